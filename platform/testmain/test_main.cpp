@@ -1,0 +1,57 @@
+// main() of every test program.
+//
+// Each test process gets a fresh folder with config/ (XDG_CONFIG_HOME: the
+// registry and the Windows folder of the INI files) and tmp/ (TMP, TEMP and
+// TMPDIR), removed when the process ends unless PF_TEST_KEEP is set. A test
+// that starts a child process hands these variables on, so parent and child
+// share one registry.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string g_test_root;
+pid_t g_owner_pid = 0;
+
+void RemoveTestRoot() {
+  // Children forked by tests must not delete their parent's folder.
+  if (g_test_root.empty() || getpid() != g_owner_pid || std::getenv("PF_TEST_KEEP")) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(g_test_root, ignored);
+}
+
+void MakeTestRoot() {
+  // A child started by a test inherits its parent's folders.
+  if (std::getenv("PF_TEST_ROOT")) return;
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/suite-test-XXXXXX";
+  if (!mkdtemp(pattern.data())) {
+    std::perror("mkdtemp");
+    std::exit(2);
+  }
+  g_test_root = pattern;
+  g_owner_pid = getpid();
+  const std::string config = g_test_root + "/config";
+  const std::string tmp = g_test_root + "/tmp";
+  std::filesystem::create_directories(config);
+  std::filesystem::create_directories(tmp);
+  setenv("PF_TEST_ROOT", g_test_root.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  setenv("TMP", tmp.c_str(), 1);
+  setenv("TEMP", tmp.c_str(), 1);
+  setenv("TMPDIR", tmp.c_str(), 1);
+  std::atexit(RemoveTestRoot);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  MakeTestRoot();
+  return RUN_ALL_TESTS();
+}
