@@ -80,6 +80,11 @@ function(_suite_library target prefix label)
       "SUITE_LIBRARY_FILE=\"$<TARGET_FILE:${target}>\""
       "SUITE_TEST_SOURCE_DIR=\"${CMAKE_CURRENT_SOURCE_DIR}\""
       "SUITE_BINARY_DIR=\"${CMAKE_BINARY_DIR}\"")
+    # tests_<label> builds every test program of one label.
+    if(NOT TARGET tests_${label})
+      add_custom_target(tests_${label})
+    endif()
+    add_dependencies(tests_${label} ${target}_tests)
     gtest_discover_tests(${target}_tests
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 120
