@@ -56,6 +56,16 @@ constexpr BYTE STATUS_BUSY = 0x08;
 
 constexpr int SENSE_LEN = 14;
 
+// The bound of every SCSI command is the kernel's PF_WAIT_LIMIT_MS
+// (pf/clock.h): SG_IO's timeout, the simulated bus's longest delay and the
+// caller's wait for the completion event. A command that the transport gives
+// up on at this bound is never completed: its SRB_Status stays SS_PENDING and
+// its event is not set, so the caller's wait (bounded by the same constant)
+// runs out and reports the time-out. The caller then aborts the request
+// (SC_ABORT_SRB), which succeeds: the aborted block gets SS_ABORTED. After an
+// abort the layer touches neither the request block, nor its buffer, nor its
+// event.
+
 // Common header of every request block.
 struct SRB_Header {
   BYTE SRB_Cmd;

@@ -1,0 +1,368 @@
+// The simulated SCSI bus of the ASPI layer, for tests and for machines
+// without a scanner.
+//
+// A bus has up to 8 host adapters (numbered in the order they are added, each
+// with its identifier text) and devices at adapter:target (targets 0 to 7,
+// LUN 0). While a bus is installed (InstallBus, or PF_ASPI_SIMBUS naming a
+// configuration file) the four ASPI entry points talk to it instead of to
+// /dev/sg*.
+//
+// Every device answers a command in this order: the next answer queued for
+// the command's opcode (Queue), else the handler of the opcode (one per
+// opcode; the emulated scanner and printer register theirs), else GOOD with
+// no data. Each device logs the CDBs and the data it received.
+//
+// A test program that links libwnaspi32.so shares the one instance that the
+// SCSI transport loads by name, so a bus installed here is the bus the
+// transport talks to.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "pf/aspi.h"
+#include "pf/clock.h"
+#include "wnaspi32_export.h"
+
+// The ASPI entry points, for programs that link the library directly (the
+// transport itself finds them by name).
+extern "C" {
+WNASPI32_API DWORD GetASPI32SupportInfo();
+WNASPI32_API DWORD SendASPI32Command(void* requestBlock);
+WNASPI32_API BOOL GetASPI32Buffer(ASPI32BUFF* buffer);
+WNASPI32_API BOOL FreeASPI32Buffer(ASPI32BUFF* buffer);
+}
+
+namespace pf::aspi {
+
+// Sense keys used by the emulated devices.
+constexpr BYTE kSenseNoSense = 0x00;
+constexpr BYTE kSenseNotReady = 0x02;
+constexpr BYTE kSenseIllegalRequest = 0x05;
+constexpr BYTE kSenseUnitAttention = 0x06;
+
+// One answer of a device to one command.
+struct Answer {
+  // Data-in bytes, copied to the request's buffer (at most SRB_BufLen).
+  std::vector<BYTE> data;
+  // Non-zero: the command ends with CHECK CONDITION and this sense word
+  // (ASC * 256 + ASCQ in sense bytes 12 and 13), with senseKey in byte 2.
+  WORD sense = 0;
+  BYTE senseKey = kSenseNoSense;
+  // Non-zero: CHECK CONDITION with the incorrect-length indicator and this
+  // residue in the information field (sense bytes 3-6), with `sense` as ASC.
+  DWORD residue = 0;
+  // End-of-medium bit (sense byte 2 bit 6).
+  bool endOfMedium = false;
+  // Full sense bytes instead of the ones built from the fields above.
+  std::vector<BYTE> rawSense;
+  // Completion after this many milliseconds on the kernel's clock. A delay of
+  // PF_WAIT_LIMIT_MS or more is dropped as a timed-out command.
+  DWORD delayMs = 0;
+  // The command never completes (until it is aborted).
+  bool never = false;
+  // SendASPI32Command returns SS_COMP with the request already completed,
+  // instead of SS_PENDING.
+  bool atOnce = false;
+  // SendASPI32Command refuses the request with this code; nothing completes.
+  std::optional<DWORD> sendResult;
+  // Statuses of the completed request; by default SRB_Status is SS_COMP
+  // (SS_ERR for a non-zero target status) and the target status GOOD
+  // (CHECK CONDITION when there is sense).
+  BYTE hostStatus = HASTAT_OK;
+  std::optional<BYTE> requestStatus;
+  std::optional<BYTE> targetStatus;
+
+  static Answer Good() { return {}; }
+  static Answer Data(std::vector<BYTE> bytes) {
+    Answer a;
+    a.data = std::move(bytes);
+    return a;
+  }
+  static Answer Sense(WORD word, BYTE key = kSenseNoSense) {
+    Answer a;
+    a.sense = word;
+    a.senseKey = key;
+    return a;
+  }
+  static Answer Residue(DWORD count, std::vector<BYTE> bytes = {}) {
+    Answer a;
+    a.residue = count;
+    a.data = std::move(bytes);
+    return a;
+  }
+  static Answer Delayed(DWORD ms, Answer then) {
+    then.delayMs = ms;
+    return then;
+  }
+  static Answer Delayed(DWORD ms) { return Delayed(ms, Answer()); }
+  static Answer Never() {
+    Answer a;
+    a.never = true;
+    return a;
+  }
+  static Answer AtOnce(Answer then) {
+    then.atOnce = true;
+    return then;
+  }
+  static Answer AtOnce() { return AtOnce(Answer()); }
+  static Answer Refused(DWORD code) {
+    Answer a;
+    a.sendResult = code;
+    return a;
+  }
+  static Answer Host(BYTE hostStatus, std::optional<BYTE> requestStatus = std::nullopt) {
+    Answer a;
+    a.hostStatus = hostStatus;
+    a.requestStatus = requestStatus;
+    return a;
+  }
+};
+
+// One command as a device received it.
+struct Command {
+  std::vector<BYTE> cdb;
+  BYTE flags = 0;            // SRB_Flags
+  DWORD length = 0;          // SRB_BufLen
+  std::vector<BYTE> data;    // the data sent with a data-out command
+
+  BYTE Opcode() const { return cdb.empty() ? 0 : cdb[0]; }
+  bool DataIn() const { return (flags & 0x18) == SRB_DIR_IN; }
+  bool DataOut() const { return (flags & 0x18) == SRB_DIR_OUT; }
+};
+
+// One SCSI device on the bus. The base class answers from the queues and the
+// handlers; the emulated devices derive from it and register a handler per
+// opcode. Safe to use from several threads.
+class WNASPI32_API Device {
+ public:
+  using Handler = std::function<Answer(const Command&)>;
+
+  explicit Device(BYTE deviceType);
+  virtual ~Device();
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  // Peripheral device type (SC_GET_DEV_TYPE): 6 scanner, 3 processor/printer.
+  BYTE DeviceType() const;
+  void SetDeviceType(BYTE type);
+
+  // Queues one answer for the next command with this opcode.
+  void Queue(BYTE opcode, Answer answer);
+  // Answers queued and not yet used, for this opcode.
+  std::size_t Queued(BYTE opcode) const;
+  // Replaces the handler of an opcode (an empty handler removes it).
+  void SetHandler(BYTE opcode, Handler handler);
+
+  // Every command received, in order (data-out bytes included).
+  std::vector<Command> Log() const;
+  std::vector<Command> LogOf(BYTE opcode) const;
+  void ClearLog();
+
+  // Runs one command: the queued answer, else the handler, else GOOD. The
+  // bus calls it; a test may too.
+  Answer Execute(const Command& command);
+
+ protected:
+  // Guards the device's state; handlers run with it held.
+  std::mutex& StateMutex() const { return mutex_; }
+
+ private:
+  mutable std::mutex mutex_;
+  BYTE type_;
+  std::map<BYTE, std::deque<Answer>> queues_;
+  std::map<BYTE, Handler> handlers_;
+  std::vector<Command> log_;
+};
+
+// A device with no behaviour of its own: every command is answered from the
+// queues, or GOOD.
+class WNASPI32_API ScriptedDevice : public Device {
+ public:
+  explicit ScriptedDevice(BYTE deviceType) : Device(deviceType) {}
+};
+
+// The simulated bus.
+class WNASPI32_API Bus {
+ public:
+  static constexpr int kMaxAdapters = 8;
+  static constexpr int kMaxTargets = 8;
+
+  Bus();
+  ~Bus();
+  Bus(const Bus&) = delete;
+  Bus& operator=(const Bus&) = delete;
+
+  // Adds the next host adapter with its identifier (at most 16 characters
+  // reach the host adapter inquiry); gives its number, or -1 when 8 exist.
+  int AddAdapter(const std::string& identifier);
+  int AdapterCount() const;
+  std::string AdapterIdentifier(int adapter) const;
+
+  // Puts a device at adapter:target (replacing one there; null removes it).
+  // Gives false when the adapter or target does not exist.
+  bool Attach(int adapter, int target, std::shared_ptr<Device> device);
+  std::shared_ptr<Device> DeviceAt(int adapter, int target) const;
+  template <class T>
+  std::shared_ptr<T> DeviceAs(int adapter, int target) const {
+    return std::dynamic_pointer_cast<T>(DeviceAt(adapter, target));
+  }
+
+  // The status byte GetASPI32SupportInfo reports (SS_COMP by default).
+  void SetSupportStatus(BYTE status);
+  BYTE SupportStatus() const;
+  // GetASPI32Buffer fails while this is set.
+  void SetRefuseBuffers(bool refuse);
+  bool RefuseBuffers() const;
+  // Rescan requests received, per adapter.
+  int RescanCount(int adapter) const;
+  void CountRescan(int adapter);
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> adapters_;
+  std::map<int, std::shared_ptr<Device>> devices_;  // adapter * 8 + target
+  BYTE supportStatus_ = SS_COMP;
+  bool refuseBuffers_ = false;
+  std::map<int, int> rescans_;
+};
+
+// ---------------------------------------------------------------------------
+// Emulated devices.
+
+// SCSI opcodes the emulated devices answer.
+constexpr BYTE kOpTestUnitReady = 0x00;
+constexpr BYTE kOpPrintFormat = 0x04;
+constexpr BYTE kOpPrint = 0x0A;
+constexpr BYTE kOpInquiry = 0x12;
+constexpr BYTE kOpReserveUnit = 0x16;
+constexpr BYTE kOpReleaseUnit = 0x17;
+constexpr BYTE kOpScan = 0x1B;  // STOP PRINT on the printer
+constexpr BYTE kOpReceiveDiagnostic = 0x1C;
+constexpr BYTE kOpSendDiagnostic = 0x1D;
+constexpr BYTE kOpSetWindow = 0x24;
+constexpr BYTE kOpRead = 0x28;
+constexpr BYTE kOpSend = 0x2A;
+constexpr BYTE kOpObjectPosition = 0x31;
+constexpr BYTE kOpGetBufferStatus = 0x34;
+constexpr BYTE kOpWriteBuffer = 0x3B;
+constexpr BYTE kOpReadBuffer = 0x3C;
+constexpr BYTE kOpSetTiledThreshold = 0xA0;
+
+// The scanner generations the emulated scanner can be: they differ in their
+// INQUIRY answer (new style with vendor pages C0 to C4 from generation 4 on,
+// the old long form before) and in their attributes.
+enum class ScannerPreset { Gen3, Gen4Bw, Gen4Colour, Gen5, ApertureCard };
+
+// "gen3", "gen4-bw", "gen4-colour", "gen5", "aperture-card".
+WNASPI32_API bool ScannerPresetFromName(const std::string& name, ScannerPreset& preset);
+
+// A BRIXAL scanner (device type 6). It scans a netpbm image (PBM, PGM or
+// PPM), taken as scanned at the window's resolution: SET WINDOW chooses the
+// part of the image (1/1200 inch at the window's X and Y resolution, clipped
+// to the image; length 0 = to the bottom) and the format of the lines, SCAN
+// starts at the window's first line, and every READ of image data delivers
+// whole lines: packed bilevel (1 bit, 1 = black after the threshold;
+// run-length with compression 0x80), grey (8 bits) or RGB (24 bits). A READ
+// that does not fit a whole number of lines ends with the incorrect-length
+// indicator and the rest as residue; at the end of the image the residue
+// comes with sense 3B09, and a READ past the end gets 3B09 alone.
+class WNASPI32_API EmulatedScanner : public Device {
+ public:
+  explicit EmulatedScanner(ScannerPreset preset = ScannerPreset::Gen4Colour);
+  ~EmulatedScanner() override;
+
+  ScannerPreset Preset() const;
+
+  // The page to scan; false with a message when it is not a valid image.
+  bool LoadImage(const std::string& path, std::string& error);
+  bool SetImage(const std::vector<BYTE>& netpbm, std::string& error);
+  bool HasImage() const;
+
+  // The INQUIRY answers (full length; each answer is cut to the allocation
+  // length). A page set here is listed in page 00 when it is new.
+  std::vector<BYTE> StandardInquiry() const;
+  void SetStandardInquiry(std::vector<BYTE> data);
+  std::vector<BYTE> InquiryPage(BYTE page) const;  // empty: no such page
+  void SetInquiryPage(BYTE page, std::vector<BYTE> data);
+
+  // READ data type 128: scanner mode, media status, ... (16 bytes, zero:
+  // ready with a medium).
+  void SetStatusData(std::vector<BYTE> data);
+  // READ data type 1, qualifier 128: the punched-card data of a card.
+  void SetHollerithData(std::vector<BYTE> data);
+  // RECEIVE DIAGNOSTIC answers this.
+  void SetDiagnosticResult(std::vector<BYTE> data);
+
+  // What the scanner keeps of what it received.
+  std::vector<BYTE> Window() const;                         // the last SET WINDOW block
+  std::vector<BYTE> Sent(BYTE dataType, WORD qualifier) const;  // the last SEND of that kind
+  std::vector<BYTE> BufferContents(BYTE bufferId) const;    // WRITE BUFFER data
+  std::vector<BYTE> DiagnosticSent() const;                 // the last SEND DIAGNOSTIC
+  std::vector<BYTE> TiledThreshold() const;                 // the last A0 table
+  bool Reserved() const;
+  bool Scanning() const;
+  // The last OBJECT POSITION (function, count).
+  std::pair<BYTE, DWORD> LastObjectPosition() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  void RegisterHandlers();
+};
+
+// A XEROX printer (device type 3) that takes Xpress jobs: INQUIRY pages 193
+// (rolls) and 194 (status: 00 00 01 ready, 0C 80 01 printing), PRINT FORMAT
+// 0 (the 40-byte job block) and 2 (the roll), PRINT and STOP PRINT. A PRINT
+// without data starts the job: after printingAfterPolls further polls of
+// page 194 it reports printing, and it is ready again once it has received
+// four plane lines per job line, or at STOP PRINT.
+class WNASPI32_API EmulatedPrinter : public Device {
+ public:
+  explicit EmulatedPrinter(const std::string& product = "Xpress");
+  ~EmulatedPrinter() override;
+
+  // Polls of page 194 answered "not ready" (00 00 00) before the first
+  // ready answer, and polls after a job start before "printing".
+  void SetReadyAfterPolls(int polls);
+  void SetPrintingAfterPolls(int polls);
+  // Roll k (1 to 4): width in 1/720 inch and status (0 usable).
+  void SetRoll(int roll, int widthIn720ths, BYTE status);
+
+  std::vector<BYTE> JobBlock() const;          // the last PRINT FORMAT 0 data
+  std::vector<BYTE> RollSelection() const;     // the last PRINT FORMAT 2 data
+  std::vector<std::vector<BYTE>> Printed() const;  // data of every PRINT with data
+  int StopCount() const;
+  bool Printing() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  void RegisterHandlers();
+};
+
+// Builds a bus from configuration text (lines "adapter 0 sparrow",
+// "scanner 0:3 preset=gen4-colour image=page.ppm", "printer 0:5
+// product=Xpress"; '#' starts a comment). Image paths are relative to
+// baseDir. Null with "line N: ..." in error when the text is not valid.
+WNASPI32_API std::shared_ptr<Bus> BuildBusFromConfiguration(const std::string& text, const std::string& baseDir,
+                                                            std::string& error);
+
+// Makes the ASPI entry points talk to this bus (null: back to the bus of
+// PF_ASPI_SIMBUS, or to SG_IO when it is not set). Requests still pending
+// on the previous bus keep it alive until they complete or are aborted.
+WNASPI32_API void InstallBus(std::shared_ptr<Bus> bus);
+WNASPI32_API std::shared_ptr<Bus> InstalledBus();
+
+// Builds the 14-byte fixed-format sense of an answer.
+WNASPI32_API std::vector<BYTE> FixedSense(BYTE key, WORD word, DWORD residue, bool endOfMedium);
+
+}  // namespace pf::aspi

@@ -1,0 +1,221 @@
+#include "config.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <set>
+
+#include "backend.h"
+
+namespace pf::aspi {
+
+namespace {
+
+constexpr std::size_t kMaxIdentifier = 16;
+constexpr long kMaxPolls = 1000000;
+
+std::vector<std::string_view> Tokens(std::string_view line) {
+  std::vector<std::string_view> tokens;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) tokens.push_back(line.substr(start, i - start));
+  }
+  return tokens;
+}
+
+// A decimal number from min to max, nothing else.
+bool Number(std::string_view text, long min, long max, long& value) {
+  if (text.empty() || text.size() > 9) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return value >= min && value <= max;
+}
+
+bool Position(std::string_view text, int& adapter, int& target) {
+  const std::size_t colon = text.find(':');
+  long a = 0, t = 0;
+  if (colon == std::string_view::npos || !Number(text.substr(0, colon), 0, 7, a) ||
+      !Number(text.substr(colon + 1), 0, 7, t))
+    return false;
+  adapter = static_cast<int>(a);
+  target = static_cast<int>(t);
+  return true;
+}
+
+class Parser {
+ public:
+  Parser(BusSpec& spec, std::string& error) : spec_(spec), error_(error) {}
+
+  bool Line(std::string_view line, int number) {
+    number_ = number;
+    for (char c : line)
+      if (static_cast<unsigned char>(c) < 0x20 ? c != '\t' : static_cast<unsigned char>(c) > 0x7E)
+        return Fail("unexpected character");
+    const std::vector<std::string_view> t = Tokens(line);
+    if (t.empty()) return true;
+    if (t[0] == "adapter") return Adapter(t);
+    if (t[0] == "scanner") return Device(t, DeviceSpec::Kind::Scanner);
+    if (t[0] == "printer") return Device(t, DeviceSpec::Kind::Printer);
+    return Fail("unknown statement \"" + std::string(t[0]) + "\"");
+  }
+
+ private:
+  bool Fail(const std::string& message) {
+    error_ = "line " + std::to_string(number_) + ": " + message;
+    return false;
+  }
+
+  bool Adapter(const std::vector<std::string_view>& t) {
+    if (t.size() != 3) return Fail("expected: adapter <number> <identifier>");
+    long n = 0;
+    if (!Number(t[1], 0, 7, n)) return Fail("adapter number must be 0 to 7");
+    if (n != static_cast<long>(spec_.adapters.size()))
+      return Fail("adapter " + std::to_string(spec_.adapters.size()) + " expected next");
+    if (t[2].size() > kMaxIdentifier) return Fail("adapter identifier longer than 16 characters");
+    spec_.adapters.emplace_back(t[2]);
+    return true;
+  }
+
+  bool Device(const std::vector<std::string_view>& t, DeviceSpec::Kind kind) {
+    if (t.size() < 2) return Fail("expected: " + std::string(t[0]) + " <adapter>:<target> [key=value ...]");
+    DeviceSpec d;
+    d.kind = kind;
+    d.line = number_;
+    if (!Position(t[1], d.adapter, d.target)) return Fail("position must be <adapter>:<target>, each 0 to 7");
+    if (d.adapter >= static_cast<int>(spec_.adapters.size()))
+      return Fail("adapter " + std::to_string(d.adapter) + " is not declared");
+    if (!positions_.insert(d.adapter * 8 + d.target).second) return Fail("position already taken");
+    const std::set<std::string> keys = kind == DeviceSpec::Kind::Scanner
+                                           ? std::set<std::string>{"preset", "image"}
+                                           : std::set<std::string>{"product", "ready-after", "printing-after"};
+    for (std::size_t i = 2; i < t.size(); ++i) {
+      const std::size_t eq = t[i].find('=');
+      if (eq == std::string_view::npos || eq == 0 || eq + 1 == t[i].size())
+        return Fail("expected key=value, got \"" + std::string(t[i]) + "\"");
+      const std::string key(t[i].substr(0, eq)), value(t[i].substr(eq + 1));
+      if (!keys.count(key)) return Fail("unknown key \"" + key + "\"");
+      if (!d.options.emplace(key, value).second) return Fail("key \"" + key + "\" given twice");
+      long polls = 0;
+      ScannerPreset preset;
+      if (key == "preset" && !ScannerPresetFromName(value, preset)) return Fail("unknown preset \"" + value + "\"");
+      if (key == "product" && value.size() > kMaxIdentifier) return Fail("product longer than 16 characters");
+      if ((key == "ready-after" || key == "printing-after") && !Number(value, 0, kMaxPolls, polls))
+        return Fail(key + " must be a number of polls");
+    }
+    spec_.devices.push_back(std::move(d));
+    return true;
+  }
+
+  BusSpec& spec_;
+  std::string& error_;
+  int number_ = 0;
+  std::set<int> positions_;
+};
+
+}  // namespace
+
+bool ParseBusConfiguration(std::string_view text, BusSpec& spec, std::string& error) {
+  spec = BusSpec();
+  Parser parser(spec, error);
+  int number = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::size_t hash = line.find('#');
+    if (hash != std::string_view::npos) line = line.substr(0, hash);
+    if (!parser.Line(line, number)) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::shared_ptr<Bus> BuildBusFromConfiguration(const std::string& text, const std::string& baseDir,
+                                               std::string& error) {
+  BusSpec spec;
+  if (!ParseBusConfiguration(text, spec, error)) return nullptr;
+  auto bus = std::make_shared<Bus>();
+  for (const std::string& identifier : spec.adapters) bus->AddAdapter(identifier);
+  for (const DeviceSpec& d : spec.devices) {
+    auto option = [&d](const char* key, const std::string& fallback) {
+      auto it = d.options.find(key);
+      return it == d.options.end() ? fallback : it->second;
+    };
+    if (d.kind == DeviceSpec::Kind::Scanner) {
+      ScannerPreset preset = ScannerPreset::Gen4Colour;
+      ScannerPresetFromName(option("preset", "gen4-colour"), preset);
+      auto scanner = std::make_shared<EmulatedScanner>(preset);
+      const std::string image = option("image", "");
+      if (!image.empty()) {
+        const std::string path = image[0] == '/' || baseDir.empty() ? image : baseDir + "/" + image;
+        std::string message;
+        if (!scanner->LoadImage(path, message)) {
+          error = "line " + std::to_string(d.line) + ": " + message;
+          return nullptr;
+        }
+      }
+      bus->Attach(d.adapter, d.target, scanner);
+    } else {
+      auto printer = std::make_shared<EmulatedPrinter>(option("product", "Xpress"));
+      printer->SetReadyAfterPolls(std::atoi(option("ready-after", "0").c_str()));
+      printer->SetPrintingAfterPolls(std::atoi(option("printing-after", "0").c_str()));
+      bus->Attach(d.adapter, d.target, printer);
+    }
+  }
+  return bus;
+}
+
+namespace {
+
+struct Configured {
+  std::mutex mutex;
+  std::string path;  // the value of PF_ASPI_SIMBUS the bus was read for
+  Selected selected;
+};
+
+Configured& TheConfigured() {
+  static Configured* configured = new Configured();
+  return *configured;
+}
+
+}  // namespace
+
+Selected ConfiguredBus() {
+  const char* variable = std::getenv("PF_ASPI_SIMBUS");
+  const std::string path = variable ? variable : "";
+  Configured& c = TheConfigured();
+  std::lock_guard lock(c.mutex);
+  if (path == c.path) return c.selected;
+  c.path = path;
+  c.selected = Selected();
+  if (path.empty()) return c.selected;
+
+  std::ifstream file(path, std::ios::binary);
+  std::string error;
+  if (!file) {
+    error = "cannot open the file";
+  } else {
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t slash = path.rfind('/');
+    const std::string baseDir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    c.selected.bus = BuildBusFromConfiguration(text, baseDir, error);
+  }
+  if (!c.selected.bus) {
+    c.selected.failed = true;
+    std::fprintf(stderr, "PF_ASPI_SIMBUS: %s: %s\n", path.c_str(), error.c_str());
+  }
+  return c.selected;
+}
+
+}  // namespace pf::aspi

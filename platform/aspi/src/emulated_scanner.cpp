@@ -1,0 +1,546 @@
+// The emulated BRIXAL scanner: one handler per opcode over the scanner's
+// state (INQUIRY answers, window, scan position, kept data).
+#include <algorithm>
+#include <map>
+
+#include "bytes.h"
+#include "netpbm.h"
+#include "pf/aspi_simbus.h"
+#include "scanner_presets.h"
+
+namespace pf::aspi {
+
+namespace {
+
+// Sense words of the emulated scanner.
+constexpr WORD kInvalidFieldInCdb = 0x2400;
+constexpr WORD kInvalidFieldInParameters = 0x2600;
+constexpr WORD kParameterListLength = 0x1A00;
+constexpr WORD kSequenceError = 0x2C00;
+constexpr WORD kNoMedium = 0x3A00;
+constexpr WORD kEndOfMedium = 0x3B09;
+
+constexpr BYTE kTypeImage = 0;
+constexpr BYTE kTypeHollerith = 1;
+constexpr BYTE kTypeStatus = 128;
+constexpr BYTE kTypeBlackWhite = 250;
+constexpr BYTE kTypeLineSize = 255;
+
+Answer Illegal(WORD word) { return Answer::Sense(word, kSenseIllegalRequest); }
+
+// Data-in of at most `allocation` bytes; fewer bytes than asked end with
+// the incorrect-length indicator and the rest as residue.
+Answer Transfer(std::vector<BYTE> data, DWORD allocation) {
+  if (data.size() >= allocation) {
+    data.resize(allocation);
+    return Answer::Data(std::move(data));
+  }
+  const DWORD residue = allocation - static_cast<DWORD>(data.size());
+  return Answer::Residue(residue, std::move(data));
+}
+
+// The lines a window selects from the image, and how they are coded.
+struct ScanFormat {
+  enum class Coding { Packed, RunLength, Grey, Rgb };
+  Coding coding = Coding::Packed;
+  int x0 = 0, width = 0;   // pixels
+  int y0 = 0, lines = 0;
+  BYTE threshold = 128;
+  bool reverse = false;
+  DWORD yResolution = 0;
+  DWORD upperLeftY = 0;
+
+  DWORD FixedLineBytes() const {
+    switch (coding) {
+      case Coding::Packed:
+        return static_cast<DWORD>((width + 7) / 8);
+      case Coding::Grey:
+        return static_cast<DWORD>(width);
+      case Coding::Rgb:
+        return static_cast<DWORD>(width) * 3;
+      case Coding::RunLength:
+        break;
+    }
+    return 0;
+  }
+};
+
+// Pixels of a window in one dimension: offset and extent in 1/1200 inch at
+// a resolution, clipped to the image (extent 0: to the image's end).
+void Clip(DWORD offset, DWORD extent, DWORD resolution, int size, int& first, int& count) {
+  if (resolution == 0) {
+    first = 0;
+    count = size;
+    return;
+  }
+  const unsigned long long start = static_cast<unsigned long long>(offset) * resolution / 1200;
+  if (start >= static_cast<unsigned long long>(size)) {
+    first = size;
+    count = 0;
+    return;
+  }
+  first = static_cast<int>(start);
+  const unsigned long long wanted =
+      extent == 0 ? static_cast<unsigned long long>(size) : static_cast<unsigned long long>(extent) * resolution / 1200;
+  count = static_cast<int>(std::min<unsigned long long>(wanted, static_cast<unsigned long long>(size - first)));
+}
+
+}  // namespace
+
+bool ScannerPresetFromName(const std::string& name, ScannerPreset& preset) {
+  static const std::map<std::string, ScannerPreset> names = {
+      {"gen3", ScannerPreset::Gen3},         {"gen4-bw", ScannerPreset::Gen4Bw},
+      {"gen4-colour", ScannerPreset::Gen4Colour}, {"gen5", ScannerPreset::Gen5},
+      {"aperture-card", ScannerPreset::ApertureCard}};
+  auto it = names.find(name);
+  if (it == names.end()) return false;
+  preset = it->second;
+  return true;
+}
+
+struct EmulatedScanner::State {
+  ScannerPreset preset;
+  std::vector<BYTE> standard;
+  std::map<BYTE, std::vector<BYTE>> pages;
+  std::vector<BYTE> status = std::vector<BYTE>(16, 0);
+  std::vector<BYTE> hollerith;
+  std::vector<BYTE> diagnosticResult;
+  std::vector<BYTE> diagnosticSent;
+  std::vector<BYTE> tiledThreshold;
+  std::map<std::pair<BYTE, WORD>, std::vector<BYTE>> sent;
+  std::map<BYTE, std::vector<BYTE>> buffers;
+  // Device order: white 1-3, black 1-3.
+  DWORD blackWhite[6] = {255, 255, 255, 0, 0, 0};
+  std::vector<BYTE> window;
+  bool reserved = false;
+  BYTE positionFunction = 0;
+  DWORD positionCount = 0;
+  DWORD position = 0;  // 1/1200 inch
+
+  PageImage image;
+  bool hasImage = false;
+
+  // The running scan.
+  bool scanning = false;
+  ScanFormat format;
+  int line = 0;                  // lines of the window done
+  std::vector<BYTE> current;     // the coded line being delivered
+  std::size_t currentSent = 0;   // its bytes already delivered
+  bool currentValid = false;
+
+  // The scan format of the kept window; false for a window the scanner
+  // cannot scan.
+  bool FormatOfWindow(ScanFormat& f) const {
+    if (window.size() < 41) return false;
+    const DWORD xRes = Be16(window, 10), yRes = Be16(window, 12);
+    const BYTE composition = window[33], bits = window[34];
+    if (bits == 1 && composition <= 1)
+      f.coding = window[40] == 0x80 ? ScanFormat::Coding::RunLength : ScanFormat::Coding::Packed;
+    else if (bits == 8 && (composition == 1 || composition == 2))
+      f.coding = ScanFormat::Coding::Grey;
+    else if (bits == 24 && composition == 5)
+      f.coding = ScanFormat::Coding::Rgb;
+    else
+      return false;
+    f.threshold = window[31];
+    f.reverse = (window[37] & 0x80) != 0;
+    f.yResolution = yRes;
+    f.upperLeftY = Be32(window, 18);
+    Clip(Be32(window, 14), Be32(window, 22), xRes, image.width, f.x0, f.width);
+    Clip(Be32(window, 18), Be32(window, 26), yRes, image.height, f.y0, f.lines);
+    if (f.width == 0) f.lines = 0;
+    return true;
+  }
+
+  // One window line, coded.
+  std::vector<BYTE> CodeLine(int index) const {
+    const int y = format.y0 + index;
+    std::vector<BYTE> out;
+    switch (format.coding) {
+      case ScanFormat::Coding::Packed: {
+        out.assign(format.FixedLineBytes(), 0);
+        for (int x = 0; x < format.width; ++x) {
+          const bool black = (image.GreyAt(format.x0 + x, y) < format.threshold) != format.reverse;
+          if (black) out[static_cast<std::size_t>(x / 8)] |= static_cast<BYTE>(0x80 >> (x % 8));
+        }
+        break;
+      }
+      case ScanFormat::Coding::RunLength: {
+        int x = 0;
+        while (x < format.width) {
+          const bool white = (image.GreyAt(format.x0 + x, y) >= format.threshold) != format.reverse;
+          int run = 1;
+          while (x + run < format.width && run < 127 &&
+                 ((image.GreyAt(format.x0 + x + run, y) >= format.threshold) != format.reverse) == white)
+            ++run;
+          out.push_back(static_cast<BYTE>((white ? 0x80 : 0x00) | run));
+          x += run;
+        }
+        out.push_back(0);
+        break;
+      }
+      case ScanFormat::Coding::Grey:
+        out.resize(static_cast<std::size_t>(format.width));
+        for (int x = 0; x < format.width; ++x) {
+          const BYTE v = image.GreyAt(format.x0 + x, y);
+          out[static_cast<std::size_t>(x)] = format.reverse ? static_cast<BYTE>(255 - v) : v;
+        }
+        break;
+      case ScanFormat::Coding::Rgb:
+        out.resize(static_cast<std::size_t>(format.width) * 3);
+        for (int x = 0; x < format.width; ++x) {
+          const BYTE* p = image.PixelAt(format.x0 + x, y);
+          for (int c = 0; c < 3; ++c) {
+            const BYTE v = image.kind == PageImage::Kind::Colour ? p[c] : p[0];
+            out[static_cast<std::size_t>(x) * 3 + c] = format.reverse ? static_cast<BYTE>(255 - v) : v;
+          }
+        }
+        break;
+    }
+    return out;
+  }
+
+  const std::vector<BYTE>& CurrentLine() {
+    if (!currentValid) {
+      current = CodeLine(line);
+      currentSent = 0;
+      currentValid = true;
+    }
+    return current;
+  }
+
+  // Image data: whole lines while they fit, a part of a line only when not
+  // even one fits.
+  Answer ReadImage(DWORD length) {
+    std::vector<BYTE> out;
+    while (line < format.lines && out.size() < length) {
+      const std::vector<BYTE>& coded = CurrentLine();
+      const std::size_t rest = coded.size() - currentSent;
+      if (out.size() + rest <= length) {
+        out.insert(out.end(), coded.begin() + static_cast<std::ptrdiff_t>(currentSent), coded.end());
+        ++line;
+        currentValid = false;
+      } else if (out.empty()) {
+        const auto from = coded.begin() + static_cast<std::ptrdiff_t>(currentSent);
+        out.insert(out.end(), from, from + length);
+        currentSent += length;
+        break;
+      } else {
+        break;
+      }
+    }
+    const bool atEnd = line >= format.lines;
+    if (out.size() >= length) return Answer::Data(std::move(out));
+    const DWORD residue = length - static_cast<DWORD>(out.size());
+    if (!atEnd) return Answer::Residue(residue, std::move(out));
+    if (out.empty()) {
+      Answer a = Answer::Sense(kEndOfMedium);
+      a.endOfMedium = true;
+      return a;
+    }
+    Answer a = Answer::Residue(residue, std::move(out));
+    a.sense = kEndOfMedium;
+    a.endOfMedium = true;
+    return a;
+  }
+
+  // Lines and bytes the scanner holds: what is left of the window, up to
+  // the scanner's buffer size (at least one line).
+  void Held(DWORD& lines, DWORD& bytes) const {
+    lines = bytes = 0;
+    if (!scanning) return;
+    const DWORD bufferSize = Be32(AttributePage(0xC1), 24) ? Be32(AttributePage(0xC1), 24) : 131072;
+    for (int i = line; i < format.lines; ++i) {
+      const DWORD size = format.coding == ScanFormat::Coding::RunLength ? static_cast<DWORD>(CodeLine(i).size())
+                                                                          : format.FixedLineBytes();
+      if (lines > 0 && bytes + size > bufferSize) break;
+      ++lines;
+      bytes += size;
+      if (lines == 0xFFFF) break;
+    }
+  }
+
+  std::vector<BYTE> AttributePage(BYTE page) const {
+    auto it = pages.find(page);
+    return it == pages.end() ? std::vector<BYTE>() : it->second;
+  }
+};
+
+EmulatedScanner::EmulatedScanner(ScannerPreset preset) : Device(6), state_(std::make_unique<State>()) {
+  state_->preset = preset;
+  PresetAnswers answers = AnswersOf(preset);
+  state_->standard = std::move(answers.standard);
+  state_->pages = std::move(answers.pages);
+  RegisterHandlers();
+}
+
+EmulatedScanner::~EmulatedScanner() = default;
+
+ScannerPreset EmulatedScanner::Preset() const { return state_->preset; }
+
+bool EmulatedScanner::LoadImage(const std::string& path, std::string& error) {
+  PageImage image;
+  if (!LoadNetpbm(path, image, error)) return false;
+  std::lock_guard lock(StateMutex());
+  state_->image = std::move(image);
+  state_->hasImage = true;
+  state_->scanning = false;
+  return true;
+}
+
+bool EmulatedScanner::SetImage(const std::vector<BYTE>& netpbm, std::string& error) {
+  PageImage image;
+  if (!ParseNetpbm(netpbm.data(), netpbm.size(), image, error)) return false;
+  std::lock_guard lock(StateMutex());
+  state_->image = std::move(image);
+  state_->hasImage = true;
+  state_->scanning = false;
+  return true;
+}
+
+bool EmulatedScanner::HasImage() const {
+  std::lock_guard lock(StateMutex());
+  return state_->hasImage;
+}
+
+std::vector<BYTE> EmulatedScanner::StandardInquiry() const {
+  std::lock_guard lock(StateMutex());
+  return state_->standard;
+}
+
+void EmulatedScanner::SetStandardInquiry(std::vector<BYTE> data) {
+  std::lock_guard lock(StateMutex());
+  state_->standard = std::move(data);
+}
+
+std::vector<BYTE> EmulatedScanner::InquiryPage(BYTE page) const {
+  std::lock_guard lock(StateMutex());
+  return state_->AttributePage(page);
+}
+
+void EmulatedScanner::SetInquiryPage(BYTE page, std::vector<BYTE> data) {
+  std::lock_guard lock(StateMutex());
+  const bool added = state_->pages.find(page) == state_->pages.end();
+  state_->pages[page] = std::move(data);
+  if (added && page != 0x00) {
+    std::vector<BYTE> listed;
+    for (const auto& [code, bytes] : state_->pages)
+      if (code != 0x00) listed.push_back(code);
+    state_->pages[0x00] = SupportedPagesPage(listed);
+  }
+}
+
+void EmulatedScanner::SetStatusData(std::vector<BYTE> data) {
+  std::lock_guard lock(StateMutex());
+  state_->status = std::move(data);
+}
+
+void EmulatedScanner::SetHollerithData(std::vector<BYTE> data) {
+  std::lock_guard lock(StateMutex());
+  state_->hollerith = std::move(data);
+}
+
+void EmulatedScanner::SetDiagnosticResult(std::vector<BYTE> data) {
+  std::lock_guard lock(StateMutex());
+  state_->diagnosticResult = std::move(data);
+}
+
+std::vector<BYTE> EmulatedScanner::Window() const {
+  std::lock_guard lock(StateMutex());
+  return state_->window;
+}
+
+std::vector<BYTE> EmulatedScanner::Sent(BYTE dataType, WORD qualifier) const {
+  std::lock_guard lock(StateMutex());
+  auto it = state_->sent.find({dataType, qualifier});
+  return it == state_->sent.end() ? std::vector<BYTE>() : it->second;
+}
+
+std::vector<BYTE> EmulatedScanner::BufferContents(BYTE bufferId) const {
+  std::lock_guard lock(StateMutex());
+  auto it = state_->buffers.find(bufferId);
+  return it == state_->buffers.end() ? std::vector<BYTE>() : it->second;
+}
+
+std::vector<BYTE> EmulatedScanner::DiagnosticSent() const {
+  std::lock_guard lock(StateMutex());
+  return state_->diagnosticSent;
+}
+
+std::vector<BYTE> EmulatedScanner::TiledThreshold() const {
+  std::lock_guard lock(StateMutex());
+  return state_->tiledThreshold;
+}
+
+bool EmulatedScanner::Reserved() const {
+  std::lock_guard lock(StateMutex());
+  return state_->reserved;
+}
+
+bool EmulatedScanner::Scanning() const {
+  std::lock_guard lock(StateMutex());
+  return state_->scanning;
+}
+
+std::pair<BYTE, DWORD> EmulatedScanner::LastObjectPosition() const {
+  std::lock_guard lock(StateMutex());
+  return {state_->positionFunction, state_->positionCount};
+}
+
+void EmulatedScanner::RegisterHandlers() {
+  State& s = *state_;
+
+  SetHandler(kOpInquiry, [&s](const Command& c) {
+    const BYTE evpd = At(c.cdb, 1) & 0x01, page = At(c.cdb, 2);
+    const DWORD allocation = At(c.cdb, 4);
+    std::vector<BYTE> data;
+    if (!evpd) {
+      if (page != 0) return Illegal(kInvalidFieldInCdb);
+      data = s.standard;
+    } else {
+      auto it = s.pages.find(page);
+      if (it == s.pages.end()) return Illegal(kInvalidFieldInCdb);
+      data = it->second;
+    }
+    // An INQUIRY answer shorter than the allocation is complete as it is.
+    if (data.size() > allocation) data.resize(allocation);
+    return Answer::Data(std::move(data));
+  });
+
+  SetHandler(kOpTestUnitReady, [](const Command&) { return Answer::Good(); });
+
+  SetHandler(kOpReserveUnit, [&s](const Command&) {
+    s.reserved = true;
+    return Answer::Good();
+  });
+  SetHandler(kOpReleaseUnit, [&s](const Command&) {
+    s.reserved = false;
+    return Answer::Good();
+  });
+
+  SetHandler(kOpSetWindow, [&s](const Command& c) {
+    if (c.data.size() < 41) return Illegal(kParameterListLength);
+    s.window = c.data;
+    ScanFormat unused;
+    if (s.hasImage && !s.FormatOfWindow(unused)) return Illegal(kInvalidFieldInParameters);
+    return Answer::Good();
+  });
+
+  SetHandler(kOpScan, [&s](const Command&) {
+    if (!s.hasImage) return Answer::Sense(kNoMedium, kSenseNotReady);
+    if (!s.FormatOfWindow(s.format)) return Illegal(kInvalidFieldInParameters);
+    s.scanning = true;
+    s.line = 0;
+    s.currentValid = false;
+    return Answer::Good();
+  });
+
+  SetHandler(kOpRead, [&s](const Command& c) {
+    const BYTE type = At(c.cdb, 2);
+    const WORD qualifier = static_cast<WORD>(Be16(c.cdb, 4));
+    const DWORD length = Be24(c.cdb, 6);
+    switch (type) {
+      case kTypeImage:
+        if (!s.scanning) return Illegal(kSequenceError);
+        return s.ReadImage(length);
+      case kTypeStatus:
+        return Transfer(s.status, length);
+      case kTypeLineSize: {
+        std::vector<BYTE> sizes(8, 0);
+        if (s.scanning && s.format.coding != ScanFormat::Coding::RunLength)
+          PutBe16(sizes, 0, std::min<DWORD>(s.format.FixedLineBytes(), 0xFFFF));
+        return Transfer(std::move(sizes), length);
+      }
+      case kTypeBlackWhite: {
+        std::vector<BYTE> points;
+        if (qualifier == 2) {
+          for (DWORD v : s.blackWhite)
+            for (int i = 0; i < 4; ++i) points.push_back(static_cast<BYTE>(v >> (8 * i)));
+        } else {
+          for (DWORD v : s.blackWhite) points.push_back(static_cast<BYTE>(v));
+        }
+        return Transfer(std::move(points), length);
+      }
+      case kTypeHollerith:
+        if (qualifier == 128) return Transfer(s.hollerith, length);
+        break;
+      default:
+        break;
+    }
+    auto it = s.sent.find({type, qualifier});
+    if (it == s.sent.end()) return Illegal(kInvalidFieldInCdb);
+    return Transfer(it->second, length);
+  });
+
+  SetHandler(kOpSend, [&s](const Command& c) {
+    const BYTE type = At(c.cdb, 2);
+    const WORD qualifier = static_cast<WORD>(Be16(c.cdb, 4));
+    s.sent[{type, qualifier}] = c.data;
+    if (type == kTypeBlackWhite) {
+      if (qualifier == 2 && c.data.size() >= 24) {
+        for (int i = 0; i < 6; ++i)
+          s.blackWhite[i] = DWORD{c.data[4 * i]} | (DWORD{c.data[4 * i + 1]} << 8) |
+                            (DWORD{c.data[4 * i + 2]} << 16) | (DWORD{c.data[4 * i + 3]} << 24);
+      } else if (qualifier == 0 && c.data.size() >= 6) {
+        for (int i = 0; i < 6; ++i) s.blackWhite[i] = c.data[i];
+      }
+    }
+    return Answer::Good();
+  });
+
+  SetHandler(kOpGetBufferStatus, [&s](const Command& c) {
+    std::vector<BYTE> status(17, 0);
+    PutBe24(status, 0, 14);
+    DWORD lines = 0, bytes = 0;
+    s.Held(lines, bytes);
+    PutBe16(status, 7, lines);
+    PutBe24(status, 9, bytes);
+    DWORD position = s.position;
+    if (s.scanning && s.format.yResolution)
+      position += static_cast<DWORD>(static_cast<unsigned long long>(s.line) * 1200 / s.format.yResolution);
+    PutBe32(status, 12, position);
+    const DWORD allocation = Be16(c.cdb, 7);
+    if (status.size() > allocation) status.resize(allocation);
+    return Answer::Data(std::move(status));
+  });
+
+  SetHandler(kOpObjectPosition, [&s](const Command& c) {
+    s.positionFunction = At(c.cdb, 1);
+    s.positionCount = Be24(c.cdb, 2);
+    s.scanning = false;
+    s.position = s.positionFunction == 2 ? s.positionCount : 0;
+    return Answer::Good();
+  });
+
+  SetHandler(kOpWriteBuffer, [&s](const Command& c) {
+    const DWORD offset = Be24(c.cdb, 3);
+    std::vector<BYTE>& buffer = s.buffers[At(c.cdb, 2)];
+    if (buffer.size() < offset + c.data.size()) buffer.resize(offset + c.data.size(), 0);
+    std::copy(c.data.begin(), c.data.end(), buffer.begin() + offset);
+    return Answer::Good();
+  });
+
+  SetHandler(kOpReadBuffer, [&s](const Command& c) {
+    const DWORD offset = Be24(c.cdb, 3);
+    const DWORD length = Be16(c.cdb, 7);
+    std::vector<BYTE> out(length, 0);
+    auto it = s.buffers.find(At(c.cdb, 2));
+    if (it != s.buffers.end())
+      for (DWORD i = 0; i < length && offset + i < it->second.size(); ++i) out[i] = it->second[offset + i];
+    return Answer::Data(std::move(out));
+  });
+
+  SetHandler(kOpSendDiagnostic, [&s](const Command& c) {
+    s.diagnosticSent = c.data;
+    return Answer::Good();
+  });
+  SetHandler(kOpReceiveDiagnostic, [&s](const Command& c) { return Transfer(s.diagnosticResult, Be16(c.cdb, 3)); });
+
+  SetHandler(kOpSetTiledThreshold, [&s](const Command& c) {
+    s.tiledThreshold = c.data;
+    return Answer::Good();
+  });
+
+}
+
+}  // namespace pf::aspi

@@ -1,0 +1,21 @@
+// The INQUIRY answers of the scanner generations.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "pf/aspi_simbus.h"
+
+namespace pf::aspi {
+
+struct PresetAnswers {
+  std::vector<BYTE> standard;                 // standard INQUIRY data
+  std::map<BYTE, std::vector<BYTE>> pages;    // vital product data pages (new style only)
+};
+
+PresetAnswers AnswersOf(ScannerPreset preset);
+
+// Page 00 listing page 00 and the given pages.
+std::vector<BYTE> SupportedPagesPage(const std::vector<BYTE>& pages);
+
+}  // namespace pf::aspi

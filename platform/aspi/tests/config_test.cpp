@@ -1,0 +1,130 @@
+// The configuration of a simulated bus, and PF_ASPI_SIMBUS.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "config.h"
+#include "pf/aspi_simbus.h"
+
+using namespace pf::aspi;
+
+namespace {
+
+TEST(BusConfigurationTest, GoodConfigurations) {
+  struct Case {
+    const char* text;
+    std::size_t adapters, devices;
+  } cases[] = {
+      {"", 0, 0},
+      {"# only a comment\n\n   \n", 0, 0},
+      {"adapter 0 sparrow\n", 1, 0},
+      {"adapter 0 sparrow\r\nscanner 0:3 preset=gen4-colour\r\n", 1, 1},
+      {"adapter 0 sparrow # the first\nadapter 1 Symc8XX\nprinter 1:5 product=Xpress\n", 2, 1},
+      {"adapter 0 a\n\tscanner  0:0\tpreset=gen5 \nprinter 0:7 ready-after=3 printing-after=0", 1, 2},
+      {"adapter 0 sixteen-chars-id\nscanner 0:1 preset=aperture-card\nscanner 0:2 preset=gen3\n", 1, 2},
+  };
+  for (const Case& c : cases) {
+    BusSpec spec;
+    std::string error;
+    EXPECT_TRUE(ParseBusConfiguration(c.text, spec, error)) << c.text << ": " << error;
+    EXPECT_EQ(spec.adapters.size(), c.adapters) << c.text;
+    EXPECT_EQ(spec.devices.size(), c.devices) << c.text;
+  }
+}
+
+TEST(BusConfigurationTest, BadLinesAreReportedWithTheirNumber) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"bus 0", "line 1: unknown statement \"bus\""},
+      {"adapter 1 x", "line 1: adapter 0 expected next"},
+      {"adapter 0 x\nadapter 0 y", "line 2: adapter 1 expected next"},
+      {"adapter 8 x", "line 1: adapter number must be 0 to 7"},
+      {"adapter 0", "line 1: expected: adapter <number> <identifier>"},
+      {"adapter 0 x y", "line 1: expected: adapter <number> <identifier>"},
+      {"adapter 0 seventeen-chars-id", "line 1: adapter identifier longer than 16 characters"},
+      {"\n\nscanner 0:3", "line 3: adapter 0 is not declared"},
+      {"adapter 0 x\nscanner 0:8", "line 2: position must be <adapter>:<target>, each 0 to 7"},
+      {"adapter 0 x\nscanner 03", "line 2: position must be <adapter>:<target>, each 0 to 7"},
+      {"adapter 0 x\nscanner -1:3", "line 2: position must be <adapter>:<target>, each 0 to 7"},
+      {"adapter 0 x\nscanner", "line 2: expected: scanner <adapter>:<target> [key=value ...]"},
+      {"adapter 0 x\nscanner 0:3\nprinter 0:3", "line 3: position already taken"},
+      {"adapter 0 x\nscanner 0:3 preset=gen6", "line 2: unknown preset \"gen6\""},
+      {"adapter 0 x\nscanner 0:3 product=Xpress", "line 2: unknown key \"product\""},
+      {"adapter 0 x\nprinter 0:3 image=a.ppm", "line 2: unknown key \"image\""},
+      {"adapter 0 x\nscanner 0:3 preset", "line 2: expected key=value, got \"preset\""},
+      {"adapter 0 x\nscanner 0:3 preset=", "line 2: expected key=value, got \"preset=\""},
+      {"adapter 0 x\nscanner 0:3 =gen5", "line 2: expected key=value, got \"=gen5\""},
+      {"adapter 0 x\nscanner 0:3 preset=gen5 preset=gen3", "line 2: key \"preset\" given twice"},
+      {"adapter 0 x\nprinter 0:3 ready-after=-1", "line 2: ready-after must be a number of polls"},
+      {"adapter 0 x\nprinter 0:3 printing-after=9999999999", "line 2: printing-after must be a number of polls"},
+      {"adapter 0 x\nprinter 0:3 product=a-very-long-product", "line 2: product longer than 16 characters"},
+      {"adapter 0 x\x01", "line 1: unexpected character"},
+      {"adapter 0 caf\xC3\xA9", "line 1: unexpected character"},
+  };
+  for (const Case& c : cases) {
+    BusSpec spec;
+    std::string error;
+    EXPECT_FALSE(ParseBusConfiguration(c.text, spec, error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+TEST(BusConfigurationTest, BuildsTheDevices) {
+  std::string error;
+  const std::string dir = std::string(SUITE_TEST_SOURCE_DIR) + "/tests/data";
+  auto bus = BuildBusFromConfiguration(
+      "adapter 0 sparrow\nadapter 1 aic78xx\nscanner 0:3 preset=gen5 image=page.pgm\nprinter 1:5 product=Xpress\n",
+      dir, error);
+  ASSERT_TRUE(bus) << error;
+  EXPECT_EQ(bus->AdapterCount(), 2);
+  EXPECT_EQ(bus->AdapterIdentifier(1), "aic78xx");
+  auto scanner = bus->DeviceAs<EmulatedScanner>(0, 3);
+  ASSERT_TRUE(scanner);
+  EXPECT_EQ(scanner->Preset(), ScannerPreset::Gen5);
+  EXPECT_TRUE(scanner->HasImage());
+  ASSERT_TRUE(bus->DeviceAs<EmulatedPrinter>(1, 5));
+  EXPECT_FALSE(bus->DeviceAt(0, 4));
+
+  EXPECT_FALSE(BuildBusFromConfiguration("adapter 0 s\n\nscanner 0:3 image=missing.ppm\n", dir, error));
+  EXPECT_EQ(error.rfind("line 3: cannot open ", 0), 0u) << error;
+}
+
+TEST(BusConfigurationTest, EnvironmentNamesTheBusFile) {
+  const std::string path = std::string(std::getenv("TMPDIR")) + "/bus.conf";
+  {
+    std::ofstream file(path);
+    file << "adapter 0 sparrow\nadapter 1 aic78xx\nscanner 1:2 preset=gen4-bw\n";
+  }
+  setenv("PF_ASPI_SIMBUS", path.c_str(), 1);
+  EXPECT_EQ(GetASPI32SupportInfo(), 0x0102u);
+  SRB_GDEVBlock srb{};
+  srb.SRB_Cmd = SC_GET_DEV_TYPE;
+  srb.SRB_HaId = 1;
+  srb.SRB_Target = 2;
+  EXPECT_EQ(SendASPI32Command(&srb), SS_COMP);
+  EXPECT_EQ(srb.SRB_DeviceType, 6);
+  ASSERT_TRUE(InstalledBus());
+  EXPECT_TRUE(InstalledBus()->DeviceAs<EmulatedScanner>(1, 2));
+
+  // An installed bus comes first.
+  auto installed = std::make_shared<Bus>();
+  InstallBus(installed);
+  EXPECT_EQ(GetASPI32SupportInfo(), 0x0100u);
+  InstallBus(nullptr);
+
+  // A file that cannot be read leaves ASPI uninitialised.
+  const std::string bad = std::string(std::getenv("TMPDIR")) + "/bad.conf";
+  {
+    std::ofstream file(bad);
+    file << "adapter 0\n";
+  }
+  setenv("PF_ASPI_SIMBUS", bad.c_str(), 1);
+  EXPECT_EQ(GetASPI32SupportInfo() >> 8, SS_FAILED_INIT);
+  EXPECT_EQ(SendASPI32Command(&srb), SS_FAILED_INIT);
+  unsetenv("PF_ASPI_SIMBUS");
+}
+
+}  // namespace

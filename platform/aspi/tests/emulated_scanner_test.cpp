@@ -1,0 +1,301 @@
+// The emulated scanner: INQUIRY answers as the attribute reader parses them,
+// image lines in each format, and the data it keeps.
+#include <gtest/gtest.h>
+
+#include "bytes.h"
+#include "pf/aspi_simbus.h"
+
+using namespace pf::aspi;
+
+namespace {
+
+std::string Fixture(const char* name) { return std::string(SUITE_TEST_SOURCE_DIR) + "/tests/data/" + name; }
+
+Command Cdb(std::vector<BYTE> cdb, std::vector<BYTE> data = {}) {
+  Command c;
+  c.cdb = std::move(cdb);
+  c.data = std::move(data);
+  c.flags = c.data.empty() ? 0x48 : 0x50;
+  c.length = static_cast<DWORD>(c.data.size());
+  return c;
+}
+
+Command Inquiry(BYTE evpd, BYTE page, BYTE length) { return Cdb({0x12, evpd, page, 0, length, 0}); }
+
+Command Read(BYTE type, WORD qualifier, DWORD length) {
+  return Cdb({0x28, 0, type, 0, static_cast<BYTE>(qualifier >> 8), static_cast<BYTE>(qualifier),
+              static_cast<BYTE>(length >> 16), static_cast<BYTE>(length >> 8), static_cast<BYTE>(length), 0});
+}
+
+// A generation-4 SET WINDOW block (71 bytes).
+std::vector<BYTE> Window(BYTE composition, BYTE bits, BYTE compression, DWORD resolution = 1200, DWORD x = 0,
+                         DWORD y = 0, DWORD width = 0, DWORD length = 0) {
+  std::vector<BYTE> w(71, 0);
+  w[7] = 63;
+  PutBe16(w, 10, resolution);
+  PutBe16(w, 12, resolution);
+  PutBe32(w, 14, x);
+  PutBe32(w, 18, y);
+  PutBe32(w, 22, width);
+  PutBe32(w, 26, length);
+  w[31] = 128;
+  w[33] = composition;
+  w[34] = bits;
+  w[40] = compression;
+  return w;
+}
+
+Command SetWindow(const std::vector<BYTE>& w) {
+  return Cdb({0x24, 0, 0, 0, 0, 0, 0, 0, static_cast<BYTE>(w.size()), 0}, w);
+}
+
+WORD SenseWord(const Answer& a) { return a.sense; }
+
+struct ReadStep {
+  DWORD request;
+  std::vector<BYTE> data;
+  DWORD residue;
+  WORD sense;
+};
+
+void ExpectReads(EmulatedScanner& scanner, const std::vector<ReadStep>& steps) {
+  int n = 0;
+  for (const ReadStep& step : steps) {
+    const Answer a = scanner.Execute(Read(0, 0, step.request));
+    EXPECT_EQ(a.data, step.data) << "read " << n;
+    EXPECT_EQ(a.residue, step.residue) << "read " << n;
+    EXPECT_EQ(SenseWord(a), step.sense) << "read " << n;
+    EXPECT_EQ(a.endOfMedium, step.sense == 0x3B09) << "read " << n;
+    ++n;
+  }
+}
+
+class ScannerImageTest : public ::testing::Test {
+ protected:
+  void Scan(const char* fixture, const std::vector<BYTE>& window) {
+    std::string error;
+    ASSERT_TRUE(scanner.LoadImage(Fixture(fixture), error)) << error;
+    ASSERT_EQ(scanner.Execute(SetWindow(window)).sense, 0);
+    ASSERT_EQ(scanner.Execute(Cdb({0x1B, 0, 0, 0, 1, 0}, {0})).sense, 0);
+  }
+  EmulatedScanner scanner{ScannerPreset::Gen4Colour};
+};
+
+TEST_F(ScannerImageTest, PackedLinesWholeThenResidueThenEndOfMedium) {
+  Scan("page.pbm", Window(0, 1, 0));
+  ExpectReads(scanner, {{5, {0xE0, 0xC0, 0x00, 0x00}, 1, 0},
+                        {5, {0xAA, 0x80}, 3, 0x3B09},
+                        {5, {}, 0, 0x3B09}});
+}
+
+TEST_F(ScannerImageTest, RequestShorterThanALineGivesPartOfIt) {
+  Scan("page.pbm", Window(0, 1, 0));
+  ExpectReads(scanner, {{1, {0xE0}, 0, 0}, {5, {0xC0, 0x00, 0x00, 0xAA, 0x80}, 0, 0}, {2, {}, 0, 0x3B09}});
+}
+
+TEST_F(ScannerImageTest, RunLengthLinesEndWithZero) {
+  Scan("page.pbm", Window(0, 1, 0x80));
+  ExpectReads(scanner, {{6, {0x03, 0x85, 0x02, 0x00, 0x8A, 0x00}, 0, 0},
+                        {100, {0x01, 0x81, 0x01, 0x81, 0x01, 0x81, 0x01, 0x81, 0x01, 0x81, 0x00}, 89, 0x3B09}});
+}
+
+TEST_F(ScannerImageTest, RunsLongerThan127AreSplit) {
+  std::string pbm = "P1\n300 1\n";
+  for (int i = 0; i < 300; ++i) pbm += "0 ";
+  std::string error;
+  ASSERT_TRUE(scanner.SetImage(std::vector<BYTE>(pbm.begin(), pbm.end()), error)) << error;
+  scanner.Execute(SetWindow(Window(0, 1, 0x80)));
+  scanner.Execute(Cdb({0x1B, 0, 0, 0, 1, 0}, {0}));
+  const Answer a = scanner.Execute(Read(0, 0, 4));
+  EXPECT_EQ(a.data, (std::vector<BYTE>{0xFF, 0xFF, 0x80 | 46, 0x00}));
+}
+
+TEST_F(ScannerImageTest, GreyLinesAndAWindowInsideThePage) {
+  Scan("page.pgm", Window(2, 8, 0));
+  ExpectReads(scanner, {{4, {0, 64, 128, 255}, 0, 0}, {4, {255, 128, 64, 0}, 0, 0}, {4, {}, 0, 0x3B09}});
+
+  // 1/1200 inch at 1200 dpi: pixel 1, width 2, line 1 only.
+  scanner.Execute(SetWindow(Window(2, 8, 0, 1200, 1, 1, 2, 1)));
+  scanner.Execute(Cdb({0x1B, 0, 0, 0, 1, 0}, {0}));
+  ExpectReads(scanner, {{10, {128, 64}, 8, 0x3B09}});
+}
+
+TEST_F(ScannerImageTest, RgbLinesFromColourAndGreyPages) {
+  Scan("page.ppm", Window(5, 24, 0));
+  ExpectReads(scanner, {{12, {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30}, 0, 0}, {12, {}, 0, 0x3B09}});
+  Scan("page.pgm", Window(5, 24, 0, 1200, 0, 0, 2, 1));
+  ExpectReads(scanner, {{6, {0, 0, 0, 64, 64, 64}, 0, 0}});
+}
+
+TEST_F(ScannerImageTest, ColourPageThresholdedToBilevel) {
+  // Luminance: red 76, green 150, blue 29, (10,20,30) 18; black below 128.
+  Scan("page.ppm", Window(0, 1, 0));
+  ExpectReads(scanner, {{2, {0x80, 0xC0}, 0, 0}});
+}
+
+TEST_F(ScannerImageTest, BufferStatusCountsWhatIsLeft) {
+  Scan("page.pgm", Window(2, 8, 0));
+  auto status = [&] { return scanner.Execute(Cdb({0x34, 0, 0, 0, 0, 0, 0, 0, 17, 0})).data; };
+  std::vector<BYTE> s = status();
+  ASSERT_EQ(s.size(), 17u);
+  EXPECT_EQ(Be16(s, 7), 2u);  // lines
+  EXPECT_EQ(Be24(s, 9), 8u);  // bytes
+  scanner.Execute(Read(0, 0, 4));
+  s = status();
+  EXPECT_EQ(Be16(s, 7), 1u);
+  EXPECT_EQ(Be24(s, 9), 4u);
+  EXPECT_EQ(Be32(s, 12), 1u);  // one line at 1200 dpi, in 1/1200 inch
+}
+
+TEST(EmulatedScannerTest, ReadBeforeScanAndScanWithoutImageAreRefused) {
+  EmulatedScanner scanner;
+  const Answer noMedium = scanner.Execute(Cdb({0x1B, 0, 0, 0, 1, 0}, {0}));
+  EXPECT_EQ(noMedium.sense, 0x3A00);
+  const Answer sequence = scanner.Execute(Read(0, 0, 10));
+  EXPECT_EQ(sequence.sense, 0x2C00);
+  EXPECT_EQ(sequence.senseKey, kSenseIllegalRequest);
+}
+
+TEST(EmulatedScannerTest, WindowOfAnUnsupportedFormatIsRefusedButKept) {
+  EmulatedScanner scanner;
+  std::string error;
+  ASSERT_TRUE(scanner.LoadImage(Fixture("page.pgm"), error));
+  const std::vector<BYTE> window = Window(2, 4, 0);
+  EXPECT_EQ(scanner.Execute(SetWindow(window)).sense, 0x2600);
+  EXPECT_EQ(scanner.Window(), window);
+  EXPECT_EQ(scanner.Execute(SetWindow(std::vector<BYTE>(20, 0))).sense, 0x1A00);
+}
+
+// The attribute reader: standard INQUIRY of 255, then page 00, then each
+// listed page by its code in byte 1.
+TEST(EmulatedScannerTest, NewStyleInquiryAndVendorPages) {
+  struct Case {
+    ScannerPreset preset;
+    DWORD generation;
+    BYTE colour;
+    DWORD type;
+  } cases[] = {{ScannerPreset::Gen4Bw, 4, 0, 0}, {ScannerPreset::Gen4Colour, 4, 1, 0}, {ScannerPreset::Gen5, 5, 1, 0}};
+  for (const Case& c : cases) {
+    EmulatedScanner scanner(c.preset);
+    const Answer standard = scanner.Execute(Inquiry(0, 0, 255));
+    ASSERT_EQ(standard.data.size(), 36u);
+    EXPECT_EQ(standard.data[0], 6);
+    EXPECT_EQ(standard.data[4], 31);
+    EXPECT_EQ(std::string(standard.data.begin() + 8, standard.data.begin() + 16), "BRIXAL  ");
+
+    const std::vector<BYTE> list = scanner.Execute(Inquiry(1, 0, 255)).data;
+    ASSERT_GE(list.size(), 4u);
+    const BYTE length = list[3];
+    ASSERT_EQ(length, 6);
+    std::vector<BYTE> codes;
+    for (std::size_t i = 5; i <= 3u + length; ++i) codes.push_back(list[i]);
+    EXPECT_EQ(codes, (std::vector<BYTE>{0xC0, 0xC1, 0xC2, 0xC3, 0xC4}));
+
+    std::map<BYTE, std::vector<BYTE>> pages;
+    for (BYTE code : codes) {
+      const Answer page = scanner.Execute(Inquiry(1, code, 255));
+      ASSERT_EQ(page.sense, 0);
+      EXPECT_EQ(page.data[1], code);
+      pages[code] = page.data;
+    }
+    EXPECT_EQ(Be32(pages[0xC0], 60), c.generation);
+    EXPECT_EQ(pages[0xC0].size(), 129u);
+    EXPECT_EQ(Be32(pages[0xC1], 4), c.type);
+    EXPECT_EQ(pages[0xC1][8], c.colour);
+    EXPECT_EQ(static_cast<signed char>(pages[0xC1][55]), -1);
+    EXPECT_GT(Be32(pages[0xC1], 24), 0u);
+    const DWORD n = Be32(pages[0xC3], 4);
+    EXPECT_EQ(pages[0xC3].size(), 12 + 4 * n);
+    EXPECT_NE(Be32(pages[0xC3], 12), 25u);
+    EXPECT_GT(Be32(pages[0xC4], 36), 0u);
+  }
+}
+
+TEST(EmulatedScannerTest, OldLongInquiryOfGenerationThree) {
+  struct Case {
+    ScannerPreset preset;
+    BYTE type;
+  } cases[] = {{ScannerPreset::Gen3, 0}, {ScannerPreset::ApertureCard, 2}};
+  for (const Case& c : cases) {
+    EmulatedScanner scanner(c.preset);
+    const std::vector<BYTE> d = scanner.Execute(Inquiry(0, 0, 255)).data;
+    ASSERT_GT(d.size(), 120u);
+    EXPECT_NE(d[4], 31);
+    EXPECT_EQ(d[4] + 5u, d.size());
+    EXPECT_EQ(d[49], 3);
+    EXPECT_EQ(d[50], c.type);
+    const DWORD n = Be16(d, 118);
+    ASSERT_GT(n, 0u);
+    ASSERT_GE(d.size(), 132 + 2 * n);
+    EXPECT_GT(Be32(d, 120 + 2 * n), 0u);
+    EXPECT_EQ(scanner.Execute(Inquiry(1, 0, 255)).sense, 0x2400);
+  }
+}
+
+TEST(EmulatedScannerTest, InquiryIsCutToTheAllocationLength) {
+  EmulatedScanner scanner;
+  EXPECT_EQ(scanner.Execute(Inquiry(0, 0, 5)).data.size(), 5u);
+  EXPECT_EQ(scanner.Execute(Inquiry(1, 0xC1, 28)).data.size(), 28u);
+}
+
+TEST(EmulatedScannerTest, PagesSetByATestAreListed) {
+  EmulatedScanner scanner;
+  std::vector<BYTE> c0 = scanner.InquiryPage(0xC0);
+  c0[65] = 0x51;
+  scanner.SetInquiryPage(0xC0, c0);
+  EXPECT_EQ(scanner.Execute(Inquiry(1, 0xC0, 66)).data[65], 0x51);
+  scanner.SetInquiryPage(0x80, {6, 0x80, 0, 0});
+  const std::vector<BYTE> list = scanner.Execute(Inquiry(1, 0, 255)).data;
+  EXPECT_EQ(list[3], 7);
+  EXPECT_EQ(list[4], 0x00);
+  EXPECT_EQ(list[5], 0x80);
+}
+
+TEST(EmulatedScannerTest, BlackAndWhitePointsBothForms) {
+  EmulatedScanner scanner;
+  std::vector<BYTE> longForm = scanner.Execute(Read(250, 2, 24)).data;
+  ASSERT_EQ(longForm.size(), 24u);
+  EXPECT_EQ(longForm[0], 255);  // white 1, little-endian
+  EXPECT_EQ(longForm[12], 0);   // black 1
+  std::vector<BYTE> sent(24, 0);
+  for (int i = 0; i < 6; ++i) sent[4 * i] = static_cast<BYTE>(10 * (i + 1));
+  scanner.Execute(Cdb({0x2A, 0, 250, 0, 0, 2, 0, 0, 24, 0}, sent));
+  EXPECT_EQ(scanner.Execute(Read(250, 0, 6)).data, (std::vector<BYTE>{10, 20, 30, 40, 50, 60}));
+  EXPECT_EQ(scanner.Sent(250, 2), sent);
+  // Fewer bytes than asked: the rest is residue.
+  const Answer status = scanner.Execute(Read(128, 0, 20));
+  EXPECT_EQ(status.data.size(), 16u);
+  EXPECT_EQ(status.residue, 4u);
+}
+
+TEST(EmulatedScannerTest, BuffersByIdAndKeptData) {
+  EmulatedScanner scanner;
+  scanner.Execute(Cdb({0x3B, 1, 2, 0, 0, 0, 0, 0, 2, 0}, {100, 1}));
+  EXPECT_EQ(scanner.Execute(Cdb({0x3C, 1, 2, 0, 0, 0, 0, 0, 3, 0})).data, (std::vector<BYTE>{100, 1, 0}));
+  EXPECT_EQ(scanner.Execute(Cdb({0x3C, 1, 3, 0, 0, 0, 0, 0, 2, 0})).data, (std::vector<BYTE>{0, 0}));
+  EXPECT_EQ(scanner.BufferContents(2), (std::vector<BYTE>{100, 1}));
+
+  scanner.Execute(Cdb({0x1D, 0, 0, 0, 2, 0}, {5, 6}));
+  EXPECT_EQ(scanner.DiagnosticSent(), (std::vector<BYTE>{5, 6}));
+  scanner.SetDiagnosticResult({7, 8, 9});
+  EXPECT_EQ(scanner.Execute(Cdb({0x1C, 0, 0, 0, 3, 0})).data, (std::vector<BYTE>{7, 8, 9}));
+  scanner.Execute(Cdb({0xA0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0}, {1, 2}));
+  EXPECT_EQ(scanner.TiledThreshold(), (std::vector<BYTE>{1, 2}));
+
+  scanner.Execute(Cdb({0x16, 0, 0, 0, 0, 0}));
+  EXPECT_TRUE(scanner.Reserved());
+  scanner.Execute(Cdb({0x17, 0, 0, 0, 0, 0}));
+  EXPECT_FALSE(scanner.Reserved());
+  scanner.Execute(Cdb({0x31, 2, 0, 0x07, 0x08, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(scanner.LastObjectPosition(), (std::pair<BYTE, DWORD>{2, 0x708}));
+}
+
+TEST(EmulatedScannerTest, QueuedAnswerOverridesTheHandlerOnce) {
+  EmulatedScanner scanner;
+  scanner.Queue(0x00, Answer::Sense(0x2900, kSenseUnitAttention));
+  EXPECT_EQ(scanner.Execute(Cdb({0x00, 0, 0, 0, 0, 0})).sense, 0x2900);
+  EXPECT_EQ(scanner.Execute(Cdb({0x00, 0, 0, 0, 0, 0})).sense, 0);
+  EXPECT_EQ(scanner.LogOf(0x00).size(), 2u);
+}
+
+}  // namespace
