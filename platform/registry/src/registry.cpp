@@ -348,6 +348,7 @@ DWORD AppendSubkey(LPCSTR subkey, bool skip_leading_backslash, KeyPath* path) {
   }
 }
 
+// The key a handle and a subkey path below it name.
 DWORD Locate(HKEY key, LPCSTR subkey, bool skip_leading_backslash, Target* target) {
   if (const DWORD error = Resolve(key, target)) return error;
   target->own_length = target->path.size();
