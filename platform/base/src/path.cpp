@@ -121,7 +121,7 @@ std::string PfPathToPosix(const char* path) {
 std::string PfFindFileNoCase(const char* folder, const char* name) {
   const std::string relative = PfPathToPosix(name);
   std::string result = PfPathToPosix(folder);
-  if (result.empty() && !relative.empty() && relative.front() == '/') result = "/";
+  if (result.empty() && !relative.empty() && relative.front() == '/') result.assign(1, '/');
 
   bool named = false;
   size_t start = 0;

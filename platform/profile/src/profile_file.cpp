@@ -1,5 +1,7 @@
 #include "profile_file.h"
 
+#include "pf/path.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -96,13 +98,19 @@ std::string WindowsFolder() {
 std::string ResolveFileName(const char* fileName, bool* bare) {
   *bare = false;
   if (!fileName || !*fileName) return {};
-  std::string name(fileName);
-  for (char& c : name) {
-    if (c == '\\') c = '/';
-  }
+  std::string name = PfPathToPosix(fileName);
+  if (name.empty()) return {};
   if (name.find('/') == std::string::npos) {
     *bare = true;
-    return WindowsFolder() + "/" + name;
+    name = WindowsFolder() + "/" + name;
+  }
+  // File names compare without regard to case on the systems these files
+  // come from: an existing file whose name differs only in case is the one
+  // meant ("QIV.LNG" for "qiv.lng"). A new file keeps the name as given.
+  struct stat st;
+  if (::stat(name.c_str(), &st) != 0) {
+    const std::string found = PfFindFileNoCase("", name.c_str());
+    if (!found.empty()) return found;
   }
   return name;
 }

@@ -95,6 +95,18 @@ TEST_F(ProfileLocation, BackslashesSeparateFoldersAndDotIsTheCurrentFolder) {
   EXPECT_EQ(ReadValue("S", "k", "..\\sub\\REL.INI"), "here");
 }
 
+TEST_F(ProfileLocation, AnExistingFileIsFoundWithoutRegardToCase) {
+  std::filesystem::create_directories(folder_ / "Lang");
+  Put("Lang/QIV.LNG", "[Scan]\r\nOK=Ja\r\n");
+  EXPECT_EQ(ReadValue("scan", "ok", Path("lang/qiv.lng")), "Ja");
+  EXPECT_EQ(ReadValue("Scan", "OK", folder_.string() + "\\LANG\\Qiv.Lng"), "Ja");
+
+  // A write goes to the file that is there, not to a second one.
+  ASSERT_TRUE(WritePrivateProfileStringA("Scan", "Cancel", "Nein", Path("lang/qiv.lng").c_str()));
+  EXPECT_EQ(Get("Lang/QIV.LNG"), "[Scan]\r\nOK=Ja\r\nCancel=Nein\r\n");
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "lang"));
+}
+
 class ProfileCache : public ProfileFolder {
  protected:
   // Dates the file an hour back, so that its parse may be kept.

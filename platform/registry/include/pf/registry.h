@@ -56,9 +56,6 @@ constexpr DWORD REG_OPTION_VOLATILE = 1;
 constexpr DWORD REG_CREATED_NEW_KEY = 1;
 constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 
-// RegCreateKeyExA's answer to a subkey path that begins with a backslash.
-constexpr DWORD ERROR_BAD_PATHNAME = 161;
-
 // Opens a key below hKey; a null or empty subkey opens a new handle to hKey
 // itself. One leading backslash of the subkey path is ignored. A missing key
 // gives ERROR_FILE_NOT_FOUND.
