@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # fuzz targets (libFuzzer comes with clang's runtime)
   clang libclang-rt-14-dev
+  # the window layer (Qt 6 Widgets, offscreen in tests) and a font with Japanese glyphs
+  qt6-base-dev libgl-dev fonts-noto-cjk
   # outside peers of the benchmarks and tests
   imagemagick
 )
