@@ -164,9 +164,9 @@ std::vector<BYTE> FixedSense(BYTE key, WORD word, DWORD residue, bool endOfMediu
 
 namespace {
 
-Outcome OutcomeOf(const Answer& answer, bool dataIn) {
+Outcome OutcomeOf(Answer& answer, bool dataIn) {
   Outcome o;
-  if (dataIn) o.data = answer.data;
+  if (dataIn) o.data = std::move(answer.data);
   if (!answer.rawSense.empty())
     o.sense = answer.rawSense;
   else if (answer.sense || answer.residue || answer.endOfMedium)
@@ -200,7 +200,7 @@ DWORD Execute(const std::shared_ptr<Bus>& bus, SRB_ExecSCSICmd* srb) {
   if (command.DataOut() && srb->SRB_BufLen > 0)
     command.data.assign(srb->SRB_BufPointer, srb->SRB_BufPointer + srb->SRB_BufLen);
 
-  const Answer answer = device->Execute(command);
+  Answer answer = device->Execute(command);
   if (answer.sendResult) return Finish(reinterpret_cast<SRB_Header*>(srb), *answer.sendResult);
 
   Outcome outcome = OutcomeOf(answer, command.DataIn());

@@ -1,6 +1,7 @@
 // The emulated printer as the Xpress writer drives it.
 #include <gtest/gtest.h>
 
+#include "aspi_test_helpers.h"
 #include "bytes.h"
 #include "pf/aspi_simbus.h"
 
@@ -9,12 +10,7 @@ using namespace pf::aspi;
 namespace {
 
 Command Cdb(std::vector<BYTE> cdb, std::vector<BYTE> data = {}) {
-  Command c;
-  c.cdb = std::move(cdb);
-  c.data = std::move(data);
-  c.flags = c.data.empty() ? 0x40 : 0x50;
-  c.length = static_cast<DWORD>(c.data.size());
-  return c;
+  return aspi_test::DeviceCommand(std::move(cdb), std::move(data), 0x40);
 }
 
 std::vector<BYTE> Status(EmulatedPrinter& printer) {

@@ -2,6 +2,7 @@
 // image lines in each format, and the data it keeps.
 #include <gtest/gtest.h>
 
+#include "aspi_test_helpers.h"
 #include "bytes.h"
 #include "pf/aspi_simbus.h"
 
@@ -12,12 +13,7 @@ namespace {
 std::string Fixture(const char* name) { return std::string(SUITE_TEST_SOURCE_DIR) + "/tests/data/" + name; }
 
 Command Cdb(std::vector<BYTE> cdb, std::vector<BYTE> data = {}) {
-  Command c;
-  c.cdb = std::move(cdb);
-  c.data = std::move(data);
-  c.flags = c.data.empty() ? 0x48 : 0x50;
-  c.length = static_cast<DWORD>(c.data.size());
-  return c;
+  return aspi_test::DeviceCommand(std::move(cdb), std::move(data));
 }
 
 Command Inquiry(BYTE evpd, BYTE page, BYTE length) { return Cdb({0x12, evpd, page, 0, length, 0}); }

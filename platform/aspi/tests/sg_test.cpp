@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 
+#include "aspi_test_helpers.h"
 #include "backend.h"
 #include "pf/aspi_simbus.h"
 #include "pf/sync.h"
@@ -166,20 +167,9 @@ class SgTest : public ::testing::Test {
     return TheFake().sent;
   }
 
-  SRB_ExecSCSICmd Request(BYTE adapter, BYTE target, std::vector<BYTE> cdb, BYTE flags, BYTE* buffer,
+  SRB_ExecSCSICmd Request(BYTE adapter, BYTE target, const std::vector<BYTE>& cdb, BYTE flags, BYTE* buffer,
                           DWORD length) {
-    SRB_ExecSCSICmd srb{};
-    srb.SRB_Cmd = SC_EXEC_SCSI_CMD;
-    srb.SRB_HaId = adapter;
-    srb.SRB_Target = target;
-    srb.SRB_Flags = flags;
-    srb.SRB_BufLen = length;
-    srb.SRB_BufPointer = buffer;
-    srb.SRB_SenseLen = SENSE_LEN;
-    srb.SRB_CDBLen = static_cast<BYTE>(cdb.size());
-    std::memcpy(srb.CDBByte, cdb.data(), cdb.size());
-    srb.SRB_PostProc = event;
-    return srb;
+    return aspi_test::ExecRequest(adapter, target, cdb, flags, buffer, length, event);
   }
   // Sends and waits for the completion (on the real clock).
   void Run(SRB_ExecSCSICmd& srb) {

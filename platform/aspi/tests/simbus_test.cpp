@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "aspi_test_helpers.h"
 #include "pf/aspi_simbus.h"
 #include "pf/clock.h"
 #include "pf/sync.h"
@@ -27,20 +28,8 @@ class SimBusTest : public ::testing::Test {
     CloseHandle(event);
   }
 
-  // An execute request as the transport builds it.
-  SRB_ExecSCSICmd Request(std::vector<BYTE> cdb, BYTE flags, BYTE* buffer, DWORD length) {
-    SRB_ExecSCSICmd srb{};
-    srb.SRB_Cmd = SC_EXEC_SCSI_CMD;
-    srb.SRB_HaId = 0;
-    srb.SRB_Target = 3;
-    srb.SRB_Flags = flags;
-    srb.SRB_BufLen = length;
-    srb.SRB_BufPointer = buffer;
-    srb.SRB_SenseLen = SENSE_LEN;
-    srb.SRB_CDBLen = static_cast<BYTE>(cdb.size());
-    std::memcpy(srb.CDBByte, cdb.data(), cdb.size());
-    srb.SRB_PostProc = event;
-    return srb;
+  SRB_ExecSCSICmd Request(const std::vector<BYTE>& cdb, BYTE flags, BYTE* buffer, DWORD length) {
+    return aspi_test::ExecRequest(0, 3, cdb, flags, buffer, length, event);
   }
   bool Signalled() { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 
@@ -258,6 +247,39 @@ TEST_F(SimBusTest, DelayAtTheCommandBoundIsNeverCompleted) {
   abort.SRB_Cmd = SC_ABORT_SRB;
   abort.SRB_ToAbort = &srb;
   EXPECT_EQ(SendASPI32Command(&abort), SS_COMP);
+}
+
+TEST_F(SimBusTest, EmulatedScannerThroughTheEntryPoints) {
+  auto emulated = std::make_shared<EmulatedScanner>(ScannerPreset::Gen4Colour);
+  std::string error;
+  ASSERT_TRUE(emulated->LoadImage(std::string(SUITE_TEST_SOURCE_DIR) + "/tests/data/page.pgm", error)) << error;
+  bus->Attach(0, 3, emulated);
+
+  std::vector<BYTE> window(71, 0);
+  window[7] = 63;
+  window[10] = window[12] = 0x04;  // 1200 dpi
+  window[11] = window[13] = 0xB0;
+  window[33] = 2;
+  window[34] = 8;
+  SRB_ExecSCSICmd setWindow = Request({0x24, 0, 0, 0, 0, 0, 0, 0, 71, 0}, 0x50, window.data(), 71);
+  SendASPI32Command(&setWindow);
+  ASSERT_EQ(setWindow.SRB_Status, SS_COMP);
+  BYTE list[1] = {0};
+  SRB_ExecSCSICmd scan = Request({0x1B, 0, 0, 0, 1, 0}, 0x50, list, 1);
+  SendASPI32Command(&scan);
+  ASSERT_EQ(scan.SRB_Status, SS_COMP);
+
+  BYTE buffer[10] = {};
+  SRB_ExecSCSICmd read = Request({0x28, 0, 0, 0, 0, 0, 0, 0, 10, 0}, 0x48, buffer, 10);
+  SendASPI32Command(&read);
+  EXPECT_TRUE(Signalled());
+  EXPECT_EQ(read.SRB_Status, SS_ERR);
+  EXPECT_EQ(read.SRB_TargStat, STATUS_CHKCOND);
+  EXPECT_EQ(read.SenseArea[2] & 0x60, 0x60);  // end of medium, incorrect length
+  EXPECT_EQ(read.SenseArea[6], 2);            // residue 2 of 10
+  EXPECT_EQ((read.SenseArea[12] << 8) | read.SenseArea[13], 0x3B09);
+  EXPECT_EQ(std::vector<BYTE>(buffer, buffer + 8), (std::vector<BYTE>{0, 64, 128, 255, 255, 128, 64, 0}));
+  EXPECT_EQ(emulated->LogOf(0x28).size(), 1u);
 }
 
 TEST_F(SimBusTest, RescanCountsPerAdapter) {
