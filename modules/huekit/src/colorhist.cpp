@@ -13,6 +13,10 @@ namespace {
 constexpr std::uint8_t kWiden3[8] = {0, 36, 73, 109, 146, 182, 219, 255};
 constexpr std::uint8_t kWiden2[4] = {0, 85, 170, 255};
 
+// Pixel blocks from this size on are counted and mapped through per-call
+// tables; smaller blocks (an image line) go straight through the record.
+constexpr int kSplitCountThreshold = 1 << 17;
+
 constexpr int kMappingBit = 0;
 constexpr int kQuantisedBit = 2;
 constexpr int kHsvBit = 3;
@@ -241,23 +245,42 @@ int ColorHistIncCountEx(ColorHist* h, const BYTE* red, const BYTE* green, const 
   if (step < 3) return 0;
   const int sr = 8 - h->bits[0], sg = 8 - h->bits[1], sb = 8 - h->bits[2];
   const int pg = h->bits[0], pb = h->bits[0] + h->bits[1];
+  auto cellAt = [&](std::ptrdiff_t o) { return (red[o] >> sr) | ((green[o] >> sg) << pg) | ((blue[o] >> sb) << pb); };
   std::int32_t* counts = h->counts;
-  // Neighbouring pixels mostly fall into one cell: runs are counted in a
-  // register and added once, which keeps the table out of the loop's
-  // dependency chain.
-  int run = -1;
-  std::int64_t runLength = 0;
-  for (std::ptrdiff_t i = 0, o = 0; i < count; ++i, o += step) {
-    const int cell = (red[o] >> sr) | ((green[o] >> sg) << pg) | ((blue[o] >> sb) << pb);
-    if (cell == run) {
-      ++runLength;
-      continue;
+  if (count < kSplitCountThreshold) {
+    for (std::ptrdiff_t i = 0, o = 0; i < count; ++i, o += step) {
+      std::int32_t& slot = counts[cellAt(o)];
+      slot += slot != INT32_MAX;
     }
-    if (runLength) counts[run] = saturate(std::int64_t{counts[run]} + runLength);
-    run = cell;
-    runLength = 1;
+    return 1;
   }
-  if (runLength) counts[run] = saturate(std::int64_t{counts[run]} + runLength);
+  // Large blocks: neighbouring pixels often share a cell, and a read-modify-
+  // write of one counter waits for the previous one. Four private tables in
+  // turn keep four such chains apart; they are added up at the end.
+  constexpr int kWays = 4;
+  auto* ways = static_cast<std::uint32_t*>(std::calloc(std::size_t{kWays} * kCellBufferSize, sizeof(std::uint32_t)));
+  if (!ways) {
+    for (std::ptrdiff_t i = 0, o = 0; i < count; ++i, o += step) {
+      std::int32_t& slot = counts[cellAt(o)];
+      slot += slot != INT32_MAX;
+    }
+    return 1;
+  }
+  std::ptrdiff_t i = 0, o = 0;
+  for (; i + kWays <= count; i += kWays, o += kWays * std::ptrdiff_t{step}) {
+    ++ways[cellAt(o)];
+    ++ways[kCellBufferSize + cellAt(o + step)];
+    ++ways[2 * kCellBufferSize + cellAt(o + 2 * std::ptrdiff_t{step})];
+    ++ways[3 * kCellBufferSize + cellAt(o + 3 * std::ptrdiff_t{step})];
+  }
+  for (; i < count; ++i, o += step) ++ways[cellAt(o)];
+  const int cells = cellCount(*h);
+  for (int cell = 0; cell < cells; ++cell) {
+    const std::int64_t added = std::int64_t{ways[cell]} + ways[kCellBufferSize + cell] +
+                               ways[2 * kCellBufferSize + cell] + ways[3 * kCellBufferSize + cell];
+    if (added) counts[cell] = saturate(counts[cell] + added);
+  }
+  std::free(ways);
   return 1;
 }
 
@@ -422,9 +445,30 @@ int ColorHistMapColors(ColorHist* h, BYTE* redOut, BYTE* greenOut, BYTE* blueOut
   const int pg = h->bits[0], pb = h->bits[0] + h->bits[1];
   const std::uint8_t* map = h->map;
   const std::uint8_t(*palette)[3] = h->palette;
+  auto cellAt = [&](std::ptrdiff_t o) {
+    return (redIn[o] >> sr) | ((greenIn[o] >> sg) << pg) | ((blueIn[o] >> sb) << pb);
+  };
+  if (count >= kSplitCountThreshold) {
+    // One look-up per pixel: the colour of every cell, packed.
+    const int cells = cellCount(*h);
+    auto* colours = static_cast<std::uint32_t*>(std::malloc(sizeof(std::uint32_t) * std::size_t(cells)));
+    if (colours) {
+      for (int cell = 0; cell < cells; ++cell) {
+        const std::uint8_t* c = palette[map[cell]];
+        colours[cell] = std::uint32_t{c[kRed]} | (std::uint32_t{c[kGreen]} << 8) | (std::uint32_t{c[kBlue]} << 16);
+      }
+      for (std::ptrdiff_t i = 0, o = 0; i < count; ++i, o += step) {
+        const std::uint32_t c = colours[cellAt(o)];
+        redOut[o] = static_cast<BYTE>(c);
+        greenOut[o] = static_cast<BYTE>(c >> 8);
+        blueOut[o] = static_cast<BYTE>(c >> 16);
+      }
+      std::free(colours);
+      return 1;
+    }
+  }
   for (std::ptrdiff_t i = 0, o = 0; i < count; ++i, o += step) {
-    const int cell = (redIn[o] >> sr) | ((greenIn[o] >> sg) << pg) | ((blueIn[o] >> sb) << pb);
-    const std::uint8_t* colour = palette[map[cell]];
+    const std::uint8_t* colour = palette[map[cellAt(o)]];
     redOut[o] = colour[kRed];
     greenOut[o] = colour[kGreen];
     blueOut[o] = colour[kBlue];

@@ -1,0 +1,399 @@
+// Colour reduction of a large photo-like RGB scan to 256 colours: huekit
+// (count the pixels, build the adaptive palette, map the pixels) against
+// ImageMagick's `convert IN.ppm +dither -colors 256 OUT.png` on the same P6
+// file, with the mean squared error of both against the original, and the
+// time of one interactive LUT remap.
+//
+// Options (before Google Benchmark's own): --huekit_width=N --huekit_height=N
+// (default 14400 x 10000). The generated images are written to the build
+// folder of this benchmark; the peer's outputs are removed after use.
+//
+// ImageMagick's resource policy may refuse the full size; the peer then runs
+// on the tallest crop of the same image that it accepts, ours on that crop
+// too (for the ratio) and on the full size.
+#include "huekit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kConvert = "/usr/bin/convert";
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string benchDir() { return HUEKIT_BENCH_DIR; }
+
+// ---- The generated image ----
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;  // red, green, blue per pixel, rows top down
+  std::size_t pixels() const { return std::size_t(width) * height; }
+};
+
+// A photo-like picture: smooth shading from a few crossed waves per channel,
+// regions with wavy borders and colours of their own, fine texture and
+// sensor-like noise. Rows are made on all cores.
+Image generate(int width, int height) {
+  Image img;
+  img.width = width;
+  img.height = height;
+  img.rgb.resize(img.pixels() * 3);
+  constexpr int kWaves = 4;
+  std::vector<float> wx[kWaves], wy[kWaves];
+  const double periodsX[kWaves] = {5100, 2300, 900, 170}, periodsY[kWaves] = {3900, 1700, 1100, 130};
+  for (int k = 0; k < kWaves; ++k) {
+    wx[k].resize(width);
+    wy[k].resize(height);
+    for (int x = 0; x < width; ++x) wx[k][x] = float(std::sin(2 * M_PI * x / periodsX[k] + k));
+    for (int y = 0; y < height; ++y) wy[k][y] = float(std::cos(2 * M_PI * y / periodsY[k] + 2 * k));
+  }
+  const float amp[3][kWaves] = {{70, 35, 18, 6}, {55, 40, 14, 5}, {60, 25, 20, 7}};
+  const float base[3] = {120, 110, 100};
+  float regionColour[64][3];
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 17;
+    seed ^= seed << 5;
+    return seed;
+  };
+  for (auto& c : regionColour)
+    for (float& v : c) v = float(int(next() % 121) - 60);
+
+  auto rows = [&](int first, int last) {
+    std::uint32_t s = 0x9E3779B9u ^ std::uint32_t(first * 2654435761u);
+    for (int y = first; y < last; ++y) {
+      std::uint8_t* row = &img.rgb[std::size_t(y) * width * 3];
+      for (int x = 0; x < width; ++x) {
+        const int region = (int((x + 400 * wy[1][y]) / 1700) * 7 + int((y + 300 * wx[1][x]) / 1200) * 3) & 63;
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        for (int c = 0; c < 3; ++c) {
+          float v = base[c] + regionColour[region][c];
+          for (int k = 0; k < kWaves; ++k) v += amp[c][k] * wx[k][x] * wy[k][y];
+          v += float(int((s >> (8 * c)) & 15) - 8);
+          row[3 * x + c] = std::uint8_t(std::clamp(v, 0.0f, 255.0f));
+        }
+      }
+    }
+  };
+  const int threads = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t)
+    pool.emplace_back(rows, int(std::int64_t(height) * t / threads), int(std::int64_t(height) * (t + 1) / threads));
+  for (auto& t : pool) t.join();
+  return img;
+}
+
+bool writePpm(const std::string& path, const std::uint8_t* rgb, int width, int height) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << "P6\n" << width << " " << height << "\n255\n";
+  out.write(reinterpret_cast<const char*>(rgb), std::streamsize(std::size_t(width) * height * 3));
+  return bool(out);
+}
+
+bool readPpm(const std::string& path, Image& img) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maxval = 0;
+  in >> magic >> img.width >> img.height >> maxval;
+  if (!in || magic != "P6" || maxval != 255) return false;
+  in.get();
+  img.rgb.resize(img.pixels() * 3);
+  in.read(reinterpret_cast<char*>(img.rgb.data()), std::streamsize(img.rgb.size()));
+  return bool(in);
+}
+
+double meanSquaredError(const std::uint8_t* a, const std::uint8_t* b, std::size_t pixels) {
+  std::uint64_t sum = 0;
+  for (std::size_t i = 0; i < pixels * 3; ++i) {
+    const int d = int(a[i]) - int(b[i]);
+    sum += std::uint64_t(d * d);
+  }
+  return double(sum) / (3.0 * double(pixels));
+}
+
+// Runs a program without a shell; its stderr goes to `errText`.
+int runProgram(const std::vector<std::string>& args, std::string* errText) {
+  const std::string errPath = benchDir() + "/peer_stderr.txt";
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const int fd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0) dup2(fd, 2);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (errText) {
+    std::ifstream err(errPath);
+    std::stringstream text;
+    text << err.rdbuf();
+    *errText = text.str();
+  }
+  std::remove(errPath.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// ---- Results shared between the runs ----
+
+struct OursResult {
+  double countMs = 0, quantiseMs = 0, mapMs = 0, totalMs = 0, mse = 0;
+  int colours = 0;
+};
+
+struct Run {
+  Image image;
+  int peerHeight = 0;  // rows of the crop the peer accepts; 0 without the peer
+  std::string peerNote;
+  OursResult oursFull, oursPeerSize;
+  double peerMs = 0, peerMse = 0;
+  bool peerDone = false;
+  ColorHist* lut = nullptr;  // the full image's LUT, for the remap timing
+  double remapMedian[2] = {0, 0};
+  int remapEntries = 0;
+};
+
+Run g_run;
+
+OursResult reduceOurs(const std::uint8_t* rgb, int width, int height, bool keepLut) {
+  OursResult r;
+  const int n = width * height;
+  std::vector<std::uint8_t> out(std::size_t(n) * 3, 0);
+  const auto start = Clock::now();
+  ColorHist* h = ColorHistCreate();
+  ColorHistIncCountEx(h, rgb, rgb + 1, rgb + 2, n, 3);
+  r.countMs = msSince(start);
+  auto phase = Clock::now();
+  ColorHistQuantisize(h, 0, 0, 256);
+  r.quantiseMs = msSince(phase);
+  phase = Clock::now();
+  ColorHistEnableMapping(h, 1);
+  ColorHistMapColors(h, out.data(), out.data() + 1, out.data() + 2, rgb, rgb + 1, rgb + 2, 3, n);
+  r.mapMs = msSince(phase);
+  r.totalMs = msSince(start);
+  r.mse = meanSquaredError(rgb, out.data(), std::size_t(n));
+  r.colours = ColorHistGetUsedPalColors(h);
+  if (keepLut) {
+    if (g_run.lut) ColorHistDestroy(g_run.lut);
+    g_run.lut = h;
+  } else {
+    ColorHistDestroy(h);
+  }
+  return r;
+}
+
+void report(benchmark::State& state, const OursResult& r) {
+  state.counters["count_ms"] = r.countMs;
+  state.counters["quantise_ms"] = r.quantiseMs;
+  state.counters["map_ms"] = r.mapMs;
+  state.counters["mse"] = r.mse;
+  state.counters["colours"] = r.colours;
+}
+
+// Whether ImageMagick's policy takes an image of this size. The probe is a
+// sparse file of the right length (black pixels), so asking costs no disk
+// writes; a refused size fails at once when the pixel cache is opened.
+bool peerTakes(int width, int height) {
+  const std::string probe = benchDir() + "/peer_probe.ppm", out = benchDir() + "/peer_probe.png";
+  {
+    std::ofstream header(probe, std::ios::binary | std::ios::trunc);
+    header << "P6\n" << width << " " << height << "\n255\n";
+  }
+  const std::string header = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  if (truncate(probe.c_str(), off_t(header.size() + std::size_t(width) * height * 3)) != 0) return false;
+  std::string err;
+  const int rc = runProgram({kConvert, probe, "+dither", "-colors", "256", out}, &err);
+  std::remove(probe.c_str());
+  std::remove(out.c_str());
+  return rc == 0;
+}
+
+int tallestPeerCrop(int width, int height) {
+  if (peerTakes(width, height)) return height;
+  int lo = 0, hi = height / 100;  // in steps of 100 rows
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (peerTakes(width, mid * 100)) lo = mid;
+    else hi = mid - 1;
+  }
+  return lo * 100;
+}
+
+// ---- The benchmarks ----
+
+void BM_OursFull(benchmark::State& state) {
+  for (auto _ : state) {
+    g_run.oursFull = reduceOurs(g_run.image.rgb.data(), g_run.image.width, g_run.image.height, true);
+    state.SetIterationTime(g_run.oursFull.totalMs / 1000);
+  }
+  if (g_run.peerHeight == g_run.image.height) g_run.oursPeerSize = g_run.oursFull;
+  report(state, g_run.oursFull);
+  state.SetLabel(std::to_string(g_run.image.width) + "x" + std::to_string(g_run.image.height));
+}
+
+void BM_OursPeerSize(benchmark::State& state) {
+  for (auto _ : state) {
+    g_run.oursPeerSize = reduceOurs(g_run.image.rgb.data(), g_run.image.width, g_run.peerHeight, false);
+    state.SetIterationTime(g_run.oursPeerSize.totalMs / 1000);
+  }
+  report(state, g_run.oursPeerSize);
+  state.SetLabel(std::to_string(g_run.image.width) + "x" + std::to_string(g_run.peerHeight));
+}
+
+void BM_Peer(benchmark::State& state) {
+  const int width = g_run.image.width;
+  const std::string in = benchDir() + "/huekit_in_" + std::to_string(width) + "x" + std::to_string(g_run.peerHeight) + ".ppm";
+  const std::string out = benchDir() + "/huekit_peer_out.png";
+  const std::string decoded = benchDir() + "/huekit_peer_out.ppm";
+  if (!writePpm(in, g_run.image.rgb.data(), width, g_run.peerHeight)) {
+    state.SkipWithError("cannot write the peer's input");
+    return;
+  }
+  for (auto _ : state) {
+    std::string err;
+    const auto start = Clock::now();
+    const int rc = runProgram({kConvert, in, "+dither", "-colors", "256", out}, &err);
+    g_run.peerMs = msSince(start);
+    state.SetIterationTime(g_run.peerMs / 1000);
+    if (rc != 0) {
+      state.SkipWithError(("convert failed: " + err).c_str());
+      return;
+    }
+  }
+  Image result;
+  if (runProgram({kConvert, out, "-depth", "8", decoded}, nullptr) != 0 || !readPpm(decoded, result) ||
+      result.width != width || result.height != g_run.peerHeight) {
+    state.SkipWithError("cannot read the peer's output back");
+  } else {
+    g_run.peerMse = meanSquaredError(g_run.image.rgb.data(), result.rgb.data(), result.pixels());
+    g_run.peerDone = true;
+    state.counters["mse"] = g_run.peerMse;
+    state.counters["ratio_ours_to_peer"] = g_run.oursPeerSize.totalMs / g_run.peerMs;
+  }
+  state.SetLabel(std::to_string(width) + "x" + std::to_string(g_run.peerHeight));
+  std::remove(out.c_str());
+  std::remove(decoded.c_str());
+}
+
+// One LutRemap of a LUT with all 256 entries in use, restored before each
+// call; the median over the iterations is reported.
+void BM_LutRemap(benchmark::State& state, bool hsv) {
+  if (!g_run.lut) reduceOurs(g_run.image.rgb.data(), g_run.image.width, g_run.image.height, true);
+  ColorHist* prepared = ColorHistCopyHandle(g_run.lut);
+  for (int e = 0; e < 256; ++e) ColorHistReusedPalColor(prepared, e);
+  ColorHistSetHsvSpace(prepared, hsv ? 1 : 0);
+  ColorHist* h = ColorHistCopyHandle(prepared);
+  std::vector<double> samples;
+  for (auto _ : state) {
+    ColorHistDuplicate(h, prepared);
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(LutRemap(h));
+    const double ms = msSince(start);
+    samples.push_back(ms);
+    state.SetIterationTime(ms / 1000);
+  }
+  std::sort(samples.begin(), samples.end());
+  const double median = samples.empty() ? 0 : samples[samples.size() / 2];
+  g_run.remapMedian[hsv ? 1 : 0] = median;
+  g_run.remapEntries = ColorHistGetUsedPalColors(prepared);
+  state.counters["median_ms"] = median;
+  state.counters["entries"] = g_run.remapEntries;
+  ColorHistDestroy(h);
+  ColorHistDestroy(prepared);
+}
+
+void parseOwnOptions(int& argc, char** argv, int& width, int& height) {
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--huekit_width=", 15) == 0) width = std::atoi(argv[i] + 15);
+    else if (std::strncmp(argv[i], "--huekit_height=", 16) == 0) height = std::atoi(argv[i] + 16);
+    else argv[kept++] = argv[i];
+  }
+  argc = kept;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int width = 14400, height = 10000;
+  parseOwnOptions(argc, argv, width, height);
+  benchmark::Initialize(&argc, argv);
+  if (width <= 0 || height <= 0 || std::int64_t(width) * height > INT32_MAX / 3) {
+    std::fprintf(stderr, "bench_huekit: unusable size %dx%d\n", width, height);
+    return 2;
+  }
+
+  const auto start = Clock::now();
+  g_run.image = generate(width, height);
+  std::printf("generated a %dx%d photo-like image in %.0f ms\n", width, height, msSince(start));
+
+  if (access(kConvert, X_OK) != 0) {
+    g_run.peerNote = "ImageMagick is not installed (/usr/bin/convert missing): the peer is skipped";
+  } else {
+    g_run.peerHeight = tallestPeerCrop(width, height);
+    if (g_run.peerHeight == 0) g_run.peerNote = "ImageMagick's policy refuses even 100 rows: the peer is skipped";
+    else if (g_run.peerHeight < height)
+      g_run.peerNote = "ImageMagick's resource policy refuses " + std::to_string(width) + "x" + std::to_string(height) +
+                       "; both run on the tallest crop it takes, " + std::to_string(width) + "x" +
+                       std::to_string(g_run.peerHeight);
+  }
+  if (!g_run.peerNote.empty()) std::printf("%s\n", g_run.peerNote.c_str());
+
+  auto unit = [](benchmark::internal::Benchmark* b) {
+    b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+  };
+  unit(benchmark::RegisterBenchmark("huekit/ours/full", BM_OursFull));
+  if (g_run.peerHeight > 0) {
+    if (g_run.peerHeight < height) unit(benchmark::RegisterBenchmark("huekit/ours/peer_size", BM_OursPeerSize));
+    unit(benchmark::RegisterBenchmark("huekit/imagemagick/peer_size", BM_Peer));
+  }
+  benchmark::RegisterBenchmark("huekit/LutRemap/rgb", BM_LutRemap, false)
+      ->Iterations(51)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("huekit/LutRemap/hsv", BM_LutRemap, true)
+      ->Iterations(51)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+  benchmark::RunSpecifiedBenchmarks();
+
+  const OursResult& f = g_run.oursFull;
+  std::printf("\nhuekit on %dx%d: count %.0f ms, quantise %.0f ms, map %.0f ms, total %.0f ms, %d colours, MSE %.2f\n",
+              width, height, f.countMs, f.quantiseMs, f.mapMs, f.totalMs, f.colours, f.mse);
+  if (g_run.peerDone) {
+    const OursResult& p = g_run.oursPeerSize;
+    std::printf("on %dx%d: huekit %.0f ms (MSE %.2f), ImageMagick %.0f ms (MSE %.2f), ratio %.4f\n", width,
+                g_run.peerHeight, p.totalMs, p.mse, g_run.peerMs, g_run.peerMse, p.totalMs / g_run.peerMs);
+  }
+  std::printf("LutRemap with %d entries in use: median %.2f ms (RGB), %.2f ms (HSV-like)\n", g_run.remapEntries,
+              g_run.remapMedian[0], g_run.remapMedian[1]);
+  if (g_run.lut) ColorHistDestroy(g_run.lut);
+  benchmark::Shutdown();
+  return 0;
+}
