@@ -52,9 +52,11 @@ struct Fake {
   Reply reply;
 };
 
+// Never destroyed: a command's thread may close its device after the test
+// (or the process) has ended.
 Fake& TheFake() {
-  static Fake fake;
-  return fake;
+  static Fake* fake = new Fake();
+  return *fake;
 }
 
 int FakeOpen(const char* path, int flags) {
