@@ -2,6 +2,7 @@
 // state (INQUIRY answers, window, scan position, kept data).
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "bytes.h"
 #include "netpbm.h"
@@ -102,7 +103,7 @@ struct EmulatedScanner::State {
   ScannerPreset preset;
   std::vector<BYTE> standard;
   std::map<BYTE, std::vector<BYTE>> pages;
-  std::vector<BYTE> status = std::vector<BYTE>(16, 0);
+  std::optional<std::vector<BYTE>> status;  // set by a test
   std::vector<BYTE> hollerith;
   std::vector<BYTE> diagnosticResult;
   std::vector<BYTE> diagnosticSent;
@@ -258,6 +259,16 @@ struct EmulatedScanner::State {
       bytes += size;
       if (lines == 0xFFFF) break;
     }
+  }
+
+  // Status data: scanner mode 1 (ready), media status 1 with a page to scan,
+  // 0 (no medium) without one; or what a test set.
+  std::vector<BYTE> StatusData() const {
+    if (status) return *status;
+    std::vector<BYTE> data(16, 0);
+    data[0] = 0x01;
+    data[1] = hasImage ? 0x01 : 0x00;
+    return data;
   }
 
   std::vector<BYTE> AttributePage(BYTE page) const {
@@ -444,7 +455,7 @@ void EmulatedScanner::RegisterHandlers() {
         if (!s.scanning) return Illegal(kSequenceError);
         return s.ReadImage(length);
       case kTypeStatus:
-        return Transfer(s.status, length);
+        return Transfer(s.StatusData(), length);
       case kTypeLineSize: {
         std::vector<BYTE> sizes(8, 0);
         if (s.scanning && s.format.coding != ScanFormat::Coding::RunLength)

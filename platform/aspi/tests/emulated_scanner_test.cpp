@@ -264,6 +264,17 @@ TEST(EmulatedScannerTest, BlackAndWhitePointsBothForms) {
   EXPECT_EQ(status.residue, 4u);
 }
 
+TEST(EmulatedScannerTest, StatusDataFollowsTheMediumUnlessScripted) {
+  EmulatedScanner scanner(ScannerPreset::Gen5);
+  EXPECT_EQ(scanner.Execute(Read(128, 0, 2)).data, (std::vector<BYTE>{0x01, 0x00}));
+  std::string error;
+  ASSERT_TRUE(scanner.LoadImage(Fixture("page.pbm"), error));
+  EXPECT_EQ(scanner.Execute(Read(128, 0, 2)).data, (std::vector<BYTE>{0x01, 0x01}));
+  scanner.SetStatusData({0x03, 0x20});
+  EXPECT_EQ(scanner.Execute(Read(128, 0, 1)).data, (std::vector<BYTE>{0x03}));
+  EXPECT_EQ(scanner.Execute(Read(128, 0, 2)).data, (std::vector<BYTE>{0x03, 0x20}));
+}
+
 TEST(EmulatedScannerTest, BuffersByIdAndKeptData) {
   EmulatedScanner scanner;
   scanner.Execute(Cdb({0x3B, 1, 2, 0, 0, 0, 0, 0, 2, 0}, {100, 1}));

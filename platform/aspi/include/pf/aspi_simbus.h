@@ -294,8 +294,8 @@ class WNASPI32_API EmulatedScanner : public Device {
   std::vector<BYTE> InquiryPage(BYTE page) const;  // empty: no such page
   void SetInquiryPage(BYTE page, std::vector<BYTE> data);
 
-  // READ data type 128: scanner mode, media status, ... (16 bytes, zero:
-  // ready with a medium).
+  // READ data type 128: scanner mode, media status, ... (16 bytes; by
+  // default mode 1, media status 1 with an image and 0, no medium, without).
   void SetStatusData(std::vector<BYTE> data);
   // READ data type 1, qualifier 128: the punched-card data of a card.
   void SetHollerithData(std::vector<BYTE> data);
