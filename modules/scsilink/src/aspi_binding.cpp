@@ -206,6 +206,8 @@ const char* HostStatusLine(BYTE status) {
 
 int ExecuteSrb(SRB_ExecSCSICmd* srb) {
   Diag().SrbBefore(*srb);
+  // A process that has not opened the library has no ASPI to send to.
+  if (!TheBinding().send.load()) return SCAN_ERR_NO_ASPI;
   HANDLE event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   if (!event) {
     Diag().Log("Allocation of syncronization object failed");

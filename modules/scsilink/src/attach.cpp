@@ -5,7 +5,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,14 +19,6 @@ namespace scsilink {
 namespace {
 
 constexpr DWORD kSettingLength = 1024;
-
-int FlockRetrying(int fd, int operation) {
-  int result;
-  do {
-    result = flock(fd, operation);
-  } while (result != 0 && errno == EINTR);
-  return result;
-}
 
 // Opens the log for appending. Every process that has the log open holds a
 // shared lock on it; one that gets the lock exclusively is the only one and

@@ -1,9 +1,9 @@
 // The scanner and printer commands: one exported function per SCSI command.
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
 
 #include "aspi_binding.h"
+#include "big_endian.h"
 #include "devices.h"
 #include "diag.h"
 #include "scsilink.h"
@@ -24,22 +24,6 @@ struct Request {
   BYTE cdbLength = 6;
   BYTE cdb[12] = {};
 };
-
-void Put16(BYTE* p, std::uint32_t v) {
-  p[0] = static_cast<BYTE>(v >> 8);
-  p[1] = static_cast<BYTE>(v);
-}
-
-void Put24(BYTE* p, std::uint32_t v) {
-  p[0] = static_cast<BYTE>(v >> 16);
-  p[1] = static_cast<BYTE>(v >> 8);
-  p[2] = static_cast<BYTE>(v);
-}
-
-std::uint32_t BigEndian32(const BYTE* p) {
-  return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
-         (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
-}
 
 int SenseWord(const SRB_ExecSCSICmd& srb) { return srb.SenseArea[12] * 256 + srb.SenseArea[13]; }
 
@@ -102,8 +86,8 @@ int ScanReadChunk(SharedEntry& entry, BYTE* target, DWORD length, int dataType, 
                   DWORD* residue) {
   Request r = Cdb10(0x28, kFlagsIn, target, length);
   r.cdb[2] = static_cast<BYTE>(dataType);
-  Put16(r.cdb + 4, static_cast<std::uint32_t>(qualifier));
-  Put24(r.cdb + 6, length);
+  PutBigEndian16(r.cdb + 4, static_cast<std::uint32_t>(qualifier));
+  PutBigEndian24(r.cdb + 6, length);
   SRB_ExecSCSICmd srb = BuildSrb(entry, r);
   const int result = ExecuteSrb(&srb);
   if (result < 0) return result;
@@ -156,7 +140,7 @@ extern "C" SCSILINK_API int scanScan(int hScanner, unsigned char* windowList, in
 extern "C" SCSILINK_API int scanSetWindow(int hScanner, unsigned char* block, int length) {
   const DWORD size = static_cast<DWORD>(length) & 0xFFFF;
   Request r = Cdb10(0x24, kFlagsOut, block, size);
-  Put16(r.cdb + 7, size);
+  PutBigEndian16(r.cdb + 7, size);
   const int result = Run(hScanner, Need::Scanner, r);
   if (result == SCAN_OK) Diag().SetupLineCheck(block, length);
   return result;
@@ -165,7 +149,7 @@ extern "C" SCSILINK_API int scanSetWindow(int hScanner, unsigned char* block, in
 extern "C" SCSILINK_API int scanGetBufferStatus(int hScanner, unsigned char* buffer, int length) {
   const DWORD size = static_cast<DWORD>(length) & 0xFFFF;
   Request r = Cdb10(0x34, kFlagsIn, buffer, size);
-  Put16(r.cdb + 7, size);
+  PutBigEndian16(r.cdb + 7, size);
   return Run(hScanner, Need::Scanner, r);
 }
 
@@ -210,15 +194,15 @@ extern "C" SCSILINK_API int scanSend(int hScanner, unsigned char* buffer, int le
                                      int qualifier) {
   Request r = Cdb10(0x2A, kFlagsOut, buffer, static_cast<DWORD>(length));
   r.cdb[2] = static_cast<BYTE>(dataType);
-  Put16(r.cdb + 4, static_cast<std::uint32_t>(qualifier));
-  Put16(r.cdb + 7, static_cast<std::uint32_t>(length));
+  PutBigEndian16(r.cdb + 4, static_cast<std::uint32_t>(qualifier));
+  PutBigEndian16(r.cdb + 7, static_cast<std::uint32_t>(length));
   return Run(hScanner, Need::Scanner, r);
 }
 
 extern "C" SCSILINK_API int scanObjectPosition(int hScanner, int function, int count) {
   Request r = Cdb10(0x31, kFlagsNone, nullptr, 0);
   r.cdb[1] = static_cast<BYTE>(function);
-  Put24(r.cdb + 2, static_cast<std::uint32_t>(count));
+  PutBigEndian24(r.cdb + 2, static_cast<std::uint32_t>(count));
   return Run(hScanner, Need::Scanner, r);
 }
 
@@ -226,7 +210,7 @@ extern "C" SCSILINK_API int scanSetTiledThr(int hScanner, unsigned char* table, 
   const DWORD size = static_cast<DWORD>(length) & 0xFFFF;
   Request r = Cdb6(0xA0, kFlagsOut, table, size);
   r.cdbLength = 12;
-  Put16(r.cdb + 8, size);
+  PutBigEndian16(r.cdb + 8, size);
   return Run(hScanner, Need::Scanner, r);
 }
 
@@ -237,8 +221,8 @@ Request BufferCommand(BYTE opcode, BYTE flags, unsigned char* buffer, int mode, 
   Request r = Cdb10(opcode, flags, buffer, static_cast<DWORD>(length));
   r.cdb[1] = static_cast<BYTE>(mode & 7);
   r.cdb[2] = static_cast<BYTE>(bufferId);
-  Put24(r.cdb + 3, static_cast<std::uint32_t>(offset));
-  Put16(r.cdb + 7, static_cast<std::uint32_t>(length));
+  PutBigEndian24(r.cdb + 3, static_cast<std::uint32_t>(offset));
+  PutBigEndian16(r.cdb + 7, static_cast<std::uint32_t>(length));
   return r;
 }
 
@@ -257,14 +241,14 @@ extern "C" SCSILINK_API int scanWriteBuffer(int hScanner, unsigned char* buffer,
 extern "C" SCSILINK_API int scanSendDiagnostic(int hScanner, unsigned char* buffer, int length) {
   const DWORD size = static_cast<DWORD>(length) & 0xFFFF;
   Request r = Cdb6(0x1D, kFlagsOut, buffer, size);
-  Put16(r.cdb + 3, size);
+  PutBigEndian16(r.cdb + 3, size);
   return Run(hScanner, Need::Scanner, r);
 }
 
 extern "C" SCSILINK_API int scanReceiveDiagnostic(int hScanner, unsigned char* buffer, int length) {
   const DWORD size = static_cast<DWORD>(length) & 0xFFFF;
   Request r = Cdb6(0x1C, kFlagsIn, buffer, size);
-  Put16(r.cdb + 3, size);
+  PutBigEndian16(r.cdb + 3, size);
   return Run(hScanner, Need::Scanner, r);
 }
 
@@ -279,13 +263,13 @@ extern "C" SCSILINK_API int scanReleaseUnit(int hScanner) {
 extern "C" SCSILINK_API int scanPrintFormat(int hPrinter, unsigned char* buffer, int formatType, int length) {
   Request r = Cdb6(0x04, kFlagsOut, buffer, static_cast<DWORD>(length));
   r.cdb[1] = static_cast<BYTE>(formatType & 3);
-  Put24(r.cdb + 2, static_cast<std::uint32_t>(length));
+  PutBigEndian24(r.cdb + 2, static_cast<std::uint32_t>(length));
   return Run(hPrinter, Need::Printer, r);
 }
 
 extern "C" SCSILINK_API int scanPrintPrint(int hPrinter, unsigned char* buffer, int length) {
   Request r = Cdb6(0x0A, kFlagsOut, buffer, static_cast<DWORD>(length));
-  Put24(r.cdb + 2, static_cast<std::uint32_t>(length));
+  PutBigEndian24(r.cdb + 2, static_cast<std::uint32_t>(length));
   return Run(hPrinter, Need::Printer, r);
 }
 

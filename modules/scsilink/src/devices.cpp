@@ -9,6 +9,7 @@
 
 #include "aspi_binding.h"
 #include "attach.h"
+#include "big_endian.h"
 #include "diag.h"
 #include "scsilink.h"
 
@@ -33,11 +34,6 @@ struct ProcessState {
 ProcessState& Process() {
   static ProcessState* state = new ProcessState;
   return *state;
-}
-
-std::uint32_t BigEndian32(const BYTE* p) {
-  return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
-         (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
 }
 
 // Frees this process's large buffers; the caller holds the process mutex.
@@ -111,7 +107,8 @@ SharedEntry* EntryOfType(int handle, int deviceType) {
   return Get(entry.deviceType) == deviceType ? &entry : nullptr;
 }
 
-int OpenDevice(int handle, int deviceType, const char* kind) {
+// Opens or closes a handle: only its shared open flag changes.
+int SetOpenFlag(int handle, int deviceType, const char* kind, bool open) {
   SharedEntry* entry = EntryOfType(handle, deviceType);
   if (!entry) {
     Diag().Log("%s %d is an unknown handle", kind, handle);
@@ -119,31 +116,14 @@ int OpenDevice(int handle, int deviceType, const char* kind) {
   }
   {
     TableLock lock(Table());
-    if (Get(entry->isOpen) != 0) {
-      Diag().Log("%s %d is already open", kind, handle);
-      return SCAN_ERR_ALREADY_OPEN;
+    const int isOpen = Get(entry->isOpen);
+    if (open ? isOpen != 0 : isOpen != 1) {
+      Diag().Log("%s %d is already %s", kind, handle, open ? "open" : "closed");
+      return open ? SCAN_ERR_ALREADY_OPEN : SCAN_ERR_ALREADY_CLOSED;
     }
-    Set(entry->isOpen, 1);
+    Set(entry->isOpen, open ? 1 : 0);
   }
-  Diag().Log("%s %d opened", kind, handle);
-  return SCAN_OK;
-}
-
-int CloseDevice(int handle, int deviceType, const char* kind) {
-  SharedEntry* entry = EntryOfType(handle, deviceType);
-  if (!entry) {
-    Diag().Log("%s %d is an unknown handle", kind, handle);
-    return SCAN_ERR_UNKNOWN_HANDLE;
-  }
-  {
-    TableLock lock(Table());
-    if (Get(entry->isOpen) != 1) {
-      Diag().Log("%s %d is already closed", kind, handle);
-      return SCAN_ERR_ALREADY_CLOSED;
-    }
-    Set(entry->isOpen, 0);
-  }
-  Diag().Log("%s %d closed", kind, handle);
+  Diag().Log("%s %d %s", kind, handle, open ? "opened" : "closed");
   return SCAN_OK;
 }
 
@@ -302,21 +282,21 @@ extern "C" SCSILINK_API int scanGetNextPrinter(int* hPrinter, int* isOpen, int f
 }
 
 extern "C" SCSILINK_API int scanOpenScanner(int hScanner) {
-  const int result = OpenDevice(hScanner, SCAN_DEVICE_SCANNER, "hScanner");
+  const int result = SetOpenFlag(hScanner, SCAN_DEVICE_SCANNER, "hScanner", true);
   if (result == SCAN_OK) SetupLargeBuffer(hScanner);
   return result;
 }
 
 extern "C" SCSILINK_API int scanCloseScanner(int hScanner) {
-  return CloseDevice(hScanner, SCAN_DEVICE_SCANNER, "hScanner");
+  return SetOpenFlag(hScanner, SCAN_DEVICE_SCANNER, "hScanner", false);
 }
 
 extern "C" SCSILINK_API int scanOpenPrinter(int hPrinter) {
-  return OpenDevice(hPrinter, SCAN_DEVICE_PRINTER, "hPrinter");
+  return SetOpenFlag(hPrinter, SCAN_DEVICE_PRINTER, "hPrinter", true);
 }
 
 extern "C" SCSILINK_API int scanClosePrinter(int hPrinter) {
-  return CloseDevice(hPrinter, SCAN_DEVICE_PRINTER, "hPrinter");
+  return SetOpenFlag(hPrinter, SCAN_DEVICE_PRINTER, "hPrinter", false);
 }
 
 extern "C" SCSILINK_API int scanGetScannerInfo(int handle, int* adapter, int* target, int* isOpen) {

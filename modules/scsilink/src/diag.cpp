@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <strings.h>
 
+#include "big_endian.h"
 #include "pf/clock.h"
 #include "pf/debug_output.h"
 
@@ -42,11 +43,6 @@ std::string Format(const char* format, ...) {
 
 // The leading decimal number of a text, as the settings reader takes it.
 long long LeadingNumber(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
-
-std::uint32_t BigEndian32(const BYTE* p) {
-  return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
-         (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
-}
 
 struct SenseEntry {
   int word;
@@ -135,7 +131,7 @@ const std::string kStatisticsRule = "=============================\n";
 
 bool SwitchIsOn(const std::string& text) { return strcasecmp(text.c_str(), "ON") == 0; }
 
-LogSettings ReadLogSettings(const SettingReader& read) {
+LogSettings ReadLogSettings(SettingReader read) {
   LogSettings s;
   s.globalEnable = SwitchIsOn(read("LOG", "GLOBAL_ENABLE", "OFF"));
   if (s.globalEnable) {
@@ -154,7 +150,7 @@ LogSettings ReadLogSettings(const SettingReader& read) {
   return s;
 }
 
-std::uint32_t ReadLargeBufferBytes(const SettingReader& read) {
+std::uint32_t ReadLargeBufferBytes(SettingReader read) {
   if (!SwitchIsOn(read("DATA_IO", "LARGE_BUFFERS", "OFF"))) return 0;
   // The size is taken as an unsigned number, so a negative one is large too.
   std::uint32_t kb = static_cast<std::uint32_t>(LeadingNumber(read("DATA_IO", "SIZE", "512")));

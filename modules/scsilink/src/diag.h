@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <mutex>
 #include <string>
 
@@ -27,15 +26,14 @@ struct LogSettings {
 };
 
 // Reads one value of the settings file as text, or gives the default.
-using SettingReader =
-    std::function<std::string(const char* section, const char* key, const char* defaultValue)>;
+using SettingReader = std::string (*)(const char* section, const char* key, const char* defaultValue);
 
 // The LOG and CHECK_LINE_LENGTH switches; the dependent ones are read only
 // when their master switch is on.
-LogSettings ReadLogSettings(const SettingReader& read);
+LogSettings ReadLogSettings(SettingReader read);
 
 // The DATA_IO switch and the large-buffer size in bytes (0 when off).
-std::uint32_t ReadLargeBufferBytes(const SettingReader& read);
+std::uint32_t ReadLargeBufferBytes(SettingReader read);
 
 // A switch is on when its text is "ON" in any letter case.
 bool SwitchIsOn(const std::string& text);

@@ -30,14 +30,6 @@ Attachment& State() {
   return *state;
 }
 
-int FlockRetrying(int fd, int operation) {
-  int result;
-  do {
-    result = flock(fd, operation);
-  } while (result != 0 && errno == EINTR);
-  return result;
-}
-
 // Opens and locks the gate that serialises attaching and leaving. A gate that
 // its last user removed while this process waited for it is opened afresh.
 int LockGate(const std::string& name) {
@@ -139,6 +131,14 @@ void ChildAfterFork() {
 }
 
 }  // namespace
+
+int FlockRetrying(int fd, int operation) {
+  int result;
+  do {
+    result = flock(fd, operation);
+  } while (result != 0 && errno == EINTR);
+  return result;
+}
 
 std::string TableName() {
   const char* name = std::getenv("PF_SCSILINK_SHM");

@@ -51,6 +51,9 @@ void DetachTable();
 // The name of the shared memory object.
 std::string TableName();
 
+// flock, retried when a signal interrupts it.
+int FlockRetrying(int fd, int operation);
+
 // Holds the table's mutex; a holder that died is recovered from.
 class TableLock {
  public:

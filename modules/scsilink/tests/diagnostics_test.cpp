@@ -14,6 +14,20 @@ const std::string kStamp = "09:30:15,250";
 const std::string kHeader = std::string(79, '*') + "\nLogging started " + kStamp + "\n\n";
 const std::string kFooter = "\nLogging ended " + kStamp + "\n" + std::string(79, '-') + "\n\n\n";
 
+// A SET WINDOW block of 34 bytes: X resolution, width in 1/1200 inch and the
+// image composition (0 = bilevel, which the scanner sends run-length coded).
+std::vector<BYTE> WindowBlock(int xResolution, std::uint32_t width, BYTE composition) {
+  std::vector<BYTE> block(34, 0);
+  block[10] = static_cast<BYTE>(xResolution >> 8);
+  block[11] = static_cast<BYTE>(xResolution);
+  block[22] = static_cast<BYTE>(width >> 24);
+  block[23] = static_cast<BYTE>(width >> 16);
+  block[24] = static_cast<BYTE>(width >> 8);
+  block[25] = static_cast<BYTE>(width);
+  block[33] = composition;
+  return block;
+}
+
 // Log lines with a fixed wall clock (local time = UTC).
 class DiagnosticsTest : public ScsilinkTest {
  protected:
@@ -39,26 +53,19 @@ class DiagnosticsTest : public ScsilinkTest {
     tzset();
   }
 
+  // SET WINDOW with `window`, then SCAN.
+  static void SetWindowAndScan(std::vector<BYTE> window) {
+    ASSERT_EQ(SCAN_OK, scanSetWindow(3, window.data(), static_cast<int>(window.size())));
+    BYTE windowList[1] = {0};
+    ASSERT_EQ(SCAN_OK, scanScan(3, windowList, 1));
+  }
+
   // A logged line: the stamp, a blank, the text.
   static std::string Line(const std::string& text) { return kStamp + " " + text + "\n"; }
 
   std::optional<std::string> savedTz_;
   std::unique_ptr<PfManualClock> clock_;
 };
-
-// A SET WINDOW block of 34 bytes: X resolution, width in 1/1200 inch and the
-// image composition (0 = bilevel, which the scanner sends run-length coded).
-std::vector<BYTE> WindowBlock(int xResolution, std::uint32_t width, BYTE composition) {
-  std::vector<BYTE> block(34, 0);
-  block[10] = static_cast<BYTE>(xResolution >> 8);
-  block[11] = static_cast<BYTE>(xResolution);
-  block[22] = static_cast<BYTE>(width >> 24);
-  block[23] = static_cast<BYTE>(width >> 16);
-  block[24] = static_cast<BYTE>(width >> 8);
-  block[25] = static_cast<BYTE>(width);
-  block[33] = composition;
-  return block;
-}
 
 TEST_F(DiagnosticsTest, NoSettingsFileWritesNoLog) {
   OpenScanner();
@@ -138,10 +145,7 @@ TEST_F(DiagnosticsTest, BufferDumpsSkipImageData) {
 TEST_F(DiagnosticsTest, RunLengthLinesOfOneReadAreChecked) {
   auto device = OpenScanner();
   WriteSettings("[CHECK_LINE_LENGTH]\nENABLE=ON\nBEEP_ON_ERROR=ON\n");
-  std::vector<BYTE> window = WindowBlock(300, 12000, 0);
-  EXPECT_EQ(SCAN_OK, scanSetWindow(3, window.data(), static_cast<int>(window.size())));
-  BYTE windowList[1] = {0};
-  EXPECT_EQ(SCAN_OK, scanScan(3, windowList, 1));
+  SetWindowAndScan(WindowBlock(300, 12000, 0));
   device->Queue(0x28, Answer::Data({0x05, 0x03, 0x00, 0x05, 0x04, 0x00}));
   BYTE data[6] = {};
   int received = 0;
@@ -178,10 +182,7 @@ TEST_F(DiagnosticsTest, RunLengthLinesOfOneReadAreChecked) {
 TEST_F(DiagnosticsTest, WidthErrorsLoggedAreCappedAtOneHundred) {
   auto device = OpenScanner();
   WriteSettings("[CHECK_LINE_LENGTH]\nENABLE=ON\nMAX_ERRORS=250\n");
-  std::vector<BYTE> window = WindowBlock(200, 1200, 0);
-  ASSERT_EQ(SCAN_OK, scanSetWindow(3, window.data(), static_cast<int>(window.size())));
-  BYTE windowList[1] = {0};
-  ASSERT_EQ(SCAN_OK, scanScan(3, windowList, 1));
+  SetWindowAndScan(WindowBlock(200, 1200, 0));
   // A first line of width 1, then 150 lines of width 2.
   std::vector<BYTE> lines = {0x01, 0x00};
   for (int i = 0; i < 150; ++i) lines.insert(lines.end(), {0x82, 0x00});

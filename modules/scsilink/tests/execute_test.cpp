@@ -197,14 +197,19 @@ TEST_F(ExecuteTest, RescanOnWindows9xLetsTheBusesSettle) {
   PfReportWindows9x(FALSE);
 }
 
-TEST_F(ExecuteTest, OpenOnWindows9xWithoutVersionedAspi) {
+TEST_F(ExecuteTest, OpenOnWindows9xWithoutAspiLibrary) {
+  // Without the library its version reads as 0, which is too old: the open
+  // ends before ASPI is loaded.
   bus_->AddAdapter("aha2940");
   AddDevice(0, 3);
+  setenv("PF_ASPI_ABSENT", "1", 1);
   PfReportWindows9x(TRUE);
   const int opened = scanOpenLib();
   PfReportWindows9x(FALSE);
+  unsetenv("PF_ASPI_ABSENT");
   EXPECT_EQ(SCAN_ERR_NO_DEVICE, opened);
   EXPECT_FALSE(AspiLoaded());
+  EXPECT_EQ(std::string::npos, TakeLog().find("LoadLibrary("));
 }
 
 }  // namespace

@@ -97,6 +97,7 @@ TEST_F(TableTest, HandlesOpenAndCloseOnce) {
   AddDevice(0, 3);
   AddDevice(0, 5, PrinterSpec());
   ASSERT_EQ(SCAN_OK, scanOpenLib());
+  WriteSettings("[LOG]\nGLOBAL_ENABLE=ON\n");
   const struct {
     int (*call)(int);
     int handle;
@@ -110,6 +111,11 @@ TEST_F(TableTest, HandlesOpenAndCloseOnce) {
       {scanClosePrinter, 5, SCAN_OK},         {scanClosePrinter, 5, SCAN_ERR_ALREADY_CLOSED},
   };
   for (const auto& step : steps) EXPECT_EQ(step.result, step.call(step.handle)) << "handle " << step.handle;
+  const std::string log = TakeLog();
+  for (const char* line : {" hScanner 3 opened\n", " hScanner 3 is already open\n", " hScanner 5 is an unknown handle\n",
+                           " hScanner 3 closed\n", " hScanner 3 is already closed\n", " hPrinter 5 opened\n",
+                           " hPrinter 3 is an unknown handle\n", " hPrinter 5 is already closed\n"})
+    EXPECT_NE(std::string::npos, log.find(line)) << line;
 
   // The open flag is shared by every process.
   ASSERT_EQ(SCAN_OK, scanOpenScanner(3));
