@@ -69,29 +69,37 @@ Priority priorityOf(const ColourBox& box, int kind) {
   }
 }
 
-void measure(const ColorHist& h, ColourBox& box, int kind) {
-  std::uint64_t sum[3] = {};
-  std::int64_t pixels = 0, cells = 0;
-  int lo[3] = {box.upper[0], box.upper[1], box.upper[2]};
-  int hi[3] = {box.lower[0] - 1, box.lower[1] - 1, box.lower[2] - 1};
+// Calls fn(r, g, b, count) for every cell of the box with pixels, red
+// outermost, blue innermost.
+template <typename Fn>
+void forEachCell(const ColorHist& h, const ColourBox& box, Fn fn) {
   const int gShift = h.bits[0], bShift = h.bits[0] + h.bits[1];
   for (int r = box.lower[0]; r < box.upper[0]; ++r) {
     for (int g = box.lower[1]; g < box.upper[1]; ++g) {
       const int base = r | (g << gShift);
       for (int b = box.lower[2]; b < box.upper[2]; ++b) {
         const std::int32_t c = h.counts[base | (b << bShift)];
-        if (c <= 0) continue;
-        ++cells;
-        const int coord[3] = {r, g, b};
-        for (int k = 0; k < 3; ++k) {
-          lo[k] = std::min(lo[k], coord[k]);
-          hi[k] = std::max(hi[k], coord[k]);
-          sum[k] += static_cast<std::uint64_t>(c) * static_cast<std::uint64_t>(coord[k] + 1);
-        }
-        pixels += c;
+        if (c > 0) fn(r, g, b, c);
       }
     }
   }
+}
+
+void measure(const ColorHist& h, ColourBox& box, int kind) {
+  std::uint64_t sum[3] = {};
+  std::int64_t pixels = 0, cells = 0;
+  int lo[3] = {box.upper[0], box.upper[1], box.upper[2]};
+  int hi[3] = {box.lower[0] - 1, box.lower[1] - 1, box.lower[2] - 1};
+  forEachCell(h, box, [&](int r, int g, int b, std::int32_t c) {
+    ++cells;
+    const int coord[3] = {r, g, b};
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = std::min(lo[k], coord[k]);
+      hi[k] = std::max(hi[k], coord[k]);
+      sum[k] += static_cast<std::uint64_t>(c) * static_cast<std::uint64_t>(coord[k] + 1);
+    }
+    pixels += c;
+  });
   box.cells = cells;
   box.pixels = pixels;
   if (pixels != 0) {
@@ -111,17 +119,10 @@ void measure(const ColorHist& h, ColourBox& box, int kind) {
   box.volume = volumeOf(box);
   box.variance = 0;
   if (pixels != 0 && (kind == 2 || kind == 4)) {
-    for (int r = box.lower[0]; r < box.upper[0]; ++r) {
-      for (int g = box.lower[1]; g < box.upper[1]; ++g) {
-        const int base = r | (g << gShift);
-        for (int b = box.lower[2]; b < box.upper[2]; ++b) {
-          const std::int32_t c = h.counts[base | (b << bShift)];
-          if (c <= 0) continue;
-          const std::int64_t dr = box.mean[0] - r, dg = box.mean[1] - g, db = box.mean[2] - b;
-          box.variance += static_cast<std::uint64_t>(c) * static_cast<std::uint64_t>(dr * dr + dg * dg + db * db);
-        }
-      }
-    }
+    forEachCell(h, box, [&](int r, int g, int b, std::int32_t c) {
+      const std::int64_t dr = box.mean[0] - r, dg = box.mean[1] - g, db = box.mean[2] - b;
+      box.variance += static_cast<std::uint64_t>(c) * static_cast<std::uint64_t>(dr * dr + dg * dg + db * db);
+    });
   }
   box.priority = priorityOf(box, kind);
 }

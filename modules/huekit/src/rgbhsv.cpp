@@ -46,6 +46,21 @@ void sortPalette(void* quads, int* order, int apply, int bytes, const std::funct
   }
 }
 
+// Calls fn(i, value) for the n values strictly between `from` and `to`,
+// evenly spaced: value i is from + (i + 1)(to - from)/(n + 1), accumulated.
+template <typename Fn>
+void interpolate(const double from[3], const double to[3], int n, Fn fn) {
+  double step[3], value[3];
+  for (int k = 0; k < 3; ++k) {
+    step[k] = (to[k] - from[k]) / (n + 1);
+    value[k] = from[k];
+  }
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < 3; ++k) value[k] += step[k];
+    fn(i, value);
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -119,16 +134,10 @@ int RgbInsertColors(const void* first, const void* last, void* out, int n) {
   const auto* a = static_cast<const std::uint8_t*>(first);
   const auto* z = static_cast<const std::uint8_t*>(last);
   auto* q = static_cast<Quad*>(out);
-  double step[3], value[3];
-  for (int k = 0; k < 3; ++k) {
-    step[k] = (static_cast<double>(z[k]) - a[k]) / (n + 1);
-    value[k] = a[k];
-  }
-  for (int i = 0; i < n; ++i)
-    for (int k = 0; k < 3; ++k) {
-      value[k] += step[k];
-      q[i][k] = toByte(value[k]);
-    }
+  const double from[3] = {double(a[0]), double(a[1]), double(a[2])}, to[3] = {double(z[0]), double(z[1]), double(z[2])};
+  interpolate(from, to, n, [q](int i, const double* v) {
+    for (int k = 0; k < 3; ++k) q[i][k] = toByte(v[k]);
+  });
   return 1;
 }
 
@@ -140,19 +149,13 @@ int HsvInsertColors(const void* first, const void* last, void* out, int n) {
   double from[3], to[3];
   RgbToHsv(&from[0], &from[1], &from[2], a[2], a[1], a[0]);
   RgbToHsv(&to[0], &to[1], &to[2], z[2], z[1], z[0]);
-  double step[3], value[3];
-  for (int k = 0; k < 3; ++k) {
-    step[k] = (to[k] - from[k]) / (n + 1);
-    value[k] = from[k];
-  }
-  for (int i = 0; i < n; ++i) {
-    for (int k = 0; k < 3; ++k) value[k] += step[k];
+  interpolate(from, to, n, [q](int i, const double* v) {
     double r, g, b;
-    HsvToRgb(&r, &g, &b, value[0], value[1], value[2]);
+    HsvToRgb(&r, &g, &b, v[0], v[1], v[2]);
     q[i][0] = toByte(b);
     q[i][1] = toByte(g);
     q[i][2] = toByte(r);
-  }
+  });
   return 1;
 }
 

@@ -481,3 +481,46 @@ TEST(ColorHistPixels, AddToSelectedTouchesSelectedAndCurrentEntriesOnly) {
   const BYTE expected[] = {16, 16, 15, 16, 15, 16, 255, 0, 0};  // modulo 256
   EXPECT_EQ(std::vector<BYTE>(out, out + 9), std::vector<BYTE>(expected, expected + 9));
 }
+
+// Large blocks take another road through the library than image lines; both
+// must give the same counts and pixels.
+TEST(ColorHistPixels, LargeBlocksCountAndMapLikeLines) {
+  constexpr int kWidth = 1000, kHeight = 300;  // one block of 300000 pixels
+  std::vector<BYTE> rgb(std::size_t(kWidth) * kHeight * 3);
+  std::uint32_t s = 7;
+  for (std::size_t i = 0; i < rgb.size(); ++i) {
+    s = s * 1664525u + 1013904223u;
+    rgb[i] = static_cast<BYTE>((i / 3 % kWidth) / 4 + (s >> 28));
+  }
+  Hist block, lines;
+  ColorHistSetCount(block, 255, 0, 0, INT_MAX - 5);
+  ColorHistSetCount(lines, 255, 0, 0, INT_MAX - 5);
+  constexpr int kRed = 140000;  // a block too
+  std::vector<BYTE> red(3 * kRed, 255), zero(3 * kRed, 0);
+  ColorHistIncCountEx(block, red.data(), zero.data(), zero.data(), kRed, 3);
+  EXPECT_EQ(ColorHistGetCount(block, 255, 0, 0), INT_MAX);
+  ColorHistSetCount(block, 255, 0, 0, INT_MAX - 5);
+
+  EXPECT_EQ(ColorHistIncCountEx(block, &rgb[0], &rgb[1], &rgb[2], kWidth * kHeight, 3), 1);
+  for (int y = 0; y < kHeight; ++y) {
+    const BYTE* row = &rgb[std::size_t(y) * kWidth * 3];
+    ColorHistIncCountEx(lines, row, row + 1, row + 2, kWidth, 3);
+  }
+  for (int cell = 0; cell < 32768; ++cell)
+    ASSERT_EQ(ColorHistIndexGetCount(block, cell), ColorHistIndexGetCount(lines, cell)) << cell;
+
+  ColorHistQuantisize(block, 0, 0, 64);
+  ColorHistEnableMapping(block, 1);
+  std::vector<BYTE> mappedBlock(rgb.size()), mappedLines(rgb.size());
+  ColorHistMapColors(block, &mappedBlock[0], &mappedBlock[1], &mappedBlock[2], &rgb[0], &rgb[1], &rgb[2], 3,
+                     kWidth * kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    const std::size_t o = std::size_t(y) * kWidth * 3;
+    ColorHistMapColors(block, &mappedLines[o], &mappedLines[o + 1], &mappedLines[o + 2], &rgb[o], &rgb[o + 1],
+                       &rgb[o + 2], 3, kWidth);
+  }
+  EXPECT_EQ(mappedBlock, mappedLines);
+  // Mapping in place gives the same pixels.
+  ColorHistMapColors(block, &rgb[0], &rgb[1], &rgb[2], &rgb[0], &rgb[1], &rgb[2], 3, kWidth * kHeight);
+  EXPECT_EQ(rgb, mappedBlock);
+}

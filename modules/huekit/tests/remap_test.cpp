@@ -66,6 +66,16 @@ void randomLut(ColorHist* h, unsigned seed) {
   for (int i = 0; i < 5000; ++i) addPixels(h, byte(rng), byte(rng), byte(rng), 1 + coin(rng));
 }
 
+// Black in entry 1, white in entry 2, and 4 pixels near white whose cell
+// names entry 1.
+void farCellLut(ColorHist* h) {
+  freeAll(h);
+  putEntry(h, 1, 0, 0, 0);
+  putEntry(h, 2, 255, 255, 255);
+  addPixels(h, 250, 250, 250, 4);
+  ColorHistSetColorMap(h, 250, 250, 250, 1);
+}
+
 }  // namespace
 
 TEST(ColorHistNearest, EqualDistanceGivesTheLowerIndex) {
@@ -155,11 +165,7 @@ TEST(ColorHistRemap, EqualEntriesGoToTheLowerOneAndTheOtherIsFreed) {
 
 TEST(ColorHistRemap, LockedEntryKeepsItsCellsAndCount) {
   Hist h;
-  freeAll(h);
-  putEntry(h, 1, 0, 0, 0);
-  putEntry(h, 2, 255, 255, 255);
-  addPixels(h, 250, 250, 250, 4);
-  ColorHistSetColorMap(h, 250, 250, 250, 1);  // far from its entry
+  farCellLut(h);
   Hist unlocked;
   ColorHistDuplicate(unlocked, h);
   ColorHistRemapColors(unlocked, 0, 2, 0);
@@ -177,11 +183,7 @@ TEST(ColorHistRemap, LockedEntryKeepsItsCellsAndCount) {
 
 TEST(ColorHistRemap, ModeOneMapsOnlyEmptyCells) {
   Hist h;
-  freeAll(h);
-  putEntry(h, 1, 0, 0, 0);
-  putEntry(h, 2, 255, 255, 255);
-  addPixels(h, 250, 250, 250, 4);
-  ColorHistSetColorMap(h, 250, 250, 250, 1);
+  farCellLut(h);
   ColorHistSetColorMap(h, 248, 248, 240, 1);
   const int remapped = ColorHistRemapColors(h, 0, 1, 0);
   EXPECT_EQ(remapped, 32767);
