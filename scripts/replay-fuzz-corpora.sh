@@ -4,8 +4,8 @@ set -euo pipefail
 build_dir=${1:-build/fuzz}
 cd "$(dirname "$0")/.."
 status=0
-for target in "$build_dir"/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+found=0
+while IFS= read -r target; do
   name=$(basename "$target")
   corpus="fuzz/corpus/${name#fuzz_}"
   if [ -d "$corpus" ]; then
@@ -15,6 +15,11 @@ for target in "$build_dir"/fuzz/fuzz_*; do
     else
       echo "$name: corpus replayed"
     fi
+  else
+    echo "$name: no corpus in $corpus"
+    status=1
   fi
-done
+  found=$((found + 1))
+done < <(find "$build_dir/fuzz" -type f -name 'fuzz_*' -perm -u+x | sort)
+echo "fuzz targets replayed: $found"
 exit $status
