@@ -5,8 +5,8 @@
 // time of one interactive LUT remap.
 //
 // Options (before Google Benchmark's own): --huekit_width=N --huekit_height=N
-// (default 14400 x 10000). The generated images are written to the build
-// folder of this benchmark; the peer's outputs are removed after use.
+// (default 14400 x 10000). The peer's input is written to the build folder
+// of this benchmark and removed with the peer's outputs after use.
 //
 // ImageMagick's resource policy may refuse the full size; the peer then runs
 // on the tallest crop of the same image that it accepts, ours on that crop
@@ -300,6 +300,7 @@ void BM_Peer(benchmark::State& state) {
     state.counters["ratio_ours_to_peer"] = g_run.oursPeerSize.totalMs / g_run.peerMs;
   }
   state.SetLabel(std::to_string(width) + "x" + std::to_string(g_run.peerHeight));
+  std::remove(in.c_str());
   std::remove(out.c_str());
   std::remove(decoded.c_str());
 }
