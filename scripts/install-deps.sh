@@ -12,8 +12,10 @@ packages=(
   clang libclang-rt-14-dev
   # the window layer (Qt 6 Widgets, offscreen in tests) and a font with Japanese glyphs
   qt6-base-dev libgl-dev fonts-noto-cjk
+  # the conversion library's JPEG codec
+  libjpeg62-turbo-dev
   # outside peers of the benchmarks and tests
-  imagemagick
+  imagemagick libtiff-tools libtiff-dev netpbm libjpeg-turbo-progs python3-ezdxf
 )
 
 missing=()
