@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <semaphore>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -32,6 +33,21 @@ constexpr int kRingSlots = 20;
 
 double NanosecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
+
+// Runs the kernel's and the peer's version `count` hand-overs each per
+// iteration and reports both times per hand-over and their ratio.
+void RunPair(benchmark::State& state, double (*kernelRun)(int), double (*peerRun)(int), int count,
+             const std::string& unit) {
+  double kernel = 0, peer = 0;
+  for (auto _ : state) {
+    kernel += kernelRun(count);
+    peer += peerRun(count);
+  }
+  const double handed = static_cast<double>(state.iterations()) * count;
+  state.counters["kernel_ns_per_" + unit] = kernel / handed;
+  state.counters["peer_ns_per_" + unit] = peer / handed;
+  state.counters["kernel_to_peer"] = kernel / peer;
 }
 
 // ---- Event ping-pong ----
@@ -86,15 +102,7 @@ double PeerPingPong(int roundTrips) {
 }
 
 void BM_EventPingPong(benchmark::State& state) {
-  double kernel = 0, peer = 0;
-  for (auto _ : state) {
-    kernel += KernelPingPong(kRoundTrips);
-    peer += PeerPingPong(kRoundTrips);
-  }
-  const double trips = static_cast<double>(state.iterations()) * kRoundTrips;
-  state.counters["kernel_ns_per_round_trip"] = kernel / trips;
-  state.counters["peer_ns_per_round_trip"] = peer / trips;
-  state.counters["kernel_to_peer"] = kernel / peer;
+  RunPair(state, KernelPingPong, PeerPingPong, kRoundTrips, "round_trip");
 }
 BENCHMARK(BM_EventPingPong)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -155,15 +163,7 @@ double PeerRing(int items) {
 }
 
 void BM_SemaphoreRing(benchmark::State& state) {
-  double kernel = 0, peer = 0;
-  for (auto _ : state) {
-    kernel += KernelRing(kRingItems);
-    peer += PeerRing(kRingItems);
-  }
-  const double handed = static_cast<double>(state.iterations()) * kRingItems;
-  state.counters["kernel_ns_per_item"] = kernel / handed;
-  state.counters["peer_ns_per_item"] = peer / handed;
-  state.counters["kernel_to_peer"] = kernel / peer;
+  RunPair(state, KernelRing, PeerRing, kRingItems, "item");
 }
 BENCHMARK(BM_SemaphoreRing)->Unit(benchmark::kMillisecond)->UseRealTime();
 

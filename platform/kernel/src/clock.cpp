@@ -168,23 +168,21 @@ void Sleep(DWORD milliseconds) {
 
 DWORD GetTickCount() { return static_cast<DWORD>(PfClockNow()); }
 
-void GetLocalTime(LPSYSTEMTIME time) {
+namespace {
+// The wall clock's date and time, broken down by localtime_r or gmtime_r.
+void WallTime(std::tm* (*breakDown)(const std::time_t*, std::tm*), LPSYSTEMTIME time) {
   if (!time) return;
   const ULONGLONG wall = WallNow();
   const std::time_t seconds = static_cast<std::time_t>(wall / 1000);
   std::tm tm{};
-  localtime_r(&seconds, &tm);
+  breakDown(&seconds, &tm);
   FillSystemTime(tm, wall, time);
 }
+}  // namespace
 
-void GetSystemTime(LPSYSTEMTIME time) {
-  if (!time) return;
-  const ULONGLONG wall = WallNow();
-  const std::time_t seconds = static_cast<std::time_t>(wall / 1000);
-  std::tm tm{};
-  gmtime_r(&seconds, &tm);
-  FillSystemTime(tm, wall, time);
-}
+void GetLocalTime(LPSYSTEMTIME time) { WallTime(localtime_r, time); }
+
+void GetSystemTime(LPSYSTEMTIME time) { WallTime(gmtime_r, time); }
 
 PfManualClock::PfManualClock(ULONGLONG startMilliseconds) : state_(std::make_shared<State>()) {
   state_->now = startMilliseconds;

@@ -5,8 +5,9 @@
 // reached through a process-wide table of handles. The table holds one
 // reference per handle; a wait or a running thread holds its own, so closing a
 // handle never frees an object that a thread is still using. Handle values are
-// never reused within a process, so a stale handle fails with
-// ERROR_INVALID_HANDLE instead of reaching another object.
+// small multiples of 4 that fit in 32 bits, and are never reused within a
+// process, so a stale handle fails with ERROR_INVALID_HANDLE instead of
+// reaching another object.
 #pragma once
 
 #include <memory>
