@@ -34,6 +34,10 @@ struct flock WholeFile(short type) {
   return lock;
 }
 
+[[noreturn]] void ThrowClosed(const CString& fileName) {
+  throw CFileException(CFileException::invalidFile, static_cast<LONG>(ERROR_INVALID_HANDLE), fileName);
+}
+
 // Locks that the file system cannot keep are not an error: the lock is
 // advisory and only guards the suite's own openers against each other.
 bool LockUnsupported(int errnoValue) { return errnoValue == EINVAL || errnoValue == ENOLCK || errnoValue == EOPNOTSUPP; }
@@ -137,7 +141,7 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
 }
 
 UINT CFile::Read(void* buffer, UINT count) {
-  if (m_hFile == hFileNull) throw CFileException(CFileException::invalidFile, static_cast<LONG>(ERROR_INVALID_HANDLE), m_strFileName);
+  if (m_hFile == hFileNull) ThrowClosed(m_strFileName);
   auto* bytes = static_cast<char*>(buffer);
   UINT done = 0;
   while (done < count) {
@@ -153,7 +157,7 @@ UINT CFile::Read(void* buffer, UINT count) {
 }
 
 void CFile::Write(const void* buffer, UINT count) {
-  if (m_hFile == hFileNull) throw CFileException(CFileException::invalidFile, static_cast<LONG>(ERROR_INVALID_HANDLE), m_strFileName);
+  if (m_hFile == hFileNull) ThrowClosed(m_strFileName);
   const auto* bytes = static_cast<const char*>(buffer);
   UINT done = 0;
   while (done < count) {
@@ -168,7 +172,7 @@ void CFile::Write(const void* buffer, UINT count) {
 }
 
 LONG CFile::Seek(LONG offset, UINT from) {
-  if (m_hFile == hFileNull) throw CFileException(CFileException::invalidFile, static_cast<LONG>(ERROR_INVALID_HANDLE), m_strFileName);
+  if (m_hFile == hFileNull) ThrowClosed(m_strFileName);
   off_t base = 0;
   if (from == current) {
     base = ::lseek(m_hFile, 0, SEEK_CUR);
@@ -192,21 +196,21 @@ void CFile::SeekToBegin() { Seek(0, begin); }
 DWORD CFile::SeekToEnd() { return static_cast<DWORD>(Seek(0, end)); }
 
 DWORD CFile::GetPosition() const {
-  if (m_hFile == hFileNull) throw CFileException(CFileException::invalidFile, static_cast<LONG>(ERROR_INVALID_HANDLE), m_strFileName);
+  if (m_hFile == hFileNull) ThrowClosed(m_strFileName);
   const off_t position = ::lseek(m_hFile, 0, SEEK_CUR);
   if (position < 0) ThrowErrno(errno, m_strFileName);
   return static_cast<DWORD>(position > kMaxPosition ? kMaxPosition : position);
 }
 
 DWORD CFile::GetLength() const {
-  if (m_hFile == hFileNull) throw CFileException(CFileException::invalidFile, static_cast<LONG>(ERROR_INVALID_HANDLE), m_strFileName);
+  if (m_hFile == hFileNull) ThrowClosed(m_strFileName);
   struct stat info {};
   if (::fstat(m_hFile, &info) != 0) ThrowErrno(errno, m_strFileName);
   return static_cast<DWORD>(info.st_size > kMaxPosition ? kMaxPosition : info.st_size);
 }
 
 void CFile::SetLength(DWORD newLength) {
-  if (m_hFile == hFileNull) throw CFileException(CFileException::invalidFile, static_cast<LONG>(ERROR_INVALID_HANDLE), m_strFileName);
+  if (m_hFile == hFileNull) ThrowClosed(m_strFileName);
   if (::ftruncate(m_hFile, static_cast<off_t>(newLength)) != 0) ThrowErrno(errno, m_strFileName);
 }
 

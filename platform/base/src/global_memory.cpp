@@ -30,7 +30,14 @@ Table& State() {
   return *table;
 }
 
-std::uintptr_t Key(HGLOBAL memory) { return reinterpret_cast<std::uintptr_t>(memory); }
+// The block of a handle, or null (last error ERROR_INVALID_HANDLE). The
+// caller holds the table's mutex.
+Block* Find(Table& table, HGLOBAL memory) {
+  auto it = table.blocks.find(reinterpret_cast<std::uintptr_t>(memory));
+  if (it != table.blocks.end()) return &it->second;
+  SetLastError(ERROR_INVALID_HANDLE);
+  return nullptr;
+}
 
 }  // namespace
 
@@ -62,12 +69,9 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
 LPVOID GlobalLock(HGLOBAL memory) {
   Table& table = State();
   std::lock_guard<std::mutex> lock(table.mutex);
-  auto it = table.blocks.find(Key(memory));
-  if (it == table.blocks.end()) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
-  Block& block = it->second;
+  Block* found = Find(table, memory);
+  if (!found) return nullptr;
+  Block& block = *found;
   if (!block.movable) return block.data;
   if (!block.data) return nullptr;  // a movable block of 0 bytes
   ++block.locks;
@@ -77,12 +81,9 @@ LPVOID GlobalLock(HGLOBAL memory) {
 BOOL GlobalUnlock(HGLOBAL memory) {
   Table& table = State();
   std::lock_guard<std::mutex> lock(table.mutex);
-  auto it = table.blocks.find(Key(memory));
-  if (it == table.blocks.end()) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  Block& block = it->second;
+  Block* found = Find(table, memory);
+  if (!found) return FALSE;
+  Block& block = *found;
   if (!block.movable) return TRUE;
   if (block.locks == 0) {
     SetLastError(ERROR_NOT_LOCKED);
@@ -99,13 +100,10 @@ HGLOBAL GlobalFree(HGLOBAL memory) {
   {
     Table& table = State();
     std::lock_guard<std::mutex> lock(table.mutex);
-    auto it = table.blocks.find(Key(memory));
-    if (it == table.blocks.end()) {
-      SetLastError(ERROR_INVALID_HANDLE);
-      return memory;
-    }
-    data = it->second.data;
-    table.blocks.erase(it);
+    Block* block = Find(table, memory);
+    if (!block) return memory;
+    data = block->data;
+    table.blocks.erase(reinterpret_cast<std::uintptr_t>(memory));
   }
   std::free(data);
   return nullptr;
