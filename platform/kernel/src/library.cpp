@@ -1,6 +1,8 @@
 // LoadLibraryA, GetProcAddress and FreeLibrary over dlopen.
 #include "pf/library.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
@@ -72,6 +74,26 @@ std::string Undecorated(const char* name) {
 
 }  // namespace
 
+namespace {
+
+// Libraries that a switch in the environment makes unloadable, so that a
+// test (or an operator) can run the suite as on a machine without them.
+bool MarkedAbsent(const std::string& libraryFile) {
+  static constexpr struct {
+    const char* file;
+    const char* variable;
+  } kSwitches[] = {{"libwnaspi32.so", "PF_ASPI_ABSENT"}};
+  for (const auto& entry : kSwitches) {
+    if (libraryFile == entry.file) {
+      const char* value = std::getenv(entry.variable);
+      return value && std::strcmp(value, "1") == 0;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 HMODULE LoadLibraryA(LPCSTR fileName) {
   if (!fileName || !*fileName) {
     SetLastError(ERROR_MOD_NOT_FOUND);
@@ -81,6 +103,11 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
   const std::string folder = pf_kernel::FolderOf(name);
   const std::string file =
       pf_kernel::LibraryFileName(folder.empty() ? name : name.substr(name.rfind('/') + 1));
+
+  if (MarkedAbsent(file)) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
 
   void* handle = nullptr;
   if (!folder.empty()) {

@@ -12,7 +12,6 @@
 #include "pf/win_errors.h"
 
 namespace {
-constexpr DWORD kErrorInvalidFlags = 1004;  // ERROR_INVALID_FLAGS
 
 std::atomic<bool> g_report_windows9x{false};
 std::atomic<int> g_measurement_override{-1};
@@ -76,7 +75,7 @@ int GetLocaleInfoA(LCID locale, LCTYPE type, LPSTR data, int size) {
     return 0;
   }
   if ((type & ~LOCALE_NOUSEROVERRIDE) != LOCALE_IMEASURE) {
-    SetLastError(kErrorInvalidFlags);
+    SetLastError(ERROR_INVALID_FLAGS);
     return 0;
   }
   const char value[2] = {LocaleMeasurementSystem() == 1 ? '1' : '0', '\0'};

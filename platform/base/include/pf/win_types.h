@@ -6,6 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// Calling-convention markers of the original interfaces; one convention here.
+#define WINAPI
+#define CALLBACK
+#define APIENTRY
+
 using BOOL = int;
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;

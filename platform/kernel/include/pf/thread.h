@@ -16,10 +16,6 @@
 #include "pf/win_types.h"
 #include "pf_kernel_export.h"
 
-#ifndef WINAPI
-#define WINAPI
-#endif
-
 constexpr DWORD STILL_ACTIVE = 259;
 constexpr DWORD CREATE_SUSPENDED = 0x00000004u;
 
