@@ -15,6 +15,7 @@ packages=(
   # the conversion library's JPEG codec
   libjpeg62-turbo-dev
   # outside peers of the benchmarks and tests
+  locales
   imagemagick libtiff-tools libtiff-dev netpbm libjpeg-turbo-progs python3-ezdxf
 )
 

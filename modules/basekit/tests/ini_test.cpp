@@ -5,36 +5,12 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <filesystem>
 #include <string>
 
 #include "basekit_ini.h"
 #include "pf/profile.h"
 #include "pf/registry.h"
-
-// The registry's failure hook counts RegCreateKeyExA and RegSetValueExA
-// alike; to make only the RegSetValueExA after a successful create fail, the
-// test program puts its own RegSetValueExA in front of the registry's, which
-// arms the hook right before it passes the call on.
-namespace {
-LONG g_failNextSet = ERROR_SUCCESS;
-}
-
-LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
-                       DWORD cbData) {
-  using SetValue = LSTATUS (*)(HKEY, LPCSTR, DWORD, DWORD, const BYTE*, DWORD);
-  static const auto real = reinterpret_cast<SetValue>(dlsym(RTLD_NEXT, "_Z14RegSetValueExAP6HKEY__PKcjjPKhj"));
-  if (!real) {
-    std::fprintf(stderr, "the registry's RegSetValueExA was not found: %s\n", dlerror());
-    std::abort();
-  }
-  if (g_failNextSet != ERROR_SUCCESS) {
-    PfRegistryFailNextWrites(1, g_failNextSet);
-    g_failNextSet = ERROR_SUCCESS;
-  }
-  return real(hKey, lpValueName, Reserved, dwType, lpData, cbData);
-}
 
 namespace {
 
@@ -211,7 +187,7 @@ TEST(CXIniRegistry, FailedWritesReturnZero) {
   ini.SetMainSection("Software\\Test\\Failing");
   ASSERT_EQ(ini.WriteValue("v", "before"), 1);
 
-  g_failNextSet = ERROR_CANTWRITE;
+  PfRegistryFailNextSetValues(1, ERROR_CANTWRITE);
   EXPECT_EQ(ini.WriteValue("v", "after"), 0) << "the value could not be set";
   EXPECT_EQ(RegistryText("Software\\Test\\Failing", "v"), "before");
 

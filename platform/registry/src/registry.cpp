@@ -78,6 +78,7 @@ struct Registry {
   std::uintptr_t next_handle = 0x10000;
   DWORD fail_count = 0;
   LONG fail_error = 0;
+  bool fail_set_values_only = false;
 };
 
 // Never destroyed, so that code running at exit may still use the registry.
@@ -405,9 +406,11 @@ HKEY NewHandle(int hive, KeyPath path) {
 }
 
 // The injected failure for the next write call, or ERROR_SUCCESS.
-DWORD TakeInjectedFailure() {
+enum class WriteCall { kCreateKey, kSetValue };
+DWORD TakeInjectedFailure(WriteCall call) {
   Registry& registry = State();
   if (registry.fail_count == 0) return ERROR_SUCCESS;
+  if (registry.fail_set_values_only && call != WriteCall::kSetValue) return ERROR_SUCCESS;
   --registry.fail_count;
   return static_cast<DWORD>(registry.fail_error);
 }
@@ -457,7 +460,7 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPCSTR, DWORD, REGSAM
                         LPDWORD lpdwDisposition) {
   if (phkResult) *phkResult = nullptr;
   std::lock_guard<std::mutex> guard(State().mutex);
-  if (const DWORD error = TakeInjectedFailure()) return Result(error);
+  if (const DWORD error = TakeInjectedFailure(WriteCall::kCreateKey)) return Result(error);
   if (!phkResult || !lpSubKey) return Result(ERROR_INVALID_PARAMETER);
   Target target;
   if (const DWORD error = Locate(hKey, lpSubKey, false, &target)) return Result(error);
@@ -506,7 +509,7 @@ LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDW
 
 LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
   std::lock_guard<std::mutex> guard(State().mutex);
-  if (const DWORD error = TakeInjectedFailure()) return Result(error);
+  if (const DWORD error = TakeInjectedFailure(WriteCall::kSetValue)) return Result(error);
   const std::string_view name = lpValueName ? lpValueName : "";
   if ((!lpData && cbData) || !IsValidValueName(name)) return Result(ERROR_INVALID_PARAMETER);
   if (cbData > kMaxHiveFileBytes) return Result(ERROR_NOT_ENOUGH_MEMORY);
@@ -584,8 +587,15 @@ LSTATUS RegCloseKey(HKEY hKey) {
   return Result(erased ? ERROR_SUCCESS : ERROR_INVALID_HANDLE);
 }
 
-void PfRegistryFailNextWrites(DWORD count, LONG error) {
+namespace {
+void ArmInjectedFailure(DWORD count, LONG error, bool setValuesOnly) {
   std::lock_guard<std::mutex> guard(State().mutex);
   State().fail_count = error == 0 ? 0 : count;
   State().fail_error = error;
+  State().fail_set_values_only = setValuesOnly;
 }
+}  // namespace
+
+void PfRegistryFailNextWrites(DWORD count, LONG error) { ArmInjectedFailure(count, error, false); }
+
+void PfRegistryFailNextSetValues(DWORD count, LONG error) { ArmInjectedFailure(count, error, true); }

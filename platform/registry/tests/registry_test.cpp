@@ -768,4 +768,15 @@ TEST_F(Registry, FailureHookFailsTheNextWrites) {
   RegCloseKey(key);
 }
 
+TEST_F(Registry, FailureHookCanSpareKeyCreation) {
+  HKEY key = Create("HookSet");
+  PfRegistryFailNextSetValues(1, ERROR_ACCESS_DENIED);
+  HKEY child = nullptr;
+  EXPECT_EQ(RegCreateKeyExA(key, "Child", 0, nullptr, 0, KEY_WRITE, nullptr, &child, nullptr), ERROR_SUCCESS);
+  EXPECT_EQ(SetText(child, "v", "x"), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(SetText(child, "v", "x"), ERROR_SUCCESS);
+  RegCloseKey(child);
+  RegCloseKey(key);
+}
+
 }  // namespace

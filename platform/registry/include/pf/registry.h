@@ -118,3 +118,7 @@ PF_REGISTRY_API LSTATUS RegCloseKey(HKEY hKey);
 // so RegCreateKeyA) fail with `error` and change nothing. A count of 0 ends
 // what is left of an earlier request.
 PF_REGISTRY_API void PfRegistryFailNextWrites(DWORD count, LONG error);
+
+// Test hook: as PfRegistryFailNextWrites, for RegSetValueExA alone; keys are
+// still created, so a caller's create-then-set fails at the set.
+PF_REGISTRY_API void PfRegistryFailNextSetValues(DWORD count, LONG error);
