@@ -37,7 +37,9 @@ void Kill(pid_t pid) {
 }
 
 TEST_F(SharedTableTest, NameIsPerUserUnlessGiven) {
-  EXPECT_EQ("/" + std::string(std::getenv("PF_SCSILINK_SHM")), TableName());
+  std::string given = "/";
+  given += std::getenv("PF_SCSILINK_SHM");
+  EXPECT_EQ(given, TableName());
   setenv("PF_SCSILINK_SHM", "/a/b", 1);
   EXPECT_EQ("/a_b", TableName());
   unsetenv("PF_SCSILINK_SHM");
