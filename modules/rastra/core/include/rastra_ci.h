@@ -1,0 +1,248 @@
+// The procedural conversion core of rastra: one reading and one writing
+// channel, the format table, driver options, error texts, temporary files,
+// the output sink and the job-control languages.
+//
+// The core keeps its channels, options and output as module state: one image
+// is read and one written at a time in a process, and no call may run on two
+// threads at once, except ci_abort, which only sets a flag.
+//
+// Results are 32-bit integers. Failures are negative codes: a negated runtime
+// error number, or ci_err(N) for an error N of the core's own table
+// (ci_nerr + N negated); -1 in a line's error means the end of the image.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "rastra_export.h"
+
+// The number of runtime error messages (the last errno of Linux plus one);
+// core error N is -(ci_nerr + N) whatever the runtime in use.
+inline constexpr int ci_nerr = 134;
+constexpr int ci_err(int n) { return -(ci_nerr + n); }
+
+// Core error numbers (N); ci_err(N) is the code.
+enum ci_error_number : int {
+  CI_E_HEADER = 1,          // "Not supported header information"
+  CI_E_RUNLENGTH = 2,       // "Invalid runlength encoding"
+  CI_E_USER = 3,            // "Terminate by User"
+  CI_E_TMPFILE = 4,         // "Temporary open file failure"
+  CI_E_TIFF_OFFSET = 5,     // "Invalid Tiff Offset"
+  CI_E_WIDTH = 6,           // "Image width not stable"
+  CI_E_MAX_LINES = 7,       // "Exceed maximum of lines"
+  CI_E_CORRUPT = 8,         // "Corrupted image"
+  CI_E_FILE_BUFFER = 11,    // "File buffer Shortages"
+  CI_E_EMPTY = 15,          // "File is Empty"
+  CI_E_JOB_ID = 16,         // "Illegal Job Id"
+  CI_E_MEMORY = 17,         // "Not Enough Memory for that Operation"
+  CI_E_OPENS = 18,          // "Too Many Outstanding Opens"
+  CI_E_COMPLEX = 19,        // "Image Too Complex" (also: a line does not fit its buffer)
+  CI_E_SEEK = 21,           // "Illegal Seek"
+  CI_E_DISK_FULL = 23,      // "Disk is Full"
+  CI_E_FORMAT = 27,         // "Unknown Image Format"
+};
+
+// Pixel kinds, bilevel forms and palette kinds of a descriptor.
+enum : int32_t {
+  CI_KIND_NONE = 0,
+  CI_KIND_BILEVEL = 1,
+  CI_KIND_GREY = 2,
+  CI_KIND_COLOUR = 4,
+  CI_KIND_RAW = 8,
+  CI_FORM_PACKED = 1,  // bilevel: 8 pixels a byte, first in the MSB, 1 = white
+  CI_FORM_RUNS = 2,    // bilevel: one byte a run, bit 7 white, 0 byte ends the line
+  CI_FORM_RGB = 4,     // colour: red, green, blue
+  CI_FORM_BGR = 8,     // colour: blue, green, red (any form other than 4 reads so)
+  CI_PAL_NONE = 0,
+  CI_PAL_16 = 1,       // two 4-bit indexes a byte, high nibble first
+  CI_PAL_256 = 2,      // one index a byte
+};
+
+// Pixel descriptor of a line or an image. For grey descriptors the palette
+// holds a 256-byte value table in its first 256 bytes; for colour ones 256
+// entries of three bytes in the descriptor's component order.
+struct ci_pixdesc {
+  int32_t kind;
+  int32_t form;
+  int32_t palkind;
+  uint8_t palette[256][3];
+};
+
+// Open request of a channel and, for reading, its result.
+struct o_i {
+  const char* path;      // file name, or printer name for the queue and SCSI sinks
+  int32_t type;          // format type code, 0 to 80
+  int32_t mode;          // 1 read, 2 write
+  int32_t sink;          // 0 file, 2 printer queue, 5 SCSI printer (0 for reading)
+  int32_t rotation;      // handed to the rotation spool writer (type 69)
+  int32_t handle;        // out: 1 or 2
+  int32_t error;         // out: 0 or an error code
+  int32_t width;         // pixels (reading: from the reader)
+  int32_t height;        // lines (writing: the lines that will come)
+  int32_t resolution;    // dots per inch (reading: 300 when the file states none)
+  int32_t res_known;     // 1 when the file states a resolution
+  int32_t image_class;   // reading: 0 grey, 1 bilevel, 2 colour
+  int64_t file_length;   // reading: bytes
+  ci_pixdesc pixdesc;    // reading: the image's descriptor with its palette
+};
+
+// A line for reading. The reader writes at most `capacity` bytes into the
+// caller's buffer; a line that does not fit fails with ci_err(CI_E_COMPLEX).
+struct ci_rline {
+  int32_t handle;
+  ci_pixdesc pixdesc;
+  int32_t length;        // bytes; a run-length line without its terminator
+  uint8_t* buffer;
+  int32_t error;         // 0, -1 at the end of the image, or an error code
+  int32_t capacity;      // bytes the buffer holds
+};
+
+// A line for writing. `capacity` is read only where a call writes into the
+// buffer (the target line of ci_copy_line and of the im_*_line operations).
+struct ci_line {
+  int32_t handle;
+  int32_t resolution;    // dots per inch; a writer takes its first line's as the image's
+  ci_pixdesc pixdesc;
+  int32_t length;
+  uint8_t* buffer;
+  int32_t error;
+  int32_t capacity;
+};
+
+// A driver option block: the format type code and its option words.
+struct ci_ioctl_cmd {
+  int32_t type;
+  int32_t words[22];
+};
+static_assert(sizeof(ci_ioctl_cmd) == 92, "option blocks are copied as 92-byte blocks");
+
+// One capability group of a job-control record.
+struct ci_ctrl_group {
+  int32_t supported;     // capability bits
+  int32_t minimum;
+  int32_t maximum;
+  int32_t mode;          // what to send (bits or a choice, by group)
+  int32_t value;
+};
+
+// The job-name group: as a capability group, with the name's text as value.
+struct ci_ctrl_name {
+  int32_t supported;
+  int32_t minimum;
+  int32_t maximum;       // longest name the language takes
+  int32_t mode;          // bit 1: send a job name
+  const char* name;      // null or empty: "IMAGE"
+};
+
+// Job-control record of the control languages.
+struct ci_ctrl {
+  int32_t reserved0;     // 0
+  int32_t reserved1;     // 4
+  int32_t language;      // 0 none, 1 HP PJL, 2 Calcomp device control, 3 copies escape, 4 Xerox PJL
+  ci_ctrl_group resolution;  // mode bit 1: send the value (dpi)
+  ci_ctrl_group copies;      // mode 1 copies, 2 sets; value the count
+  ci_ctrl_group media;       // mode 1 numbered source, 2 manual feed, 4 automatic; value the source
+  ci_ctrl_group quality;     // mode 1 draft, 2 normal, 4 high
+  ci_ctrl_group area;        // mode bit 1: inked area only
+  ci_ctrl_name jobname;
+};
+using ci_ctrl_options = ci_ctrl;
+
+// The two words of a format table row.
+struct ci_flags {
+  int32_t kinds;  // pixel kinds the writer accepts: 1 bilevel, 2 grey, 4 colour
+  int32_t forms;  // bilevel forms: 1 packed, 2 run-length
+};
+
+// ---------------------------------------------------------------------------
+// Channels.
+
+RASTRA_API int ci_open(o_i* request);
+RASTRA_API int ci_read(ci_rline* line);
+RASTRA_API int ci_write(ci_line* line);
+RASTRA_API int ci_seek(int handle, int line, int whence);
+RASTRA_API int ci_close(int handle);
+RASTRA_API int ci_ioctl(int handle, int set, ci_ioctl_cmd* block);
+RASTRA_API void ci_set_lines(int lines);
+RASTRA_API void ci_abort();
+RASTRA_API int ci_rewind(int handle);
+// set 1 copies the nine words in (crop left, crop right, first line, last
+// line, mirror, invert, despeckle parameter, despeckle level, rotation),
+// anything else copies them out.
+RASTRA_API int ci_chan_options(int handle, int set, int32_t words[9]);
+// Reads the next line of in.handle and writes it to out.handle; out receives
+// the line as the writer got it (at most out.capacity bytes). 1, or an error.
+RASTRA_API int ci_copy_line(ci_rline* in, ci_line* out);
+// Progress: bytes consumed, lines done, percentage of the file (reading),
+// compression ratio. 0; the number of channels when none has the handle.
+RASTRA_API int ci_job_status(int handle, int64_t words[4]);
+
+// While a printer queue or a SCSI printer is the open output (it cannot be
+// rewound, so writers work in one pass), 1; else 0.
+RASTRA_API extern const int& ci_printer_sink;
+
+// ---------------------------------------------------------------------------
+// Format table and recognition.
+
+RASTRA_API const char* ci_type_name(int code);
+RASTRA_API const char* ci_type_ext(int code);
+RASTRA_API const char* ci_type_pattern(int code);
+RASTRA_API ci_flags ci_type_flags(int code);
+RASTRA_API int ci_filetype(const char* path);
+RASTRA_API int ci_recognize(const char* path);
+RASTRA_API int ci_probe_file(const char* path, int code);
+RASTRA_API int ci_plot_fit(int code, int width, int height);
+RASTRA_API int ci_plot_scale(int code, int sourceResolution, int value);
+RASTRA_API int ci_plot_res(int code, int variant);
+
+// ---------------------------------------------------------------------------
+// Error texts and temporary files.
+
+// The message of a code, in one buffer that the next call overwrites.
+RASTRA_API const char* ci_errtext(int code);
+// "Error: <text>" into buffer (capacity bytes), or "Unknown Error" for a
+// missing or empty text; returns buffer.
+RASTRA_API char* ci_errfmt(char* buffer, int capacity, const char* text);
+RASTRA_API const char* ci_dwg_errtext(int code);
+// A new temporary file opened "w+b" in the temporary folder; its name goes
+// into name (capacity bytes), empty when no file could be made.
+RASTRA_API std::FILE* ci_tmpfile(char* name, int capacity);
+RASTRA_API void ci_tmpclose(std::FILE* file, char* name);
+
+// ---------------------------------------------------------------------------
+// Output sink. Kinds: 0 file, 2 printer queue, 5 SCSI printer; the stream is
+// null for kinds 2 and 5.
+
+RASTRA_API std::FILE* ci_sink_open(const char* path, const char* modeText, int kind, int channelMode);
+RASTRA_API int ci_sink_close(std::FILE* stream, int kind, int channelMode);
+RASTRA_API std::FILE* ci_prefix_open(const char* path, const char* modeText, int kind, int channelMode,
+                                     const void* prefix, int64_t prefixLength);
+RASTRA_API int ci_suffix_close(std::FILE* stream, int kind, int channelMode, const void* suffix,
+                               int64_t suffixLength);
+RASTRA_API void ci_force_close(std::FILE* stream, int kind, int channelMode);
+RASTRA_API std::FILE* ci_fopen(const char* path, const char* modeText, int kind, int channelMode);
+RASTRA_API int ci_fclose(std::FILE* stream, int kind, int channelMode);
+RASTRA_API int64_t ci_fwrite(const void* bytes, int64_t size, int64_t count, std::FILE* stream);
+RASTRA_API int ci_fseek(std::FILE* stream, int64_t offset, int whence);
+RASTRA_API int64_t ci_ftell(std::FILE* stream);
+
+// ---------------------------------------------------------------------------
+// Job control.
+
+RASTRA_API ci_ctrl* ci_ctrl_defaults(ci_ctrl* record);
+RASTRA_API std::FILE* ci_ctrl_open(const char* path, int kind, ci_ctrl* record);
+// 1 when this call closed the output, else 0.
+RASTRA_API unsigned ci_ctrl_close(std::FILE* stream, int kind, ci_ctrl* record);
+RASTRA_API void ci_ctrl_abort(std::FILE* stream, int kind);
+RASTRA_API ci_ctrl* plotctrl_defaults(ci_ctrl* record);
+// The header or trailer text of the record's language into buffer (capacity
+// bytes, NUL-terminated). Its length, or ci_err(CI_E_COMPLEX) when it does not
+// fit (nothing written).
+RASTRA_API int plotctrl_header(char* buffer, int capacity, const ci_ctrl* record);
+RASTRA_API int plotctrl_trailer(char* buffer, int capacity, const ci_ctrl* record);
+
+// ---------------------------------------------------------------------------
+// SCSI printers: the 16-character product identification of the first
+// (first = 1) or next SCSI printer into name (17 bytes); 0, or -1 when there
+// is none.
+RASTRA_API int ci_scsi_printer(char* name, int first);

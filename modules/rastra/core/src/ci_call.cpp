@@ -1,0 +1,200 @@
+// Format dispatch: turns a channel's format type code into calls of one
+// format's reader entries (open, valid, info, line, seek, free) or its
+// writer, counts lines and keeps the channel position. One switch over the
+// type code per step; a format module adds its case lines here.
+#include <cstring>
+
+#include "ci_internal.h"
+
+CI_MODULE_ID("ci_call.cpp 1.0");
+
+int ci_rotmem_flag = 0;
+
+namespace {
+
+constexpr int kTransparentBlock = 8192;
+
+const ci_standin* g_standins[ci_type_count] = {};
+
+const ci_standin* StandIn(int type) { return type >= 0 && type < ci_type_count ? g_standins[type] : nullptr; }
+
+// Type 31 has no reader entries: its lines are raw blocks of the stream.
+int TransparentLine(ci_io* io) {
+  ci_rline* line = io->rline;
+  const int room = line->capacity < kTransparentBlock ? line->capacity : kTransparentBlock;
+  if (room <= 0 || !line->buffer) return ci_err(CI_E_COMPLEX);
+  const size_t n = std::fread(line->buffer, 1, static_cast<size_t>(room), io->chan->stream);
+  line->pixdesc.kind = CI_KIND_RAW;
+  line->pixdesc.form = 0;
+  line->pixdesc.palkind = CI_PAL_NONE;
+  if (n == 0) return -1;
+  io->chan->position += static_cast<int64_t>(n);
+  return static_cast<int>(n);
+}
+
+}  // namespace
+
+void ci_call_standin(int type, const ci_standin* family) {
+  if (type >= 0 && type < ci_type_count) g_standins[type] = family;
+}
+
+int ci_call_open(int type, std::FILE* stream) {
+  if (const ci_standin* s = StandIn(type); s && s->open) return s->open(stream);
+  switch (type) {
+    case 31: return 0;
+    default: return ci_err(CI_E_HEADER);
+  }
+}
+
+int ci_call_valid(int type) {
+  if (const ci_standin* s = StandIn(type); s && s->valid) return s->valid();
+  switch (type) {
+    case 31: return 1;
+    default: return 0;
+  }
+}
+
+int ci_call_probe(int type, std::FILE* stream) {
+  if (!stream) return 0;
+  const int opened = ci_call_open(type, stream);
+  if (opened < 0) return 0;
+  std::rewind(stream);
+  return ci_call_valid(type) == 1 ? 1 : 0;
+}
+
+namespace {
+
+void CallInfo(int type, o_i* request) {
+  if (const ci_standin* s = StandIn(type); s && s->info) {
+    s->info(request);
+    return;
+  }
+  switch (type) {
+    default: break;  // type 31 has none: the request keeps the caller's values
+  }
+}
+
+}  // namespace
+
+int ci_call_info(std::FILE* stream, o_i* request, int freeFlag) {
+  if (!stream || !request) return ci_err(CI_E_HEADER);
+  fseeko(stream, 0, SEEK_SET);
+  const int type = request->type;
+  const int opened = ci_call_open(type, stream);
+  if (opened < 0) return opened;
+  if (ci_call_valid(type) == 0) {
+    ci_call_free(type);
+    return ci_err(CI_E_HEADER);
+  }
+  CallInfo(type, request);
+  if (freeFlag == 1) ci_call_free(type);
+  return opened;
+}
+
+void ci_call_free(int type) {
+  if (const ci_standin* s = StandIn(type); s) {
+    if (s->free) s->free();
+    return;
+  }
+  switch (type) {
+    default: break;
+  }
+}
+
+namespace {
+
+int CallLine(int type, ci_io* io) {
+  if (const ci_standin* s = StandIn(type); s && s->line) return s->line(io);
+  switch (type) {
+    case 31: return TransparentLine(io);
+    default:
+      io->rline->pixdesc.kind = CI_KIND_NONE;
+      io->rline->pixdesc.form = 0;
+      io->rline->pixdesc.palkind = CI_PAL_NONE;
+      io->rline->length = 0;
+      return ci_err(CI_E_FORMAT);
+  }
+}
+
+int CallSeek(int type, ci_io* io, int linesDone, int target) {
+  if (const ci_standin* s = StandIn(type); s && s->seek) return s->seek(io, linesDone, target);
+  switch (type) {
+    default: return ci_err(CI_E_FORMAT);
+  }
+}
+
+}  // namespace
+
+int ci_call_read(ci_io* io) {
+  ci_chan* chan = io->chan;
+  ci_rline* line = io->rline;
+  const int32_t* opt = chan->options;
+  if (opt[CI_OPT_LAST_LINE] != 0 && chan->lines_done > opt[CI_OPT_LAST_LINE]) {
+    line->pixdesc.kind = CI_KIND_BILEVEL;
+    line->pixdesc.form = CI_FORM_PACKED;
+    line->pixdesc.palkind = CI_PAL_NONE;
+    line->length = 0;
+    return -1;
+  }
+  if (chan->lines_done < opt[CI_OPT_FIRST_LINE]) {
+    const int sought = ci_call_seek(io, opt[CI_OPT_FIRST_LINE]);
+    if (sought < 0) return sought;
+  }
+  const int result = CallLine(chan->req.type, io);
+  if (result <= 0) return result;
+  chan->lines_done += 1;
+  if (chan->stream) {
+    const off_t position = ftello(chan->stream);
+    if (position >= 0) chan->position = position;
+  }
+  line->length = result;
+  if (line->pixdesc.kind == CI_KIND_RAW) return result;
+  // A window is cut only when one is asked for: a whole line stays as read.
+  if (opt[CI_OPT_CROP_LEFT] != 0 || opt[CI_OPT_CROP_RIGHT] != 0) {
+    const int cut = im_window_line(line, opt[CI_OPT_CROP_LEFT], opt[CI_OPT_CROP_RIGHT]);
+    if (cut < 0) return cut;
+  }
+  if (opt[CI_OPT_INVERT] == 1) im_invert_line(line);
+  if (opt[CI_OPT_MIRROR] == 1) im_mirror_line(line);
+  return line->length;
+}
+
+int ci_call_seek(ci_io* io, int target) {
+  ci_chan* chan = io->chan;
+  const int result = CallSeek(chan->req.type, io, chan->lines_done, target);
+  if (result >= 0) {
+    chan->lines_done = target;
+    if (chan->stream) {
+      const off_t position = ftello(chan->stream);
+      if (position >= 0) chan->position = position;
+    }
+  }
+  return result;
+}
+
+int ci_call_write(ci_io* io) {
+  ci_chan* chan = io->chan;
+  const int type = chan->req.type;
+  int result;
+  if (const ci_standin* s = StandIn(type); s && s->write) {
+    result = s->write(io, chan->req.height);
+  } else {
+    switch (type) {
+      case 30: result = bxldf_write(io, chan->req.height); break;
+      case 61:
+        // Accepts every line and writes nothing.
+        result = (io->line->length > 0 || io->line->buffer) ? 1 : 0;
+        break;
+      default: result = ci_err(CI_E_FORMAT); break;
+    }
+  }
+  if (result > 0) {
+    chan->lines_done += 1;
+    const int kind = chan->req.sink;
+    if (kind != 1 && kind != 2 && kind != 5 && chan->stream) {
+      const off_t position = ftello(chan->stream);
+      if (position >= 0) chan->position = position;
+    }
+  }
+  return result;
+}

@@ -1,0 +1,330 @@
+// Run-length lines: the two bilevel line forms, merging of run-length lines
+// (black wins), horizontal scaling of run-length, packed, grey and RGB lines
+// for the printer drivers, and the byte order of 8-byte reals.
+#include <algorithm>
+#include <cstring>
+
+#include "ci_internal.h"
+#include "im_internal.h"
+
+CI_MODULE_ID("rlc.cpp 1.0");
+
+namespace ci_lines {
+
+int RunBytes(const uint8_t* runs, int length) {
+  int n = 0;
+  while ((length < 0 || n < length) && runs[n] != 0) ++n;
+  return n;
+}
+
+int64_t RunWidth(const uint8_t* runs, int length) {
+  int64_t width = 0;
+  for (int i = 0; (length < 0 || i < length) && runs[i] != 0; ++i) width += runs[i] & 0x7F;
+  return width;
+}
+
+int PackedToRuns(uint8_t* out, int capacity, const uint8_t* in, int nbytes) {
+  RunWriter w(out, capacity);
+  bool colour = true;
+  int64_t count = 0;
+  auto add = [&](bool white, int64_t pixels) {
+    if (count > 0 && white != colour) {
+      w.Put(colour, count);
+      count = 0;
+    }
+    colour = white;
+    count += pixels;
+  };
+  int i = 0;
+  while (i < nbytes && !w.overflow) {
+    if (i + 4 <= nbytes) {
+      uint32_t word;
+      std::memcpy(&word, in + i, 4);
+      if (word == 0 || word == 0xFFFFFFFFu) {
+        add(word != 0, 32);
+        i += 4;
+        continue;
+      }
+    }
+    const uint8_t b = in[i++];
+    if (b == 0x00 || b == 0xFF) {
+      add(b == 0xFF, 8);
+      continue;
+    }
+    // Split the byte into the runs of its bits, most significant first.
+    int bit = 7;
+    while (bit >= 0) {
+      const bool white = (b >> bit) & 1;
+      int n = 0;
+      while (bit >= 0 && (((b >> bit) & 1) != 0) == white) {
+        ++n;
+        --bit;
+      }
+      add(white, n);
+    }
+  }
+  if (count > 0) w.Put(colour, count);
+  return w.Finish();
+}
+
+// Sets (white) or clears bits [a, b) of a packed line.
+static void PaintBits(uint8_t* line, int64_t a, int64_t b, bool set) {
+  if (a >= b) return;
+  int64_t first = a >> 3;
+  const int64_t last = (b - 1) >> 3;
+  auto mask = [](int from, int to) {  // bits from..to-1 of a byte, MSB = bit 0
+    return static_cast<uint8_t>((0xFF >> from) & (0xFF << (8 - to)));
+  };
+  if (first == last) {
+    const uint8_t m = mask(static_cast<int>(a & 7), static_cast<int>(((b - 1) & 7) + 1));
+    line[first] = set ? (line[first] | m) : (line[first] & ~m);
+    return;
+  }
+  const uint8_t head = mask(static_cast<int>(a & 7), 8);
+  line[first] = set ? (line[first] | head) : (line[first] & ~head);
+  ++first;
+  if (last > first) std::memset(line + first, set ? 0xFF : 0x00, static_cast<size_t>(last - first));
+  const uint8_t tail = mask(0, static_cast<int>(((b - 1) & 7) + 1));
+  line[last] = set ? (line[last] | tail) : (line[last] & ~tail);
+}
+
+int RunsToPacked(uint8_t* out, int capacity, const uint8_t* runs, int length) {
+  const int64_t width = RunWidth(runs, length);
+  const int64_t bytes = (width + 7) / 8;
+  if (bytes > capacity) return kTooLong;
+  std::memset(out, 0xFF, static_cast<size_t>(bytes));
+  int64_t x = 0;
+  for (int i = 0; (length < 0 || i < length) && runs[i] != 0; ++i) {
+    const int n = runs[i] & 0x7F;
+    if (!(runs[i] & 0x80)) PaintBits(out, x, x + n, false);
+    x += n;
+  }
+  return static_cast<int>(bytes);
+}
+
+}  // namespace ci_lines
+
+using namespace ci_lines;
+
+int64_t rlc_round(int scale, int64_t position) { return ((static_cast<int64_t>(scale) * position / 1000) + 5) / 10; }
+
+int64_t rlc_trunc(int scale, int64_t position) { return static_cast<int64_t>(scale) * position / 10000; }
+
+namespace {
+
+// One input of a merge: its coalesced run (consecutive bytes of one colour
+// count as one), with the end in output pixels.
+struct MergeInput {
+  const uint8_t* p;
+  int scale;
+  bool scaled;
+  int64_t source_end = 0;  // unscaled end of the current run
+  int64_t end = 0;         // end of the current run in output pixels
+  bool white = true;
+  bool valid = false;
+
+  MergeInput(const uint8_t* line, int s, bool isScaled) : p(line), scale(s), scaled(isScaled) {}
+
+  int64_t Scale(bool isWhite, int64_t position) const {
+    if (!scaled) return position;
+    if (isWhite && scale < 10000) return rlc_trunc(scale, position);
+    return rlc_round(scale, position);
+  }
+  // Loads the next coalesced run; false at the terminator.
+  bool Load() {
+    if (*p == 0) {
+      valid = false;
+      return false;
+    }
+    white = (*p & 0x80) != 0;
+    while (*p != 0 && ((*p & 0x80) != 0) == white) {
+      source_end += *p & 0x7F;
+      ++p;
+    }
+    end = Scale(white, source_end);
+    valid = true;
+    return true;
+  }
+  // Moves to the run that reaches beyond x.
+  void Advance(int64_t x) {
+    while (valid && end <= x) Load();
+  }
+};
+
+int Merge(uint8_t* out, int capacity, const uint8_t* a, const uint8_t* b, int scaleA, int scaleB, bool scaled) {
+  if (!out || !a || !b) return kTooLong;
+  RunWriter w(out, capacity);
+  MergeInput in[2] = {MergeInput(a, scaleA, scaled), MergeInput(b, scaleB, scaled)};
+  in[0].Load();
+  in[1].Load();
+  int64_t x = 0;
+  for (;;) {
+    in[0].Advance(x);
+    in[1].Advance(x);
+    if (!in[0].valid || !in[1].valid || w.overflow) break;
+    if (in[0].white == in[1].white) {
+      const int64_t e = std::min(in[0].end, in[1].end);
+      w.Put(in[0].white, e - x);
+      x = e;
+    } else {
+      const MergeInput& black = in[0].white ? in[1] : in[0];
+      w.Put(false, black.end - x);
+      x = black.end;
+    }
+  }
+  MergeInput* rest = in[0].valid ? &in[0] : (in[1].valid ? &in[1] : nullptr);
+  if (rest) {
+    if (!scaled) {
+      w.Put(rest->white, rest->end - x);
+      for (const uint8_t* q = rest->p; *q != 0; ++q) w.Byte(*q);
+    } else {
+      // The tail is scaled run by run; a thin black run that would vanish
+      // keeps one pixel after white.
+      auto tail = [&](bool white, int64_t end) {
+        if (end > x) {
+          w.Put(white, end - x);
+          x = end;
+        } else if (!white && w.last == 1) {
+          w.Put(false, 1);
+          x += 1;
+        }
+      };
+      tail(rest->white, rest->end);
+      int64_t position = rest->source_end;
+      for (const uint8_t* q = rest->p; *q != 0; ++q) {
+        const bool white = (*q & 0x80) != 0;
+        position += *q & 0x7F;
+        tail(white, rest->Scale(white, position));
+      }
+    }
+  }
+  return w.Finish();
+}
+
+}  // namespace
+
+int rlc_merge(uint8_t* out, int capacity, const uint8_t* a, const uint8_t* b) {
+  return Merge(out, capacity, a, b, 10000, 10000, false);
+}
+
+int rlc_merge_scaled(uint8_t* out, int capacity, const uint8_t* a, const uint8_t* b, int scaleA, int scaleB) {
+  return Merge(out, capacity, a, b, scaleA, scaleB, true);
+}
+
+int rlc_scale_merge(uint8_t* acc, int capacity, const uint8_t* line, uint8_t* work, int workCapacity, int scale,
+                    int flags) {
+  if (!acc || capacity < 1 || !line || !work) return kTooLong;
+  if (!(flags & 1)) acc[0] = 0;
+  const int n = scale == 10000 ? rlc_merge(work, workCapacity, line, acc)
+                               : rlc_merge_scaled(work, workCapacity, line, acc, scale, 10000);
+  if (n < 0) return n;
+  if (n + 1 > capacity) return kTooLong;
+  std::memcpy(acc, work, static_cast<size_t>(n) + 1);
+  return n;
+}
+
+int rlc_scale_packed(uint8_t* acc, int capacity, const uint8_t* line, int length, int scale, int flags) {
+  if (!acc || !line || length < 0 || capacity < 0) return kTooLong;
+  const bool whiteOne = (flags & 2) != 0;
+  const uint8_t background = whiteOne ? 0xFF : 0x00;
+  if (scale <= 0) return 0;
+  if (!(flags & 1)) {
+    const int64_t fill = std::min<int64_t>(rlc_round(scale, length) + 1, capacity);
+    std::memset(acc, background, static_cast<size_t>(fill));
+  }
+  if (scale == 10000) {
+    if (length > capacity) return kTooLong;
+    for (int i = 0; i < length; ++i) acc[i] = whiteOne ? (acc[i] & line[i]) : (acc[i] | static_cast<uint8_t>(~line[i]));
+    return length;
+  }
+  const int64_t bits = static_cast<int64_t>(length) * 8;
+  const int64_t result = (rlc_round(scale, bits) + 7) / 8;
+  if (result > capacity) return kTooLong;
+  const int64_t limit = static_cast<int64_t>(capacity) * 8;
+  // Each maximal run [a, c) of black (0) bits paints the output bits from
+  // round(a) up to round(c), one more where the rounding fell short of c.
+  int64_t pos = 0;
+  while (pos < bits) {
+    const int64_t byte = pos >> 3;
+    if ((pos & 7) == 0 && line[byte] == 0xFF) {
+      pos += 8;
+      continue;
+    }
+    if (((line[byte] >> (7 - (pos & 7))) & 1) != 0) {
+      ++pos;
+      continue;
+    }
+    const int64_t a = pos;
+    while (pos < bits) {
+      const int64_t b = pos >> 3;
+      if ((pos & 7) == 0 && line[b] == 0x00) {
+        pos += 8;
+        continue;
+      }
+      if (((line[b] >> (7 - (pos & 7))) & 1) != 0) break;
+      ++pos;
+    }
+    const int64_t c = pos;
+    int64_t e = rlc_round(scale, c);
+    if (e * 10000 / scale < c) ++e;
+    PaintBits(acc, std::min(rlc_round(scale, a), limit), std::min(e, limit), !whiteOne);
+  }
+  return static_cast<int>(result);
+}
+
+namespace {
+
+// Scales n source pixels of C bytes each: pixels that share one output
+// position d(i) = round(s, i) are averaged, and the output from the end of
+// the previous group up to and including d(i) takes the value. Returns the
+// number of output pixels written, or kTooLong.
+template <int C>
+int64_t ScaleAveraged(uint8_t* out, int capacity, const uint8_t* in, int64_t n, int scale) {
+  if (n <= 0) return 0;
+  const int64_t top = rlc_round(scale, n - 1);
+  if (top < 0 || (top + 1) * C > capacity) return kTooLong;
+  int64_t next = 0;
+  int64_t i = 0;
+  while (i < n) {
+    const int64_t d = rlc_round(scale, i);
+    int64_t sum[C] = {};
+    int64_t count = 0;
+    while (i < n && rlc_round(scale, i) == d) {
+      for (int c = 0; c < C; ++c) sum[c] += in[i * C + c];
+      ++count;
+      ++i;
+    }
+    if (d >= next) {
+      uint8_t value[C];
+      for (int c = 0; c < C; ++c) value[c] = static_cast<uint8_t>(sum[c] / count);
+      for (int64_t x = next; x <= d; ++x) std::memcpy(out + x * C, value, C);
+      next = d + 1;
+    }
+  }
+  return next;
+}
+
+}  // namespace
+
+int rlc_scale_grey(uint8_t* out, int capacity, const uint8_t* line, int pixels, int scale) {
+  if (!out || !line || pixels < 0) return kTooLong;
+  const int64_t written = ScaleAveraged<1>(out, capacity, line, pixels, scale);
+  if (written < 0) return static_cast<int>(written);
+  return written > 1 ? static_cast<int>(written - 1) : 0;
+}
+
+int rlc_scale_rgb(uint8_t* out, int capacity, const uint8_t* line, int length, int scale) {
+  if (!out || !line || length < 0) return kTooLong;
+  const int64_t written = ScaleAveraged<3>(out, capacity, line, length / 3, scale);
+  if (written < 0) return static_cast<int>(written);
+  return static_cast<int>(written * 3);
+}
+
+double rlc_swap_double(double value) {
+  uint8_t bytes[8];
+  std::memcpy(bytes, &value, 8);
+  std::reverse(bytes, bytes + 8);
+  double swapped;
+  std::memcpy(&swapped, bytes, 8);
+  return swapped;
+}
