@@ -22,8 +22,8 @@ constexpr int kStreamBuffer = 16384;
 ci_chan g_chans[2];
 // Shared line buffers of the readers.
 ci_buf g_shared[2];
-// ci_write copies the caller's line here, so that conversions and writers
-// never change the caller's bytes; the seek scratch line.
+// ci_write copies the caller's line here for writers that may change their
+// line, so that the caller's bytes stay as they were; the seek scratch line.
 ci_buf g_copy;
 ci_buf g_scratch;
 ci_pixdesc g_last_read{};
@@ -219,14 +219,18 @@ int ConvertInto(ci_line* line, const ci_pixdesc& target, ci_buf& into) {
 // ci_write without restoring the caller's line, which then holds the line
 // as the writer received it.
 int WriteLine(ci_line* line, ci_chan* chan) {
-  // The copy: the line's bytes, and the terminator of a run-length line.
-  const bool runs = IsRuns(line->pixdesc);
-  const int64_t bytes = int64_t{line->length} + (runs ? 1 : 0);
   if (line->length < 0 || (line->length > 0 && !line->buffer)) return ci_err(CI_E_COMPLEX);
-  if (!ci_buf_reserve(g_copy, static_cast<size_t>(bytes > 0 ? bytes : 1))) return ci_err(CI_E_MEMORY);
-  if (line->length > 0) std::memcpy(g_copy.data, line->buffer, static_cast<size_t>(line->length));
-  if (runs) g_copy.data[line->length] = 0;
-  line->buffer = g_copy.data;
+  // The copy: the line's bytes, and the terminator of a run-length line.
+  // Conversions never write into their source, so only a writer that may
+  // change its line needs one.
+  if (!ci_call_writer_reads_only(chan->req.type)) {
+    const bool runs = IsRuns(line->pixdesc);
+    const int64_t bytes = int64_t{line->length} + (runs ? 1 : 0);
+    if (!ci_buf_reserve(g_copy, static_cast<size_t>(bytes > 0 ? bytes : 1))) return ci_err(CI_E_MEMORY);
+    if (line->length > 0) std::memcpy(g_copy.data, line->buffer, static_cast<size_t>(line->length));
+    if (runs) g_copy.data[line->length] = 0;
+    line->buffer = g_copy.data;
+  }
   // Conversions go back and forth between slot A and the copy buffer.
   ci_buf* spare = &chan->slot_a.buf;
   auto convert = [&](const ci_pixdesc& target) {

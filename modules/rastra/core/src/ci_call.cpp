@@ -5,6 +5,21 @@
 #include <cstring>
 
 #include "ci_internal.h"
+// Raster and trace formats: JPEG, BMP, PCX, Sun raster, DXB, DXF, HRF, SCN.
+#include "bmp.h"
+#include "bmpfr.h"
+#include "dxb.h"
+#include "dxbfr.h"
+#include "dxf.h"
+#include "dxffr.h"
+#include "hrffr.h"
+#include "jpeg.h"
+#include "jpegfr.h"
+#include "pcx.h"
+#include "pcxfr.h"
+#include "scnfr.h"
+#include "sunras.h"
+#include "sunrasfr.h"
 
 CI_MODULE_ID("ci_call.cpp 1.0");
 
@@ -42,6 +57,20 @@ int ci_call_open(int type, std::FILE* stream) {
   if (const ci_standin* s = StandIn(type); s && s->open) return s->open(stream);
   switch (type) {
     case 31: return 0;
+    case 0: return pcxfr_open(stream);
+    case 5: {
+      // The header, then the copy of the line table.
+      const int opened = scnfr_open(stream);
+      if (opened < 0) return opened;
+      const int indexed = scnfr_index(stream);
+      return indexed < 0 ? indexed : opened;
+    }
+    case 9: return dxffr_open(stream);
+    case 10: return dxbfr_open(stream);
+    case 12: return hrffr_open(stream);
+    case 29: return sunrasfr_open(stream);
+    case 33: return bmpfr_open(stream);
+    case 36: return jpegfr_open(stream);
     default: return ci_err(CI_E_HEADER);
   }
 }
@@ -50,6 +79,14 @@ int ci_call_valid(int type) {
   if (const ci_standin* s = StandIn(type); s && s->valid) return s->valid();
   switch (type) {
     case 31: return 1;
+    case 0: return pcxfr_valid();
+    case 5: return scnfr_valid();
+    case 9: return dxffr_valid();
+    case 10: return dxbfr_valid();
+    case 12: return hrffr_valid();
+    case 29: return sunrasfr_valid();
+    case 33: return bmpfr_valid();
+    case 36: return jpegfr_valid();
     default: return 0;
   }
 }
@@ -70,6 +107,14 @@ void CallInfo(int type, o_i* request) {
     return;
   }
   switch (type) {
+    case 0: pcxfr_info(request); break;
+    case 5: scnfr_info(request); break;
+    case 9: dxffr_info(request); break;
+    case 10: dxbfr_info(request); break;
+    case 12: hrffr_info(request); break;
+    case 29: sunrasfr_info(request); break;
+    case 33: bmpfr_info(request); break;
+    case 36: jpegfr_info(request); break;
     default: break;  // type 31 has none: the request keeps the caller's values
   }
 }
@@ -97,6 +142,13 @@ void ci_call_free(int type) {
     return;
   }
   switch (type) {
+    case 0: pcxfr_free(); break;
+    case 5: scnfr_free(); break;
+    case 9: dxffr_free(); break;
+    case 10: dxbfr_free(); break;
+    case 12: hrffr_free(); break;
+    case 29: sunrasfr_free(); break;
+    case 36: jpegfr_free(); break;
     default: break;
   }
 }
@@ -107,6 +159,14 @@ int CallLine(int type, ci_io* io) {
   if (const ci_standin* s = StandIn(type); s && s->line) return s->line(io);
   switch (type) {
     case 31: return TransparentLine(io);
+    case 0: return pcxfr_line(io, 0);
+    case 5: return scnfr_line(io);
+    case 9: return dxffr_line(io);
+    case 10: return dxbfr_line(io);
+    case 12: return hrffr_line(io, 0);
+    case 29: return sunrasfr_line(io);
+    case 33: return bmpfr_line(io, 0);
+    case 36: return jpegfr_line(io);
     default:
       io->rline->pixdesc.kind = CI_KIND_NONE;
       io->rline->pixdesc.form = 0;
@@ -119,6 +179,14 @@ int CallLine(int type, ci_io* io) {
 int CallSeek(int type, ci_io* io, int linesDone, int target) {
   if (const ci_standin* s = StandIn(type); s && s->seek) return s->seek(io, linesDone, target);
   switch (type) {
+    case 0: return pcxfr_seek(io, linesDone, target);
+    case 5: return scnfr_seek(io, linesDone, target);
+    case 9: return dxffr_seek(io, linesDone, target);
+    case 10: return dxbfr_seek(io, linesDone, target);
+    case 12: return hrffr_seek(io, linesDone, target);
+    case 29: return sunrasfr_seek(io, linesDone, target);
+    case 33: return bmpfr_seek(io, linesDone, target);
+    case 36: return jpegfr_seek(io, linesDone, target);
     default: return ci_err(CI_E_FORMAT);
   }
 }
@@ -172,6 +240,15 @@ int ci_call_seek(ci_io* io, int target) {
   return result;
 }
 
+bool ci_call_writer_reads_only(int type) {
+  if (StandIn(type)) return false;
+  switch (type) {
+    case 30:
+    case 61: return true;
+    default: return false;
+  }
+}
+
 int ci_call_write(ci_io* io) {
   ci_chan* chan = io->chan;
   const int type = chan->req.type;
@@ -181,6 +258,12 @@ int ci_call_write(ci_io* io) {
   } else {
     switch (type) {
       case 30: result = bxldf_write(io, chan->req.height); break;
+      case 0: result = pcx_write(io); break;
+      case 9: result = dxf_write(io); break;
+      case 10: result = dxb_write(io); break;
+      case 29: result = sunras_write(io); break;
+      case 33: result = bmp_write(io); break;
+      case 36: result = jpeg_write(io, chan->req.height); break;
       case 61:
         // Accepts every line and writes nothing.
         result = (io->line->length > 0 || io->line->buffer) ? 1 : 0;

@@ -91,6 +91,10 @@ int ci_call_read(ci_io* io);
 int ci_call_seek(ci_io* io, int target);
 void ci_call_free(int type);
 int ci_call_write(ci_io* io);
+// The writer of the type only reads the line it is given, so ci_write may
+// hand it the caller's bytes without copying them first. Writers that change
+// their line in place (converting or expanding it) must not be listed.
+bool ci_call_writer_reads_only(int type);
 
 // Rotation spool in memory strips (1) or in a file (0); ci_copy_line sets it
 // for a type-69 output.
