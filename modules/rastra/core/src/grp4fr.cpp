@@ -1,0 +1,448 @@
+// Group 4 and one-dimensional decoding of bilevel lines; the CALS header
+// parse and the CALS type 1 reader.
+#include "grp4fr.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+CI_MODULE_ID("grp4fr 01.00");
+
+namespace {
+
+constexpr int kChunk = 16384;
+
+bool more(g4_source& s) {
+  if (!s.file) return false;
+  s.chunk_offset += s.end - s.chunk;
+  s.cur = s.end = s.chunk;
+  int64_t n = kChunk;
+  if (s.region_end >= 0 && s.region_end - s.chunk_offset < n) n = s.region_end - s.chunk_offset;
+  if (n <= 0) return false;
+  const size_t got = std::fread(s.chunk, 1, size_t(n), s.file);
+  s.end = s.chunk + got;
+  return got > 0;
+}
+
+// Loads bytes until at least 57 bits are held or the data ends.
+inline void refill(g4_source& s) {
+  while (s.count <= 56) {
+    if (s.cur == s.end && !more(s)) return;
+    uint8_t b = *s.cur++;
+    if (s.lsb) b = ci_bitrev[b];
+    s.acc |= uint64_t(b) << (56 - s.count);
+    s.count += 8;
+  }
+}
+
+inline void consume(g4_source& s, int n) {
+  s.acc <<= n;
+  s.count -= n;
+}
+
+// One code from a table: its value, or -1 when the data ends inside it,
+// or -2 for bits that begin no code.
+inline int code(g4_source& s, const ci_fast_entry* table, int indexBits) {
+  if (s.count < indexBits) refill(s);
+  const ci_fast_entry e = table[s.acc >> (64 - indexBits)];
+  if (e.bits == 0) return s.count < indexBits ? -1 : -2;
+  if (e.bits > s.count) return -1;
+  consume(s, e.bits);
+  return e.value;
+}
+
+// One run of a colour: 0 with the run, 1 at an end-of-line code, -1 when the
+// data ends, or error 2.
+inline int run(g4_source& s, bool white, int64_t& length) {
+  const ci_fast_entry* table = white ? ci_fast_white() : ci_fast_black();
+  const int indexBits = white ? ci_fast_white_bits : ci_fast_black_bits;
+  int64_t sum = 0;
+  for (;;) {
+    const int v = code(s, table, indexBits);
+    if (v == -1) return -1;
+    if (v == -2) return ci_err(CI_E_RUNLENGTH);
+    if (v == ci_run_eol) return 1;
+    sum += v;
+    if (v < 64) break;
+    if (sum > INT32_MAX) sum = INT32_MAX;  // cut at the width anyway
+  }
+  length = sum;
+  return 0;
+}
+
+inline bool room(g4_line& line) { return line.count + 8 <= line.capacity || g4_line_reserve(line, line.count + 64); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Bit source.
+
+void g4_source_memory(g4_source& src, const uint8_t* data, int64_t size, bool lsb) {
+  g4_source_free(src);
+  src.base = src.cur = data;
+  src.end = data + (size > 0 ? size : 0);
+  src.lsb = lsb;
+}
+
+bool g4_source_file(g4_source& src, std::FILE* file, int64_t offset, int64_t limit, bool lsb) {
+  if (!src.chunk) {
+    src.chunk = static_cast<uint8_t*>(std::malloc(kChunk));
+    if (!src.chunk) return false;
+  }
+  src.file = file;
+  src.lsb = lsb;
+  src.base = nullptr;
+  src.region_end = limit >= 0 ? offset + limit : -1;
+  return g4_source_seek(src, offset * 8);
+}
+
+void g4_source_free(g4_source& src) {
+  std::free(src.chunk);
+  src = g4_source{};
+}
+
+int64_t g4_source_tell(const g4_source& src) {
+  const int64_t byte = src.file ? src.chunk_offset + (src.cur - src.chunk) : int64_t(src.cur - src.base);
+  return byte * 8 - src.count;
+}
+
+bool g4_source_seek(g4_source& src, int64_t bit) {
+  const int64_t byte = bit / 8;
+  src.acc = 0;
+  src.count = 0;
+  if (src.file) {
+    if (std::fseek(src.file, long(byte), SEEK_SET) != 0) return false;
+    src.chunk_offset = byte;
+    src.cur = src.end = src.chunk;
+  } else {
+    const int64_t size = src.end - src.base;
+    src.cur = src.base + (byte < size ? byte : size);
+  }
+  refill(src);
+  const int skip = int(bit % 8);
+  if (skip <= src.count) consume(src, skip);
+  return true;
+}
+
+void g4_source_align(g4_source& src) {
+  const int skip = int((8 - g4_source_tell(src) % 8) % 8);
+  if (src.count < skip) refill(src);
+  consume(src, skip <= src.count ? skip : src.count);
+}
+
+int g4_source_find_eol(g4_source& src) {
+  int zeros = 0;
+  for (;;) {
+    if (src.count == 0) {
+      refill(src);
+      if (src.count == 0) return -1;
+    }
+    if (src.acc == 0) {  // only 0 bits held
+      zeros += src.count;
+      consume(src, src.count);
+      continue;
+    }
+    const int z = __builtin_clzll(src.acc);
+    if (z >= src.count) {
+      zeros += src.count;
+      consume(src, src.count);
+      continue;
+    }
+    zeros += z;
+    consume(src, z + 1);
+    if (zeros >= 11) return 0;
+    zeros = 0;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Line decoders.
+
+int g4_decode_2d(g4_source& src, const g4_line& reference, g4_line& line, int width) {
+  line.width = width < 0 ? 0 : width;
+  line.count = 0;
+  if (!g4_line_reserve(line, 64)) return ci_err(CI_E_MEMORY);
+  const int32_t* b = reference.pos;
+  const ci_fast_entry* modes = ci_fast_mode();
+  int32_t a0 = -1;
+  int colour = 0;  // 0 white, 1 black: the colour at a0
+  int jb = 0;
+  while (a0 < line.width) {
+    while (b[jb] <= a0) ++jb;
+    const int j = jb + ((jb & 1) != colour);
+    const int32_t b1 = b[j];
+    const int32_t b2 = b[j + 1];
+    const int mode = code(src, modes, ci_fast_mode_bits);
+    if (mode == -1 || mode == CI_MODE_EOL) return -1;
+    if (mode == -2) return ci_err(CI_E_RUNLENGTH);
+    if (!room(line)) return ci_err(CI_E_MEMORY);
+    const int32_t start = a0 < 0 ? 0 : a0;
+    if (mode == CI_MODE_PASS) {
+      a0 = b2;
+    } else if (mode == CI_MODE_HORIZONTAL) {
+      int64_t r1 = 0, r2 = 0;
+      int result = run(src, colour == 0, r1);
+      if (result == 0) result = run(src, colour != 0, r2);
+      if (result == 1) return ci_err(CI_E_RUNLENGTH);
+      if (result != 0) return result;
+      const int32_t a1 = int32_t(start + r1 < line.width ? start + r1 : line.width);
+      const int32_t a2 = int32_t(a1 + r2 < line.width ? a1 + r2 : line.width);
+      g4_line_push(line, a1);
+      g4_line_push(line, a2);
+      a0 = a2;
+    } else {
+      int32_t a1 = b1 + ci_mode_offset[mode];
+      if (a1 < start) return ci_err(CI_E_RUNLENGTH);
+      if (a1 > line.width) a1 = line.width;
+      g4_line_push(line, a1);
+      a0 = a1;
+      colour ^= 1;
+    }
+  }
+  g4_line_close(line);
+  return 0;
+}
+
+int g4_decode_1d(g4_source& src, g4_line& line, int width, bool skipEol) {
+  line.width = width < 0 ? 0 : width;
+  line.count = 0;
+  if (!g4_line_reserve(line, 64)) return ci_err(CI_E_MEMORY);
+  int32_t x = 0;
+  int colour = 0;
+  while (x < line.width) {
+    int64_t length = 0;
+    const int result = run(src, colour == 0, length);
+    if (result == 1) {
+      if (skipEol) continue;
+      break;
+    }
+    if (result != 0) return result;
+    if (!room(line)) return ci_err(CI_E_MEMORY);
+    x = int32_t(x + length < line.width ? x + length : line.width);
+    g4_line_push(line, x);
+    colour ^= 1;
+  }
+  // A line cut short by an end of line is white to its end.
+  if (colour != 0) g4_line_push(line, x);
+  g4_line_close(line);
+  return 0;
+}
+
+bool g4_decoder_start(g4_decoder& dec, int width) {
+  dec.width = width < 0 ? 0 : width;
+  return g4_line_white(dec.reference, dec.width);
+}
+
+int g4_decoder_line(g4_decoder& dec) {
+  const int result = g4_decode_2d(dec.src, dec.reference, dec.line, dec.width);
+  if (result != 0) return result;
+  g4_line swap = dec.reference;
+  dec.reference = dec.line;
+  dec.line = swap;
+  return 0;
+}
+
+void g4_decoder_free(g4_decoder& dec) {
+  g4_source_free(dec.src);
+  g4_line_free(dec.reference);
+  g4_line_free(dec.line);
+  dec.width = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Checkpoints.
+
+void g4_checkpoints_store(g4_checkpoints& table, int line, const g4_decoder& dec) {
+  const int slot = line / 256;
+  if (slot >= table.count) {
+    const int count = slot + 16;
+    auto* slots = static_cast<g4_checkpoint*>(std::realloc(table.slots, size_t(count) * sizeof(g4_checkpoint)));
+    if (!slots) return;  // work on without this checkpoint
+    for (int i = table.count; i < count; ++i) new (&slots[i]) g4_checkpoint();
+    table.slots = slots;
+    table.count = count;
+  }
+  g4_checkpoint& cp = table.slots[slot];
+  if (cp.stored) return;
+  if (!g4_line_copy(cp.reference, dec.reference)) return;
+  cp.bit = g4_source_tell(dec.src);
+  cp.stored = true;
+}
+
+bool g4_checkpoints_restore(const g4_checkpoints& table, int line, g4_decoder& dec) {
+  const int slot = line / 256;
+  if (slot >= table.count || !table.slots[slot].stored) return false;
+  const g4_checkpoint& cp = table.slots[slot];
+  if (!g4_line_copy(dec.reference, cp.reference)) return false;
+  return g4_source_seek(dec.src, cp.bit);
+}
+
+void g4_checkpoints_free(g4_checkpoints& table) {
+  for (int i = 0; i < table.count; ++i) g4_line_free(table.slots[i].reference);
+  std::free(table.slots);
+  table = g4_checkpoints{};
+}
+
+// ---------------------------------------------------------------------------
+// Group 4 image in a file.
+
+void g4_file_reset(g4_file_reader& r, std::FILE* file, int64_t offset, int width, int height, bool lsb) {
+  r.dec.src.file = file;
+  r.offset = offset;
+  r.width = width;
+  r.height = height;
+  r.lines = 0;
+  r.lsb = lsb;
+  r.ready = false;
+}
+
+namespace {
+
+int fileStart(g4_file_reader& r) {
+  if (r.ready) return 0;
+  std::FILE* file = r.dec.src.file;
+  if (!file || !g4_source_file(r.dec.src, file, r.offset, -1, r.lsb) || !g4_decoder_start(r.dec, r.width))
+    return ci_err(CI_E_MEMORY);
+  r.lines = 0;
+  g4_checkpoints_store(r.checkpoints, 0, r.dec);
+  r.ready = true;
+  return 0;
+}
+
+int fileNext(g4_file_reader& r) {
+  if (r.lines >= r.height) return -1;
+  const int result = g4_decoder_line(r.dec);
+  if (result != 0) return result;
+  if (++r.lines % 256 == 0) g4_checkpoints_store(r.checkpoints, r.lines, r.dec);
+  return 0;
+}
+
+}  // namespace
+
+int g4_file_line(g4_file_reader& r, ci_rline* line) {
+  int result = fileStart(r);
+  if (result == 0) result = fileNext(r);
+  if (result != 0) return result;
+  // After the step the decoded line is the reference line.
+  result = g4_line_runs(r.dec.reference, 0, line->buffer, line->capacity);
+  if (result < 0) return result;
+  std::memset(&line->pixdesc, 0, sizeof line->pixdesc);
+  line->pixdesc.kind = CI_KIND_BILEVEL;
+  line->pixdesc.form = CI_FORM_RUNS;
+  line->length = result;
+  return result;
+}
+
+int g4_file_seek(g4_file_reader& r, ci_rline* line, int current, int target) {
+  int result = fileStart(r);
+  if (result != 0) return result;
+  const int block = target / 256 * 256;
+  if (r.lines < block && g4_checkpoints_restore(r.checkpoints, block, r.dec)) r.lines = block;
+  while (r.lines < target) {
+    result = fileNext(r);
+    if (result != 0) return result;
+  }
+  return 0;
+}
+
+void g4_file_free(g4_file_reader& r) {
+  g4_decoder_free(r.dec);
+  g4_checkpoints_free(r.checkpoints);
+  r = g4_file_reader{};
+}
+
+// ---------------------------------------------------------------------------
+// CALS header.
+
+namespace {
+
+// The value after a key: a whole number in 0..INT32_MAX; false otherwise.
+bool number(const char*& p, int32_t& value) {
+  while (*p == ' ') ++p;
+  if (*p < '0' || *p > '9') return false;
+  int64_t v = 0;
+  while (*p >= '0' && *p <= '9') {
+    v = v * 10 + (*p++ - '0');
+    if (v > INT32_MAX) return false;
+  }
+  value = int32_t(v);
+  return true;
+}
+
+}  // namespace
+
+int cals_read_header(std::FILE* file, bool moduleOrder, cals_info& info) {
+  static const char* const kFirst[11] = {"srcdocid: ", "dstdocid: ", "txtfilid: ", "figid: ",
+                                         "srcgph: ",   "doccls: ",   "rtype: ",    "rorient: ",
+                                         "rpelcnt: ",  "rdensty: ",  "notes: "};
+  static const char* const kSecond[11] = {"srcdocid: ", "dstdocid: ", "moduleid: ", "didid: ",
+                                          "doccls: ",   "specversion: ", "rtype: ", "rorient: ",
+                                          "rpelcnt: ",  "rdensty: ",  "notes: "};
+  info = cals_info{};
+  char records[11][129];
+  std::memset(records, 0, sizeof records);
+  size_t got = 0;
+  for (auto& record : records) {
+    got = std::fread(record, 1, 128, file);
+    if (got < 128) break;
+  }
+  if (std::ferror(file)) return errno ? -errno : ci_err(CI_E_HEADER);
+  bool valid = got == 128;
+  const char* const* keys = kFirst;
+  if (std::strncmp(records[2], kFirst[2], std::strlen(kFirst[2])) != 0 && moduleOrder) keys = kSecond;
+  for (int i = 0; i < 11 && valid; ++i) {
+    const size_t n = std::strlen(keys[i]);
+    if (std::strncmp(records[i], keys[i], n) != 0) {
+      valid = false;
+      break;
+    }
+    const char* p = records[i] + n;
+    if (std::strcmp(keys[i], "rtype: ") == 0) {
+      valid = number(p, info.rtype);
+    } else if (std::strcmp(keys[i], "rpelcnt: ") == 0) {
+      valid = number(p, info.width) && *p++ == ',' && number(p, info.height);
+    } else if (std::strcmp(keys[i], "rdensty: ") == 0) {
+      valid = number(p, info.resolution);
+    }
+  }
+  info.valid = valid;
+  std::fseek(file, cals_header_size, SEEK_SET);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// CALS type 1 reader.
+
+namespace {
+
+cals_info g_header;
+g4_file_reader g_reader;
+
+}  // namespace
+
+int grp4fr_open(std::FILE* file) {
+  const int result = cals_read_header(file, true, g_header);
+  if (result < 0) return result;
+  g4_file_reset(g_reader, file, cals_header_size, g_header.width, g_header.height, false);
+  return cals_header_size;
+}
+
+int grp4fr_valid() { return g_header.valid && g_header.rtype == 1 ? 1 : 0; }
+
+void grp4fr_info(o_i* request) {
+  request->width = g_header.width;
+  request->height = g_header.height;
+  request->resolution = g_header.resolution;
+  request->res_known = 1;
+  request->image_class = 1;
+  std::memset(&request->pixdesc, 0, sizeof request->pixdesc);
+  request->pixdesc.kind = CI_KIND_BILEVEL;
+  request->pixdesc.form = CI_FORM_RUNS;
+}
+
+int grp4fr_line(ci_io* io) { return g4_file_line(g_reader, io->rline); }
+
+int grp4fr_seek(ci_io* io, int current, int target) { return g4_file_seek(g_reader, io->rline, current, target); }
+
+void grp4fr_free() { g4_file_free(g_reader); }

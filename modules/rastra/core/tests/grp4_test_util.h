@@ -1,0 +1,129 @@
+// Helpers of the bilevel codec and format tests: lines as one byte a pixel
+// (1 white, 0 black), their run-length and packed forms, generated drawings,
+// and bit strings of coded data.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data.h"
+
+namespace g4test {
+
+using Pixels = std::vector<uint8_t>;  // one byte a pixel: 1 white, 0 black
+using Image = std::vector<Pixels>;
+
+// Run bytes of a line (runs above 127 split), with the terminating 0.
+inline std::vector<uint8_t> runsOf(const Pixels& px) {
+  std::vector<uint8_t> runs;
+  size_t i = 0;
+  while (i < px.size()) {
+    size_t j = i;
+    while (j < px.size() && px[j] == px[i]) ++j;
+    size_t n = j - i;
+    const uint8_t colour = px[i] ? 0x80 : 0x00;
+    while (n > 127) {
+      runs.push_back(colour | 127);
+      n -= 127;
+    }
+    runs.push_back(uint8_t(colour | n));
+    i = j;
+  }
+  runs.push_back(0);
+  return runs;
+}
+
+// Pixels of run bytes (up to `length` bytes or a 0 byte).
+inline Pixels pixelsOfRuns(const uint8_t* runs, int length) {
+  Pixels px;
+  for (int i = 0; i < length && runs[i]; ++i) px.insert(px.end(), runs[i] & 0x7F, uint8_t(runs[i] >> 7));
+  return px;
+}
+
+// Packed bits of a line, first pixel in the most significant bit, 1 white;
+// the pad bits of the last byte are `pad`.
+inline std::vector<uint8_t> packedOf(const Pixels& px, int pad = 1) {
+  std::vector<uint8_t> bytes((px.size() + 7) / 8, 0);
+  for (size_t i = 0; i < bytes.size() * 8; ++i) {
+    const int bit = i < px.size() ? px[i] : pad;
+    if (bit) bytes[i / 8] |= uint8_t(0x80 >> (i % 8));
+  }
+  return bytes;
+}
+
+inline Pixels pixelsOfPacked(const uint8_t* bytes, int width) {
+  Pixels px(size_t(width > 0 ? width : 0));
+  for (int i = 0; i < width; ++i) px[size_t(i)] = (bytes[i / 8] >> (7 - i % 8)) & 1;
+  return px;
+}
+
+// A line drawing: white paper, a frame, horizontal and vertical strokes,
+// diagonal lines, blocks of text-like dots and some noise; deterministic by
+// seed.
+inline Image drawing(int width, int height, unsigned seed) {
+  std::mt19937 rng(seed);
+  Image img(size_t(height), Pixels(size_t(width), 1));
+  auto dot = [&](int x, int y) {
+    if (x >= 0 && x < width && y >= 0 && y < height) img[size_t(y)][size_t(x)] = 0;
+  };
+  for (int x = 0; x < width; ++x) {
+    dot(x, 0);
+    dot(x, height - 1);
+  }
+  for (int y = 0; y < height; ++y) {
+    dot(0, y);
+    dot(width - 1, y);
+  }
+  const int strokes = 4 + int(rng() % 8);
+  for (int s = 0; s < strokes; ++s) {
+    const int y = int(rng() % unsigned(height)), x0 = int(rng() % unsigned(width));
+    const int len = int(rng() % unsigned(width)), thick = 1 + int(rng() % 4);
+    for (int t = 0; t < thick; ++t)
+      for (int x = x0; x < x0 + len; ++x) dot(x, y + t);
+    const int vx = int(rng() % unsigned(width)), vy = int(rng() % unsigned(height));
+    for (int y2 = vy; y2 < vy + int(rng() % unsigned(height)); ++y2) dot(vx, y2);
+    for (int k = 0; k < width && k < height; ++k) dot(x0 + k, y + k / 2);
+  }
+  const int texts = 2 + int(rng() % 4);
+  for (int t = 0; t < texts; ++t) {
+    const int tx = int(rng() % unsigned(width)), ty = int(rng() % unsigned(height));
+    for (int y = ty; y < ty + 12; ++y)
+      for (int x = tx; x < tx + 120; ++x)
+        if (rng() % 3 == 0) dot(x, y);
+  }
+  for (int n = 0; n < width * height / 200; ++n) dot(int(rng() % unsigned(width)), int(rng() % unsigned(height)));
+  return img;
+}
+
+// The bits of a buffer as text ("0101..."), the first `bits` of them.
+inline std::string bitString(const uint8_t* data, size_t bits) {
+  std::string s;
+  for (size_t i = 0; i < bits; ++i) s += ((data[i / 8] >> (7 - i % 8)) & 1) ? '1' : '0';
+  return s;
+}
+
+inline std::string codeString(ci_code code) {
+  std::string s;
+  for (int b = code.bits - 1; b >= 0; --b) s += ((code.value >> b) & 1) ? '1' : '0';
+  return s;
+}
+
+// The code string of one run by the T.4 tables: make-up codes given as run
+// values, then the terminating code.
+inline std::string runString(bool white, const std::vector<int>& makeups, int term) {
+  // (Tables picked by pointer: GCC 12 under -fsanitize=undefined misreads
+  // a conditional between two arrays when it is indexed.)
+  const ci_code* makeup = white ? ci_white_makeup : ci_black_makeup;
+  const ci_code* terminating = white ? ci_white_term : ci_black_term;
+  std::string s;
+  for (int m : makeups) s += codeString(makeup[m / 64]);
+  s += codeString(terminating[term]);
+  return s;
+}
+
+}  // namespace g4test
