@@ -23,9 +23,13 @@ constexpr WORD kEndOfMedium = 0x3B09;
 
 constexpr BYTE kTypeImage = 0;
 constexpr BYTE kTypeHollerith = 1;
+constexpr BYTE kTypeStitchMode = 6;
 constexpr BYTE kTypeStatus = 128;
 constexpr BYTE kTypeBlackWhite = 250;
 constexpr BYTE kTypeLineSize = 255;
+// Qualifiers of data type 255.
+constexpr WORD kLineSizeStitchLimits = 1;
+constexpr WORD kLineSizeCounts = 2;
 
 Answer Illegal(WORD word) { return Answer::Sense(word, kSenseIllegalRequest); }
 
@@ -88,10 +92,75 @@ void Clip(DWORD offset, DWORD extent, DWORD resolution, int size, int& first, in
 
 }  // namespace
 
+namespace {
+
+// The rows punched for a printable character: a zone (none, 12, 11, 0, or
+// two of them) and a digit row, or row 8 with a second digit row.
+WORD CardCode(char c) {
+  constexpr WORD r12 = 0x800, r11 = 0x400, r0 = 0x001, r8 = 0x100;
+  struct Block {
+    WORD zone;
+    const char* digits;  // characters for no digit, then rows 1 to 9
+  };
+  static const Block blocks[] = {
+      {0, " 123456789"},       {r12, "&ABCDEFGHI"},      {r11, "-JKLMNOPQR"},       {r0, "0/STUVWXYZ"},
+      {r12 | r0, "{abcdefghi"}, {r12 | r11, "|jklmnopqr"}, {r11 | r0, "}~stuvwxyz"},
+  };
+  for (const Block& b : blocks)
+    for (int d = 0; d <= 9; ++d)
+      if (b.digits[d] == c) return static_cast<WORD>(b.zone | (d ? 1u << d : 0u));
+  struct Eight {
+    WORD zone;
+    const char* digits;  // rows 1 to 7 with row 8; \x01 where no character lies
+  };
+  static const Eight eights[] = {{0, "`:#@'=\""}, {r12, "\x01[.<(+!"}, {r11, "\x01]$*);^"}, {r0, "\x01\\,%_>?"}};
+  for (const Eight& e : eights)
+    for (int d = 1; d <= 7; ++d)
+      if (e.digits[d - 1] == c) return static_cast<WORD>(e.zone | r8 | (1u << d));
+  return 0;
+}
+
+// The scanner's raw word for a column code.
+WORD RawCardWord(WORD code) {
+  WORD raw = 0;
+  for (int row = 0; row < 8; ++row)
+    if (code & (1u << row)) raw |= static_cast<WORD>(1u << (7 - row));
+  if (code & 0x400) raw |= 0x100;
+  if (code & 0x800) raw |= 0x200;
+  if (code & 0x100) raw |= 0x400;
+  if (code & 0x200) raw |= 0x800;
+  return raw;
+}
+
+}  // namespace
+
+std::vector<BYTE> PunchedCardSamples(const std::string& text, int samplesPerColumn, bool rawRowOrder) {
+  constexpr int kColumns = 80, kMargin = 18, kOversampledWords = 510;
+  std::vector<WORD> words;
+  if (samplesPerColumn > 1) words.assign(kMargin, 0);
+  const int per = std::max(samplesPerColumn, 1);
+  for (int column = 0; column < kColumns; ++column) {
+    const char c = column < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(column)] : ' ';
+    const WORD code = CardCode(c);
+    for (int i = 0; i < per; ++i) words.push_back(rawRowOrder ? RawCardWord(code) : code);
+  }
+  if (samplesPerColumn > 1 && words.size() < kOversampledWords) words.resize(kOversampledWords, 0);
+  std::vector<BYTE> bytes;
+  for (WORD w : words) {
+    bytes.push_back(static_cast<BYTE>(w));
+    bytes.push_back(static_cast<BYTE>(w >> 8));
+  }
+  return bytes;
+}
+
 bool ScannerPresetFromName(const std::string& name, ScannerPreset& preset) {
   static const std::map<std::string, ScannerPreset> names = {
-      {"gen3", ScannerPreset::Gen3},         {"gen4-bw", ScannerPreset::Gen4Bw},
-      {"gen4-colour", ScannerPreset::Gen4Colour}, {"gen5", ScannerPreset::Gen5},
+      {"gen3", ScannerPreset::Gen3},
+      {"gen4-bw", ScannerPreset::Gen4Bw},
+      {"gen4-bw-fast", ScannerPreset::Gen4BwFast},
+      {"gen4-colour", ScannerPreset::Gen4Colour},
+      {"gen4-colour-fast", ScannerPreset::Gen4ColourFast},
+      {"gen5", ScannerPreset::Gen5},
       {"aperture-card", ScannerPreset::ApertureCard}};
   auto it = names.find(name);
   if (it == names.end()) return false;
@@ -105,6 +174,9 @@ struct EmulatedScanner::State {
   std::map<BYTE, std::vector<BYTE>> pages;
   std::optional<std::vector<BYTE>> status;  // set by a test
   std::vector<BYTE> hollerith;
+  BYTE stitchMode = 0;
+  int stitchAdjustments = 0;
+  LONG stitchLower = 0, stitchUpper = 0;
   std::vector<BYTE> diagnosticResult;
   std::vector<BYTE> diagnosticSent;
   std::vector<BYTE> tiledThreshold;
@@ -282,6 +354,10 @@ EmulatedScanner::EmulatedScanner(ScannerPreset preset) : Device(6), state_(std::
   PresetAnswers answers = AnswersOf(preset);
   state_->standard = std::move(answers.standard);
   state_->pages = std::move(answers.pages);
+  state_->buffers = std::move(answers.buffers);
+  state_->hollerith = std::move(answers.hollerith);
+  state_->stitchLower = answers.stitchLower;
+  state_->stitchUpper = answers.stitchUpper;
   RegisterHandlers();
 }
 
@@ -349,6 +425,22 @@ void EmulatedScanner::SetStatusData(std::vector<BYTE> data) {
 void EmulatedScanner::SetHollerithData(std::vector<BYTE> data) {
   std::lock_guard lock(StateMutex());
   state_->hollerith = std::move(data);
+}
+
+void EmulatedScanner::SetStitchLimits(LONG lower, LONG upper) {
+  std::lock_guard lock(StateMutex());
+  state_->stitchLower = lower;
+  state_->stitchUpper = upper;
+}
+
+BYTE EmulatedScanner::StitchMode() const {
+  std::lock_guard lock(StateMutex());
+  return state_->stitchMode;
+}
+
+int EmulatedScanner::StitchAdjustments() const {
+  std::lock_guard lock(StateMutex());
+  return state_->stitchAdjustments;
 }
 
 void EmulatedScanner::SetDiagnosticResult(std::vector<BYTE> data) {
@@ -456,11 +548,21 @@ void EmulatedScanner::RegisterHandlers() {
         return s.ReadImage(length);
       case kTypeStatus:
         return Transfer(s.StatusData(), length);
+      case kTypeStitchMode:
+        if (qualifier != 0) return Illegal(kInvalidFieldInCdb);
+        return Transfer({s.stitchMode}, length);
       case kTypeLineSize: {
-        std::vector<BYTE> sizes(8, 0);
-        if (s.scanning && s.format.coding != ScanFormat::Coding::RunLength)
-          PutBe16(sizes, 0, std::min<DWORD>(s.format.FixedLineBytes(), 0xFFFF));
-        return Transfer(std::move(sizes), length);
+        std::vector<BYTE> data(8, 0);
+        if (qualifier == kLineSizeStitchLimits) {
+          PutBe32(data, 0, static_cast<DWORD>(s.stitchLower));
+          PutBe32(data, 4, static_cast<DWORD>(s.stitchUpper));
+        } else if (qualifier == kLineSizeCounts) {
+          if (s.scanning && s.format.coding != ScanFormat::Coding::RunLength)
+            PutBe16(data, 0, std::min<DWORD>(s.format.FixedLineBytes(), 0xFFFF));
+        } else {
+          return Illegal(kInvalidFieldInCdb);
+        }
+        return Transfer(std::move(data), length);
       }
       case kTypeBlackWhite: {
         std::vector<BYTE> points;
@@ -487,6 +589,8 @@ void EmulatedScanner::RegisterHandlers() {
     const BYTE type = At(c.cdb, 2);
     const WORD qualifier = static_cast<WORD>(Be16(c.cdb, 4));
     s.sent[{type, qualifier}] = c.data;
+    if (type == kTypeStitchMode) s.stitchMode = static_cast<BYTE>(qualifier);
+    if (type == kTypeLineSize && qualifier == 0) ++s.stitchAdjustments;
     if (type == kTypeBlackWhite) {
       if (qualifier == 2 && c.data.size() >= 24) {
         for (int i = 0; i < 6; ++i)

@@ -26,9 +26,12 @@ struct Attributes {
   DWORD minDpi, maxDpi;
   std::vector<DWORD> resolutions;
   DWORD lutSize, gammaSize;
+  DWORD featureRam = 0;
 };
 
 Attributes AttributesOf(ScannerPreset preset) {
+  // DSP modes: bit 1 marks the fast variant of a generation-4 model.
+  constexpr DWORD kPlain = 0x0C, kFast = 0x0E;
   switch (preset) {
     case ScannerPreset::Gen3:
       return {"EMULATED G3", "0210", 3, 0, 0, 0, 0, 0, 0, 256, 131072, 43200, 1048576, 400,
@@ -37,16 +40,44 @@ Attributes AttributesOf(ScannerPreset preset) {
       return {"EMULATED ACS", "0310", 3, 2, 0, 0, 0, 0, 0, 256, 48000, 3000, 1048576, 400,
               200, 400, {200, 300, 400}, 0, 0};
     case ScannerPreset::Gen4Bw:
-      return {"EMULATED G4 BW", "0040", 4, 0, 0, 0x0E, 1, 0, 0x0E, 256, 524288, 43200, 4194304, 400,
-              50, 800, {50, 75, 100, 150, 200, 300, 400, 600, 800}, 256, 512};
+    case ScannerPreset::Gen4BwFast:
+      return {preset == ScannerPreset::Gen4Bw ? "EMULATED G4 BW" : "EMULATED G4 BWF", "0040", 4, 0, 0,
+              preset == ScannerPreset::Gen4Bw ? kPlain : kFast, preset == ScannerPreset::Gen4BwFast, 0,
+              0x0E, 256, 524288, 43200, 4194304, 400, 50, 800, {50, 75, 100, 150, 200, 300, 400, 600, 800},
+              256, 512, 256};
     case ScannerPreset::Gen4Colour:
-      return {"EMULATED G4 CLR", "0040", 4, 0, 1, 0x0E, 1, 0, 0x0E, 256, 524288, 43200, 4194304, 400,
-              50, 800, {50, 75, 100, 150, 200, 300, 400, 600, 800}, 256, 512};
+    case ScannerPreset::Gen4ColourFast:
+      return {preset == ScannerPreset::Gen4Colour ? "EMULATED G4 CLR" : "EMULATED G4 CLRF", "0040", 4, 0, 1,
+              preset == ScannerPreset::Gen4Colour ? kPlain : kFast, preset == ScannerPreset::Gen4ColourFast,
+              0, 0x0E, 256, 524288, 43200, 4194304, 400, 50, 800,
+              {50, 75, 100, 150, 200, 300, 400, 600, 800}, 256, 512, 256};
     case ScannerPreset::Gen5:
       break;
   }
-  return {"EMULATED G5", "0100", 5, 0, 1, 0x0E, 1, 1, 0x0E, 256, 1048576, 48000, 16777216, 600,
-          50, 1200, {50, 75, 100, 150, 200, 300, 400, 600, 800, 1200}, 4096, 4096};
+  return {"EMULATED G5", "0100", 5, 0, 1, kFast, 1, 1, 0x0E, 256, 1048576, 48000, 16777216, 600,
+          50, 1200, {50, 75, 100, 150, 200, 300, 400, 600, 800, 1200}, 4096, 4096, 4096};
+}
+
+// The READ BUFFER contents a scanner starts with.
+std::map<BYTE, std::vector<BYTE>> BuffersOf() {
+  std::map<BYTE, std::vector<BYTE>> buffers;
+  buffers[0] = std::vector<BYTE>(4, 0);  // vertical adjustment
+  // Stitch block: camera positions in bytes 0 to 2, their offsets in 15 to 17.
+  std::vector<BYTE> stitch(20, 0);
+  stitch[0] = 10, stitch[1] = 20, stitch[2] = 30;
+  stitch[15] = 12, stitch[16] = 18, stitch[17] = 30;
+  buffers[1] = std::move(stitch);
+  buffers[2] = {50, 0};                  // paper load: delay, method
+  buffers[3] = std::vector<BYTE>(4, 0);  // card offsets y, x
+  // Colour matrix: 3 x 3 entries in 8.8 fixed point, the identity, then
+  // calibration bytes the library passes through.
+  std::vector<BYTE> matrix(54, 0);
+  for (int i = 0; i < 3; ++i) PutBe16(matrix, static_cast<std::size_t>(8 * i), 0x0100);
+  for (std::size_t i = 18; i < matrix.size(); ++i) matrix[i] = static_cast<BYTE>(i);
+  buffers[4] = std::move(matrix);
+  buffers[8] = std::vector<BYTE>(8, 0);  // paper edges a, b, c, d
+  buffers[9] = {0};                      // paper handling
+  return buffers;
 }
 
 std::vector<BYTE> PageHeader(BYTE page, std::size_t length) {
@@ -96,8 +127,12 @@ std::vector<BYTE> SupportedPagesPage(const std::vector<BYTE>& pages) {
 PresetAnswers AnswersOf(ScannerPreset preset) {
   const Attributes a = AttributesOf(preset);
   PresetAnswers answers;
+  answers.buffers = BuffersOf();
+  answers.stitchLower = -10;
+  answers.stitchUpper = 10;
   if (a.generation < 4) {
     answers.standard = OldInquiry(a);
+    if (a.type == 2) answers.hollerith = PunchedCardSamples("BRIXAL DEMO 0042", 6);
     return answers;
   }
 
@@ -139,6 +174,7 @@ PresetAnswers AnswersOf(ScannerPreset preset) {
   PutBe32(c1, 20, a.greyLevels);
   PutBe32(c1, 24, a.bufferSize);
   PutBe32(c1, 28, a.maxScanWidth);
+  PutBe32(c1, 32, a.featureRam);
   PutBe32(c1, 40, a.dspModes);
   c1[49] = a.fast;
   c1[50] = a.newScu;

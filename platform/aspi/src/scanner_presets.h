@@ -11,6 +11,9 @@ namespace pf::aspi {
 struct PresetAnswers {
   std::vector<BYTE> standard;                 // standard INQUIRY data
   std::map<BYTE, std::vector<BYTE>> pages;    // vital product data pages (new style only)
+  std::map<BYTE, std::vector<BYTE>> buffers;  // READ BUFFER contents by buffer id
+  std::vector<BYTE> hollerith;                // punched-card samples of a loaded card
+  LONG stitchLower = 0, stitchUpper = 0;      // READ 255 qualifier 1
 };
 
 PresetAnswers AnswersOf(ScannerPreset preset);

@@ -305,4 +305,90 @@ TEST(EmulatedScannerTest, QueuedAnswerOverridesTheHandlerOnce) {
   EXPECT_EQ(scanner.LogOf(0x00).size(), 2u);
 }
 
+// One preset per scanner model: the fast generation-4 models set bit 1 of
+// the DSP modes, the plain ones do not.
+TEST(EmulatedScannerTest, PresetPerModel) {
+  struct Case {
+    const char* name;
+    DWORD generation, type;
+    BYTE colour;
+    bool fast;
+  } cases[] = {
+      {"gen4-bw", 4, 0, 0, false},       {"gen4-bw-fast", 4, 0, 0, true}, {"gen4-colour", 4, 0, 1, false},
+      {"gen4-colour-fast", 4, 0, 1, true}, {"gen5", 5, 0, 1, true},
+  };
+  for (const Case& c : cases) {
+    ScannerPreset preset;
+    ASSERT_TRUE(ScannerPresetFromName(c.name, preset)) << c.name;
+    EmulatedScanner scanner(preset);
+    const std::vector<BYTE> c0 = scanner.InquiryPage(0xC0), c1 = scanner.InquiryPage(0xC1);
+    EXPECT_EQ(Be32(c0, 60), c.generation) << c.name;
+    EXPECT_EQ(Be32(c1, 4), c.type) << c.name;
+    EXPECT_EQ(c1[8], c.colour) << c.name;
+    EXPECT_EQ((Be32(c1, 40) & 2) != 0, c.fast) << c.name;
+  }
+}
+
+TEST(EmulatedScannerTest, StitchModeLimitsAndAdjustments) {
+  EmulatedScanner scanner;
+  EXPECT_EQ(scanner.Execute(Read(6, 0, 1)).data, (std::vector<BYTE>{0}));
+  scanner.Execute(Cdb({0x2A, 0, 6, 0, 0, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(scanner.Execute(Read(6, 0, 1)).data, (std::vector<BYTE>{1}));
+  EXPECT_EQ(scanner.StitchMode(), 1);
+  EXPECT_EQ(scanner.Execute(Read(6, 1, 1)).sense, 0x2400);
+
+  scanner.SetStitchLimits(-5, 7);
+  EXPECT_EQ(scanner.Execute(Read(255, 1, 8)).data,
+            (std::vector<BYTE>{0xFF, 0xFF, 0xFF, 0xFB, 0, 0, 0, 7}));
+  EXPECT_EQ(scanner.Execute(Read(255, 3, 8)).sense, 0x2400);
+
+  scanner.Execute(Cdb({0x2A, 0, 255, 0, 0, 0, 0, 0, 4, 0}, {0xFF, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(scanner.StitchAdjustments(), 1);
+  EXPECT_EQ(scanner.Sent(255, 0), (std::vector<BYTE>{0xFF, 0xFF, 0xFF, 0xFF}));
+}
+
+// The buffers the library reads start with the preset's values; the colour
+// matrix is read from buffer 4 and written to buffer 7.
+TEST(EmulatedScannerTest, BuffersStartWithThePresetValues) {
+  EmulatedScanner scanner;
+  const std::vector<BYTE> stitch = scanner.Execute(Cdb({0x3C, 1, 1, 0, 0, 0, 0, 0, 20, 0})).data;
+  ASSERT_EQ(stitch.size(), 20u);
+  EXPECT_EQ((std::vector<BYTE>(stitch.begin(), stitch.begin() + 3)), (std::vector<BYTE>{10, 20, 30}));
+  EXPECT_EQ((std::vector<BYTE>(stitch.begin() + 15, stitch.begin() + 18)), (std::vector<BYTE>{12, 18, 30}));
+
+  const std::vector<BYTE> matrix = scanner.Execute(Cdb({0x3C, 1, 4, 0, 0, 0, 0, 0, 54, 0})).data;
+  ASSERT_EQ(matrix.size(), 54u);
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column)
+      EXPECT_EQ(Be16(matrix, static_cast<std::size_t>(6 * row + 2 * column)), row == column ? 0x100u : 0u);
+
+  std::vector<BYTE> corrected(54, 0x55);
+  scanner.Execute(Cdb({0x3B, 1, 7, 0, 0, 0, 0, 0, 54, 0}, corrected));
+  EXPECT_EQ(scanner.BufferContents(7), corrected);
+  EXPECT_EQ(scanner.Execute(Cdb({0x3C, 1, 4, 0, 0, 0, 0, 0, 54, 0})).data, matrix);
+}
+
+TEST(EmulatedScannerTest, PunchedCardSamples) {
+  // One word a column: A (rows 12 and 1), the vertical bar (12 and 11),
+  // blank after the text.
+  const std::vector<BYTE> columns = PunchedCardSamples("A|", 1);
+  ASSERT_EQ(columns.size(), 160u);
+  EXPECT_EQ((std::vector<BYTE>(columns.begin(), columns.begin() + 6)), (std::vector<BYTE>{0x02, 0x08, 0x00, 0x0C, 0, 0}));
+  // Raw row order: row 0 is bit 7, row 7 bit 0, rows 11, 12, 8, 9 bits 8 to 11.
+  const std::vector<BYTE> raw = PunchedCardSamples("07", 1, true);
+  EXPECT_EQ((std::vector<BYTE>(raw.begin(), raw.begin() + 4)), (std::vector<BYTE>{0x80, 0x00, 0x01, 0x00}));
+  EXPECT_EQ(PunchedCardSamples("&", 1, true)[1], 0x02);
+
+  // Oversampled: 18 blank words, six words a column, 510 words in all.
+  const std::vector<BYTE> card = PunchedCardSamples("Z", 6);
+  ASSERT_EQ(card.size(), 1020u);
+  EXPECT_EQ(Be16({card[35], card[34]}, 0), 0u);
+  for (int i = 18; i < 24; ++i) EXPECT_EQ(Be16({card[2 * i + 1], card[2 * i]}, 0), 0x201u) << i;
+  EXPECT_EQ(Be16({card[49], card[48]}, 0), 0u);
+
+  // The aperture-card scanner has a card in it.
+  EmulatedScanner acs(ScannerPreset::ApertureCard);
+  EXPECT_EQ(acs.Execute(Read(1, 128, 1020)).data, PunchedCardSamples("BRIXAL DEMO 0042", 6));
+}
+
 }  // namespace

@@ -257,12 +257,16 @@ constexpr BYTE kOpWriteBuffer = 0x3B;
 constexpr BYTE kOpReadBuffer = 0x3C;
 constexpr BYTE kOpSetTiledThreshold = 0xA0;
 
-// The scanner generations the emulated scanner can be: they differ in their
+// The scanner models the emulated scanner can be: they differ in their
 // INQUIRY answer (new style with vendor pages C0 to C4 from generation 4 on,
-// the old long form before) and in their attributes.
-enum class ScannerPreset { Gen3, Gen4Bw, Gen4Colour, Gen5, ApertureCard };
+// the old long form before) and in their attributes. Generation 4 comes in
+// black-and-white and colour, each plain or fast (DSP modes bit 1); Gen3 is
+// a sheet scanner of generation 3, ApertureCard the generation-3 card
+// scanner.
+enum class ScannerPreset { Gen3, Gen4Bw, Gen4Colour, Gen5, ApertureCard, Gen4BwFast, Gen4ColourFast };
 
-// "gen3", "gen4-bw", "gen4-colour", "gen5", "aperture-card".
+// "gen3", "gen4-bw", "gen4-bw-fast", "gen4-colour", "gen4-colour-fast",
+// "gen5", "aperture-card".
 WNASPI32_API bool ScannerPresetFromName(const std::string& name, ScannerPreset& preset);
 
 // A BRIXAL scanner (device type 6). It scans a netpbm image (PBM, PGM or
@@ -275,6 +279,17 @@ WNASPI32_API bool ScannerPresetFromName(const std::string& name, ScannerPreset& 
 // that does not fit a whole number of lines ends with the incorrect-length
 // indicator and the rest as residue; at the end of the image the residue
 // comes with sense 3B09, and a READ past the end gets 3B09 alone.
+//
+// Besides image data the scanner keeps what the library reads and writes:
+// READ data type 6 (stitch mode, set by SEND 6 with the qualifier), 128
+// (status), 250 (black and white points, 6 or 24 bytes), 255 qualifier 1
+// (stitch limits) and 2 (the line byte counts of the running scan), 1
+// qualifier 128 (the punched-card samples); SEND of every type is kept by
+// type and qualifier (SEND 255 qualifier 0 counts stitch adjustments); the
+// READ / WRITE BUFFER ids keep their bytes, starting from the preset's
+// values for 0 (vertical adjustment), 1 (stitch block), 2 (paper load), 3
+// (card offsets), 4 (colour matrix, read; WRITE BUFFER 7 takes the
+// corrected matrix), 8 (paper edges) and 9 (paper handling).
 class WNASPI32_API EmulatedScanner : public Device {
  public:
   explicit EmulatedScanner(ScannerPreset preset = ScannerPreset::Gen4Colour);
@@ -297,8 +312,11 @@ class WNASPI32_API EmulatedScanner : public Device {
   // READ data type 128: scanner mode, media status, ... (16 bytes; by
   // default mode 1, media status 1 with an image and 0, no medium, without).
   void SetStatusData(std::vector<BYTE> data);
-  // READ data type 1, qualifier 128: the punched-card data of a card.
+  // READ data type 1, qualifier 128: the punched-card data of a card (the
+  // aperture-card preset starts with a card, see PunchedCardSamples).
   void SetHollerithData(std::vector<BYTE> data);
+  // READ data type 255, qualifier 1: the stitch limits.
+  void SetStitchLimits(LONG lower, LONG upper);
   // RECEIVE DIAGNOSTIC answers this.
   void SetDiagnosticResult(std::vector<BYTE> data);
 
@@ -312,6 +330,9 @@ class WNASPI32_API EmulatedScanner : public Device {
   bool Scanning() const;
   // The last OBJECT POSITION (function, count).
   std::pair<BYTE, DWORD> LastObjectPosition() const;
+  // The stitch mode last sent (SEND 6), and the SEND 255 adjustments.
+  BYTE StitchMode() const;
+  int StitchAdjustments() const;
 
  private:
   struct State;
@@ -348,6 +369,18 @@ class WNASPI32_API EmulatedPrinter : public Device {
   std::unique_ptr<State> state_;
   void RegisterHandlers();
 };
+
+// The punched-card samples of a card that carries `text` (at most 80
+// columns, printable ASCII; other characters punch nothing), as an
+// aperture-card scanner delivers them: little-endian 16-bit words with the
+// column code in them (bit 0 row 0, bits 1 to 9 rows 1 to 9, bit 10 row 11,
+// bit 11 row 12). samplesPerColumn 1 gives one word per column (80 words);
+// more gives the oversampled card of newer firmware: 18 blank words of
+// left margin, then that many words per column, filled with blank words to
+// 510 words. rawRowOrder lays the rows out as the scanner's raw word (low
+// byte in reverse row order, high nibble with its bit pairs swapped).
+WNASPI32_API std::vector<BYTE> PunchedCardSamples(const std::string& text, int samplesPerColumn,
+                                                  bool rawRowOrder = false);
 
 // Builds a bus from configuration text (lines "adapter 0 sparrow",
 // "scanner 0:3 preset=gen4-colour image=page.ppm", "printer 0:5
