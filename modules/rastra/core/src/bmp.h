@@ -1,0 +1,11 @@
+// Windows bitmap writer (format type 33).
+#pragma once
+
+#include "ci_internal.h"
+
+// Writer entry: the first call writes the header and the colour table,
+// every call with a line writes one row (its length is returned), the
+// empty call rewrites the header with the final size and, for a bottom-up
+// file, turns the rows upside down in place (0). Core errors: 7 at the
+// line limit, 17 when memory is short, 23 on a short read or write.
+int bmp_write(ci_io* io);

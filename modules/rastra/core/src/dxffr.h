@@ -1,0 +1,17 @@
+// DXF trace reader (format type 9): files whose only entities are TRACE
+// entities, read back into run-length lines through the trace window of the
+// DXB reader.
+#pragma once
+
+#include "ci_internal.h"
+
+// Indexes the TRACE entities; 0, core error 1 for any other entity or
+// unknown section, 4 when no control file can be made. Values are taken in
+// the unit of the type 9 option block (UnitIsMM), which the caller sets to
+// the unit the file was written in.
+int dxffr_open(std::FILE* stream);
+int dxffr_valid();
+void dxffr_info(o_i* request);
+int dxffr_line(ci_io* io);
+int dxffr_seek(ci_io* io, int linesDone, int target);
+void dxffr_free();

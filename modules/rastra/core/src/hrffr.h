@@ -1,0 +1,19 @@
+// HRF raster reader (format type 12): tiled bilevel files with fixed
+// header blocks, a tile index and byte-coded tiles.
+#pragma once
+
+#include "ci_internal.h"
+
+// Reads the header blocks; the file position after them, 36 when the
+// signature or version is not the format's (the file is then not valid),
+// or core error 8 for a header whose tile layout cannot describe the image.
+int hrffr_open(std::FILE* stream);
+int hrffr_valid();
+void hrffr_info(o_i* request);
+// The next line as packed bits: its length, -1 past the last line or when
+// the file ends inside a tile, core error 8 for a broken tile index, an
+// empty band or a code that overruns its tile line, 17 when memory is
+// short, 19 when the caller's buffer is too small.
+int hrffr_line(ci_io* io, int skip);
+int hrffr_seek(ci_io* io, int linesDone, int target);
+void hrffr_free();

@@ -1,0 +1,209 @@
+// JPEG reader: decodes baseline and progressive JPEG files through the JPEG
+// library, one line a call. Grey images give grey lines, the others RGB
+// lines; four-component (CMYK) output is decoded into the reader's own row
+// and turned into RGB there, so that the caller's line only ever receives
+// three bytes a pixel.
+//
+// As in the writer, the library's error exit jumps (longjmp) back into the
+// one guarded C-style function that made the library call; no C++ object
+// lives in those functions.
+#include "jpegfr.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+CI_MODULE_ID("jpegfr 01.01");
+
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  std::jmp_buf jump;
+  int* valid;
+};
+
+// Module state: the core reads one file at a time.
+struct Reader {
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  int valid;
+  bool created;    // the decompressor exists
+  bool started;    // decompression started
+  JDIMENSION lines;  // lines delivered
+  JSAMPARRAY row;  // the reader's row: output width x output components
+};
+
+Reader g_reader;
+
+// The library's error exit: the file is not valid; the message goes out as
+// the library writes it, then back to the guarded call in progress.
+void ErrorExit(j_common_ptr cinfo) {
+  ErrorManager* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  *err->valid = 0;
+  (*cinfo->err->output_message)(cinfo);
+  std::longjmp(err->jump, 1);
+}
+
+// ---- Guarded library calls (no C++ objects below, up to the next marker).
+// Each returns 0, or -1 after an error, the decompressor then destroyed.
+
+int GuardedOpen(Reader* r, std::FILE* f) {
+  std::memset(&r->cinfo, 0, sizeof r->cinfo);
+  r->cinfo.err = jpeg_std_error(&r->err.pub);
+  r->err.pub.error_exit = ErrorExit;
+  r->err.valid = &r->valid;
+  if (setjmp(r->err.jump)) {
+    jpeg_destroy_decompress(&r->cinfo);
+    return -1;
+  }
+  jpeg_create_decompress(&r->cinfo);
+  jpeg_stdio_src(&r->cinfo, f);
+  jpeg_read_header(&r->cinfo, TRUE);
+  return 0;
+}
+
+int GuardedStart(Reader* r) {
+  if (setjmp(r->err.jump)) {
+    jpeg_destroy_decompress(&r->cinfo);
+    return -1;
+  }
+  jpeg_start_decompress(&r->cinfo);
+  r->row = (*r->cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&r->cinfo), JPOOL_IMAGE,
+                                         r->cinfo.output_width * static_cast<JDIMENSION>(r->cinfo.output_components),
+                                         1);
+  return 0;
+}
+
+// Decodes one row into `row`, and finishes the decompression after the
+// image's last row.
+int GuardedRow(Reader* r, JSAMPROW row) {
+  if (setjmp(r->err.jump)) {
+    jpeg_destroy_decompress(&r->cinfo);
+    return -1;
+  }
+  JSAMPROW rows[1] = {row};
+  if (jpeg_read_scanlines(&r->cinfo, rows, 1) != 1) ERREXIT(&r->cinfo, JERR_BAD_STATE);
+  if (r->cinfo.output_scanline >= r->cinfo.output_height) jpeg_finish_decompress(&r->cinfo);
+  return 0;
+}
+
+// ---- End of the guarded calls.
+
+bool IsGrey(const Reader& r) { return r.cinfo.out_color_space == JCS_GRAYSCALE; }
+bool IsCmyk(const Reader& r) { return r.cinfo.out_color_space == JCS_CMYK; }
+
+void Describe(ci_pixdesc& d, const Reader& r) {
+  d.kind = IsGrey(r) ? CI_KIND_GREY : CI_KIND_COLOUR;
+  d.form = IsGrey(r) ? 0 : CI_FORM_RGB;
+  d.palkind = CI_PAL_NONE;
+}
+
+void Release(Reader& r) {
+  if (r.created) jpeg_destroy_decompress(&r.cinfo);
+  r.created = false;
+  r.started = false;
+  r.row = nullptr;
+}
+
+// Decodes the next row into the reader's row or straight into `out`.
+int NextRow(Reader& r, uint8_t* out, int capacity) {
+  if (!r.created) return ci_err(CI_E_CORRUPT);
+  if (!r.started) {
+    if (GuardedStart(&r) != 0) {
+      r.created = false;
+      return ci_err(CI_E_CORRUPT);
+    }
+    r.started = true;
+  }
+  if (r.lines >= r.cinfo.output_height) return -1;
+  const int width = static_cast<int>(r.cinfo.output_width);
+  const int64_t bytes = int64_t{width} * (IsGrey(r) ? 1 : 3);
+  if (out && bytes > capacity) return ci_err(CI_E_COMPLEX);
+  const bool own = !out || IsCmyk(r);
+  if (GuardedRow(&r, own ? r.row[0] : out) != 0) {
+    r.created = false;
+    r.started = false;
+    return ci_err(CI_E_CORRUPT);
+  }
+  ++r.lines;
+  if (out && IsCmyk(r)) {
+    // Inverted inks as the library delivers them: each of C, M and Y
+    // times K / 255 gives red, green and blue.
+    const uint8_t* in = r.row[0];
+    for (int x = 0; x < width; ++x, in += 4, out += 3) {
+      out[0] = static_cast<uint8_t>(in[0] * in[3] / 255);
+      out[1] = static_cast<uint8_t>(in[1] * in[3] / 255);
+      out[2] = static_cast<uint8_t>(in[2] * in[3] / 255);
+    }
+  }
+  return static_cast<int>(bytes);
+}
+
+}  // namespace
+
+int jpegfr_open(std::FILE* stream) {
+  Reader& r = g_reader;
+  Release(r);
+  r.valid = 1;
+  r.lines = 0;
+  if (GuardedOpen(&r, stream) != 0) {
+    r.valid = 0;
+    return ci_err(CI_E_CORRUPT);
+  }
+  r.created = true;
+  // Only grey, RGB and CMYK output can be delivered as core lines.
+  const J_COLOR_SPACE out = r.cinfo.out_color_space;
+  if (out != JCS_GRAYSCALE && out != JCS_RGB && out != JCS_CMYK) {
+    r.valid = 0;
+    Release(r);
+    return ci_err(CI_E_CORRUPT);
+  }
+  return 0;
+}
+
+int jpegfr_valid() { return g_reader.valid; }
+
+void jpegfr_info(o_i* request) {
+  const Reader& r = g_reader;
+  if (!r.created) return;
+  const jpeg_decompress_struct& c = r.cinfo;
+  if (c.density_unit == 1) {
+    request->resolution = c.X_density;
+    request->res_known = 1;
+  } else if (c.density_unit == 2) {
+    request->resolution = static_cast<int32_t>(c.X_density * 2.54);
+    request->res_known = 1;
+  } else {
+    request->resolution = 300;
+    request->res_known = 0;
+  }
+  request->width = static_cast<int32_t>(c.image_width);
+  request->height = static_cast<int32_t>(c.image_height);
+  request->image_class = IsGrey(r) ? 0 : 2;
+  Describe(request->pixdesc, r);
+}
+
+int jpegfr_line(ci_io* io) {
+  Reader& r = g_reader;
+  ci_rline* line = io->rline;
+  const int n = NextRow(r, line->buffer, line->capacity);
+  if (n < 0) return n;
+  Describe(line->pixdesc, r);
+  line->length = n;
+  return n;
+}
+
+int jpegfr_seek(ci_io* io, int linesDone, int target) {
+  Reader& r = g_reader;
+  while (static_cast<int64_t>(r.lines) < target) {
+    const int n = NextRow(r, nullptr, 0);
+    if (n < 0) return n;
+  }
+  return 0;
+}
+
+void jpegfr_free() { Release(g_reader); }

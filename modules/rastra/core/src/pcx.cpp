@@ -1,0 +1,210 @@
+// PC Paintbrush writer, version 5 with its run-length code: bilevel images
+// as 1 bit in one plane, grey and palette images as 8 or 4 bits in one plane
+// with a 256-entry palette at the end of the file, RGB images as three
+// planes of 8 bits. Works on the channel's file directly.
+//
+// The header holds the width, the last line and the bytes per line in 16
+// bits: an image that does not fit them is refused (core error 19 for the
+// first line, 7 at line 65537) instead of wrapping. Every line is coded with
+// the first line's bytes per line: a shorter one repeats its last byte or
+// pixel, a longer one is cut.
+#include "pcx.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "raster_bytes.h"
+
+CI_MODULE_ID("pcx.cpp 1.0");
+
+namespace {
+
+constexpr int kHeader = 128;
+constexpr int kMaxLines = 65536;
+
+// Module state: one PCX image is written at a time.
+struct Writer {
+  int64_t start;       // file offset of the header
+  uint8_t header[kHeader];
+  uint8_t palette[769];  // 12, then 256 x red, green, blue
+  bool trailing;       // the palette goes at the end
+  bool rgb;            // three planes
+  bool red_first;      // order of the planes in an RGB line
+  int pixel_bytes;     // bytes a line is evened by: 3 for RGB, else 1
+  int line_bytes;      // bytes of an evened line (all planes)
+};
+
+Writer g_writer;
+
+// The kind the option word forces, or 0 for none.
+int ForcedKind(int word) {
+  switch (word) {
+    case 0: return CI_KIND_GREY;
+    case 1: return CI_KIND_BILEVEL;
+    case 2: return CI_KIND_COLOUR;
+    default: return 0;
+  }
+}
+
+bool IsRgbLine(const ci_pixdesc& d) { return d.kind == CI_KIND_COLOUR && d.palkind == CI_PAL_NONE; }
+
+// Sets the header and the trailing palette up from the first line (evened).
+int Setup(Writer& w, const ci_pixdesc& d, int length, int resolution) {
+  std::memset(w.header, 0, sizeof w.header);
+  std::memset(w.palette, 0, sizeof w.palette);
+  w.palette[0] = 12;
+  w.rgb = IsRgbLine(d);
+  w.red_first = d.form == CI_FORM_RGB;
+  int bits = 8;
+  int64_t width = length;
+  int64_t perPlane = length;
+  if (d.kind == CI_KIND_BILEVEL) {
+    bits = 1;
+    width = int64_t{length} * 8;
+  } else if (w.rgb) {
+    width = length / 3;
+    perPlane = length / 3;
+  } else if (d.palkind == CI_PAL_16) {
+    bits = 4;
+    width = int64_t{length} * 2;
+  }
+  if (width > 65536 || perPlane > 65535) return ci_err(CI_E_COMPLEX);
+  w.trailing = !w.rgb && (bits == 4 || bits == 8);
+  if (w.trailing) {
+    for (int i = 0; i < 256; ++i) {
+      uint8_t* e = w.palette + 1 + 3 * i;
+      if (d.kind == CI_KIND_GREY) {
+        // The grey levels: a ramp, or the line's value table.
+        e[0] = e[1] = e[2] = d.palkind == CI_PAL_NONE ? static_cast<uint8_t>(i) : raster::grey_value(d, i);
+      } else if (d.kind == CI_KIND_COLOUR) {
+        raster::palette_rgb(d, i, e);
+      }
+    }
+  }
+  uint8_t* h = w.header;
+  h[0] = 10;
+  h[1] = 5;
+  h[2] = 1;
+  h[3] = static_cast<uint8_t>(bits);
+  raster::put_le16(h + 8, static_cast<uint32_t>(width - 1));
+  const uint32_t dpi = static_cast<uint32_t>(std::clamp(resolution, 0, 65535));
+  raster::put_le16(h + 12, dpi);
+  raster::put_le16(h + 14, dpi);
+  h[19] = h[20] = h[21] = 255;  // colour map entry 1 white, entry 0 black
+  h[65] = w.rgb ? 3 : 1;
+  raster::put_le16(h + 66, static_cast<uint32_t>(perPlane));
+  raster::put_le16(h + 68, d.kind == CI_KIND_GREY ? 2 : 1);
+  return 0;
+}
+
+bool WriteAt(std::FILE* f, int64_t at, const void* p, size_t n) {
+  return fseeko(f, at, SEEK_SET) == 0 && raster::write_exact(f, p, n);
+}
+
+int Complete(ci_io* io) {
+  Writer& w = g_writer;
+  std::FILE* f = io->chan->stream;
+  raster::put_le16(w.header + 10, static_cast<uint32_t>(io->chan->lines_done - 1));
+  if (std::fflush(f) != 0 || fseeko(f, 0, SEEK_END) != 0) return ci_err(CI_E_DISK_FULL);
+  if (w.trailing && !raster::write_exact(f, w.palette, sizeof w.palette)) return ci_err(CI_E_DISK_FULL);
+  if (!WriteAt(f, w.start, w.header, sizeof w.header) || std::fflush(f) != 0) return ci_err(CI_E_DISK_FULL);
+  return 0;
+}
+
+}  // namespace
+
+int pcx_encode(const uint8_t* in, int count, int step, uint8_t* out) {
+  uint8_t* o = out;
+  int i = 0;
+  while (i < count) {
+    const uint8_t b = in[int64_t{i} * step];
+    int run = 1;
+    while (run < 63 && i + run < count && in[int64_t{i + run} * step] == b) ++run;
+    if (run > 1 || b >= 0xC0) *o++ = static_cast<uint8_t>(0xC0 + run);
+    *o++ = b;
+    i += run;
+  }
+  return static_cast<int>(o - out);
+}
+
+int pcx_write(ci_io* io) {
+  Writer& w = g_writer;
+  ci_chan* chan = io->chan;
+  ci_line line = *io->line;
+  std::FILE* f = chan->stream;
+  if (line.length <= 0) return Complete(io);
+  if (chan->lines_done >= kMaxLines) return ci_err(CI_E_MAX_LINES);
+
+  // The work buffer holds the line (evened, with room for three more
+  // bytes) and behind it the coded planes.
+  ci_buf& buf = chan->slot_b.buf;
+  const int32_t* words = ci_options(0);
+  const int forced = ForcedKind(words ? words[0] : -1);
+  int64_t room = int64_t{line.length} + 3;
+  ci_line converted{};
+  if (forced != 0 && line.pixdesc.kind != forced) {
+    converted.pixdesc.kind = forced;
+    converted.pixdesc.form = forced == CI_KIND_BILEVEL ? CI_FORM_PACKED : forced == CI_KIND_COLOUR ? CI_FORM_RGB : 0;
+    const int need = im_convert_size(&converted.pixdesc, line.buffer, line.length, &line.pixdesc);
+    if (need < 0) return need;
+    room = std::max<int64_t>(room, int64_t{need} + 3);
+  }
+  if (room > INT32_MAX / 4 || !ci_buf_reserve(buf, static_cast<size_t>(3 * room))) return ci_err(CI_E_MEMORY);
+  if (forced != 0 && line.pixdesc.kind != forced) {
+    converted.buffer = buf.data;
+    converted.capacity = static_cast<int32_t>(room);
+    const int n = im_convert_line(&converted, &line);
+    if (n <= 0) return n < 0 ? n : ci_err(CI_E_FORMAT);
+    line.pixdesc = converted.pixdesc;
+    line.length = n;
+  } else {
+    std::memcpy(buf.data, line.buffer, static_cast<size_t>(line.length));
+  }
+  line.buffer = buf.data;
+  uint8_t* bytes = buf.data;
+  const bool rgb = IsRgbLine(line.pixdesc);
+
+  // Evening: an even number of bytes a plane.
+  int length = line.length;
+  if (rgb) {
+    length -= length % 3;
+    if ((length / 3) & 1) {
+      std::memcpy(bytes + length, bytes + length - 3, 3);
+      length += 3;
+    }
+  } else if ((length & 1) && line.pixdesc.palkind != CI_PAL_16) {
+    bytes[length] = bytes[length - 1];
+    ++length;
+  }
+  if (length <= 0) return ci_err(CI_E_COMPLEX);
+
+  if (chan->lines_done <= 0) {
+    w.start = ftello(f);
+    if (w.start < 0) w.start = 0;
+    const int set = Setup(w, line.pixdesc, length, line.resolution);
+    if (set < 0) return set;
+    w.pixel_bytes = w.rgb ? 3 : 1;
+    w.line_bytes = length;
+    if (!WriteAt(f, w.start, w.header, sizeof w.header)) return ci_err(CI_E_DISK_FULL);
+  }
+  // The first line's size for every line.
+  if (length < w.line_bytes) {
+    if (!ci_buf_reserve(buf, static_cast<size_t>(3 * int64_t{w.line_bytes}))) return ci_err(CI_E_MEMORY);
+    bytes = buf.data;
+    for (int at = length; at < w.line_bytes; ++at) bytes[at] = bytes[at - w.pixel_bytes];
+  }
+  const int n = w.line_bytes;
+  uint8_t* coded = bytes + n;
+  if (w.rgb) {
+    const int perPlane = n / 3;
+    const int order[3] = {w.red_first ? 0 : 2, 1, w.red_first ? 2 : 0};
+    for (int plane : order) {
+      const int c = pcx_encode(bytes + plane, perPlane, 3, coded);
+      if (!raster::write_exact(f, coded, static_cast<size_t>(c))) return ci_err(CI_E_DISK_FULL);
+    }
+  } else {
+    const int c = pcx_encode(bytes, n, 1, coded);
+    if (!raster::write_exact(f, coded, static_cast<size_t>(c))) return ci_err(CI_E_DISK_FULL);
+  }
+  return length;
+}

@@ -1,0 +1,15 @@
+// PC Paintbrush writer (format type 0): version 5 with run-length coding.
+#pragma once
+
+#include "ci_internal.h"
+
+// Writer entry: the first call writes the header, every call with a line
+// codes it (the length after evening is returned), the empty call appends
+// the trailing palette and rewrites the header (0). Core errors: 7 past
+// 65536 lines, 17 when memory is short, 19 for a first line wider than the
+// 16-bit header fields hold, 23 on a short write.
+int pcx_write(ci_io* io);
+
+// Codes `count` bytes with the PCX run-length code into `out` (room for
+// 2 x count bytes); the number of bytes written.
+int pcx_encode(const uint8_t* in, int count, int step, uint8_t* out);

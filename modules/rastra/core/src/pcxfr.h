@@ -1,0 +1,20 @@
+// PC Paintbrush reader (format type 0).
+#pragma once
+
+#include "ci_internal.h"
+
+// Reads the 128-byte header and the trailing palette; 128, or core error 8
+// for a recognised header whose sizes cannot describe an image.
+int pcxfr_open(std::FILE* stream);
+// 1 for version 2, 3 or 5 with one plane of 1, 4 or 8 bits, or for three
+// planes of 8 bits.
+int pcxfr_valid();
+void pcxfr_info(o_i* request);
+// Decodes the next line: its length, -1 at the end of the image or of the
+// file, core error 8 when the line does not fit the caller's buffer, 17
+// when memory is short.
+int pcxfr_line(ci_io* io, int skip);
+// Decodes lines without keeping them up to the target; 0 or -1.
+int pcxfr_seek(ci_io* io, int linesDone, int target);
+// Releases nothing but the read position (the buffers are the channel's).
+void pcxfr_free();

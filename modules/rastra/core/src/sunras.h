@@ -1,0 +1,15 @@
+// Sun raster writer (format type 29).
+#pragma once
+
+#include "ci_internal.h"
+
+// Writer entry: the first call writes the header (and the colour map of a
+// palette image), every call with a line writes one row (the length after
+// evening is returned), the empty call rewrites the header with the line
+// count and the length of the row data (0). Core errors: 7 at the line
+// limit, 17 when memory is short, 23 on a short write.
+int sunras_write(ci_io* io);
+
+// Byte-encodes one row (the file's bytes) into `out`, which has room for
+// 2 x count bytes; the number of bytes written.
+int sunras_encode(const uint8_t* in, int count, uint8_t* out);

@@ -1,0 +1,19 @@
+// Sun raster reader (format type 29): 1-, 8-, 24- and 32-bit files,
+// uncompressed or (1 bit) byte-encoded.
+#pragma once
+
+#include "ci_internal.h"
+
+// Reads the header and the colour map; the bytes read (32 plus the map's
+// length), fewer than 32 for a short file, or core error 8 for a recognised
+// header whose sizes the file cannot hold.
+int sunrasfr_open(std::FILE* stream);
+int sunrasfr_valid();
+// Resolution 300, not known: the format states none.
+void sunrasfr_info(o_i* request);
+// The next row without its padding: its length, -1 after the last row, or
+// core error 8 (file too short or coding broken), 17 (memory) or 19
+// (buffer too small).
+int sunrasfr_line(ci_io* io);
+int sunrasfr_seek(ci_io* io, int linesDone, int target);
+void sunrasfr_free();
