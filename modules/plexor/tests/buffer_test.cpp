@@ -1,0 +1,414 @@
+// The scan data ring and the line buffer.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <numeric>
+#include <vector>
+
+#include "plexor_internal.h"
+#include "plexor_test_support.h"
+
+using namespace plexor_test;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// `lines` lines of `bytesPerLine` bytes; byte i of line n is (n + i) & 0xFF.
+Bytes Lines(int lines, int bytesPerLine, int first = 0) {
+  Bytes block(static_cast<std::size_t>(lines * bytesPerLine));
+  for (int n = 0; n < lines; ++n)
+    for (int i = 0; i < bytesPerLine; ++i) block[n * bytesPerLine + i] = (first + n + i) & 0xFF;
+  return block;
+}
+
+int Write(CSScanDataBuffer& ring, const Bytes& block, eDirection direction = dirForward,
+          int milliseconds = 0) {
+  return ring.Write(block.data(), static_cast<int>(block.size()), direction, milliseconds);
+}
+
+struct Taken {
+  int result;
+  Bytes data;
+  eBlockType type;
+  eDirection direction;
+};
+
+Taken Read(CSScanDataBuffer& ring, int size = 4096) {
+  Taken t{0, Bytes(static_cast<std::size_t>(size)), btData, dirForward};
+  int length = -1;
+  t.result = ring.Read(t.data.data(), size, &length, &t.type, &t.direction);
+  t.data.resize(t.result == 1 ? static_cast<std::size_t>(length) : 0);
+  return t;
+}
+
+class RingTest : public ::testing::Test {
+ protected:
+  PfManualClock clock_;
+};
+
+TEST_F(RingTest, AFullRingRefusesAWriteAfterItsTimeOutAndOneReadMakesRoom) {
+  CSScanDataBuffer ring(2, 1000);
+  ring.Reset(dtGray);
+  ring.SetNumBytesPerLine(10);
+  EXPECT_EQ(Write(ring, Lines(10, 10)), 0);
+  EXPECT_EQ(Write(ring, Lines(10, 10, 1)), 0);
+  EXPECT_EQ(ring.GetNumBuffersInUse(), 2);
+
+  int third = 99;
+  TestThread writer([&] { third = Write(ring, Lines(10, 10, 2), dirForward, 500); });
+  clock_.WaitForPendingWaits(1);
+  clock_.Advance(500);
+  writer.Join();
+  EXPECT_EQ(third, -1);
+  EXPECT_EQ(ring.GetNumBuffersInUse(), 2);
+
+  const Taken first = Read(ring);
+  EXPECT_EQ(first.result, 1);
+  EXPECT_EQ(first.data, Lines(10, 10));
+  EXPECT_TRUE(IsSignalled(ring.GetRoomEventHandle()));
+  EXPECT_EQ(Write(ring, Lines(10, 10, 3)), 0);
+  EXPECT_EQ(Read(ring).data, Lines(10, 10, 1));
+  EXPECT_EQ(Read(ring).data, Lines(10, 10, 3));
+}
+
+TEST_F(RingTest, AnEmptyReadGivesNothingAfter100msAndSetsTheEmptyEvent) {
+  CSScanDataBuffer ring(4, 100);
+  int result = 99;
+  TestThread reader([&] { result = Read(ring).result; });
+  clock_.WaitForPendingWaits(1);
+  clock_.Advance(99);
+  EXPECT_FALSE(reader.Ended());
+  clock_.Advance(1);
+  reader.Join();
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(IsSignalled(ring.GetEmptyEventHandle()));
+  EXPECT_FALSE(IsSignalled(ring.GetRoomEventHandle()));
+}
+
+TEST_F(RingTest, AWriteClearsTheEmptyEvent) {
+  CSScanDataBuffer ring(4, 100);
+  TestThread reader([&] { Read(ring); });
+  clock_.WaitForPendingWaits(1);
+  clock_.Advance(100);
+  reader.Join();
+  EXPECT_EQ(Write(ring, Bytes(100)), 0);
+  EXPECT_FALSE(IsSignalled(ring.GetEmptyEventHandle()));
+}
+
+TEST_F(RingTest, BlocksKeepTheirDirectionAndALongBlockIsCut) {
+  CSScanDataBuffer ring(4, 50);
+  ring.Reset(dtGray);
+  ring.SetNumBytesPerLine(10);
+  const Bytes block = Lines(8, 10);
+  EXPECT_EQ(Write(ring, block, dirBackward), 0);  // 80 bytes into 50
+  const Taken taken = Read(ring);
+  EXPECT_EQ(taken.direction, dirBackward);
+  EXPECT_EQ(taken.data, Bytes(block.begin(), block.begin() + 50));
+}
+
+TEST_F(RingTest, ADestinationSmallerThanTheBlockGetsWhatFitsAndItsLength) {
+  CSScanDataBuffer ring(4, 100);
+  const Bytes block = Lines(1, 100);
+  EXPECT_EQ(Write(ring, block), 0);
+  const Taken taken = Read(ring, 30);
+  EXPECT_EQ(taken.result, 1);
+  EXPECT_EQ(taken.data, Bytes(block.begin(), block.begin() + 30));
+}
+
+TEST_F(RingTest, ALineLimitCutsTheBlockThatReachesItAndRefusesTheRest) {
+  CSScanDataBuffer ring(4, 4096);
+  ring.Reset(dtGray);
+  ring.SetNumBytesPerLine(10);
+  ring.SetLineLimit(300, 250);
+  EXPECT_EQ(Write(ring, Lines(100, 10)), 0);
+  EXPECT_EQ(Read(ring).data.size(), 500u);  // the first 50 lines
+  EXPECT_EQ(Write(ring, Lines(100, 10)), 1);
+  EXPECT_EQ(ring.GetNumBuffersInUse(), 0);
+  // The position moves by the whole block.
+  EXPECT_EQ(ring.GetCurrentLinePosition(), 100);
+}
+
+TEST_F(RingTest, ALineLimitCountsBackwardBlocksDown) {
+  CSScanDataBuffer ring(8, 4096);
+  ring.Reset(dtGray);
+  ring.SetNumBytesPerLine(10);
+  ring.SetLineLimit(100, 30);
+  EXPECT_EQ(Write(ring, Lines(40, 10), dirBackward), 0);  // 30 - 40, kept at 0
+  EXPECT_EQ(Write(ring, Lines(90, 10)), 0);
+  EXPECT_EQ(Write(ring, Lines(20, 10)), 0);  // 90 + 20 > 100: cut to 10 lines
+  EXPECT_EQ(Read(ring).data.size(), 400u);
+  EXPECT_EQ(Read(ring).data.size(), 900u);
+  EXPECT_EQ(Read(ring).data.size(), 100u);
+  EXPECT_EQ(Write(ring, Lines(1, 10)), 1);
+}
+
+TEST_F(RingTest, TheLinePositionFollowsTheDirectionAndStaysAtOrAboveZero) {
+  CSScanDataBuffer ring(8, 4096);
+  ring.Reset(dtGray);
+  ring.SetNumBytesPerLine(10);
+  ring.SetCurrentLinePosition(30);
+  Write(ring, Lines(20, 10));
+  EXPECT_EQ(ring.GetCurrentLinePosition(), 50);
+  Write(ring, Lines(5, 10), dirBackward);
+  EXPECT_EQ(ring.GetCurrentLinePosition(), 45);
+  Write(ring, Lines(60, 10), dirBackward);
+  EXPECT_EQ(ring.GetCurrentLinePosition(), 0);
+  ring.SetCurrentLinePosition(-5);
+  EXPECT_EQ(ring.GetCurrentLinePosition(), 0);
+  ring.Reset(dtGray);  // the position is the actions' business
+  ring.SetCurrentLinePosition(7);
+  ring.Reset(dtGray);
+  EXPECT_EQ(ring.GetCurrentLinePosition(), 7);
+}
+
+TEST_F(RingTest, RunLengthBlocksCountTheirZeroBytesAsLines) {
+  CSScanDataBuffer ring(4, 4096);
+  ring.Reset(dtRunLength);
+  ring.SetNumBytesPerLine(1);
+  ring.SetLineLimit(2, 0);
+  const Bytes block = {0x85, 0x03, 0, 0x0A, 0, 0x01, 0x01, 0};
+  EXPECT_EQ(Write(ring, block), 0);
+  EXPECT_EQ(ring.GetCurrentLinePosition(), 3);
+  EXPECT_EQ(Read(ring).data, Bytes(block.begin(), block.begin() + 5));  // two lines kept
+}
+
+TEST_F(RingTest, BytesPerLineBelowOneCountNoLines) {
+  for (int bytesPerLine : {0, -4}) {
+    CSScanDataBuffer ring(4, 100);
+    ring.Reset(dtGray);
+    ring.SetNumBytesPerLine(bytesPerLine);
+    ring.SetLineLimit(5, 0);
+    EXPECT_EQ(Write(ring, Bytes(100, 7)), 0) << bytesPerLine;
+    EXPECT_EQ(ring.GetCurrentLinePosition(), 0);
+    CSLineBuffer line(100);
+    EXPECT_EQ(ring.FillLineBuffer(&line), 1);
+    unsigned char *p0, *p1, *p2;
+    int components = 0, width = 0;
+    EXPECT_EQ(line.GetLine(&p0, &p1, &p2, &components, &width), 0) << bytesPerLine;
+  }
+}
+
+TEST_F(RingTest, TheEndBlockEndsTheReaderWithMinusOne) {
+  CSScanDataBuffer ring(2, 100);
+  ring.Reset(dtGray);
+  ring.SetNumBytesPerLine(10);
+  EXPECT_EQ(Write(ring, Lines(10, 10), dirBackward), 0);
+  EXPECT_EQ(ring.InsertEOFBuffer(), 0);
+  CSLineBuffer line(100);
+  EXPECT_EQ(ring.FillLineBuffer(&line), 1);
+  EXPECT_EQ(line.GetFlag(), btData);
+  EXPECT_EQ(ring.FillLineBuffer(&line), -1);
+  EXPECT_EQ(line.GetFlag(), btEndOfData);
+  EXPECT_EQ(line.GetLength(), 100) << "an end block leaves length and direction";
+  EXPECT_EQ(line.GetDirection(), dirBackward);
+}
+
+TEST_F(RingTest, ResetEmptiesTheRingAndRestoresTheRoom) {
+  CSScanDataBuffer ring(3, 100);
+  ring.Reset(dtGray);
+  ring.SetLineLimit(1, 1);
+  EXPECT_EQ(Write(ring, Bytes(100)), 1);
+  ring.SetLineLimit(0, 0);
+  Write(ring, Bytes(100));
+  Write(ring, Bytes(100));
+  ring.Reset(dtRGB);
+  EXPECT_EQ(ring.GetNumBuffersInUse(), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Write(ring, Lines(1, 100, i)), 0);
+  EXPECT_EQ(Read(ring).data, Lines(1, 100, 0)) << "the indexes start again at 0";
+  CSLineBuffer line(100);
+  EXPECT_EQ(ring.FillLineBuffer(&line), 1);
+  EXPECT_EQ(line.GetPlexorDataType(), dtRGB);
+}
+
+TEST_F(RingTest, ResetWakesAWaiterOfTheRoomEventAndLeavesItClear) {
+  CSScanDataBuffer ring(2, 100);
+  DWORD result = 0;
+  TestThread waiter([&] { result = WaitForSingleObject(ring.GetRoomEventHandle(), 60000); });
+  clock_.WaitForPendingWaits(1);
+  ring.Reset(dtGray);
+  waiter.Join();
+  EXPECT_EQ(result, WAIT_OBJECT_0);
+  EXPECT_FALSE(IsSignalled(ring.GetRoomEventHandle()));
+  EXPECT_FALSE(IsSignalled(ring.GetEmptyEventHandle()));
+}
+
+// The reader never takes a block that a Reset removed, and never sees an end
+// of data that nobody wrote.
+TEST(RingRace, AResetRacingTheReaderNeverGivesAFalseEnd) {
+  CSScanDataBuffer ring(4, 64);
+  ring.Reset(dtGray);
+  ring.SetNumBytesPerLine(8);
+  std::atomic<bool> done{false};
+  std::atomic<int> ends{0};
+  std::atomic<int> blocks{0};
+  TestThread reader([&] {
+    Bytes buffer(64);
+    while (!done) {
+      int length = 0;
+      eBlockType type = btData;
+      eDirection direction = dirForward;
+      const int result = ring.Read(buffer.data(), 64, &length, &type, &direction);
+      if (result == -1) ++ends;
+      if (result == 1) {
+        ++blocks;
+        EXPECT_EQ(length, 64);
+      }
+    }
+  });
+  const Bytes block = Lines(8, 8);
+  for (int i = 0; i < 3000; ++i) {
+    ring.Write(block.data(), 64, dirForward, 50);
+    if (i % 3 == 0) ring.Reset(dtGray);
+  }
+  done = true;
+  reader.Join();
+  EXPECT_EQ(ends.load(), 0);
+  EXPECT_GT(blocks.load(), 0);
+}
+
+TEST(RingRace, OneWriterAndOneReaderPassEveryBlockInOrder) {
+  constexpr int kBlocks = 2000;
+  CSScanDataBuffer ring(3, 16);
+  ring.Reset(dtGray);
+  ring.SetNumBytesPerLine(16);
+  std::vector<int> seen;
+  TestThread reader([&] {
+    CSLineBuffer line(16);
+    for (;;) {
+      const int result = ring.FillLineBuffer(&line);
+      if (result == -1) break;
+      if (result == 0) continue;
+      unsigned char *p0, *p1, *p2;
+      int components = 0, width = 0;
+      while (line.GetLine(&p0, &p1, &p2, &components, &width)) seen.push_back(p0[0] | p0[1] << 8);
+    }
+  });
+  for (int i = 0; i < kBlocks; ++i) {
+    Bytes block(16);
+    block[0] = i & 0xFF;
+    block[1] = (i >> 8) & 0xFF;
+    while (ring.Write(block.data(), 16, dirForward, 100) != 0) {
+    }
+  }
+  ring.InsertEOFBuffer();
+  reader.Join();
+  ASSERT_EQ(seen.size(), static_cast<std::size_t>(kBlocks));
+  for (int i = 0; i < kBlocks; ++i) ASSERT_EQ(seen[i], i);
+}
+
+struct LineCase {
+  eDataType type;
+  int bytesPerLine;
+  int components;
+  int width;
+};
+
+class LineBufferTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineBufferTest, HandsOutEveryWholeLineWithItsWidth) {
+  const LineCase c = GetParam();
+  CSScanDataBuffer ring(2, 2048);
+  ring.Reset(c.type);
+  ring.SetNumBytesPerLine(c.bytesPerLine);
+  const Bytes block = Lines(3, c.bytesPerLine);
+  Bytes withTail = block;
+  withTail.push_back(0xEE);  // a partial line is not handed out
+  ASSERT_EQ(Write(ring, withTail), 0);
+  CSLineBuffer line(2048);
+  ASSERT_EQ(ring.FillLineBuffer(&line), 1);
+  EXPECT_EQ(line.GetPlexorDataType(), c.type);
+  EXPECT_EQ(line.GetBufferSize(), 2048);
+  for (int n = 0; n < 3; ++n) {
+    unsigned char *p0 = nullptr, *p1 = nullptr, *p2 = nullptr;
+    int components = 0, width = 0;
+    ASSERT_EQ(line.GetLine(&p0, &p1, &p2, &components, &width), 1) << n;
+    EXPECT_EQ(components, c.components);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(*p0, n & 0xFF);
+    EXPECT_EQ(p1 - p0, c.components == 3 ? 1 : 0);
+    EXPECT_EQ(p2 - p0, c.components == 3 ? 2 : 0);
+  }
+  unsigned char *p0, *p1, *p2;
+  int components = 0, width = 0;
+  EXPECT_EQ(line.GetLine(&p0, &p1, &p2, &components, &width), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DataTypes, LineBufferTest,
+                         ::testing::Values(LineCase{dtRGB, 300, 3, 100}, LineCase{dtBitmap, 10, 1, 80},
+                                           LineCase{dtIndexed4, 10, 1, 20},
+                                           LineCase{dtIndexed8, 10, 1, 10},
+                                           LineCase{dtGray, 257, 1, 257}),
+                         [](const ::testing::TestParamInfo<LineCase>& info) {
+                           return "Type" + std::to_string(info.param.type);
+                         });
+
+TEST(LineBuffer, RunLengthLinesTakeTheWidthOfTheFirstLine) {
+  CSScanDataBuffer ring(2, 64);
+  ring.Reset(dtRunLength);
+  ring.SetNumBytesPerLine(1);
+  const Bytes block = {0x85, 0x03, 0, 0x0A, 0, 0x81, 0x01, 0x01, 0};
+  ASSERT_EQ(Write(ring, block), 0);
+  CSLineBuffer line(64);
+  ASSERT_EQ(ring.FillLineBuffer(&line), 1);
+  const std::ptrdiff_t starts[] = {0, 3, 5};
+  for (std::ptrdiff_t start : starts) {
+    unsigned char *p0, *p1, *p2;
+    int components = 0, width = 0;
+    ASSERT_EQ(line.GetLine(&p0, &p1, &p2, &components, &width), 1) << start;
+    EXPECT_EQ(width, 5 + 3);
+    EXPECT_EQ(components, 1);
+    EXPECT_EQ(p0[0], block[start]);
+  }
+  unsigned char *p0, *p1, *p2;
+  int components = 0, width = 0;
+  EXPECT_EQ(line.GetLine(&p0, &p1, &p2, &components, &width), 0);
+}
+
+TEST(LineBuffer, ARunLengthBlockWithoutAnEndByteIsOneLine) {
+  CSScanDataBuffer ring(2, 64);
+  ring.Reset(dtRunLength);
+  ring.SetNumBytesPerLine(1);
+  const Bytes block = {0x7F, 0x7F, 0x01};
+  ASSERT_EQ(Write(ring, block), 0);
+  CSLineBuffer line(64);
+  ASSERT_EQ(ring.FillLineBuffer(&line), 1);
+  unsigned char *p0, *p1, *p2;
+  int components = 0, width = 0;
+  EXPECT_EQ(line.GetLine(&p0, &p1, &p2, &components, &width), 1);
+  EXPECT_EQ(width, 255);
+  EXPECT_EQ(line.GetLine(&p0, &p1, &p2, &components, &width), 0);
+}
+
+TEST(LineBuffer, AnUnknownDataTypeHandsOutNoLine) {
+  CSScanDataBuffer ring(2, 64);
+  ring.Reset(static_cast<eDataType>(32));
+  ring.SetNumBytesPerLine(8);
+  ASSERT_EQ(Write(ring, Bytes(64, 1)), 0);
+  CSLineBuffer line(64);
+  ASSERT_EQ(ring.FillLineBuffer(&line), 1);
+  unsigned char *p0, *p1, *p2;
+  int components = 0, width = 0;
+  EXPECT_EQ(line.GetLine(&p0, &p1, &p2, &components, &width), 0);
+}
+
+class BufferCountTest : public ::testing::Test {
+ protected:
+  ~BufferCountTest() override { unsetenv("NUM_PLEXOR_BUFFERS"); }
+};
+
+TEST_F(BufferCountTest, TheEnvironmentSetsTheRingSizeAndNonsenseGivesTwenty) {
+  unsetenv("NUM_PLEXOR_BUFFERS");
+  EXPECT_EQ(GetPlexorBufferCount(), 20);
+  const struct {
+    const char* text;
+    int count;
+  } cases[] = {{"8", 8}, {"+7", 7}, {" 12", 12}, {"16 blocks", 16}, {"0", 20}, {"-3", 20},
+               {"x", 20}, {"", 20}, {"99999999999999", 2147483647}};
+  for (const auto& c : cases) {
+    setenv("NUM_PLEXOR_BUFFERS", c.text, 1);
+    EXPECT_EQ(GetPlexorBufferCount(), c.count) << '"' << c.text << '"';
+  }
+}
+
+}  // namespace

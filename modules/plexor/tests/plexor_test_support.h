@@ -1,0 +1,121 @@
+// Helpers shared by plexor's tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pf/kernel.h"
+#include "plexor.h"
+
+namespace plexor_test {
+
+// A kernel handle closed when the test leaves its scope.
+class ScopedHandle {
+ public:
+  explicit ScopedHandle(HANDLE handle = nullptr) : handle_(handle) {}
+  ~ScopedHandle() {
+    if (handle_) CloseHandle(handle_);
+  }
+  ScopedHandle(const ScopedHandle&) = delete;
+  ScopedHandle& operator=(const ScopedHandle&) = delete;
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+inline HANDLE NewEvent(bool manualReset = false) {
+  return CreateEventA(nullptr, manualReset ? TRUE : FALSE, FALSE, nullptr);
+}
+
+inline bool IsSignalled(HANDLE handle) { return WaitForSingleObject(handle, 0) == WAIT_OBJECT_0; }
+
+// Runs `body` on a thread of the layer; Join waits for it without limit.
+class TestThread {
+ public:
+  explicit TestThread(std::function<void()> body)
+      : handle_(PfCreateThread(
+            [body = std::move(body)]() -> DWORD {
+              body();
+              return 0;
+            },
+            0, nullptr)) {
+    EXPECT_NE(handle_, nullptr);
+  }
+  ~TestThread() { Join(); }
+  TestThread(const TestThread&) = delete;
+  TestThread& operator=(const TestThread&) = delete;
+
+  void Join() {
+    if (!handle_) return;
+    EXPECT_EQ(WaitForSingleObject(handle_, INFINITE), WAIT_OBJECT_0);
+    CloseHandle(handle_);
+    handle_ = nullptr;
+  }
+  bool Ended() const { return !handle_ || WaitForSingleObject(handle_, 0) == WAIT_OBJECT_0; }
+
+ private:
+  HANDLE handle_;
+};
+
+// Spins (yielding) until `condition` holds: a handshake with another thread,
+// not a timing assumption.
+inline void WaitUntil(const std::function<bool()>& condition) {
+  while (!condition()) std::this_thread::yield();
+}
+
+// An ordered record of what the actions did, safe across threads.
+class Log {
+ public:
+  void Add(std::string entry) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    entries_.push_back(std::move(entry));
+    changed_.notify_all();
+  }
+  std::vector<std::string> Entries() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return entries_;
+  }
+  void Clear() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    entries_.clear();
+  }
+  std::size_t Size() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return entries_.size();
+  }
+  void WaitForSize(std::size_t size) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return entries_.size() >= size; });
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  std::vector<std::string> entries_;
+};
+
+// An action that records its name and parameter, then runs an optional step.
+class RecordAction : public CSAction {
+ public:
+  RecordAction(Log* log, const char* name, std::function<void(std::intptr_t)> then = {})
+      : CSAction(nullptr, name), log_(log), then_(std::move(then)) {}
+  void Execute(std::intptr_t parameter) override {
+    log_->Add(std::string(GetName()) + ":" + std::to_string(parameter));
+    if (then_) then_(parameter);
+  }
+
+ private:
+  Log* log_;
+  std::function<void(std::intptr_t)> then_;
+};
+
+}  // namespace plexor_test
