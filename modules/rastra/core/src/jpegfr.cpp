@@ -78,8 +78,7 @@ int GuardedStart(Reader* r) {
   return 0;
 }
 
-// Decodes one row into `row`, and finishes the decompression after the
-// image's last row.
+// Decodes one row into `row`.
 int GuardedRow(Reader* r, JSAMPROW row) {
   if (setjmp(r->err.jump)) {
     jpeg_destroy_decompress(&r->cinfo);
@@ -87,7 +86,17 @@ int GuardedRow(Reader* r, JSAMPROW row) {
   }
   JSAMPROW rows[1] = {row};
   if (jpeg_read_scanlines(&r->cinfo, rows, 1) != 1) ERREXIT(&r->cinfo, JERR_BAD_STATE);
-  if (r->cinfo.output_scanline >= r->cinfo.output_height) jpeg_finish_decompress(&r->cinfo);
+  return 0;
+}
+
+// Finishes the decompression after the image's last row; this releases the
+// reader's row.
+int GuardedFinish(Reader* r) {
+  if (setjmp(r->err.jump)) {
+    jpeg_destroy_decompress(&r->cinfo);
+    return -1;
+  }
+  jpeg_finish_decompress(&r->cinfo);
   return 0;
 }
 
@@ -138,6 +147,14 @@ int NextRow(Reader& r, uint8_t* out, int capacity) {
       out[0] = static_cast<uint8_t>(in[0] * in[3] / 255);
       out[1] = static_cast<uint8_t>(in[1] * in[3] / 255);
       out[2] = static_cast<uint8_t>(in[2] * in[3] / 255);
+    }
+  }
+  if (r.lines >= r.cinfo.output_height) {
+    r.row = nullptr;
+    if (GuardedFinish(&r) != 0) {
+      r.created = false;
+      r.started = false;
+      return ci_err(CI_E_CORRUPT);
     }
   }
   return static_cast<int>(bytes);
