@@ -20,6 +20,11 @@
 #include "scnfr.h"
 #include "sunras.h"
 #include "sunrasfr.h"
+// Bilevel formats: CALS type 1, GTX.
+#include "grp4.h"
+#include "grp4fr.h"
+#include "gtx.h"
+#include "gtxfr.h"
 
 CI_MODULE_ID("ci_call.cpp 1.0");
 
@@ -71,6 +76,10 @@ int ci_call_open(int type, std::FILE* stream) {
     case 29: return sunrasfr_open(stream);
     case 33: return bmpfr_open(stream);
     case 36: return jpegfr_open(stream);
+    case 11: return grp4fr_open(stream);
+    case 6:
+    case 22:
+    case 24: return gtxfr_open(stream);
     default: return ci_err(CI_E_HEADER);
   }
 }
@@ -87,6 +96,10 @@ int ci_call_valid(int type) {
     case 29: return sunrasfr_valid();
     case 33: return bmpfr_valid();
     case 36: return jpegfr_valid();
+    case 11: return grp4fr_valid();
+    case 6:
+    case 22:
+    case 24: return gtxfr_valid();
     default: return 0;
   }
 }
@@ -115,6 +128,10 @@ void CallInfo(int type, o_i* request) {
     case 29: sunrasfr_info(request); break;
     case 33: bmpfr_info(request); break;
     case 36: jpegfr_info(request); break;
+    case 11: grp4fr_info(request); break;
+    case 6:
+    case 22:
+    case 24: gtxfr_info(request); break;
     default: break;  // type 31 has none: the request keeps the caller's values
   }
 }
@@ -149,6 +166,10 @@ void ci_call_free(int type) {
     case 12: hrffr_free(); break;
     case 29: sunrasfr_free(); break;
     case 36: jpegfr_free(); break;
+    case 11: grp4fr_free(); break;
+    case 6:
+    case 22:
+    case 24: gtxfr_free(); break;
     default: break;
   }
 }
@@ -167,6 +188,10 @@ int CallLine(int type, ci_io* io) {
     case 29: return sunrasfr_line(io);
     case 33: return bmpfr_line(io, 0);
     case 36: return jpegfr_line(io);
+    case 11: return grp4fr_line(io);
+    case 6:
+    case 22:
+    case 24: return gtxfr_line(io);
     default:
       io->rline->pixdesc.kind = CI_KIND_NONE;
       io->rline->pixdesc.form = 0;
@@ -187,6 +212,10 @@ int CallSeek(int type, ci_io* io, int linesDone, int target) {
     case 29: return sunrasfr_seek(io, linesDone, target);
     case 33: return bmpfr_seek(io, linesDone, target);
     case 36: return jpegfr_seek(io, linesDone, target);
+    case 11: return grp4fr_seek(io, linesDone, target);
+    case 6:
+    case 22:
+    case 24: return gtxfr_seek(io, linesDone, target);
     default: return ci_err(CI_E_FORMAT);
   }
 }
@@ -244,7 +273,11 @@ bool ci_call_writer_reads_only(int type) {
   if (StandIn(type)) return false;
   switch (type) {
     case 30:
-    case 61: return true;
+    case 61:
+    case 6:
+    case 11:
+    case 22:
+    case 24: return true;
     default: return false;
   }
 }
@@ -264,6 +297,10 @@ int ci_call_write(ci_io* io) {
       case 29: result = sunras_write(io); break;
       case 33: result = bmp_write(io); break;
       case 36: result = jpeg_write(io, chan->req.height); break;
+      case 11: result = grp4_write(io); break;
+      case 6: result = gtx_write(io, 0); break;
+      case 24: result = gtx_write(io, 1); break;
+      case 22: result = gtx_write(io, 2); break;
       case 61:
         // Accepts every line and writes nothing.
         result = (io->line->length > 0 || io->line->buffer) ? 1 : 0;

@@ -2,6 +2,8 @@
 // parse and the CALS type 1 reader.
 #include "grp4fr.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +79,12 @@ inline bool room(g4_line& line) { return line.count + 8 <= line.capacity || g4_l
 
 // ---------------------------------------------------------------------------
 // Bit source.
+
+int64_t g4_stream_size(std::FILE* file) {
+  struct stat st;
+  if (!file || fstat(fileno(file), &st) != 0) return -1;
+  return int64_t(st.st_size);
+}
 
 void g4_source_memory(g4_source& src, const uint8_t* data, int64_t size, bool lsb) {
   g4_source_free(src);

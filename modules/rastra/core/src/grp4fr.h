@@ -26,6 +26,9 @@ struct g4_source {
   uint8_t* chunk = nullptr;
   const uint8_t* base = nullptr;  // memory: the block's first byte
 };
+// The length of the file under a stream (-1 when it cannot be told).
+int64_t g4_stream_size(std::FILE* file);
+
 void g4_source_memory(g4_source& src, const uint8_t* data, int64_t size, bool lsb);
 // Reads the file from `offset` on, at most `limit` bytes (-1: no limit).
 // False when memory is short or the file cannot be positioned.

@@ -68,9 +68,9 @@ TEST(Ccitt, BlocksOfKLinesRestartOnWhite) {
   const std::vector<uint8_t> data = encodeImage(img);
   g4_source src;
   g4_source_memory(src, data.data(), int64_t(data.size()), false);
-  EXPECT_EQ(decodeBlock(src, 500, 4), rows(img, 0, 4));
-  EXPECT_EQ(decodeBlock(src, 500, 4), rows(img, 4, 4));
-  EXPECT_EQ(decodeBlock(src, 500, 2), rows(img, 8, 2));
+  EXPECT_EQ(firstDifference(decodeBlock(src, 500, 4), rows(img, 0, 4)), -1);
+  EXPECT_EQ(firstDifference(decodeBlock(src, 500, 4), rows(img, 4, 4)), -1);
+  EXPECT_EQ(firstDifference(decodeBlock(src, 500, 2), rows(img, 8, 2)), -1);
   EXPECT_EQ(g4_source_tell(src), int64_t(data.size()) * 8);
   g4_source_free(src);
 }
@@ -112,7 +112,7 @@ TEST(Ccitt, TilesEndWithEofbAndTheLastRowIsPaddedWhite) {
           for (int x = 0; x < 256 && t * 256 + x < 300; ++x) px[size_t(x)] = img[size_t(y)][size_t(t * 256 + x)];
         expect.push_back(px);
       }
-      EXPECT_EQ(decodeBlock(src, 256, 16), expect) << "tile row " << row << " column " << t;
+      EXPECT_EQ(firstDifference(decodeBlock(src, 256, 16), expect), -1) << "tile row " << row << " column " << t;
     }
   }
   EXPECT_EQ(g4_source_tell(src), int64_t(data.size()) * 8);

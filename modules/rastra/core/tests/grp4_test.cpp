@@ -237,7 +237,7 @@ TEST(Grp4Coding, RoundTripOfDrawings) {
     const Image img = drawing(width, 60, seed);
     for (bool twoD : {false, true})
       for (g4_longrun rule : {G4_LONG_2560, G4_LONG_2496})
-        EXPECT_EQ(decode(encode(img, twoD, rule), width, int(img.size()), twoD), img)
+        EXPECT_EQ(firstDifference(decode(encode(img, twoD, rule), width, int(img.size()), twoD), img), -1)
             << "seed " << seed << (twoD ? " 2-D" : " 1-D") << " rule " << rule;
   }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core_test_util.h"
 #include "data.h"
 
 namespace g4test {
@@ -124,6 +125,87 @@ inline std::string runString(bool white, const std::vector<int>& makeups, int te
   for (int m : makeups) s += codeString(makeup[m / 64]);
   s += codeString(terminating[term]);
   return s;
+}
+
+// Writes an image through the writing channel as run-length lines; 0, or
+// the first error (of a line or of the close).
+inline int writeImage(const std::string& path, int type, const Image& img, int resolution = 300, int sink = 0) {
+  o_i req{};
+  req.path = path.c_str();
+  req.type = type;
+  req.mode = 2;
+  req.sink = sink;
+  req.height = int(img.size());
+  if (ci_open(&req) != 1) return req.error;
+  int error = 0;
+  for (const Pixels& px : img) {
+    std::vector<uint8_t> runs = runsOf(px);
+    ci_line line{};
+    line.handle = 2;
+    line.resolution = resolution;
+    line.pixdesc.kind = CI_KIND_BILEVEL;
+    line.pixdesc.form = CI_FORM_RUNS;
+    line.length = int(runs.size() - 1);
+    line.buffer = runs.data();
+    line.capacity = int(runs.size());
+    if (ci_write(&line) != 1) {
+      error = line.error;
+      break;
+    }
+  }
+  const int closed = ci_close(2);
+  return error != 0 ? error : (closed < 0 ? closed : 0);
+}
+
+// The pixels of a line record: run-length or packed bilevel.
+inline Pixels pixelsOfLine(const ci_rline& line, int width) {
+  if (line.pixdesc.form == CI_FORM_RUNS) return pixelsOfRuns(line.buffer, line.length);
+  return pixelsOfPacked(line.buffer, std::min(width, line.length * 8));
+}
+
+// Reads every line of an image file as pixels; `info` receives the open
+// request, `error` the error that ended the reading (-1 at the end).
+inline Image readImage(const std::string& path, int type, o_i* info = nullptr, int* error = nullptr) {
+  o_i req{};
+  req.path = path.c_str();
+  req.type = type;
+  req.mode = 1;
+  Image img;
+  if (ci_open(&req) != 1) {
+    if (info) *info = req;
+    if (error) *error = req.error;
+    return img;
+  }
+  if (info) *info = req;
+  std::vector<uint8_t> buffer(size_t(req.width) * 3 + 1024);
+  for (;;) {
+    ci_rline line{};
+    line.handle = 1;
+    line.buffer = buffer.data();
+    line.capacity = int(buffer.size());
+    if (ci_read(&line) != 1) {
+      if (error) *error = line.error;
+      break;
+    }
+    img.push_back(pixelsOfLine(line, req.width));
+  }
+  ci_close(1);
+  return img;
+}
+
+// Every line cut or padded (white) to `width` pixels.
+inline Image cropped(Image img, int width) {
+  for (Pixels& px : img) px.resize(size_t(width), 1);
+  return img;
+}
+inline Image widened(const Image& img, int width) { return cropped(img, width); }
+
+// The first row in which two images differ, or -1 (also -1 ... for equal
+// images; a size difference is the shorter image's row count).
+inline int firstDifference(const Image& a, const Image& b) {
+  for (size_t y = 0; y < a.size() && y < b.size(); ++y)
+    if (a[y] != b[y]) return int(y);
+  return a.size() == b.size() ? -1 : int(std::min(a.size(), b.size()));
 }
 
 }  // namespace g4test

@@ -1,0 +1,14 @@
+// GTX raster reader (types 6, 22 and 24): the variant comes from the
+// header.
+#pragma once
+
+#include <cstdio>
+
+#include "ci_internal.h"
+
+int gtxfr_open(std::FILE* file);
+int gtxfr_valid();
+void gtxfr_info(o_i* request);
+int gtxfr_line(ci_io* io);
+int gtxfr_seek(ci_io* io, int current, int target);
+void gtxfr_free();

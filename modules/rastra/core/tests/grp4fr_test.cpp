@@ -1,0 +1,205 @@
+// CALS type 1 files: header, Group 4 image, reading back, record orders,
+// checkpoints, failed writes; the image data checked with libtiff.
+#include "grp4fr.h"
+
+#include <gtest/gtest.h>
+
+#include "grp4_test_util.h"
+#include "tiff_test_peer.h"
+
+using namespace g4test;
+using rastra_test::Bytes;
+using rastra_test::ReadAll;
+using rastra_test::WriteAll;
+
+namespace {
+
+class Cals : public rastra_test::CoreTest {};
+
+std::string record(const Bytes& file, int index) {
+  std::string r(file.begin() + index * 128, file.begin() + index * 128 + 128);
+  return r.substr(0, r.find_last_not_of(' ') + 1);
+}
+
+// A header of eleven records in the given order and values.
+Bytes header(const std::vector<std::string>& records) {
+  Bytes h(2048, ' ');
+  for (size_t i = 0; i < records.size(); ++i) std::copy(records[i].begin(), records[i].end(), h.begin() + i * 128);
+  return h;
+}
+
+}  // namespace
+
+TEST_F(Cals, WhiteLineOf1728) {
+  const std::string path = Path("white.cal");
+  ci_ioctl_cmd cmd{};
+  cmd.type = 11;
+  cmd.words[0] = 2;
+  ASSERT_EQ(ci_ioctl(2, 1, &cmd), 0);
+  ASSERT_EQ(writeImage(path, 11, {Pixels(1728, 1)}, 200), 0);
+  const Bytes f = ReadAll(path);
+  const char* expect[16] = {"srcdocid: SL13100622", "dstdocid: SL13200622", "txtfilid: NONE", "figid: NONE",
+                            "srcgph: NONE", "doccls: UNCLASS", "rtype: 1", "rorient: 180,270",
+                            "rpelcnt: 001728,000001", "rdensty: 0200", "notes: NONE", "", "", "", "", ""};
+  ASSERT_EQ(f.size(), 2048u + 4);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(record(f, i), expect[i]) << i;
+  // V0, then two end-of-line codes and zero fill.
+  EXPECT_EQ(bitString(f.data() + 2048, 32), "1" + codeString(ci_eol) + codeString(ci_eol) + "0000000");
+  // Back: 13 runs of 127 white and one of 77.
+  o_i req{};
+  req.path = path.c_str();
+  req.type = 11;
+  req.mode = 1;
+  ASSERT_EQ(ci_open(&req), 1);
+  EXPECT_EQ(req.width, 1728);
+  EXPECT_EQ(req.height, 1);
+  EXPECT_EQ(req.resolution, 200);
+  EXPECT_EQ(req.image_class, 1);
+  EXPECT_EQ(req.pixdesc.form, CI_FORM_RUNS);
+  std::vector<uint8_t> buffer(64);
+  ci_rline line{};
+  line.handle = 1;
+  line.buffer = buffer.data();
+  line.capacity = int(buffer.size());
+  ASSERT_EQ(ci_read(&line), 1);
+  ASSERT_EQ(line.length, 14);
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(buffer[size_t(i)], 0xFF);
+  EXPECT_EQ(buffer[13], 0xCD);
+  EXPECT_EQ(buffer[14], 0x00);
+  EXPECT_EQ(ci_read(&line), 0);
+  EXPECT_EQ(line.error, -1);
+  // A buffer too small for the line is refused, not overrun.
+  ASSERT_EQ(ci_seek(1, 0, 0), 0);
+  line.capacity = 14;
+  EXPECT_EQ(ci_read(&line), 0);
+  EXPECT_EQ(line.error, ci_err(CI_E_COMPLEX));
+  ci_close(1);
+}
+
+TEST_F(Cals, ClosingWithoutLinesWritesHeaderAndEndOfBlock) {
+  const std::string path = Path("empty.cal");
+  std::FILE* f = std::fopen(path.c_str(), "w+b");
+  ASSERT_NE(f, nullptr);
+  ci_chan chan;
+  chan.stream = f;
+  ci_line end{};
+  ci_io io;
+  io.line = &end;
+  io.chan = &chan;
+  EXPECT_EQ(grp4_write(&io), 0);
+  std::fclose(f);
+  const Bytes bytes = ReadAll(path);
+  ASSERT_EQ(bytes.size(), 2048u + 3);
+  EXPECT_EQ(record(bytes, 8), "rpelcnt: 000000,000000");
+  EXPECT_EQ(bitString(bytes.data() + 2048, 24), codeString(ci_eol) + codeString(ci_eol));
+}
+
+TEST_F(Cals, RoundTripAndLongRuns) {
+  Image img = drawing(3000, 200, 21);
+  // Runs of 2560 and 2624 take the 2496 make-up code in horizontal mode.
+  Pixels long1(3000, 1), long2(3000, 0);
+  std::fill(long1.begin() + 100, long1.begin() + 2660, 0);
+  std::fill(long2.begin() + 10, long2.begin() + 2634, 1);
+  img.push_back(long1);
+  img.push_back(long2);
+  ASSERT_EQ(writeImage(Path("rt.cal"), 11, img), 0);
+  o_i info{};
+  const Image back = readImage(Path("rt.cal"), 11, &info);
+  EXPECT_EQ(info.height, 202);
+  EXPECT_EQ(firstDifference(back, img), -1);
+}
+
+TEST_F(Cals, RecordOrdersAndKeys) {
+  const Bytes data = {0x80, 0x08, 0x00, 0x80};  // V0 and EOFB: a white line of width 1
+  const std::vector<std::string> first = {"srcdocid: X", "dstdocid: Y", "txtfilid: NONE", "figid: NONE",
+                                          "srcgph: NONE", "doccls: UNCLASS", "rtype: 1", "rorient: 000,270",
+                                          "rpelcnt: 000001,000001", "rdensty: 0300", "notes: NONE"};
+  std::vector<std::string> second = {"srcdocid: X", "dstdocid: Y", "moduleid: M", "didid: D",
+                                     "doccls: UNCLASS", "specversion: 1", "rtype: 1", "rorient: 000,270",
+                                     "rpelcnt: 000001,000001", "rdensty: 0300", "notes: NONE"};
+  struct Case {
+    std::vector<std::string> records;
+    bool accepted;
+    const char* what;
+  };
+  std::vector<Case> cases = {{first, true, "first order"}, {second, true, "module order"}};
+  Case rtype2{first, false, "rtype 2"};
+  rtype2.records[6] = "rtype: 2";
+  cases.push_back(rtype2);
+  Case badKey{second, false, "key out of place"};
+  badKey.records[3] = "figid: NONE";
+  cases.push_back(badKey);
+  Case badCount{first, false, "size past 2^31"};
+  badCount.records[8] = "rpelcnt: 3000000000,000001";
+  cases.push_back(badCount);
+  for (const Case& c : cases) {
+    Bytes file = header(c.records);
+    file.insert(file.end(), data.begin(), data.end());
+    WriteAll(Path("h.cal"), file);
+    int error = 0;
+    const Image img = readImage(Path("h.cal"), 11, nullptr, &error);
+    if (c.accepted) {
+      EXPECT_EQ(error, -1) << c.what;
+      EXPECT_EQ(img, Image(1, Pixels(1, 1))) << c.what;
+    } else {
+      EXPECT_EQ(error, ci_err(CI_E_HEADER)) << c.what;
+    }
+  }
+}
+
+TEST_F(Cals, SeekUsesTheCheckpointOfItsBlock) {
+  const Image img = drawing(640, 1100, 22);
+  const std::string path = Path("seek.cal");
+  ASSERT_EQ(writeImage(path, 11, img), 0);
+  o_i req{};
+  req.path = path.c_str();
+  req.type = 11;
+  req.mode = 1;
+  ASSERT_EQ(ci_open(&req), 1);
+  std::vector<uint8_t> buffer(4096);
+  ci_rline line{};
+  line.handle = 1;
+  line.buffer = buffer.data();
+  line.capacity = int(buffer.size());
+  for (int y = 0; y < 1050; ++y) ASSERT_EQ(ci_read(&line), 1);
+  // Spoil the start of the image data: a seek from the start could not get
+  // past it, the checkpoint before line 768 can.
+  std::FILE* w = std::fopen(path.c_str(), "r+b");
+  ASSERT_NE(w, nullptr);
+  std::fseek(w, 2048 + 100, SEEK_SET);
+  const Bytes junk(200, 0x00);
+  std::fwrite(junk.data(), 1, junk.size(), w);
+  std::fclose(w);
+  ASSERT_EQ(ci_seek(1, 1000, 0), 0);
+  ASSERT_EQ(ci_read(&line), 1);
+  EXPECT_TRUE(pixelsOfLine(line, 640) == img[1000]);
+  ci_close(1);
+}
+
+TEST_F(Cals, FailedWritesAreReported) {
+  // /dev/full takes the buffered bytes and fails when they are flushed: the
+  // close reports the disk as full.
+  if (std::FILE* probe = std::fopen("/dev/full", "w+b"))
+    std::fclose(probe);
+  else
+    GTEST_SKIP() << "/dev/full is not available";
+  EXPECT_EQ(writeImage("/dev/full", 11, {Pixels(64, 1)}), ci_err(CI_E_DISK_FULL));
+}
+
+TEST_F(Cals, LibtiffDecodesTheImageData) {
+  TIFFPEER_REQUIRE();
+  const Image img = drawing(1200, 150, 23);
+  ASSERT_EQ(writeImage(Path("peer.cal"), 11, img), 0);
+  const Bytes f = ReadAll(Path("peer.cal"));
+  const std::string tif = Path("peer.tif");
+  tiffpeer::writeStripTiff(tif, 1200, 150, 4, 0, 1, Bytes(f.begin() + 2048, f.end()));
+  const tiffpeer::Decoded d = tiffpeer::read(tif);
+  ASSERT_TRUE(d.ok) << tiffpeer::messages();
+  Image back;
+  for (const auto& row : d.rows) {
+    Pixels px = pixelsOfPacked(row.data(), 1200);
+    for (uint8_t& p : px) p ^= 1;
+    back.push_back(px);
+  }
+  EXPECT_EQ(firstDifference(back, img), -1);
+}

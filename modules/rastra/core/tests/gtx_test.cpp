@@ -1,0 +1,246 @@
+// GTX raster files: run records, Group 3 and Group 4 variants, the header,
+// bit order, limits and seeking; Group 4 data checked with libtiff.
+#include "gtx.h"
+
+#include <gtest/gtest.h>
+
+#include "grp4_test_util.h"
+#include "tiff_test_peer.h"
+
+using namespace g4test;
+using rastra_test::Bytes;
+using rastra_test::ReadAll;
+using rastra_test::WriteAll;
+
+namespace {
+
+uint32_t be32(const Bytes& b, size_t at) {
+  return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+void setBitOrder(int order) {
+  ci_ioctl_cmd cmd{};
+  cmd.type = 22;
+  cmd.words[0] = order;
+  ASSERT_EQ(ci_ioctl(2, 1, &cmd), 0);
+}
+
+class Gtx : public rastra_test::CoreTest {};
+
+}  // namespace
+
+TEST_F(Gtx, RunRecordsOfATenPixelLine) {
+  const std::string path = Path("ten.rnl");
+  Pixels px(10, 1);
+  px[2] = px[3] = px[4] = 0;
+  ASSERT_EQ(writeImage(path, 6, {px}, 200), 0);
+  const Bytes file = ReadAll(path);
+  ASSERT_EQ(file.size(), 136u);
+  EXPECT_EQ(be32(file, 128), (5u << 16) | 3u);
+  // The line ends in white: a record of its own at width - 1, which as the
+  // file's last record carries the end of image.
+  EXPECT_EQ(be32(file, 132), 0x80000000u | (9u << 16) | 0x8000u);
+  // Back as white 2, black 3, white 4 and white 7 up to 16 pixels.
+  o_i info{};
+  std::vector<uint8_t> buffer(64);
+  info.path = path.c_str();
+  info.type = 6;
+  info.mode = 1;
+  ASSERT_EQ(ci_open(&info), 1);
+  EXPECT_EQ(info.width, 10);
+  EXPECT_EQ(info.height, 1);
+  EXPECT_EQ(info.resolution, 200);
+  ci_rline line{};
+  line.handle = 1;
+  line.buffer = buffer.data();
+  line.capacity = int(buffer.size());
+  ASSERT_EQ(ci_read(&line), 1);
+  ASSERT_EQ(line.length, 4);
+  EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 5), (Bytes{0x82, 0x03, 0x84, 0x87, 0x00}));
+  EXPECT_EQ(ci_read(&line), 0);
+  EXPECT_EQ(line.error, -1);
+  ci_close(1);
+  // A line ending black marks its own record.
+  Pixels end(10, 1);
+  end[8] = end[9] = 0;
+  ASSERT_EQ(writeImage(path, 6, {end, end}, 200), 0);
+  const Bytes two = ReadAll(path);
+  ASSERT_EQ(two.size(), 136u);
+  EXPECT_EQ(be32(two, 128), (10u << 16) | 0x8000u | 2u);
+  EXPECT_EQ(be32(two, 132), 0x80000000u | (10u << 16) | 0x8000u | 2u);
+}
+
+TEST_F(Gtx, HeaderFields) {
+  const Image img = drawing(300, 20, 5);
+  for (int variant = 0; variant < 3; ++variant) {
+    const int type = variant == 0 ? 6 : variant == 1 ? 24 : 22;
+    setBitOrder(1);
+    const std::string path = Path("h.gtx");
+    ASSERT_EQ(writeImage(path, type, img, 400), 0);
+    const Bytes f = ReadAll(path);
+    ASSERT_GT(f.size(), 128u);
+    EXPECT_EQ(std::string(f.begin(), f.begin() + 4), "GTX ");
+    EXPECT_EQ(f[4], variant);
+    EXPECT_EQ(f[5], 1);
+    EXPECT_EQ(f[6], 3);
+    EXPECT_EQ(f[7], 2);
+    EXPECT_EQ(be32(f, 10), 128u);
+    EXPECT_EQ(be32(f, 14), f.size() - 128);
+    EXPECT_EQ(be32(f, 18), 4000u);
+    EXPECT_EQ(be32(f, 22), 4000u);
+    EXPECT_EQ(be32(f, 26), 20u);
+    EXPECT_EQ(be32(f, 30), 300u);
+    EXPECT_EQ(f[36] * 256 + f[37], 1);
+    EXPECT_EQ(f[41], 85);
+    EXPECT_EQ(f[50] * 256 + f[51], 1);
+    EXPECT_EQ(f[53], 1);
+    EXPECT_EQ(f[54], variant == 0 ? 0 : 1) << "bit order is kept by the coded variants only";
+    for (size_t i : {8u, 9u, 34u, 35u, 38u, 39u, 40u, 42u, 49u, 52u, 55u, 70u, 127u}) EXPECT_EQ(f[i], 0) << i;
+  }
+}
+
+TEST_F(Gtx, RoundTripOfEveryVariantAndBitOrder) {
+  const Image img = drawing(1001, 300, 7);
+  for (int type : {6, 24, 22})
+    for (int order : {0, 1}) {
+      setBitOrder(order);
+      const std::string path = Path("rt.gtx");
+      ASSERT_EQ(writeImage(path, type, img), 0);
+      int error = 0;
+      o_i info{};
+      const Image back = readImage(path, type, &info, &error);
+      EXPECT_EQ(error, -1);
+      EXPECT_EQ(info.width, 1001);
+      ASSERT_EQ(back.size(), img.size()) << type;
+      // Run records and Group 3 lines are completed with white to 1008.
+      const size_t width = type == 22 ? 1001 : 1008;
+      for (const Pixels& px : back) ASSERT_EQ(px.size(), width) << type;
+      EXPECT_EQ(firstDifference(cropped(back, 1001), img), -1) << "type " << type << " order " << order;
+    }
+}
+
+TEST_F(Gtx, BitOrderMirrorsTheCodedBytes) {
+  const Image img = drawing(500, 30, 8);
+  for (int type : {24, 22}) {
+    setBitOrder(0);
+    ASSERT_EQ(writeImage(Path("msb.gtx"), type, img), 0);
+    setBitOrder(1);
+    ASSERT_EQ(writeImage(Path("lsb.gtx"), type, img), 0);
+    const Bytes msb = ReadAll(Path("msb.gtx")), lsb = ReadAll(Path("lsb.gtx"));
+    ASSERT_EQ(msb.size(), lsb.size());
+    for (size_t i = 128; i < msb.size(); ++i) ASSERT_EQ(lsb[i], ci_bitrev[msb[i]]) << type << " byte " << i;
+    // The reader takes the order from the header, not from the option.
+    setBitOrder(0);
+    EXPECT_TRUE(readImage(Path("lsb.gtx"), type) == (type == 24 ? widened(img, 504) : img)) << type;
+  }
+}
+
+TEST_F(Gtx, Group3LineStartingBlackBeginsWithWhiteZero) {
+  Pixels px(16, 1);
+  px[0] = px[1] = 0;
+  ASSERT_EQ(writeImage(Path("g3.g3"), 24, {px}), 0);
+  const Bytes f = ReadAll(Path("g3.g3"));
+  std::string line = runString(true, {}, 0) + runString(false, {}, 2) + runString(true, {}, 14) + codeString(ci_eol);
+  line.resize((line.size() + 7) / 8 * 8, '0');
+  std::string end = codeString(ci_eol) + codeString(ci_eol);
+  end.resize(24, '0');
+  EXPECT_EQ(bitString(f.data() + 128, (f.size() - 128) * 8), line + end);
+}
+
+TEST_F(Gtx, RejectedHeadersAndLimits) {
+  const std::string path = Path("bad.g4");
+  ASSERT_EQ(writeImage(path, 22, drawing(64, 4, 1)), 0);
+  Bytes f = ReadAll(path);
+  struct Case {
+    size_t at;
+    uint8_t value;
+    int error;
+  };
+  const Case cases[] = {
+      {4, 3, ci_err(CI_E_HEADER)},  {6, 1, ci_err(CI_E_HEADER)},  {7, 3, ci_err(CI_E_HEADER)},
+      {37, 2, ci_err(CI_E_HEADER)}, {12, 0x7F, ci_err(CI_E_CORRUPT)},  // data offset past the file
+      {30, 0x80, ci_err(CI_E_CORRUPT)},                                // width past 2^31
+  };
+  for (const Case& c : cases) {
+    Bytes bad = f;
+    bad[c.at] = c.value;
+    WriteAll(path, bad);
+    int error = 0;
+    readImage(path, 22, nullptr, &error);
+    EXPECT_EQ(error, c.error) << "byte " << c.at;
+  }
+  // Run records hold positions of 15 bits.
+  EXPECT_EQ(writeImage(path, 6, {Pixels(32768, 1)}), ci_err(CI_E_COMPLEX));
+  EXPECT_EQ(writeImage(path, 6, {Pixels(32767, 1)}), 0);
+}
+
+TEST_F(Gtx, AtMost65535Lines) {
+  const std::string path = Path("long.g4");
+  o_i req{};
+  req.path = path.c_str();
+  req.type = 22;
+  req.mode = 2;
+  ASSERT_EQ(ci_open(&req), 1);
+  uint8_t runs[2] = {0x88, 0};
+  ci_line line{};
+  line.handle = 2;
+  line.resolution = 300;
+  line.pixdesc.kind = CI_KIND_BILEVEL;
+  line.pixdesc.form = CI_FORM_RUNS;
+  line.length = 1;
+  line.buffer = runs;
+  line.capacity = 2;
+  for (int i = 0; i < 65535; ++i) ASSERT_EQ(ci_write(&line), 1) << i;
+  EXPECT_EQ(ci_write(&line), 0);
+  EXPECT_EQ(line.error, ci_err(CI_E_MAX_LINES));
+  EXPECT_EQ(ci_close(2), 0);
+  o_i info{};
+  const Image back = readImage(path, 22, &info);
+  EXPECT_EQ(info.height, 65535);
+  EXPECT_EQ(back.size(), 65535u);
+}
+
+TEST_F(Gtx, SeekingBackAndForth) {
+  const Image img = drawing(200, 700, 12);
+  for (int type : {6, 24, 22}) {
+    const std::string path = Path("seek.gtx");
+    ASSERT_EQ(writeImage(path, type, img), 0);
+    o_i req{};
+    req.path = path.c_str();
+    req.type = type;
+    req.mode = 1;
+    ASSERT_EQ(ci_open(&req), 1);
+    std::vector<uint8_t> buffer(1024);
+    ci_rline line{};
+    line.handle = 1;
+    line.buffer = buffer.data();
+    line.capacity = int(buffer.size());
+    for (int target : {600, 300, 650, 0, 512, 699}) {
+      ASSERT_EQ(ci_seek(1, target, 0), 0) << type << " to " << target;
+      ASSERT_EQ(ci_read(&line), 1);
+      EXPECT_TRUE(cropped({pixelsOfLine(line, 200)}, 200)[0] == img[size_t(target)]) << type << " line " << target;
+    }
+    EXPECT_EQ(ci_read(&line), 0);
+    EXPECT_EQ(line.error, -1);
+    ci_close(1);
+  }
+}
+
+TEST_F(Gtx, LibtiffDecodesGroup4DataInBothBitOrders) {
+  TIFFPEER_REQUIRE();
+  const Image img = drawing(900, 120, 13);
+  for (int order : {0, 1}) {
+    setBitOrder(order);
+    ASSERT_EQ(writeImage(Path("peer.g4"), 22, img), 0);
+    const Bytes f = ReadAll(Path("peer.g4"));
+    const std::string tif = Path("peer.tif");
+    tiffpeer::writeStripTiff(tif, 900, 120, 4, 0, order ? 2 : 1, Bytes(f.begin() + 128, f.end()));
+    const tiffpeer::Decoded d = tiffpeer::read(tif);
+    ASSERT_TRUE(d.ok) << tiffpeer::messages();
+    for (size_t y = 0; y < img.size(); ++y) {
+      Pixels px = pixelsOfPacked(d.rows[y].data(), 900);
+      for (uint8_t& p : px) p ^= 1;
+      EXPECT_EQ(px, img[y]) << "order " << order << " row " << y;
+    }
+  }
+}
