@@ -16,6 +16,8 @@ packages=(
   libjpeg62-turbo-dev
   # outside peers of the benchmarks and tests
   locales
+  # the raw spooler's peer: a private cupsd started by its test
+  cups cups-daemon cups-client
   imagemagick libtiff-tools libtiff-dev netpbm libjpeg-turbo-progs python3-ezdxf
 )
 
