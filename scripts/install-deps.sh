@@ -14,9 +14,9 @@ packages=(
   qt6-base-dev libgl-dev fonts-noto-cjk
   # the conversion library's JPEG codec
   libjpeg62-turbo-dev
-  # outside peers of the benchmarks and tests
+  # locale sources, for tests that build a locale with localedef
   locales
-  # the raw spooler's peer: a private cupsd started by its test
+  # outside peers of the benchmarks and tests (the spooler's test runs a private cupsd)
   cups cups-daemon cups-client
   imagemagick libtiff-tools libtiff-dev netpbm libjpeg-turbo-progs python3-ezdxf
 )
