@@ -7,7 +7,8 @@
 // bits: an image that does not fit them is refused (core error 19 for the
 // first line, 7 at line 65537) instead of wrapping. Every line is coded with
 // the first line's bytes per line: a shorter one repeats its last byte or
-// pixel, a longer one is cut.
+// pixel, a longer one is cut. A 16-colour image has its colours in the
+// header's colour map as well as in the trailing palette.
 #include "pcx.h"
 
 #include <algorithm>
@@ -90,7 +91,12 @@ int Setup(Writer& w, const ci_pixdesc& d, int length, int resolution) {
   const uint32_t dpi = static_cast<uint32_t>(std::clamp(resolution, 0, 65535));
   raster::put_le16(h + 12, dpi);
   raster::put_le16(h + 14, dpi);
-  h[19] = h[20] = h[21] = 255;  // colour map entry 1 white, entry 0 black
+  if (d.kind == CI_KIND_COLOUR && d.palkind == CI_PAL_16) {
+    // Other programs take the colours of a 4-bit image from the header.
+    std::memcpy(h + 16, w.palette + 1, 48);
+  } else {
+    h[19] = h[20] = h[21] = 255;  // colour map entry 1 white, entry 0 black
+  }
   h[65] = w.rgb ? 3 : 1;
   raster::put_le16(h + 66, static_cast<uint32_t>(perPlane));
   raster::put_le16(h + 68, d.kind == CI_KIND_GREY ? 2 : 1);

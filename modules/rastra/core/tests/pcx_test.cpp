@@ -1,0 +1,251 @@
+// The PCX writer: run-length code, evening, header fields and trailing
+// palette by pixel kind, the 16-bit limits, and netpbm reading our files.
+#include "pcx.h"
+
+#include "raster_test_util.h"
+
+namespace raster_test {
+namespace {
+
+using PcxWriter = rastra_test::CoreTest;
+
+int Le16At(const Bytes& b, size_t at) { return b[at] | (b[at + 1] << 8); }
+
+TEST(PcxCode, RunsOfUpTo63AndHighBytesMarked) {
+  struct Case {
+    Bytes in;
+    Bytes out;
+  } cases[] = {
+      {Bytes(64, 0x12), {0xFF, 0x12, 0x12}},
+      {Bytes(64, 0xC7), {0xFF, 0xC7, 0xC1, 0xC7}},
+      {{0xC5}, {0xC1, 0xC5}},
+      {{0x05}, {0x05}},
+      {{7, 7, 8}, {0xC2, 7, 8}},
+      {Bytes(126, 0), {0xFF, 0, 0xFF, 0}},
+  };
+  for (const Case& c : cases) {
+    Bytes out(c.in.size() * 2 + 2);
+    out.resize(size_t(pcx_encode(c.in.data(), int(c.in.size()), 1, out.data())));
+    EXPECT_EQ(c.out, out);
+  }
+  // Every third byte: one plane of an RGB line.
+  const Bytes rgb = {1, 2, 3, 1, 5, 6, 1, 8, 9};
+  Bytes out(8);
+  out.resize(size_t(pcx_encode(rgb.data(), 3, 3, out.data())));
+  EXPECT_EQ((Bytes{0xC3, 1}), out);
+}
+
+TEST_F(PcxWriter, AnOddGreyLineIsEvenedAndTheGreyRampAppended) {
+  const std::string path = Path("grey.pcx");
+  Bytes line(101);
+  for (size_t i = 0; i < line.size(); ++i) line[i] = static_cast<uint8_t>(i);
+  ASSERT_EQ(0, WriteImage(path, 0, Desc(CI_KIND_GREY), {line, line}, -1, 200));
+  const Bytes f = ReadAll(path);
+  ASSERT_GT(f.size(), 128u + 769);
+  EXPECT_EQ(10, f[0]);
+  EXPECT_EQ(5, f[1]);
+  EXPECT_EQ(1, f[2]);
+  EXPECT_EQ(8, f[3]);
+  EXPECT_EQ(101, Le16At(f, 8));  // Xmax: width 102
+  EXPECT_EQ(1, Le16At(f, 10));   // Ymax: two lines
+  EXPECT_EQ(200, Le16At(f, 12));
+  EXPECT_EQ(200, Le16At(f, 14));
+  EXPECT_EQ(1, f[65]);
+  EXPECT_EQ(102, Le16At(f, 66));
+  EXPECT_EQ(2, Le16At(f, 68));
+  // Header map: entry 0 black, entry 1 white.
+  EXPECT_EQ((Bytes{0, 0, 0, 255, 255, 255}), Bytes(f.begin() + 16, f.begin() + 22));
+  // Trailing palette: 12 and a ramp.
+  const size_t pal = f.size() - 769;
+  EXPECT_EQ(12, f[pal]);
+  EXPECT_EQ((Bytes{200, 200, 200}), Bytes(f.begin() + long(pal) + 1 + 600, f.begin() + long(pal) + 604));
+  // The doubled last byte: the line codes end in 100, 100.
+  EXPECT_EQ((Bytes{0xC2, 100}), Bytes(f.begin() + long(pal) - 2, f.begin() + long(pal)));
+}
+
+TEST_F(PcxWriter, RgbLinesBecomeThreePlanesEvenedByAPixel) {
+  const std::string path = Path("rgb.pcx");
+  // Three pixels, blue first: the planes are still red, green, blue.
+  ASSERT_EQ(0, WriteImage(path, 0, Desc(CI_KIND_COLOUR, CI_FORM_BGR), {{3, 2, 1, 6, 5, 4, 9, 8, 7}}));
+  const Bytes f = ReadAll(path);
+  EXPECT_EQ(8, f[3]);
+  EXPECT_EQ(3, f[65]);
+  EXPECT_EQ(4, Le16At(f, 66));
+  EXPECT_EQ(3, Le16At(f, 8));  // width 4
+  EXPECT_EQ(1, Le16At(f, 68));
+  // No trailing palette; planes of 4 bytes, the last pixel doubled.
+  EXPECT_EQ((Bytes{1, 4, 0xC2, 7, 2, 5, 0xC2, 8, 3, 6, 0xC2, 9}), Bytes(f.begin() + 128, f.end()));
+}
+
+TEST_F(PcxWriter, PaletteImagesKeepTheirColoursAndGreyTables) {
+  // Grey with a value table: the table is the palette.
+  ci_pixdesc grey = Desc(CI_KIND_GREY, 0, CI_PAL_256);
+  for (int i = 0; i < 256; ++i) rastra_test::GreyTableOf(grey)[i] = static_cast<uint8_t>(255 - i);
+  std::string path = Path("table.pcx");
+  ASSERT_EQ(0, WriteImage(path, 0, grey, {{0, 1}}));
+  Bytes f = ReadAll(path);
+  size_t pal = f.size() - 769;
+  ASSERT_EQ(12, f[pal]);
+  EXPECT_EQ((Bytes{255, 255, 255, 254, 254, 254}), Bytes(f.begin() + long(pal) + 1, f.begin() + long(pal) + 7));
+  // 16 colours: 4 bits, two pixels a byte, no evening; the colours in the
+  // header map and the trailing palette.
+  ci_pixdesc c16 = Desc(CI_KIND_COLOUR, CI_FORM_RGB, CI_PAL_16);
+  c16.palette[1][0] = 10;
+  c16.palette[1][1] = 20;
+  c16.palette[1][2] = 30;
+  path = Path("c16.pcx");
+  ASSERT_EQ(0, WriteImage(path, 0, c16, {{0x01, 0x10, 0x11}}));
+  f = ReadAll(path);
+  EXPECT_EQ(4, f[3]);
+  EXPECT_EQ(3, Le16At(f, 66));
+  EXPECT_EQ(5, Le16At(f, 8));  // width 6
+  EXPECT_EQ((Bytes{10, 20, 30}), Bytes(f.begin() + 19, f.begin() + 22));
+  pal = f.size() - 769;
+  ASSERT_EQ(12, f[pal]);
+  EXPECT_EQ((Bytes{10, 20, 30}), Bytes(f.begin() + long(pal) + 4, f.begin() + long(pal) + 7));
+}
+
+TEST_F(PcxWriter, AForcedKindConvertsTheLines) {
+  ci_ioctl_cmd block{};
+  block.type = 0;
+  block.words[0] = 0;  // grey
+  ASSERT_EQ(0, ci_ioctl(2, 1, &block));
+  const std::string path = Path("forced.pcx");
+  ASSERT_EQ(0, WriteImage(path, 0, Desc(CI_KIND_COLOUR, CI_FORM_RGB), {{255, 255, 255, 0, 0, 0}}));
+  const Bytes f = ReadAll(path);
+  EXPECT_EQ(8, f[3]);
+  EXPECT_EQ(1, f[65]);
+  EXPECT_EQ(2, Le16At(f, 68));
+  // White's luminance is 250, coded as C1 FA; black as 00.
+  EXPECT_EQ((Bytes{0xC1, 250, 0}), Bytes(f.begin() + 128, f.begin() + 131));
+}
+
+TEST_F(PcxWriter, EveryLineHasTheFirstLinesBytes) {
+  const std::string path = Path("ragged.pcx");
+  ASSERT_EQ(0, WriteImage(path, 0, Desc(CI_KIND_GREY), {{1, 2, 3, 4}, {5, 6}, {7, 8, 9, 10, 11, 12}}));
+  const Bytes f = ReadAll(path);
+  const Bytes data(f.begin() + 128, f.end() - 769);
+  EXPECT_EQ((Bytes{1, 2, 3, 4, 5, 0xC3, 6, 7, 8, 9, 10}), data);
+}
+
+TEST_F(PcxWriter, SixteenBitFieldsAreNotWrapped) {
+  // 65536 pixels fit, one byte more does not.
+  EXPECT_EQ(0, WriteImage(Path("wide.pcx"), 0, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {Bytes(8192, 0xFF)}));
+  EXPECT_EQ(ci_err(CI_E_COMPLEX),
+            WriteImage(Path("wider.pcx"), 0, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {Bytes(8194, 0xFF)}));
+  EXPECT_EQ(ci_err(CI_E_COMPLEX), WriteImage(Path("grey.pcx"), 0, Desc(CI_KIND_GREY), {Bytes(65536, 1)}));
+  // Line 65537 is refused; the 65536 before it make a whole file.
+  const std::string path = Path("tall.pcx");
+  o_i req{};
+  req.path = path.c_str();
+  req.type = 0;
+  req.mode = 2;
+  ASSERT_EQ(1, ci_open(&req));
+  uint8_t bytes[2] = {0xF0, 0x0F};
+  ci_line line{};
+  line.handle = 2;
+  line.resolution = 300;
+  line.pixdesc = Desc(CI_KIND_BILEVEL, CI_FORM_PACKED);
+  line.length = 2;
+  line.buffer = bytes;
+  for (int i = 0; i < 65536; ++i) ASSERT_EQ(1, ci_write(&line)) << i;
+  EXPECT_EQ(0, ci_write(&line));
+  EXPECT_EQ(ci_err(CI_E_MAX_LINES), line.error);
+  EXPECT_EQ(0, ci_close(2));
+  const ReadResult r = ReadImage(path, 0);
+  EXPECT_EQ(65536, r.info.height);
+  EXPECT_EQ(65536u, r.lines.size());
+}
+
+TEST_F(PcxWriter, AFullDiskIsReported) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full is missing";
+  Bytes noisy(40000);
+  Noise n(3);
+  for (auto& b : noisy) b = n.Next() & 0x7F;
+  EXPECT_EQ(ci_err(CI_E_DISK_FULL), WriteImage("/dev/full", 0, Desc(CI_KIND_GREY), {noisy}));
+  EXPECT_EQ(ci_err(CI_E_DISK_FULL), WriteImage("/dev/full", 0, Desc(CI_KIND_GREY), {Bytes(4, 1)}));
+}
+
+// ---- netpbm reads our files.
+
+TEST_F(PcxWriter, PcxtoppmReadsOurFilesPixelForPixel) {
+  RASTER_NEED_PEER("/usr/bin/pcxtoppm");
+  Noise noise(11);
+  // RGB of an odd width, grey, 256 and 16 colours, bilevel.
+  std::vector<Bytes> rgbLines, greyLines, c256Lines, c16Lines, bitLines;
+  ci_pixdesc c256 = Desc(CI_KIND_COLOUR, CI_FORM_RGB, CI_PAL_256);
+  ci_pixdesc c16 = Desc(CI_KIND_COLOUR, CI_FORM_RGB, CI_PAL_16);
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) c256.palette[i][c] = c16.palette[i][c] = noise.Next();
+  for (int y = 0; y < 7; ++y) {
+    Bytes rgb, grey, p256, p16, bits;
+    for (int x = 0; x < 13; ++x) {
+      rgb.insert(rgb.end(), {noise.Next(), noise.Next(), noise.Next()});
+      grey.push_back(noise.Next());
+      p256.push_back(noise.Next());
+    }
+    for (int x = 0; x < 7; ++x) p16.push_back(noise.Next());
+    for (int x = 0; x < 3; ++x) bits.push_back(noise.Next());
+    rgbLines.push_back(rgb);
+    greyLines.push_back(grey);
+    c256Lines.push_back(p256);
+    c16Lines.push_back(p16);
+    bitLines.push_back(bits);
+  }
+  struct Case {
+    const char* what;
+    ci_pixdesc desc;
+    std::vector<Bytes>* lines;
+  } cases[] = {{"rgb", Desc(CI_KIND_COLOUR, CI_FORM_RGB), &rgbLines},
+               {"grey", Desc(CI_KIND_GREY), &greyLines},
+               {"256 colours", c256, &c256Lines},
+               {"16 colours", c16, &c16Lines},
+               {"bilevel", Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), &bitLines}};
+  for (const Case& c : cases) {
+    const std::string pcx = Path("ours.pcx"), ppm = Path("out.ppm"), err = Path("err");
+    ASSERT_EQ(0, WriteImage(pcx, 0, c.desc, *c.lines)) << c.what;
+    ASSERT_EQ(0, RunPeer({"/usr/bin/pcxtoppm", pcx}, "", ppm, err)) << c.what << TextOf(err);
+    Pnm got;
+    ASSERT_TRUE(ParsePnm(ReadAll(ppm), got)) << c.what;
+    // The expected pixels, from our own lines.
+    Bytes want;
+    int width = 0;
+    for (const Bytes& l : *c.lines) {
+      Line line{c.desc, l};
+      if (c.desc.kind == CI_KIND_BILEVEL) {
+        // Evened with a copy of the last byte.
+        if (line.bytes.size() & 1) line.bytes.push_back(line.bytes.back());
+        width = int(line.bytes.size()) * 8;
+        for (int black : BlackPixels(line, width)) want.insert(want.end(), 3, black ? 0 : 255);
+      } else if (c.desc.palkind == CI_PAL_16) {
+        width = int(l.size()) * 2;
+        for (uint8_t b : l)
+          for (int n : {b >> 4, b & 15}) want.insert(want.end(), c.desc.palette[n], c.desc.palette[n] + 3);
+      } else {
+        Bytes rgb = ToRgb(line);
+        width = int(rgb.size() / 3);
+        // The odd width is evened with a copy of the last pixel.
+        if (width & 1) {
+          rgb.insert(rgb.end(), rgb.end() - 3, rgb.end());
+          ++width;
+        }
+        want.insert(want.end(), rgb.begin(), rgb.end());
+      }
+    }
+    ASSERT_EQ(width, got.width) << c.what;
+    Bytes gotRgb;
+    for (int i = 0; i < got.width * got.height; ++i) {
+      if (got.kind == '6') gotRgb.insert(gotRgb.end(), &got.data[size_t(3 * i)], &got.data[size_t(3 * i + 3)]);
+      if (got.kind == '5') gotRgb.insert(gotRgb.end(), 3, got.data[size_t(i)]);
+      if (got.kind == '4') {
+        const int x = i % got.width, y = i / got.width;
+        const bool black = got.data[size_t(y * got.RowBytes() + x / 8)] & (0x80 >> (x % 8));
+        gotRgb.insert(gotRgb.end(), 3, black ? 0 : 255);
+      }
+    }
+    EXPECT_EQ(want, gotRgb) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace raster_test
