@@ -1,0 +1,202 @@
+// The Sun raster writer: byte-encoding, evening, header and colour map by
+// pixel kind, and netpbm reading our files.
+#include "sunras.h"
+
+#include "raster_test_util.h"
+
+namespace raster_test {
+namespace {
+
+using SunWriter = rastra_test::CoreTest;
+
+uint32_t Be32At(const Bytes& b, size_t at) {
+  return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+void SetCompression(int type) {
+  ci_ioctl_cmd block{};
+  block.type = 29;
+  block.words[0] = type;
+  ci_ioctl(2, 1, &block);
+}
+
+TEST(SunByteEncoding, RunsAndTheEscapeByte) {
+  struct Case {
+    Bytes in;
+    Bytes out;
+  } cases[] = {
+      {Bytes(300, 0x00), {0x80, 0xFF, 0x00, 0x80, 0x2B, 0x00}},
+      {{0x80}, {0x80, 0x00}},
+      {{0x80, 0x80}, {0x80, 0x01, 0x80}},
+      {{0x12, 0x12}, {0x12, 0x12}},
+      {{0x12, 0x12, 0x12}, {0x80, 0x02, 0x12}},
+      {{1, 2, 3}, {1, 2, 3}},
+      {Bytes(256, 7), {0x80, 0xFF, 7}},
+  };
+  for (const Case& c : cases) {
+    Bytes out(c.in.size() * 2);
+    out.resize(size_t(sunras_encode(c.in.data(), int(c.in.size()), out.data())));
+    EXPECT_EQ(c.out, out);
+  }
+}
+
+TEST_F(SunWriter, BilevelRowsAreInvertedEvenedAndEncoded) {
+  Bytes line(101, 0xFF);
+  line[0] = 0x0F;
+  SetCompression(1);
+  std::string path = Path("plain.ras");
+  ASSERT_EQ(0, WriteImage(path, 29, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {line}));
+  Bytes f = ReadAll(path);
+  ASSERT_EQ(32u + 102, f.size());
+  EXPECT_EQ(0x59A66A95u, Be32At(f, 0));
+  EXPECT_EQ(816u, Be32At(f, 4));
+  EXPECT_EQ(1u, Be32At(f, 8));
+  EXPECT_EQ(1u, Be32At(f, 12));
+  EXPECT_EQ(102u, Be32At(f, 16));
+  EXPECT_EQ(1u, Be32At(f, 20));
+  EXPECT_EQ(0u, Be32At(f, 24));
+  EXPECT_EQ(0u, Be32At(f, 28));
+  EXPECT_EQ(0xF0, f[32]);
+  EXPECT_EQ(0x00, f[32 + 100]);
+  EXPECT_EQ(0x00, f[32 + 101]);  // the evening byte, white
+
+  SetCompression(2);
+  path = Path("coded.ras");
+  ASSERT_EQ(0, WriteImage(path, 29, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {Bytes(300, 0xFF), Bytes(300, 0xFF)}));
+  f = ReadAll(path);
+  EXPECT_EQ(2u, Be32At(f, 20));
+  EXPECT_EQ(2u, Be32At(f, 8));
+  EXPECT_EQ(12u, Be32At(f, 16));
+  EXPECT_EQ((Bytes{0x80, 0xFF, 0x00, 0x80, 0x2B, 0x00, 0x80, 0xFF, 0x00, 0x80, 0x2B, 0x00}),
+            Bytes(f.begin() + 32, f.end()));
+}
+
+TEST_F(SunWriter, PaletteImagesCarryTheirColourMap) {
+  ci_pixdesc bgr = Desc(CI_KIND_COLOUR, CI_FORM_BGR, CI_PAL_256);
+  bgr.palette[4][0] = 11;  // blue
+  bgr.palette[4][1] = 22;
+  bgr.palette[4][2] = 33;  // red
+  const std::string path = Path("map.ras");
+  ASSERT_EQ(0, WriteImage(path, 29, bgr, {{4, 5, 6}, {7, 8, 9}}));
+  const Bytes f = ReadAll(path);
+  EXPECT_EQ(8u, Be32At(f, 12));
+  EXPECT_EQ(1u, Be32At(f, 20));
+  EXPECT_EQ(1u, Be32At(f, 24));
+  EXPECT_EQ(768u, Be32At(f, 28));
+  EXPECT_EQ(f.size() - 32 - 768, Be32At(f, 16));
+  EXPECT_EQ(4u, Be32At(f, 4));  // 3 indexes evened by 0xFF
+  EXPECT_EQ(33, f[32 + 4]);
+  EXPECT_EQ(22, f[32 + 256 + 4]);
+  EXPECT_EQ(11, f[32 + 512 + 4]);
+  EXPECT_EQ((Bytes{4, 5, 6, 0xFF, 7, 8, 9, 0xFF}), Bytes(f.begin() + 800, f.end()));
+}
+
+TEST_F(SunWriter, GreyAndRgbRows) {
+  ci_pixdesc table = Desc(CI_KIND_GREY, 0, CI_PAL_256);
+  ci_pixdesc table16 = Desc(CI_KIND_GREY, 0, CI_PAL_16);
+  for (int i = 0; i < 256; ++i) rastra_test::GreyTableOf(table)[i] = rastra_test::GreyTableOf(table16)[i] = uint8_t(255 - i);
+  struct Case {
+    const char* what;
+    ci_pixdesc desc;
+    Bytes line;
+    uint32_t depth, type, width;
+    Bytes row;
+  } cases[] = {
+      {"grey", Desc(CI_KIND_GREY), {1, 2}, 8, 1, 2, {1, 2}},
+      {"grey table", table, {1, 2, 3}, 8, 1, 4, {254, 253, 252, 0}},  // 0xFF through the table
+      {"grey, 16 levels", table16, {0x12}, 8, 1, 2, {254, 253}},
+      {"rgb", Desc(CI_KIND_COLOUR, CI_FORM_RGB), {1, 2, 3, 4, 5, 6}, 24, 3, 2, {1, 2, 3, 4, 5, 6}},
+      {"rgb, odd", Desc(CI_KIND_COLOUR, CI_FORM_RGB), {1, 2, 3}, 24, 3, 2, {1, 2, 3, 1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Path("kinds.ras");
+    ASSERT_EQ(0, WriteImage(path, 29, c.desc, {c.line})) << c.what;
+    const Bytes f = ReadAll(path);
+    EXPECT_EQ(c.depth, Be32At(f, 12)) << c.what;
+    EXPECT_EQ(c.type, Be32At(f, 20)) << c.what;
+    EXPECT_EQ(c.width, Be32At(f, 4)) << c.what;
+    EXPECT_EQ(0u, Be32At(f, 24)) << c.what;
+    EXPECT_EQ(c.row, Bytes(f.begin() + 32, f.end())) << c.what;
+  }
+}
+
+TEST_F(SunWriter, EveryRowHasTheFirstRowsSize) {
+  SetCompression(1);
+  const std::string path = Path("ragged.ras");
+  ASSERT_EQ(0, WriteImage(path, 29, Desc(CI_KIND_GREY), {{1, 2, 3, 4}, {5}, {6, 7, 8, 9, 10, 11}}));
+  const Bytes f = ReadAll(path);
+  EXPECT_EQ((Bytes{1, 2, 3, 4, 5, 0xFF, 0xFF, 0xFF, 6, 7, 8, 9}), Bytes(f.begin() + 32, f.end()));
+  EXPECT_EQ(3u, Be32At(f, 8));
+}
+
+TEST_F(SunWriter, AFullDiskIsReported) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full is missing";
+  EXPECT_EQ(ci_err(CI_E_DISK_FULL), WriteImage("/dev/full", 29, Desc(CI_KIND_GREY), {Bytes(40000, 1)}));
+  EXPECT_EQ(ci_err(CI_E_DISK_FULL), WriteImage("/dev/full", 29, Desc(CI_KIND_GREY), {Bytes(4, 1)}));
+}
+
+TEST_F(SunWriter, RasttopnmReadsOurFilesPixelForPixel) {
+  RASTER_NEED_PEER("/usr/bin/rasttopnm");
+  Noise noise(21);
+  ci_pixdesc c256 = Desc(CI_KIND_COLOUR, CI_FORM_RGB, CI_PAL_256);
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) c256.palette[i][c] = noise.Next();
+  auto lines = [&](int count, int bytes, bool runs) {
+    std::vector<Bytes> out;
+    for (int y = 0; y < count; ++y) {
+      Bytes l;
+      for (int i = 0; i < bytes; ++i) l.push_back(runs && (i / 5) % 2 ? 0xFF : noise.Next());
+      out.push_back(l);
+    }
+    return out;
+  };
+  struct Case {
+    const char* what;
+    ci_pixdesc desc;
+    std::vector<Bytes> lines;
+    int compression;
+  } cases[] = {
+      {"bilevel, standard", Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), lines(5, 3, true), 1},
+      {"bilevel, encoded", Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), lines(5, 7, true), 2},
+      {"grey", Desc(CI_KIND_GREY), lines(4, 11, false), 2},
+      {"rgb", Desc(CI_KIND_COLOUR, CI_FORM_RGB), lines(3, 15, false), 2},
+      {"256 colours", c256, lines(3, 9, false), 2},
+  };
+  for (const Case& c : cases) {
+    SetCompression(c.compression);
+    const std::string ras = Path("ours.ras"), pnm = Path("out.pnm"), err = Path("err");
+    ASSERT_EQ(0, WriteImage(ras, 29, c.desc, c.lines)) << c.what;
+    ASSERT_EQ(0, RunPeer({"/usr/bin/rasttopnm", ras}, "", pnm, err)) << c.what << TextOf(err);
+    Pnm got;
+    ASSERT_TRUE(ParsePnm(ReadAll(pnm), got)) << c.what;
+    ASSERT_EQ(int(c.lines.size()), got.height) << c.what;
+    for (int y = 0; y < got.height; ++y) {
+      Line line{c.desc, c.lines[size_t(y)]};
+      if (c.desc.kind == CI_KIND_BILEVEL) {
+        if (line.bytes.size() & 1) line.bytes.push_back(0xFF);
+        ASSERT_EQ('4', got.kind);
+        Line peer{Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {}};
+        for (int i = 0; i < got.RowBytes(); ++i) peer.bytes.push_back(uint8_t(~got.data[size_t(y * got.RowBytes() + i)]));
+        EXPECT_EQ(BlackPixels(line, got.width), BlackPixels(peer, got.width)) << c.what << " " << y;
+        continue;
+      }
+      // Evened as the writer evens: RGB by its last pixel, others by 0xFF.
+      if (c.desc.kind == CI_KIND_COLOUR && c.desc.palkind == CI_PAL_NONE) {
+        if ((line.bytes.size() / 3) & 1) line.bytes.insert(line.bytes.end(), line.bytes.end() - 3, line.bytes.end());
+      } else if (line.bytes.size() & 1) {
+        line.bytes.push_back(0xFF);
+      }
+      const Bytes want = ToRgb(line);
+      Bytes peer;
+      for (int x = 0; x < got.width; ++x) {
+        const uint8_t* px = &got.data[size_t(y * got.RowBytes() + (got.kind == '6' ? 3 * x : x))];
+        if (got.kind == '6') peer.insert(peer.end(), px, px + 3);
+        else peer.insert(peer.end(), 3, *px);
+      }
+      EXPECT_EQ(want, peer) << c.what << " " << y;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace raster_test
