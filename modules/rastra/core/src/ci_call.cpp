@@ -20,11 +20,13 @@
 #include "scnfr.h"
 #include "sunras.h"
 #include "sunrasfr.h"
-// Bilevel formats: CALS type 1, GTX.
+// Bilevel formats: CALS type 1, GTX, tiled CALS.
 #include "grp4.h"
 #include "grp4fr.h"
 #include "gtx.h"
 #include "gtxfr.h"
+#include "rif.h"
+#include "riffr.h"
 
 CI_MODULE_ID("ci_call.cpp 1.0");
 
@@ -80,6 +82,7 @@ int ci_call_open(int type, std::FILE* stream) {
     case 6:
     case 22:
     case 24: return gtxfr_open(stream);
+    case 34: return riffr_open(stream);
     default: return ci_err(CI_E_HEADER);
   }
 }
@@ -100,6 +103,7 @@ int ci_call_valid(int type) {
     case 6:
     case 22:
     case 24: return gtxfr_valid();
+    case 34: return riffr_valid();
     default: return 0;
   }
 }
@@ -132,6 +136,7 @@ void CallInfo(int type, o_i* request) {
     case 6:
     case 22:
     case 24: gtxfr_info(request); break;
+    case 34: riffr_info(request); break;
     default: break;  // type 31 has none: the request keeps the caller's values
   }
 }
@@ -170,6 +175,7 @@ void ci_call_free(int type) {
     case 6:
     case 22:
     case 24: gtxfr_free(); break;
+    case 34: riffr_free(); break;
     default: break;
   }
 }
@@ -192,6 +198,7 @@ int CallLine(int type, ci_io* io) {
     case 6:
     case 22:
     case 24: return gtxfr_line(io);
+    case 34: return riffr_line(io);
     default:
       io->rline->pixdesc.kind = CI_KIND_NONE;
       io->rline->pixdesc.form = 0;
@@ -216,6 +223,7 @@ int CallSeek(int type, ci_io* io, int linesDone, int target) {
     case 6:
     case 22:
     case 24: return gtxfr_seek(io, linesDone, target);
+    case 34: return riffr_seek(io, linesDone, target);
     default: return ci_err(CI_E_FORMAT);
   }
 }
@@ -277,7 +285,8 @@ bool ci_call_writer_reads_only(int type) {
     case 6:
     case 11:
     case 22:
-    case 24: return true;
+    case 24:
+    case 34: return true;
     default: return false;
   }
 }
@@ -301,6 +310,7 @@ int ci_call_write(ci_io* io) {
       case 6: result = gtx_write(io, 0); break;
       case 24: result = gtx_write(io, 1); break;
       case 22: result = gtx_write(io, 2); break;
+      case 34: result = rif_write(io); break;
       case 61:
         // Accepts every line and writes nothing.
         result = (io->line->length > 0 || io->line->buffer) ? 1 : 0;

@@ -277,6 +277,10 @@ void g4_coder_free(g4_coder& coder) {
   coder.width = 0;
 }
 
+int g4_write_all(std::FILE* f, const void* data, size_t n) {
+  return n == 0 || std::fwrite(data, 1, n, f) == n ? 0 : ci_err(CI_E_DISK_FULL);
+}
+
 // ---------------------------------------------------------------------------
 // CALS header.
 
@@ -316,19 +320,15 @@ struct Grp4Writer {
   bool started = false;  // the header of this image is written
 } g_writer;
 
-int writeAll(std::FILE* f, const void* data, size_t n) {
-  return n == 0 || std::fwrite(data, 1, n, f) == n ? 0 : ci_err(CI_E_DISK_FULL);
-}
-
 int writeHeader(std::FILE* f, int width, int lines) {
   uint8_t header[cals_header_size];
   cals_header(header, 1, g_writer.orientation, width, lines, g_writer.resolution);
-  return writeAll(f, header, sizeof header);
+  return g4_write_all(f, header, sizeof header);
 }
 
 }  // namespace
 
-int grp4_write(ci_io* io) {
+int cals1_write(ci_io* io, int orientation) {
   ci_chan* chan = io->chan;
   const ci_line* line = io->line;
   std::FILE* f = chan->stream;
@@ -340,14 +340,14 @@ int grp4_write(ci_io* io) {
     int result = 0;
     if (!w.started) {
       // Nothing written yet: the header, then an empty image.
-      w.orientation = ci_options(11) ? ci_options(11)[0] : 0;
+      w.orientation = orientation;
       w.resolution = line->resolution;
       if (!g4_coder_start(w.coder, 0)) return ci_err(CI_E_MEMORY);
       result = writeHeader(f, 0, 0);
     }
     w.started = false;
     if (result == 0) result = g4_encode_eofb(w.coder.bits) ? 0 : ci_err(CI_E_MEMORY);
-    if (result == 0) result = writeAll(f, w.coder.bits.data, g4_bits_take(w.coder.bits));
+    if (result == 0) result = g4_write_all(f, w.coder.bits.data, g4_bits_take(w.coder.bits));
     const int width = w.coder.width;
     g4_coder_free(w.coder);
     if (result != 0) return result;
@@ -359,8 +359,7 @@ int grp4_write(ci_io* io) {
   if (chan->lines_done >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
 
   if (chan->lines_done <= 0) {
-    const int32_t* options = ci_options(11);
-    w.orientation = options ? options[0] : 0;
+    w.orientation = orientation;
     w.resolution = line->resolution;
     const int width = im_width_line(line);
     if (!g4_coder_start(w.coder, width)) return ci_err(CI_E_MEMORY);
@@ -370,6 +369,11 @@ int grp4_write(ci_io* io) {
   }
   int result = g4_coder_line(w.coder, line->buffer, line->length, G4_LONG_2496);
   if (result != 0) return result;
-  result = writeAll(f, w.coder.bits.data, g4_bits_take(w.coder.bits));
+  result = g4_write_all(f, w.coder.bits.data, g4_bits_take(w.coder.bits));
   return result != 0 ? result : line->length;
+}
+
+int grp4_write(ci_io* io) {
+  const int32_t* options = ci_options(11);
+  return cals1_write(io, options ? options[0] : 0);
 }

@@ -134,6 +134,10 @@ bool g4_coder_start(g4_coder& coder, int width);
 int g4_coder_line(g4_coder& coder, const uint8_t* runs, int length, g4_longrun rule);
 void g4_coder_free(g4_coder& coder);
 
+// Writes n bytes to a file stream: 0, or ci_err(CI_E_DISK_FULL) when not all
+// of them were taken.
+int g4_write_all(std::FILE* f, const void* data, size_t n);
+
 // ---------------------------------------------------------------------------
 // CALS raster header: sixteen 128-byte records.
 
@@ -148,3 +152,5 @@ void cals_header(uint8_t out[cals_header_size], int rtype, int orientation, int 
 // The writer entry: the line's byte length, 0 for the closing call, or a
 // negative error code.
 int grp4_write(ci_io* io);
+// The same writer with the orientation given (tiled CALS type 1 files).
+int cals1_write(ci_io* io, int orientation);

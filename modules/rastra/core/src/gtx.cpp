@@ -77,23 +77,19 @@ struct GtxWriter {
   bool lsb = false;
 } g_gtx;
 
-int writeAll(std::FILE* f, const void* data, size_t n) {
-  return n == 0 || std::fwrite(data, 1, n, f) == n ? 0 : ci_err(CI_E_DISK_FULL);
-}
-
 // Hands over the whole coded bytes, in the selected bit order.
 int writeBits(std::FILE* f) {
   g4_bits& bits = g_gtx.coder.bits;
   g4_bits_drain(bits);
   if (g_gtx.lsb) g4_bits_reverse(bits, 0);
-  return writeAll(f, bits.data, g4_bits_take(bits));
+  return g4_write_all(f, bits.data, g4_bits_take(bits));
 }
 
 int writeRecord(std::FILE* f, uint32_t record) {
   uint8_t bytes[4];
   putBig(bytes, record, 4);
   g_gtx.lastRecord = record;
-  return writeAll(f, bytes, 4);
+  return g4_write_all(f, bytes, 4);
 }
 
 // Variant 0: a record for every black stretch; the end of line on the one
@@ -123,7 +119,7 @@ int headerAt0(std::FILE* f) {
   uint8_t bytes[gtx_header_size];
   gtx_header_write(bytes, g_gtx.header);
   if (std::fseek(f, 0, SEEK_SET) != 0) return ci_err(CI_E_DISK_FULL);
-  return writeAll(f, bytes, sizeof bytes);
+  return g4_write_all(f, bytes, sizeof bytes);
 }
 
 int finish(std::FILE* f, int linesDone) {
@@ -192,7 +188,7 @@ int gtx_write(ci_io* io, int variant) {
     if (!g4_coder_start(w.coder, width)) return ci_err(CI_E_MEMORY);
     uint8_t bytes[gtx_header_size];
     gtx_header_write(bytes, w.header);
-    const int result = writeAll(f, bytes, sizeof bytes);
+    const int result = g4_write_all(f, bytes, sizeof bytes);
     if (result != 0) return result;
   }
 
