@@ -42,15 +42,33 @@ Taken Read(CSScanDataBuffer& ring, int size = 4096) {
   return t;
 }
 
+// A ring made ready for a scan of `type` with `bytesPerLine`.
+class Ring : public CSScanDataBuffer {
+ public:
+  Ring(int count, int blockSize, eDataType type = dtGray, int bytesPerLine = kDefaultBytesPerLine)
+      : CSScanDataBuffer(count, blockSize) {
+    Reset(type);
+    SetNumBytesPerLine(bytesPerLine);
+  }
+};
+
+// One GetLine call and what it handed out.
+struct LineOut {
+  unsigned char* p0 = nullptr;
+  unsigned char* p1 = nullptr;
+  unsigned char* p2 = nullptr;
+  int components = 0;
+  int width = 0;
+  int Next(CSLineBuffer& line) { return line.GetLine(&p0, &p1, &p2, &components, &width); }
+};
+
 class RingTest : public ::testing::Test {
  protected:
   PfManualClock clock_;
 };
 
 TEST_F(RingTest, AFullRingRefusesAWriteAfterItsTimeOutAndOneReadMakesRoom) {
-  CSScanDataBuffer ring(2, 1000);
-  ring.Reset(dtGray);
-  ring.SetNumBytesPerLine(10);
+  Ring ring(2, 1000, dtGray, 10);
   EXPECT_EQ(Write(ring, Lines(10, 10)), 0);
   EXPECT_EQ(Write(ring, Lines(10, 10, 1)), 0);
   EXPECT_EQ(ring.GetNumBuffersInUse(), 2);
@@ -97,9 +115,7 @@ TEST_F(RingTest, AWriteClearsTheEmptyEvent) {
 }
 
 TEST_F(RingTest, BlocksKeepTheirDirectionAndALongBlockIsCut) {
-  CSScanDataBuffer ring(4, 50);
-  ring.Reset(dtGray);
-  ring.SetNumBytesPerLine(10);
+  Ring ring(4, 50, dtGray, 10);
   const Bytes block = Lines(8, 10);
   EXPECT_EQ(Write(ring, block, dirBackward), 0);  // 80 bytes into 50
   const Taken taken = Read(ring);
@@ -117,9 +133,7 @@ TEST_F(RingTest, ADestinationSmallerThanTheBlockGetsWhatFitsAndItsLength) {
 }
 
 TEST_F(RingTest, ALineLimitCutsTheBlockThatReachesItAndRefusesTheRest) {
-  CSScanDataBuffer ring(4, 4096);
-  ring.Reset(dtGray);
-  ring.SetNumBytesPerLine(10);
+  Ring ring(4, 4096, dtGray, 10);
   ring.SetLineLimit(300, 250);
   EXPECT_EQ(Write(ring, Lines(100, 10)), 0);
   EXPECT_EQ(Read(ring).data.size(), 500u);  // the first 50 lines
@@ -130,9 +144,7 @@ TEST_F(RingTest, ALineLimitCutsTheBlockThatReachesItAndRefusesTheRest) {
 }
 
 TEST_F(RingTest, ALineLimitCountsBackwardBlocksDown) {
-  CSScanDataBuffer ring(8, 4096);
-  ring.Reset(dtGray);
-  ring.SetNumBytesPerLine(10);
+  Ring ring(8, 4096, dtGray, 10);
   ring.SetLineLimit(100, 30);
   EXPECT_EQ(Write(ring, Lines(40, 10), dirBackward), 0);  // 30 - 40, kept at 0
   EXPECT_EQ(Write(ring, Lines(90, 10)), 0);
@@ -144,9 +156,7 @@ TEST_F(RingTest, ALineLimitCountsBackwardBlocksDown) {
 }
 
 TEST_F(RingTest, TheLinePositionFollowsTheDirectionAndStaysAtOrAboveZero) {
-  CSScanDataBuffer ring(8, 4096);
-  ring.Reset(dtGray);
-  ring.SetNumBytesPerLine(10);
+  Ring ring(8, 4096, dtGray, 10);
   ring.SetCurrentLinePosition(30);
   Write(ring, Lines(20, 10));
   EXPECT_EQ(ring.GetCurrentLinePosition(), 50);
@@ -163,9 +173,7 @@ TEST_F(RingTest, TheLinePositionFollowsTheDirectionAndStaysAtOrAboveZero) {
 }
 
 TEST_F(RingTest, RunLengthBlocksCountTheirZeroBytesAsLines) {
-  CSScanDataBuffer ring(4, 4096);
-  ring.Reset(dtRunLength);
-  ring.SetNumBytesPerLine(1);
+  Ring ring(4, 4096, dtRunLength, 1);
   ring.SetLineLimit(2, 0);
   const Bytes block = {0x85, 0x03, 0, 0x0A, 0, 0x01, 0x01, 0};
   EXPECT_EQ(Write(ring, block), 0);
@@ -175,24 +183,18 @@ TEST_F(RingTest, RunLengthBlocksCountTheirZeroBytesAsLines) {
 
 TEST_F(RingTest, BytesPerLineBelowOneCountNoLines) {
   for (int bytesPerLine : {0, -4}) {
-    CSScanDataBuffer ring(4, 100);
-    ring.Reset(dtGray);
-    ring.SetNumBytesPerLine(bytesPerLine);
+    Ring ring(4, 100, dtGray, bytesPerLine);
     ring.SetLineLimit(5, 0);
     EXPECT_EQ(Write(ring, Bytes(100, 7)), 0) << bytesPerLine;
     EXPECT_EQ(ring.GetCurrentLinePosition(), 0);
     CSLineBuffer line(100);
     EXPECT_EQ(ring.FillLineBuffer(&line), 1);
-    unsigned char *p0, *p1, *p2;
-    int components = 0, width = 0;
-    EXPECT_EQ(line.GetLine(&p0, &p1, &p2, &components, &width), 0) << bytesPerLine;
+    EXPECT_EQ(LineOut().Next(line), 0) << bytesPerLine;
   }
 }
 
 TEST_F(RingTest, TheEndBlockEndsTheReaderWithMinusOne) {
-  CSScanDataBuffer ring(2, 100);
-  ring.Reset(dtGray);
-  ring.SetNumBytesPerLine(10);
+  Ring ring(2, 100, dtGray, 10);
   EXPECT_EQ(Write(ring, Lines(10, 10), dirBackward), 0);
   EXPECT_EQ(ring.InsertEOFBuffer(), 0);
   CSLineBuffer line(100);
@@ -205,8 +207,7 @@ TEST_F(RingTest, TheEndBlockEndsTheReaderWithMinusOne) {
 }
 
 TEST_F(RingTest, ResetEmptiesTheRingAndRestoresTheRoom) {
-  CSScanDataBuffer ring(3, 100);
-  ring.Reset(dtGray);
+  Ring ring(3, 100, dtGray);
   ring.SetLineLimit(1, 1);
   EXPECT_EQ(Write(ring, Bytes(100)), 1);
   ring.SetLineLimit(0, 0);
@@ -236,9 +237,7 @@ TEST_F(RingTest, ResetWakesAWaiterOfTheRoomEventAndLeavesItClear) {
 // The reader never takes a block that a Reset removed, and never sees an end
 // of data that nobody wrote.
 TEST(RingRace, AResetRacingTheReaderNeverGivesAFalseEnd) {
-  CSScanDataBuffer ring(4, 64);
-  ring.Reset(dtGray);
-  ring.SetNumBytesPerLine(8);
+  Ring ring(4, 64, dtGray, 8);
   std::atomic<bool> done{false};
   std::atomic<int> ends{0};
   std::atomic<int> blocks{0};
@@ -269,9 +268,7 @@ TEST(RingRace, AResetRacingTheReaderNeverGivesAFalseEnd) {
 
 TEST(RingRace, OneWriterAndOneReaderPassEveryBlockInOrder) {
   constexpr int kBlocks = 2000;
-  CSScanDataBuffer ring(3, 16);
-  ring.Reset(dtGray);
-  ring.SetNumBytesPerLine(16);
+  Ring ring(3, 16, dtGray, 16);
   std::vector<int> seen;
   TestThread reader([&] {
     CSLineBuffer line(16);
@@ -279,9 +276,8 @@ TEST(RingRace, OneWriterAndOneReaderPassEveryBlockInOrder) {
       const int result = ring.FillLineBuffer(&line);
       if (result == -1) break;
       if (result == 0) continue;
-      unsigned char *p0, *p1, *p2;
-      int components = 0, width = 0;
-      while (line.GetLine(&p0, &p1, &p2, &components, &width)) seen.push_back(p0[0] | p0[1] << 8);
+      LineOut out;
+      while (out.Next(line)) seen.push_back(out.p0[0] | out.p0[1] << 8);
     }
   });
   for (int i = 0; i < kBlocks; ++i) {
@@ -308,9 +304,7 @@ class LineBufferTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineBufferTest, HandsOutEveryWholeLineWithItsWidth) {
   const LineCase c = GetParam();
-  CSScanDataBuffer ring(2, 2048);
-  ring.Reset(c.type);
-  ring.SetNumBytesPerLine(c.bytesPerLine);
+  Ring ring(2, 2048, c.type, c.bytesPerLine);
   const Bytes block = Lines(3, c.bytesPerLine);
   Bytes withTail = block;
   withTail.push_back(0xEE);  // a partial line is not handed out
@@ -320,18 +314,15 @@ TEST_P(LineBufferTest, HandsOutEveryWholeLineWithItsWidth) {
   EXPECT_EQ(line.GetPlexorDataType(), c.type);
   EXPECT_EQ(line.GetBufferSize(), 2048);
   for (int n = 0; n < 3; ++n) {
-    unsigned char *p0 = nullptr, *p1 = nullptr, *p2 = nullptr;
-    int components = 0, width = 0;
-    ASSERT_EQ(line.GetLine(&p0, &p1, &p2, &components, &width), 1) << n;
-    EXPECT_EQ(components, c.components);
-    EXPECT_EQ(width, c.width);
-    EXPECT_EQ(*p0, n & 0xFF);
-    EXPECT_EQ(p1 - p0, c.components == 3 ? 1 : 0);
-    EXPECT_EQ(p2 - p0, c.components == 3 ? 2 : 0);
+    LineOut out;
+    ASSERT_EQ(out.Next(line), 1) << n;
+    EXPECT_EQ(out.components, c.components);
+    EXPECT_EQ(out.width, c.width);
+    EXPECT_EQ(*out.p0, n & 0xFF);
+    EXPECT_EQ(out.p1 - out.p0, c.components == 3 ? 1 : 0);
+    EXPECT_EQ(out.p2 - out.p0, c.components == 3 ? 2 : 0);
   }
-  unsigned char *p0, *p1, *p2;
-  int components = 0, width = 0;
-  EXPECT_EQ(line.GetLine(&p0, &p1, &p2, &components, &width), 0);
+  EXPECT_EQ(LineOut().Next(line), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(DataTypes, LineBufferTest,
@@ -344,52 +335,40 @@ INSTANTIATE_TEST_SUITE_P(DataTypes, LineBufferTest,
                          });
 
 TEST(LineBuffer, RunLengthLinesTakeTheWidthOfTheFirstLine) {
-  CSScanDataBuffer ring(2, 64);
-  ring.Reset(dtRunLength);
-  ring.SetNumBytesPerLine(1);
+  Ring ring(2, 64, dtRunLength, 1);
   const Bytes block = {0x85, 0x03, 0, 0x0A, 0, 0x81, 0x01, 0x01, 0};
   ASSERT_EQ(Write(ring, block), 0);
   CSLineBuffer line(64);
   ASSERT_EQ(ring.FillLineBuffer(&line), 1);
   const std::ptrdiff_t starts[] = {0, 3, 5};
   for (std::ptrdiff_t start : starts) {
-    unsigned char *p0, *p1, *p2;
-    int components = 0, width = 0;
-    ASSERT_EQ(line.GetLine(&p0, &p1, &p2, &components, &width), 1) << start;
-    EXPECT_EQ(width, 5 + 3);
-    EXPECT_EQ(components, 1);
-    EXPECT_EQ(p0[0], block[start]);
+    LineOut out;
+    ASSERT_EQ(out.Next(line), 1) << start;
+    EXPECT_EQ(out.width, 5 + 3);
+    EXPECT_EQ(out.components, 1);
+    EXPECT_EQ(out.p0[0], block[start]);
   }
-  unsigned char *p0, *p1, *p2;
-  int components = 0, width = 0;
-  EXPECT_EQ(line.GetLine(&p0, &p1, &p2, &components, &width), 0);
+  EXPECT_EQ(LineOut().Next(line), 0);
 }
 
 TEST(LineBuffer, ARunLengthBlockWithoutAnEndByteIsOneLine) {
-  CSScanDataBuffer ring(2, 64);
-  ring.Reset(dtRunLength);
-  ring.SetNumBytesPerLine(1);
+  Ring ring(2, 64, dtRunLength, 1);
   const Bytes block = {0x7F, 0x7F, 0x01};
   ASSERT_EQ(Write(ring, block), 0);
   CSLineBuffer line(64);
   ASSERT_EQ(ring.FillLineBuffer(&line), 1);
-  unsigned char *p0, *p1, *p2;
-  int components = 0, width = 0;
-  EXPECT_EQ(line.GetLine(&p0, &p1, &p2, &components, &width), 1);
-  EXPECT_EQ(width, 255);
-  EXPECT_EQ(line.GetLine(&p0, &p1, &p2, &components, &width), 0);
+  LineOut out;
+  EXPECT_EQ(out.Next(line), 1);
+  EXPECT_EQ(out.width, 255);
+  EXPECT_EQ(out.Next(line), 0);
 }
 
 TEST(LineBuffer, AnUnknownDataTypeHandsOutNoLine) {
-  CSScanDataBuffer ring(2, 64);
-  ring.Reset(static_cast<eDataType>(32));
-  ring.SetNumBytesPerLine(8);
+  Ring ring(2, 64, static_cast<eDataType>(32), 8);
   ASSERT_EQ(Write(ring, Bytes(64, 1)), 0);
   CSLineBuffer line(64);
   ASSERT_EQ(ring.FillLineBuffer(&line), 1);
-  unsigned char *p0, *p1, *p2;
-  int components = 0, width = 0;
-  EXPECT_EQ(line.GetLine(&p0, &p1, &p2, &components, &width), 0);
+  EXPECT_EQ(LineOut().Next(line), 0);
 }
 
 class BufferCountTest : public ::testing::Test {

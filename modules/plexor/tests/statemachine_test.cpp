@@ -148,12 +148,14 @@ class TimerTest : public StateMachineTest {
  protected:
   TimerTest() {
     machine_.SetState(S_READY);
-    machine_.AddEventTimer(&warmUp_);
-    machine_.AddEventTimer(&load_);
-    machine_.AddEventTimer(&start_);
-    Row(S_READY, E_TM_WARMING_UP, S_READY, "warm up");
-    Row(S_READY, E_TM_LOAD, S_READY, "load");
-    Row(S_READY, E_TM_SCAN_START, S_READY, "start");
+    AddTimer(&warmUp_, "warm up");
+    AddTimer(&load_, "load");
+    AddTimer(&start_, "start");
+  }
+  // Registers the timer and a row that records its expiry as `name`.
+  void AddTimer(CSEventTimer* timer, const char* name) {
+    machine_.AddEventTimer(timer);
+    Row(S_READY, timer->GetEvent(), S_READY, name);
   }
   void Tick(ULONGLONG milliseconds) {
     clock_.Advance(milliseconds);
@@ -208,12 +210,9 @@ TEST_F(TimerTest, OnlyRunningTimersCountDownAndExpiriesComeInRegistrationOrder) 
 
 TEST_F(TimerTest, ASixthTimerIsIgnored) {
   CSEventTimer fourth(100, kA, "fourth"), fifth(100, kB, "fifth"), sixth(100, kC, "sixth");
-  machine_.AddEventTimer(&fourth);
-  machine_.AddEventTimer(&fifth);
-  machine_.AddEventTimer(&sixth);
-  Row(S_READY, kA, S_READY, "fourth");
-  Row(S_READY, kB, S_READY, "fifth");
-  Row(S_READY, kC, S_READY, "sixth");
+  AddTimer(&fourth, "fourth");
+  AddTimer(&fifth, "fifth");
+  AddTimer(&sixth, "sixth");
   fourth.Start();
   fifth.Start();
   sixth.Start();
