@@ -40,8 +40,8 @@ void CSSemaphore::Release(unsigned count) {
 }
 
 void CSSemaphore::Reset() {
-  // Each attempt takes what is there without waiting for more: a count that
-  // a thread adds after the drain began is drained with the rest.
+  // Each attempt takes one count without waiting; the drain ends at the first
+  // attempt that finds none, so a Reset never pauses the scanner thread.
   while (Wait(0) == 0) {
   }
   if (m_initialCount != 0) ReleaseSemaphore(m_handle, m_initialCount, nullptr);
