@@ -8,3 +8,6 @@
 #include "plexor_statemachine.h"
 #include "plexor_thread.h"
 #include "plexor_vocabulary.h"
+#include "plexor_messages.h"
+#include "plexor_models.h"
+#include "plexor_scannerset.h"

@@ -19,6 +19,7 @@ constexpr std::uint32_t kCardPositionUnits = 178758;
 std::mutex g_throttleLock;
 bool g_throttled = false;
 DWORD g_lastThrottled = 0;
+int g_throttledCalls = 0;
 
 bool IsPositionCondition(int errorClass, int code) {
   return errorClass == CSBasicScanner::kErrorClassSense && code >= 0x3000 && code <= 0x3FFF;
@@ -35,6 +36,12 @@ void ThrottleScsiCall() {
   }
   g_throttled = true;
   g_lastThrottled = now;
+  ++g_throttledCalls;
+}
+
+int ThrottledCallCount() {
+  std::lock_guard<std::mutex> guard(g_throttleLock);
+  return g_throttledCalls;
 }
 
 CSBasicScanner::CSBasicScanner() = default;
