@@ -1,0 +1,209 @@
+// The HRF reader: tiles and bands, byte order and index forms, refused and
+// impossible headers, broken tiles, and seeking.
+#include "hrffr.h"
+
+#include "hrf_scn_fixtures.h"
+
+namespace raster_test {
+namespace {
+
+using HrfReader = rastra_test::CoreTest;
+
+std::vector<Bytes> Picture(int width, int height, uint32_t seed) {
+  Noise noise(seed);
+  std::vector<Bytes> lines;
+  for (int y = 0; y < height; ++y) {
+    Bytes line(size_t((width + 7) / 8));
+    for (size_t i = 0; i < line.size(); ++i) {
+      // Runs of white and black with some texture.
+      const int band = int(i / 7 + size_t(y) / 9) % 4;
+      line[i] = band == 0 ? 0xFF : band == 1 ? 0x00 : band == 2 ? noise.Next() : 0xF0;
+    }
+    if (width % 8) line.back() |= uint8_t(0xFF >> (width % 8));
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST_F(HrfReader, TilesOfAThousandBySevenHundred) {
+  HrfSpec s;
+  s.width = 1000;
+  s.lines = Picture(1000, 700, 1);
+  const std::string path = Path("a.hrf");
+  const Bytes file = MakeHrf(s);
+  EXPECT_EQ(3, file[kHrfBlock8 + 84]);  // tile columns
+  EXPECT_EQ(3, file[kHrfBlock8 + 86]);  // tile rows
+  WriteAll(path, file);
+  const ReadResult r = ReadImage(path, 12);
+  ASSERT_EQ(0, r.info.error);
+  EXPECT_EQ(1000, r.info.width);
+  EXPECT_EQ(700, r.info.height);
+  EXPECT_EQ(400, r.info.resolution);
+  EXPECT_EQ(1, r.info.res_known);
+  EXPECT_EQ(1, r.info.image_class);
+  ASSERT_EQ(700u, r.lines.size());
+  EXPECT_EQ(-1, r.end);
+  for (size_t y = 0; y < 700; ++y) {
+    ASSERT_EQ(125u, r.lines[y].bytes.size());
+    ASSERT_EQ(s.lines[y], r.lines[y].bytes) << y;
+    EXPECT_EQ(CI_FORM_PACKED, r.lines[y].desc.form);
+  }
+}
+
+TEST_F(HrfReader, ByteOrderIndexFormAndOldVersionsReadAlike) {
+  HrfSpec base;
+  base.width = 530;
+  base.lines = Picture(530, 400, 2);
+  struct Case {
+    const char* what;
+    std::function<void(HrfSpec&)> change;
+  } cases[] = {
+      {"little-endian", [](HrfSpec&) {}},
+      {"big-endian", [](HrfSpec& s) { s.big_endian = true; }},
+      {"8-byte index entries", [](HrfSpec& s) { s.wide_index = true; }},
+      {"version 01 ignores bytes 28 to 35",
+       [](HrfSpec& s) {
+         std::memcpy(s.version, "0100", 4);
+         s.patch = [](Bytes& f) { f[28] = f[31] = f[34] = 0x7A; };
+       }},
+      {"tiles 64 by 16", [](HrfSpec& s) {
+         s.tile_width = 64;
+         s.tile_height = 16;
+       }},
+  };
+  for (const Case& c : cases) {
+    HrfSpec s = base;
+    c.change(s);
+    const std::string path = Path("b.hrf");
+    WriteAll(path, MakeHrf(s));
+    const ReadResult r = ReadImage(path, 12);
+    ASSERT_EQ(0, r.info.error) << c.what;
+    EXPECT_EQ(530, r.info.width) << c.what;
+    EXPECT_EQ(400, r.info.resolution) << c.what;
+    ASSERT_EQ(400u, r.lines.size()) << c.what;
+    for (size_t y = 0; y < 400; ++y) ASSERT_EQ(base.lines[y], r.lines[y].bytes) << c.what << " " << y;
+  }
+}
+
+TEST_F(HrfReader, RowsWiderThanABandReadOneLineABand) {
+  HrfSpec s;
+  s.width = 8 * 60000;  // one band row of 60000 bytes
+  s.tile_width = 8 * 30000;
+  s.tile_height = 2;
+  s.lines = Picture(s.width, 3, 3);
+  const std::string path = Path("wide.hrf");
+  WriteAll(path, MakeHrf(s));
+  const ReadResult r = ReadImage(path, 12);
+  ASSERT_EQ(0, r.info.error);
+  ASSERT_EQ(3u, r.lines.size());
+  for (size_t y = 0; y < 3; ++y) EXPECT_EQ(s.lines[y], r.lines[y].bytes) << y;
+  // A buffer smaller than a line is refused.
+  EXPECT_EQ(ci_err(CI_E_COMPLEX), ReadImage(path, 12, 1000).end);
+}
+
+TEST_F(HrfReader, RefusedAndImpossibleHeaders) {
+  HrfSpec base;
+  base.width = 64;
+  base.lines = Picture(64, 10, 4);
+  auto put32 = [](Bytes& f, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) f[at + size_t(i)] = uint8_t(v >> (8 * i));
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Bytes&)> patch;
+    int error;
+  } cases[] = {
+      {"signature", [](Bytes& f) { f[3] = 'X'; }, ci_err(CI_E_HEADER)},
+      {"version", [](Bytes& f) { f[16] = '1'; }, ci_err(CI_E_HEADER)},
+      {"block 7 type", [](Bytes& f) { f[kHrfBlock7 + 2] = 2; }, ci_err(CI_E_HEADER)},
+      {"block 8 type", [](Bytes& f) { f[kHrfBlock8 + 2] = 2; }, ci_err(CI_E_HEADER)},
+      {"block 8 word 50", [](Bytes& f) { f[kHrfBlock8 + 50] = 2; }, ci_err(CI_E_HEADER)},
+      {"tile width not a multiple of 8", [&](Bytes& f) { put32(f, kHrfBlock8 + 88, 396); }, ci_err(CI_E_CORRUPT)},
+      {"no tile width", [&](Bytes& f) { put32(f, kHrfBlock8 + 88, 0); }, ci_err(CI_E_CORRUPT)},
+      {"no tile height", [&](Bytes& f) { put32(f, kHrfBlock8 + 92, 0); }, ci_err(CI_E_CORRUPT)},
+      {"columns too few", [&](Bytes& f) { put32(f, kHrfBlock8 + 56, 401); }, ci_err(CI_E_CORRUPT)},
+      {"rows too few", [&](Bytes& f) { put32(f, kHrfBlock8 + 52, 321); }, ci_err(CI_E_CORRUPT)},
+      {"no width", [&](Bytes& f) { put32(f, kHrfBlock8 + 56, 0); }, ci_err(CI_E_CORRUPT)},
+  };
+  for (const Case& c : cases) {
+    HrfSpec s = base;
+    s.patch = c.patch;
+    const std::string path = Path("bad.hrf");
+    WriteAll(path, MakeHrf(s));
+    EXPECT_EQ(c.error, ReadImage(path, 12).info.error) << c.what;
+  }
+}
+
+TEST_F(HrfReader, BrokenTilesAreCorrupted) {
+  HrfSpec base;
+  base.width = 800;  // two columns
+  base.lines = Picture(800, 20, 5);
+  const size_t tile0 = 2520;
+  struct Case {
+    const char* what;
+    std::function<void(Bytes&)> patch;
+  } cases[] = {
+      // The first code of the first column gives 51 bytes of a 50-byte line.
+      {"a code past its tile line", [&](Bytes& f) {
+         f[tile0 + 4] = 0xE0;
+         f[tile0 + 5] = 51;
+       }},
+      // The second column's block says it holds nothing: no band.
+      {"a column without lines", [&](Bytes& f) {
+         const size_t dir = size_t(f[kHrfBlock8 + 96]) | size_t(f[kHrfBlock8 + 97]) << 8 |
+                            size_t(f[kHrfBlock8 + 98]) << 16;
+         const size_t tile1 = size_t(f[dir + 10]) | size_t(f[dir + 11]) << 8 | size_t(f[dir + 12]) << 16;
+         f[tile1] = 4;
+         f[tile1 + 1] = 0;
+       }},
+      {"an index of another type", [&](Bytes& f) {
+         const size_t dir = size_t(f[kHrfBlock8 + 96]) | size_t(f[kHrfBlock8 + 97]) << 8 |
+                            size_t(f[kHrfBlock8 + 98]) << 16;
+         f[dir + 2] = 6;
+       }},
+  };
+  for (const Case& c : cases) {
+    HrfSpec s = base;
+    s.patch = c.patch;
+    const std::string path = Path("broken.hrf");
+    WriteAll(path, MakeHrf(s));
+    const ReadResult r = ReadImage(path, 12);
+    ASSERT_EQ(0, r.info.error) << c.what;
+    EXPECT_TRUE(r.lines.empty()) << c.what;
+    EXPECT_EQ(ci_err(CI_E_CORRUPT), r.end) << c.what;
+  }
+  // The file ends inside a tile: the end of the image.
+  Bytes cut = MakeHrf(base);
+  cut.resize(tile0 + 300);
+  WriteAll(Path("cut.hrf"), cut);
+  EXPECT_EQ(-1, ReadImage(Path("cut.hrf"), 12).end);
+}
+
+TEST_F(HrfReader, SeekingReadsForward) {
+  HrfSpec s;
+  s.width = 100;
+  s.tile_height = 16;
+  s.lines = Picture(100, 90, 6);
+  const std::string path = Path("seek.hrf");
+  WriteAll(path, MakeHrf(s));
+  o_i req{};
+  req.path = path.c_str();
+  req.type = 12;
+  req.mode = 1;
+  ASSERT_EQ(1, ci_open(&req));
+  uint8_t buffer[16];
+  ci_rline line{};
+  line.handle = 1;
+  line.buffer = buffer;
+  line.capacity = sizeof buffer;
+  for (int target : {40, 7, 89}) {
+    ASSERT_EQ(0, ci_seek(1, target, 0)) << target;
+    ASSERT_EQ(1, ci_read(&line)) << target;
+    EXPECT_EQ(s.lines[size_t(target)], Bytes(buffer, buffer + line.length)) << target;
+  }
+  EXPECT_EQ(-1, ci_seek(1, 95, 0));
+  ci_close(1);
+}
+
+}  // namespace
+}  // namespace raster_test

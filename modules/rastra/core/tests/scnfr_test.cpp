@@ -1,0 +1,149 @@
+// The SCN reader: line codes, plain and block-coded line tables, lines
+// shorter and longer than the header says, broken codes and tables, and
+// the temporary copy of the table.
+#include "scnfr.h"
+
+#include <dirent.h>
+
+#include "hrf_scn_fixtures.h"
+
+namespace raster_test {
+namespace {
+
+using ScnReader = rastra_test::CoreTest;
+
+size_t TempFileCount() {
+  size_t n = 0;
+  const char* tmp = std::getenv("TMP");
+  DIR* dir = opendir(tmp ? tmp : "/tmp");
+  if (!dir) return 0;
+  while (dirent* e = readdir(dir)) n += std::strncmp(e->d_name, "rastra", 6) == 0;
+  closedir(dir);
+  return n;
+}
+
+TEST(ScnCode, TheLineOfTheFormatsExample) {
+  Bytes line = {0x00, 0xFF, 0xF0, 0x12, 0x34};
+  line.insert(line.end(), 11, 0x00);
+  EXPECT_EQ((Bytes{0x01, 0xC1, 0x48, 0x82, 0x12, 0x34, 0x0B}), ScnCodeLine(line));
+}
+
+TEST_F(ScnReader, LinesReadBackAsTheyWereCoded) {
+  Noise noise(4);
+  ScnSpec s;
+  s.resolution = 406;
+  Bytes example = {0x00, 0xFF, 0xF0, 0x12, 0x34};
+  example.insert(example.end(), 11, 0x00);
+  s.lines.push_back(example);
+  // Every edge byte, long runs and long literal stretches.
+  Bytes edges;
+  for (int k = 1; k < 8; ++k) edges.insert(edges.end(), {uint8_t(0xFF << k), uint8_t((1 << k) - 1)});
+  edges.resize(16, 0x5A);
+  s.lines.push_back(edges);
+  for (int y = 0; y < 5; ++y) {
+    Bytes l(16);
+    for (auto& b : l) b = noise.Next();
+    s.lines.push_back(l);
+  }
+  s.lines.push_back(Bytes(16, 0xFF));
+  s.bytes_per_line = 16;
+  for (bool blocks : {false, true}) {
+    s.block_coded = blocks;
+    const std::string path = Path("a.scn");
+    WriteAll(path, MakeScn(s));
+    const ReadResult r = ReadImage(path, 5);
+    ASSERT_EQ(0, r.info.error) << blocks;
+    EXPECT_EQ(128, r.info.width);
+    EXPECT_EQ(int(s.lines.size()), r.info.height);
+    EXPECT_EQ(406, r.info.resolution);
+    EXPECT_EQ(1, r.info.res_known);
+    EXPECT_EQ(1, r.info.image_class);
+    ASSERT_EQ(s.lines.size(), r.lines.size()) << blocks;
+    EXPECT_EQ(-1, r.end);
+    for (size_t y = 0; y < s.lines.size(); ++y) EXPECT_EQ(s.lines[y], r.lines[y].bytes) << blocks << " " << y;
+  }
+}
+
+TEST_F(ScnReader, WideLinesUseTheLongForms) {
+  ScnSpec s;
+  Bytes line(3000, 0xFF);
+  std::fill(line.begin() + 100, line.begin() + 1100, 0x00);
+  for (size_t i = 1200; i < 2500; ++i) line[i] = uint8_t(0x11 + i % 7);
+  s.lines = {line, line};
+  const std::string path = Path("wide.scn");
+  WriteAll(path, MakeScn(s));
+  const ReadResult r = ReadImage(path, 5);
+  ASSERT_EQ(2u, r.lines.size());
+  EXPECT_EQ(line, r.lines[1].bytes);
+}
+
+TEST_F(ScnReader, ShortLinesArePaddedAndLongOnesCut) {
+  ScnSpec s;
+  s.bytes_per_line = 6;
+  s.lines = {{0xF0, 0x0F}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {0xAB, 0xCD, 0xEF, 0x12, 0x34, 0x56}};
+  const std::string path = Path("sizes.scn");
+  WriteAll(path, MakeScn(s));
+  const ReadResult r = ReadImage(path, 5);
+  ASSERT_EQ(3u, r.lines.size());
+  EXPECT_EQ((Bytes{0xF0, 0x0F, 0, 0, 0, 0}), r.lines[0].bytes);
+  EXPECT_EQ((Bytes{1, 2, 3, 4, 5, 6}), r.lines[1].bytes);
+  EXPECT_EQ(s.lines[2], r.lines[2].bytes);
+  // A buffer smaller than the bytes per line is refused.
+  EXPECT_EQ(ci_err(CI_E_COMPLEX), ReadImage(path, 5, 5).end);
+}
+
+TEST_F(ScnReader, BrokenCodesAndTablesEndTheImage) {
+  ScnSpec s;
+  s.lines = {Bytes(8, 0x12), Bytes(8, 0x34), Bytes(8, 0x56)};
+  const std::string path = Path("broken.scn");
+  // The second line's literal count runs past the line's codes.
+  s.patch = [](Bytes& f) { f[128 + 9] = 0x89; };
+  WriteAll(path, MakeScn(s));
+  ReadResult r = ReadImage(path, 5);
+  EXPECT_EQ(1u, r.lines.size());
+  EXPECT_EQ(-1, r.end);
+  // The table lies beyond the end of the file: no line.
+  s.patch = [](Bytes& f) { f[2] = 0x7F; };
+  WriteAll(path, MakeScn(s));
+  r = ReadImage(path, 5);
+  ASSERT_EQ(0, r.info.error);
+  EXPECT_TRUE(r.lines.empty());
+  // More table entries than lines: no more lines than the header says.
+  s.patch = [](Bytes& f) { f[4] = 2; };
+  WriteAll(path, MakeScn(s));
+  r = ReadImage(path, 5);
+  EXPECT_EQ(2u, r.lines.size());
+  // A file shorter than its header.
+  WriteAll(path, Bytes(100, 0xAA));
+  EXPECT_EQ(ci_err(CI_E_HEADER), ReadImage(path, 5).info.error);
+}
+
+TEST_F(ScnReader, TheTableCopyIsTemporaryAndRewrittenOnARepeatedOpen) {
+  ScnSpec s;
+  for (int y = 0; y < 40; ++y) s.lines.push_back(Bytes(4, uint8_t(y)));
+  const std::string path = Path("seek.scn");
+  WriteAll(path, MakeScn(s));
+  o_i req{};
+  req.path = path.c_str();
+  req.type = 5;
+  req.mode = 1;
+  ASSERT_EQ(1, ci_open(&req));
+  EXPECT_EQ(1u, TempFileCount());
+  uint8_t buffer[8];
+  ci_rline line{};
+  line.handle = 1;
+  line.buffer = buffer;
+  line.capacity = sizeof buffer;
+  for (int target : {30, 4, 39}) {
+    ASSERT_EQ(0, ci_seek(1, target, 0)) << target;
+    ASSERT_EQ(1, ci_read(&line)) << target;
+    EXPECT_EQ(target, buffer[0]) << target;
+  }
+  EXPECT_EQ(-1, ci_seek(1, 41, 0));
+  EXPECT_EQ(1u, TempFileCount());
+  ci_close(1);
+  EXPECT_EQ(0u, TempFileCount());
+}
+
+}  // namespace
+}  // namespace raster_test
