@@ -1,0 +1,471 @@
+// Device contexts: creation, the state they keep, coordinates and the
+// device's capabilities.
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+
+#include "gdi_internal.h"
+#include "pf/win_errors.h"
+
+PfDrawSurface::~PfDrawSurface() = default;
+
+bool PfDrawSurface::VisibleRegion(QRegion*) const { return false; }
+
+namespace {
+
+QSize ScreenSize() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) return screen->geometry().size();
+  }
+  return QSize(1280, 1024);
+}
+
+}  // namespace
+
+int PfDrawSurface::DeviceCaps(int index) const {
+  const QSize screen = ScreenSize();
+  switch (index) {
+    case DRIVERVERSION: return 0x4000;
+    case TECHNOLOGY: return DT_RASDISPLAY;
+    case HORZSIZE: return static_cast<int>(std::lround(screen.width() * 25.4 / 96));
+    case VERTSIZE: return static_cast<int>(std::lround(screen.height() * 25.4 / 96));
+    case HORZRES:
+    case DESKTOPHORZRES: return screen.width();
+    case VERTRES:
+    case DESKTOPVERTRES: return screen.height();
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    case NUMBRUSHES:
+    case NUMPENS:
+    case NUMCOLORS: return -1;
+    case NUMFONTS: return 0;
+    case CURVECAPS: return 0xFF;
+    case LINECAPS: return 0xFE;
+    case POLYGONALCAPS: return 0xFF;
+    case TEXTCAPS: return 0x7E00;
+    case CLIPCAPS: return 1;
+    case RASTERCAPS:
+      return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT |
+             RC_STRETCHBLT | RC_FLOODFILL | RC_STRETCHDIB;
+    case ASPECTX:
+    case ASPECTY: return 36;
+    case ASPECTXY: return 51;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
+    case SIZEPALETTE:
+    case NUMRESERVED: return 0;
+    case COLORRES: return 24;
+    case VREFRESH: return 60;
+    case BLTALIGNMENT: return 0;
+    default: return 0;
+  }
+}
+
+namespace pf_gdi {
+
+DC::~DC() = default;
+
+std::shared_ptr<PfDrawSurface> DC::Surface() {
+  if (!memory) return surface;
+  return MakeBitmapSurface(state.bitmap ? state.bitmap : StockBitmap());
+}
+
+QTransform LogicalToDevice(const DcState& s) {
+  double sx = 1.0, sy = 1.0;
+  if (s.mapMode != MM_TEXT && s.windowExt.width() != 0 && s.windowExt.height() != 0) {
+    sx = static_cast<double>(s.viewportExt.width()) / s.windowExt.width();
+    sy = static_cast<double>(s.viewportExt.height()) / s.windowExt.height();
+  }
+  return QTransform(sx, 0, 0, sy, s.viewportOrg.x() - s.windowOrg.x() * sx,
+                    s.viewportOrg.y() - s.windowOrg.y() * sy);
+}
+
+QPoint ToDevice(const DcState& s, int x, int y) {
+  if (s.mapMode == MM_TEXT) return QPoint(x - s.windowOrg.x() + s.viewportOrg.x(), y - s.windowOrg.y() + s.viewportOrg.y());
+  const QPointF p = LogicalToDevice(s).map(QPointF(x, y));
+  return QPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+}
+
+QRect ToDeviceRect(const DcState& s, int left, int top, int right, int bottom) {
+  const QPoint a = ToDevice(s, left, top);
+  const QPoint b = ToDevice(s, right, bottom);
+  const int l = std::min(a.x(), b.x()), r = std::max(a.x(), b.x());
+  const int t = std::min(a.y(), b.y()), bt = std::max(a.y(), b.y());
+  return QRect(l, t, r - l, bt - t);
+}
+
+int DevicePenWidth(const DcState& s, int width) {
+  if (width <= 1 || s.mapMode == MM_TEXT) return std::max(width, 1);
+  const QTransform t = LogicalToDevice(s);
+  return std::max(1, static_cast<int>(std::lround(width * std::fabs(t.m11()))));
+}
+
+namespace {
+
+// The display as a surface: a DC on it measures and answers device
+// questions; what is drawn on it goes nowhere.
+class ScreenSurface : public PfDrawSurface {
+ public:
+  Access Lock() override {
+    mutex_.lock();
+    if (image_.isNull()) image_ = QImage(1, 1, QImage::Format_RGB32);
+    return Access{&image_, nullptr};
+  }
+  void Unlock(const QRect&) override { mutex_.unlock(); }
+
+ private:
+  std::mutex mutex_;
+  QImage image_;
+};
+
+void InitState(DcState& s) {
+  s.pen = LookupAs<Pen>(GetStockObject(BLACK_PEN));
+  s.penHandle = GetStockObject(BLACK_PEN);
+  s.brush = LookupAs<Brush>(GetStockObject(WHITE_BRUSH));
+  s.brushHandle = GetStockObject(WHITE_BRUSH);
+  s.font = LookupAs<Font>(GetStockObject(SYSTEM_FONT));
+  s.fontHandle = GetStockObject(SYSTEM_FONT);
+}
+
+// Runs `f` on the DC's state under its lock; `fail` when the handle is bad.
+template <class F, class R>
+R WithDC(HDC dc, R fail, F f) {
+  auto d = LookupDC(dc);
+  if (!d) return fail;
+  std::lock_guard<std::recursive_mutex> guard(d->mutex);
+  return f(*d);
+}
+
+PfDeviceDCFactory& DeviceFactory() {
+  static auto* factory = new PfDeviceDCFactory;
+  return *factory;
+}
+std::mutex& DeviceFactoryMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+
+}  // namespace
+}  // namespace pf_gdi
+
+using namespace pf_gdi;
+
+HDC PfCreateSurfaceDC(std::shared_ptr<PfDrawSurface> surface, const QRegion* systemClip) {
+  if (!surface) return nullptr;
+  auto dc = std::make_shared<DC>();
+  dc->surface = std::move(surface);
+  if (systemClip) dc->systemClip = *systemClip;
+  InitState(dc->state);
+  return static_cast<HDC>(Insert(std::move(dc)));
+}
+
+void PfSetSystemClip(HDC dc, const QRegion* systemClip) {
+  auto d = LookupAs<DC>(dc);
+  if (!d) return;
+  std::lock_guard<std::recursive_mutex> guard(d->mutex);
+  if (systemClip) {
+    d->systemClip = *systemClip;
+  } else {
+    d->systemClip.reset();
+  }
+}
+
+std::shared_ptr<PfDrawSurface> PfSurfaceOfDC(HDC dc) {
+  auto d = LookupAs<DC>(dc);
+  if (!d || d->memory) return nullptr;
+  return d->surface;
+}
+
+void PfSetDeviceDCFactory(PfDeviceDCFactory factory) {
+  std::lock_guard<std::mutex> guard(DeviceFactoryMutex());
+  DeviceFactory() = std::move(factory);
+}
+
+HDC CreateCompatibleDC(HDC reference) {
+  if (reference && !LookupDC(reference)) return nullptr;
+  auto dc = std::make_shared<DC>();
+  dc->memory = true;
+  InitState(dc->state);
+  dc->state.bitmap = StockBitmap();
+  dc->state.bitmapHandle = StockBitmapHandle();
+  return static_cast<HDC>(Insert(std::move(dc)));
+}
+
+HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData) {
+  if (driver && strcasecmp(driver, "DISPLAY") == 0) {
+    return PfCreateSurfaceDC(std::make_shared<ScreenSurface>());
+  }
+  PfDeviceDCFactory factory;
+  {
+    std::lock_guard<std::mutex> guard(DeviceFactoryMutex());
+    factory = DeviceFactory();
+  }
+  if (!factory) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return nullptr;
+  }
+  return factory(driver, device, output, initData);
+}
+
+BOOL DeleteDC(HDC dc) {
+  auto d = LookupDC(dc);
+  if (!d) return FALSE;
+  return Remove(dc) ? TRUE : FALSE;
+}
+
+int SaveDC(HDC dc) {
+  return WithDC(dc, 0, [](DC& d) {
+    d.saved.push_back(d.state);
+    return static_cast<int>(d.saved.size());
+  });
+}
+
+BOOL RestoreDC(HDC dc, int savedDc) {
+  return WithDC(dc, FALSE, [&](DC& d) {
+    const int count = static_cast<int>(d.saved.size());
+    const int level = savedDc < 0 ? count + 1 + savedDc : savedDc;
+    if (level < 1 || level > count) return FALSE;
+    d.state = d.saved[static_cast<std::size_t>(level - 1)];
+    d.saved.resize(static_cast<std::size_t>(level - 1));
+    return TRUE;
+  });
+}
+
+int GetDeviceCaps(HDC dc, int index) {
+  auto d = LookupDC(dc);
+  if (!d) return 0;
+  if (d->memory) {
+    static const PfDrawSurface* display = new ScreenSurface;
+    if (index == BITSPIXEL) {
+      std::lock_guard<std::recursive_mutex> guard(d->mutex);
+      return d->state.bitmap && d->state.bitmap->mono ? 1 : 32;
+    }
+    return display->DeviceCaps(index);
+  }
+  return d->surface->DeviceCaps(index);
+}
+
+#define PF_DC_SETTER(Name, Type, field, fail)                       \
+  Type Name(HDC dc, Type value) {                                   \
+    return WithDC(dc, static_cast<Type>(fail), [&](DC& d) {         \
+      Type previous = static_cast<Type>(d.state.field);             \
+      d.state.field = value;                                        \
+      return previous;                                              \
+    });                                                             \
+  }
+#define PF_DC_GETTER(Name, Type, field, fail)                                                    \
+  Type Name(HDC dc) {                                                                            \
+    return WithDC(dc, static_cast<Type>(fail), [&](DC& d) { return static_cast<Type>(d.state.field); }); \
+  }
+
+COLORREF SetBkColor(HDC dc, COLORREF color) {
+  return WithDC(dc, CLR_INVALID, [&](DC& d) {
+    COLORREF previous = d.state.bkColor;
+    d.state.bkColor = color & 0x00FFFFFFu;
+    return previous;
+  });
+}
+COLORREF SetTextColor(HDC dc, COLORREF color) {
+  return WithDC(dc, CLR_INVALID, [&](DC& d) {
+    COLORREF previous = d.state.textColor;
+    d.state.textColor = color & 0x00FFFFFFu;
+    return previous;
+  });
+}
+PF_DC_GETTER(GetBkColor, COLORREF, bkColor, CLR_INVALID)
+PF_DC_GETTER(GetTextColor, COLORREF, textColor, CLR_INVALID)
+PF_DC_GETTER(GetBkMode, int, bkMode, 0)
+PF_DC_GETTER(GetROP2, int, rop2, 0)
+PF_DC_GETTER(GetStretchBltMode, int, stretchMode, 0)
+PF_DC_GETTER(GetPolyFillMode, int, polyFillMode, 0)
+PF_DC_GETTER(GetTextAlign, UINT, textAlign, GDI_ERROR)
+PF_DC_GETTER(GetMapMode, int, mapMode, 0)
+PF_DC_SETTER(SetTextAlign, UINT, textAlign, GDI_ERROR)
+
+int SetBkMode(HDC dc, int mode) {
+  if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+  return WithDC(dc, 0, [&](DC& d) { return std::exchange(d.state.bkMode, mode); });
+}
+int SetROP2(HDC dc, int mode) {
+  if (mode < R2_BLACK || mode > R2_WHITE) return 0;
+  return WithDC(dc, 0, [&](DC& d) { return std::exchange(d.state.rop2, mode); });
+}
+int SetStretchBltMode(HDC dc, int mode) {
+  if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
+  return WithDC(dc, 0, [&](DC& d) { return std::exchange(d.state.stretchMode, mode); });
+}
+int SetPolyFillMode(HDC dc, int mode) {
+  if (mode != ALTERNATE && mode != WINDING) return 0;
+  return WithDC(dc, 0, [&](DC& d) { return std::exchange(d.state.polyFillMode, mode); });
+}
+
+COLORREF SetDCBrushColor(HDC dc, COLORREF color) {
+  return WithDC(dc, CLR_INVALID, [&](DC& d) { return std::exchange(d.state.dcBrushColor, color & 0x00FFFFFFu); });
+}
+COLORREF SetDCPenColor(HDC dc, COLORREF color) {
+  return WithDC(dc, CLR_INVALID, [&](DC& d) { return std::exchange(d.state.dcPenColor, color & 0x00FFFFFFu); });
+}
+
+namespace {
+void Out(LPPOINT p, QPoint v) {
+  if (p) *p = POINT{v.x(), v.y()};
+}
+void Out(LPSIZE p, QSize v) {
+  if (p) *p = SIZE{v.width(), v.height()};
+}
+}  // namespace
+
+BOOL SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous) {
+  return WithDC(dc, FALSE, [&](DC& d) {
+    Out(previous, d.state.brushOrg);
+    d.state.brushOrg = QPoint(x, y);
+    return TRUE;
+  });
+}
+BOOL GetBrushOrgEx(HDC dc, LPPOINT origin) {
+  return WithDC(dc, FALSE, [&](DC& d) {
+    Out(origin, d.state.brushOrg);
+    return TRUE;
+  });
+}
+
+int SetMapMode(HDC dc, int mode) {
+  if (mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
+  return WithDC(dc, 0, [&](DC& d) {
+    const int previous = d.state.mapMode;
+    d.state.mapMode = mode;
+    // Fixed scales: logical units per device pixel at 96 dots per inch,
+    // with y growing upwards.
+    const double dpi = 96.0;
+    auto setScale = [&](double unitsPerInch) {
+      d.state.windowExt = QSize(static_cast<int>(unitsPerInch * 100), static_cast<int>(unitsPerInch * 100));
+      d.state.viewportExt = QSize(static_cast<int>(dpi * 100), -static_cast<int>(dpi * 100));
+    };
+    switch (mode) {
+      case MM_TEXT: d.state.windowExt = d.state.viewportExt = QSize(1, 1); break;
+      case MM_LOMETRIC: setScale(254); break;
+      case MM_HIMETRIC: setScale(2540); break;
+      case MM_LOENGLISH: setScale(100); break;
+      case MM_HIENGLISH: setScale(1000); break;
+      case MM_TWIPS: setScale(1440); break;
+      default: break;  // isotropic and anisotropic keep the extents
+    }
+    return previous;
+  });
+}
+
+BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous) {
+  return WithDC(dc, FALSE, [&](DC& d) {
+    Out(previous, d.state.windowOrg);
+    d.state.windowOrg = QPoint(x, y);
+    return TRUE;
+  });
+}
+BOOL GetWindowOrgEx(HDC dc, LPPOINT origin) {
+  return WithDC(dc, FALSE, [&](DC& d) {
+    Out(origin, d.state.windowOrg);
+    return TRUE;
+  });
+}
+BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous) {
+  return WithDC(dc, FALSE, [&](DC& d) {
+    Out(previous, d.state.viewportOrg);
+    d.state.viewportOrg = QPoint(x, y);
+    return TRUE;
+  });
+}
+BOOL GetViewportOrgEx(HDC dc, LPPOINT origin) {
+  return WithDC(dc, FALSE, [&](DC& d) {
+    Out(origin, d.state.viewportOrg);
+    return TRUE;
+  });
+}
+BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous) {
+  return WithDC(dc, FALSE, [&](DC& d) {
+    Out(previous, d.state.viewportOrg);
+    d.state.viewportOrg += QPoint(dx, dy);
+    return TRUE;
+  });
+}
+BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, LPPOINT previous) {
+  return WithDC(dc, FALSE, [&](DC& d) {
+    Out(previous, d.state.windowOrg);
+    d.state.windowOrg += QPoint(dx, dy);
+    return TRUE;
+  });
+}
+
+namespace {
+// Extents can be changed only in the isotropic and anisotropic modes; the
+// isotropic mode keeps one scale on both axes.
+void FixIsotropic(DcState& s) {
+  if (s.mapMode != MM_ISOTROPIC || s.windowExt.width() == 0 || s.windowExt.height() == 0) return;
+  const double sx = static_cast<double>(s.viewportExt.width()) / s.windowExt.width();
+  const double sy = static_cast<double>(s.viewportExt.height()) / s.windowExt.height();
+  if (std::fabs(sx) < std::fabs(sy)) {
+    s.viewportExt.setHeight(static_cast<int>(std::lround(std::fabs(sx) * s.windowExt.height() * (sy < 0 ? -1 : 1))));
+  } else {
+    s.viewportExt.setWidth(static_cast<int>(std::lround(std::fabs(sy) * s.windowExt.width() * (sx < 0 ? -1 : 1))));
+  }
+}
+}  // namespace
+
+BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE previous) {
+  return WithDC(dc, FALSE, [&](DC& d) {
+    Out(previous, d.state.windowExt);
+    if (d.state.mapMode != MM_ISOTROPIC && d.state.mapMode != MM_ANISOTROPIC) return TRUE;
+    if (x == 0 || y == 0) return FALSE;
+    d.state.windowExt = QSize(x, y);
+    FixIsotropic(d.state);
+    return TRUE;
+  });
+}
+BOOL GetWindowExtEx(HDC dc, LPSIZE extent) {
+  return WithDC(dc, FALSE, [&](DC& d) {
+    Out(extent, d.state.windowExt);
+    return TRUE;
+  });
+}
+BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE previous) {
+  return WithDC(dc, FALSE, [&](DC& d) {
+    Out(previous, d.state.viewportExt);
+    if (d.state.mapMode != MM_ISOTROPIC && d.state.mapMode != MM_ANISOTROPIC) return TRUE;
+    if (x == 0 || y == 0) return FALSE;
+    d.state.viewportExt = QSize(x, y);
+    FixIsotropic(d.state);
+    return TRUE;
+  });
+}
+BOOL GetViewportExtEx(HDC dc, LPSIZE extent) {
+  return WithDC(dc, FALSE, [&](DC& d) {
+    Out(extent, d.state.viewportExt);
+    return TRUE;
+  });
+}
+
+BOOL LPtoDP(HDC dc, LPPOINT points, int count) {
+  if (!points || count < 0) return FALSE;
+  return WithDC(dc, FALSE, [&](DC& d) {
+    for (int i = 0; i < count; ++i) {
+      const QPoint p = ToDevice(d.state, points[i].x, points[i].y);
+      points[i] = POINT{p.x(), p.y()};
+    }
+    return TRUE;
+  });
+}
+
+BOOL DPtoLP(HDC dc, LPPOINT points, int count) {
+  if (!points || count < 0) return FALSE;
+  return WithDC(dc, FALSE, [&](DC& d) {
+    bool invertible = false;
+    const QTransform inverse = LogicalToDevice(d.state).inverted(&invertible);
+    if (!invertible) return FALSE;
+    for (int i = 0; i < count; ++i) {
+      const QPointF p = inverse.map(QPointF(points[i].x, points[i].y));
+      points[i] = POINT{static_cast<LONG>(std::lround(p.x())), static_cast<LONG>(std::lround(p.y()))};
+    }
+    return TRUE;
+  });
+}

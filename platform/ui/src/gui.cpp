@@ -1,0 +1,726 @@
+// The user-interface thread: the Qt application, the widget of each window,
+// and Qt's input turned into window messages.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollBar>
+#include <QThread>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include "pf/win_errors.h"
+#include "ui_internal.h"
+
+namespace pf_ui {
+
+namespace {
+
+std::mutex& StartMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+
+// The window state a widget shows, copied under the registry lock.
+struct Snapshot {
+  bool messageOnly = false;
+  bool child = false;
+  HWND parent = nullptr;
+  HWND owner = nullptr;
+  QRect rect;
+  QMargins parentInsets;
+  QMargins insets;
+  bool visible = false;
+  bool enabled = true;
+  std::string text;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  std::optional<QRegion> region;
+  bool zOrderChanged = false;
+  std::vector<HWND> children;
+  ScrollBar bars[2];
+  bool attached = false;
+};
+
+bool TakeSnapshot(HWND hwnd, Snapshot* s) {
+  Lock lock(Registry().mutex);
+  auto w = FindLocked(hwnd);
+  if (!w) return false;
+  s->messageOnly = w->messageOnly;
+  s->child = w->IsChild();
+  s->parent = w->parent;
+  s->owner = w->owner;
+  s->rect = w->rect;
+  s->insets = w->insets;
+  if (s->child) {
+    if (auto p = FindLocked(w->parent)) s->parentInsets = p->insets;
+  }
+  s->visible = (w->style & WS_VISIBLE) != 0;
+  s->enabled = !(w->style & WS_DISABLED);
+  s->text = w->text;
+  s->style = w->style;
+  s->exStyle = w->exStyle;
+  s->region = w->windowRegion;
+  s->zOrderChanged = w->zOrderChanged.exchange(false);
+  s->children = w->children;
+  s->bars[0] = w->scroll[0];
+  s->bars[1] = w->scroll[1];
+  s->attached = w->attached;
+  return true;
+}
+
+// Posts a scroll message for a window scroll bar of the layer's widget.
+void PostScroll(HWND hwnd, int bar, int code, int pos) {
+  PostMessageA(hwnd, bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL,
+               MAKELONG(static_cast<WORD>(code), static_cast<WORD>(pos)), 0);
+}
+
+// The widget of a window of the layer's own classes: it shows the window's
+// image, draws the borders and scroll bars around it, and turns Qt's input
+// into messages.
+class WindowWidget : public QWidget {
+ public:
+  WindowWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), hwnd_(hwnd) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setProperty("pf_hwnd", QVariant::fromValue(static_cast<qulonglong>(reinterpret_cast<std::uintptr_t>(hwnd))));
+    for (int bar = 0; bar < 2; ++bar) {
+      auto* sb = new QScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, this);
+      sb->setFocusPolicy(Qt::NoFocus);
+      sb->hide();
+      QObject::connect(sb, &QAbstractSlider::actionTriggered, sb, [this, bar, sb](int action) {
+        int code = -1;
+        switch (action) {
+          case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+          case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+          case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+          case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+          case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+          case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+          case QAbstractSlider::SliderMove: {
+            const int pos = sb->sliderPosition();
+            {
+              Lock lock(Registry().mutex);
+              if (auto w = FindLocked(hwnd_)) w->scroll[bar].trackPos = pos;
+            }
+            PostScroll(hwnd_, bar, SB_THUMBTRACK, pos);
+            return;
+          }
+          default: return;
+        }
+        // The window moves the thumb itself (SetScrollInfo).
+        sb->setSliderPosition(sb->value());
+        PostScroll(hwnd_, bar, code, 0);
+        PostScroll(hwnd_, bar, SB_ENDSCROLL, 0);
+      });
+      QObject::connect(sb, &QAbstractSlider::sliderReleased, sb, [this, bar, sb] {
+        PostScroll(hwnd_, bar, SB_THUMBPOSITION, sb->sliderPosition());
+        PostScroll(hwnd_, bar, SB_ENDSCROLL, 0);
+      });
+      bars_[bar] = sb;
+    }
+  }
+
+  HWND hwnd() const { return hwnd_; }
+
+  void SyncBars(const Snapshot& s) {
+    const QRect client(s.insets.left(), s.insets.top(), std::max(0, s.rect.width() - s.insets.left() - s.insets.right()),
+                       std::max(0, s.rect.height() - s.insets.top() - s.insets.bottom()));
+    const int thickness = GetSystemMetrics(SM_CXVSCROLL);
+    const bool shown[2] = {(s.style & WS_HSCROLL) != 0, (s.style & WS_VSCROLL) != 0};
+    for (int bar = 0; bar < 2; ++bar) {
+      QScrollBar* sb = bars_[bar];
+      if (!shown[bar]) {
+        sb->hide();
+        continue;
+      }
+      const ScrollBar& b = s.bars[bar];
+      const int page = static_cast<int>(b.page);
+      sb->blockSignals(true);
+      sb->setRange(b.min, std::max(b.min, b.max - std::max(page - 1, 0)));
+      sb->setPageStep(std::max(page, 1));
+      if (!sb->isSliderDown()) sb->setValue(b.pos);
+      sb->blockSignals(false);
+      sb->setEnabled(b.enabled);
+      if (bar == SB_VERT) {
+        sb->setGeometry(client.x() + client.width(), client.y(), thickness, client.height());
+      } else {
+        sb->setGeometry(client.x(), client.y() + client.height(), client.width(), thickness);
+      }
+      sb->show();
+    }
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter p(this);
+    QMargins insets;
+    DWORD style = 0, exStyle = 0;
+    std::string caption;
+    {
+      Lock lock(Registry().mutex);
+      auto w = FindLocked(hwnd_);
+      if (!w) return;
+      insets = w->insets;
+      style = w->style;
+      exStyle = w->exStyle;
+      caption = w->text;
+    }
+    const QRect all = rect();
+    const QRect client = all.marginsRemoved(insets);
+    if (insets != QMargins()) {
+      // Borders: flat lines for WS_BORDER, a sunken edge for client edges,
+      // a raised frame otherwise; the corner between two scroll bars is
+      // button face.
+      QRegion frame = QRegion(all) - QRegion(client);
+      p.setClipRegion(frame & event->region());
+      p.fillRect(all, PfQColor(GetSysColor(COLOR_BTNFACE)));
+      QRect edge = all;
+      auto line = [&](const QColor& tl, const QColor& br) {
+        p.setPen(tl);
+        p.drawLine(edge.topLeft(), edge.topRight());
+        p.drawLine(edge.topLeft(), edge.bottomLeft());
+        p.setPen(br);
+        p.drawLine(edge.bottomLeft(), edge.bottomRight());
+        p.drawLine(edge.topRight(), edge.bottomRight());
+        edge.adjust(1, 1, -1, -1);
+      };
+      const QColor light = PfQColor(GetSysColor(COLOR_3DLIGHT)), dark = PfQColor(GetSysColor(COLOR_3DDKSHADOW));
+      const QColor highlight = PfQColor(GetSysColor(COLOR_BTNHIGHLIGHT)), shadow = PfQColor(GetSysColor(COLOR_BTNSHADOW));
+      const bool managed = !(style & WS_CHILD) && (style & WS_CAPTION) == WS_CAPTION;
+      if (!managed) {
+        if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME) || (style & WS_CAPTION) == WS_DLGFRAME ||
+            (exStyle & WS_EX_DLGMODALFRAME)) {
+          line(light, dark);
+          line(highlight, shadow);
+        } else if (style & WS_BORDER) {
+          line(PfQColor(GetSysColor(COLOR_WINDOWFRAME)), PfQColor(GetSysColor(COLOR_WINDOWFRAME)));
+        }
+        if ((style & WS_CAPTION) == WS_CAPTION) {
+          const QRect bar(edge.x(), edge.y(), edge.width(), GetSystemMetrics(SM_CYCAPTION) - 1);
+          p.fillRect(bar, PfQColor(GetSysColor(COLOR_ACTIVECAPTION)));
+          p.setPen(PfQColor(GetSysColor(COLOR_CAPTIONTEXT)));
+          if (PfFontsAvailable()) {
+            QFont font = PfQFont(nullptr);
+            font.setBold(true);
+            p.setFont(font);
+            p.drawText(bar.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromUtf8(caption.c_str()));
+          }
+          edge.setTop(bar.bottom() + 1);
+        }
+        if (exStyle & WS_EX_CLIENTEDGE) {
+          line(shadow, highlight);
+          line(dark, light);
+        }
+        if (exStyle & WS_EX_STATICEDGE) line(shadow, highlight);
+      }
+      p.setClipping(false);
+    }
+    PfPaintWindowImage(hwnd_, &p, client);
+  }
+
+  void mousePressEvent(QMouseEvent* e) override { Post(e); }
+  void mouseReleaseEvent(QMouseEvent* e) override { Post(e); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { Post(e); }
+  void mouseMoveEvent(QMouseEvent* e) override { Post(e); }
+  void wheelEvent(QWheelEvent* e) override { Post(e); }
+  void keyPressEvent(QKeyEvent* e) override { Post(e); }
+  void keyReleaseEvent(QKeyEvent* e) override { Post(e); }
+
+  void closeEvent(QCloseEvent* e) override {
+    // The desktop's close button asks the window, which decides.
+    e->ignore();
+    PostMessageA(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
+  }
+
+  void moveEvent(QMoveEvent*) override { FollowDesktop(); }
+  void resizeEvent(QResizeEvent*) override { FollowDesktop(); }
+
+ private:
+  void Post(QEvent* e) {
+    PfPostQtInput(hwnd_, e, 0);
+    e->accept();
+  }
+
+  // A top-level window moved or sized by the desktop: the window follows on
+  // its own thread.
+  void FollowDesktop() {
+    if (!isWindow()) return;
+    const QRect now = geometry();
+    std::shared_ptr<ThreadQueue> q;
+    {
+      Lock lock(Registry().mutex);
+      auto w = FindLocked(hwnd_);
+      if (!w || w->rect == now || w->showState != SW_SHOWNORMAL) return;
+      q = w->queue.lock();
+    }
+    const HWND hwnd = hwnd_;
+    PostTask(q, [hwnd, now] {
+      SetWindowPos(hwnd, nullptr, now.x(), now.y(), now.width(), now.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }, false);
+  }
+
+  HWND hwnd_;
+  QScrollBar* bars_[2] = {nullptr, nullptr};
+};
+
+QWidget* EnsureWidget(HWND hwnd) {
+  SyncWidgetNow(hwnd);
+  Lock lock(Registry().mutex);
+  auto w = FindLocked(hwnd);
+  return w ? w->widget.data() : nullptr;
+}
+
+bool IsEnabledChainLocked(const Window& w) {
+  if (w.style & WS_DISABLED) return false;
+  if (!w.IsChild()) return true;
+  auto p = FindLocked(w.parent);
+  return p && IsEnabledChainLocked(*p);
+}
+
+}  // namespace
+
+bool ApplicationRunning() { return GuiQueue() != nullptr; }
+
+bool NeedsQtPolling() {
+  static const bool polling = [] {
+    const QString name = QGuiApplication::platformName();
+    return !name.isEmpty() && name != QLatin1String("offscreen") && name != QLatin1String("minimal");
+  }();
+  return polling;
+}
+
+void PumpGui() {
+  if (!CurrentQueue().isGui || !QCoreApplication::instance()) return;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void SyncWidgetNow(HWND hwnd) {
+  if (!PfIsGuiThread()) return;
+  Snapshot s;
+  if (!TakeSnapshot(hwnd, &s) || s.messageOnly) return;
+  QWidget* widget;
+  {
+    Lock lock(Registry().mutex);
+    auto w = FindLocked(hwnd);
+    if (!w) return;
+    widget = w->widget.data();
+  }
+  if (!widget) {
+    QWidget* parentWidget = nullptr;
+    Qt::WindowFlags flags;
+    if (s.child) {
+      parentWidget = EnsureWidget(s.parent);
+      if (!parentWidget) return;
+    } else {
+      if (s.owner) parentWidget = EnsureWidget(s.owner);
+      flags = Qt::Window;
+      if ((s.style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
+      if (s.exStyle & WS_EX_TOOLWINDOW) flags |= Qt::Tool;
+      if (s.exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+    }
+    widget = new WindowWidget(hwnd, parentWidget, flags);
+    Lock lock(Registry().mutex);
+    auto w = FindLocked(hwnd);
+    if (!w) {
+      delete widget;
+      return;
+    }
+    w->widget = widget;
+    w->zOrderChanged = true;
+    s.zOrderChanged = true;
+  }
+  if (s.child) {
+    widget->setGeometry(s.rect.translated(s.parentInsets.left(), s.parentInsets.top()));
+  } else {
+    widget->setGeometry(s.rect);
+    widget->setWindowTitle(QString::fromUtf8(s.text.c_str()));
+  }
+  widget->setEnabled(s.enabled);
+  if (s.region) {
+    widget->setMask(*s.region);
+  } else if (!widget->mask().isEmpty()) {
+    widget->clearMask();
+  }
+  if (auto* own = dynamic_cast<WindowWidget*>(widget)) own->SyncBars(s);
+  if (widget->isVisibleTo(widget->parentWidget() ? widget->parentWidget() : widget) != s.visible || widget->isHidden() == s.visible) {
+    widget->setVisible(s.visible);
+  }
+  if (s.zOrderChanged) {
+    for (auto it = s.children.rbegin(); it != s.children.rend(); ++it) {
+      Lock lock(Registry().mutex);
+      auto c = FindLocked(*it);
+      if (c && c->widget) c->widget->raise();
+    }
+  }
+  widget->update();
+}
+
+void DeleteWidgetOf(const std::shared_ptr<Window>& w) {
+  auto gui = GuiQueue();
+  if (!gui) return;
+  auto doDelete = [w] {
+    QWidget* widget = w->widget.data();
+    w->widget.clear();
+    if (widget) {
+      widget->hide();
+      widget->deleteLater();
+    }
+  };
+  if (PfIsGuiThread()) {
+    doDelete();
+  } else {
+    PostTask(gui, doDelete, false);
+  }
+}
+
+void WidgetUpdate(HWND hwnd) {
+  auto gui = GuiQueue();
+  if (!gui) return;
+  auto show = [hwnd] {
+    std::shared_ptr<Window> w;
+    {
+      Lock lock(Registry().mutex);
+      w = FindLocked(hwnd);
+    }
+    if (!w) return;
+    w->updateQueued = false;
+    QRegion dirty;
+    {
+      std::lock_guard<std::mutex> guard(w->imageMutex);
+      dirty = w->dirty;
+      w->dirty = QRegion();
+    }
+    QWidget* widget = w->widget.data();
+    if (!widget) {
+      SyncWidgetNow(hwnd);
+      widget = w->widget.data();
+    }
+    if (widget && !dirty.isEmpty()) widget->update(dirty.translated(w->insets.left(), w->insets.top()));
+  };
+  if (PfIsGuiThread()) {
+    show();
+    return;
+  }
+  std::shared_ptr<Window> w = Find(hwnd);
+  if (!w || w->updateQueued.exchange(true)) return;
+  PostTask(gui, show, false);
+}
+
+void ApplyCursor(HCURSOR cursor) {
+  auto apply = [cursor] {
+    if (!QGuiApplication::instance()) return;
+    const bool hidden = CursorShowCount() < 0;
+    if (!cursor && !hidden) {
+      while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+      return;
+    }
+    const QCursor shape = hidden ? QCursor(Qt::BlankCursor) : PfQCursor(cursor);
+    if (QGuiApplication::overrideCursor()) {
+      QGuiApplication::changeOverrideCursor(shape);
+    } else {
+      QGuiApplication::setOverrideCursor(shape);
+    }
+  };
+  auto gui = GuiQueue();
+  if (!gui) return;
+  if (PfIsGuiThread()) {
+    apply();
+  } else {
+    PostTask(gui, apply, false);
+  }
+}
+
+void FocusWidget(HWND hwnd) {
+  auto focus = [hwnd] {
+    QWidget* widget = PfWindowWidget(hwnd);
+    if (widget && !widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
+  };
+  auto gui = GuiQueue();
+  if (!gui) return;
+  if (PfIsGuiThread()) {
+    focus();
+  } else {
+    PostTask(gui, focus, false);
+  }
+}
+
+void ActivateWidget(HWND hwnd) {
+  auto activate = [hwnd] {
+    QWidget* widget = PfWindowWidget(hwnd);
+    if (widget && widget->isVisible()) widget->activateWindow();
+  };
+  auto gui = GuiQueue();
+  if (!gui) return;
+  if (PfIsGuiThread()) {
+    activate();
+  } else {
+    PostTask(gui, activate, false);
+  }
+}
+
+void RequestSync(HWND hwnd) {
+  auto gui = GuiQueue();
+  if (!gui) return;
+  if (PfIsGuiThread()) {
+    SyncWidgetNow(hwnd);
+    return;
+  }
+  std::shared_ptr<Window> w;
+  {
+    Lock lock(Registry().mutex);
+    w = FindLocked(hwnd);
+  }
+  if (!w || w->syncQueued.exchange(true)) return;
+  PostTask(gui, [w, hwnd] {
+    w->syncQueued = false;
+    SyncWidgetNow(hwnd);
+  }, false);
+}
+
+}  // namespace pf_ui
+
+using namespace pf_ui;
+
+bool PfStartApplication() {
+  std::lock_guard<std::mutex> guard(StartMutex());
+  if (QCoreApplication* existing = QCoreApplication::instance()) {
+    if (!qobject_cast<QApplication*>(existing)) return false;
+    if (!GuiQueue() && existing->thread() == QThread::currentThread()) SetGuiQueue();
+    return true;
+  }
+  static char name[] = "suite";
+  static char* argv[] = {name, nullptr};
+  static int argc = 1;
+  // The application object lives as long as the process: windows may be
+  // released by threads that run until the very end.
+  auto* app = new QApplication(argc, argv);
+  app->setQuitOnLastWindowClosed(false);
+  SetGuiQueue();
+  return true;
+}
+
+bool PfIsGuiThread() { return CurrentQueue().isGui; }
+
+void PfRunOnGuiThread(std::function<void()> task, bool wait) {
+  if (!task) return;
+  if (PfIsGuiThread()) {
+    task();
+    return;
+  }
+  PostTask(GuiQueue(), std::move(task), wait);
+}
+
+void PfProcessGuiEvents() {
+  if (!PfIsGuiThread()) return;
+  for (int i = 0; i < 3; ++i) {
+    ProcessSent(CurrentQueue());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+}
+
+QWidget* PfWindowWidget(HWND window) {
+  if (!PfIsGuiThread()) return nullptr;
+  Lock lock(Registry().mutex);
+  auto w = FindLocked(window);
+  return w ? w->widget.data() : nullptr;
+}
+
+HWND PfWidgetWindow(const QWidget* widget) {
+  for (const QWidget* wid = widget; wid; wid = wid->parentWidget()) {
+    const QVariant v = wid->property("pf_hwnd");
+    if (v.isValid()) {
+      const HWND hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(v.toULongLong()));
+      if (IsWindow(hwnd)) return hwnd;
+    }
+  }
+  return nullptr;
+}
+
+void PfAttachWidget(HWND window, QWidget* widget) {
+  if (!PfIsGuiThread() || !widget) return;
+  QWidget* old = nullptr;
+  HWND parent = nullptr;
+  bool child = false;
+  {
+    Lock lock(Registry().mutex);
+    auto w = FindLocked(window);
+    if (!w) return;
+    old = w->widget.data();
+    child = w->IsChild();
+    parent = w->parent;
+  }
+  if (child) {
+    QWidget* parentWidget = EnsureWidget(parent);
+    if (parentWidget && widget->parentWidget() != parentWidget) widget->setParent(parentWidget);
+  }
+  widget->setProperty("pf_hwnd", QVariant::fromValue(static_cast<qulonglong>(reinterpret_cast<std::uintptr_t>(window))));
+  {
+    Lock lock(Registry().mutex);
+    auto w = FindLocked(window);
+    if (!w) return;
+    w->widget = widget;
+    w->attached = true;
+    w->zOrderChanged = true;
+  }
+  if (old && old != widget) {
+    old->hide();
+    old->deleteLater();
+  }
+  SyncWidgetNow(window);
+}
+
+QImage PfGrabWindowScreen(HWND window) {
+  QWidget* widget = PfWindowWidget(window);
+  if (!widget) return QImage();
+  QWidget* top = widget->window();
+  if (!top->windowHandle() || !top->isVisible()) return QImage();
+  QScreen* screen = top->screen();
+  if (!screen) return QImage();
+  const QPixmap shot = screen->grabWindow(top->winId());
+  const QPoint at = widget->mapTo(top, QPoint(0, 0));
+  return shot.copy(QRect(at, widget->size())).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool PfPostQtInput(HWND window, const QEvent* event, LPARAM extraInfo) {
+  if (!event) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+      const auto* me = static_cast<const QMouseEvent*>(event);
+      const QPoint global = me->globalPosition().toPoint();
+      SetCursorPosInternal(global);
+      HWND target = window;
+      UINT classStyle = 0;
+      QPoint client;
+      {
+        Lock lock(Registry().mutex);
+        if (HWND capture = GlobalCapture()) target = capture;
+        auto w = FindLocked(target);
+        if (!w) return true;
+        if (!IsEnabledChainLocked(*w)) return true;  // a disabled window gets no input
+        classStyle = w->cls ? w->cls->wc.style : 0;
+        client = global - ClientOriginOnScreen(*w);
+      }
+      WPARAM keys = 0;
+      const Qt::MouseButtons buttons = me->buttons();
+      if (buttons & Qt::LeftButton) keys |= MK_LBUTTON;
+      if (buttons & Qt::RightButton) keys |= MK_RBUTTON;
+      if (buttons & Qt::MiddleButton) keys |= MK_MBUTTON;
+      if (me->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+      if (me->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+      UINT message = WM_MOUSEMOVE;
+      int vk = 0;
+      const bool press = event->type() == QEvent::MouseButtonPress;
+      const bool dbl = event->type() == QEvent::MouseButtonDblClick;
+      const bool release = event->type() == QEvent::MouseButtonRelease;
+      if (press || dbl || release) {
+        UINT down, up, dblclk;
+        switch (me->button()) {
+          case Qt::LeftButton: down = WM_LBUTTONDOWN; up = WM_LBUTTONUP; dblclk = WM_LBUTTONDBLCLK; vk = VK_LBUTTON; break;
+          case Qt::RightButton: down = WM_RBUTTONDOWN; up = WM_RBUTTONUP; dblclk = WM_RBUTTONDBLCLK; vk = VK_RBUTTON; break;
+          case Qt::MiddleButton: down = WM_MBUTTONDOWN; up = WM_MBUTTONUP; dblclk = WM_MBUTTONDBLCLK; vk = VK_MBUTTON; break;
+          default: return true;
+        }
+        message = release ? up : (dbl && (classStyle & CS_DBLCLKS)) ? dblclk : down;
+        SetAsyncKey(vk, !release);
+      }
+      const LPARAM lParam = MAKELONG(static_cast<WORD>(static_cast<SHORT>(client.x())), static_cast<WORD>(static_cast<SHORT>(client.y())));
+      PostInput(target, message, keys, lParam, extraInfo);
+      return true;
+    }
+    case QEvent::Wheel: {
+      const auto* we = static_cast<const QWheelEvent*>(event);
+      const QPoint global = we->globalPosition().toPoint();
+      SetCursorPosInternal(global);
+      const bool horizontal = we->angleDelta().y() == 0 && we->angleDelta().x() != 0;
+      const int delta = horizontal ? we->angleDelta().x() : we->angleDelta().y();
+      HWND target = window;
+      {
+        const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+        if (HWND focus = FocusOfThread(thread)) target = focus;
+        Lock lock(Registry().mutex);
+        auto w = FindLocked(target);
+        if (!w || !IsEnabledChainLocked(*w)) return true;
+      }
+      WPARAM keys = 0;
+      if (we->buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
+      if (we->buttons() & Qt::RightButton) keys |= MK_RBUTTON;
+      if (we->buttons() & Qt::MiddleButton) keys |= MK_MBUTTON;
+      if (we->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+      if (we->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+      const WPARAM wParam = MAKELONG(static_cast<WORD>(keys), static_cast<WORD>(static_cast<SHORT>(delta)));
+      const LPARAM lParam = MAKELONG(static_cast<WORD>(static_cast<SHORT>(global.x())), static_cast<WORD>(static_cast<SHORT>(global.y())));
+      PostInput(target, horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, wParam, lParam, extraInfo);
+      return true;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      const auto* ke = static_cast<const QKeyEvent*>(event);
+      const bool down = event->type() == QEvent::KeyPress;
+      HWND target = window;
+      {
+        const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+        if (HWND focus = FocusOfThread(thread)) target = focus;
+        Lock lock(Registry().mutex);
+        auto w = FindLocked(target);
+        if (!w || !IsEnabledChainLocked(*w)) return true;
+      }
+      const int vk = VirtualKeyFromQt(ke->key(), (ke->modifiers() & Qt::KeypadModifier) != 0);
+      const std::string text = ke->text().toUtf8().toStdString();
+      if (!vk) {
+        if (down) {
+          for (unsigned char c : text) PostInput(target, WM_CHAR, c, 1, extraInfo);
+        }
+        return true;
+      }
+      SetAsyncKey(vk, down);
+      const LPARAM lParam = KeyParam(vk, down, down && ke->isAutoRepeat());
+      LPARAM extra = extraInfo;
+      if (!extra && down && !text.empty() && static_cast<unsigned char>(text[0]) >= 0x20 && text[0] != 0x7F) {
+        extra = RememberKeyText(text);
+      }
+      PostInput(target, KeyMessage(vk, down), static_cast<WPARAM>(vk), lParam, extra);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+BOOL PfPostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LPARAM extraInfo) {
+  if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) SetAsyncKey(static_cast<int>(wParam), true);
+  if (message == WM_KEYUP || message == WM_SYSKEYUP) SetAsyncKey(static_cast<int>(wParam), false);
+  return PostInput(window, message, wParam, lParam, extraInfo) ? TRUE : FALSE;
+}
+
+void PfNotifyFocusIn(HWND window) {
+  std::shared_ptr<ThreadQueue> q;
+  DWORD thread = 0;
+  {
+    Lock lock(Registry().mutex);
+    auto w = FindLocked(window);
+    if (!w) return;
+    q = w->queue.lock();
+    thread = w->threadId;
+  }
+  if (!q || FocusOfThread(thread) == window) return;
+  PostTask(q, [window] {
+    if (IsWindow(window) && GetFocus() != window) SetFocus(window);
+  }, false);
+}
+
+QCursor PfQCursor(HCURSOR cursor) {
+  PfIconData data;
+  if (!PfGetIconData(cursor, &data)) return QCursor(Qt::ArrowCursor);
+  if (data.standardShape >= 0) return QCursor(static_cast<Qt::CursorShape>(data.standardShape));
+  if (data.image.isNull()) return QCursor(Qt::ArrowCursor);
+  return QCursor(QPixmap::fromImage(data.image), data.xHotspot, data.yHotspot);
+}

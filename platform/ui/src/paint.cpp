@@ -1,0 +1,375 @@
+// Painting: the retained image of each window as a drawing surface, update
+// regions, BeginPaint and GetDC, and scrolling.
+#include <QPainter>
+#include <unordered_map>
+
+#include "pf/gdi_qt.h"
+#include "pf/win_errors.h"
+#include "ui_internal.h"
+
+namespace pf_ui {
+
+namespace {
+
+// A window's image as the surface of its DCs. Every drawing call takes the
+// window's image lock; what it drew is shown by the widget afterwards.
+class WindowSurface : public PfDrawSurface {
+ public:
+  explicit WindowSurface(std::weak_ptr<Window> window) : window_(std::move(window)) {}
+
+  Access Lock() override {
+    auto w = window_.lock();
+    if (!w || w->destroyed) return Access{};
+    w->imageMutex.lock();
+    locked_ = std::move(w);
+    return Access{&locked_->image, nullptr};
+  }
+
+  void Unlock(const QRect& changed) override {
+    if (!locked_) return;
+    const bool any = !changed.isEmpty();
+    if (any) locked_->dirty |= changed;
+    locked_->imageMutex.unlock();
+    const HWND hwnd = locked_->hwnd;
+    locked_.reset();
+    if (any) WidgetUpdate(hwnd);
+  }
+
+  // Called with the image lock held (inside a drawing call).
+  bool VisibleRegion(QRegion* region) const override {
+    if (!locked_ || !locked_->clip) return false;
+    *region = *locked_->clip;
+    return true;
+  }
+
+ private:
+  std::weak_ptr<Window> window_;
+  std::shared_ptr<Window> locked_;
+};
+
+std::mutex& DcMapMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+std::unordered_map<HDC, HWND>& DcMap() {
+  static auto* map = new std::unordered_map<HDC, HWND>;
+  return *map;
+}
+
+QRgb BackgroundOf(const Window& w) {
+  if (!w.cls) return 0xFFFFFFFFu;
+  const HBRUSH brush = w.cls->wc.hbrBackground;
+  const auto value = reinterpret_cast<std::uintptr_t>(brush);
+  if (value >= 1 && value <= 31) return 0xFF000000u | PfQRgb(GetSysColor(static_cast<int>(value) - 1));
+  LOGBRUSH lb{};
+  if (brush && GetObjectA(brush, sizeof(lb), &lb) == sizeof(lb) && lb.lbStyle == BS_SOLID) {
+    return 0xFF000000u | PfQRgb(lb.lbColor);
+  }
+  return 0xFFFFFFFFu;
+}
+
+}  // namespace
+
+QRegion ClientRegionOfWindowRegion(const Window& w) {
+  if (!w.windowRegion) return QRegion(w.ClientRect());
+  return w.windowRegion->translated(-w.insets.left(), -w.insets.top()) & w.ClientRect();
+}
+
+void ResizeImage(Window& w) {
+  std::lock_guard<std::mutex> guard(w.imageMutex);
+  const QSize size(w.ClientWidth(), w.ClientHeight());
+  if (w.image.size() != size || w.image.isNull()) {
+    QImage fresh(size, QImage::Format_RGB32);
+    if (!fresh.isNull()) {
+      fresh.fill(BackgroundOf(w));
+      if (!w.image.isNull()) {
+        QPainter p(&fresh);
+        p.drawImage(0, 0, w.image);
+      }
+    }
+    w.image = std::move(fresh);
+    w.dirty = QRegion(w.image.rect());
+  }
+  if (w.windowRegion) {
+    w.clip = ClientRegionOfWindowRegion(w);
+  } else {
+    w.clip.reset();
+  }
+}
+
+void InvalidateLocked(Window& w, const QRegion& region, bool erase) {
+  const QRegion part = region & w.ClientRect();
+  if (part.isEmpty()) return;
+  w.update |= part;
+  if (erase) w.erase = true;
+  RefreshPaintState(w);
+}
+
+void ValidateLocked(Window& w, const QRegion& region) {
+  w.update -= region;
+  if (w.update.isEmpty()) {
+    w.erase = false;
+    w.internalPaint = false;
+  }
+  RefreshPaintState(w);
+}
+
+std::shared_ptr<PfDrawSurface> MakeWindowSurface(const std::shared_ptr<Window>& w) {
+  return std::make_shared<WindowSurface>(w);
+}
+
+}  // namespace pf_ui
+
+using namespace pf_ui;
+
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
+  if (!window) {
+    std::vector<HWND> tops;
+    {
+      Lock lock(Registry().mutex);
+      tops = Registry().topLevels;
+    }
+    for (HWND top : tops) InvalidateRect(top, nullptr, erase);
+    return TRUE;
+  }
+  auto w = Find(window);
+  if (!w) return FALSE;
+  Lock lock(Registry().mutex);
+  InvalidateLocked(*w, rect ? QRegion(PfQRect(*rect).normalized()) : QRegion(w->ClientRect()), erase != FALSE);
+  return TRUE;
+}
+
+BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase) {
+  auto w = Find(window);
+  if (!w) return FALSE;
+  const QRegion r = region ? PfQRegion(region) : QRegion();
+  Lock lock(Registry().mutex);
+  InvalidateLocked(*w, region ? r : QRegion(w->ClientRect()), erase != FALSE);
+  return TRUE;
+}
+
+BOOL ValidateRect(HWND window, const RECT* rect) {
+  auto w = Find(window);
+  if (!w) return FALSE;
+  Lock lock(Registry().mutex);
+  ValidateLocked(*w, rect ? QRegion(PfQRect(*rect).normalized()) : QRegion(w->ClientRect()));
+  return TRUE;
+}
+
+BOOL ValidateRgn(HWND window, HRGN region) {
+  auto w = Find(window);
+  if (!w) return FALSE;
+  const QRegion r = region ? PfQRegion(region) : QRegion();
+  Lock lock(Registry().mutex);
+  ValidateLocked(*w, region ? r : QRegion(w->ClientRect()));
+  return TRUE;
+}
+
+BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL) {
+  auto w = Find(window);
+  if (!w) return FALSE;
+  Lock lock(Registry().mutex);
+  const QRect box = w->update.boundingRect();
+  if (rect) *rect = w->update.isEmpty() ? RECT{0, 0, 0, 0} : PfRect(box);
+  return w->update.isEmpty() ? FALSE : TRUE;
+}
+
+int GetUpdateRgn(HWND window, HRGN region, BOOL) {
+  auto w = Find(window);
+  if (!w || !region) return ERROR;
+  QRegion copy;
+  {
+    Lock lock(Registry().mutex);
+    copy = w->update;
+  }
+  HRGN temp = PfCreateRegion(copy);
+  const int type = CombineRgn(region, temp, nullptr, RGN_COPY);
+  DeleteObject(temp);
+  return type;
+}
+
+BOOL UpdateWindow(HWND window) {
+  auto w = Find(window);
+  if (!w) return FALSE;
+  bool paint;
+  {
+    Lock lock(Registry().mutex);
+    paint = IsVisibleLocked(*w) && (!w->update.isEmpty() || w->internalPaint);
+  }
+  if (paint) SendMessageA(window, WM_PAINT, 0, 0);
+  return TRUE;
+}
+
+BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags) {
+  auto w = Find(window);
+  if (!w) return FALSE;
+  std::vector<HWND> children;
+  {
+    Lock lock(Registry().mutex);
+    QRegion area = region ? PfQRegion(region) : rect ? QRegion(PfQRect(*rect).normalized()) : QRegion(w->ClientRect());
+    if (flags & RDW_INVALIDATE) InvalidateLocked(*w, area, (flags & RDW_ERASE) != 0);
+    if (flags & RDW_VALIDATE) ValidateLocked(*w, area);
+    if (flags & RDW_INTERNALPAINT) {
+      w->internalPaint = true;
+      RefreshPaintState(*w);
+    }
+    if (flags & RDW_NOINTERNALPAINT) {
+      w->internalPaint = false;
+      RefreshPaintState(*w);
+    }
+    if (flags & RDW_ALLCHILDREN) {
+      for (HWND child : w->children) {
+        auto c = FindLocked(child);
+        if (!c) continue;
+        const QRegion inChild = (area & c->rect).translated(-c->rect.topLeft() - QPoint(c->insets.left(), c->insets.top()));
+        if (flags & RDW_INVALIDATE) InvalidateLocked(*c, inChild, (flags & RDW_ERASE) != 0);
+        if (flags & RDW_VALIDATE) ValidateLocked(*c, inChild);
+        children.push_back(child);
+      }
+    }
+  }
+  if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
+    UpdateWindow(window);
+    for (HWND child : children) UpdateWindow(child);
+  }
+  return TRUE;
+}
+
+HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
+  auto w = Find(window);
+  if (!w || !paint) return nullptr;
+  QRegion region;
+  bool erase;
+  {
+    Lock lock(Registry().mutex);
+    region = w->update;
+    erase = w->erase;
+    w->update = QRegion();
+    w->erase = false;
+    w->internalPaint = false;
+    RefreshPaintState(*w);
+  }
+  HDC dc = PfCreateSurfaceDC(MakeWindowSurface(w), &region);
+  *paint = PAINTSTRUCT{};
+  paint->hdc = dc;
+  paint->rcPaint = region.isEmpty() ? RECT{0, 0, 0, 0} : PfRect(region.boundingRect());
+  paint->fErase = FALSE;
+  if (erase) paint->fErase = SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+  return dc;
+}
+
+BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
+  if (!paint) return FALSE;
+  DeleteDC(paint->hdc);
+  return TRUE;
+}
+
+HDC GetDC(HWND window) {
+  if (!window || window == GetDesktopWindow()) return CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  auto w = Find(window);
+  if (!w) return nullptr;
+  HDC dc = PfCreateSurfaceDC(MakeWindowSurface(w));
+  std::lock_guard<std::mutex> guard(DcMapMutex());
+  DcMap()[dc] = window;
+  return dc;
+}
+
+HDC GetWindowDC(HWND window) {
+  HDC dc = GetDC(window);
+  if (!dc || !window || window == GetDesktopWindow()) return dc;
+  // Window coordinates: the client area starts inside the borders.
+  QMargins insets;
+  {
+    Lock lock(Registry().mutex);
+    if (auto w = FindLocked(window)) insets = w->insets;
+  }
+  SetViewportOrgEx(dc, -insets.left(), -insets.top(), nullptr);
+  return dc;
+}
+
+int ReleaseDC(HWND, HDC dc) {
+  if (!dc) return 0;
+  {
+    std::lock_guard<std::mutex> guard(DcMapMutex());
+    DcMap().erase(dc);
+  }
+  return DeleteDC(dc) ? 1 : 0;
+}
+
+HWND WindowFromDC(HDC dc) {
+  std::lock_guard<std::mutex> guard(DcMapMutex());
+  auto it = DcMap().find(dc);
+  return it == DcMap().end() ? nullptr : it->second;
+}
+
+int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scrollRect, const RECT* clipRect, HRGN update,
+                   LPRECT updateRect, UINT flags) {
+  auto w = Find(window);
+  if (!w) return ERROR;
+  QRegion uncovered;
+  std::vector<std::pair<HWND, QRect>> moves;
+  {
+    Lock lock(Registry().mutex);
+    const QRect client = w->ClientRect();
+    const QRect area = scrollRect ? PfQRect(*scrollRect).normalized() & client : client;
+    const QRect clip = clipRect ? PfQRect(*clipRect).normalized() & client : client;
+    const QRect target = area & clip;
+    const QRegion valid = QRegion(area.translated(dx, dy)) & target;
+    uncovered = QRegion(target) - valid;
+    {
+      std::lock_guard<std::mutex> guard(w->imageMutex);
+      if (!w->image.isNull() && !target.isEmpty()) {
+        const QImage source = w->image.copy(area);
+        QPainter p(&w->image);
+        p.setClipRect(target);
+        p.drawImage(area.topLeft() + QPoint(dx, dy), source);
+        w->dirty |= target;
+      }
+    }
+    // The part of the update region inside the area moves with it.
+    const QRegion inside = w->update & area;
+    w->update = (w->update - area) | ((inside.translated(dx, dy)) & area);
+    if (flags & SW_INVALIDATE) InvalidateLocked(*w, uncovered, (flags & SW_ERASE) != 0);
+    RefreshPaintState(*w);
+    if (flags & SW_SCROLLCHILDREN) {
+      for (HWND child : w->children) {
+        auto c = FindLocked(child);
+        if (c && (!scrollRect || area.intersects(c->rect))) moves.emplace_back(child, c->rect.translated(dx, dy));
+      }
+    }
+  }
+  for (const auto& [child, rect] : moves) {
+    SetWindowPos(child, nullptr, rect.x(), rect.y(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  WidgetUpdate(window);
+  if (update) {
+    HRGN temp = PfCreateRegion(uncovered);
+    CombineRgn(update, temp, nullptr, RGN_COPY);
+    DeleteObject(temp);
+  }
+  if (updateRect) *updateRect = uncovered.isEmpty() ? RECT{0, 0, 0, 0} : PfRect(uncovered.boundingRect());
+  if (uncovered.isEmpty()) return NULLREGION;
+  return uncovered.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scrollRect, const RECT* clipRect) {
+  const UINT flags = SW_INVALIDATE | SW_ERASE | (scrollRect ? 0 : SW_SCROLLCHILDREN);
+  return ScrollWindowEx(window, dx, dy, scrollRect, clipRect, nullptr, nullptr, flags) == ERROR ? FALSE : TRUE;
+}
+
+QImage PfWindowImage(HWND window) {
+  auto w = Find(window);
+  if (!w) return QImage();
+  std::lock_guard<std::mutex> guard(w->imageMutex);
+  return w->image.copy();
+}
+
+void PfPaintWindowImage(HWND window, QPainter* painter, const QRect& clientArea) {
+  auto w = Find(window);
+  if (!w || !painter) return;
+  std::lock_guard<std::mutex> guard(w->imageMutex);
+  painter->save();
+  painter->setClipRect(clientArea, Qt::IntersectClip);
+  painter->drawImage(clientArea.topLeft(), w->image);
+  painter->restore();
+}

@@ -1,0 +1,304 @@
+// Internal state of the window layer: windows, classes, the message queue of
+// each thread, and the helpers the sources share.
+//
+// Locks, always taken in this order and never held while a window procedure,
+// a hook or Qt runs:
+//   1. Registry().mutex  (recursive) every window's attributes, the window
+//      tree, classes, hooks, focus and capture;
+//   2. Window::imageMutex  a window's retained image and its dirty area;
+//   3. PfKernelLock()  the contents of every message queue (so that waits on
+//      kernel objects and on queues are one wait).
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "pf/gdi_qt.h"
+#include "pf/kernel.h"
+#include "pf/ui.h"
+#include "pf/ui_qt.h"
+#include "pf/waitable.h"
+
+namespace pf_ui {
+
+struct ThreadQueue;
+struct Window;
+
+struct WindowClass {
+  std::string name;
+  std::string menuName;
+  bool menuIsId = false;
+  ATOM atom = 0;
+  WNDCLASSEXA wc{};
+  std::vector<unsigned char> extra;
+};
+
+struct ScrollBar {
+  int min = 0;
+  int max = 100;
+  UINT page = 0;
+  int pos = 0;
+  int trackPos = 0;
+  bool shown = false;
+  bool enabled = true;
+};
+
+struct Window {
+  HWND hwnd = nullptr;
+  DWORD threadId = 0;
+  std::weak_ptr<ThreadQueue> queue;
+  std::shared_ptr<WindowClass> cls;
+  WNDPROC proc = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  LONG_PTR id = 0;
+  HINSTANCE instance = nullptr;
+  HWND parent = nullptr;  // child windows
+  HWND owner = nullptr;   // top-level windows
+  bool messageOnly = false;
+  std::vector<HWND> children;  // z-order, top first
+  std::string text;
+  QRect rect;        // window rectangle: parent's client coordinates, or screen
+  QMargins insets;   // borders and scroll bars around the client area
+  std::vector<unsigned char> extra;
+  LONG_PTR userData = 0;
+  void* object = nullptr;
+  std::map<std::string, HANDLE> props;
+  bool destroying = false;
+  bool destroyed = false;
+  int showState = SW_SHOWNORMAL;  // normal, minimized or maximized
+  QRect normalRect;
+  ScrollBar scroll[2];
+  std::optional<QRegion> windowRegion;  // window coordinates
+
+  // Painting (registry lock): the update region in client coordinates.
+  QRegion update;
+  bool erase = false;
+  bool internalPaint = false;
+  bool needsPaint = false;  // kernel lock: listed in the queue's paint list
+
+  // The retained image (imageMutex).
+  std::mutex imageMutex;
+  QImage image;
+  QRegion dirty;                 // drawn since the widget last showed it
+  std::optional<QRegion> clip;   // the window region in client coordinates
+
+  // The widget (user-interface thread only).
+  QPointer<QWidget> widget;
+  bool attached = false;
+  std::atomic<bool> syncQueued{false};
+  std::atomic<bool> updateQueued{false};
+  std::atomic<bool> zOrderChanged{false};
+
+  QRect ClientRect() const { return QRect(0, 0, ClientWidth(), ClientHeight()); }
+  int ClientWidth() const { return std::max(0, rect.width() - insets.left() - insets.right()); }
+  int ClientHeight() const { return std::max(0, rect.height() - insets.top() - insets.bottom()); }
+  bool IsChild() const { return (style & WS_CHILD) != 0; }
+};
+
+// ---- the registry of windows and classes (windows.cpp)
+struct RegistryData {
+  std::recursive_mutex mutex;
+  std::unordered_map<HWND, std::shared_ptr<Window>> windows;
+  std::vector<HWND> topLevels;  // z-order, top first
+  std::map<std::string, std::shared_ptr<WindowClass>> classes;  // by lower-case name
+  std::uintptr_t nextHandle = 0x10010;
+  ATOM nextAtom = 0xC000;
+};
+RegistryData& Registry();
+using Lock = std::unique_lock<std::recursive_mutex>;
+std::shared_ptr<Window> Find(HWND hwnd);  // null (ERROR_INVALID_WINDOW_HANDLE) for a bad handle
+std::shared_ptr<Window> FindLocked(HWND hwnd);
+std::string LowerName(const char* name);
+// The window's client origin in screen coordinates (registry lock held).
+QPoint ClientOriginOnScreen(const Window& w);
+bool IsVisibleLocked(const Window& w);
+bool IsDescendantLocked(HWND ancestor, HWND window);
+// Every descendant of a window, depth first (registry lock held).
+void CollectDescendants(const Window& w, std::vector<HWND>& out);
+// Asks the widget to follow the window's state (any thread).
+void RequestSync(HWND hwnd);
+LRESULT CallProc(HWND hwnd, WNDPROC proc, UINT message, WPARAM wParam, LPARAM lParam);
+QMargins DefaultInsets(DWORD style, DWORD exStyle, const ScrollBar* bars);
+// Sets the window's size and position, as SetWindowPos does after
+// WM_WINDOWPOSCHANGING (registry lock not held).
+void ApplyGeometry(HWND hwnd, const QRect& rect, bool redraw, bool recalcFrame);
+
+// ---- message queues (queue.cpp)
+
+struct SentMessage {
+  HWND hwnd = nullptr;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  LRESULT result = 0;
+  bool done = false;
+  std::shared_ptr<ThreadQueue> sender;  // null for a notify message or a task
+  std::function<void()> task;           // work to run on the thread instead
+};
+
+struct QueuedMessage {
+  MSG msg{};
+  LPARAM extraInfo = 0;
+  std::uint64_t sequence = 0;
+};
+
+struct Timer {
+  HWND hwnd = nullptr;
+  UINT_PTR id = 0;
+  UINT elapse = 0;
+  TIMERPROC proc = nullptr;
+  ULONGLONG due = 0;
+};
+
+// Which messages a GetMessage or PeekMessage call accepts.
+struct Filter {
+  bool threadOnly = false;     // hwnd -1: messages without a window
+  std::vector<HWND> windows;   // a window and its descendants; empty: all
+  UINT min = 0;
+  UINT max = 0;
+  UINT types = 0;  // QS_ bits from PM_QS_; 0: all
+
+  bool AcceptsWindow(HWND hwnd) const;
+  bool AcceptsMessage(UINT message) const;
+};
+
+struct ModalLoop {
+  HWND window = nullptr;
+  bool ended = false;
+  INT_PTR result = -1;
+};
+
+class QueueWaitable;
+
+struct ThreadQueue {
+  DWORD threadId = 0;
+  std::shared_ptr<QueueWaitable> waitable;
+
+  // Kernel lock.
+  bool alive = true;
+  std::deque<std::shared_ptr<SentMessage>> sent;  // messages from other threads, and tasks
+  std::deque<QueuedMessage> posted;
+  std::deque<QueuedMessage> input;
+  bool quit = false;
+  int quitCode = 0;
+  std::vector<HWND> paintWindows;  // in order of invalidation
+  UINT newBits = 0;                // QS_ bits that arrived since the thread last looked
+  bool wake = false;               // a reply, a task or the like arrived
+  enum class WaitMode { None, Filter, Mask, SentOnly } waitMode = WaitMode::None;
+  Filter waitFilter;
+  UINT wakeMask = 0;
+  bool inputAvailable = false;
+
+  // The owning thread only.
+  std::vector<Timer> timers;
+  std::vector<std::shared_ptr<SentMessage>> receiving;  // sent messages being handled
+  std::vector<ModalLoop*> modalLoops;
+  MSG lastMessage{};
+  LPARAM lastExtraInfo = 0;
+  BYTE keyState[256] = {};
+  bool isGui = false;
+
+  // Registry lock.
+  HWND focus = nullptr;
+  HWND active = nullptr;
+
+  // True when something in the queue satisfies the current wait (kernel lock).
+  bool Signalled() const;
+  bool AnyMatchLocked(const Filter& filter) const;
+};
+
+class QueueWaitable : public PfWaitable {
+ public:
+  explicit QueueWaitable(ThreadQueue* queue) : queue_(queue) {}
+  bool IsSignalledFor(DWORD) const override { return queue_ && queue_->Signalled(); }
+  bool Acquire(DWORD) override { return false; }
+  // Kernel lock held.
+  void Signal() { SignalWaiters(); }
+  void Detach() { queue_ = nullptr; }
+
+ private:
+  ThreadQueue* queue_;
+};
+
+// The calling thread's queue (made on first use).
+ThreadQueue& CurrentQueue();
+std::shared_ptr<ThreadQueue> CurrentQueuePtr();
+std::shared_ptr<ThreadQueue> QueueOfThread(DWORD threadId);
+std::shared_ptr<ThreadQueue> GuiQueue();
+// Adds a task to a queue and wakes its thread; it runs where sent messages
+// are handled. With `wait`, the caller waits for it (handling messages sent
+// to itself); false when the thread is gone.
+bool PostTask(const std::shared_ptr<ThreadQueue>& queue, std::function<void()> task, bool wait);
+// Marks the calling thread as the user-interface thread.
+void SetGuiQueue();
+// Queues an input message for the window's thread (mouse moves and key
+// repeats coalesce as on Windows).
+bool PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LPARAM extraInfo);
+// Updates the window's entry in its queue's paint list (registry lock held).
+void RefreshPaintState(Window& w);
+void RefreshPaintStateTree(Window& w);
+// Drops the window's timers and paint entry (its own thread).
+void ForgetWindowInQueue(Window& w);
+// Handles pending sent messages and tasks; true when there were any.
+bool ProcessSent(ThreadQueue& queue);
+// One pass of the GUI thread's Qt work (tasks, events) when called there.
+void PumpGui();
+void Wake(ThreadQueue& queue);
+
+// ---- painting (paint.cpp)
+void InvalidateLocked(Window& w, const QRegion& region, bool erase);
+void ValidateLocked(Window& w, const QRegion& region);
+// Makes the image follow the client size (registry lock held).
+void ResizeImage(Window& w);
+QRegion ClientRegionOfWindowRegion(const Window& w);
+std::shared_ptr<PfDrawSurface> MakeWindowSurface(const std::shared_ptr<Window>& w);
+
+// ---- input (input.cpp)
+void UpdateKeyStateOnRetrieve(ThreadQueue& queue, const MSG& msg);
+void SetAsyncKey(int vk, bool down);
+// Runs the thread's mouse or keyboard hooks for a message about to be
+// returned; true when a hook swallowed it.
+bool RunInputHooks(const MSG& msg, bool remove, LPARAM extraInfo);
+void RunGetMessageHooks(MSG* msg, bool remove);
+void ForgetWindowInput(HWND hwnd);
+void SetCursorPosInternal(QPoint screen);
+HWND GlobalCapture();  // the capture window, whatever its thread
+QPoint CursorPos();
+// Windows destroyed: focus and capture that were on them go.
+HWND FocusOfThread(DWORD threadId);
+void SendSetCursor(const MSG& msg);
+std::string KeyText(LPARAM extraInfo);  // text a Qt key event carried
+LPARAM RememberKeyText(const std::string& text);
+int VirtualKeyFromQt(int key, bool keypad);
+// The lParam and message of a key event as the keyboard would give them.
+LPARAM KeyParam(int vk, bool down, bool repeat);
+UINT KeyMessage(int vk, bool down);
+int CursorShowCount();
+
+// ---- the user-interface thread (gui.cpp)
+bool ApplicationRunning();
+void SyncWidgetNow(HWND hwnd);
+void DeleteWidgetOf(const std::shared_ptr<Window>& w);
+void WidgetUpdate(HWND hwnd);
+void ApplyCursor(HCURSOR cursor);
+void FocusWidget(HWND hwnd);
+void ActivateWidget(HWND hwnd);
+bool NeedsQtPolling();
+
+// ---- modal loops (modal.cpp)
+void EndModalLoopsOf(ThreadQueue& queue, HWND hwnd);
+
+}  // namespace pf_ui
