@@ -1,13 +1,15 @@
 // HRF raster reader: a header of fixed blocks, an index of tile offsets and
 // byte-coded tiles, row by row. Tiles are decoded a band of lines at a
 // time into one area of about 48 KB, so that the reader seeks between the
-// tile columns once per band, not once per line.
+// tile columns once per band, not once per line. The band keeps the bytes
+// of the image's width only; the surplus of the last tile column is decoded
+// and dropped.
 //
 // The tile layout of the header is checked before it is used (tile width a
 // positive multiple of 8, enough columns and rows for the image), a band
-// holds at least one line whatever the row stride, and a band that no
-// column can fill, or a code that runs past its tile line, is a corrupted
-// image rather than a loop or an overrun.
+// holds at least one line whatever the width, and a band that no column can
+// fill, or a code that runs past its tile line, is a corrupted image rather
+// than a loop or an overrun.
 #include "hrffr.h"
 
 #include <algorithm>
@@ -41,7 +43,7 @@ struct Reader {
   uint32_t columns, rows;
   uint32_t tile_width, tile_height;
   uint32_t index_at;
-  int64_t stride;       // bytes of a band row: columns x tile width / 8
+  int64_t stride;       // bytes of a band row: the image's width
   // Reading.
   uint32_t line;        // lines delivered
   uint32_t tile_row;    // tile rows loaded
@@ -98,7 +100,9 @@ int DecodeColumn(Reader& r, std::FILE* f, uint32_t c, uint8_t* band, int want) {
   };
   int done = 0;
   for (; done < want && col.left > 0; ++done) {
-    uint8_t* out = band + int64_t{done} * r.stride + int64_t{c} * bytes;
+    // Bytes of this tile line inside the image's width go to the band.
+    const int64_t keep = std::clamp<int64_t>(r.stride - int64_t{c} * bytes, 0, bytes);
+    uint8_t* out = keep > 0 ? band + int64_t{done} * r.stride + int64_t{c} * bytes : nullptr;
     int64_t p = 0;
     while (p < bytes) {
       const int code = next();
@@ -111,14 +115,19 @@ int DecodeColumn(Reader& r, std::FILE* f, uint32_t c, uint8_t* band, int want) {
       }
       if ((code & 0xC0) == 0x40) continue;  // no bytes
       if (p + n > bytes) return ci_err(CI_E_CORRUPT);
+      const int64_t kept = std::clamp<int64_t>(keep - p, 0, n);
       switch (code & 0xC0) {
-        case 0x00: std::memset(out + p, 0x00, static_cast<size_t>(n)); break;
-        case 0xC0: std::memset(out + p, 0xFF, static_cast<size_t>(n)); break;
+        case 0x00:
+          if (kept > 0) std::memset(out + p, 0x00, static_cast<size_t>(kept));
+          break;
+        case 0xC0:
+          if (kept > 0) std::memset(out + p, 0xFF, static_cast<size_t>(kept));
+          break;
         default:
           for (int64_t i = 0; i < n; ++i) {
             const int b = next();
             if (b < 0) return b == -1 ? -1 : ci_err(CI_E_CORRUPT);
-            out[p + i] = static_cast<uint8_t>(b);
+            if (i < kept) out[p + i] = static_cast<uint8_t>(b);
           }
           break;
       }
@@ -187,7 +196,7 @@ int hrffr_open(std::FILE* stream) {
                       uint64_t{r.columns} * (r.tile_width / 8) <= INT32_MAX / 4;
     if (!fits) return ci_err(CI_E_CORRUPT);
   }
-  r.stride = int64_t{r.columns} * (r.tile_width / 8);
+  r.stride = (int64_t{r.width} + 7) / 8;
   r.line = r.tile_row = r.row_lines = 0;
   r.row_loaded = false;
   r.band_lines = r.band_at = 0;

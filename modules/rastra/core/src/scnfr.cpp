@@ -151,8 +151,9 @@ int scnfr_line(ci_io* io) {
   if (r.bytes_per_line > line->capacity) return ci_err(CI_E_COMPLEX);
   int64_t next;
   if (r.entry >= r.lines || !NextEntry(r, next)) return -1;
+  // A line's codes lie in the file.
   const int64_t count = next - r.current;
-  if (count < 0 || count > INT32_MAX / 2) return -1;
+  if (count < 0 || count > io->chan->req.file_length) return -1;
   ci_buf& work = io->chan->slot_a.buf;
   if (!ci_buf_reserve(work, static_cast<size_t>(std::max<int64_t>(count, 1)))) return ci_err(CI_E_MEMORY);
   std::FILE* f = io->chan->stream;
