@@ -1,0 +1,238 @@
+// Drawing results as small golden pixel arrays: DIBs stretched from their
+// bottom-up rows, raster operations, pattern brush origins and the pixels
+// GDI's shapes cover.
+#include <cstring>
+#include <vector>
+
+#include "gdi_test_support.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+// A BITMAPINFO with room for 256 colours.
+struct Info {
+  BITMAPINFOHEADER header{};
+  RGBQUAD colours[256]{};
+  const BITMAPINFO* get() const { return reinterpret_cast<const BITMAPINFO*>(this); }
+  BITMAPINFO* get() { return reinterpret_cast<BITMAPINFO*>(this); }
+};
+
+Info MakeInfo(int width, int height, int bits, std::vector<RGBQUAD> colours) {
+  Info info;
+  info.header.biSize = sizeof(BITMAPINFOHEADER);
+  info.header.biWidth = width;
+  info.header.biHeight = height;
+  info.header.biPlanes = 1;
+  info.header.biBitCount = static_cast<WORD>(bits);
+  info.header.biCompression = BI_RGB;
+  info.header.biClrUsed = static_cast<DWORD>(colours.size());
+  for (std::size_t i = 0; i < colours.size(); ++i) info.colours[i] = colours[i];
+  return info;
+}
+
+const RGBQUAD kBlack{0, 0, 0, 0}, kRed{0, 0, 255, 0}, kGreen{0, 255, 0, 0}, kBlue{255, 0, 0, 0},
+    kWhite{255, 255, 255, 0};
+
+// A 4 x 3 one-bit DIB, stored bottom-up:  R..R / .RR. / RR..
+const unsigned char kOneBit[] = {0xC0, 0, 0, 0, 0x60, 0, 0, 0, 0x90, 0, 0, 0};
+
+TEST(Golden, StretchDIBitsScalesABottomUpOneBitDib) {
+  Info info = MakeInfo(4, 3, 1, {kBlack, kRed});
+  Canvas canvas(8, 6, RGB(255, 255, 255));
+  EXPECT_EQ(StretchDIBits(canvas.dc(), 0, 0, 8, 6, 0, 0, 4, 3, kOneBit, info.get(), DIB_RGB_COLORS, SRCCOPY), 3);
+  EXPECT_EQ(canvas.Grid(Legend()), (Rows{"RR....RR", "RR....RR", "..RRRR..", "..RRRR..", "RRRR....", "RRRR...."}));
+}
+
+TEST(Golden, StretchDIBitsCountsTheSourceOriginFromTheBottomRow) {
+  Info info = MakeInfo(4, 3, 1, {kBlack, kRed});
+  Canvas top(4, 2, RGB(255, 255, 255));
+  StretchDIBits(top.dc(), 0, 0, 4, 2, 0, 1, 4, 2, kOneBit, info.get(), DIB_RGB_COLORS, SRCCOPY);
+  EXPECT_EQ(top.Grid(Legend()), (Rows{"R..R", ".RR."}));
+  Canvas bottom(2, 1, RGB(255, 255, 255));
+  StretchDIBits(bottom.dc(), 0, 0, 2, 1, 1, 0, 2, 1, kOneBit, info.get(), DIB_RGB_COLORS, SRCCOPY);
+  EXPECT_EQ(bottom.Grid(Legend()), (Rows{"R."}));
+  // A negative destination height turns the image upside down.
+  Canvas flipped(4, 3, RGB(255, 255, 255));
+  StretchDIBits(flipped.dc(), 0, 2, 4, -3, 0, 0, 4, 3, kOneBit, info.get(), DIB_RGB_COLORS, SRCCOPY);
+  EXPECT_EQ(flipped.Grid(Legend()), (Rows{"RR..", ".RR.", "R..R"}));
+}
+
+// A 3 x 2 eight-bit DIB (rows padded to 4 bytes), stored bottom-up:
+// top RGB, bottom W.R
+const unsigned char kEightBit[] = {4, 0, 1, 0xEE, 1, 2, 3, 0xEE};
+
+TEST(Golden, StretchDIBitsDrawsABottomUpEightBitDibWithItsPalette) {
+  Info info = MakeInfo(3, 2, 8, {kBlack, kRed, kGreen, kBlue, kWhite});
+  Canvas canvas(3, 2, RGB(128, 128, 128));
+  StretchDIBits(canvas.dc(), 0, 0, 3, 2, 0, 0, 3, 2, kEightBit, info.get(), DIB_RGB_COLORS, SRCCOPY);
+  EXPECT_EQ(canvas.Grid(Legend()), (Rows{"RGB", "W.R"}));
+  // The same pixels stored top-down.
+  Info topDown = MakeInfo(3, -2, 8, {kBlack, kRed, kGreen, kBlue, kWhite});
+  const unsigned char rows[] = {1, 2, 3, 0, 4, 0, 1, 0};
+  Canvas other(3, 2, RGB(128, 128, 128));
+  StretchDIBits(other.dc(), 0, 0, 3, 2, 0, 0, 3, 2, rows, topDown.get(), DIB_RGB_COLORS, SRCCOPY);
+  EXPECT_EQ(other.Grid(Legend()), (Rows{"RGB", "W.R"}));
+}
+
+TEST(Golden, SetDIBitsToDeviceDrawsTheBandItIsGiven) {
+  Info info = MakeInfo(3, 2, 8, {kBlack, kRed, kGreen, kBlue, kWhite});
+  Canvas canvas(3, 2, RGB(128, 128, 128));
+  // Scan line 1 (counted from the bottom) is the top row.
+  EXPECT_EQ(SetDIBitsToDevice(canvas.dc(), 0, 0, 3, 2, 0, 0, 1, 1, kEightBit + 4, info.get(), DIB_RGB_COLORS), 1);
+  EXPECT_EQ(canvas.Grid(Legend()), (Rows{"RGB", "ggg"}));
+}
+
+TEST(Golden, StretchDIBitsCombinesWithTheRasterOperation) {
+  Info info = MakeInfo(4, 3, 1, {kBlack, kWhite});
+  Canvas canvas(4, 3, RGB(255, 0, 0));
+  StretchDIBits(canvas.dc(), 0, 0, 4, 3, 0, 0, 4, 3, kOneBit, info.get(), DIB_RGB_COLORS, SRCINVERT);
+  EXPECT_EQ(canvas.Grid(Legend()), (Rows{"CRRC", "RCCR", "CCRR"}));
+  StretchDIBits(canvas.dc(), 0, 0, 4, 3, 0, 0, 4, 3, kOneBit, info.get(), DIB_RGB_COLORS, SRCAND);
+  EXPECT_EQ(canvas.Grid(Legend()), (Rows{"C..C", ".CC.", "CC.."}));
+}
+
+TEST(Golden, AnXorLineLeavesOutItsEndPointAndASecondPassRemovesIt) {
+  Canvas canvas(8, 3);
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+  HGDIOBJ old = SelectObject(canvas.dc(), pen);
+  SetROP2(canvas.dc(), R2_XORPEN);
+  MoveToEx(canvas.dc(), 1, 1, nullptr);
+  LineTo(canvas.dc(), 6, 1);
+  EXPECT_EQ(canvas.Grid(Legend()), (Rows{"........", ".WWWWW..", "........"}));
+  MoveToEx(canvas.dc(), 1, 1, nullptr);
+  LineTo(canvas.dc(), 4, 1);
+  EXPECT_EQ(canvas.Grid(Legend()), (Rows{"........", "....WW..", "........"}));
+  SelectObject(canvas.dc(), old);
+  DeleteObject(pen);
+}
+
+// Everything drawn with an inverting mode, drawn twice, leaves the image as
+// it was: each pixel is combined once per call.
+TEST(Golden, InvertingModesDrawnTwiceRestoreTheImage) {
+  for (int mode : {R2_XORPEN, R2_NOT, R2_NOTXORPEN}) {
+    SCOPED_TRACE(mode);
+    Canvas canvas(24, 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 24; ++x) SetPixel(canvas.dc(), x, y, RGB(x * 10, y * 15, (x * y) & 0xFF));
+    const std::vector<COLORREF> before = canvas.Pixels();
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0x5A, 0xA5, 0x3C));
+    HPEN dotted = CreatePen(PS_DOT, 1, RGB(0x12, 0x34, 0x56));
+    HBRUSH brush = CreateSolidBrush(RGB(0x0F, 0xF0, 0x99));
+    SelectObject(canvas.dc(), brush);
+    SetROP2(canvas.dc(), mode);
+    const POINT triangle[] = {{3, 14}, {12, 2}, {21, 14}};
+    const POINT zigzag[] = {{0, 0}, {5, 10}, {10, 0}, {15, 10}, {23, 3}};
+    const POINT curve[] = {{1, 15}, {6, 0}, {17, 0}, {22, 15}};
+    auto draw = [&] {
+      SelectObject(canvas.dc(), pen);
+      Rectangle(canvas.dc(), 2, 2, 20, 13);
+      Ellipse(canvas.dc(), 1, 1, 23, 15);
+      MoveToEx(canvas.dc(), 0, 15, nullptr);
+      LineTo(canvas.dc(), 23, 0);
+      Polygon(canvas.dc(), triangle, 3);
+      SelectObject(canvas.dc(), dotted);
+      Polyline(canvas.dc(), zigzag, 5);
+      PolyBezier(canvas.dc(), curve, 4);
+    };
+    draw();
+    EXPECT_NE(canvas.Pixels(), before);
+    draw();
+    EXPECT_EQ(canvas.Pixels(), before);
+    SelectObject(canvas.dc(), GetStockObject(BLACK_PEN));
+    SelectObject(canvas.dc(), GetStockObject(WHITE_BRUSH));
+    DeleteObject(pen);
+    DeleteObject(dotted);
+    DeleteObject(brush);
+  }
+}
+
+TEST(Golden, FocusRectanglesComeAndGo) {
+  Canvas canvas(6, 5);
+  const RECT r{0, 0, 6, 5};
+  DrawFocusRect(canvas.dc(), &r);
+  EXPECT_EQ(canvas.Grid(Legend()), (Rows{"W.W.W.", ".....W", "W.....", ".....W", "W.W.W."}));
+  DrawFocusRect(canvas.dc(), &r);
+  EXPECT_EQ(canvas.Grid(Legend()), (Rows{"......", "......", "......", "......", "......"}));
+}
+
+TEST(Golden, APatternBrushStartsAtTheBrushOrigin) {
+  // An 8 x 8 monochrome pattern whose only 0 bit is (0, 0); rows of a device
+  // bitmap end on a word.
+  std::vector<unsigned char> bits(16, 0);
+  bits[0] = 0x7F;
+  for (int row = 1; row < 8; ++row) bits[static_cast<std::size_t>(row * 2)] = 0xFF;
+  HBITMAP pattern = CreateBitmap(8, 8, 1, 1, bits.data());
+  HBRUSH brush = CreatePatternBrush(pattern);
+  Canvas canvas(12, 5);
+  SetTextColor(canvas.dc(), RGB(255, 0, 0));  // 0 bits
+  SetBkColor(canvas.dc(), RGB(0, 0, 255));    // 1 bits
+  SetBrushOrgEx(canvas.dc(), 3, 2, nullptr);
+  const RECT all{0, 0, 12, 5};
+  FillRect(canvas.dc(), &all, brush);
+  EXPECT_EQ(canvas.Grid(Legend()),
+            (Rows{"BBBBBBBBBBBB", "BBBBBBBBBBBB", "BBBRBBBBBBBR", "BBBBBBBBBBBB", "BBBBBBBBBBBB"}));
+  // The origin stays in device pixels whatever part is filled.
+  const RECT part{4, 1, 12, 4};
+  SetTextColor(canvas.dc(), RGB(0, 255, 0));
+  SetBrushOrgEx(canvas.dc(), 5, 3, nullptr);
+  FillRect(canvas.dc(), &part, brush);
+  EXPECT_EQ(canvas.Grid(Legend()),
+            (Rows{"BBBBBBBBBBBB", "BBBBBBBBBBBB", "BBBRBBBBBBBB", "BBBBBGBBBBBB", "BBBBBBBBBBBB"}));
+  DeleteObject(brush);
+  DeleteObject(pattern);
+}
+
+TEST(Golden, RectangleCoversItsOutlineAndFillsInside) {
+  Canvas canvas(6, 5);
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+  HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+  SelectObject(canvas.dc(), pen);
+  SelectObject(canvas.dc(), brush);
+  Rectangle(canvas.dc(), 1, 1, 5, 4);
+  EXPECT_EQ(canvas.Grid(Legend()), (Rows{"......", ".WWWW.", ".WRRW.", ".WWWW.", "......"}));
+  // Without a pen the filled area loses its last column and row.
+  Canvas bare(6, 5);
+  SelectObject(bare.dc(), GetStockObject(NULL_PEN));
+  SelectObject(bare.dc(), brush);
+  Rectangle(bare.dc(), 1, 1, 5, 4);
+  EXPECT_EQ(bare.Grid(Legend()), (Rows{"......", ".RRR..", ".RRR..", "......", "......"}));
+  SelectObject(canvas.dc(), GetStockObject(BLACK_PEN));
+  SelectObject(canvas.dc(), GetStockObject(WHITE_BRUSH));
+  SelectObject(bare.dc(), GetStockObject(WHITE_BRUSH));
+  DeleteObject(pen);
+  DeleteObject(brush);
+}
+
+TEST(Golden, ViewportOriginMovesDrawing) {
+  Canvas canvas(4, 3);
+  SetViewportOrgEx(canvas.dc(), 2, 1, nullptr);
+  const RECT r{0, 0, 1, 1};
+  FillRect(canvas.dc(), &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  EXPECT_EQ(canvas.Grid(Legend()), (Rows{"....", "..W.", "...."}));
+  POINT p{0, 0};
+  LPtoDP(canvas.dc(), &p, 1);
+  EXPECT_EQ(p.x, 2);
+  EXPECT_EQ(p.y, 1);
+}
+
+TEST(Golden, ClipRegionsLimitFills) {
+  Canvas canvas(6, 4);
+  HRGN region = CreateRectRgn(1, 1, 3, 3);
+  EXPECT_EQ(SelectClipRgn(canvas.dc(), region), SIMPLEREGION);
+  DeleteObject(region);  // the DC keeps a copy
+  ExcludeClipRect(canvas.dc(), 2, 2, 3, 3);
+  const RECT all{0, 0, 6, 4};
+  FillRect(canvas.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  EXPECT_EQ(canvas.Grid(Legend()), (Rows{"......", ".WW...", ".W....", "......"}));
+  RECT box;
+  EXPECT_EQ(GetClipBox(canvas.dc(), &box), COMPLEXREGION);
+  EXPECT_EQ(box.left, 1);
+  EXPECT_EQ(box.right, 3);
+  SelectClipRgn(canvas.dc(), nullptr);
+  IntersectClipRect(canvas.dc(), 4, 0, 6, 1);
+  FillRect(canvas.dc(), &all, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+  EXPECT_EQ(canvas.Grid(Legend()), (Rows{"....gg", ".WW...", ".W....", "......"}));
+}
+
+}  // namespace
