@@ -95,6 +95,138 @@ std::string Literal(const std::string& text) {
   return out + "\"";
 }
 
+void PutBytes(std::ostringstream& out, const std::vector<std::uint8_t>& bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02x,", bytes[i]);
+    out << (i % 12 == 0 ? "\n    " : " ") << byte;
+  }
+}
+
+std::string Hex(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08xu", value);
+  return text;
+}
+
+void WriteDialogs(std::ostringstream& out, const std::vector<Dialog>& dialogs) {
+  for (const Dialog& dialog : dialogs) {
+    if (dialog.items.empty()) continue;
+    out << "\nconst PfDialogItemResource kDialogItems" << dialog.id << "[] = {\n";
+    for (const DialogItem& item : dialog.items) {
+      out << "    {" << item.id << ", " << Literal(item.className) << ", " << Literal(item.text)
+          << ", " << item.textId << "u, " << Hex(item.style) << ", " << Hex(item.exStyle) << ", "
+          << item.x << ", " << item.y << ", " << item.cx << ", " << item.cy << ", " << item.helpId
+          << "u},\n";
+    }
+    out << "};\n";
+  }
+  out << "\nconst PfDialogResource kDialogs[] = {\n";
+  for (const Dialog& dialog : dialogs) {
+    out << "    {" << dialog.id << "u, " << Hex(dialog.style) << ", " << Hex(dialog.exStyle) << ", "
+        << dialog.x << ", " << dialog.y << ", " << dialog.cx << ", " << dialog.cy << ",\n     "
+        << Literal(dialog.caption) << ", " << Literal(dialog.className) << ", " << dialog.menuId
+        << "u, " << dialog.pointSize << ", " << dialog.weight << ", " << int{dialog.italic} << ", "
+        << int{dialog.charSet} << ", " << Literal(dialog.faceName) << ", " << dialog.helpId << "u, "
+        << (dialog.extended ? "TRUE" : "FALSE") << ",\n     ";
+    if (dialog.items.empty()) {
+      out << "nullptr, 0u},\n";
+    } else {
+      out << "kDialogItems" << dialog.id << ", " << dialog.items.size() << "u},\n";
+    }
+  }
+  out << "};\n";
+}
+
+// Writes the arrays of `items` and of their popups (children first) and
+// returns the name of the array, or "nullptr" when there are no items.
+std::string WriteMenuItems(std::ostringstream& out, const std::vector<MenuItem>& items,
+                           const std::string& name) {
+  if (items.empty()) return "nullptr";
+  std::vector<std::string> children;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    children.push_back(WriteMenuItems(out, items[i].children, name + "_" + std::to_string(i)));
+  }
+  out << "\nconst PfMenuItemResource " << name << "[] = {\n";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const MenuItem& item = items[i];
+    out << "    {" << Hex(item.flags) << ", " << item.id << "u, " << Literal(item.text) << ", "
+        << children[i] << ", " << item.children.size() << "u},\n";
+  }
+  out << "};\n";
+  return name;
+}
+
+void WriteMenus(std::ostringstream& out, const std::vector<Menu>& menus) {
+  std::vector<std::string> arrays;
+  for (const Menu& menu : menus) {
+    arrays.push_back(WriteMenuItems(out, menu.items, "kMenuItems" + std::to_string(menu.id)));
+  }
+  out << "\nconst PfMenuResource kMenus[] = {\n";
+  for (std::size_t i = 0; i < menus.size(); ++i) {
+    out << "    {" << menus[i].id << "u, " << arrays[i] << ", " << menus[i].items.size() << "u},\n";
+  }
+  out << "};\n";
+}
+
+void WriteAccelerators(std::ostringstream& out, const std::vector<AcceleratorTable>& tables) {
+  for (const AcceleratorTable& table : tables) {
+    if (table.entries.empty()) continue;
+    out << "\nconst PfAcceleratorEntry kAccelerators" << table.id << "[] = {\n";
+    for (const Accelerator& entry : table.entries) {
+      out << "    {" << int{entry.flags} << ", " << entry.key << ", " << entry.command << "},\n";
+    }
+    out << "};\n";
+  }
+  out << "\nconst PfAcceleratorResource kAcceleratorTables[] = {\n";
+  for (const AcceleratorTable& table : tables) {
+    out << "    {" << table.id << "u, ";
+    if (table.entries.empty()) {
+      out << "nullptr, 0u},\n";
+    } else {
+      out << "kAccelerators" << table.id << ", " << table.entries.size() << "u},\n";
+    }
+  }
+  out << "};\n";
+}
+
+void WriteImages(std::ostringstream& out, const std::vector<ImageResource>& images,
+                 const std::string& name) {
+  for (const ImageResource& image : images) {
+    out << "\nconst unsigned char k" << name << "Data" << image.id
+        << "[] = {";
+    PutBytes(out, image.data);
+    out << "\n};\n";
+  }
+  out << "\nconst PfImageResource k" << name << "s[] = {\n";
+  for (const ImageResource& image : images) {
+    out << "    {" << image.id << "u, k" << name << "Data" << image.id << ", sizeof(k" << name
+        << "Data" << image.id << ")},\n";
+  }
+  out << "};\n";
+}
+
+void WriteToolbars(std::ostringstream& out, const std::vector<Toolbar>& toolbars) {
+  for (const Toolbar& toolbar : toolbars) {
+    if (toolbar.items.empty()) continue;
+    out << "\nconst WORD kToolbarItems" << toolbar.id << "[] = {";
+    for (std::size_t i = 0; i < toolbar.items.size(); ++i) {
+      out << (i == 0 ? "" : ", ") << toolbar.items[i];
+    }
+    out << "};\n";
+  }
+  out << "\nconst PfToolbarResource kToolbars[] = {\n";
+  for (const Toolbar& toolbar : toolbars) {
+    out << "    {" << toolbar.id << "u, " << toolbar.width << ", " << toolbar.height << ", ";
+    if (toolbar.items.empty()) {
+      out << "nullptr, 0u},\n";
+    } else {
+      out << "kToolbarItems" << toolbar.id << ", " << toolbar.items.size() << "u},\n";
+    }
+  }
+  out << "};\n";
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> BuildVersionBlock(const VersionInfo& info) {
@@ -135,6 +267,34 @@ std::string GenerateModuleSource(const ResourceModule& module, const std::string
     out << "};\n";
     tables.emplace_back("PF_RT_STRING", "kStrings");
   }
+  if (!module.dialogs.empty()) {
+    WriteDialogs(out, module.dialogs);
+    tables.emplace_back("PF_RT_DIALOG", "kDialogs");
+  }
+  if (!module.menus.empty()) {
+    WriteMenus(out, module.menus);
+    tables.emplace_back("PF_RT_MENU", "kMenus");
+  }
+  if (!module.accelerators.empty()) {
+    WriteAccelerators(out, module.accelerators);
+    tables.emplace_back("PF_RT_ACCELERATOR", "kAcceleratorTables");
+  }
+  if (!module.icons.empty()) {
+    WriteImages(out, module.icons, "Icon");
+    tables.emplace_back("PF_RT_ICON", "kIcons");
+  }
+  if (!module.cursors.empty()) {
+    WriteImages(out, module.cursors, "Cursor");
+    tables.emplace_back("PF_RT_CURSOR", "kCursors");
+  }
+  if (!module.bitmaps.empty()) {
+    WriteImages(out, module.bitmaps, "Bitmap");
+    tables.emplace_back("PF_RT_BITMAP", "kBitmaps");
+  }
+  if (!module.toolbars.empty()) {
+    WriteToolbars(out, module.toolbars);
+    tables.emplace_back("PF_RT_TOOLBAR", "kToolbars");
+  }
 
   if (!tables.empty()) {
     out << "\nconst PfResourceTable kResourceTables[] = {\n";
@@ -165,11 +325,7 @@ std::string GenerateModuleSource(const ResourceModule& module, const std::string
         << "// from the file without loading the module.\n"
         << "alignas(4) __attribute__((section(\"" << pfversion::kSectionName
         << "\"), used, retain)) const unsigned char kVersionInfo[] = {";
-    for (std::size_t i = 0; i < block.size(); ++i) {
-      char byte[8];
-      std::snprintf(byte, sizeof byte, "0x%02x,", block[i]);
-      out << (i % 12 == 0 ? "\n    " : " ") << byte;
-    }
+    PutBytes(out, block);
     out << "\n};\n";
   }
 

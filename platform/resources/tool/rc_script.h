@@ -8,6 +8,21 @@
 //   STRINGTABLE [options] BEGIN id[,] "text" ... END
 //   LANGUAGE lang, sublang                       (ignored)
 //   name VERSIONINFO fixed-statements BEGIN BLOCK/VALUE ... END
+//   name DIALOG / DIALOGEX x, y, cx, cy [, helpId] options BEGIN controls END
+//     options: STYLE, EXSTYLE, CAPTION, FONT, MENU, CLASS, LANGUAGE,
+//     CHARACTERISTICS, VERSION; controls: CONTROL and the short forms
+//     (LTEXT, PUSHBUTTON, EDITTEXT, COMBOBOX, ICON, ...) with the styles
+//     that the resource compiler of the platform gives them by default
+//   name MENU / MENUEX BEGIN MENUITEM, POPUP ... END
+//   name ACCELERATORS BEGIN event, id [, VIRTKEY, SHIFT, CONTROL, ALT, ...] END
+//   name ICON / CURSOR / BITMAP "file"  (searched beside the script first)
+//   name TOOLBAR width, height BEGIN BUTTON id / SEPARATOR END
+// Numbers are expressions of | & + - ~ NOT and parentheses; in a style,
+// NOT x takes x out of the defaults. Resource names are numbers. The
+// window, dialog and control constants of the platform (WS_*, DS_*, BS_*,
+// IDOK, VK_*, ...) are predefined by the headers windows.h, winres.h,
+// afxres.h and commctrl.h, which the compiler supplies when no such file is
+// found on the include path.
 // Keywords are case-insensitive, BEGIN/END and { } are interchangeable.
 // Strings are UTF-8 with C escapes; "" inside a string is a quote; adjacent
 // strings are joined. Comments are // and /* */.
@@ -71,12 +86,96 @@ struct VersionInfo {
   SourceLocation where;
 };
 
-// The resources of one module, from all of its scripts.
-struct ResourceModule {
-  std::vector<StringResource> strings;  // sorted by id
-  std::optional<VersionInfo> version;
-  std::vector<std::string> inputs;  // every file read: the scripts and what they include
+struct DialogItem {
+  std::int32_t id = -1;
+  std::string className;
+  std::string text;
+  std::uint32_t textId = 0;  // nonzero: the text is this ordinal
+  std::uint32_t style = 0;
+  std::uint32_t exStyle = 0;
+  std::int16_t x = 0, y = 0, cx = 0, cy = 0;
+  std::uint32_t helpId = 0;
 };
+
+struct Dialog {
+  std::uint16_t id = 0;
+  bool extended = false;
+  std::uint32_t style = 0;
+  std::uint32_t exStyle = 0;
+  std::int16_t x = 0, y = 0, cx = 0, cy = 0;
+  std::uint32_t helpId = 0;
+  std::string caption;
+  std::string className;
+  std::uint16_t menuId = 0;
+  std::uint16_t pointSize = 0;  // 0: no FONT
+  std::uint16_t weight = 0;
+  std::uint8_t italic = 0;
+  std::uint8_t charSet = 0;
+  std::string faceName;
+  std::vector<DialogItem> items;
+  SourceLocation where;
+};
+
+struct MenuItem {
+  std::uint32_t flags = 0;  // PF_MENU_* of pf/module_resources.h
+  std::uint32_t id = 0;
+  std::string text;
+  std::vector<MenuItem> children;
+};
+
+struct Menu {
+  std::uint16_t id = 0;
+  std::vector<MenuItem> items;
+  SourceLocation where;
+};
+
+struct Accelerator {
+  std::uint8_t flags = 0;  // PF_ACCEL_*
+  std::uint16_t key = 0;
+  std::uint16_t command = 0;
+};
+
+struct AcceleratorTable {
+  std::uint16_t id = 0;
+  std::vector<Accelerator> entries;
+  SourceLocation where;
+};
+
+// An ICON, CURSOR or BITMAP: the image file's bytes.
+struct ImageResource {
+  std::uint16_t id = 0;
+  std::string path;  // where the file was found
+  std::vector<std::uint8_t> data;
+  SourceLocation where;
+};
+
+struct Toolbar {
+  std::uint16_t id = 0;
+  std::uint16_t width = 0;
+  std::uint16_t height = 0;
+  std::vector<std::uint16_t> items;  // command ids, 0 for a separator
+  SourceLocation where;
+};
+
+// The resources of one module, from all of its scripts. Every list is sorted
+// by id; an id is used once per kind of resource.
+struct ResourceModule {
+  std::vector<StringResource> strings;
+  std::optional<VersionInfo> version;
+  std::vector<Dialog> dialogs;
+  std::vector<Menu> menus;
+  std::vector<AcceleratorTable> accelerators;
+  std::vector<ImageResource> icons;
+  std::vector<ImageResource> cursors;
+  std::vector<ImageResource> bitmaps;
+  std::vector<Toolbar> toolbars;
+  std::vector<std::string> inputs;  // every file read: the scripts, what they include, images
+};
+
+// The value of a constant that the supplied platform headers define (for
+// tests that hold them against the platform's own headers); nothing when
+// the name is not one of them.
+std::optional<std::uint32_t> BuiltinConstant(const std::string& name);
 
 // Returns the content of the file at `path`, or nothing when it cannot be read.
 using FileReader = std::function<std::optional<std::string>(const std::string& path)>;

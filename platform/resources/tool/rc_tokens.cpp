@@ -1,6 +1,8 @@
 // Preprocessing and tokenising of resource scripts.
 #include "rc_tokens.h"
 
+#include "rc_builtin.h"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -130,13 +132,13 @@ void TokenStream::Fail(const SourceLocation& where, const std::string& message) 
   throw ScriptError(where, message);
 }
 
-void TokenStream::PushFile(const std::string& path, std::string text) {
+void TokenStream::PushFile(const std::string& path, std::string text, bool isInput) {
   File file;
   file.path = path;
   file.text = std::move(text);
   if (file.text.compare(0, 3, "\xEF\xBB\xBF") == 0) file.pos = 3;  // byte order mark
   file.conditionalsAtEntry = conditionals_.size();
-  inputs_.push_back(path);
+  if (isInput) inputs_.push_back(path);
   files_.push_back(std::move(file));
 }
 
@@ -526,6 +528,12 @@ void TokenStream::Include(File& file, const SourceLocation& where) {
     std::optional<std::string> text = options_.reader(candidate);
     if (!text) continue;
     PushFile(candidate, std::move(*text));  // `file` is no longer valid
+    return;
+  }
+  // The platform's headers, when the include path holds none of that name.
+  const std::string base = name.substr(name.find_last_of('/') + 1);
+  if (std::optional<std::string> text = BuiltinHeader(base)) {
+    PushFile("<" + base + ">", std::move(*text), false);
     return;
   }
   Fail(where, "cannot find included file '" + name + "'");

@@ -61,7 +61,8 @@ class TokenStream {
   Token LexString(File& file);
   Token LexIdentifier(File& file);
 
-  void PushFile(const std::string& path, std::string text);
+  // `isInput`: a file of the build (named in the depfile).
+  void PushFile(const std::string& path, std::string text, bool isInput = true);
   void Directive(File& file);
   void Include(File& file, const SourceLocation& where);
   void Define(File& file, const SourceLocation& where);

@@ -245,6 +245,83 @@ std::string ReadText(const std::string& name) {
   return text.str();
 }
 
+std::string FileBytes(const std::string& name) {
+  std::ifstream in(std::string(PROGRAM_RES_DIR) + "/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST(ModuleTables, DialogTemplateOfTheProgram) {
+  const auto* dialog =
+      static_cast<const PfDialogResource*>(PfFindResource(nullptr, PF_RT_DIALOG, 130));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_STREQ(dialog->caption, "Tiff 設定");
+  EXPECT_EQ(dialog->cx, 245);
+  EXPECT_EQ(dialog->cy, 159);
+  EXPECT_EQ(dialog->pointSize, 8);
+  EXPECT_STREQ(dialog->faceName, "MS Sans Serif");
+  EXPECT_FALSE(dialog->extended);
+  ASSERT_EQ(dialog->itemCount, 3u);
+  EXPECT_EQ(dialog->items[0].id, 1);
+  EXPECT_STREQ(dialog->items[0].className, "BUTTON");
+  EXPECT_STREQ(dialog->items[1].text, "圧縮(&C):");
+  EXPECT_EQ(dialog->items[1].id, 0xFFFF);
+  EXPECT_EQ(dialog->items[2].textId, 10u);
+  EXPECT_EQ(dialog->items[2].x, 200);
+
+  const auto* empty =
+      static_cast<const PfDialogResource*>(PfFindResource(nullptr, PF_RT_DIALOG, 131));
+  ASSERT_NE(empty, nullptr);
+  EXPECT_TRUE(empty->extended);
+  EXPECT_EQ(empty->itemCount, 0u);
+  EXPECT_EQ(PfFindResource(PfModuleFromAddress(reinterpret_cast<const void*>(&ResFixALoadString)),
+                           PF_RT_DIALOG, 130),
+            nullptr);
+}
+
+TEST(ModuleTables, MenuAcceleratorsAndToolbar) {
+  const auto* menu = static_cast<const PfMenuResource*>(PfFindResource(nullptr, PF_RT_MENU, 128));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->itemCount, 1u);
+  EXPECT_EQ(menu->items[0].flags, PF_MENU_POPUP);
+  ASSERT_EQ(menu->items[0].childCount, 1u);
+  EXPECT_STREQ(menu->items[0].children[0].text, "E&xit");
+  EXPECT_EQ(menu->items[0].children[0].id, 0xE141u);
+
+  const auto* accelerators =
+      static_cast<const PfAcceleratorResource*>(PfFindResource(nullptr, PF_RT_ACCELERATOR, 128));
+  ASSERT_NE(accelerators, nullptr);
+  ASSERT_EQ(accelerators->count, 2u);
+  EXPECT_EQ(accelerators->entries[0].key, 3);
+  EXPECT_EQ(accelerators->entries[1].flags, PF_ACCEL_VIRTKEY | PF_ACCEL_SHIFT);
+  EXPECT_EQ(accelerators->entries[1].command, 1002);
+
+  const auto* toolbar =
+      static_cast<const PfToolbarResource*>(PfFindResource(nullptr, PF_RT_TOOLBAR, 128));
+  ASSERT_NE(toolbar, nullptr);
+  EXPECT_EQ(std::vector<WORD>(toolbar->items, toolbar->items + toolbar->itemCount),
+            (std::vector<WORD>{0xE100, 0, 0xE141}));
+}
+
+TEST(ModuleTables, ImagesCarryTheFilesBytes) {
+  const struct {
+    UINT type;
+    UINT id;
+    const char* file;
+  } cases[] = {{PF_RT_ICON, 10, "fixture.ico"},
+               {PF_RT_CURSOR, 11, "fixture.cur"},
+               {PF_RT_BITMAP, 128, "fixture.bmp"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto* image = static_cast<const PfImageResource*>(PfFindResource(nullptr, c.type, c.id));
+    ASSERT_NE(image, nullptr);
+    const std::string expected = FileBytes(c.file);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image->data), image->size), expected);
+  }
+}
+
 TEST(ResourceCompiler, ErrorsNameFileAndLineAndFailTheBuild) {
   WriteText("bad.rc", "STRINGTABLE\nBEGIN\n  1 \"a\"\n  1 \"b\"\nEND\n");
   std::string errors;
