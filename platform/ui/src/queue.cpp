@@ -435,7 +435,8 @@ bool PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LPARAM ext
     }
     // An auto-repeated key adds to the repeat count of the one waiting.
     const bool repeat = (lParam & 0x40000000) != 0;
-    if (repeat && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && last.msg.message == message &&
+    if (repeat && (last.msg.lParam & 0x40000000) && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) &&
+        last.msg.message == message &&
         last.msg.hwnd == hwnd && last.msg.wParam == wParam && (last.msg.lParam & 0xFFFF) < 0xFFFF &&
         KeyText(last.extraInfo) == KeyText(extraInfo)) {
       last.msg.lParam = (last.msg.lParam & ~static_cast<LPARAM>(0xFFFF)) |

@@ -211,49 +211,37 @@ QMargins DefaultInsets(DWORD style, DWORD exStyle, const ScrollBar*) {
 void ApplyGeometry(HWND hwnd, const QRect& requested, bool redraw, bool recalcFrame) {
   QRect exposedInParent;
   HWND parent = nullptr;
+  QSize oldClient;
   {
     Lock lock(Registry().mutex);
     auto w = FindLocked(hwnd);
     if (!w) return;
     const QRect rect(requested.topLeft(), QSize(ClampSide(requested.width()), ClampSide(requested.height())));
     const QRect old = w->rect;
-    const QSize oldClient(w->ClientWidth(), w->ClientHeight());
+    oldClient = QSize(w->ClientWidth(), w->ClientHeight());
     w->rect = rect;
     if (w->showState == SW_SHOWNORMAL) w->normalRect = rect;
-    if (!recalcFrame) {
-      ResizeImage(*w);
-      const QSize client(w->ClientWidth(), w->ClientHeight());
-      if (redraw && client != oldClient) {
-        const UINT classStyle = w->cls ? w->cls->wc.style : 0;
-        const bool whole = ((classStyle & CS_HREDRAW) && client.width() != oldClient.width()) ||
-                           ((classStyle & CS_VREDRAW) && client.height() != oldClient.height());
-        const QRegion fresh = whole ? QRegion(w->ClientRect())
-                                    : QRegion(w->ClientRect()) - QRegion(QRect(QPoint(0, 0), oldClient));
-        InvalidateLocked(*w, fresh, true);
-      }
-    }
+    if (!recalcFrame) ResizeImage(*w);
     if (w->IsChild() && IsVisibleLocked(*w) && old != rect) {
       exposedInParent = old;
       parent = w->parent;
     }
   }
-  if (recalcFrame) {
-    QSize before;
-    {
-      Lock lock(Registry().mutex);
-      if (auto w = FindLocked(hwnd)) before = QSize(w->ClientWidth(), w->ClientHeight());
-    }
-    RecalcFrame(hwnd);
+  if (recalcFrame) RecalcFrame(hwnd);
+  {
+    // What the client area gained is drawn anew; all of it when the class
+    // asks for that on a change of width or height.
     Lock lock(Registry().mutex);
-    if (auto w = FindLocked(hwnd)) {
-      if (redraw) {
-        const UINT classStyle = w->cls ? w->cls->wc.style : 0;
-        const QSize client(w->ClientWidth(), w->ClientHeight());
-        const bool whole = (classStyle & (CS_HREDRAW | CS_VREDRAW)) && client != before;
-        const QRegion fresh = whole ? QRegion(w->ClientRect())
-                                    : QRegion(w->ClientRect()) - QRegion(QRect(QPoint(0, 0), before));
-        if (!fresh.isEmpty()) InvalidateLocked(*w, fresh, true);
-      }
+    auto w = FindLocked(hwnd);
+    if (!w) return;
+    const QSize client(w->ClientWidth(), w->ClientHeight());
+    if (redraw && client != oldClient) {
+      const UINT classStyle = w->cls ? w->cls->wc.style : 0;
+      const bool whole = ((classStyle & CS_HREDRAW) && client.width() != oldClient.width()) ||
+                         ((classStyle & CS_VREDRAW) && client.height() != oldClient.height());
+      const QRegion fresh = whole ? QRegion(w->ClientRect())
+                                  : QRegion(w->ClientRect()) - QRegion(QRect(QPoint(0, 0), oldClient));
+      if (!fresh.isEmpty()) InvalidateLocked(*w, fresh, true);
     }
   }
   if (parent && redraw) {
@@ -1301,9 +1289,11 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   if (!w) return FALSE;
   WINDOWPOS pos{window, insertAfter, x, y, width, height, flags};
   QRect old;
+  QRect oldClient;
   {
     Lock lock(Registry().mutex);
     old = w->rect;
+    oldClient = QRect(old.topLeft() + QPoint(w->insets.left(), w->insets.top()), QSize(w->ClientWidth(), w->ClientHeight()));
   }
   if (flags & SWP_NOMOVE) {
     pos.x = old.x();
@@ -1349,8 +1339,25 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   pos.y = target.y();
   pos.cx = target.width();
   pos.cy = target.height();
-  if (!moved) pos.flags |= SWP_NOMOVE;
-  if (!sized && !(pos.flags & SWP_FRAMECHANGED)) pos.flags |= SWP_NOSIZE;
+  QRect newClient;
+  {
+    Lock lock(Registry().mutex);
+    if (auto now = FindLocked(window)) {
+      newClient = QRect(now->rect.topLeft() + QPoint(now->insets.left(), now->insets.top()),
+                        QSize(now->ClientWidth(), now->ClientHeight()));
+    }
+  }
+  // WM_MOVE and WM_SIZE follow the client area, which a new frame moves too.
+  if (moved || newClient.topLeft() != oldClient.topLeft()) {
+    pos.flags &= ~SWP_NOMOVE;
+  } else {
+    pos.flags |= SWP_NOMOVE;
+  }
+  if (sized || newClient.size() != oldClient.size()) {
+    pos.flags &= ~SWP_NOSIZE;
+  } else {
+    pos.flags |= SWP_NOSIZE;
+  }
   SendMessageA(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
   RequestSync(window);
   return TRUE;
@@ -1556,6 +1563,7 @@ int SetWindowRgn(HWND window, HRGN region, BOOL redraw) {
     } else {
       w->windowRegion.reset();
     }
+    ResizeImage(*w);  // takes the new clip
     if (redraw) InvalidateLocked(*w, QRegion(w->ClientRect()), true);
   }
   if (region) DeleteObject(region);

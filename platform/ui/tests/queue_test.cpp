@@ -232,7 +232,14 @@ TEST_F(Queue, PostThreadMessageReachesAThreadWithAQueueOnly) {
   EXPECT_TRUE(PostThreadMessageA(id, WM_APP + 3, 0, 0));
   JoinThread(thread);
   EXPECT_EQ(got.load(), WM_APP + 3);
-  EXPECT_FALSE(PostThreadMessageA(id, WM_APP, 0, 0)) << "the thread has ended";
+  // The queue goes when the thread itself ends, a moment after its handle
+  // was signalled.
+  bool refused = false;
+  for (int i = 0; i < 1000000 && !refused; ++i) {
+    refused = !PostThreadMessageA(id, WM_APP, 0, 0);
+    if (!refused) std::this_thread::yield();
+  }
+  EXPECT_TRUE(refused) << "the thread has ended";
 }
 
 TEST_F(Queue, SendMessageToAnotherThreadIsHandledThereAndAnswered) {

@@ -1,0 +1,195 @@
+// Painting: update regions, BeginPaint, the retained image, drawing from
+// another thread, scrolling, and what the screen shows.
+#include <QImage>
+
+#include "pf/gdi_qt.h"
+#include "ui_test_support.h"
+
+namespace {
+
+class Paint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Drain();
+    Recorder::Get().Clear();
+  }
+  void TearDown() override {
+    for (HWND w : windows_) {
+      if (IsWindow(w)) DestroyWindow(w);
+    }
+    Drain();
+    PfProcessGuiEvents();
+  }
+  HWND Keep(HWND w) {
+    windows_.push_back(w);
+    return w;
+  }
+  std::vector<HWND> windows_;
+};
+
+// Paints the update region of `w` red through WM_PAINT and reports what the
+// paint saw.
+struct PaintProbe {
+  RECT paintRect{};
+  BOOL erase = FALSE;
+  int paints = 0;
+};
+
+void PaintRedOnPaint(HWND w, PaintProbe* probe) {
+  Recorder::Get().SetHandler(w, [probe](HWND hwnd, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    probe->paintRect = ps.rcPaint;
+    probe->erase = ps.fErase;
+    ++probe->paints;
+    RECT all;
+    GetClientRect(hwnd, &all);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &all, red);  // limited to the update region
+    DeleteObject(red);
+    EndPaint(hwnd, &ps);
+    return true;
+  });
+}
+
+TEST_F(Paint, BeginPaintIsClippedToTheUpdateRegionAndValidatesIt) {
+  HWND w = Keep(MakeWindow(nullptr, 0, 0, 20, 10));
+  Drain();
+  Recorder::Get().Clear();
+  PaintProbe probe;
+  PaintRedOnPaint(w, &probe);
+  const RECT a{2, 2, 5, 4}, b{10, 5, 12, 8};
+  InvalidateRect(w, &a, FALSE);
+  InvalidateRect(w, &b, TRUE);
+  RECT update;
+  EXPECT_TRUE(GetUpdateRect(w, &update, FALSE));
+  EXPECT_EQ(update.left, 2);
+  EXPECT_EQ(update.bottom, 8);
+  Drain();
+  EXPECT_EQ(probe.paints, 1);
+  EXPECT_EQ(probe.paintRect.left, 2);
+  EXPECT_EQ(probe.paintRect.right, 12);
+  EXPECT_FALSE(GetUpdateRect(w, &update, FALSE));
+  // Erase was asked for: the class background (white) came first.
+  EXPECT_EQ(Recorder::Get().Only({WM_ERASEBKGND}).size(), 1u);
+  const QImage image = PfWindowImage(w);
+  EXPECT_EQ(image.pixel(3, 3), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(11, 6), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(7, 3), qRgb(255, 255, 255)) << "outside the update region nothing changed";
+  EXPECT_TRUE(Drain().empty());
+  Recorder::Get().RemoveHandler(w);
+}
+
+TEST_F(Paint, UpdateWindowPaintsAtOnceAndHiddenWindowsDoNotPaint) {
+  HWND w = Keep(MakeWindow());
+  Drain();
+  PaintProbe probe;
+  PaintRedOnPaint(w, &probe);
+  InvalidateRect(w, nullptr, FALSE);
+  UpdateWindow(w);
+  EXPECT_EQ(probe.paints, 1);
+  ShowWindow(w, SW_HIDE);
+  InvalidateRect(w, nullptr, FALSE);
+  Drain();
+  UpdateWindow(w);
+  EXPECT_EQ(probe.paints, 1);
+  ShowWindow(w, SW_SHOW);
+  Drain();
+  EXPECT_EQ(probe.paints, 2);
+  Recorder::Get().RemoveHandler(w);
+}
+
+TEST_F(Paint, AnImageDrawnFromAnotherThreadShowsAfterTheNextPaint) {
+  HWND w = Keep(MakeWindow(nullptr, 0, 0, 30, 20));
+  Drain();
+  PfProcessGuiEvents();
+  const QImage before = PfGrabWindowScreen(w);
+  ASSERT_FALSE(before.isNull());
+  EXPECT_EQ(before.pixel(12, 8), qRgb(255, 255, 255));
+  JoinThread(StartThread([&] {
+    HDC dc = GetDC(w);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    const RECT r{10, 5, 20, 15};
+    FillRect(dc, &r, blue);
+    DeleteObject(blue);
+    ReleaseDC(w, dc);
+    return 0u;
+  }));
+  EXPECT_EQ(PfWindowImage(w).pixel(12, 8), qRgb(0, 0, 255)) << "the window's image has it at once";
+  EXPECT_EQ(PfGrabWindowScreen(w).pixel(12, 8), qRgb(255, 255, 255)) << "the screen only after a paint";
+  PfProcessGuiEvents();
+  const QImage after = PfGrabWindowScreen(w);
+  EXPECT_EQ(after.pixel(12, 8), qRgb(0, 0, 255));
+  EXPECT_EQ(after.pixel(5, 8), qRgb(255, 255, 255));
+}
+
+TEST_F(Paint, ChildWindowsShowInsideTheirParentsBorders) {
+  HWND top = Keep(MakeWindow(nullptr, 0, 0, 60, 40));
+  HWND child = MakeWindow(top, 10, 10, 20, 10, WS_VISIBLE | WS_BORDER);
+  Drain();
+  HDC dc = GetDC(child);
+  const RECT all{0, 0, 18, 8};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(child, dc);
+  PfProcessGuiEvents();
+  const QImage screen = PfGrabWindowScreen(top);
+  ASSERT_FALSE(screen.isNull());
+  EXPECT_EQ(screen.pixel(15, 15), qRgb(0, 0, 0)) << "the child's client area";
+  EXPECT_EQ(screen.pixel(10, 10), qRgb(0, 0, 0)) << "its border (window frame colour)";
+  EXPECT_EQ(screen.pixel(5, 5), qRgb(255, 255, 255)) << "the parent's own image";
+}
+
+TEST_F(Paint, ScrollWindowMovesTheImageAndInvalidatesWhatWasUncovered) {
+  HWND w = Keep(MakeWindow(nullptr, 0, 0, 10, 10));
+  Drain();
+  HDC dc = GetDC(w);
+  SetPixel(dc, 2, 2, RGB(0, 255, 0));
+  ReleaseDC(w, dc);
+  ASSERT_TRUE(ScrollWindow(w, 3, 1, nullptr, nullptr));
+  const QImage image = PfWindowImage(w);
+  EXPECT_EQ(image.pixel(5, 3), qRgb(0, 255, 0));
+  RECT update;
+  ASSERT_TRUE(GetUpdateRect(w, &update, FALSE));
+  EXPECT_EQ(update.left, 0);
+  EXPECT_EQ(update.top, 0);
+  EXPECT_EQ(update.right, 10);
+  EXPECT_EQ(update.bottom, 10);
+  HRGN uncovered = CreateRectRgn(0, 0, 0, 0);
+  GetUpdateRgn(w, uncovered, FALSE);
+  EXPECT_TRUE(PtInRegion(uncovered, 1, 5));
+  EXPECT_TRUE(PtInRegion(uncovered, 5, 0));
+  EXPECT_FALSE(PtInRegion(uncovered, 5, 5));
+  DeleteObject(uncovered);
+}
+
+TEST_F(Paint, AWindowRegionClipsDrawing) {
+  HWND w = Keep(MakeWindow(nullptr, 0, 0, 10, 10));
+  Drain();
+  SetWindowRgn(w, CreateRectRgn(0, 0, 5, 10), FALSE);
+  HDC dc = GetDC(w);
+  const RECT all{0, 0, 10, 10};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(w, dc);
+  const QImage image = PfWindowImage(w);
+  EXPECT_EQ(image.pixel(2, 2), qRgb(0, 0, 0));
+  EXPECT_EQ(image.pixel(7, 2), qRgb(255, 255, 255));
+}
+
+TEST_F(Paint, ResizingKeepsTheImageAndRedrawsWhatIsNew) {
+  HWND w = Keep(MakeWindow(nullptr, 0, 0, 10, 10));
+  Drain();
+  HDC dc = GetDC(w);
+  SetPixel(dc, 1, 1, RGB(0, 0, 255));
+  ReleaseDC(w, dc);
+  SetWindowPos(w, nullptr, 0, 0, 20, 10, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(PfWindowImage(w).pixel(1, 1), qRgb(0, 0, 255));
+  EXPECT_EQ(PfWindowImage(w).width(), 20);
+  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  GetUpdateRgn(w, update, FALSE);
+  EXPECT_TRUE(PtInRegion(update, 15, 5));
+  EXPECT_FALSE(PtInRegion(update, 5, 5));
+  DeleteObject(update);
+}
+
+}  // namespace
