@@ -20,13 +20,15 @@
 #include "scnfr.h"
 #include "sunras.h"
 #include "sunrasfr.h"
-// Bilevel formats: CALS type 1, GTX, tiled CALS.
+// Bilevel formats: CALS type 1, GTX, tiled CALS; TIFF.
 #include "grp4.h"
 #include "grp4fr.h"
 #include "gtx.h"
 #include "gtxfr.h"
 #include "rif.h"
 #include "riffr.h"
+#include "tiff.h"
+#include "tiffr.h"
 
 CI_MODULE_ID("ci_call.cpp 1.0");
 
@@ -83,6 +85,15 @@ int ci_call_open(int type, std::FILE* stream) {
     case 22:
     case 24: return gtxfr_open(stream);
     case 34: return riffr_open(stream);
+    case 17:
+    case 21:
+    case 23: {
+      // The header, then the copy of the strip tables.
+      const int opened = tiffr_open(stream);
+      if (opened < 0) return opened;
+      const int tables = tiffr_strips(stream);
+      return tables < 0 ? tables : opened;
+    }
     default: return ci_err(CI_E_HEADER);
   }
 }
@@ -104,6 +115,9 @@ int ci_call_valid(int type) {
     case 22:
     case 24: return gtxfr_valid();
     case 34: return riffr_valid();
+    case 17:
+    case 21:
+    case 23: return tiffr_valid();
     default: return 0;
   }
 }
@@ -137,6 +151,9 @@ void CallInfo(int type, o_i* request) {
     case 22:
     case 24: gtxfr_info(request); break;
     case 34: riffr_info(request); break;
+    case 17:
+    case 21:
+    case 23: tiffr_info(request); break;
     default: break;  // type 31 has none: the request keeps the caller's values
   }
 }
@@ -176,6 +193,9 @@ void ci_call_free(int type) {
     case 22:
     case 24: gtxfr_free(); break;
     case 34: riffr_free(); break;
+    case 17:
+    case 21:
+    case 23: tiffr_free(); break;
     default: break;
   }
 }
@@ -199,6 +219,9 @@ int CallLine(int type, ci_io* io) {
     case 22:
     case 24: return gtxfr_line(io);
     case 34: return riffr_line(io);
+    case 17:
+    case 21:
+    case 23: return tiffr_line(io);
     default:
       io->rline->pixdesc.kind = CI_KIND_NONE;
       io->rline->pixdesc.form = 0;
@@ -224,6 +247,9 @@ int CallSeek(int type, ci_io* io, int linesDone, int target) {
     case 22:
     case 24: return gtxfr_seek(io, linesDone, target);
     case 34: return riffr_seek(io, linesDone, target);
+    case 17:
+    case 21:
+    case 23: return tiffr_seek(io, linesDone, target);
     default: return ci_err(CI_E_FORMAT);
   }
 }
@@ -286,7 +312,9 @@ bool ci_call_writer_reads_only(int type) {
     case 11:
     case 22:
     case 24:
-    case 34: return true;
+    case 34:
+    case 21:
+    case 60: return true;
     default: return false;
   }
 }
@@ -311,6 +339,8 @@ int ci_call_write(ci_io* io) {
       case 24: result = gtx_write(io, 1); break;
       case 22: result = gtx_write(io, 2); break;
       case 34: result = rif_write(io); break;
+      case 21:
+      case 60: result = tiff_write(io, chan->req.height); break;
       case 61:
         // Accepts every line and writes nothing.
         result = (io->line->length > 0 || io->line->buffer) ? 1 : 0;

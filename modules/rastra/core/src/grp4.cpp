@@ -126,6 +126,52 @@ int g4_line_runs(const g4_line& line, int pad, uint8_t* out, int capacity) {
   return int(p - out);
 }
 
+void g4_line_packed(const g4_line& line, uint8_t* out, size_t bytes) {
+  std::memset(out, 0xFF, bytes);
+  const int64_t limit = int64_t(bytes) * 8;
+  // Clear the black runs: run k is black for odd k.
+  for (int k = 1; k < line.count; k += 2) {
+    int64_t x = line.pos[k - 1];
+    const int64_t end = std::min<int64_t>(line.pos[k], limit);
+    while (x < end && (x & 7)) {
+      out[x >> 3] &= uint8_t(~(0x80 >> (x & 7)));
+      ++x;
+    }
+    if (x + 8 <= end) {
+      std::memset(out + (x >> 3), 0, size_t((end - x) >> 3));
+      x += (end - x) & ~int64_t(7);
+    }
+    for (; x < end; ++x) out[x >> 3] &= uint8_t(~(0x80 >> (x & 7)));
+  }
+}
+
+bool g4_line_from_packed(g4_line& line, const uint8_t* packed, int width) {
+  if (width < 0) width = 0;
+  line.width = width;
+  line.count = 0;
+  int colour = 1;  // white
+  int64_t entries = 64;
+  if (!g4_line_reserve(line, entries)) return false;
+  for (int x = 0; x < width;) {
+    const uint8_t b = packed[x >> 3];
+    // Whole bytes of the current colour pass at once.
+    if ((x & 7) == 0 && x + 8 <= width && b == (colour ? 0xFF : 0x00)) {
+      x += 8;
+      continue;
+    }
+    const int bit = (b >> (7 - (x & 7))) & 1;
+    if (bit != colour) {
+      if (line.count + 5 > line.capacity && !g4_line_reserve(line, int64_t(line.capacity) * 2)) return false;
+      line.pos[line.count++] = x;
+      colour = bit;
+    }
+    ++x;
+  }
+  if (!g4_line_reserve(line, int64_t(line.count) + 4)) return false;
+  g4_line_close(line);
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Bit output.
 

@@ -55,6 +55,13 @@ void g4_line_close(g4_line& line);
 // when more than `capacity` bytes (terminator included) would be needed.
 int g4_line_runs(const g4_line& line, int pad, uint8_t* out, int capacity);
 
+// The line as packed bits (8 pixels a byte, first pixel in the most
+// significant bit, 1 white) into `bytes` bytes; pixels past the line white.
+void g4_line_packed(const g4_line& line, uint8_t* out, size_t bytes);
+// The changing elements of packed bits (`width` pixels). False when memory
+// is short.
+bool g4_line_from_packed(g4_line& line, const uint8_t* packed, int width);
+
 // How a run of 2560 pixels or more is coded (both are valid T.4):
 // G4_LONG_2560: a run above 2623 takes (run - 64) / 2560 make-up codes of
 // 2560 and continues with (run - 64) mod 2560 + 64; G4_LONG_2496: a run of

@@ -512,16 +512,7 @@ int rowLine() {
         // Row y of the tile: 64 bytes of packed bits, cut to the column.
         const int64_t at = int64_t(y) * 64;
         if (at + 64 > t.size) return ci_err(CI_E_CORRUPT);
-        uint8_t runs[rif_tile * 2];
-        int n = 0;
-        for (int x = 0; x < w;) {
-          const int bit = (t.data[at + x / 8] >> (7 - x % 8)) & 1;
-          int e = x + 1;
-          while (e < w && ((t.data[at + e / 8] >> (7 - e % 8)) & 1) == bit) ++e;
-          for (int left = e - x; left > 0; left -= 127) runs[n++] = uint8_t((bit ? 0x80 : 0) | (left > 127 ? 127 : left));
-          x = e;
-        }
-        if (!g4_line_from_runs(r.piece, runs, n, w)) result = ci_err(CI_E_MEMORY);
+        if (!g4_line_from_packed(r.piece, t.data + at, w)) result = ci_err(CI_E_MEMORY);
         break;
       }
       default:

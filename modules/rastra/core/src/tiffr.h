@@ -1,0 +1,25 @@
+// TIFF reader (types 17, 21 and 23): the first image of a TIFF file, in
+// strips or tiles, uncompressed or compressed with CCITT Modified Huffman,
+// T.4 one-dimensional, T.6, LZW (with horizontal differencing) or PackBits.
+#pragma once
+
+#include <cstdio>
+
+#include "ci_internal.h"
+
+// Parses the header and the first directory and positions the file at the
+// image data: a non-negative number (the data offset), or fewer than 8 for
+// a file that is not TIFF; a negative error code when the directory lies
+// outside the file.
+int tiffr_open(std::FILE* file);
+// After an open: with more than one strip (or tile) copies the offsets and
+// byte counts into two temporary files (or rewinds and refills them) and
+// restores the file position. 0, -1 when a table cannot be read or written,
+// ci_err(CI_E_TMPFILE), or ci_err(CI_E_CORRUPT) for tables outside the file
+// or too short for the image.
+int tiffr_strips(std::FILE* file);
+int tiffr_valid();
+void tiffr_info(o_i* request);
+int tiffr_line(ci_io* io);
+int tiffr_seek(ci_io* io, int current, int target);
+void tiffr_free();
