@@ -329,6 +329,7 @@ int fileNext(g4_file_reader& r) {
 }  // namespace
 
 int g4_file_line(g4_file_reader& r, ci_rline* line) {
+  if (r.width <= 0) return -1;  // an image without pixels has no lines
   int result = fileStart(r);
   if (result == 0) result = fileNext(r);
   if (result != 0) return result;

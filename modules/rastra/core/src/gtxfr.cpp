@@ -187,6 +187,7 @@ void gtxfr_info(o_i* request) {
 
 int gtxfr_line(ci_io* io) {
   GtxReader& r = g_gtxr;
+  if (r.width <= 0) return -1;  // an image without pixels has no lines
   int result;
   switch (r.header.variant) {
     case 0:

@@ -579,6 +579,7 @@ void riffr_info(o_i* request) {
 
 int riffr_line(ci_io* io) {
   RifReader& r = g_rr;
+  if (r.header.width <= 0) return -1;  // an image without pixels has no lines
   if (r.header.rtype == 1) return g4_file_line(r.type1, io->rline);
   const int result = type2Next();
   if (result != 0) return result;

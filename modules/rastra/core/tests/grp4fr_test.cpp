@@ -203,3 +203,16 @@ TEST_F(Cals, LibtiffDecodesTheImageData) {
   }
   EXPECT_EQ(firstDifference(back, img), -1);
 }
+
+TEST_F(Cals, ImageWithoutPixelsHasNoLines) {
+  // Width 0 and 5 lines: the reading ends at once (no endless empty lines).
+  std::vector<std::string> records = {"srcdocid: X", "dstdocid: Y", "txtfilid: NONE", "figid: NONE",
+                                      "srcgph: NONE", "doccls: UNCLASS", "rtype: 1", "rorient: 000,270",
+                                      "rpelcnt: 000000,000005", "rdensty: 0300", "notes: NONE"};
+  Bytes file = header(records);
+  file.insert(file.end(), {0x80, 0x80, 0x80, 0x80, 0x80});
+  WriteAll(Path("zero.cal"), file);
+  int error = 0;
+  EXPECT_TRUE(readImage(Path("zero.cal"), 11, nullptr, &error).empty());
+  EXPECT_EQ(error, -1);
+}

@@ -244,3 +244,15 @@ TEST_F(Gtx, LibtiffDecodesGroup4DataInBothBitOrders) {
     }
   }
 }
+
+TEST_F(Gtx, ImageWithoutPixelsHasNoLines) {
+  for (int type : {6, 24, 22}) {
+    ASSERT_EQ(writeImage(Path("z.gtx"), type, drawing(16, 3, 2)), 0);
+    Bytes f = ReadAll(Path("z.gtx"));
+    f[30] = f[31] = f[32] = f[33] = 0;  // width 0
+    WriteAll(Path("z.gtx"), f);
+    int error = 0;
+    EXPECT_TRUE(readImage(Path("z.gtx"), type, nullptr, &error).empty()) << type;
+    EXPECT_EQ(error, -1) << type;
+  }
+}

@@ -446,3 +446,31 @@ TEST_F(TiffWriter, LibtiffReadsEveryVariant) {
         }
     }
 }
+
+TEST_F(TiffWriter, OffsetsPastFourGigabytesAreRefused) {
+  // 4 GiB of grey data to /dev/null: the write that would pass 2^32 - 1
+  // fails with error 19 instead of wrapping the 32-bit offsets.
+  if (std::FILE* probe = std::fopen("/dev/null", "w+b"))
+    std::fclose(probe);
+  else
+    GTEST_SKIP() << "/dev/null is not available";
+  setOptions(0, 0);
+  o_i req{};
+  req.path = "/dev/null";
+  req.type = 21;
+  req.mode = 2;
+  ASSERT_EQ(ci_open(&req), 1);
+  Bytes row(1 << 20, 0x80);
+  ci_line line{};
+  line.handle = 2;
+  line.resolution = 300;
+  line.pixdesc.kind = CI_KIND_GREY;
+  line.length = int(row.size());
+  line.buffer = row.data();
+  line.capacity = int(row.size());
+  int written = 0;
+  while (ci_write(&line) == 1) ++written;
+  EXPECT_EQ(line.error, ci_err(CI_E_COMPLEX));
+  EXPECT_EQ(written, 4095);  // 270 + 4095 MiB fit, one more MiB does not
+  ci_close(2);
+}
