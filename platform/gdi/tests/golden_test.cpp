@@ -1,6 +1,8 @@
 // Drawing results as small golden pixel arrays: DIBs stretched from their
 // bottom-up rows, raster operations, pattern brush origins and the pixels
 // GDI's shapes cover.
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -233,6 +235,79 @@ TEST(Golden, ClipRegionsLimitFills) {
   IntersectClipRect(canvas.dc(), 4, 0, 6, 1);
   FillRect(canvas.dc(), &all, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
   EXPECT_EQ(canvas.Grid(Legend()), (Rows{"....gg", ".WW...", ".W....", "......"}));
+}
+
+TEST(Golden, DrawEdgePaintsTheClassicRaisedEdge) {
+  Canvas canvas(4, 4);
+  RECT r{0, 0, 4, 4};
+  std::map<COLORREF, char> legend = Legend();
+  legend[RGB(223, 223, 223)] = 'L';
+  ASSERT_TRUE(DrawEdge(canvas.dc(), &r, EDGE_RAISED, BF_RECT | BF_ADJUST));
+  EXPECT_EQ(canvas.Grid(legend), (Rows{"LLL.", "LWg.", "Lgg.", "...."}));
+  EXPECT_TRUE(EqualRect(&r, std::array<RECT, 1>{RECT{2, 2, 2, 2}}.data()));
+  Canvas sunken(4, 4, RGB(255, 0, 0));
+  RECT s2{0, 0, 4, 4};
+  DrawEdge(sunken.dc(), &s2, EDGE_SUNKEN, BF_RECT | BF_MIDDLE);
+  // Button face is the classic grey (192, 192, 192).
+  legend[RGB(192, 192, 192)] = 'F';
+  EXPECT_EQ(sunken.Grid(legend), (Rows{"gggW", "g.LW", "gLLW", "WWWW"}));
+}
+
+struct DibCase {
+  const char* name;
+  WORD bits;
+  DWORD compression;
+  std::vector<DWORD> table;  // colours (0x00RRGGBB) or the three masks
+  std::vector<unsigned char> row;
+};
+
+TEST(Golden, StretchDIBitsReadsEveryDepthAndBitFields) {
+  const DibCase cases[] = {
+      {"4 bits", 4, BI_RGB, {0x000000, 0xFF0000, 0x0000FF}, {0x12, 0, 0, 0}},
+      {"16 bits 5-5-5", 16, BI_RGB, {}, {0x00, 0x7C, 0x1F, 0x00}},
+      {"16 bits 5-6-5", 16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}, {0x00, 0xF8, 0x1F, 0x00}},
+      {"24 bits", 24, BI_RGB, {}, {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0, 0}},
+      {"32 bits", 32, BI_RGB, {}, {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00}},
+      {"32 bits, red in the low byte", 32, BI_BITFIELDS, {0x0000FF, 0x00FF00, 0xFF0000},
+       {0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00}},
+  };
+  for (const DibCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Info info = MakeInfo(2, 1, c.bits, {});
+    info.header.biCompression = c.compression;
+    if (c.compression == BI_BITFIELDS) {
+      std::memcpy(info.colours, c.table.data(), 12);
+    } else {
+      info.header.biClrUsed = static_cast<DWORD>(c.table.size());
+      for (std::size_t i = 0; i < c.table.size(); ++i) {
+        const DWORD v = c.table[i];
+        info.colours[i] = RGBQUAD{static_cast<BYTE>(v & 0xFF), static_cast<BYTE>((v >> 8) & 0xFF),
+                                  static_cast<BYTE>((v >> 16) & 0xFF), 0};
+      }
+    }
+    Canvas canvas(2, 1, RGB(128, 128, 128));
+    ASSERT_EQ(StretchDIBits(canvas.dc(), 0, 0, 2, 1, 0, 0, 2, 1, c.row.data(), info.get(), DIB_RGB_COLORS, SRCCOPY), 1);
+    EXPECT_EQ(canvas.Grid(Legend()), (Rows{"RB"}));
+  }
+}
+
+TEST(Golden, TheDotPatternRunsOnAcrossTheSegmentsOfALine) {
+  HPEN dotted = CreatePen(PS_DOT, 1, RGB(255, 255, 255));
+  Canvas once(24, 1), twice(24, 1);
+  SelectObject(once.dc(), dotted);
+  SelectObject(twice.dc(), dotted);
+  MoveToEx(once.dc(), 0, 0, nullptr);
+  LineTo(once.dc(), 24, 0);
+  const POINT points[] = {{0, 0}, {7, 0}, {24, 0}};
+  Polyline(twice.dc(), points, 3);
+  const Rows a = once.Grid(Legend()), b = twice.Grid(Legend());
+  EXPECT_EQ(a, b);
+  const auto lit = std::count(a[0].begin(), a[0].end(), 'W');
+  EXPECT_GT(lit, 6);
+  EXPECT_LT(lit, 18);
+  SelectObject(once.dc(), GetStockObject(BLACK_PEN));
+  SelectObject(twice.dc(), GetStockObject(BLACK_PEN));
+  DeleteObject(dotted);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QWheelEvent>
 #include <QWindow>
+#include <cstdlib>
 
 #include "pf/win_errors.h"
 #include "ui_internal.h"
@@ -295,9 +296,19 @@ bool NeedsQtPolling() {
   return polling;
 }
 
+namespace {
+thread_local int t_pumpDepth = 0;
+}  // namespace
+
 void PumpGui() {
   if (!CurrentQueue().isGui || !QCoreApplication::instance()) return;
+  ++t_pumpDepth;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // Widgets of destroyed windows go with deleteLater, which Qt carries out
+  // only from an event loop of its own: here, outside any Qt event (not
+  // within a pump that an event handler started), is such a point.
+  if (t_pumpDepth == 1) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  --t_pumpDepth;
 }
 
 void SyncWidgetNow(HWND hwnd) {
@@ -494,11 +505,19 @@ bool PfStartApplication() {
     if (!GuiQueue() && existing->thread() == QThread::currentThread()) SetGuiQueue();
     return true;
   }
+  // Without a display to show on, Qt would stop the process: draw offscreen.
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!platform || !*platform) && (!x11 || !*x11) && (!wayland || !*wayland)) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
   static char name[] = "suite";
   static char* argv[] = {name, nullptr};
   static int argc = 1;
   // The application object lives as long as the process: windows may be
-  // released by threads that run until the very end.
+  // released by threads that run until the very end, and Qt's own statics
+  // go before any exit handler of ours could delete it.
   auto* app = new QApplication(argc, argv);
   app->setQuitOnLastWindowClosed(false);
   SetGuiQueue();
@@ -520,8 +539,7 @@ void PfProcessGuiEvents() {
   if (!PfIsGuiThread()) return;
   for (int i = 0; i < 3; ++i) {
     ProcessSent(CurrentQueue());
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    PumpGui();
   }
 }
 

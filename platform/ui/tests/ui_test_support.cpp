@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-// Font configuration keeps a few blocks for the life of the process.
+// The font library keeps a few blocks for the life of the process (the
+// application object is never deleted).
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {

@@ -1,0 +1,87 @@
+// Widgets: a window of another thread is shown and changed by the
+// user-interface thread, and its input goes to its own thread.
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "ui_test_support.h"
+
+namespace {
+
+TEST(Widgets, AnotherThreadsWindowIsShownByTheUserInterfaceThreadAndGetsItsOwnInput) {
+  Event created, moved, clicked;
+  std::atomic<HWND> window{nullptr};
+  std::atomic<DWORD> clickThread{0};
+  std::atomic<DWORD> workerThread{0};
+  HANDLE thread = StartThread([&] {
+    HWND w = MakeWindow(nullptr, 10, 10, 40, 30);
+    Recorder::Get().SetHandler(w, [&](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
+      if (m == WM_LBUTTONDOWN) {
+        clickThread = GetCurrentThreadId();
+        clicked.Set();
+      }
+      return false;
+    });
+    workerThread = GetCurrentThreadId();
+    window = w;
+    created.Set();
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+      if (msg.message == WM_APP) {
+        MoveWindow(w, 50, 60, 70, 40, TRUE);
+        moved.Set();
+      }
+      DispatchMessageA(&msg);
+    }
+    Recorder::Get().RemoveHandler(w);
+    DestroyWindow(w);
+    return 0u;
+  });
+  ASSERT_TRUE(created.Wait());
+  const HWND w = window;
+  PfProcessGuiEvents();
+  QWidget* widget = PfWindowWidget(w);
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->geometry(), QRect(10, 10, 40, 30));
+  EXPECT_TRUE(widget->isVisible());
+  EXPECT_EQ(PfWidgetWindow(widget), w);
+
+  PostMessageA(w, WM_APP, 0, 0);
+  ASSERT_TRUE(moved.Wait());
+  EXPECT_EQ(widget->geometry(), QRect(10, 10, 40, 30)) << "the widget follows when this thread looks";
+  PfProcessGuiEvents();
+  EXPECT_EQ(widget->geometry(), QRect(50, 60, 70, 40));
+
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(widget->mapToGlobal(QPoint(5, 5))),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &press);
+  ASSERT_TRUE(clicked.Wait());
+  EXPECT_EQ(clickThread.load(), workerThread.load());
+
+  PostThreadMessageA(workerThread, WM_QUIT, 0, 0);
+  JoinThread(thread);
+  PfProcessGuiEvents();
+  EXPECT_EQ(PfWindowWidget(w), nullptr);
+}
+
+TEST(Widgets, AnAttachedWidgetFollowsTheWindowAndGoesWithIt) {
+  HWND parent = MakeWindow(nullptr, 0, 0, 100, 100);
+  HWND child = MakeWindow(parent, 5, 6, 30, 20);
+  PfProcessGuiEvents();
+  QPointer<QWidget> own = new QWidget;
+  PfAttachWidget(child, own);
+  EXPECT_EQ(PfWindowWidget(child), own.data());
+  EXPECT_EQ(own->parentWidget(), PfWindowWidget(parent));
+  EXPECT_EQ(own->geometry(), QRect(5, 6, 30, 20));
+  MoveWindow(child, 7, 8, 31, 21, TRUE);
+  EXPECT_EQ(own->geometry(), QRect(7, 8, 31, 21));
+  EnableWindow(child, FALSE);
+  EXPECT_FALSE(own->isEnabled());
+  ShowWindow(child, SW_HIDE);
+  EXPECT_TRUE(own->isHidden());
+  DestroyWindow(parent);
+  PfProcessGuiEvents();
+  EXPECT_TRUE(own.isNull());
+}
+
+}  // namespace
