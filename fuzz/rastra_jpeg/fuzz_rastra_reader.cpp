@@ -1,0 +1,79 @@
+// One reader of the conversion core on any bytes, through the channel
+// calls: open, read every line (a bounded number), seek back and read a few
+// again, close. RASTRA_FUZZ_TYPE is the format type code of the reader.
+//
+// Every delivered line must fit the buffer it was given and carry a known
+// pixel kind. The JPEG library's memory is bounded (JPEGMEM), so that a
+// progressive header claiming a huge image is refused, not allocated.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "rastra_ci.h"
+
+#ifndef RASTRA_FUZZ_TYPE
+#error "RASTRA_FUZZ_TYPE names the reader"
+#endif
+
+namespace {
+
+constexpr int kCapacity = 1 << 20;
+// Bounds of one run: lines, and bytes delivered.
+constexpr int kMaxLines = 4096;
+constexpr int64_t kMaxBytes = int64_t{4} << 20;
+
+int g_file = -1;
+char g_path[64];
+std::vector<uint8_t> g_buffer(kCapacity + 16);
+
+int64_t g_bytes = 0;
+
+bool ReadLine() {
+  if (g_bytes > kMaxBytes) return false;
+  ci_rline line{};
+  line.handle = 1;
+  line.buffer = g_buffer.data();
+  line.capacity = kCapacity;
+  if (ci_read(&line) != 1) return false;
+  if (line.length <= 0 || line.length > kCapacity) std::abort();
+  const int kind = line.pixdesc.kind;
+  if (kind != 1 && kind != 2 && kind != 4) std::abort();
+  g_bytes += line.length;
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("JPEGMEM", "256M", 1);
+  g_file = memfd_create("rastra_fuzz", MFD_CLOEXEC);
+  if (g_file < 0) std::abort();
+  std::snprintf(g_path, sizeof g_path, "/proc/self/fd/%d", g_file);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (ftruncate(g_file, 0) != 0) std::abort();
+  if (size > 0 && pwrite(g_file, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
+  o_i req{};
+  req.path = g_path;
+  req.type = RASTRA_FUZZ_TYPE;
+  req.mode = 1;
+  if (ci_open(&req) != 1) return 0;
+  g_bytes = 0;
+  int lines = 0;
+  while (lines < kMaxLines && ReadLine()) ++lines;
+  // Back to the start: the header again, and the first lines.
+  if (lines > 0 && req.width <= (1 << 16) && ci_seek(1, 0, 0) == 0) {
+    for (int i = 0; i < 4 && ReadLine(); ++i) {
+    }
+    ci_seek(1, lines / 2, 0);
+    ReadLine();
+  }
+  ci_close(1);
+  return 0;
+}
