@@ -6,15 +6,12 @@
 #include <cstring>
 
 #include "device_bytes.h"
+#include "device_status.h"
 #include "device_throttle.h"
 #include "pf/clock.h"
 #include "scsilink.h"
 
 namespace {
-
-constexpr int kBufferStatusLength = 17;
-// Positions of the aperture-card scanner count in 1/178758 of its travel.
-constexpr std::uint32_t kCardPositionUnits = 178758;
 
 std::mutex g_throttleLock;
 bool g_throttled = false;
@@ -345,9 +342,7 @@ int CSBasicScanner::GetCurrentLinePosition(std::uint32_t* line) {
   unsigned char status[kBufferStatusLength] = {};
   const int result = GetBufferStatus(status, kBufferStatusLength);
   if (result != 0) return result;
-  const std::uint32_t position = plexor_bytes::Be32(status + 12);
-  const std::uint32_t divisor = GetAttribute(naType) == 2 ? kCardPositionUnits : 1200u;
-  if (line) *line = position * static_cast<std::uint32_t>(GetWindowParm(1)) / divisor;
+  if (line) *line = LineOfPosition(ReadBufferStatus(status).position, GetWindowParm(1), GetAttribute(naType) == 2);
   return 0;
 }
 
@@ -364,10 +359,9 @@ int CSBasicScanner::GetLineWidth(unsigned short* width) {
     unsigned char status[kBufferStatusLength] = {};
     const int result = GetBufferStatus(status, kBufferStatusLength);
     if (result != 0) return result;
-    const std::uint32_t lines = plexor_bytes::Be16(status + 7);
-    const std::uint32_t bytes = plexor_bytes::Be16(status + 10);
-    if (lines != 0 && bytes != 0) {
-      if (width) *width = static_cast<unsigned short>(bytes / lines);
+    const CSBufferStatus held = ReadBufferStatus(status);
+    if (held.lines != 0 && held.lineBytes != 0) {
+      if (width) *width = static_cast<unsigned short>(held.lineBytes / held.lines);
       return 0;
     }
     Sleep(100);
@@ -382,8 +376,9 @@ int CSBasicScanner::GetNumBytesAndLinesInImageDataBuffer(int* bytes, int* lines)
   unsigned char status[kBufferStatusLength] = {};
   const int result = GetBufferStatus(status, kBufferStatusLength);
   if (result != 0) return result;
-  if (bytes) *bytes = static_cast<int>(plexor_bytes::Be24(status + 9));
-  if (lines) *lines = static_cast<int>(plexor_bytes::Be16(status + 7));
+  const CSBufferStatus held = ReadBufferStatus(status);
+  if (bytes) *bytes = static_cast<int>(held.bytes);
+  if (lines) *lines = static_cast<int>(held.lines);
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "device_bytes.h"
+#include "device_status.h"
 #include "hollerith.h"
 #include "plexor_gamma.h"
 #include "plexor_optionsets.h"
@@ -22,7 +23,6 @@ constexpr BYTE kStitchBuffer = 1;
 constexpr BYTE kCardOffsetsBuffer = 3;
 constexpr BYTE kPaperEdgesBuffer = 8;
 constexpr BYTE kPaperHandlingBuffer = 9;
-constexpr int kStitchBlockLength = 20;
 
 // READ / SEND data type codes.
 constexpr int kTypeGamma = 3;
@@ -323,9 +323,7 @@ int CSGenericScanner::GetExtendedStitchOffsets(int* ab, int* bc, int* cd) {
   unsigned char block[kStitchBlockLength] = {};
   const int result = ReadBuffer(block, kBufferMode, kStitchBuffer, 0, kStitchBlockLength);
   if (result != 0) return result;
-  for (int i = 0; i < 3; ++i)
-    if (outputs[i])
-      *outputs[i] = static_cast<signed char>(block[15 + i]) - static_cast<signed char>(block[i]);
+  ReadStitchOffsets(block, ab, bc, cd);
   return 0;
 }
 
@@ -333,8 +331,7 @@ int CSGenericScanner::SetExtendedStitchOffsets(int ab, int bc, int cd) {
   unsigned char block[kStitchBlockLength] = {};
   const int result = ReadBuffer(block, kBufferMode, kStitchBuffer, 0, kStitchBlockLength);
   if (result != 0) return result;
-  const int offsets[] = {ab, bc, cd};
-  for (int i = 0; i < 3; ++i) block[15 + i] = static_cast<unsigned char>(block[i] + offsets[i]);
+  WriteStitchOffsets(block, ab, bc, cd);
   return WriteBuffer(block, kBufferMode, kStitchBuffer, 0, kStitchBlockLength);
 }
 

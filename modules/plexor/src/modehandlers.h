@@ -82,13 +82,13 @@ class CSGraytoneModeBase {
   CSGraytoneOptionSet m_set;
 };
 
-class CSGraytoneMode : public CSGraytoneModeBase {
+class CSGraytoneMode final : public CSGraytoneModeBase {
  public:
   void WriteModeWindow(CSBasicScanner* device) const override;
   void WriteAdjustments(CSScannerInterface* scanner, int further) override;
 };
 
-class CSColorGraytoneMode : public CSGraytoneModeBase {
+class CSColorGraytoneMode final : public CSGraytoneModeBase {
  public:
   void WriteModeWindow(CSBasicScanner* device) const override;
   void WriteAdjustments(CSScannerInterface* scanner, int further) override;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "device_status.h"
 #include "device_throttle.h"
 #include "pf/kernel.h"
 #include "plexor_basicscanner.h"
@@ -243,6 +244,20 @@ TEST_F(BasicScannerTest, PositionsInLinesAtTheYResolution) {
   scanner.SetWindowParm(1, 0);
   EXPECT_EQ(scanner.MoveToLine(300), -1);
   EXPECT_EQ(device->LastObjectPosition(), (std::pair<BYTE, DWORD>{0, 0xFFFFFF}));
+}
+
+// Scan positions count 1/1200 inch, on a card scanner 1/178758 of its travel.
+TEST(BufferStatusTest, FieldsAndLinePositions) {
+  const unsigned char status[kBufferStatusLength] = {0, 0, 14, 0, 0, 0, 0, 0x01, 0x02, 0x03,
+                                                     0x04, 0x05, 0x00, 0x02, 0xBA, 0x46, 0};
+  const CSBufferStatus s = ReadBufferStatus(status);
+  EXPECT_EQ(s.lines, 0x0102u);
+  EXPECT_EQ(s.bytes, 0x030405u);
+  EXPECT_EQ(s.lineBytes, 0x0405u);
+  EXPECT_EQ(s.position, 178758u);
+  EXPECT_EQ(LineOfPosition(178758, 300, true), 300u);
+  EXPECT_EQ(LineOfPosition(178758, 300, false), 44689u);
+  EXPECT_EQ(LineOfPosition(1800, 200, false), 300u);
 }
 
 TEST_F(BasicScannerTest, EjectOpensAClosedDeviceForTheCall) {
