@@ -28,6 +28,17 @@ Span DeviceSpan(const DcState& s, int x, int y, int width, int height) {
   return span;
 }
 
+// Scales and mirrors source pixels to the destination size: smoothly in
+// the halftone mode, else by dropping or repeating pixels.
+void FitTo(QImage& pixels, QSize size, bool mirrorX, bool mirrorY, int stretchMode) {
+  if (pixels.size() == size && !mirrorX && !mirrorY) return;
+  if (stretchMode == HALFTONE && !mirrorX && !mirrorY && !pixels.hasAlphaChannel()) {
+    pixels = pixels.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  } else {
+    pixels = ScaleNearest(pixels, size.width(), size.height(), mirrorX, mirrorY);
+  }
+}
+
 bool IsMonoDC(DC& d) { return d.memory && (!d.state.bitmap || d.state.bitmap->mono); }
 
 // Brings source pixels to the destination's kind: a monochrome source takes
@@ -103,17 +114,25 @@ BOOL Transfer(HDC dest, int xDest, int yDest, int destWidth, int destHeight, HDC
   std::optional<QRgb> key;
   if (transparent) key = PfQRgb(*transparent);
   ConvertForDestination(pixels, sourceMono, sourceBk, IsMonoDC(*d), d->state.textColor, d->state.bkColor);
-  const bool mirrorX = from.mirrorX != to.mirrorX, mirrorY = from.mirrorY != to.mirrorY;
-  if (pixels.size() != to.rect.size() || mirrorX || mirrorY) {
-    if (d->state.stretchMode == HALFTONE && !mirrorX && !mirrorY && !pixels.hasAlphaChannel()) {
-      pixels = pixels.scaled(to.rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    } else {
-      pixels = ScaleNearest(pixels, to.rect.width(), to.rect.height(), mirrorX, mirrorY);
-    }
-  }
+  FitTo(pixels, to.rect.size(), from.mirrorX != to.mirrorX, from.mirrorY != to.mirrorY, d->state.stretchMode);
   Blend(*d, to.rect, pixels, rop, key);
   return TRUE;
 }
+
+// A DC locked for a call that draws DIB bits, and the layout of the bits
+// (ok false, with the last error, when either is unusable).
+struct LockedDib {
+  LockedDib(HDC handle, const void* bits, const BITMAPINFO* info, UINT usage) : dc(LookupDC(handle)) {
+    if (!dc) return;
+    lock = std::unique_lock<std::recursive_mutex>(dc->mutex);
+    ok = bits && ParseDib(info, usage, dc->state.palette.get(), &format);
+    if (!ok) SetLastError(ERROR_INVALID_PARAMETER);
+  }
+  std::shared_ptr<DC> dc;
+  std::unique_lock<std::recursive_mutex> lock;
+  DibFormat format;
+  bool ok = false;
+};
 
 }  // namespace
 }  // namespace pf_gdi
@@ -140,14 +159,10 @@ BOOL TransparentBlt(HDC dc, int xDest, int yDest, int destWidth, int destHeight,
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                   int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
                   DWORD rop) {
-  auto d = LookupDC(dc);
-  if (!d) return 0;
-  std::lock_guard<std::recursive_mutex> guard(d->mutex);
-  DibFormat f;
-  if (!bits || !ParseDib(info, usage, d->state.palette.get(), &f)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
+  LockedDib target(dc, bits, info, usage);
+  if (!target.ok) return 0;
+  const std::shared_ptr<DC>& d = target.dc;
+  const DibFormat& f = target.format;
   if (srcWidth == 0 || srcHeight == 0 || destWidth == 0 || destHeight == 0) return 0;
   // The source rectangle in DIB coordinates (y from the bottom row for a
   // bottom-up DIB), then as top-down image rows.
@@ -162,14 +177,7 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
 
   const Span to = DeviceSpan(d->state, xDest, yDest, destWidth, destHeight);
   if (to.rect.isEmpty()) return sh;
-  const bool mirrorX = srcMirrorX != to.mirrorX, mirrorY = srcMirrorY != to.mirrorY;
-  if (pixels.size() != to.rect.size() || mirrorX || mirrorY) {
-    if (d->state.stretchMode == HALFTONE && !mirrorX && !mirrorY && !pixels.hasAlphaChannel()) {
-      pixels = pixels.scaled(to.rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    } else {
-      pixels = ScaleNearest(pixels, to.rect.width(), to.rect.height(), mirrorX, mirrorY);
-    }
-  }
+  FitTo(pixels, to.rect.size(), srcMirrorX != to.mirrorX, srcMirrorY != to.mirrorY, d->state.stretchMode);
   if (IsMonoDC(*d)) ConvertForDestination(pixels, false, RGB(255, 255, 255), true, 0, 0);
   Blend(*d, to.rect, pixels, rop);
   return sh;
@@ -178,14 +186,10 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
 int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc,
                       UINT startScan, UINT lines, const void* bits, const BITMAPINFO* info,
                       UINT usage) {
-  auto d = LookupDC(dc);
-  if (!d) return 0;
-  std::lock_guard<std::recursive_mutex> guard(d->mutex);
-  DibFormat f;
-  if (!bits || !ParseDib(info, usage, d->state.palette.get(), &f)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
+  LockedDib target(dc, bits, info, usage);
+  if (!target.ok) return 0;
+  const std::shared_ptr<DC>& d = target.dc;
+  const DibFormat& f = target.format;
   if (width == 0 || height == 0 || width > (1u << 24) || height > (1u << 24)) return 0;
   const int w = static_cast<int>(width), h = static_cast<int>(height);
   // Scan lines [startScan, startScan + lines) are in `bits`, counted from the

@@ -129,15 +129,6 @@ void InitState(DcState& s) {
   s.fontHandle = GetStockObject(SYSTEM_FONT);
 }
 
-// Runs `f` on the DC's state under its lock; `fail` when the handle is bad.
-template <class F, class R>
-R WithDC(HDC dc, R fail, F f) {
-  auto d = LookupDC(dc);
-  if (!d) return fail;
-  std::lock_guard<std::recursive_mutex> guard(d->mutex);
-  return f(*d);
-}
-
 PfDeviceDCFactory& DeviceFactory() {
   static auto* factory = new PfDeviceDCFactory;
   return *factory;

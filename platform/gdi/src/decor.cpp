@@ -9,14 +9,6 @@
 namespace pf_gdi {
 namespace {
 
-template <class F>
-BOOL WithDC(HDC dc, F f) {
-  auto d = LookupDC(dc);
-  if (!d) return FALSE;
-  std::lock_guard<std::recursive_mutex> guard(d->mutex);
-  return f(*d);
-}
-
 void FillColour(DC& d, const QRect& r, int sysColour) {
   if (!r.isEmpty()) FillDevice(d, QRegion(r), QBrush(PfQColor(SysColor(sysColour))));
 }
@@ -106,7 +98,7 @@ using namespace pf_gdi;
 
 BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags) {
   if (!rect) return FALSE;
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     const QRect r = ToDeviceRect(d.state, rect->left, rect->top, rect->right, rect->bottom);
     const QRect rest = DrawEdgeDevice(d, r, edge, flags);
     if (flags & BF_ADJUST) {
@@ -121,7 +113,7 @@ BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags) {
 
 BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state) {
   if (!rect) return FALSE;
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     const QRect r = ToDeviceRect(d.state, rect->left, rect->top, rect->right, rect->bottom);
     const bool pushed = state & DFCS_PUSHED, inactive = state & DFCS_INACTIVE;
     const QColor text = PfQColor(SysColor(inactive ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
@@ -225,7 +217,7 @@ BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state) {
 
 BOOL DrawFocusRect(HDC dc, const RECT* rect) {
   if (!rect) return FALSE;
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     const QRect r = ToDeviceRect(d.state, rect->left, rect->top, rect->right, rect->bottom);
     if (r.isEmpty()) return TRUE;
     DrawScope scope(d);

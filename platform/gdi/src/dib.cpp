@@ -37,6 +37,19 @@ std::vector<QRgb> DefaultTable(int bpp) {
   return table;
 }
 
+// The masks of uncompressed 16-bit (5-5-5) and 32-bit pixels.
+void SetDefaultMasks(DibFormat& f) {
+  if (f.bpp == 16) {
+    f.masks[0] = 0x7C00;
+    f.masks[1] = 0x03E0;
+    f.masks[2] = 0x001F;
+  } else if (f.bpp == 32) {
+    f.masks[0] = 0x00FF0000;
+    f.masks[1] = 0x0000FF00;
+    f.masks[2] = 0x000000FF;
+  }
+}
+
 int ChannelFromMask(std::uint32_t value, std::uint32_t mask) {
   if (mask == 0) return 0;
   const int shift = std::countr_zero(mask);
@@ -150,14 +163,8 @@ bool ParseDib(const BITMAPINFO* info, UINT usage, const Palette* palette, DibFor
     }
   } else if (h.biCompression == BI_BITFIELDS) {
     std::memcpy(f.masks, after, sizeof(f.masks));
-  } else if (bpp == 16) {
-    f.masks[0] = 0x7C00;
-    f.masks[1] = 0x03E0;
-    f.masks[2] = 0x001F;
-  } else if (bpp == 32) {
-    f.masks[0] = 0x00FF0000;
-    f.masks[1] = 0x0000FF00;
-    f.masks[2] = 0x000000FF;
+  } else {
+    SetDefaultMasks(f);
   }
   *format = std::move(f);
   return true;
@@ -336,15 +343,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     f.bottomUp = false;
     f.stride = ((width * f.bpp + 15) / 16) * 2;  // rows of a device bitmap end on a word
     f.table = DefaultTable(1);
-    if (bitsPerPixel == 16) {
-      f.masks[0] = 0x7C00;
-      f.masks[1] = 0x03E0;
-      f.masks[2] = 0x001F;
-    } else if (bitsPerPixel == 32) {
-      f.masks[0] = 0x00FF0000;
-      f.masks[1] = 0x0000FF00;
-      f.masks[2] = 0x000000FF;
-    }
+    SetDefaultMasks(f);
     const auto* base = static_cast<const unsigned char*>(bits);
     for (int y = 0; y < height; ++y) {
       ReadDibRow(f, base + static_cast<std::ptrdiff_t>(y) * f.stride, 0, width,

@@ -7,11 +7,6 @@
 
 namespace pf_gdi {
 
-namespace {
-// "Everything" for a clip region: larger than any surface.
-const QRect kEverything(-(1 << 24), -(1 << 24), 1 << 25, 1 << 25);
-}  // namespace
-
 DrawScope::DrawScope(DC& dc) : dc_(dc) {
   surface_ = dc.Surface();
   if (!surface_) return;
@@ -212,6 +207,38 @@ inline QRgb& PixelAt(QImage& image, int x, int y) {
   return reinterpret_cast<QRgb*>(image.scanLine(y))[x];
 }
 
+// A painter in device coordinates for one drawing call: on the surface's
+// image, or the surface's own painter with its state kept around the call.
+class SurfacePainter {
+ public:
+  SurfacePainter(DrawScope& scope, const QRegion& clip, QPoint brushOrigin) {
+    if (scope.image()) {
+      own_.begin(scope.image());
+      painter_ = &own_;
+    } else {
+      painter_ = scope.devicePainter();
+      painter_->save();
+      painter_->resetTransform();
+      restore_ = true;
+    }
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setClipRegion(clip);
+    painter_->setBrushOrigin(brushOrigin);
+  }
+  ~SurfacePainter() {
+    if (restore_) painter_->restore();
+  }
+  SurfacePainter(const SurfacePainter&) = delete;
+  SurfacePainter& operator=(const SurfacePainter&) = delete;
+  QPainter* operator->() { return painter_; }
+  QPainter& operator*() { return *painter_; }
+
+ private:
+  QPainter own_;
+  QPainter* painter_ = nullptr;
+  bool restore_ = false;
+};
+
 }  // namespace
 
 void Render(DC& dc, const QRect& deviceBounds, const std::function<void(QPainter&)>& paint,
@@ -225,34 +252,21 @@ void Render(DC& dc, const QRect& deviceBounds, const std::function<void(QPainter
   const QRgb penRgb = 0xFF000000u | PfQRgb(pixelColor);
 
   if (rop == R2_COPYPEN || !scope.image()) {
-    QPainter own;
-    QPainter* p = nullptr;
-    if (scope.image()) {
-      own.begin(scope.image());
-      p = &own;
-    } else {
-      p = scope.devicePainter();
-      p->save();
-      p->resetTransform();
-    }
-    p->setRenderHint(QPainter::Antialiasing, false);
-    p->setClipRegion(scope.clip());
-    p->setBrushOrigin(dc.state.brushOrg);
-    if (paint) paint(*p);
-    if (pixels && !pixels->empty()) {
-      if (scope.image()) {
-        own.end();
-        QImage& image = *scope.image();
-        const QRegion& clip = scope.clip();
-        for (const QPoint& pt : *pixels) {
-          if (clip.contains(pt)) PixelAt(image, pt.x(), pt.y()) = penRgb;
-        }
-      } else {
+    {
+      SurfacePainter p(scope, scope.clip(), dc.state.brushOrg);
+      if (paint) paint(*p);
+      if (pixels && !pixels->empty() && !scope.image()) {
         p->setPen(QPen(QColor::fromRgb(penRgb), 1));
         p->drawPoints(pixels->data(), static_cast<int>(pixels->size()));
       }
     }
-    if (!scope.image()) p->restore();
+    if (pixels && scope.image()) {
+      QImage& image = *scope.image();
+      const QRegion& clip = scope.clip();
+      for (const QPoint& pt : *pixels) {
+        if (clip.contains(pt)) PixelAt(image, pt.x(), pt.y()) = penRgb;
+      }
+    }
     scope.Touch(area);
     return;
   }
@@ -299,10 +313,7 @@ void Blend(DC& dc, const QRect& destRect, const QImage& source, DWORD rop,
 
   if (!scope.image()) {
     // A surface without pixels takes copies only.
-    QPainter* p = scope.devicePainter();
-    p->save();
-    p->resetTransform();
-    p->setClipRegion(area);
+    SurfacePainter p(scope, area, dc.state.brushOrg);
     if (usesSource) {
       QImage copy = source.convertToFormat(QImage::Format_ARGB32);
       if (transparentKey) {
@@ -315,10 +326,8 @@ void Blend(DC& dc, const QRect& destRect, const QImage& source, DWORD rop,
       }
       p->drawImage(destRect.topLeft(), copy);
     } else if (dc.state.brush) {
-      p->setBrushOrigin(dc.state.brushOrg);
       p->fillRect(destRect, MakeQBrush(dc, *dc.state.brush));
     }
-    p->restore();
     scope.Touch(destRect);
     return;
   }
@@ -366,20 +375,10 @@ void FillDevice(DC& d, const QRegion& region, const QBrush& brush) {
   if (!scope.ok()) return;
   const QRegion area = scope.clip() & region;
   if (area.isEmpty()) return;
-  QPainter own;
-  QPainter* p;
-  if (scope.image()) {
-    own.begin(scope.image());
-    p = &own;
-  } else {
-    p = scope.devicePainter();
-    p->save();
-    p->resetTransform();
+  {
+    SurfacePainter p(scope, area, d.state.brushOrg);
+    p->fillRect(area.boundingRect(), brush);
   }
-  p->setClipRegion(area);
-  p->setBrushOrigin(d.state.brushOrg);
-  p->fillRect(area.boundingRect(), brush);
-  if (!scope.image()) p->restore();
   scope.Touch(area.boundingRect());
 }
 

@@ -147,6 +147,14 @@ std::shared_ptr<T> LookupAs(HGDIOBJ handle) {
   return std::dynamic_pointer_cast<T>(Lookup(handle));
 }
 std::shared_ptr<DC> LookupDC(HDC dc);
+// Runs `f` on a DC under its lock; `fail` for a bad handle.
+template <class R, class F>
+R WithDC(HDC dc, R fail, F f) {
+  auto d = LookupDC(dc);
+  if (!d) return fail;
+  std::lock_guard<std::recursive_mutex> guard(d->mutex);
+  return f(*d);
+}
 bool Remove(HGDIOBJ handle);
 // The stock objects (created on first use).
 HGDIOBJ StockHandle(int index);
@@ -165,6 +173,9 @@ QRect ToDeviceRect(const DcState& state, int left, int top, int right, int botto
 int DevicePenWidth(const DcState& state, int width);
 
 // ---- drawing (draw.cpp)
+
+// "Everything" for a clip region: larger than any surface.
+inline const QRect kEverything(-(1 << 24), -(1 << 24), 1 << 25, 1 << 25);
 
 // One drawing call on a DC: the surface locked, the effective clip worked out.
 class DrawScope {

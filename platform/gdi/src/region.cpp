@@ -7,8 +7,6 @@
 namespace pf_gdi {
 namespace {
 
-const QRect kEverything(-(1 << 24), -(1 << 24), 1 << 25, 1 << 25);
-
 int TypeOf(const QRegion& region) {
   if (region.isEmpty()) return NULLREGION;
   return region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
@@ -39,14 +37,6 @@ QRegion PolygonRegion(const POINT* points, const INT* counts, int polygons, int 
   }
   const QPolygon fill = path.toFillPolygon().toPolygon();
   return QRegion(fill, fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-}
-
-template <class F, class R>
-R WithDC(HDC dc, R fail, F f) {
-  auto d = LookupDC(dc);
-  if (!d) return fail;
-  std::lock_guard<std::recursive_mutex> guard(d->mutex);
-  return f(*d);
 }
 
 // The region the DC may draw in now (device coordinates).

@@ -8,14 +8,6 @@
 namespace pf_gdi {
 namespace {
 
-template <class F>
-BOOL WithDC(HDC dc, F f) {
-  auto d = LookupDC(dc);
-  if (!d) return FALSE;
-  std::lock_guard<std::recursive_mutex> guard(d->mutex);
-  return f(*d);
-}
-
 QRect BoundsOf(const std::vector<QPoint>& points, int margin) {
   if (points.empty()) return QRect();
   int l = points[0].x(), r = l, t = points[0].y(), b = t;
@@ -107,7 +99,7 @@ double AngleOf(const QRectF& r, QPointF p) {
 }
 
 BOOL ArcShape(HDC dc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye, bool pie) {
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     const QRect r = NormalisedDeviceRect(d.state, left, top, right, bottom);
     if (r.width() < 2 || r.height() < 2) return TRUE;
     const QRectF box(r.x(), r.y(), r.width() - 1, r.height() - 1);
@@ -141,7 +133,7 @@ BOOL ArcShape(HDC dc, int left, int top, int right, int bottom, int xs, int ys, 
 using namespace pf_gdi;
 
 BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous) {
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     if (previous) *previous = POINT{d.state.position.x(), d.state.position.y()};
     d.state.position = QPoint(x, y);
     d.styleOffset = 0;
@@ -151,14 +143,14 @@ BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous) {
 }
 
 BOOL GetCurrentPositionEx(HDC dc, LPPOINT position) {
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     if (position) *position = POINT{d.state.position.x(), d.state.position.y()};
     return TRUE;
   });
 }
 
 BOOL LineTo(HDC dc, int x, int y) {
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     const QPoint from = ToDevice(d.state, d.state.position.x(), d.state.position.y());
     const QPoint to = ToDevice(d.state, x, y);
     d.state.position = QPoint(x, y);
@@ -174,7 +166,7 @@ BOOL LineTo(HDC dc, int x, int y) {
 
 BOOL Polyline(HDC dc, const POINT* points, int count) {
   if (!points || count < 2) return FALSE;
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     const auto pts = ToDevicePoints(d.state, points, static_cast<std::size_t>(count));
     if (d.pathOpen) {
       d.path.moveTo(pts[0]);
@@ -189,7 +181,7 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
 
 BOOL PolylineTo(HDC dc, const POINT* points, DWORD count) {
   if (!points || count == 0) return FALSE;
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     std::vector<QPoint> pts{ToDevice(d.state, d.state.position.x(), d.state.position.y())};
     for (const QPoint& p : ToDevicePoints(d.state, points, count)) pts.push_back(p);
     d.state.position = QPoint(points[count - 1].x, points[count - 1].y);
@@ -205,7 +197,7 @@ BOOL PolylineTo(HDC dc, const POINT* points, DWORD count) {
 
 BOOL PolyBezier(HDC dc, const POINT* points, DWORD count) {
   if (!points || count < 4 || (count - 1) % 3 != 0) return FALSE;
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     const auto control = ToDevicePoints(d.state, points, count);
     if (d.pathOpen) {
       d.path.moveTo(control[0]);
@@ -220,7 +212,7 @@ BOOL PolyBezier(HDC dc, const POINT* points, DWORD count) {
 
 BOOL PolyBezierTo(HDC dc, const POINT* points, DWORD count) {
   if (!points || count < 3 || count % 3 != 0) return FALSE;
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     std::vector<QPoint> control{ToDevice(d.state, d.state.position.x(), d.state.position.y())};
     for (const QPoint& p : ToDevicePoints(d.state, points, count)) control.push_back(p);
     d.state.position = QPoint(points[count - 1].x, points[count - 1].y);
@@ -237,7 +229,7 @@ BOOL PolyBezierTo(HDC dc, const POINT* points, DWORD count) {
 namespace {
 
 BOOL PolygonShapes(HDC dc, const POINT* points, const INT* counts, int polygons) {
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     std::vector<std::vector<QPoint>> shapes;
     const POINT* next = points;
     for (int i = 0; i < polygons; ++i) {
@@ -300,7 +292,7 @@ BOOL PolyPolygon(HDC dc, const POINT* points, const INT* counts, int polygons) {
 }
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     const QRect r = NormalisedDeviceRect(d.state, left, top, right, bottom);
     if (d.pathOpen) {
       d.path.addRect(QRectF(r));
@@ -347,7 +339,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
 }
 
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height) {
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     const QRect r = NormalisedDeviceRect(d.state, left, top, right, bottom);
     const QRectF box(r.x(), r.y(), r.width() - 1, r.height() - 1);
     if (d.pathOpen) {
@@ -367,7 +359,7 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int 
 }
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     const QRect r = NormalisedDeviceRect(d.state, left, top, right, bottom);
     if (d.pathOpen) {
       d.path.addEllipse(QRectF(r));
@@ -402,7 +394,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;
   }
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     const QRect r = NormalisedDeviceRect(d.state, rect->left, rect->top, rect->right, rect->bottom);
     FillDevice(d, QRegion(r), MakeQBrush(d, *b));
     return TRUE;
@@ -413,7 +405,7 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (!rect) return 0;
   auto b = ResolveBrush(brush);
   if (!b) return 0;
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     const QRect r = NormalisedDeviceRect(d.state, rect->left, rect->top, rect->right, rect->bottom);
     if (r.isEmpty()) return TRUE;
     const QRegion frame = QRegion(r) - QRegion(r.adjusted(1, 1, -1, -1));
@@ -424,7 +416,7 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
 
 BOOL InvertRect(HDC dc, const RECT* rect) {
   if (!rect) return FALSE;
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     InvertRegion(d, QRegion(NormalisedDeviceRect(d.state, rect->left, rect->top, rect->right, rect->bottom)));
     return TRUE;
   });
@@ -435,7 +427,7 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     const QRect r = NormalisedDeviceRect(d.state, x, y, x + width, y + height);
     if (r.isEmpty()) return TRUE;
     Blend(d, r, QImage(), rop);
@@ -480,7 +472,7 @@ BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
   auto r = LookupAs<Region>(region);
   auto b = ResolveBrush(brush);
   if (!r || !b) return FALSE;
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     FillDevice(d, r->region, MakeQBrush(d, *b));
     return TRUE;
   });
@@ -489,7 +481,7 @@ BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
 BOOL PaintRgn(HDC dc, HRGN region) {
   auto r = LookupAs<Region>(region);
   if (!r) return FALSE;
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     if (d.state.brush) FillDevice(d, r->region, MakeQBrush(d, *d.state.brush));
     return TRUE;
   });
@@ -499,7 +491,7 @@ BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height) {
   auto r = LookupAs<Region>(region);
   auto b = ResolveBrush(brush);
   if (!r || !b || width < 1 || height < 1) return FALSE;
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     const QRegion& outer = r->region;
     const QRegion inner = outer & outer.translated(width, 0) & outer.translated(-width, 0) &
                           outer.translated(0, height) & outer.translated(0, -height);
@@ -511,7 +503,7 @@ BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height) {
 BOOL InvertRgn(HDC dc, HRGN region) {
   auto r = LookupAs<Region>(region);
   if (!r) return FALSE;
-  return WithDC(dc, [&](DC& d) {
+  return WithDC(dc, FALSE, [&](DC& d) {
     InvertRegion(d, r->region);
     return TRUE;
   });

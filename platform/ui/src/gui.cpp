@@ -284,6 +284,16 @@ bool IsEnabledChainLocked(const Window& w) {
   return p && IsEnabledChainLocked(*p);
 }
 
+// Keys and the wheel go to the focus window of the thread of `window` (or
+// to the window itself); null when that window is disabled.
+HWND KeyboardTarget(HWND window) {
+  HWND target = window;
+  if (HWND focus = FocusOfThread(GetWindowThreadProcessId(window, nullptr))) target = focus;
+  Lock lock(Registry().mutex);
+  auto w = FindLocked(target);
+  return w && IsEnabledChainLocked(*w) ? target : nullptr;
+}
+
 }  // namespace
 
 bool ApplicationRunning() { return GuiQueue() != nullptr; }
@@ -359,9 +369,7 @@ void SyncWidgetNow(HWND hwnd) {
     widget->clearMask();
   }
   if (auto* own = dynamic_cast<WindowWidget*>(widget)) own->SyncBars(s);
-  if (widget->isVisibleTo(widget->parentWidget() ? widget->parentWidget() : widget) != s.visible || widget->isHidden() == s.visible) {
-    widget->setVisible(s.visible);
-  }
+  if (widget->isHidden() == s.visible) widget->setVisible(s.visible);
   if (s.zOrderChanged) {
     for (auto it = s.children.rbegin(); it != s.children.rend(); ++it) {
       Lock lock(Registry().mutex);
@@ -373,21 +381,14 @@ void SyncWidgetNow(HWND hwnd) {
 }
 
 void DeleteWidgetOf(const std::shared_ptr<Window>& w) {
-  auto gui = GuiQueue();
-  if (!gui) return;
-  auto doDelete = [w] {
+  PfRunOnGuiThread([w] {
     QWidget* widget = w->widget.data();
     w->widget.clear();
     if (widget) {
       widget->hide();
       widget->deleteLater();
     }
-  };
-  if (PfIsGuiThread()) {
-    doDelete();
-  } else {
-    PostTask(gui, doDelete, false);
-  }
+  });
 }
 
 void WidgetUpdate(HWND hwnd) {
@@ -412,7 +413,12 @@ void WidgetUpdate(HWND hwnd) {
       SyncWidgetNow(hwnd);
       widget = w->widget.data();
     }
-    if (widget && !dirty.isEmpty()) widget->update(dirty.translated(w->insets.left(), w->insets.top()));
+    QMargins insets;
+    {
+      Lock lock(Registry().mutex);
+      insets = w->insets;
+    }
+    if (widget && !dirty.isEmpty()) widget->update(dirty.translated(insets.left(), insets.top()));
   };
   if (PfIsGuiThread()) {
     show();
@@ -438,41 +444,21 @@ void ApplyCursor(HCURSOR cursor) {
       QGuiApplication::setOverrideCursor(shape);
     }
   };
-  auto gui = GuiQueue();
-  if (!gui) return;
-  if (PfIsGuiThread()) {
-    apply();
-  } else {
-    PostTask(gui, apply, false);
-  }
+  PfRunOnGuiThread(apply);
 }
 
 void FocusWidget(HWND hwnd) {
-  auto focus = [hwnd] {
+  PfRunOnGuiThread([hwnd] {
     QWidget* widget = PfWindowWidget(hwnd);
     if (widget && !widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
-  };
-  auto gui = GuiQueue();
-  if (!gui) return;
-  if (PfIsGuiThread()) {
-    focus();
-  } else {
-    PostTask(gui, focus, false);
-  }
+  });
 }
 
 void ActivateWidget(HWND hwnd) {
-  auto activate = [hwnd] {
+  PfRunOnGuiThread([hwnd] {
     QWidget* widget = PfWindowWidget(hwnd);
     if (widget && widget->isVisible()) widget->activateWindow();
-  };
-  auto gui = GuiQueue();
-  if (!gui) return;
-  if (PfIsGuiThread()) {
-    activate();
-  } else {
-    PostTask(gui, activate, false);
-  }
+  });
 }
 
 void RequestSync(HWND hwnd) {
@@ -661,14 +647,8 @@ bool PfPostQtInput(HWND window, const QEvent* event, LPARAM extraInfo) {
       SetCursorPosInternal(global);
       const bool horizontal = we->angleDelta().y() == 0 && we->angleDelta().x() != 0;
       const int delta = horizontal ? we->angleDelta().x() : we->angleDelta().y();
-      HWND target = window;
-      {
-        const DWORD thread = GetWindowThreadProcessId(window, nullptr);
-        if (HWND focus = FocusOfThread(thread)) target = focus;
-        Lock lock(Registry().mutex);
-        auto w = FindLocked(target);
-        if (!w || !IsEnabledChainLocked(*w)) return true;
-      }
+      const HWND target = KeyboardTarget(window);
+      if (!target) return true;
       WPARAM keys = 0;
       if (we->buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
       if (we->buttons() & Qt::RightButton) keys |= MK_RBUTTON;
@@ -684,14 +664,8 @@ bool PfPostQtInput(HWND window, const QEvent* event, LPARAM extraInfo) {
     case QEvent::KeyRelease: {
       const auto* ke = static_cast<const QKeyEvent*>(event);
       const bool down = event->type() == QEvent::KeyPress;
-      HWND target = window;
-      {
-        const DWORD thread = GetWindowThreadProcessId(window, nullptr);
-        if (HWND focus = FocusOfThread(thread)) target = focus;
-        Lock lock(Registry().mutex);
-        auto w = FindLocked(target);
-        if (!w || !IsEnabledChainLocked(*w)) return true;
-      }
+      const HWND target = KeyboardTarget(window);
+      if (!target) return true;
       const int vk = VirtualKeyFromQt(ke->key(), (ke->modifiers() & Qt::KeypadModifier) != 0);
       const std::string text = ke->text().toUtf8().toStdString();
       if (!vk) {

@@ -571,22 +571,25 @@ int StandardShape(std::uintptr_t id) {
   }
 }
 
+// An icon or cursor of a module, through the loader of the resources layer.
+HICON LoadFromModule(HINSTANCE instance, LPCSTR name, bool cursor) {
+  PfIconResourceLoader loader;
+  {
+    Lock lock(Registry().mutex);
+    loader = State().loader;
+  }
+  if (!loader) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+  }
+  return loader(instance, name, cursor);
+}
+
 }  // namespace
 
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
   if (!name) return nullptr;
-  if (instance) {
-    PfIconResourceLoader loader;
-    {
-      Lock lock(Registry().mutex);
-      loader = State().loader;
-    }
-    if (!loader) {
-      SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-      return nullptr;
-    }
-    return loader(instance, name, true);
-  }
+  if (instance) return LoadFromModule(instance, name, true);
   if (!IS_INTRESOURCE(name)) return nullptr;
   const auto id = reinterpret_cast<std::uintptr_t>(name);
   const int shape = StandardShape(id);
@@ -602,18 +605,7 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
 
 HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
   if (!name) return nullptr;
-  if (instance) {
-    PfIconResourceLoader loader;
-    {
-      Lock lock(Registry().mutex);
-      loader = State().loader;
-    }
-    if (!loader) {
-      SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-      return nullptr;
-    }
-    return loader(instance, name, false);
-  }
+  if (instance) return LoadFromModule(instance, name, false);
   if (!IS_INTRESOURCE(name)) return nullptr;
   const auto id = reinterpret_cast<std::uintptr_t>(name);
   if (id < 32512 || id > 32517) {

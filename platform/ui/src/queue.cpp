@@ -354,19 +354,61 @@ void Wake(ThreadQueue& q) {
   if (q.waitable) q.waitable->Signal();
 }
 
+namespace {
+
+// Hands a sent message or task to a queue; false when its thread is gone.
+bool Enqueue(const std::shared_ptr<ThreadQueue>& queue, const std::shared_ptr<SentMessage>& sm) {
+  std::lock_guard<std::mutex> guard(PfKernelLock());
+  if (!queue->alive) return false;
+  queue->sent.push_back(sm);
+  queue->newBits |= QS_SENDMESSAGE;
+  queue->waitable->Signal();
+  return true;
+}
+
+// The procedure of a window and, for a window of another thread, its queue.
+bool Target(HWND window, WNDPROC* proc, std::shared_ptr<ThreadQueue>* queue, bool* otherThread) {
+  Lock lock(Registry().mutex);
+  auto w = FindLocked(window);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  *proc = w->proc;
+  *otherThread = w->threadId != GetCurrentThreadId();
+  if (*otherThread) *queue = w->queue.lock();
+  return true;
+}
+
+// The windows a broadcast reaches: top-level windows without an owner.
+std::vector<HWND> BroadcastTargets() {
+  std::vector<HWND> tops;
+  Lock lock(Registry().mutex);
+  for (HWND top : Registry().topLevels) {
+    auto t = FindLocked(top);
+    if (t && !t->messageOnly && !t->owner) tops.push_back(top);
+  }
+  return tops;
+}
+
+std::shared_ptr<SentMessage> NewSent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto sm = std::make_shared<SentMessage>();
+  sm->hwnd = window;
+  sm->message = message;
+  sm->wParam = wParam;
+  sm->lParam = lParam;
+  return sm;
+}
+
+}  // namespace
+
 bool PostTask(const std::shared_ptr<ThreadQueue>& queue, std::function<void()> task, bool wait) {
   if (!queue) return false;
   auto sm = std::make_shared<SentMessage>();
   sm->task = std::move(task);
   ThreadQueue& self = CurrentQueue();
   if (wait) sm->sender = t_holder.queue;
-  {
-    std::lock_guard<std::mutex> guard(PfKernelLock());
-    if (!queue->alive) return false;
-    queue->sent.push_back(sm);
-    queue->newBits |= QS_SENDMESSAGE;
-    queue->waitable->Signal();
-  }
+  if (!Enqueue(queue, sm)) return false;
   if (wait) AwaitReply(self, sm);
   return true;
 }
@@ -500,77 +542,33 @@ using namespace pf_ui;
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (window == HWND_BROADCAST) {
-    std::vector<HWND> tops;
-    {
-      Lock lock(Registry().mutex);
-      for (HWND top : Registry().topLevels) {
-        auto t = FindLocked(top);
-        if (t && !t->messageOnly && !t->owner) tops.push_back(top);
-      }
-    }
-    for (HWND top : tops) SendMessageA(top, message, wParam, lParam);
+    for (HWND top : BroadcastTargets()) SendMessageA(top, message, wParam, lParam);
     return 0;
   }
   WNDPROC proc;
   std::shared_ptr<ThreadQueue> target;
-  {
-    Lock lock(Registry().mutex);
-    auto w = FindLocked(window);
-    if (!w) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return 0;
-    }
-    proc = w->proc;
-    if (w->threadId != GetCurrentThreadId()) {
-      target = w->queue.lock();
-      if (!target) return 0;  // its thread has ended
-    }
-  }
-  if (!target) return CallProc(window, proc, message, wParam, lParam);
+  bool otherThread;
+  if (!Target(window, &proc, &target, &otherThread)) return 0;
+  if (!otherThread) return CallProc(window, proc, message, wParam, lParam);
+  if (!target) return 0;  // its thread has ended
   ThreadQueue& self = CurrentQueue();
-  auto sm = std::make_shared<SentMessage>();
-  sm->hwnd = window;
-  sm->message = message;
-  sm->wParam = wParam;
-  sm->lParam = lParam;
+  auto sm = NewSent(window, message, wParam, lParam);
   sm->sender = CurrentQueuePtr();
-  {
-    std::lock_guard<std::mutex> guard(PfKernelLock());
-    if (!target->alive) return 0;
-    target->sent.push_back(sm);
-    target->newBits |= QS_SENDMESSAGE;
-    target->waitable->Signal();
-  }
+  if (!Enqueue(target, sm)) return 0;
   AwaitReply(self, sm);
   return sm->result;
 }
 
 BOOL SendNotifyMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC proc;
   std::shared_ptr<ThreadQueue> target;
-  {
-    Lock lock(Registry().mutex);
-    auto w = FindLocked(window);
-    if (!w) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
-    if (w->threadId != GetCurrentThreadId()) target = w->queue.lock();
-  }
-  if (!target) {
-    SendMessageA(window, message, wParam, lParam);
+  bool otherThread;
+  if (!Target(window, &proc, &target, &otherThread)) return FALSE;
+  if (!otherThread) {
+    CallProc(window, proc, message, wParam, lParam);
     return TRUE;
   }
-  auto sm = std::make_shared<SentMessage>();
-  sm->hwnd = window;
-  sm->message = message;
-  sm->wParam = wParam;
-  sm->lParam = lParam;
-  std::lock_guard<std::mutex> guard(PfKernelLock());
-  if (!target->alive) return FALSE;
-  target->sent.push_back(sm);
-  target->newBits |= QS_SENDMESSAGE;
-  target->waitable->Signal();
-  return TRUE;
+  return target && Enqueue(target, NewSent(window, message, wParam, lParam)) ? TRUE : FALSE;
 }
 
 namespace {
@@ -596,15 +594,7 @@ BOOL PostTo(const std::shared_ptr<ThreadQueue>& q, HWND window, UINT message, WP
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!window) return PostTo(CurrentQueuePtr(), nullptr, message, wParam, lParam);
   if (window == HWND_BROADCAST) {
-    std::vector<HWND> tops;
-    {
-      Lock lock(Registry().mutex);
-      for (HWND top : Registry().topLevels) {
-        auto t = FindLocked(top);
-        if (t && !t->messageOnly && !t->owner) tops.push_back(top);
-      }
-    }
-    for (HWND top : tops) PostMessageA(top, message, wParam, lParam);
+    for (HWND top : BroadcastTargets()) PostMessageA(top, message, wParam, lParam);
     return TRUE;
   }
   std::shared_ptr<ThreadQueue> q;

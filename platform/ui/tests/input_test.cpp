@@ -11,28 +11,7 @@
 
 namespace {
 
-class Input : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Drain();
-    PfProcessGuiEvents();
-    Drain();
-    Recorder::Get().Clear();
-  }
-  void TearDown() override {
-    ReleaseCapture();
-    for (HWND w : windows_) {
-      if (IsWindow(w)) DestroyWindow(w);
-    }
-    Drain();
-    PfProcessGuiEvents();
-  }
-  HWND Keep(HWND w) {
-    windows_.push_back(w);
-    return w;
-  }
-  std::vector<HWND> windows_;
-};
+class Input : public WindowTest {};
 
 void SendMouse(HWND w, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

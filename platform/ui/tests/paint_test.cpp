@@ -7,25 +7,7 @@
 
 namespace {
 
-class Paint : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Drain();
-    Recorder::Get().Clear();
-  }
-  void TearDown() override {
-    for (HWND w : windows_) {
-      if (IsWindow(w)) DestroyWindow(w);
-    }
-    Drain();
-    PfProcessGuiEvents();
-  }
-  HWND Keep(HWND w) {
-    windows_.push_back(w);
-    return w;
-  }
-  std::vector<HWND> windows_;
-};
+class Paint : public WindowTest {};
 
 // Paints the update region of `w` red through WM_PAINT and reports what the
 // paint saw.

@@ -7,24 +7,9 @@
 
 namespace {
 
-class Queue : public ::testing::Test {
+class Queue : public WindowTest {
  protected:
-  void SetUp() override {
-    Drain();
-    Recorder::Get().Clear();
-  }
-  void TearDown() override {
-    for (HWND w : windows_) {
-      if (IsWindow(w)) DestroyWindow(w);
-    }
-    Drain();
-  }
-  HWND Window(HWND parent = nullptr) {
-    HWND w = MakeWindow(parent);
-    windows_.push_back(w);
-    return w;
-  }
-  std::vector<HWND> windows_;
+  HWND Window(HWND parent = nullptr) { return Keep(MakeWindow(parent)); }
 };
 
 std::vector<UINT> MessageNumbers(const std::vector<MSG>& messages) {

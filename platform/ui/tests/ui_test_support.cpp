@@ -126,6 +126,22 @@ std::vector<MSG> Drain(HWND filter) {
   return out;
 }
 
+void WindowTest::SetUp() {
+  Drain();
+  PfProcessGuiEvents();
+  Drain();
+  Recorder::Get().Clear();
+}
+
+void WindowTest::TearDown() {
+  ReleaseCapture();
+  for (HWND w : windows_) {
+    if (IsWindow(w)) DestroyWindow(w);
+  }
+  Drain();
+  PfProcessGuiEvents();
+}
+
 HANDLE StartThread(std::function<DWORD()> body) {
   HANDLE thread = PfCreateThread(std::move(body), 0, nullptr);
   EXPECT_NE(thread, nullptr);

@@ -56,6 +56,21 @@ HWND MakeWindow(HWND parent = nullptr, int x = 10, int y = 10, int width = 120, 
 // removal and DispatchMessage) and returns them.
 std::vector<MSG> Drain(HWND filter = nullptr);
 
+// A test that starts and ends with an empty queue and destroys the windows
+// it keeps.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  HWND Keep(HWND window) {
+    windows_.push_back(window);
+    return window;
+  }
+
+ private:
+  std::vector<HWND> windows_;
+};
+
 // Runs `body` on a new thread of the layer; JoinThread waits for it.
 HANDLE StartThread(std::function<DWORD()> body);
 DWORD JoinThread(HANDLE thread);

@@ -7,24 +7,7 @@
 
 namespace {
 
-class Windows : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Drain();
-    Recorder::Get().Clear();
-  }
-  void TearDown() override {
-    for (HWND w : windows_) {
-      if (IsWindow(w)) DestroyWindow(w);
-    }
-    Drain();
-  }
-  HWND Keep(HWND w) {
-    windows_.push_back(w);
-    return w;
-  }
-  std::vector<HWND> windows_;
-};
+class Windows : public WindowTest {};
 
 TEST_F(Windows, CreationSendsItsMessagesInOrder) {
   HWND parent = Keep(MakeWindow());
