@@ -146,8 +146,7 @@ int Complete(ci_io* io) {
   Writer& w = g_writer;
   std::FILE* f = io->chan->stream;
   const int lines = io->chan->lines_done;
-  if (std::fflush(f) != 0 || fseeko(f, 0, SEEK_END) != 0) return ci_err(CI_E_DISK_FULL);
-  const int64_t end = ftello(f);
+  const int64_t end = raster::file_end(f);
   if (end < 0) return ci_err(CI_E_DISK_FULL);
   if (!WriteHeader(f, w, end - w.start, lines)) return ci_err(CI_E_DISK_FULL);
   if (!w.top_down && lines > 1) {

@@ -106,13 +106,8 @@ bool Rewrite(Writer& w, int lines) {
 
 int Complete(ci_io* io) {
   Writer& w = g_writer;
-  if (!w.tracer.block) return ci_err(CI_E_MEMORY);
-  bool ok = trace_close_all(w.tracer);
   const uint8_t end = 0;
-  ok = raster::write_exact(w.file, &end, 1) && ok;
-  ok = ok && Rewrite(w, io->chan->lines_done);
-  trace_end(w.tracer);
-  return ok && !std::ferror(w.file) ? 0 : ci_err(CI_E_DISK_FULL);
+  return trace_complete(w.tracer, w.file, &end, 1, [&] { return Rewrite(w, io->chan->lines_done); });
 }
 
 }  // namespace

@@ -98,12 +98,7 @@ bool Rewrite(Writer& w, int lines) {
 
 int Complete(ci_io* io) {
   Writer& w = g_writer;
-  if (!w.tracer.block) return ci_err(CI_E_MEMORY);
-  bool ok = trace_close_all(w.tracer);
-  ok = raster::write_exact(w.file, kTail, sizeof kTail - 1) && ok;
-  ok = ok && Rewrite(w, io->chan->lines_done);
-  trace_end(w.tracer);
-  return ok && !std::ferror(w.file) ? 0 : ci_err(CI_E_DISK_FULL);
+  return trace_complete(w.tracer, w.file, kTail, sizeof kTail - 1, [&] { return Rewrite(w, io->chan->lines_done); });
 }
 
 }  // namespace

@@ -223,8 +223,7 @@ int PatchHeight(std::FILE* f, int64_t start, unsigned height) {
     }
     if (marker == 0xDA || length < 2 || fseeko(f, length - 2, SEEK_CUR) != 0) return failed;
   }
-  if (std::fflush(f) != 0 || fseeko(f, 0, SEEK_END) != 0) return failed;
-  return 0;
+  return raster::file_end(f) < 0 ? failed : 0;
 }
 
 int Complete(ci_io* io) {

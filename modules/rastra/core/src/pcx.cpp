@@ -111,7 +111,7 @@ int Complete(ci_io* io) {
   Writer& w = g_writer;
   std::FILE* f = io->chan->stream;
   raster::put_le16(w.header + 10, static_cast<uint32_t>(io->chan->lines_done - 1));
-  if (std::fflush(f) != 0 || fseeko(f, 0, SEEK_END) != 0) return ci_err(CI_E_DISK_FULL);
+  if (raster::file_end(f) < 0) return ci_err(CI_E_DISK_FULL);
   if (w.trailing && !raster::write_exact(f, w.palette, sizeof w.palette)) return ci_err(CI_E_DISK_FULL);
   if (!WriteAt(f, w.start, w.header, sizeof w.header) || std::fflush(f) != 0) return ci_err(CI_E_DISK_FULL);
   return 0;

@@ -52,6 +52,12 @@ inline void palette_rgb(const ci_pixdesc& d, int i, uint8_t rgb[3]) {
 // Value i of a grey descriptor's 256-byte value table.
 inline uint8_t grey_value(const ci_pixdesc& d, int i) { return (&d.palette[0][0])[i & 255]; }
 
+// Flushes the stream and moves to its end; the end's offset, or -1.
+inline int64_t file_end(std::FILE* f) {
+  if (std::fflush(f) != 0 || fseeko(f, 0, SEEK_END) != 0) return -1;
+  return ftello(f);
+}
+
 // Reads exactly n bytes; false on a short read.
 inline bool read_exact(std::FILE* f, void* p, std::size_t n) { return std::fread(p, 1, n, f) == n; }
 // Writes exactly n bytes; false on a short write.

@@ -94,8 +94,7 @@ void ToRow(const Writer& w, const uint8_t* in, int n, uint8_t* row) {
 int Complete(ci_io* io) {
   Writer& w = g_writer;
   std::FILE* f = io->chan->stream;
-  if (std::fflush(f) != 0 || fseeko(f, 0, SEEK_END) != 0) return ci_err(CI_E_DISK_FULL);
-  const int64_t end = ftello(f);
+  const int64_t end = raster::file_end(f);
   if (end < 0) return ci_err(CI_E_DISK_FULL);
   const int64_t length = end - w.start - kHeader - (w.kind == Kind::Palette ? kMapBytes : 0);
   if (!WriteHeader(f, w, io->chan->lines_done, length) || std::fflush(f) != 0) return ci_err(CI_E_DISK_FULL);

@@ -136,6 +136,16 @@ void trace_end(trace_state& t) {
   t.open = 0;
 }
 
+int trace_complete(trace_state& t, std::FILE* file, const void* tail, size_t bytes,
+                   const std::function<bool()>& rewrite) {
+  if (!t.block) return ci_err(CI_E_MEMORY);
+  bool ok = trace_close_all(t);
+  ok = (bytes == 0 || std::fwrite(tail, 1, bytes, file) == bytes) && ok;
+  ok = ok && rewrite();
+  trace_end(t);
+  return ok && !std::ferror(file) ? 0 : ci_err(CI_E_DISK_FULL);
+}
+
 int trace_write_line(trace_state& t, const ci_line& line, int linesDone) {
   if (linesDone >= 65535) return ci_err(CI_E_MAX_LINES);
   if (linesDone >= trace_max_lines) return ci_err(CI_E_COMPLEX);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 #include "ci_internal.h"
 
@@ -69,6 +70,12 @@ bool trace_rewrite_put(trace_rewrite& rw, const void* bytes, size_t count);
 // Writes the rest and leaves the file at its end; false when any write or
 // seek failed.
 bool trace_rewrite_finish(trace_rewrite& rw);
+
+// The writers' completing call: closes the open segments, writes `tail`,
+// runs `rewrite` (false when it failed) and frees the block. 0, core error
+// 17 when the block was never had, 23 when writing failed.
+int trace_complete(trace_state& t, std::FILE* file, const void* tail, size_t bytes,
+                   const std::function<bool()>& rewrite);
 
 // The writers' common entry: checks the line limits and traces a line; 0,
 // or a core error.

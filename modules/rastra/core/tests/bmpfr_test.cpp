@@ -263,24 +263,15 @@ TEST_F(BmpReader, SeekingSkipsRowsInEitherOrder) {
     s.height = height;
     const std::string path = Path("seek.bmp");
     WriteAll(path, MakeBmp(s));
-    o_i req{};
-    req.path = path.c_str();
-    req.type = 33;
-    req.mode = 1;
-    ASSERT_EQ(1, ci_open(&req));
-    uint8_t buffer[8];
-    ci_rline line{};
-    line.handle = 1;
-    line.buffer = buffer;
-    line.capacity = sizeof buffer;
+    OpenedImage image(path, 33);
+    ASSERT_TRUE(image.ok());
+    Line line;
     for (int target : {5, 35000, 100, 39999}) {
-      ASSERT_EQ(0, ci_seek(1, target, 0)) << target;
-      ASSERT_EQ(1, ci_read(&line)) << target;
-      EXPECT_EQ(target % 251, buffer[0]) << height << " " << target;
+      ASSERT_EQ(0, image.SeekRead(target, line)) << target;
+      EXPECT_EQ(target % 251, line.bytes[0]) << height << " " << target;
     }
-    EXPECT_EQ(0, ci_read(&line));
-    EXPECT_EQ(-1, line.error);
-    ci_close(1);
+    EXPECT_EQ(0, image.Read(line));
+    EXPECT_EQ(-1, image.error());
   }
 }
 

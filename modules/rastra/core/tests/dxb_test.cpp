@@ -60,22 +60,10 @@ TEST_F(DxbWriter, PackedLinesArriveAsRunsAndAnEmptyImageIsJustItsHead) {
 
 TEST_F(DxbWriter, TheLineAfter32766IsRefused) {
   const std::string path = Path("tall.dxb");
-  o_i req{};
-  req.path = path.c_str();
-  req.type = 10;
-  req.mode = 2;
-  ASSERT_EQ(1, ci_open(&req));
-  uint8_t runs[3] = {0x04, 0x84, 0};
-  ci_line line{};
-  line.handle = 2;
-  line.resolution = 300;
-  line.pixdesc = Desc(CI_KIND_BILEVEL, CI_FORM_RUNS);
-  line.length = 2;
-  line.buffer = runs;
-  for (int i = 0; i < 32766; ++i) ASSERT_EQ(1, ci_write(&line)) << i;
-  EXPECT_EQ(0, ci_write(&line));
-  EXPECT_EQ(ci_err(CI_E_COMPLEX), line.error);
-  EXPECT_EQ(0, ci_close(2));
+  const Repeated w = WriteRepeated(path, 10, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), {0x04, 0x84}, 40000);
+  EXPECT_EQ(32766, w.taken);
+  EXPECT_EQ(ci_err(CI_E_COMPLEX), w.refused);
+  EXPECT_EQ(0, w.closed);
   const Dxb d = ParseDxb(ReadAll(path));
   ASSERT_EQ(1u, d.traces.size());
   EXPECT_EQ(32767, d.traces[0][1]);  // the top edge: lines + 1

@@ -132,27 +132,19 @@ TEST_F(DxbReader, TheControlFileIsTemporaryAndOneFilesIndexServesNoOther) {
   WriteAll(b, DxbFile({{3, 6, 1, 6, 3, 1, 1, 1}}));
   // A probe parses file a and keeps its index; file b is still read as b.
   EXPECT_EQ(1, ci_probe_file(a.c_str(), 10));
-  o_i req{};
-  req.path = b.c_str();
-  req.type = 10;
-  req.mode = 1;
-  ASSERT_EQ(1, ci_open(&req));
-  EXPECT_EQ(4, req.width);
-  EXPECT_EQ(5, req.height);
-  EXPECT_EQ(1u, TempFiles().size());
-  uint8_t buffer[64];
-  ci_rline line{};
-  line.handle = 1;
-  line.buffer = buffer;
-  line.capacity = sizeof buffer;
-  // Going back rewinds and keeps the index.
-  ASSERT_EQ(0, ci_seek(1, 3, 0));
-  ASSERT_EQ(1, ci_read(&line));
-  ASSERT_EQ(0, ci_seek(1, 0, 0));
-  ASSERT_EQ(1, ci_read(&line));
-  EXPECT_EQ(Runs({{true, 1}, {false, 3}, {true, 4}}), Bytes(buffer, buffer + line.length));
-  EXPECT_EQ(1u, TempFiles().size());
-  ci_close(1);
+  {
+    OpenedImage image(b, 10);
+    ASSERT_TRUE(image.ok());
+    EXPECT_EQ(4, image.info().width);
+    EXPECT_EQ(5, image.info().height);
+    EXPECT_EQ(1u, TempFiles().size());
+    // Going back rewinds and keeps the index.
+    Line line;
+    ASSERT_EQ(0, image.SeekRead(3, line));
+    ASSERT_EQ(0, image.SeekRead(0, line));
+    EXPECT_EQ(Runs({{true, 1}, {false, 3}, {true, 4}}), line.bytes);
+    EXPECT_EQ(1u, TempFiles().size());
+  }
   EXPECT_TRUE(TempFiles().empty());
 }
 

@@ -11,6 +11,17 @@
 
 namespace raster_test {
 
+// Appends the code of a count of `k` bytes: base + k up to 31, else
+// longBase + the count's high five bits and its low byte.
+inline void PutCount(Bytes& out, int base, int longBase, size_t k) {
+  if (k <= 31) {
+    out.push_back(uint8_t(size_t(base) + k));
+  } else {
+    out.push_back(uint8_t(size_t(longBase) + ((k >> 8) & 0x1F)));
+    out.push_back(uint8_t(k & 0xFF));
+  }
+}
+
 // ---- HRF.
 
 struct HrfSpec {
@@ -33,14 +44,7 @@ inline constexpr size_t kHrfBlock8 = 2392;
 // where a pair of equal 0x00 or 0xFF bytes begins.
 inline Bytes HrfCodeLine(const uint8_t* in, int n) {
   Bytes out;
-  auto count = [&](int base, int longBase, int k) {
-    if (k <= 31) {
-      out.push_back(uint8_t(base + k));
-    } else {
-      out.push_back(uint8_t(longBase + ((k >> 8) & 0x1F)));
-      out.push_back(uint8_t(k & 0xFF));
-    }
-  };
+  auto count = [&](int base, int longBase, int k) { PutCount(out, base, longBase, size_t(k)); };
   int i = 0;
   while (i < n) {
     const uint8_t b = in[i];
@@ -167,14 +171,7 @@ inline Bytes ScnCodeLine(const Bytes& in) {
     return -1;
   };
   Bytes out;
-  auto count = [&](int base, int longBase, size_t k) {
-    if (k <= 31) {
-      out.push_back(uint8_t(base + k));
-    } else {
-      out.push_back(uint8_t(longBase + ((k >> 8) & 0x1F)));
-      out.push_back(uint8_t(k & 0xFF));
-    }
-  };
+  auto count = [&](int base, int longBase, size_t k) { PutCount(out, base, longBase, k); };
   size_t i = 0;
   while (i < in.size()) {
     const uint8_t b = in[i];

@@ -186,23 +186,14 @@ TEST_F(HrfReader, SeekingReadsForward) {
   s.lines = Picture(100, 90, 6);
   const std::string path = Path("seek.hrf");
   WriteAll(path, MakeHrf(s));
-  o_i req{};
-  req.path = path.c_str();
-  req.type = 12;
-  req.mode = 1;
-  ASSERT_EQ(1, ci_open(&req));
-  uint8_t buffer[16];
-  ci_rline line{};
-  line.handle = 1;
-  line.buffer = buffer;
-  line.capacity = sizeof buffer;
+  OpenedImage image(path, 12);
+  ASSERT_TRUE(image.ok());
+  Line line;
   for (int target : {40, 7, 89}) {
-    ASSERT_EQ(0, ci_seek(1, target, 0)) << target;
-    ASSERT_EQ(1, ci_read(&line)) << target;
-    EXPECT_EQ(s.lines[size_t(target)], Bytes(buffer, buffer + line.length)) << target;
+    ASSERT_EQ(0, image.SeekRead(target, line)) << target;
+    EXPECT_EQ(s.lines[size_t(target)], line.bytes) << target;
   }
-  EXPECT_EQ(-1, ci_seek(1, 95, 0));
-  ci_close(1);
+  EXPECT_EQ(-1, image.Seek(95));
 }
 
 }  // namespace

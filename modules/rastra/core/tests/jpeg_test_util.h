@@ -24,20 +24,36 @@ struct JpegSpec {
   Bytes samples;  // rows of width x components bytes
 };
 
+// The library's compressor on a new file, with its defaults for an image
+// of these dimensions.
+struct FileCompressor {
+  std::FILE* file = nullptr;
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  bool Open(const std::string& path, int width, int height, int components, J_COLOR_SPACE space) {
+    file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, file);
+    c.image_width = static_cast<JDIMENSION>(width);
+    c.image_height = static_cast<JDIMENSION>(height);
+    c.input_components = components;
+    c.in_color_space = space;
+    jpeg_set_defaults(&c);
+    return true;
+  }
+  bool Close() {
+    jpeg_destroy_compress(&c);
+    return std::fclose(file) == 0;
+  }
+};
+
 // Writes a JPEG file with the library's own compressor.
 inline bool MakeJpeg(const std::string& path, const JpegSpec& s) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  jpeg_stdio_dest(&c, f);
-  c.image_width = static_cast<JDIMENSION>(s.width);
-  c.image_height = static_cast<JDIMENSION>(s.height);
-  c.input_components = s.components;
-  c.in_color_space = s.space;
-  jpeg_set_defaults(&c);
+  FileCompressor fc;
+  if (!fc.Open(path, s.width, s.height, s.components, s.space)) return false;
+  jpeg_compress_struct& c = fc.c;
   if (s.space == JCS_CMYK) jpeg_set_colorspace(&c, JCS_CMYK);
   jpeg_set_quality(&c, s.quality, TRUE);
   c.write_JFIF_header = s.jfif ? TRUE : FALSE;
@@ -50,26 +66,15 @@ inline bool MakeJpeg(const std::string& path, const JpegSpec& s) {
     jpeg_write_scanlines(&c, &row, 1);
   }
   jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  return std::fclose(f) == 0;
+  return fc.Close();
 }
 
 // A tables-only (abbreviated) file.
 inline bool MakeTablesOnly(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  jpeg_stdio_dest(&c, f);
-  c.image_width = c.image_height = 8;
-  c.input_components = 1;
-  c.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&c);
-  jpeg_write_tables(&c);
-  jpeg_destroy_compress(&c);
-  return std::fclose(f) == 0;
+  FileCompressor fc;
+  if (!fc.Open(path, 8, 8, 1, JCS_GRAYSCALE)) return false;
+  jpeg_write_tables(&fc.c);
+  return fc.Close();
 }
 
 // The frame header's fields: height, width and component count, or -1s.

@@ -131,23 +131,15 @@ TEST_F(JpegReader, AnErrorWhileDecodingEndsTheImageWithCorruptedImage) {
   Bytes marker(f.begin(), f.end() - 2);
   marker.insert(marker.end(), {0xFF, 0xC8, 0x00, 0x02, 0xFF, 0xD9});
   WriteAll(path, marker);
-  o_i req{};
-  req.path = path.c_str();
-  req.type = 36;
-  req.mode = 1;
-  ASSERT_EQ(1, ci_open(&req));
-  Bytes buffer(64);
-  ci_rline line{};
-  line.handle = 1;
-  line.buffer = buffer.data();
-  line.capacity = 64;
+  OpenedImage image(path, 36, 64);
+  ASSERT_TRUE(image.ok());
+  Line line;
   int lines = 0;
-  while (ci_read(&line) == 1) ++lines;
+  while (image.Read(line) == 1) ++lines;
   EXPECT_EQ(15, lines);
-  EXPECT_EQ(ci_err(CI_E_CORRUPT), line.error);
-  EXPECT_EQ(0, ci_read(&line));
-  EXPECT_EQ(ci_err(CI_E_CORRUPT), line.error);
-  EXPECT_EQ(0, ci_close(1));
+  EXPECT_EQ(ci_err(CI_E_CORRUPT), image.error());
+  EXPECT_EQ(0, image.Read(line));
+  EXPECT_EQ(ci_err(CI_E_CORRUPT), image.error());
 }
 
 TEST_F(JpegReader, SeekingDecodesForwardAndStopsAtTheEnd) {
@@ -160,23 +152,14 @@ TEST_F(JpegReader, SeekingDecodesForwardAndStopsAtTheEnd) {
   for (int y = 0; y < 40; ++y) s.samples.insert(s.samples.end(), 8, static_cast<uint8_t>(y * 6));
   const std::string path = Path("seek.jpg");
   ASSERT_TRUE(MakeJpeg(path, s));
-  o_i req{};
-  req.path = path.c_str();
-  req.type = 36;
-  req.mode = 1;
-  ASSERT_EQ(1, ci_open(&req));
-  uint8_t buffer[8];
-  ci_rline line{};
-  line.handle = 1;
-  line.buffer = buffer;
-  line.capacity = 8;
+  OpenedImage image(path, 36, 8);
+  ASSERT_TRUE(image.ok());
+  Line line;
   for (int target : {30, 3, 39}) {
-    ASSERT_EQ(0, ci_seek(1, target, 0)) << target;
-    ASSERT_EQ(1, ci_read(&line)) << target;
-    EXPECT_NEAR(target * 6, buffer[0], 3) << target;
+    ASSERT_EQ(0, image.SeekRead(target, line)) << target;
+    EXPECT_NEAR(target * 6, line.bytes[0], 3) << target;
   }
-  EXPECT_EQ(-1, ci_seek(1, 45, 0));
-  ci_close(1);
+  EXPECT_EQ(-1, image.Seek(45));
 }
 
 // ---- Peers.

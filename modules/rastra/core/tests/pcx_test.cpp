@@ -136,22 +136,10 @@ TEST_F(PcxWriter, SixteenBitFieldsAreNotWrapped) {
   EXPECT_EQ(ci_err(CI_E_COMPLEX), WriteImage(Path("grey.pcx"), 0, Desc(CI_KIND_GREY), {Bytes(65536, 1)}));
   // Line 65537 is refused; the 65536 before it make a whole file.
   const std::string path = Path("tall.pcx");
-  o_i req{};
-  req.path = path.c_str();
-  req.type = 0;
-  req.mode = 2;
-  ASSERT_EQ(1, ci_open(&req));
-  uint8_t bytes[2] = {0xF0, 0x0F};
-  ci_line line{};
-  line.handle = 2;
-  line.resolution = 300;
-  line.pixdesc = Desc(CI_KIND_BILEVEL, CI_FORM_PACKED);
-  line.length = 2;
-  line.buffer = bytes;
-  for (int i = 0; i < 65536; ++i) ASSERT_EQ(1, ci_write(&line)) << i;
-  EXPECT_EQ(0, ci_write(&line));
-  EXPECT_EQ(ci_err(CI_E_MAX_LINES), line.error);
-  EXPECT_EQ(0, ci_close(2));
+  const Repeated w = WriteRepeated(path, 0, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {0xF0, 0x0F}, 70000);
+  EXPECT_EQ(65536, w.taken);
+  EXPECT_EQ(ci_err(CI_E_MAX_LINES), w.refused);
+  EXPECT_EQ(0, w.closed);
   const ReadResult r = ReadImage(path, 0);
   EXPECT_EQ(65536, r.info.height);
   EXPECT_EQ(65536u, r.lines.size());

@@ -241,24 +241,15 @@ TEST_F(PcxReader, SeekingSkipsCodedLines) {
   for (int y = 0; y < 50; ++y) lines.push_back({static_cast<uint8_t>(y), 0xC8, 0xC8, static_cast<uint8_t>(y * 3)});
   const std::string path = Path("seek.pcx");
   ASSERT_EQ(0, WriteImage(path, 0, Desc(CI_KIND_GREY), lines));
-  o_i req{};
-  req.path = path.c_str();
-  req.type = 0;
-  req.mode = 1;
-  ASSERT_EQ(1, ci_open(&req));
-  uint8_t buffer[8];
-  ci_rline line{};
-  line.handle = 1;
-  line.buffer = buffer;
-  line.capacity = sizeof buffer;
+  OpenedImage image(path, 0);
+  ASSERT_TRUE(image.ok());
+  Line line;
   for (int target : {17, 3, 49}) {
-    ASSERT_EQ(0, ci_seek(1, target, 0));
-    ASSERT_EQ(1, ci_read(&line));
-    EXPECT_EQ(target, buffer[0]);
-    EXPECT_EQ(uint8_t(target * 3), buffer[3]);
+    ASSERT_EQ(0, image.SeekRead(target, line));
+    EXPECT_EQ(target, line.bytes[0]);
+    EXPECT_EQ(uint8_t(target * 3), line.bytes[3]);
   }
-  EXPECT_EQ(-1, ci_seek(1, 60, 0));
-  ci_close(1);
+  EXPECT_EQ(-1, image.Seek(60));
 }
 
 // ---- netpbm's files.

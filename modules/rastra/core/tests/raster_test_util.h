@@ -3,8 +3,6 @@
 // channels, netpbm images, and running the outside peers.
 #pragma once
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "core_test_util.h"
+#include "raster_peer.h"
 
 namespace raster_test {
 
@@ -38,27 +37,76 @@ struct ReadResult {
   int end = 0;  // the error of the read that ended the image (-1 at its end)
 };
 
+// The reading channel on a file, closed when the object goes.
+class OpenedImage {
+ public:
+  OpenedImage(const std::string& path, int type, int capacity = 1 << 20)
+      : path_(path), buffer_(static_cast<size_t>(capacity) + 1), capacity_(capacity) {
+    info_.path = path_.c_str();
+    info_.type = type;
+    info_.mode = 1;
+    open_ = ci_open(&info_) == 1;
+  }
+  ~OpenedImage() {
+    if (open_) ci_close(1);
+  }
+  OpenedImage(const OpenedImage&) = delete;
+  OpenedImage& operator=(const OpenedImage&) = delete;
+
+  bool ok() const { return open_; }
+  const o_i& info() const { return info_; }
+  // The next line: 1, or 0 with the line's error in error().
+  int Read(Line& out) {
+    ci_rline line{};
+    line.handle = 1;
+    line.buffer = buffer_.data();
+    line.capacity = capacity_;
+    const int ok = ci_read(&line);
+    error_ = line.error;
+    if (ok == 1) out = {line.pixdesc, Bytes(buffer_.begin(), buffer_.begin() + line.length)};
+    return ok;
+  }
+  int Seek(int target) { return ci_seek(1, target, 0); }
+  // Seeks to line `target` and reads it; ci_seek's result, or 1 when the
+  // read failed after it.
+  int SeekRead(int target, Line& out) {
+    const int sought = Seek(target);
+    if (sought != 0) return sought;
+    return Read(out) == 1 ? 0 : 1;
+  }
+  int error() const { return error_; }
+
+ private:
+  std::string path_;
+  o_i info_{};
+  Bytes buffer_;
+  int capacity_;
+  bool open_ = false;
+  int error_ = 0;
+};
+
 // Opens `path` as `type`, reads every line; info.error holds an open error.
 inline ReadResult ReadImage(const std::string& path, int type, int capacity = 1 << 20) {
   ReadResult r;
-  r.info.path = path.c_str();
-  r.info.type = type;
-  r.info.mode = 1;
-  if (ci_open(&r.info) != 1) return r;
-  Bytes buffer(static_cast<size_t>(capacity) + 1);
-  for (;;) {
-    ci_rline line{};
-    line.handle = 1;
-    line.buffer = buffer.data();
-    line.capacity = capacity;
-    if (ci_read(&line) != 1) {
-      r.end = line.error;
-      break;
-    }
-    r.lines.push_back({line.pixdesc, Bytes(buffer.begin(), buffer.begin() + line.length)});
-  }
-  ci_close(1);
+  OpenedImage image(path, type, capacity);
+  r.info = image.info();
+  r.info.path = nullptr;
+  if (!image.ok()) return r;
+  for (Line line; image.Read(line) == 1;) r.lines.push_back(line);
+  r.end = image.error();
   return r;
+}
+
+// A writing line of `desc` over `bytes` (a run-length line's terminator
+// must follow them).
+inline ci_line LineOf(const ci_pixdesc& desc, uint8_t* bytes, int length, int resolution = 300) {
+  ci_line line{};
+  line.handle = 2;
+  line.resolution = resolution;
+  line.pixdesc = desc;
+  line.length = length;
+  line.buffer = bytes;
+  return line;
 }
 
 // Writes lines of one descriptor to `path` as `type`; the first failing
@@ -74,18 +122,39 @@ inline int WriteImage(const std::string& path, int type, const ci_pixdesc& desc,
   for (const Bytes& bytes : lines) {
     Bytes copy = bytes;
     copy.push_back(0);  // a run-length line's terminator
-    ci_line line{};
-    line.handle = 2;
-    line.resolution = resolution;
-    line.pixdesc = desc;
-    line.length = static_cast<int32_t>(bytes.size());
-    line.buffer = copy.data();
+    ci_line line = LineOf(desc, copy.data(), static_cast<int32_t>(bytes.size()), resolution);
     if (ci_write(&line) != 1) {
       ci_close(2);
       return line.error;
     }
   }
   return ci_close(2);
+}
+
+// Writes one line again and again until the writer refuses it or `most`
+// are written, then closes.
+struct Repeated {
+  int taken = 0;    // lines written
+  int refused = 0;  // the error of the refused line, 0 when none was
+  int closed = 0;   // ci_close's result
+};
+inline Repeated WriteRepeated(const std::string& path, int type, const ci_pixdesc& desc, Bytes bytes, int most) {
+  Repeated r;
+  o_i req{};
+  req.path = path.c_str();
+  req.type = type;
+  req.mode = 2;
+  if (ci_open(&req) != 1) {
+    r.refused = req.error;
+    return r;
+  }
+  const int length = static_cast<int>(bytes.size());
+  bytes.push_back(0);
+  ci_line line = LineOf(desc, bytes.data(), length);
+  while (r.taken < most && ci_write(&line) == 1) ++r.taken;
+  if (r.taken < most) r.refused = line.error;
+  r.closed = ci_close(2);
+  return r;
 }
 
 // Run-length line from (white, count) pairs.
@@ -201,31 +270,6 @@ inline bool ParsePnm(const Bytes& file, Pnm& p) {
 // ---- Outside peers.
 
 inline bool HavePeer(const std::string& program) { return access(program.c_str(), X_OK) == 0; }
-
-// Runs a program without a shell, stdin from `in` (or /dev/null), stdout to
-// `out` (or /dev/null), stderr to `err`; its exit status, or -1.
-inline int RunPeer(const std::vector<std::string>& args, const std::string& in, const std::string& out,
-                   const std::string& err) {
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    const int i = open(in.empty() ? "/dev/null" : in.c_str(), O_RDONLY);
-    const int o = open(out.empty() ? "/dev/null" : out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (i < 0 || o < 0 || e < 0) _exit(126);
-    dup2(i, 0);
-    dup2(o, 1);
-    dup2(e, 2);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 inline std::string TextOf(const std::string& path) {
   const Bytes b = ReadAll(path);

@@ -123,25 +123,18 @@ TEST_F(ScnReader, TheTableCopyIsTemporaryAndRewrittenOnARepeatedOpen) {
   for (int y = 0; y < 40; ++y) s.lines.push_back(Bytes(4, uint8_t(y)));
   const std::string path = Path("seek.scn");
   WriteAll(path, MakeScn(s));
-  o_i req{};
-  req.path = path.c_str();
-  req.type = 5;
-  req.mode = 1;
-  ASSERT_EQ(1, ci_open(&req));
-  EXPECT_EQ(1u, TempFileCount());
-  uint8_t buffer[8];
-  ci_rline line{};
-  line.handle = 1;
-  line.buffer = buffer;
-  line.capacity = sizeof buffer;
-  for (int target : {30, 4, 39}) {
-    ASSERT_EQ(0, ci_seek(1, target, 0)) << target;
-    ASSERT_EQ(1, ci_read(&line)) << target;
-    EXPECT_EQ(target, buffer[0]) << target;
+  {
+    OpenedImage image(path, 5);
+    ASSERT_TRUE(image.ok());
+    EXPECT_EQ(1u, TempFileCount());
+    Line line;
+    for (int target : {30, 4, 39}) {
+      ASSERT_EQ(0, image.SeekRead(target, line)) << target;
+      EXPECT_EQ(target, line.bytes[0]) << target;
+    }
+    EXPECT_EQ(-1, image.Seek(41));
+    EXPECT_EQ(1u, TempFileCount());
   }
-  EXPECT_EQ(-1, ci_seek(1, 41, 0));
-  EXPECT_EQ(1u, TempFileCount());
-  ci_close(1);
   EXPECT_EQ(0u, TempFileCount());
 }
 

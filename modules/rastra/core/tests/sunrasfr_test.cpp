@@ -197,25 +197,14 @@ TEST_F(SunReader, SeekingDirectAndDecoded) {
       else s.data.insert(s.data.end(), {uint8_t(y), uint8_t(y)});
     }
     WriteAll(Path("seek.ras"), MakeRas(s));
-    o_i req{};
-    const std::string path = Path("seek.ras");
-    req.path = path.c_str();
-    req.type = 29;
-    req.mode = 1;
-    ASSERT_EQ(1, ci_open(&req));
-    uint8_t buffer[4];
-    ci_rline line{};
-    line.handle = 1;
-    line.buffer = buffer;
-    line.capacity = sizeof buffer;
+    OpenedImage image(Path("seek.ras"), 29);
+    ASSERT_TRUE(image.ok());
+    Line line;
     for (int target : {12, 2, 29}) {
-      ASSERT_EQ(0, ci_seek(1, target, 0)) << type << " " << target;
-      ASSERT_EQ(1, ci_read(&line));
-      EXPECT_EQ(uint8_t(~target), buffer[0]) << type << " " << target;
-      EXPECT_EQ(uint8_t(~target), buffer[1]) << type << " " << target;
+      ASSERT_EQ(0, image.SeekRead(target, line)) << type << " " << target;
+      EXPECT_EQ(Bytes(2, uint8_t(~target)), line.bytes) << type << " " << target;
     }
-    EXPECT_EQ(-1, ci_seek(1, 31, 0));
-    ci_close(1);
+    EXPECT_EQ(-1, image.Seek(31));
   }
 }
 

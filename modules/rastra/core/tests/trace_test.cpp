@@ -92,11 +92,11 @@ TEST(Tracer, BlackRunsSeparatedByEmptyWhiteRunsAreOneStretch) {
 }
 
 TEST(Tracer, AFullTableWritesTheTallestSegmentEarly) {
-  // 1100 columns six pixels wide (no specks), 30 lines high, and one
+  // 1100 columns six pixels wide (no specks), 7 lines high, and one
   // column that starts first and so is the tallest.
-  Bitmap b(1100 * 8 + 16, 31);
-  for (int k = 0; k < 1100; ++k) b.Fill(8 * k, 1, 8 * k + 5, 30);
-  b.Fill(1100 * 8 + 2, 0, 1100 * 8 + 9, 30);
+  Bitmap b(1100 * 8 + 16, 8);
+  for (int k = 0; k < 1100; ++k) b.Fill(8 * k, 1, 8 * k + 5, 7);
+  b.Fill(1100 * 8 + 2, 0, 1100 * 8 + 9, 7);
   const auto traces = TraceAll(b, 4, 4);
   // Every black pixel lies in some trapezoid.
   Bitmap covered(b.width, b.height);
