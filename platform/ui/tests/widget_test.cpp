@@ -2,6 +2,7 @@
 // user-interface thread, and its input goes to its own thread.
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWidget>
 
 #include "ui_test_support.h"
@@ -82,6 +83,32 @@ TEST(Widgets, AnAttachedWidgetFollowsTheWindowAndGoesWithIt) {
   DestroyWindow(parent);
   PfProcessGuiEvents();
   EXPECT_TRUE(own.isNull());
+}
+
+TEST(Widgets, WindowScrollBarsAreShownAndPostScrollMessages) {
+  HWND w = MakeWindow(nullptr, 0, 0, 100, 80);
+  SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 20, 10, 0};
+  SetScrollInfo(w, SB_VERT, &si, TRUE);
+  PfProcessGuiEvents();
+  Drain();
+  QScrollBar* bar = nullptr;
+  for (QScrollBar* candidate : PfWindowWidget(w)->findChildren<QScrollBar*>()) {
+    if (candidate->orientation() == Qt::Vertical) bar = candidate;
+  }
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->geometry(), QRect(100 - GetSystemMetrics(SM_CXVSCROLL), 0, GetSystemMetrics(SM_CXVSCROLL), 80));
+  EXPECT_EQ(bar->value(), 10);
+  Recorder::Get().Clear();
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  Drain();
+  auto scrolls = Recorder::Get().Only({WM_VSCROLL});
+  ASSERT_EQ(scrolls.size(), 2u);
+  EXPECT_EQ(LOWORD(scrolls[0].wParam), SB_LINEDOWN);
+  EXPECT_EQ(LOWORD(scrolls[1].wParam), SB_ENDSCROLL);
+  EXPECT_EQ(bar->sliderPosition(), 10) << "the window moves the thumb itself";
+  DestroyWindow(w);
+  PfProcessGuiEvents();
 }
 
 }  // namespace
