@@ -51,14 +51,15 @@ class PLEXOR_API CSCallback {
 
 class PLEXOR_API CSScannerInterface : public CSGenericScanner, private CSScannerThreadTarget {
  public:
-  // Starts the scanner thread; it waits for the first command, so the
-  // model's constructor finishes before any event runs.
+  // The scanner thread starts with the first command, so the model is
+  // whole before the thread calls any of its operations.
   CSScannerInterface();
   // Ends the scanner thread (if the model has not), then the generic
   // scanner stops the read thread.
   ~CSScannerInterface() override;
 
-  // ---- Commands (each posts to the scanner thread and returns 1).
+  // ---- Commands (each posts to the scanner thread and returns 1; 0 only
+  // when no scanner thread can be had, or the scanner is being destroyed).
   int Initialize();
   int Load();
   int Unload();
@@ -126,20 +127,21 @@ class PLEXOR_API CSScannerInterface : public CSGenericScanner, private CSScanner
   void StopScannerThread();
 
  private:
-  int SendThreadCommand(int command, void* parameter) { return m_threadCommand.Send(command, parameter); }
+  int SendThreadCommand(int command, void* parameter);
   DWORD ReceiveThreadCommand(int* command, void** parameter, HANDLE extraHandle, int milliseconds) override {
     return m_threadCommand.Receive(command, parameter, extraHandle, milliseconds);
   }
   void RunThreadCommand(int command, void* parameter) override;
   CSStateMachine* GetThreadStateMachine() override { return this; }
-  int KillThread() { return SendThreadCommand(kThreadCmdQuit, nullptr); }
+  int KillThread() { return m_threadCommand.Send(kThreadCmdQuit, nullptr); }
 
   // Steps 2 and 3 of every ApplyOptionSet.
   void OptionSetApplied(const CSBasicOptionSet& set, eScanMode mode, eDataType type);
 
   std::atomic<CSCallback*> m_callback{nullptr};
   CSThreadCommand m_threadCommand;
-  std::mutex m_threadLock;  // guards m_scannerThread against two stops
+  std::mutex m_threadLock;  // guards the thread's start and stop
   HANDLE m_scannerThread = nullptr;
+  bool m_stopped = false;
   std::atomic<CSIScanInputDevice*> m_scanInputDevice{nullptr};
 };

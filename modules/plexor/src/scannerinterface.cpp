@@ -18,15 +18,30 @@ eDataType IndexedDataType(const CSRGBIndexedOptionSet& set) {
 
 void CSIScanInputDevice::OnOptionSetApplied(int, int, eDataType) {}
 
-CSScannerInterface::CSScannerInterface() {
-  m_scannerThread = StartScannerThread(this);
-  if (!m_scannerThread) OutputDebugStringA("plexor: the scanner thread could not be started\n");
-}
+CSScannerInterface::CSScannerInterface() = default;
 
 CSScannerInterface::~CSScannerInterface() { StopScannerThread(); }
 
+int CSScannerInterface::SendThreadCommand(int command, void* parameter) {
+  {
+    // The thread starts with the first command, once the model is whole:
+    // it calls the scanner's virtual operations from its first moment on.
+    std::lock_guard<std::mutex> guard(m_threadLock);
+    if (m_stopped) return 0;
+    if (!m_scannerThread) {
+      m_scannerThread = StartScannerThread(this);
+      if (!m_scannerThread) {
+        OutputDebugStringA("plexor: the scanner thread could not be started\n");
+        return 0;
+      }
+    }
+  }
+  return m_threadCommand.Send(command, parameter);
+}
+
 void CSScannerInterface::StopScannerThread() {
   std::lock_guard<std::mutex> guard(m_threadLock);
+  m_stopped = true;
   if (!m_scannerThread) return;
   KillThread();
   JoinPlexorThread(m_scannerThread, "scanner thread");
@@ -67,7 +82,9 @@ int CSScannerInterface::StartScan() { return SendThreadCommand(kThreadCmdStartSc
 int CSScannerInterface::ScanFromLine(std::uint32_t startLine, int haltScan, std::uint32_t lineLimit) {
   // Freed by the action that takes the request.
   auto* record = new CSScanFromLineRecord{startLine, haltScan, lineLimit};
-  return SendThreadCommand(kThreadCmdScanFromLine, record);
+  const int sent = SendThreadCommand(kThreadCmdScanFromLine, record);
+  if (!sent) delete record;
+  return sent;
 }
 
 int CSScannerInterface::ContinuePreScan(int value) {

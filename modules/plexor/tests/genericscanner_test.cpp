@@ -37,19 +37,7 @@ LONG In1200(const CXValue& v) { return v.To1200(); }
 
 class GenericScannerTest : public BusTest {
  protected:
-  // A model on the emulated scanner at `target`, open.
-  CSScannerInterface* Open(int target, PlexorModel model) {
-    scanners_.emplace_back(CreatePlexorModel(model, target));
-    EXPECT_EQ(scanners_.back()->OpenScanner(), 0);
-    return scanners_.back().get();
-  }
-
-  void TearDown() override {
-    scanners_.clear();
-    BusTest::TearDown();
-  }
-
-  std::vector<std::unique_ptr<CSScannerInterface>> scanners_;
+  CSScannerInterface* Open(int target, PlexorModel model) { return OpenModel(target, model); }
 };
 
 TEST_F(GenericScannerTest, PaperEdgesInSigned1200thsOfAnInch) {

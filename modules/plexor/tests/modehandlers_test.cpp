@@ -24,22 +24,13 @@ std::vector<BYTE> Ramp(int n) {
 
 class ModeHandlerTest : public BusTest {
  protected:
-  CSScannerInterface* Open(int target, PlexorModel model) {
-    scanners_.emplace_back(CreatePlexorModel(model, target));
-    EXPECT_EQ(scanners_.back()->OpenScanner(), 0);
-    return scanners_.back().get();
-  }
+  CSScannerInterface* Open(int target, PlexorModel model) { return OpenModel(target, model); }
   template <class Set>
   std::unique_ptr<Set> Create(CSScannerInterface* scanner) {
     Set* set = nullptr;
     EXPECT_EQ(scanner->CreateOptionSet(&set), 1);
     return std::unique_ptr<Set>(set);
   }
-  void TearDown() override {
-    scanners_.clear();
-    BusTest::TearDown();
-  }
-  std::vector<std::unique_ptr<CSScannerInterface>> scanners_;
 };
 
 // A colour scanner scans black and white with identity curves: the three

@@ -109,8 +109,7 @@ TEST_F(FerroxTest, AdaptiveSetsOnlyWhereTheScannerOffersThem) {
   c1[51] = 0, c1[52] = 0, c1[53] = 0, c1[54] = 2;  // naThresholdModeSupport 2
   device->SetInquiryPage(0xC1, c1);
   OpenLibrary();
-  std::unique_ptr<CSScannerInterface> ferrox(CreatePlexorModel(PlexorModel::Ferrox, 3));
-  ASSERT_EQ(ferrox->OpenScanner(), 0);
+  CSScannerInterface* ferrox = OpenModel(3, PlexorModel::Ferrox);
   ASSERT_EQ(ferrox->GetAttribute(naThresholdModeSupport), 2);
 
   CSBWAdaptiveOptionSet* adaptive = nullptr;
@@ -163,8 +162,7 @@ class ModelLockTest : public BusTest {};
 TEST_F(ModelLockTest, TakeAndApplyFromTwoThreads) {
   AddScanner(3, ScannerPreset::Gen4ColourFast);
   OpenLibrary();
-  std::unique_ptr<CSScannerInterface> model(CreatePlexorModel(PlexorModel::ColorFast4G, 3));
-  ASSERT_EQ(model->OpenScanner(), 0);
+  CSScannerInterface* model = OpenModel(3, PlexorModel::ColorFast4G);
   CSRGBIndexedOptionSet set;
   std::vector<unsigned char> lut(32768, 3);
   set.SetLUT(lut.data(), 32768, 256);

@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
+#include "modelcore.h"
 #include "pf/aspi_simbus.h"
 #include "plexor_scannerset.h"
 
@@ -34,6 +37,7 @@ class BusTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    models_.clear();
     for (; opened_ > 0; --opened_) CloseScsilinkLib();
     pf::aspi::InstallBus(nullptr);
   }
@@ -52,8 +56,16 @@ class BusTest : public ::testing::Test {
     ++opened_;
   }
 
+  // A model on the scanner at `target`, opened; deleted after the test.
+  CSScannerInterface* OpenModel(int target, PlexorModel model) {
+    models_.emplace_back(CreatePlexorModel(model, target));
+    EXPECT_EQ(models_.back()->OpenScanner(), 0);
+    return models_.back().get();
+  }
+
   std::shared_ptr<Bus> bus_;
   int opened_ = 0;
+  std::vector<std::unique_ptr<CSScannerInterface>> models_;
 };
 
 }  // namespace plexor_test
