@@ -13,6 +13,19 @@
 #include <string>
 #include <unistd.h>
 
+// Findings of the sanitizers that lie outside the suite, for every test
+// program (weak, so a program may still bring its own):
+// - the font library keeps a few blocks for the life of the process (the
+//   window layer's application object is never deleted);
+// - Qt converts large images on threads of its pool, synchronised inside Qt
+//   where the race detector cannot see it.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+extern "C" __attribute__((weak)) const char* __tsan_default_suppressions() {
+  return "race:QImageData::~QImageData\n";
+}
+
 namespace {
 
 std::string g_test_root;

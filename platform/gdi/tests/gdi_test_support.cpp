@@ -5,9 +5,6 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-// Font configuration keeps a few blocks for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 
 // Text needs an application object (fonts); Qt runs offscreen.

@@ -7,13 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-// The font library keeps a few blocks for the life of the process (the
-// application object is never deleted).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-// Qt converts large images on threads of its pool, synchronised inside Qt
-// where the race detector cannot see it.
-extern "C" const char* __tsan_default_suppressions() { return "race:QImageData::~QImageData\n"; }
-
 namespace {
 
 class OffscreenEnvironment : public ::testing::Environment {
