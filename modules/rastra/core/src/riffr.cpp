@@ -417,7 +417,11 @@ int parse() {
   if (r.parsed) return 0;
   if (std::fseek(r.file, cals_header_size, SEEK_SET) != 0 || !parseStream(r.file, r.fileSize, r.content))
     return ci_err(CI_E_CORRUPT);
-  r.columns = int((r.content.width + rif_tile - 1) / rif_tile);
+  // Every column of the first row takes a byte of the file at least (a tile
+  // type or a tile element).
+  const int64_t columns = (r.content.width + rif_tile - 1) / rif_tile;
+  if (r.fileSize >= 0 && columns > r.fileSize) return ci_err(CI_E_CORRUPT);
+  r.columns = int(columns);
   r.tiles = new (std::nothrow) Tile[size_t(r.columns)];
   if (!r.tiles) return ci_err(CI_E_MEMORY);
   r.parsed = true;

@@ -543,7 +543,7 @@ int tiffr_valid() {
     case 32773: break;
     default: return 0;
   }
-  if (r.photometric > 3 || r.fillOrder == 2 || r.height < 0 || r.width < 1) return 0;
+  if (r.photometric > 3 || r.fillOrder == 2 || r.height < 0 || r.width < 1 || r.width > INT32_MAX) return 0;
   if (!r.tiled && slot(TIFF_STRIP_OFFSETS)->count > 1 && !has(TIFF_STRIP_BYTE_COUNTS)) return 0;
   // Two-dimensional T.4 coding is not read.
   if (r.compression == 3 && (r.t4 & 1)) return 0;
@@ -750,9 +750,13 @@ int tileLine(ci_rline* out) {
   Reader& r = g_r;
   if (!ensureStreams(int(r.across))) return ci_err(CI_E_MEMORY);
   if (r.index % r.tileLength == 0) {
+    // Tiles do not overlap: a row of them holds no more than the file.
+    int64_t budget = r.fileSize;
     for (int c = 0; c < r.across; ++c) {
       uint32_t offset = 0, count = 0;
       int result = nextEntry(offset, count);
+      const int64_t size = count > 0 ? int64_t(count) : r.fileSize - int64_t(offset);
+      if (result == 0 && budget >= 0 && (budget -= size) < 0) result = ci_err(CI_E_CORRUPT);
       if (result == 0) result = startStream(r.streams[c], offset, count, r.tileWidth, true);
       if (result != 0) return result;
     }

@@ -362,6 +362,7 @@ TEST_F(TiffReader, RefusedFiles) {
       {"separate planes", [](tifftest::Builder& b) { b.tag(262, 2).tag(277, 3).tag(258, 3, {8, 8, 8}).tag(284, 2); },
        ci_err(CI_E_HEADER)},
       {"width 0", [](tifftest::Builder& b) { b.tag(256, 0, 4); }, ci_err(CI_E_HEADER)},
+      {"width past 2^31", [](tifftest::Builder& b) { b.tag(256, 0x80000000u, 4); }, ci_err(CI_E_HEADER)},
   };
   for (const Case& c : cases) {
     tifftest::Builder b(false);

@@ -1,0 +1,347 @@
+// Group 4 coding of a large scanned drawing: the conversion core against
+// libtiff's tiffcp on the same files in the same run.
+//
+//   encode: an uncompressed bilevel TIFF to a Group 4 TIFF (ours: ci_open,
+//           ci_copy_line, ci_close; the peer: tiffcp -c g4)
+//   decode: that Group 4 TIFF back to an uncompressed one (ours: the same
+//           road; the peer: tiffcp -c none)
+//
+// The image is a generated line drawing with text, 14400 x 19200 pixels by
+// default (--g4_width=N --g4_height=N before Google Benchmark's options).
+// The files lie in this benchmark's build folder and are removed at the end.
+// Counters: milliseconds of each side, the ratio ours / libtiff (goal: not
+// above 1) and the coded sizes.
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "rastra_ci.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr const char* kTiffcp = "/usr/bin/tiffcp";
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string dir() { return RASTRA_G4_BENCH_DIR; }
+std::string path(const char* name) { return dir() + "/" + name; }
+
+// ---- The drawing ----
+
+struct Drawing {
+  int width = 0, height = 0;
+  std::vector<std::vector<uint8_t>> runs;  // run bytes a line, without the terminator
+};
+
+// A drawing sheet: frame and title block, a grid of thin lines, slanted
+// lines, circles, hatched areas and blocks of text in a 5 x 7 dot font,
+// drawn row by row on all cores.
+Drawing generate(int width, int height) {
+  Drawing d;
+  d.width = width;
+  d.height = height;
+  d.runs.resize(size_t(height));
+  std::mt19937 rng(1234);
+  struct Line {
+    double x0, y0, dx;
+    int y1, thick;
+  };
+  struct Circle {
+    double cx, cy, r;
+  };
+  struct Text {
+    int x, y, chars, scale;
+  };
+  std::vector<Line> lines;
+  std::vector<Circle> circles;
+  std::vector<Text> texts;
+  for (int i = 0; i < 60; ++i) {
+    const double y0 = rng() % height;
+    lines.push_back({double(rng() % width), y0, (double(rng() % 2001) - 1000) / 400.0,
+                     int(y0) + int(rng() % (height / 3)), 1 + int(rng() % 4)});
+  }
+  for (int i = 0; i < 40; ++i) circles.push_back({double(rng() % width), double(rng() % height), 50.0 + rng() % 900});
+  for (int i = 0; i < 300; ++i)
+    texts.push_back({int(rng() % width), int(rng() % height), 10 + int(rng() % 60), 2 + int(rng() % 4)});
+  uint8_t font[64][7];
+  for (auto& glyph : font)
+    for (uint8_t& row : glyph) row = uint8_t(rng() & 0x1F);
+
+  auto rows = [&](int first, int last) {
+    std::vector<uint8_t> px(static_cast<size_t>(width), 1);
+    for (int y = first; y < last; ++y) {
+      std::fill(px.begin(), px.end(), 1);
+      auto ink = [&](int x0, int x1) {
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, width);
+        if (x0 < x1) std::fill(px.begin() + x0, px.begin() + x1, 0);
+      };
+      // Frame and title block.
+      if (y < 40 || y >= height - 40) ink(0, width);
+      ink(0, 40);
+      ink(width - 40, width);
+      if (y >= height - 1500) {
+        ink(width - 4000, width - 3994);
+        if ((height - y) % 300 < 4) ink(width - 4000, width);
+      }
+      // Grid.
+      if (y % 600 < 2) ink(0, width);
+      for (int x = 600; x < width; x += 600) ink(x, x + 2);
+      // Hatching in a few panels.
+      if ((y / 2400) % 3 == 1)
+        for (int x = (y % 24); x < width / 5; x += 24) ink(x, x + 2);
+      for (const Line& l : lines)
+        if (y >= l.y0 && y < l.y1) {
+          const int x = int(l.x0 + (y - l.y0) * l.dx);
+          ink(x, x + l.thick + int(std::fabs(l.dx)));
+        }
+      for (const Circle& c : circles) {
+        const double dy = y - c.cy;
+        if (std::fabs(dy) <= c.r) {
+          const double h = std::sqrt(c.r * c.r - dy * dy), inner = c.r - 3;
+          const double hi = std::fabs(dy) <= inner ? std::sqrt(inner * inner - dy * dy) : 0;
+          ink(int(c.cx - h), int(c.cx - hi) + 1);
+          ink(int(c.cx + hi), int(c.cx + h) + 1);
+        }
+      }
+      for (const Text& t : texts) {
+        const int row = (y - t.y) / t.scale;
+        if (y < t.y || row >= 7) continue;
+        for (int ch = 0; ch < t.chars; ++ch) {
+          const uint8_t bits = font[(t.x / 7 + ch * 13) & 63][row];
+          for (int b = 0; b < 5; ++b)
+            if (bits & (0x10 >> b)) {
+              const int x = t.x + (ch * 6 + b) * t.scale;
+              ink(x, x + t.scale);
+            }
+        }
+      }
+      std::vector<uint8_t>& out = d.runs[size_t(y)];
+      for (int i = 0; i < width;) {
+        int j = i;
+        while (j < width && px[size_t(j)] == px[size_t(i)]) ++j;
+        for (int n = j - i; n > 0; n -= 127) out.push_back(uint8_t((px[size_t(i)] ? 0x80 : 0) | std::min(n, 127)));
+        i = j;
+      }
+    }
+  };
+  const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t)
+    pool.emplace_back(rows, int(int64_t(height) * t / threads), int(int64_t(height) * (t + 1) / threads));
+  for (auto& t : pool) t.join();
+  return d;
+}
+
+// ---- Our road ----
+
+void setTiff(int compression) {
+  ci_ioctl_cmd cmd{};
+  cmd.type = 21;
+  const int32_t words[7] = {512, compression, -1, 0, 256, 256, 0};
+  std::copy(words, words + 7, cmd.words);
+  ci_ioctl(2, 1, &cmd);
+}
+
+bool writeDrawing(const Drawing& d, const std::string& file) {
+  setTiff(0);
+  o_i out{};
+  out.path = file.c_str();
+  out.type = 21;
+  out.mode = 2;
+  out.height = d.height;
+  if (ci_open(&out) != 1) return false;
+  std::vector<uint8_t> copy;
+  for (const auto& runs : d.runs) {
+    copy.assign(runs.begin(), runs.end());
+    copy.push_back(0);
+    ci_line line{};
+    line.handle = 2;
+    line.resolution = 400;
+    line.pixdesc.kind = CI_KIND_BILEVEL;
+    line.pixdesc.form = CI_FORM_RUNS;
+    line.length = int(runs.size());
+    line.buffer = copy.data();
+    line.capacity = int(copy.size());
+    if (ci_write(&line) != 1) {
+      ci_close(2);
+      return false;
+    }
+  }
+  return ci_close(2) >= 0;
+}
+
+// Converts a TIFF into a TIFF of the given compression selector through the
+// channels: ci_open both, ci_copy_line every line, ci_close both.
+bool convert(const std::string& from, const std::string& to, int compression) {
+  setTiff(compression);
+  o_i in{};
+  in.path = from.c_str();
+  in.type = 21;
+  in.mode = 1;
+  if (ci_open(&in) != 1) return false;
+  o_i out{};
+  out.path = to.c_str();
+  out.type = 21;
+  out.mode = 2;
+  out.height = in.height;
+  if (ci_open(&out) != 1) {
+    ci_close(1);
+    return false;
+  }
+  std::vector<uint8_t> a(size_t(in.width) * 2 + 64), b(size_t(in.width) * 2 + 64);
+  bool ok = true;
+  for (int y = 0; y < in.height && ok; ++y) {
+    ci_rline r{};
+    r.handle = 1;
+    r.buffer = a.data();
+    r.capacity = int(a.size());
+    ci_line w{};
+    w.handle = 2;
+    w.buffer = b.data();
+    w.capacity = int(b.size());
+    ok = ci_copy_line(&r, &w) == 1;
+  }
+  ci_close(1);
+  return ci_close(2) >= 0 && ok;
+}
+
+// ---- The peer ----
+
+int run(const std::vector<std::string>& args) {
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int64_t fileSize(const std::string& file) {
+  std::ifstream f(file, std::ios::binary | std::ios::ate);
+  return f ? int64_t(f.tellg()) : -1;
+}
+
+struct Results {
+  double oursEncode = 0, peerEncode = 0, oursDecode = 0, peerDecode = 0;
+  int64_t oursSize = 0, peerSize = 0;
+  bool peer = false;
+} g_results;
+
+void BM_Encode(benchmark::State& state, bool ours) {
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const bool ok = ours ? convert(path("plain.tif"), path("ours_g4.tif"), 2)
+                         : run({kTiffcp, "-c", "g4", path("plain.tif"), path("peer_g4.tif")}) == 0;
+    const double ms = msSince(start);
+    if (!ok) {
+      state.SkipWithError("the conversion failed");
+      return;
+    }
+    state.SetIterationTime(ms / 1000);
+    (ours ? g_results.oursEncode : g_results.peerEncode) = ms;
+  }
+  const int64_t size = fileSize(path(ours ? "ours_g4.tif" : "peer_g4.tif"));
+  (ours ? g_results.oursSize : g_results.peerSize) = size;
+  state.counters["g4_bytes"] = double(size);
+}
+
+void BM_Decode(benchmark::State& state, bool ours) {
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const bool ok = ours ? convert(path("ours_g4.tif"), path("ours_plain.tif"), 0)
+                         : run({kTiffcp, "-c", "none", path("ours_g4.tif"), path("peer_plain.tif")}) == 0;
+    const double ms = msSince(start);
+    if (!ok) {
+      state.SkipWithError("the conversion failed");
+      return;
+    }
+    state.SetIterationTime(ms / 1000);
+    (ours ? g_results.oursDecode : g_results.peerDecode) = ms;
+  }
+}
+
+void parseOwnOptions(int& argc, char** argv, int& width, int& height) {
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--g4_width=", 11) == 0)
+      width = std::atoi(argv[i] + 11);
+    else if (std::strncmp(argv[i], "--g4_height=", 12) == 0)
+      height = std::atoi(argv[i] + 12);
+    else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int width = 14400, height = 19200;
+  parseOwnOptions(argc, argv, width, height);
+  benchmark::Initialize(&argc, argv);
+  if (width <= 0 || height <= 0) {
+    std::fprintf(stderr, "bench_rastra_g4: unusable size %dx%d\n", width, height);
+    return 2;
+  }
+  const auto start = Clock::now();
+  const Drawing d = generate(width, height);
+  std::printf("generated a %dx%d drawing in %.0f ms\n", width, height, msSince(start));
+  if (!writeDrawing(d, path("plain.tif"))) {
+    std::fprintf(stderr, "bench_rastra_g4: cannot write %s\n", path("plain.tif").c_str());
+    return 1;
+  }
+  g_results.peer = access(kTiffcp, X_OK) == 0;
+  if (!g_results.peer) std::printf("tiffcp is not installed (%s missing): the peer is skipped\n", kTiffcp);
+
+  auto unit = [](benchmark::internal::Benchmark* b) {
+    b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+  };
+  // Each side twice, alternating, so that neither profits alone from a warm
+  // page cache; the last run of each counts.
+  for (int round = 0; round < 2; ++round) {
+    unit(benchmark::RegisterBenchmark("g4/encode/ours", BM_Encode, true));
+    if (g_results.peer) unit(benchmark::RegisterBenchmark("g4/encode/tiffcp", BM_Encode, false));
+    unit(benchmark::RegisterBenchmark("g4/decode/ours", BM_Decode, true));
+    if (g_results.peer) unit(benchmark::RegisterBenchmark("g4/decode/tiffcp", BM_Decode, false));
+  }
+  benchmark::RunSpecifiedBenchmarks();
+
+  const Results& r = g_results;
+  std::printf("\n%dx%d drawing, Group 4: ours %lld bytes", width, height, static_cast<long long>(r.oursSize));
+  if (r.peer) {
+    std::printf(", tiffcp %lld bytes\n", static_cast<long long>(r.peerSize));
+    std::printf("encode: ours %.0f ms, tiffcp %.0f ms, ratio %.3f\n", r.oursEncode, r.peerEncode,
+                r.oursEncode / r.peerEncode);
+    std::printf("decode: ours %.0f ms, tiffcp %.0f ms, ratio %.3f\n", r.oursDecode, r.peerDecode,
+                r.oursDecode / r.peerDecode);
+  } else {
+    std::printf("\nencode: ours %.0f ms; decode: ours %.0f ms\n", r.oursEncode, r.oursDecode);
+  }
+  for (const char* name : {"plain.tif", "ours_g4.tif", "peer_g4.tif", "ours_plain.tif", "peer_plain.tif"})
+    std::remove(path(name).c_str());
+  benchmark::Shutdown();
+  return 0;
+}
