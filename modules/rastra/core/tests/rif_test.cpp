@@ -255,3 +255,16 @@ TEST_F(Rif, SeekingOverRowsOfTiles) {
   }
   ci_close(1);
 }
+
+TEST_F(Rif, ContentWidthBeyondTheFileIsRefused) {
+  ASSERT_EQ(writeImage(Path("w.cal"), 34, drawing(600, 20, 38)), 0);
+  Bytes f = ReadAll(Path("w.cal"));
+  // Width 2^31 - 1 in the content element: four million columns of tiles
+  // that a file of a few kilobytes cannot hold.
+  f[2048 + 153] = 0x7F;
+  f[2048 + 154] = f[2048 + 155] = f[2048 + 156] = 0xFF;
+  WriteAll(Path("w.cal"), f);
+  int error = 0;
+  EXPECT_TRUE(readImage(Path("w.cal"), 34, nullptr, &error).empty());
+  EXPECT_EQ(error, ci_err(CI_E_CORRUPT));
+}

@@ -448,3 +448,21 @@ TEST_F(TiffReader, SeekingAcrossStripsAndTiles) {
     ci_close(1);
   }
 }
+
+TEST_F(TiffReader, OverlappingTilesAreRefused) {
+  // Two tiles across, each claiming the whole file: a row of tiles larger
+  // than the file is a corrupted image, not twice the file in memory.
+  setOptions(0, 0, 1, 16, 16);
+  const Source s = bilevelSource(32, 16, 9);
+  write(Path("o.tif"), s.desc, s.rows);
+  Bytes f = ReadAll(Path("o.tif"));
+  const tifftest::Parsed p = tifftest::parse(f);
+  ASSERT_EQ(p.tags.at(324).count, 2u);
+  const uint32_t at = p.value(325);
+  for (int t = 0; t < 2; ++t) {
+    for (int i = 0; i < 4; ++i) f[at + 4 * t + i] = uint8_t((f.size() - 8) >> (8 * i));
+    for (int i = 0; i < 4; ++i) f[p.value(324) + 4 * t + i] = uint8_t(8 >> (8 * i));
+  }
+  WriteAll(Path("o.tif"), f);
+  EXPECT_EQ(readAll(Path("o.tif")).error, ci_err(CI_E_CORRUPT));
+}
