@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <new>
 
 #include "grp4.h"
@@ -136,9 +137,7 @@ int untiledLine(const ci_line* line, int index, Output& out) {
       if (!blockEnd() || !g4_line_white(e.reference, e.width)) return ci_err(CI_E_MEMORY);
     }
     if (!g4_encode_2d(e.bits, e.reference, e.line, G4_LONG_2560)) return ci_err(CI_E_MEMORY);
-    g4_line swap = e.reference;
-    e.reference = e.line;
-    e.line = swap;
+    std::swap(e.reference, e.line);
     // The incomplete last byte waits for the next line.
     return out.put(e.bits.data, g4_bits_take(e.bits)) ? 0 : ci_err(CI_E_COMPLEX);
   }
@@ -161,9 +160,7 @@ int tiledLine(const uint8_t* runs, int length) {
     if (!g4_line_slice(e.piece, e.line, t * e.tileWidth, e.tileWidth)) return ci_err(CI_E_MEMORY);
     if (twoD()) {
       if (!g4_encode_2d(tile.bits, tile.reference, e.piece, G4_LONG_2560)) return ci_err(CI_E_MEMORY);
-      g4_line swap = tile.reference;
-      tile.reference = e.piece;
-      e.piece = swap;
+      std::swap(tile.reference, e.piece);
     } else {
       if (!g4_encode_1d(tile.bits, e.piece, G4_LONG_2560)) return ci_err(CI_E_MEMORY);
       g4_bits_align(tile.bits);

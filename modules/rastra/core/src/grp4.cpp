@@ -98,6 +98,26 @@ bool g4_line_slice(g4_line& piece, const g4_line& line, int from, int width) {
   return true;
 }
 
+bool g4_line_append(g4_line& line, const g4_line& piece, int64_t x0) {
+  if (!g4_line_reserve(line, int64_t(line.count) + piece.count + 8)) return false;
+  int32_t start = 0;
+  for (int k = 0; k < piece.count; ++k) {
+    const int32_t end = piece.pos[k];
+    // Run k is black for odd k; the line's colour is the parity of its count.
+    if (end > start && x0 + start < line.width && int(k & 1) != (line.count & 1))
+      g4_line_push(line, int32_t(x0 + start));
+    start = end;
+  }
+  return true;
+}
+
+bool g4_line_finish(g4_line& line, int64_t end) {
+  if (!g4_line_reserve(line, int64_t(line.count) + 6)) return false;
+  if (line.count & 1) g4_line_push(line, int32_t(std::min<int64_t>(end, line.width)));
+  g4_line_close(line);
+  return true;
+}
+
 int g4_line_runs(const g4_line& line, int pad, uint8_t* out, int capacity) {
   // The bytes needed: every run in pieces of 127, the pad, the terminator.
   int64_t need = 1;
@@ -309,10 +329,7 @@ int g4_coder_line(g4_coder& coder, const uint8_t* runs, int length, g4_longrun r
   if (!g4_line_from_runs(coder.line, runs, length, coder.width) ||
       !g4_encode_2d(coder.bits, coder.reference, coder.line, rule))
     return ci_err(CI_E_MEMORY);
-  // The coded line is the next reference line.
-  g4_line swap = coder.reference;
-  coder.reference = coder.line;
-  coder.line = swap;
+  std::swap(coder.reference, coder.line);  // the coded line is the next reference
   return 0;
 }
 

@@ -36,6 +36,13 @@ bool g4_line_copy(g4_line& to, const g4_line& from);
 // The piece of `width` pixels of a line from pixel `from` on, completed with
 // white past the line's end. False when memory is short.
 bool g4_line_slice(g4_line& piece, const g4_line& line, int from, int width);
+// Appends a piece (its own changing elements) at pixel x0 to a line being
+// built with g4_line_push, cut at that line's width. False when memory is
+// short.
+bool g4_line_append(g4_line& line, const g4_line& piece, int64_t x0);
+// Ends a line built from pieces: white from `end` (where the pieces ended)
+// to the width, the sentinels after it. False when memory is short.
+bool g4_line_finish(g4_line& line, int64_t end);
 // Makes room for `entries` positions (sentinels included).
 bool g4_line_reserve(g4_line& line, int64_t entries);
 // Appends a changing element at x (not left of the last one); an element at

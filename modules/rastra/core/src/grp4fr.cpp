@@ -244,11 +244,8 @@ bool g4_decoder_start(g4_decoder& dec, int width) {
 
 int g4_decoder_line(g4_decoder& dec) {
   const int result = g4_decode_2d(dec.src, dec.reference, dec.line, dec.width);
-  if (result != 0) return result;
-  g4_line swap = dec.reference;
-  dec.reference = dec.line;
-  dec.line = swap;
-  return 0;
+  if (result == 0) std::swap(dec.reference, dec.line);
+  return result;
 }
 
 void g4_decoder_free(g4_decoder& dec) {
@@ -328,6 +325,21 @@ int fileNext(g4_file_reader& r) {
 
 }  // namespace
 
+void g4_runs_desc(ci_pixdesc& desc) {
+  std::memset(&desc, 0, sizeof desc);
+  desc.kind = CI_KIND_BILEVEL;
+  desc.form = CI_FORM_RUNS;
+}
+
+void g4_runs_info(o_i* request, int width, int height, int resolution) {
+  request->width = width;
+  request->height = height;
+  request->resolution = resolution;
+  request->res_known = 1;
+  request->image_class = 1;
+  g4_runs_desc(request->pixdesc);
+}
+
 int g4_file_line(g4_file_reader& r, ci_rline* line) {
   if (r.width <= 0) return -1;  // an image without pixels has no lines
   int result = fileStart(r);
@@ -336,9 +348,7 @@ int g4_file_line(g4_file_reader& r, ci_rline* line) {
   // After the step the decoded line is the reference line.
   result = g4_line_runs(r.dec.reference, 0, line->buffer, line->capacity);
   if (result < 0) return result;
-  std::memset(&line->pixdesc, 0, sizeof line->pixdesc);
-  line->pixdesc.kind = CI_KIND_BILEVEL;
-  line->pixdesc.form = CI_FORM_RUNS;
+  g4_runs_desc(line->pixdesc);
   line->length = result;
   return result;
 }
@@ -439,16 +449,7 @@ int grp4fr_open(std::FILE* file) {
 
 int grp4fr_valid() { return g_header.valid && g_header.rtype == 1 ? 1 : 0; }
 
-void grp4fr_info(o_i* request) {
-  request->width = g_header.width;
-  request->height = g_header.height;
-  request->resolution = g_header.resolution;
-  request->res_known = 1;
-  request->image_class = 1;
-  std::memset(&request->pixdesc, 0, sizeof request->pixdesc);
-  request->pixdesc.kind = CI_KIND_BILEVEL;
-  request->pixdesc.form = CI_FORM_RUNS;
-}
+void grp4fr_info(o_i* request) { g4_runs_info(request, g_header.width, g_header.height, g_header.resolution); }
 
 int grp4fr_line(ci_io* io) { return g4_file_line(g_reader, io->rline); }
 

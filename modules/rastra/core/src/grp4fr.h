@@ -90,6 +90,12 @@ void g4_checkpoints_store(g4_checkpoints& table, int line, const g4_decoder& dec
 bool g4_checkpoints_restore(const g4_checkpoints& table, int line, g4_decoder& dec);
 void g4_checkpoints_free(g4_checkpoints& table);
 
+// The descriptor of a bilevel run-length line.
+void g4_runs_desc(ci_pixdesc& desc);
+// The open result of a bilevel run-length image: size, resolution (known),
+// image class bilevel and the descriptor.
+void g4_runs_info(o_i* request, int width, int height, int resolution);
+
 // ---------------------------------------------------------------------------
 // CALS header.
 

@@ -125,9 +125,7 @@ int group3Line() {
 int deliver(ci_rline* out, int pad) {
   const int n = g4_line_runs(g_gtxr.line, pad, out->buffer, out->capacity);
   if (n < 0) return n;
-  std::memset(&out->pixdesc, 0, sizeof out->pixdesc);
-  out->pixdesc.kind = CI_KIND_BILEVEL;
-  out->pixdesc.form = CI_FORM_RUNS;
+  g4_runs_desc(out->pixdesc);
   out->length = n;
   return n;
 }
@@ -175,14 +173,8 @@ int gtxfr_valid() {
 
 void gtxfr_info(o_i* request) {
   const GtxReader& r = g_gtxr;
-  request->width = r.width;
-  request->height = r.height;
-  request->resolution = int32_t(r.header.xres10 / 10 > INT32_MAX ? INT32_MAX : r.header.xres10 / 10);
-  request->res_known = 1;
-  request->image_class = 1;
-  std::memset(&request->pixdesc, 0, sizeof request->pixdesc);
-  request->pixdesc.kind = CI_KIND_BILEVEL;
-  request->pixdesc.form = CI_FORM_RUNS;
+  g4_runs_info(request, r.width, r.height,
+               int32_t(r.header.xres10 / 10 > INT32_MAX ? INT32_MAX : r.header.xres10 / 10));
 }
 
 int gtxfr_line(ci_io* io) {
@@ -193,9 +185,7 @@ int gtxfr_line(ci_io* io) {
     case 0:
       result = recordLine(io->rline->buffer, io->rline->capacity);
       if (result >= 0) {
-        std::memset(&io->rline->pixdesc, 0, sizeof io->rline->pixdesc);
-        io->rline->pixdesc.kind = CI_KIND_BILEVEL;
-        io->rline->pixdesc.form = CI_FORM_RUNS;
+        g4_runs_desc(io->rline->pixdesc);
         io->rline->length = result;
       }
       return result;

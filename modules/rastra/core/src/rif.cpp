@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <new>
 
 #include "grp4.h"
@@ -199,9 +200,7 @@ int rif_write(ci_io* io) {
     if (!g4_line_slice(w.piece, w.line, c * rif_tile, coder.width) ||
         !g4_encode_2d(coder.bits, coder.reference, w.piece, G4_LONG_2496))
       return ci_err(CI_E_MEMORY);
-    g4_line swap = coder.reference;
-    coder.reference = w.piece;
-    w.piece = swap;
+    std::swap(coder.reference, w.piece);
   }
   if ((chan->lines_done + 1) % rif_tile == 0) result = writeRow(f);
   return result != 0 ? result : line->length;

@@ -474,20 +474,6 @@ int loadRow(bool skip) {
   return 0;
 }
 
-// Appends a piece (its own changing elements, `width` wide) at x0 to the
-// line being built, cut at the line's width.
-bool appendPiece(g4_line& line, const g4_line& piece, int64_t x0) {
-  if (!g4_line_reserve(line, int64_t(line.count) + piece.count + 8)) return false;
-  int32_t start = 0;
-  for (int k = 0; k < piece.count; ++k) {
-    const int32_t end = piece.pos[k];
-    if (end > start && x0 + start < line.width && int(k & 1) != (line.count & 1))
-      g4_line_push(line, int32_t(x0 + start));
-    start = end;
-  }
-  return true;
-}
-
 // Decodes line `y` of the loaded row into r.line.
 int rowLine() {
   RifReader& r = g_rr;
@@ -525,13 +511,10 @@ int rowLine() {
         break;
     }
     if (result != 0) return result;
-    if (!appendPiece(line, r.piece, int64_t(c) * rif_tile)) return ci_err(CI_E_MEMORY);
+    if (!g4_line_append(line, r.piece, int64_t(c) * rif_tile)) return ci_err(CI_E_MEMORY);
   }
   // Past the pieces the line is white.
-  if (line.count & 1) g4_line_push(line, int32_t(std::min<int64_t>(r.content.width, line.width)));
-  if (!g4_line_reserve(line, int64_t(line.count) + 4)) return ci_err(CI_E_MEMORY);
-  g4_line_close(line);
-  return 0;
+  return g4_line_finish(line, r.content.width) ? 0 : ci_err(CI_E_MEMORY);
 }
 
 // The next line of a type 2 file into r.line (decoded) or passed over.
@@ -571,14 +554,7 @@ int riffr_valid() {
 
 void riffr_info(o_i* request) {
   const cals_info& h = g_rr.header;
-  request->width = h.width;
-  request->height = h.height;
-  request->resolution = h.resolution;
-  request->res_known = 1;
-  request->image_class = 1;
-  std::memset(&request->pixdesc, 0, sizeof request->pixdesc);
-  request->pixdesc.kind = CI_KIND_BILEVEL;
-  request->pixdesc.form = CI_FORM_RUNS;
+  g4_runs_info(request, h.width, h.height, h.resolution);
 }
 
 int riffr_line(ci_io* io) {
@@ -590,9 +566,7 @@ int riffr_line(ci_io* io) {
   ci_rline* out = io->rline;
   const int n = g4_line_runs(r.line, 0, out->buffer, out->capacity);
   if (n < 0) return n;
-  std::memset(&out->pixdesc, 0, sizeof out->pixdesc);
-  out->pixdesc.kind = CI_KIND_BILEVEL;
-  out->pixdesc.form = CI_FORM_RUNS;
+  g4_runs_desc(out->pixdesc);
   out->length = n;
   return n;
 }

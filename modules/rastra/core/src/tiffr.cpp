@@ -707,19 +707,6 @@ bool ensureStreams(int count) {
   return true;
 }
 
-// Appends a piece of changing elements at x0 to the line being built.
-bool appendRuns(g4_line& line, const g4_line& piece, int64_t x0) {
-  if (!g4_line_reserve(line, int64_t(line.count) + piece.count + 8)) return false;
-  int32_t start = 0;
-  for (int k = 0; k < piece.count; ++k) {
-    const int32_t end = piece.pos[k];
-    if (end > start && x0 + start < line.width && int(k & 1) != (line.count & 1))
-      g4_line_push(line, int32_t(x0 + start));
-    start = end;
-  }
-  return true;
-}
-
 int consumed = 0;  // strips, or rows of tiles, whose entries were taken
 
 int stripLine(ci_rline* out) {
@@ -780,7 +767,7 @@ int tileLine(ci_rline* out) {
     const int result = decodePiece(r.streams[c], r.tileWidth, r.scratch, &decoded);
     if (result != 0) return result;
     if (ccitt()) {
-      if (!appendRuns(r.full, *decoded, int64_t(c) * r.tileWidth)) return ci_err(CI_E_MEMORY);
+      if (!g4_line_append(r.full, *decoded, int64_t(c) * r.tileWidth)) return ci_err(CI_E_MEMORY);
     } else {
       // The tiles' pieces one after the other, cut at the image's width.
       const int64_t at = int64_t(c) * piece;
@@ -788,9 +775,7 @@ int tileLine(ci_rline* out) {
     }
   }
   if (!ccitt()) return int(total);
-  if (r.full.count & 1) g4_line_push(r.full, r.full.width);  // black to the end
-  if (!g4_line_reserve(r.full, int64_t(r.full.count) + 4)) return ci_err(CI_E_MEMORY);
-  g4_line_close(r.full);
+  if (!g4_line_finish(r.full, r.full.width)) return ci_err(CI_E_MEMORY);
   return g4_line_runs(r.full, 0, out->buffer, out->capacity);
 }
 

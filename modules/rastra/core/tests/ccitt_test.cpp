@@ -11,18 +11,24 @@ using namespace g4test;
 
 namespace {
 
+// A run-length line over run bytes with their terminator.
+ci_line runLine(std::vector<uint8_t>& runs) {
+  ci_line line{};
+  line.pixdesc.kind = CI_KIND_BILEVEL;
+  line.pixdesc.form = CI_FORM_RUNS;
+  line.length = int(runs.size() - 1);
+  line.buffer = runs.data();
+  line.capacity = int(runs.size());
+  return line;
+}
+
 // Codes an image; the bytes of all calls one after the other.
 std::vector<uint8_t> encodeImage(const Image& img) {
   std::vector<uint8_t> all, out(1 << 20);
   int index = 0;
   for (const Pixels& px : img) {
     std::vector<uint8_t> runs = runsOf(px);
-    ci_line line{};
-    line.pixdesc.kind = CI_KIND_BILEVEL;
-    line.pixdesc.form = CI_FORM_RUNS;
-    line.length = int(runs.size() - 1);
-    line.buffer = runs.data();
-    line.capacity = int(runs.size());
+    ci_line line = runLine(runs);
     const int n = ccitt_encode(out.data(), int(out.size()), &line, index++);
     EXPECT_GE(n, 0);
     all.insert(all.end(), out.begin(), out.begin() + std::max(n, 0));
@@ -132,12 +138,7 @@ TEST(Ccitt, TiledOneDimensionalCodingHasNoEndCodes) {
 TEST(Ccitt, OutputThatDoesNotFitIsRefused) {
   ccitt_setup(256, 256, 1, 0, 0, 1, 1);
   std::vector<uint8_t> runs = runsOf(drawing(1000, 1, 3)[0]);
-  ci_line line{};
-  line.pixdesc.kind = CI_KIND_BILEVEL;
-  line.pixdesc.form = CI_FORM_RUNS;
-  line.length = int(runs.size() - 1);
-  line.buffer = runs.data();
-  line.capacity = int(runs.size());
+  ci_line line = runLine(runs);
   uint8_t out[4];
   EXPECT_EQ(ccitt_encode(out, sizeof out, &line, 0), ci_err(CI_E_COMPLEX));
 }

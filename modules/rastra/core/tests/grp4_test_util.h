@@ -163,32 +163,41 @@ inline Pixels pixelsOfLine(const ci_rline& line, int width) {
   return pixelsOfPacked(line.buffer, std::min(width, line.length * 8));
 }
 
-// Reads every line of an image file as pixels; `info` receives the open
-// request, `error` the error that ended the reading (-1 at the end).
-inline Image readImage(const std::string& path, int type, o_i* info = nullptr, int* error = nullptr) {
+// Opens the reading channel on a file: the completed request (handle 1, or
+// 0 with the error).
+inline o_i openRead(const std::string& path, int type) {
   o_i req{};
   req.path = path.c_str();
   req.type = type;
   req.mode = 1;
+  ci_open(&req);
+  return req;
+}
+
+// A reading line over a buffer of its own.
+struct LineBuffer {
+  std::vector<uint8_t> bytes;
+  ci_rline line{};
+  explicit LineBuffer(size_t capacity) : bytes(capacity) {
+    line.handle = 1;
+    line.buffer = bytes.data();
+    line.capacity = int(capacity);
+  }
+};
+
+// Reads every line of an image file as pixels; `info` receives the open
+// request, `error` the error that ended the reading (-1 at the end).
+inline Image readImage(const std::string& path, int type, o_i* info = nullptr, int* error = nullptr) {
+  const o_i req = openRead(path, type);
+  if (info) *info = req;
   Image img;
-  if (ci_open(&req) != 1) {
-    if (info) *info = req;
+  if (req.handle != 1) {
     if (error) *error = req.error;
     return img;
   }
-  if (info) *info = req;
-  std::vector<uint8_t> buffer(size_t(req.width) * 3 + 1024);
-  for (;;) {
-    ci_rline line{};
-    line.handle = 1;
-    line.buffer = buffer.data();
-    line.capacity = int(buffer.size());
-    if (ci_read(&line) != 1) {
-      if (error) *error = line.error;
-      break;
-    }
-    img.push_back(pixelsOfLine(line, req.width));
-  }
+  LineBuffer b(size_t(req.width) * 3 + 1024);
+  while (ci_read(&b.line) == 1) img.push_back(pixelsOfLine(b.line, req.width));
+  if (error) *error = b.line.error;
   ci_close(1);
   return img;
 }

@@ -46,21 +46,16 @@ TEST_F(Cals, WhiteLineOf1728) {
   // V0, then two end-of-line codes and zero fill.
   EXPECT_EQ(bitString(f.data() + 2048, 32), "1" + codeString(ci_eol) + codeString(ci_eol) + "0000000");
   // Back: 13 runs of 127 white and one of 77.
-  o_i req{};
-  req.path = path.c_str();
-  req.type = 11;
-  req.mode = 1;
-  ASSERT_EQ(ci_open(&req), 1);
+  const o_i req = openRead(path, 11);
+  ASSERT_EQ(req.handle, 1);
   EXPECT_EQ(req.width, 1728);
   EXPECT_EQ(req.height, 1);
   EXPECT_EQ(req.resolution, 200);
   EXPECT_EQ(req.image_class, 1);
   EXPECT_EQ(req.pixdesc.form, CI_FORM_RUNS);
-  std::vector<uint8_t> buffer(64);
-  ci_rline line{};
-  line.handle = 1;
-  line.buffer = buffer.data();
-  line.capacity = int(buffer.size());
+  LineBuffer b(64);
+  ci_rline& line = b.line;
+  const std::vector<uint8_t>& buffer = b.bytes;
   ASSERT_EQ(ci_read(&line), 1);
   ASSERT_EQ(line.length, 14);
   for (int i = 0; i < 13; ++i) EXPECT_EQ(buffer[size_t(i)], 0xFF);
@@ -151,16 +146,10 @@ TEST_F(Cals, SeekUsesTheCheckpointOfItsBlock) {
   const Image img = drawing(640, 1100, 22);
   const std::string path = Path("seek.cal");
   ASSERT_EQ(writeImage(path, 11, img), 0);
-  o_i req{};
-  req.path = path.c_str();
-  req.type = 11;
-  req.mode = 1;
-  ASSERT_EQ(ci_open(&req), 1);
-  std::vector<uint8_t> buffer(4096);
-  ci_rline line{};
-  line.handle = 1;
-  line.buffer = buffer.data();
-  line.capacity = int(buffer.size());
+  const o_i req = openRead(path, 11);
+  ASSERT_EQ(req.handle, 1);
+  LineBuffer b(4096);
+  ci_rline& line = b.line;
   for (int y = 0; y < 1050; ++y) ASSERT_EQ(ci_read(&line), 1);
   // Spoil the start of the image data: a seek from the start could not get
   // past it, the checkpoint before line 768 can.

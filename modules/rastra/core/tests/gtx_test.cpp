@@ -41,19 +41,14 @@ TEST_F(Gtx, RunRecordsOfATenPixelLine) {
   // file's last record carries the end of image.
   EXPECT_EQ(be32(file, 132), 0x80000000u | (9u << 16) | 0x8000u);
   // Back as white 2, black 3, white 4 and white 7 up to 16 pixels.
-  o_i info{};
-  std::vector<uint8_t> buffer(64);
-  info.path = path.c_str();
-  info.type = 6;
-  info.mode = 1;
-  ASSERT_EQ(ci_open(&info), 1);
+  const o_i info = openRead(path, 6);
+  ASSERT_EQ(info.handle, 1);
   EXPECT_EQ(info.width, 10);
   EXPECT_EQ(info.height, 1);
   EXPECT_EQ(info.resolution, 200);
-  ci_rline line{};
-  line.handle = 1;
-  line.buffer = buffer.data();
-  line.capacity = int(buffer.size());
+  LineBuffer b(64);
+  ci_rline& line = b.line;
+  const std::vector<uint8_t>& buffer = b.bytes;
   ASSERT_EQ(ci_read(&line), 1);
   ASSERT_EQ(line.length, 4);
   EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 5), (Bytes{0x82, 0x03, 0x84, 0x87, 0x00}));
@@ -205,16 +200,9 @@ TEST_F(Gtx, SeekingBackAndForth) {
   for (int type : {6, 24, 22}) {
     const std::string path = Path("seek.gtx");
     ASSERT_EQ(writeImage(path, type, img), 0);
-    o_i req{};
-    req.path = path.c_str();
-    req.type = type;
-    req.mode = 1;
-    ASSERT_EQ(ci_open(&req), 1);
-    std::vector<uint8_t> buffer(1024);
-    ci_rline line{};
-    line.handle = 1;
-    line.buffer = buffer.data();
-    line.capacity = int(buffer.size());
+    ASSERT_EQ(openRead(path, type).handle, 1);
+    LineBuffer b(1024);
+    ci_rline& line = b.line;
     for (int target : {600, 300, 650, 0, 512, 699}) {
       ASSERT_EQ(ci_seek(1, target, 0), 0) << type << " to " << target;
       ASSERT_EQ(ci_read(&line), 1);

@@ -237,17 +237,11 @@ TEST_F(Rif, TileTypesOfTheContentElement) {
 TEST_F(Rif, SeekingOverRowsOfTiles) {
   const Image img = drawing(800, 1300, 37);
   ASSERT_EQ(writeImage(Path("s.cal"), 34, img), 0);
-  o_i req{};
   const std::string path = Path("s.cal");
-  req.path = path.c_str();
-  req.type = 34;
-  req.mode = 1;
-  ASSERT_EQ(ci_open(&req), 1);
-  std::vector<uint8_t> buffer(2048);
-  ci_rline line{};
-  line.handle = 1;
-  line.buffer = buffer.data();
-  line.capacity = int(buffer.size());
+  const o_i req = openRead(path, 34);
+  ASSERT_EQ(req.handle, 1);
+  LineBuffer b(2048);
+  ci_rline& line = b.line;
   for (int target : {1100, 5, 700, 1299, 512, 1024}) {
     ASSERT_EQ(ci_seek(1, target, 0), 0) << target;
     ASSERT_EQ(ci_read(&line), 1) << target;

@@ -29,19 +29,15 @@ struct Read {
 
 Read readAll(const std::string& path, int type = 21) {
   Read r;
-  r.info.path = path.c_str();
-  r.info.type = type;
-  r.info.mode = 1;
-  if (ci_open(&r.info) != 1) {
+  r.info = openRead(path, type);
+  if (r.info.handle != 1) {
     r.error = r.info.error;
     return r;
   }
-  std::vector<uint8_t> buffer(size_t(r.info.width) * 3 + 1024);
+  LineBuffer b(size_t(r.info.width) * 3 + 1024);
+  const std::vector<uint8_t>& buffer = b.bytes;
   for (;;) {
-    ci_rline line{};
-    line.handle = 1;
-    line.buffer = buffer.data();
-    line.capacity = int(buffer.size());
+    ci_rline& line = b.line;
     if (ci_read(&line) != 1) {
       r.error = line.error;
       break;
@@ -292,17 +288,12 @@ TEST_F(TiffReader, ModifiedHuffmanLineOf1001EndsWithWhiteSeven) {
   d.kind = CI_KIND_BILEVEL;
   d.form = CI_FORM_RUNS;
   write(Path("mh.tif"), d, {runs});
-  o_i req{};
   const std::string path = Path("mh.tif");
-  req.path = path.c_str();
-  req.type = 21;
-  req.mode = 1;
-  ASSERT_EQ(ci_open(&req), 1);
-  std::vector<uint8_t> buffer(64);
-  ci_rline line{};
-  line.handle = 1;
-  line.buffer = buffer.data();
-  line.capacity = int(buffer.size());
+  const o_i req = openRead(path, 21);
+  ASSERT_EQ(req.handle, 1);
+  LineBuffer b(64);
+  ci_rline& line = b.line;
+  std::vector<uint8_t>& buffer = b.bytes;
   ASSERT_EQ(ci_read(&line), 1);
   ASSERT_GT(line.length, 1);
   EXPECT_EQ(buffer[size_t(line.length - 1)], 0x87);
@@ -429,17 +420,11 @@ TEST_F(TiffReader, SeekingAcrossStripsAndTiles) {
   for (int layout = 0; layout < 2; ++layout) {
     setOptions(32, 2, layout, 64, 32);
     write(Path("seek.tif"), s.desc, s.rows);
-    o_i req{};
     const std::string path = Path("seek.tif");
-    req.path = path.c_str();
-    req.type = 21;
-    req.mode = 1;
-    ASSERT_EQ(ci_open(&req), 1);
-    std::vector<uint8_t> buffer(2048);
-    ci_rline line{};
-    line.handle = 1;
-    line.buffer = buffer.data();
-    line.capacity = int(buffer.size());
+    const o_i req = openRead(path, 21);
+    ASSERT_EQ(req.handle, 1);
+    LineBuffer b(2048);
+    ci_rline& line = b.line;
     for (int target : {5, 150, 40, 299, 0, 33, 260}) {
       ASSERT_EQ(ci_seek(1, target, 0), 0) << layout << " to " << target;
       ASSERT_EQ(ci_read(&line), 1);
