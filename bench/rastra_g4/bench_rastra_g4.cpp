@@ -7,11 +7,14 @@
 //           road; the peer: tiffcp -c none)
 //
 // The image is a generated line drawing with text, 14400 x 19200 pixels by
-// default (--g4_width=N --g4_height=N before Google Benchmark's options).
-// The files lie in this benchmark's build folder and are removed at the end.
-// Counters: milliseconds of each side, the ratio ours / libtiff (goal: not
-// above 1) and the coded sizes.
+// default (--g4_width=N --g4_height=N --g4_rounds=N, and --g4_keep to
+// keep the files, before Google Benchmark's options). Each side runs `rounds` times (default 5),
+// alternating, and its fastest run counts, so that a busy machine disturbs
+// the ratio less. The files lie in this benchmark's build folder and are
+// removed at the end. Reported: milliseconds of each side, the ratio ours /
+// libtiff (goal: not above 1) and the coded sizes.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -224,6 +228,19 @@ bool convert(const std::string& from, const std::string& to, int compression) {
 
 // ---- The peer ----
 
+double cpuMs(const rusage& u) {
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// Processor time of this process so far, user and system.
+double selfCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return cpuMs(u);
+}
+
+double g_childCpuMs = 0;  // processor time of the last program run
+
 int run(const std::vector<std::string>& args) {
   const pid_t pid = fork();
   if (pid < 0) return -1;
@@ -235,7 +252,9 @@ int run(const std::vector<std::string>& args) {
     _exit(127);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage u{};
+  wait4(pid, &status, 0, &u);
+  g_childCpuMs = cpuMs(u);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -244,24 +263,44 @@ int64_t fileSize(const std::string& file) {
   return f ? int64_t(f.tellg()) : -1;
 }
 
+struct Times {
+  double wall = 1e30, cpu = 1e30;  // the fastest run of each
+  void add(double w, double c) {
+    wall = std::min(wall, w);
+    cpu = std::min(cpu, c);
+  }
+};
+
 struct Results {
-  double oursEncode = 0, peerEncode = 0, oursDecode = 0, peerDecode = 0;
+  Times oursEncode, peerEncode, oursDecode, peerDecode;
   int64_t oursSize = 0, peerSize = 0;
   bool peer = false;
 } g_results;
 
+// Times one conversion: wall and processor milliseconds.
+bool timed(bool ours, const std::function<bool()>& job, Times& times, benchmark::State& state) {
+  const auto start = Clock::now();
+  const double cpu0 = selfCpuMs();
+  const bool ok = job();
+  const double ms = msSince(start);
+  if (!ok) {
+    state.SkipWithError("the conversion failed");
+    return false;
+  }
+  const double cpu = ours ? selfCpuMs() - cpu0 : g_childCpuMs;
+  state.SetIterationTime(ms / 1000);
+  state.counters["cpu_ms"] = cpu;
+  times.add(ms, cpu);
+  return true;
+}
+
 void BM_Encode(benchmark::State& state, bool ours) {
   for (auto _ : state) {
-    const auto start = Clock::now();
-    const bool ok = ours ? convert(path("plain.tif"), path("ours_g4.tif"), 2)
-                         : run({kTiffcp, "-c", "g4", path("plain.tif"), path("peer_g4.tif")}) == 0;
-    const double ms = msSince(start);
-    if (!ok) {
-      state.SkipWithError("the conversion failed");
-      return;
-    }
-    state.SetIterationTime(ms / 1000);
-    (ours ? g_results.oursEncode : g_results.peerEncode) = ms;
+    const auto job = [ours] {
+      return ours ? convert(path("plain.tif"), path("ours_g4.tif"), 2)
+                  : run({kTiffcp, "-c", "g4", path("plain.tif"), path("peer_g4.tif")}) == 0;
+    };
+    if (!timed(ours, job, ours ? g_results.oursEncode : g_results.peerEncode, state)) return;
   }
   const int64_t size = fileSize(path(ours ? "ours_g4.tif" : "peer_g4.tif"));
   (ours ? g_results.oursSize : g_results.peerSize) = size;
@@ -270,26 +309,27 @@ void BM_Encode(benchmark::State& state, bool ours) {
 
 void BM_Decode(benchmark::State& state, bool ours) {
   for (auto _ : state) {
-    const auto start = Clock::now();
-    const bool ok = ours ? convert(path("ours_g4.tif"), path("ours_plain.tif"), 0)
-                         : run({kTiffcp, "-c", "none", path("ours_g4.tif"), path("peer_plain.tif")}) == 0;
-    const double ms = msSince(start);
-    if (!ok) {
-      state.SkipWithError("the conversion failed");
-      return;
-    }
-    state.SetIterationTime(ms / 1000);
-    (ours ? g_results.oursDecode : g_results.peerDecode) = ms;
+    const auto job = [ours] {
+      return ours ? convert(path("ours_g4.tif"), path("ours_plain.tif"), 0)
+                  : run({kTiffcp, "-c", "none", path("ours_g4.tif"), path("peer_plain.tif")}) == 0;
+    };
+    if (!timed(ours, job, ours ? g_results.oursDecode : g_results.peerDecode, state)) return;
   }
 }
 
-void parseOwnOptions(int& argc, char** argv, int& width, int& height) {
+bool g_keep = false;
+
+void parseOwnOptions(int& argc, char** argv, int& width, int& height, int& rounds) {
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--g4_width=", 11) == 0)
       width = std::atoi(argv[i] + 11);
     else if (std::strncmp(argv[i], "--g4_height=", 12) == 0)
       height = std::atoi(argv[i] + 12);
+    else if (std::strncmp(argv[i], "--g4_rounds=", 12) == 0)
+      rounds = std::atoi(argv[i] + 12);
+    else if (std::strcmp(argv[i], "--g4_keep") == 0)
+      g_keep = true;
     else
       argv[kept++] = argv[i];
   }
@@ -299,10 +339,10 @@ void parseOwnOptions(int& argc, char** argv, int& width, int& height) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int width = 14400, height = 19200;
-  parseOwnOptions(argc, argv, width, height);
+  int width = 14400, height = 19200, rounds = 5;
+  parseOwnOptions(argc, argv, width, height, rounds);
   benchmark::Initialize(&argc, argv);
-  if (width <= 0 || height <= 0) {
+  if (width <= 0 || height <= 0 || rounds <= 0) {
     std::fprintf(stderr, "bench_rastra_g4: unusable size %dx%d\n", width, height);
     return 2;
   }
@@ -319,9 +359,9 @@ int main(int argc, char** argv) {
   auto unit = [](benchmark::internal::Benchmark* b) {
     b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
   };
-  // Each side twice, alternating, so that neither profits alone from a warm
-  // page cache; the last run of each counts.
-  for (int round = 0; round < 2; ++round) {
+  // The sides alternate, so that neither profits alone from a warm page
+  // cache; the fastest run of each counts.
+  for (int round = 0; round < rounds; ++round) {
     unit(benchmark::RegisterBenchmark("g4/encode/ours", BM_Encode, true));
     if (g_results.peer) unit(benchmark::RegisterBenchmark("g4/encode/tiffcp", BM_Encode, false));
     unit(benchmark::RegisterBenchmark("g4/decode/ours", BM_Decode, true));
@@ -333,15 +373,19 @@ int main(int argc, char** argv) {
   std::printf("\n%dx%d drawing, Group 4: ours %lld bytes", width, height, static_cast<long long>(r.oursSize));
   if (r.peer) {
     std::printf(", tiffcp %lld bytes\n", static_cast<long long>(r.peerSize));
-    std::printf("encode: ours %.0f ms, tiffcp %.0f ms, ratio %.3f\n", r.oursEncode, r.peerEncode,
-                r.oursEncode / r.peerEncode);
-    std::printf("decode: ours %.0f ms, tiffcp %.0f ms, ratio %.3f\n", r.oursDecode, r.peerDecode,
-                r.oursDecode / r.peerDecode);
+    std::printf("fastest of %d runs each (wall clock; processor time)\n", rounds);
+    const auto line = [](const char* what, const Times& ours, const Times& peer) {
+      std::printf("%s: ours %.0f ms, tiffcp %.0f ms, ratio %.3f; processor %.0f ms against %.0f ms, ratio %.3f\n",
+                  what, ours.wall, peer.wall, ours.wall / peer.wall, ours.cpu, peer.cpu, ours.cpu / peer.cpu);
+    };
+    line("encode", r.oursEncode, r.peerEncode);
+    line("decode", r.oursDecode, r.peerDecode);
   } else {
-    std::printf("\nencode: ours %.0f ms; decode: ours %.0f ms\n", r.oursEncode, r.oursDecode);
+    std::printf("\nencode: ours %.0f ms; decode: ours %.0f ms\n", r.oursEncode.wall, r.oursDecode.wall);
   }
-  for (const char* name : {"plain.tif", "ours_g4.tif", "peer_g4.tif", "ours_plain.tif", "peer_plain.tif"})
-    std::remove(path(name).c_str());
+  if (!g_keep)
+    for (const char* name : {"plain.tif", "ours_g4.tif", "peer_g4.tif", "ours_plain.tif", "peer_plain.tif"})
+      std::remove(path(name).c_str());
   benchmark::Shutdown();
   return 0;
 }

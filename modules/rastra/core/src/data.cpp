@@ -181,11 +181,13 @@ void build(Tree& tree, const Leaf* leaves, int count) {
   }
 }
 
-// Every index whose leading bits are a code gets that code's entry.
+// Every index whose leading bits are a code gets that code's entry (codes
+// longer than the index are left out).
 void fill(ci_fast_entry* table, int indexBits, const Leaf* leaves, int count) {
   for (int i = 0; i < (1 << indexBits); ++i) table[i] = {0, 0};
   for (int i = 0; i < count; ++i) {
     const ci_code code = leaves[i].code;
+    if (code.bits > indexBits) continue;
     const int shift = indexBits - code.bits;
     const int first = int(code.value) << shift;
     for (int j = 0; j < (1 << shift); ++j) table[first + j] = {int16_t(leaves[i].value), uint8_t(code.bits)};
@@ -197,18 +199,24 @@ struct Tables {
   ci_fast_entry fastWhite[1 << ci_fast_white_bits];
   ci_fast_entry fastBlack[1 << ci_fast_black_bits];
   ci_fast_entry fastMode[1 << ci_fast_mode_bits];
+  ci_fast_entry shortWhite[1 << ci_short_white_bits];
+  ci_fast_entry shortBlack[1 << ci_short_black_bits];
+  ci_fast_entry shortMode[1 << ci_short_mode_bits];
 
   Tables() {
     Leaf leaves[kMaxLeaves];
     int n = runLeaves(true, leaves);
     build(white, leaves, n);
     fill(fastWhite, ci_fast_white_bits, leaves, n);
+    fill(shortWhite, ci_short_white_bits, leaves, n);
     n = runLeaves(false, leaves);
     build(black, leaves, n);
     fill(fastBlack, ci_fast_black_bits, leaves, n);
+    fill(shortBlack, ci_short_black_bits, leaves, n);
     n = modeLeaves(leaves);
     build(mode, leaves, n);
     fill(fastMode, ci_fast_mode_bits, leaves, n);
+    fill(shortMode, ci_short_mode_bits, leaves, n);
   }
 };
 
@@ -225,3 +233,6 @@ const ci_tree_node* ci_tree_mode() { return tables().mode.nodes; }
 const ci_fast_entry* ci_fast_white() { return tables().fastWhite; }
 const ci_fast_entry* ci_fast_black() { return tables().fastBlack; }
 const ci_fast_entry* ci_fast_mode() { return tables().fastMode; }
+const ci_fast_entry* ci_short_white() { return tables().shortWhite; }
+const ci_fast_entry* ci_short_black() { return tables().shortBlack; }
+const ci_fast_entry* ci_short_mode() { return tables().shortMode; }

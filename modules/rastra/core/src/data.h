@@ -69,6 +69,15 @@ inline constexpr int ci_fast_mode_bits = 12;
 const ci_fast_entry* ci_fast_white();
 const ci_fast_entry* ci_fast_black();
 const ci_fast_entry* ci_fast_mode();
+// Small tables of the short codes, tried first: entries of codes no longer
+// than the index (9, 9 and 7 bits); length 0 sends the decoder to the full
+// table.
+inline constexpr int ci_short_white_bits = 9;
+inline constexpr int ci_short_black_bits = 9;
+inline constexpr int ci_short_mode_bits = 7;
+const ci_fast_entry* ci_short_white();
+const ci_fast_entry* ci_short_black();
+const ci_fast_entry* ci_short_mode();
 
 // Byte tables: single-bit masks most significant bit first (128 ... 1) and
 // least significant first (1 ... 128); keep masks, entry k the bits that

@@ -48,25 +48,26 @@ bool g4_line_from_runs(g4_line& line, const uint8_t* runs, int length, int width
   if (!g4_line_reserve(line, int64_t(length > 0 ? length : 0) + 6)) return false;
   line.width = width;
   line.count = 0;
-  int32_t x = 0;
-  bool white = true;  // colour of the run being gathered
-  for (int i = 0; i < length && x < width; ++i) {
-    const uint8_t b = runs[i];
-    if (b == 0) break;
-    int32_t n = b & 0x7F;
-    if (n == 0) continue;
-    const bool runWhite = (b & 0x80) != 0;
-    if (runWhite != white) {
-      line.pos[line.count++] = x;
-      white = runWhite;
+  int32_t* pos = line.pos;
+  int32_t count = 0;
+  int64_t x = 0;
+  uint8_t white = 0x80;  // colour of the run being gathered
+  if (width > 0) {
+    for (int i = 0; i < length; ++i) {
+      const uint8_t b = runs[i];
+      if (b == 0) break;
+      // A change of colour (an empty run changes nothing).
+      if ((b & 0x80) != white && (b & 0x7F)) {
+        pos[count++] = int32_t(x);
+        white = b & 0x80;
+      }
+      x += b & 0x7F;
+      if (x >= width) break;  // the rest lies past the width
     }
-    if (n > width - x) n = width - x;
-    x += n;
   }
-  if (x < width && !white) {
-    line.pos[line.count++] = x;
-    white = true;
-  }
+  line.count = count;
+  if (x > width) x = width;
+  if (x < width && !white) line.pos[line.count++] = int32_t(x);  // completed with white
   g4_line_close(line);
   return true;
 }
@@ -119,24 +120,30 @@ bool g4_line_finish(g4_line& line, int64_t end) {
 }
 
 int g4_line_runs(const g4_line& line, int pad, uint8_t* out, int capacity) {
-  // The bytes needed: every run in pieces of 127, the pad, the terminator.
-  int64_t need = 1;
-  int32_t start = 0;
-  for (int k = 0; k < line.count; ++k) {
-    need += (int64_t(line.pos[k]) - start + 126) / 127;
-    start = line.pos[k];
+  // Every run takes its length / 127 bytes and one more at most; only a
+  // buffer short of that bound needs the exact count.
+  const int64_t bound = int64_t(line.count) + line.width / 127 + (pad > 0 ? pad / 127 + 1 : 0) + 1;
+  if (bound > capacity) {
+    int64_t need = 1;
+    int32_t start = 0;
+    for (int k = 0; k < line.count; ++k) {
+      need += (int64_t(line.pos[k]) - start + 126) / 127;
+      start = line.pos[k];
+    }
+    if (pad > 0) need += (pad + 126) / 127;
+    if (need > capacity) return ci_err(CI_E_COMPLEX);
   }
-  if (pad > 0) need += (pad + 126) / 127;
-  if (need > capacity) return ci_err(CI_E_COMPLEX);
   uint8_t* p = out;
   auto emit = [&p](int32_t n, uint8_t colour) {
-    while (n > 127) {
-      *p++ = uint8_t(colour | 127);
-      n -= 127;
+    if (n > 127) {
+      const int32_t whole = n / 127;
+      std::memset(p, colour | 127, size_t(whole));
+      p += whole;
+      n -= whole * 127;
     }
     if (n > 0) *p++ = uint8_t(colour | n);
   };
-  start = 0;
+  int32_t start = 0;
   for (int k = 0; k < line.count; ++k) {
     emit(line.pos[k] - start, (k & 1) ? 0x00 : 0x80);
     start = line.pos[k];
@@ -146,22 +153,53 @@ int g4_line_runs(const g4_line& line, int pad, uint8_t* out, int capacity) {
   return int(p - out);
 }
 
+namespace {
+
+// Clears pixels a .. b - 1 of packed bits (a < b).
+inline void clearBits(uint8_t* out, int64_t a, int64_t b) {
+  const int64_t first = a >> 3, last = (b - 1) >> 3;
+  const uint8_t head = uint8_t(0xFF >> (a & 7)), tail = uint8_t(0xFF << (7 - ((b - 1) & 7)));
+  if (first == last) {
+    out[first] &= uint8_t(~(head & tail));
+  } else {
+    out[first] &= uint8_t(~head);
+    // Whole bytes between: a run byte spans at most 15 of them.
+    for (int64_t i = first + 1; i < last; ++i) out[i] = 0;
+    out[last] &= uint8_t(~tail);
+  }
+}
+
+}  // namespace
+
 void g4_line_packed(const g4_line& line, uint8_t* out, size_t bytes) {
   std::memset(out, 0xFF, bytes);
   const int64_t limit = int64_t(bytes) * 8;
-  // Clear the black runs: run k is black for odd k.
+  // Clear the black runs (odd k).
   for (int k = 1; k < line.count; k += 2) {
-    int64_t x = line.pos[k - 1];
-    const int64_t end = std::min<int64_t>(line.pos[k], limit);
-    while (x < end && (x & 7)) {
-      out[x >> 3] &= uint8_t(~(0x80 >> (x & 7)));
-      ++x;
+    const int64_t a = line.pos[k - 1];
+    const int64_t b = std::min<int64_t>(line.pos[k], limit);
+    if (a < b) clearBits(out, a, b);
+  }
+}
+
+void g4_runs_packed(const uint8_t* runs, int length, uint8_t* out, size_t bytes) {
+  std::memset(out, 0xFF, bytes);
+  const int64_t limit = int64_t(bytes) * 8;
+  const uint8_t* p = runs;
+  const uint8_t* const end = runs + (length > 0 ? length : 0);
+  int64_t x = 0;
+  while (p < end) {
+    uint8_t b = *p++;
+    if (b & 0x80) {  // white: the paper stays
+      x += b & 0x7F;
+      continue;
     }
-    if (x + 8 <= end) {
-      std::memset(out + (x >> 3), 0, size_t((end - x) >> 3));
-      x += (end - x) & ~int64_t(7);
-    }
-    for (; x < end; ++x) out[x >> 3] &= uint8_t(~(0x80 >> (x & 7)));
+    if (b == 0) break;
+    // A black stretch: its run bytes together, then one clear.
+    int64_t stop = x + b;
+    while (p < end && *p && !(*p & 0x80)) stop += *p++;
+    if (x < limit) clearBits(out, x, std::min(stop, limit));
+    x = stop;
   }
 }
 

@@ -65,6 +65,9 @@ int g4_line_runs(const g4_line& line, int pad, uint8_t* out, int capacity);
 // The line as packed bits (8 pixels a byte, first pixel in the most
 // significant bit, 1 white) into `bytes` bytes; pixels past the line white.
 void g4_line_packed(const g4_line& line, uint8_t* out, size_t bytes);
+// The same straight from run bytes (`length` bytes, a 0 byte also ends
+// them).
+void g4_runs_packed(const uint8_t* runs, int length, uint8_t* out, size_t bytes);
 // The changing elements of packed bits (`width` pixels). False when memory
 // is short.
 bool g4_line_from_packed(g4_line& line, const uint8_t* packed, int width);

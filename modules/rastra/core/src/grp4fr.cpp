@@ -27,8 +27,19 @@ bool more(g4_source& s) {
   return got > 0;
 }
 
-// Loads bytes until at least 57 bits are held or the data ends.
+// Loads bytes until at least 57 bits are held or the data ends. With eight
+// bytes at hand they come in one load; the bits of a byte loaded but not yet
+// counted are that byte's own, so loading it again later changes nothing.
 inline void refill(g4_source& s) {
+  if (s.count <= 56 && !s.lsb && s.end - s.cur >= 8) {
+    uint64_t word;
+    std::memcpy(&word, s.cur, 8);
+    s.acc |= __builtin_bswap64(word) >> s.count;
+    const int take = (64 - s.count) >> 3;
+    s.cur += take;
+    s.count += take * 8;
+    return;
+  }
   while (s.count <= 56) {
     if (s.cur == s.end && !more(s)) return;
     uint8_t b = *s.cur++;
@@ -43,35 +54,88 @@ inline void consume(g4_source& s, int n) {
   s.count -= n;
 }
 
-// One code from a table: its value, or -1 when the data ends inside it,
-// or -2 for bits that begin no code.
-inline int code(g4_source& s, const ci_fast_entry* table, int indexBits) {
-  if (s.count < indexBits) refill(s);
-  const ci_fast_entry e = table[s.acc >> (64 - indexBits)];
-  if (e.bits == 0) return s.count < indexBits ? -1 : -2;
-  if (e.bits > s.count) return -1;
-  consume(s, e.bits);
-  return e.value;
-}
+// The bit state of a source held in locals while a line is decoded (the
+// source is written back when the line ends).
+class Bits {
+ public:
+  explicit Bits(g4_source& src) : s_(src), acc_(src.acc), count_(src.count), cur_(src.cur), end_(src.end) {}
+  ~Bits() { store(); }
+  Bits(const Bits&) = delete;
+  Bits& operator=(const Bits&) = delete;
 
-// One run of a colour: 0 with the run, 1 at an end-of-line code, -1 when the
-// data ends, or error 2.
-inline int run(g4_source& s, bool white, int64_t& length) {
-  const ci_fast_entry* table = white ? ci_fast_white() : ci_fast_black();
-  const int indexBits = white ? ci_fast_white_bits : ci_fast_black_bits;
-  int64_t sum = 0;
-  for (;;) {
-    const int v = code(s, table, indexBits);
-    if (v == -1) return -1;
-    if (v == -2) return ci_err(CI_E_RUNLENGTH);
-    if (v == ci_run_eol) return 1;
-    sum += v;
-    if (v < 64) break;
-    if (sum > INT32_MAX) sum = INT32_MAX;  // cut at the width anyway
+  // One code: tried in the short table, else in the full one. Its value,
+  // -1 when the data ends inside it, -2 for bits that begin no code.
+  int code(const ci_fast_entry* shortTable, int shortBits, const ci_fast_entry* table, int bits) {
+    if (count_ < bits) refill();
+    ci_fast_entry e = shortTable[acc_ >> (64 - shortBits)];
+    if (e.bits == 0) {
+      e = table[acc_ >> (64 - bits)];
+      if (e.bits == 0) return count_ < bits ? -1 : -2;
+    }
+    if (e.bits > count_) return -1;
+    acc_ <<= e.bits;
+    count_ -= e.bits;
+    return e.value;
   }
-  length = sum;
-  return 0;
-}
+  int mode() { return code(modeShort_, ci_short_mode_bits, modeFull_, ci_fast_mode_bits); }
+  // One run of a colour: 0 with the run, 1 at an end-of-line code, -1 when
+  // the data ends, or error 2.
+  int run(bool white, int64_t& length) {
+    const ci_fast_entry* shortTable = white ? whiteShort_ : blackShort_;
+    const ci_fast_entry* table = white ? whiteFull_ : blackFull_;
+    const int bits = white ? ci_fast_white_bits : ci_fast_black_bits;
+    int64_t sum = 0;
+    for (;;) {
+      const int v = code(shortTable, white ? ci_short_white_bits : ci_short_black_bits, table, bits);
+      if (v == -1) return -1;
+      if (v == -2) return ci_err(CI_E_RUNLENGTH);
+      if (v == ci_run_eol) return 1;
+      sum += v;
+      if (v < 64) break;
+      if (sum > INT32_MAX) sum = INT32_MAX;  // cut at the width anyway
+    }
+    length = sum;
+    return 0;
+  }
+
+ private:
+  void store() {
+    s_.acc = acc_;
+    s_.count = count_;
+    s_.cur = cur_;
+    s_.end = end_;
+  }
+  void refill() {
+    if (count_ > 56) return;
+    if (!s_.lsb && end_ - cur_ >= 8) {
+      uint64_t word;
+      std::memcpy(&word, cur_, 8);
+      acc_ |= __builtin_bswap64(word) >> count_;
+      const int take = (64 - count_) >> 3;
+      cur_ += take;
+      count_ += take * 8;
+      return;
+    }
+    store();
+    ::refill(s_);
+    acc_ = s_.acc;
+    count_ = s_.count;
+    cur_ = s_.cur;
+    end_ = s_.end;
+  }
+
+  g4_source& s_;
+  uint64_t acc_;
+  int count_;
+  const uint8_t* cur_;
+  const uint8_t* end_;
+  const ci_fast_entry* const modeShort_ = ci_short_mode();
+  const ci_fast_entry* const modeFull_ = ci_fast_mode();
+  const ci_fast_entry* const whiteShort_ = ci_short_white();
+  const ci_fast_entry* const whiteFull_ = ci_fast_white();
+  const ci_fast_entry* const blackShort_ = ci_short_black();
+  const ci_fast_entry* const blackFull_ = ci_fast_black();
+};
 
 inline bool room(g4_line& line) { return line.count + 8 <= line.capacity || g4_line_reserve(line, line.count + 64); }
 
@@ -171,43 +235,70 @@ int g4_decode_2d(g4_source& src, const g4_line& reference, g4_line& line, int wi
   line.width = width < 0 ? 0 : width;
   line.count = 0;
   if (!g4_line_reserve(line, 64)) return ci_err(CI_E_MEMORY);
+  Bits bits(src);
   const int32_t* b = reference.pos;
-  const ci_fast_entry* modes = ci_fast_mode();
+  const int32_t w = line.width;
+  int32_t* pos = line.pos;
+  int32_t count = 0, capacity = line.capacity;
+  // Appends a changing element; one at the last one's place takes both away.
+  auto push = [&](int32_t x) {
+    if (count > 0 && pos[count - 1] == x)
+      --count;
+    else
+      pos[count++] = x;
+  };
   int32_t a0 = -1;
   int colour = 0;  // 0 white, 1 black: the colour at a0
   int jb = 0;
-  while (a0 < line.width) {
+  int result = 0;
+  while (a0 < w) {
     while (b[jb] <= a0) ++jb;
     const int j = jb + ((jb & 1) != colour);
     const int32_t b1 = b[j];
     const int32_t b2 = b[j + 1];
-    const int mode = code(src, modes, ci_fast_mode_bits);
-    if (mode == -1 || mode == CI_MODE_EOL) return -1;
-    if (mode == -2) return ci_err(CI_E_RUNLENGTH);
-    if (!room(line)) return ci_err(CI_E_MEMORY);
+    const int mode = bits.mode();
+    if (mode == -1 || mode == CI_MODE_EOL) {
+      result = -1;
+      break;
+    }
+    if (mode == -2) {
+      result = ci_err(CI_E_RUNLENGTH);
+      break;
+    }
+    if (count + 8 > capacity) {
+      line.count = count;
+      if (!g4_line_reserve(line, int64_t(count) + 64)) return ci_err(CI_E_MEMORY);
+      pos = line.pos;
+      capacity = line.capacity;
+    }
     const int32_t start = a0 < 0 ? 0 : a0;
     if (mode == CI_MODE_PASS) {
       a0 = b2;
     } else if (mode == CI_MODE_HORIZONTAL) {
       int64_t r1 = 0, r2 = 0;
-      int result = run(src, colour == 0, r1);
-      if (result == 0) result = run(src, colour != 0, r2);
-      if (result == 1) return ci_err(CI_E_RUNLENGTH);
-      if (result != 0) return result;
-      const int32_t a1 = int32_t(start + r1 < line.width ? start + r1 : line.width);
-      const int32_t a2 = int32_t(a1 + r2 < line.width ? a1 + r2 : line.width);
-      g4_line_push(line, a1);
-      g4_line_push(line, a2);
+      result = bits.run(colour == 0, r1);
+      if (result == 0) result = bits.run(colour != 0, r2);
+      if (result == 1) result = ci_err(CI_E_RUNLENGTH);
+      if (result != 0) break;
+      const int32_t a1 = int32_t(start + r1 < w ? start + r1 : w);
+      const int32_t a2 = int32_t(a1 + r2 < w ? a1 + r2 : w);
+      push(a1);
+      push(a2);
       a0 = a2;
     } else {
       int32_t a1 = b1 + ci_mode_offset[mode];
-      if (a1 < start) return ci_err(CI_E_RUNLENGTH);
-      if (a1 > line.width) a1 = line.width;
-      g4_line_push(line, a1);
+      if (a1 < start) {
+        result = ci_err(CI_E_RUNLENGTH);
+        break;
+      }
+      if (a1 > w) a1 = w;
+      push(a1);
       a0 = a1;
       colour ^= 1;
     }
   }
+  line.count = count;
+  if (result != 0) return result;
   g4_line_close(line);
   return 0;
 }
@@ -216,11 +307,12 @@ int g4_decode_1d(g4_source& src, g4_line& line, int width, bool skipEol) {
   line.width = width < 0 ? 0 : width;
   line.count = 0;
   if (!g4_line_reserve(line, 64)) return ci_err(CI_E_MEMORY);
+  Bits bits(src);
   int32_t x = 0;
   int colour = 0;
   while (x < line.width) {
     int64_t length = 0;
-    const int result = run(src, colour == 0, length);
+    const int result = bits.run(colour == 0, length);
     if (result == 1) {
       if (skipEol) continue;
       break;

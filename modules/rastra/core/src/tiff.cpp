@@ -241,6 +241,9 @@ struct Writer {
   size_t work2Size = 0;
   uint8_t* work3 = nullptr;  // tile pieces
   size_t work3Size = 0;
+  // Output gathered into larger writes.
+  uint8_t* out = nullptr;
+  size_t outUsed = 0, outSize = 0;
   bool active = false;
 } g_w;
 
@@ -287,6 +290,9 @@ void freeAll() {
   std::free(g_w.work);
   std::free(g_w.work2);
   std::free(g_w.work3);
+  std::free(g_w.out);
+  g_w.out = nullptr;
+  g_w.outUsed = g_w.outSize = 0;
   g_w.work = g_w.work2 = g_w.work3 = nullptr;
   g_w.workSize = g_w.work2Size = g_w.work3Size = 0;
   g_w.active = false;
@@ -315,13 +321,39 @@ void put32(uint8_t* p, uint32_t v) {
   }
 }
 
-// Writes through the output sink; offsets past 32 bits are refused.
+constexpr size_t kOutBatch = size_t(256) << 10;
+
+int sinkWrite(const void* data, size_t n) {
+  return ci_fwrite(data, 1, int64_t(n), ci_output_state().stream) < int64_t(n) ? ci_err(CI_E_DISK_FULL) : 0;
+}
+
+// Writes what emit gathered.
+int flushOut() {
+  const size_t n = g_w.outUsed;
+  g_w.outUsed = 0;
+  return n ? sinkWrite(g_w.out, n) : 0;
+}
+
+// Writes through the output sink, small pieces gathered into writes of up
+// to 256 KiB; offsets past 32 bits are refused.
 int emit(const void* data, size_t n) {
+  Writer& w = g_w;
   if (n == 0) return 0;
-  if (!g_w.printer && g_w.pos + int64_t(n) > int64_t(UINT32_MAX)) return ci_err(CI_E_COMPLEX);
-  if (ci_fwrite(data, 1, int64_t(n), ci_output_state().stream) < int64_t(n)) return ci_err(CI_E_DISK_FULL);
-  g_w.pos += int64_t(n);
-  return 0;
+  if (!w.printer && w.pos + int64_t(n) > int64_t(UINT32_MAX)) return ci_err(CI_E_COMPLEX);
+  int result = 0;
+  if (w.outUsed + n > kOutBatch) result = flushOut();
+  if (result == 0) {
+    if (n >= kOutBatch) {
+      result = sinkWrite(data, n);
+    } else if (grow(w.out, w.outSize, kOutBatch)) {
+      std::memcpy(w.out + w.outUsed, data, n);
+      w.outUsed += n;
+    } else {
+      result = sinkWrite(data, n);
+    }
+  }
+  if (result == 0) w.pos += int64_t(n);
+  return result;
 }
 
 // Appends a 4-byte value in the file's order to a table file.
@@ -704,7 +736,15 @@ int stripLine(const ci_line& line) {
   Writer& w = g_w;
   Encoder& e = w.enc[0];
   int result;
-  if (isBilevel()) {
+  if (w.scheme == kPacked || w.scheme == kPackBits || w.scheme == kLzw) {
+    // Packed bits straight from the runs; uncompressed they go out as they
+    // are.
+    const size_t n = (size_t(w.width) + 7) / 8;
+    if (!grow(w.work2, w.work2Size, n)) return ci_err(CI_E_MEMORY);
+    g4_runs_packed(line.buffer, line.length, w.work2, n);
+    if (w.scheme == kPacked) return emit(w.work2, n);
+    result = encodePiece(e, nullptr, w.work2, n);
+  } else if (isBilevel()) {
     if (!g4_line_from_runs(w.line, line.buffer, line.length, w.width)) return ci_err(CI_E_MEMORY);
     result = encodePiece(e, &w.line, nullptr, 0);
   } else {
@@ -752,7 +792,7 @@ int complete(ci_chan* chan) {
   } else {
     if (!encoderFinish(w.enc[0])) return ci_err(CI_E_MEMORY);
     result = emitEncoder(w.enc[0]);
-    if (result != 0 || w.printer) return result;
+    if (result != 0 || w.printer) return result == 0 ? flushOut() : result;
     result = tableAppend(1, w.pos - w.stripStart);
   }
   if (result != 0) return result;
@@ -774,12 +814,10 @@ int complete(ci_chan* chan) {
   uint8_t block[2 + 12 * 21 + 4 + 16 + 6];
   const uint32_t rows = w.rowsPerStrip <= 0 ? 0xFFFFFFFF : uint32_t(w.rowsPerStrip);
   const size_t size = directory(block, uint32_t(lines), offsets, uint32_t(w.elements > 0 ? w.elements : 1), counts, rows);
+  result = flushOut();
+  if (result != 0) return result;
   if (ci_fseek(chan->stream, 8, SEEK_SET) != 0) return ci_err(CI_E_DISK_FULL);
-  const int64_t end = w.pos;
-  w.pos = 8;
-  result = emit(block, size);
-  w.pos = end;
-  return result;
+  return sinkWrite(block, size);
 }
 
 }  // namespace

@@ -289,6 +289,7 @@ struct Reader {
   int streamCount = 0;
   int64_t across = 1;
   g4_line full;
+  ci_pixdesc lineDesc{};  // the descriptor of every line
   uint8_t* scratch = nullptr;
   size_t scratchSize = 0;
 } g_r;
@@ -380,6 +381,7 @@ int tiffr_open(std::FILE* file) {
   r.fileSize = g4_stream_size(file);
   r.tiff = false;
   r.index = 0;
+  std::memset(&r.lineDesc, 0, sizeof r.lineDesc);
   for (Slot& s : g_slots) {
     s.present = false;
     s.type = 3;
@@ -790,9 +792,12 @@ int tiffr_line(ci_io* io) {
   if (n < 0) return n;
   ++r.index;
   ci_pixdesc& d = out->pixdesc;
-  o_i info{};
-  tiffr_info(&info);
-  d = info.pixdesc;
+  if (r.lineDesc.kind == CI_KIND_NONE) {
+    o_i info{};
+    tiffr_info(&info);
+    r.lineDesc = info.pixdesc;
+  }
+  d = r.lineDesc;
   out->length = n;
   // Polarity: 1 is white for the core.
   const bool runs = ccitt();

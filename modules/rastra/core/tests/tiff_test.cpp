@@ -375,15 +375,23 @@ TEST_F(TiffWriter, PackBitsRecords) {
   struct Case {
     Bytes in, out;
   };
+  // 130 bytes of 9 followed by `tail`.
+  auto nines = [](std::initializer_list<uint8_t> tail) {
+    Bytes b(130 + tail.size(), 9);
+    std::copy(tail.begin(), tail.end(), b.begin() + 130);
+    return b;
+  };
+  Bytes counting(130, 0);
+  for (size_t i = 0; i < counting.size(); ++i) counting[i] = uint8_t(i);
   const Case cases[] = {
       {{1, 2, 3}, {2, 1, 2, 3}},
       {{7, 7, 7, 7}, {0xFD, 7}},
       {{7, 7, 1}, {2, 7, 7, 1}},
-      {Bytes(130, 9), {0x81, 9, 0xFF, 9}},           // rest of two at the end repeats
-      {[] { Bytes b(130, 9); b.push_back(1); b.push_back(2); return b; }(), {0x81, 9, 3, 9, 9, 1, 2}},
-      {[] { Bytes b(130, 9); b.insert(b.end(), {4, 4}); return b; }(), {0x81, 9, 0xFF, 9, 1, 4, 4}},
+      {nines({}), {0x81, 9, 0xFF, 9}},  // a rest of two at the end repeats
+      {nines({1, 2}), {0x81, 9, 3, 9, 9, 1, 2}},
+      {nines({4, 4}), {0x81, 9, 0xFF, 9, 1, 4, 4}},
       {Bytes(131, 5), {0x81, 5, 0xFE, 5}},
-      {[] { Bytes b; for (int i = 0; i < 130; ++i) b.push_back(uint8_t(i)); return b; }(), {}},
+      {counting, {}},
   };
   for (const Case& c : cases) {
     Bytes out(c.in.size() * 2 + 8);
