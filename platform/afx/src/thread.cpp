@@ -1,0 +1,267 @@
+// Threads and the application object: InitInstance, the message loop with
+// idle processing, ExitInstance.
+#include "afx_internal.h"
+#include "pf/kernel.h"
+#include "pf/thread.h"
+
+using namespace pf_afx;
+
+// ---------------------------------------------------------------------------
+// CWinThread
+
+CWinThread::CWinThread() = default;
+
+CWinThread::CWinThread(AFX_THREADPROC proc, LPVOID param) : m_pfnThreadProc(proc), m_pThreadParams(param) {}
+
+CWinThread::~CWinThread() {
+  if (m_hThread) CloseHandle(m_hThread);
+  if (State().thread == this) State().thread = nullptr;
+}
+
+CRuntimeClass* CWinThread::GetThisClass() {
+  static CRuntimeClass record = {"CWinThread", static_cast<int>(sizeof(CWinThread)), 0xFFFF, nullptr,
+                                 &CCmdTarget::GetThisClass};
+  return &record;
+}
+
+CRuntimeClass* CWinThread::GetRuntimeClass() const { return GetThisClass(); }
+
+DWORD CWinThread::ThreadBody() {
+  State().thread = this;
+  m_nThreadID = GetCurrentThreadId();
+  DWORD code = 0;
+  if (m_pfnThreadProc) {
+    code = m_pfnThreadProc(m_pThreadParams);
+  } else if (InitInstance()) {
+    code = static_cast<DWORD>(Run());
+  } else {
+    code = static_cast<DWORD>(ExitInstance());
+  }
+  CleanTempMaps();
+  State().thread = nullptr;
+  return code;
+}
+
+BOOL CWinThread::CreateThread(DWORD createFlags, UINT, LPSECURITY_ATTRIBUTES) {
+  if (m_hThread) return FALSE;
+  // The thread object is the thread's: with auto-delete it goes when the
+  // thread ends.
+  CWinThread* self = this;
+  m_hThread = PfCreateThread(
+      [self]() -> DWORD {
+        const DWORD code = self->ThreadBody();
+        if (self->m_bAutoDelete) self->Delete();
+        return code;
+      },
+      createFlags, nullptr);
+  return m_hThread ? TRUE : FALSE;
+}
+
+DWORD CWinThread::ResumeThread() { return ::ResumeThread(m_hThread); }
+DWORD CWinThread::SuspendThread() { return ::SuspendThread(m_hThread); }
+
+BOOL CWinThread::PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return PostThreadMessageA(m_nThreadID, message, wParam, lParam);
+}
+
+BOOL CWinThread::InitInstance() { return FALSE; }
+
+CWnd* CWinThread::GetMainWnd() { return m_pActiveWnd ? m_pActiveWnd : m_pMainWnd; }
+
+void CWinThread::Delete() {
+  // The handle stays with whoever waits on it; the object goes.
+  m_hThread = nullptr;
+  delete this;
+}
+
+BOOL CWinThread::IsIdleMessage(MSG* msg) {
+  // Mouse moves that change nothing and the caret's timer do not end idle
+  // time; everything else starts it again.
+  static thread_local POINT last{-1, -1};
+  if (msg->message == WM_MOUSEMOVE || msg->message == WM_NCMOUSEMOVE) {
+    if (msg->pt.x == last.x && msg->pt.y == last.y) return FALSE;
+    last = msg->pt;
+    return TRUE;
+  }
+  return msg->message != WM_PAINT && msg->message != 0x0118 /* the caret's blink */;
+}
+
+BOOL CWinThread::OnIdle(LONG count) {
+  if (count <= 0) {
+    // The main window's controls bring their state up to date.
+    if (CWnd* main = GetMainWnd(); main && main->m_hWnd && IsWindowVisible(main->m_hWnd)) {
+      main->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
+    }
+  } else if (count == 1) {
+    CleanTempMaps();
+  }
+  return count < 1;
+}
+
+BOOL CWinThread::PreTranslateMessage(MSG* msg) {
+  if (msg->hwnd == nullptr) {
+    // A thread message: the thread's handler table.
+    Call call;
+    call.wParam = msg->wParam;
+    call.lParam = msg->lParam;
+    LRESULT ignored = 0;
+    call.result = &ignored;
+    return DispatchEntry(EntryKind::ThreadMessage, msg->message, 0, call);
+  }
+  CWnd* main = GetMainWnd();
+  return CWnd::WalkPreTranslateTree(main ? main->m_hWnd : nullptr, msg);
+}
+
+BOOL CWinThread::PumpMessage() {
+  if (!GetMessageA(&m_msgCur, nullptr, 0, 0)) return FALSE;
+  if (!AfxPreTranslateMessage(&m_msgCur)) {
+    TranslateMessage(&m_msgCur);
+    DispatchMessageA(&m_msgCur);
+  }
+  return TRUE;
+}
+
+int CWinThread::Run() {
+  BOOL idle = TRUE;
+  LONG count = 0;
+  for (;;) {
+    MSG peek;
+    while (idle && !PeekMessageA(&peek, nullptr, 0, 0, PM_NOREMOVE)) {
+      if (!OnIdle(count++)) idle = FALSE;
+    }
+    do {
+      if (!PumpMessage()) return ExitInstance();
+      if (IsIdleMessage(&m_msgCur)) {
+        idle = TRUE;
+        count = 0;
+      }
+    } while (PeekMessageA(&peek, nullptr, 0, 0, PM_NOREMOVE));
+  }
+}
+
+int CWinThread::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
+
+BOOL AfxPreTranslateMessage(MSG* msg) {
+  if (CWinThread* thread = AfxGetThread()) {
+    if (thread->PreTranslateMessage(msg)) return TRUE;
+  }
+  // Without a thread object the windows of the message still see it.
+  return CWnd::WalkPreTranslateTree(nullptr, msg);
+}
+
+CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT stackSize, DWORD createFlags,
+                           LPSECURITY_ATTRIBUTES security) {
+  auto* thread = new CWinThread(proc, param);
+  if (!thread->CreateThread(createFlags, stackSize, security)) {
+    delete thread;
+    return nullptr;
+  }
+  return thread;
+}
+
+CWinThread* AfxBeginThread(CRuntimeClass* threadClass, int, UINT stackSize, DWORD createFlags,
+                           LPSECURITY_ATTRIBUTES security) {
+  if (!threadClass || !threadClass->IsDerivedFrom(RUNTIME_CLASS(CWinThread))) return nullptr;
+  auto* thread = static_cast<CWinThread*>(threadClass->CreateObject());
+  if (!thread) return nullptr;
+  if (!thread->CreateThread(createFlags, stackSize, security)) {
+    delete thread;
+    return nullptr;
+  }
+  return thread;
+}
+
+void AfxEndThread(UINT exitCode, BOOL deleteThread) {
+  CWinThread* thread = State().thread;
+  CleanTempMaps();
+  if (thread) {
+    thread->m_bAutoDelete = FALSE;
+    State().thread = nullptr;
+    if (deleteThread) thread->Delete();
+  }
+  ExitThread(exitCode);
+}
+
+// ---------------------------------------------------------------------------
+// CWinApp
+
+CWinApp::CWinApp(LPCSTR appName) {
+  // The module whose data holds the object owns it; an application made on
+  // the heap is the program's.
+  HMODULE module = PfModuleFromAddress(this);
+  if (!module) module = PfProgramModule();
+  m_pModuleState = PfAfxModuleStateOf(module);
+  m_pModuleState->m_pCurrentWinApp = this;
+  m_hInstance = module;
+  if (appName) m_appName = appName;
+  m_pszAppName = appName ? m_appName.c_str() : m_pModuleState->m_lpszCurrentAppName;
+  m_pszExeName = m_pModuleState->m_lpszCurrentAppName;
+  if (module == PfProgramModule()) {
+    m_nThreadID = GetCurrentThreadId();
+    State().thread = this;
+  }
+}
+
+CWinApp::~CWinApp() {
+  if (m_pModuleState && m_pModuleState->m_pCurrentWinApp == this) m_pModuleState->m_pCurrentWinApp = nullptr;
+  if (State().thread == this) State().thread = nullptr;
+}
+
+CRuntimeClass* CWinApp::GetThisClass() {
+  static CRuntimeClass record = {"CWinApp", static_cast<int>(sizeof(CWinApp)), 0xFFFF, nullptr,
+                                 &CWinThread::GetThisClass};
+  return &record;
+}
+
+CRuntimeClass* CWinApp::GetRuntimeClass() const { return GetThisClass(); }
+
+BOOL CWinApp::OnIdle(LONG count) { return CWinThread::OnIdle(count); }
+
+int CWinApp::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
+
+int CWinApp::Run() {
+  if (!m_pMainWnd && AfxGetThread() == this) {
+    // No main window: nothing keeps the loop going.
+    PostQuitMessage(0);
+  }
+  return CWinThread::Run();
+}
+
+int CWinApp::DoMessageBox(LPCSTR prompt, UINT type, UINT) {
+  HWND owner = nullptr;
+  if (CWnd* main = GetMainWnd(); main && main->m_hWnd) owner = main->m_hWnd;
+  if (HWND active = GetActiveWindow()) owner = GetAncestor(active, GA_ROOT);
+  if (owner && !IsWindowEnabled(owner)) {
+    // A modal window of the thread owns the box instead.
+    if (HWND popup = GetWindow(owner, GW_ENABLEDPOPUP)) owner = popup;
+  }
+  return MessageBoxA(owner, prompt, m_pszAppName ? m_pszAppName : AfxGetAppName(), type);
+}
+
+HCURSOR CWinApp::LoadCursor(UINT id) const {
+  return LoadCursorA(AfxFindResourceHandle(id, PF_RT_CURSOR, m_hInstance), MAKEINTRESOURCEA(id));
+}
+HCURSOR CWinApp::LoadStandardCursor(LPCSTR id) const { return LoadCursorA(nullptr, id); }
+HICON CWinApp::LoadIcon(UINT id) const {
+  return LoadIconA(AfxFindResourceHandle(id, PF_RT_ICON, m_hInstance), MAKEINTRESOURCEA(id));
+}
+HICON CWinApp::LoadStandardIcon(LPCSTR id) const { return LoadIconA(nullptr, id); }
+
+int AfxWinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
+  CWinApp* app = AfxGetAppModuleState()->m_pCurrentWinApp;
+  if (!app) return -1;
+  app->m_hInstance = instance ? instance : PfProgramModule();
+  app->m_lpCmdLine = commandLine;
+  app->m_nCmdShow = show;
+  State().thread = app;
+  app->m_nThreadID = GetCurrentThreadId();
+  int code;
+  if (!app->InitInstance()) {
+    if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd) app->m_pMainWnd->DestroyWindow();
+    code = app->ExitInstance();
+  } else {
+    code = app->Run();
+  }
+  CleanTempMaps();
+  return code;
+}

@@ -1,0 +1,34 @@
+// Helpers of the framework's tests: the offscreen application, pumping the
+// thread's messages the framework's way, and scripted message boxes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pf/afxwin.h"
+
+// Handles every message waiting for the calling thread, each offered to the
+// framework's pre-translation first.
+void Pump();
+
+// Answers every message box with `answer` while it exists, and keeps what
+// was asked.
+class ScriptedMessageBoxes {
+ public:
+  explicit ScriptedMessageBoxes(int answer = IDOK);
+  ~ScriptedMessageBoxes();
+  ScriptedMessageBoxes(const ScriptedMessageBoxes&) = delete;
+  ScriptedMessageBoxes& operator=(const ScriptedMessageBoxes&) = delete;
+
+  struct Box {
+    std::string text;
+    std::string caption;
+    UINT type;
+  };
+  std::vector<Box> boxes;
+  int answer;
+};
+
+std::string TextOf(HWND window);

@@ -1,0 +1,22 @@
+// What the application framework (platform/afx) needs of the controls and
+// the dialog manager beyond the Win32 calls. Code of the suite's modules
+// does not use it.
+#pragma once
+
+#include "pf/controls.h"
+
+// Called at the first message of every window of this library's classes
+// (controls and dialogs), on the creating thread. A hook that attaches its
+// own window procedure (SetWindowLongPtrA with GWLP_WNDPROC) returns true:
+// the message then goes through the new procedure, which passes what it
+// leaves to the one it replaced. So a window object sees WM_NCCREATE and
+// WM_CREATE of the window it creates.
+using PfCreateHook = bool (*)(HWND window);
+PF_CONTROLS_API void PfSetCreateHook(PfCreateHook hook);
+
+// Whether EndDialog was called for `dialog` (also before its modal loop
+// began), and the result it was given.
+PF_CONTROLS_API BOOL PfIsDialogEnded(HWND dialog, INT_PTR* result);
+// Marks a dialog as running again (a dialog object reused for a second
+// modal run of the same window).
+PF_CONTROLS_API void PfResetDialogEnded(HWND dialog);

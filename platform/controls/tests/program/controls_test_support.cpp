@@ -1,0 +1,104 @@
+// Helpers of the controls' tests.
+#include "controls_test_support.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "pf/ui_qt.h"
+
+// The font library keeps a few blocks for the life of the process (the
+// application object is never deleted).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+class OffscreenEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string runtime = std::string(tmp && *tmp ? tmp : "/tmp") + "/runtime";
+    mkdir(runtime.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ASSERT_TRUE(PfStartApplication());
+  }
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new OffscreenEnvironment);
+
+}  // namespace
+
+void Pump(HWND dialog) {
+  for (int round = 0; round < 3; ++round) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (dialog && IsWindow(dialog) && IsDialogMessageA(dialog, &msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    PfProcessGuiEvents();
+  }
+}
+
+void PressKey(int virtualKey, HWND dialog, bool shift, bool control, bool alt) {
+  HWND focus = GetFocus();
+  ASSERT_NE(focus, nullptr) << "no focus window";
+  const UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+  const UINT up = alt ? WM_SYSKEYUP : WM_KEYUP;
+  if (shift) PfPostInputMessage(focus, WM_KEYDOWN, VK_SHIFT, 1);
+  if (control) PfPostInputMessage(focus, WM_KEYDOWN, VK_CONTROL, 1);
+  const LPARAM altBit = alt ? (1 << 29) : 0;
+  PfPostInputMessage(focus, down, static_cast<WPARAM>(virtualKey), 1 | altBit);
+  Pump(dialog);
+  focus = GetFocus() ? GetFocus() : focus;
+  PfPostInputMessage(focus, up, static_cast<WPARAM>(virtualKey), static_cast<LPARAM>(0xC0000001u) | altBit);
+  if (control) PfPostInputMessage(focus, WM_KEYUP, VK_CONTROL, static_cast<LPARAM>(0xC0000001u));
+  if (shift) PfPostInputMessage(focus, WM_KEYUP, VK_SHIFT, static_cast<LPARAM>(0xC0000001u));
+  Pump(dialog);
+}
+
+void TypeText(const std::string& text, HWND dialog) {
+  HWND focus = GetFocus();
+  ASSERT_NE(focus, nullptr) << "no focus window";
+  for (const char c : text) {
+    PfPostInputMessage(focus, WM_CHAR, static_cast<unsigned char>(c), 1);
+  }
+  Pump(dialog);
+}
+
+std::string TextOf(HWND window) {
+  char buffer[1024] = {};
+  const int n = GetWindowTextA(window, buffer, sizeof buffer);
+  return std::string(buffer, static_cast<std::size_t>(n > 0 ? n : 0));
+}
+
+RECT ChildRect(HWND child) {
+  RECT rect{};
+  GetWindowRect(child, &rect);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+INT_PTR CALLBACK RecordingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+    auto* record = reinterpret_cast<DialogRecord*>(lParam);
+    return record && record->onInit ? record->onInit(dialog) : TRUE;
+  }
+  auto* record = reinterpret_cast<DialogRecord*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  if (!record) return FALSE;
+  if (message == WM_COMMAND) {
+    const int id = LOWORD(wParam);
+    const int code = HIWORD(wParam);
+    record->commands.emplace_back(id, code);
+    if (record->onCommand) record->onCommand(dialog, id, code);
+    return TRUE;
+  }
+  if (message == WM_NOTIFY) {
+    record->notifications.push_back(reinterpret_cast<NMHDR*>(lParam)->code);
+    SetWindowLongPtrA(dialog, DWLP_MSGRESULT, record->notifyAnswer);
+    return TRUE;
+  }
+  return FALSE;
+}
