@@ -27,6 +27,9 @@ ThreadState& State();
 // Deletes the temporary objects (not while locked).
 void CleanTempMaps();
 
+// A temporary object of the wrapper class of the window's class.
+std::unique_ptr<CWnd> MakeTemporary(HWND hwnd);
+
 // The creation hook of the controls and dialog classes, and the attaching
 // of the window that the calling thread's object is creating.
 bool CreateHook(HWND hwnd);

@@ -1,11 +1,14 @@
 // Window objects: the map from handles, creation and subclassing, the
 // framework's window procedure and the dispatch of messages to virtual
 // handlers and handler tables, command routing and reflection.
+#include <strings.h>
+
 #include <cstdio>
 #include <map>
 #include <mutex>
 
 #include "afx_internal.h"
+#include "pf/afxcmn.h"
 #include "pf/controls_framework.h"
 #include "pf/thread.h"
 
@@ -78,6 +81,28 @@ class CurrentMessage {
 };
 
 }  // namespace
+
+// The temporary object of a window is of the wrapper class of the window's
+// class, so that code may take a control it got from GetDlgItem as the
+// control it is (static_cast<CComboBox*>(GetDlgItem(id))).
+std::unique_ptr<CWnd> MakeTemporary(HWND hwnd) {
+  char name[64] = {};
+  GetClassNameA(hwnd, name, sizeof name);
+  const auto is = [&](const char* className) { return strcasecmp(name, className) == 0; };
+  if (is(WC_EDITA)) return std::make_unique<CEdit>();
+  if (is(WC_BUTTONA)) return std::make_unique<CButton>();
+  if (is(WC_STATICA)) return std::make_unique<CStatic>();
+  if (is(WC_COMBOBOXA)) return std::make_unique<CComboBox>();
+  if (is(WC_LISTBOXA)) return std::make_unique<CListBox>();
+  if (is(WC_SCROLLBARA)) return std::make_unique<CScrollBar>();
+  if (is(UPDOWN_CLASSA)) return std::make_unique<CSpinButtonCtrl>();
+  if (is(TRACKBAR_CLASSA)) return std::make_unique<CSliderCtrl>();
+  if (is(PROGRESS_CLASSA)) return std::make_unique<CProgressCtrl>();
+  if (is(TOOLTIPS_CLASSA)) return std::make_unique<CToolTipCtrl>();
+  if (is(WC_TABCONTROLA)) return std::make_unique<CTabCtrl>();
+  if (is(WC_DIALOG)) return std::make_unique<CDialog>();
+  return std::make_unique<CWnd>();
+}
 
 bool CreateHook(HWND hwnd) {
   CWnd* wnd = State().creating;
@@ -186,7 +211,7 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
   auto& temps = State().tempWindows;
   auto& slot = temps[hwnd];
   if (!slot) {
-    slot = std::make_unique<CWnd>();
+    slot = MakeTemporary(hwnd);
     slot->m_hWnd = hwnd;  // not attached: the window does not know it
   }
   return slot.get();
