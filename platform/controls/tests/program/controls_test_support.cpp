@@ -102,3 +102,84 @@ INT_PTR CALLBACK RecordingDialogProc(HWND dialog, UINT message, WPARAM wParam, L
   }
   return FALSE;
 }
+
+namespace {
+
+LRESULT CALLBACK ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* record = reinterpret_cast<ParentRecord*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (message == WM_NCCREATE) {
+    record = static_cast<ParentRecord*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
+  }
+  if (!record) return DefWindowProcA(hwnd, message, wParam, lParam);
+  switch (message) {
+    case WM_COMMAND:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_DRAWITEM:
+    case WM_NOTIFY: {
+      ParentRecord::Message m{message, wParam, lParam,
+                              message == WM_NOTIFY ? reinterpret_cast<NMHDR*>(lParam)->code : 0u};
+      record->messages.push_back(m);
+      if (record->onMessage) record->onMessage(m);
+      return message == WM_NOTIFY ? record->notifyAnswer : 0;
+    }
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORLISTBOX:
+      if (record->ctlBrush) {
+        SetTextColor(reinterpret_cast<HDC>(wParam), record->ctlText);
+        SetBkColor(reinterpret_cast<HDC>(wParam), record->ctlBack);
+        return reinterpret_cast<LRESULT>(record->ctlBrush);
+      }
+      return DefWindowProcA(hwnd, message, wParam, lParam);
+    default:
+      return DefWindowProcA(hwnd, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+std::vector<int> ParentRecord::CommandCodes(int id) const {
+  std::vector<int> codes;
+  for (const Message& m : messages) {
+    if (m.message == WM_COMMAND && LOWORD(m.wParam) == id) codes.push_back(HIWORD(m.wParam));
+  }
+  return codes;
+}
+
+std::vector<UINT> ParentRecord::NotifyCodes() const {
+  std::vector<UINT> codes;
+  for (const Message& m : messages) {
+    if (m.message == WM_NOTIFY) codes.push_back(m.notifyCode);
+  }
+  return codes;
+}
+
+std::vector<std::pair<int, int>> ParentRecord::Scrolls(UINT message) const {
+  std::vector<std::pair<int, int>> scrolls;
+  for (const Message& m : messages) {
+    if (m.message == message) scrolls.emplace_back(LOWORD(m.wParam), static_cast<SHORT>(HIWORD(m.wParam)));
+  }
+  return scrolls;
+}
+
+HWND MakeParent(ParentRecord* record, int width, int height) {
+  static const bool registered = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &ParentProc;
+    wc.hbrBackground = GetSysColorBrush(COLOR_3DFACE);
+    wc.lpszClassName = "PfControlsTestParent";
+    return RegisterClassA(&wc) != 0;
+  }();
+  EXPECT_TRUE(registered);
+  return CreateWindowExA(0, "PfControlsTestParent", "parent", WS_POPUP | WS_VISIBLE, 50, 50, width, height, nullptr,
+                         nullptr, nullptr, record);
+}
+
+HWND MakeControl(const char* className, DWORD style, HWND parent, int id, int x, int y, int width, int height,
+                 const char* text) {
+  return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+}

@@ -40,3 +40,28 @@ struct DialogRecord {
   LRESULT notifyAnswer = 0;
 };
 INT_PTR CALLBACK RecordingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A top-level window that records what its controls tell it.
+struct ParentRecord {
+  struct Message {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    UINT notifyCode;  // WM_NOTIFY: the code
+  };
+  std::vector<Message> messages;
+  // Answers: WM_NOTIFY (every code), WM_CTLCOLOR* (a brush and colours).
+  LRESULT notifyAnswer = 0;
+  HBRUSH ctlBrush = nullptr;
+  COLORREF ctlText = 0;
+  COLORREF ctlBack = 0;
+  std::function<void(const Message&)> onMessage;
+
+  // WM_COMMAND codes from control `id`, in order.
+  std::vector<int> CommandCodes(int id) const;
+  std::vector<UINT> NotifyCodes() const;
+  std::vector<std::pair<int, int>> Scrolls(UINT message) const;  // (code, position)
+};
+HWND MakeParent(ParentRecord* record, int width = 300, int height = 200);
+HWND MakeControl(const char* className, DWORD style, HWND parent, int id, int x = 10, int y = 10, int width = 100,
+                 int height = 20, const char* text = "");
