@@ -5,6 +5,7 @@
 // of its generation see it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "plexor_buffer.h"
@@ -14,6 +15,14 @@
 class CS3GScanner;
 class CS4GScanner;
 class CS5GScanner;
+
+// A request of a scan from a line. CmdScanFromLine keeps the newest one in
+// the action info; the action that starts the scan takes it from there.
+struct CSScanFromLineRecord {
+  std::uint32_t startLine;
+  int haltScan;             // 1: a halt scan of a limited stretch; 0: a prescan
+  std::uint32_t lineLimit;  // used by generation 3
+};
 
 class PLEXOR_API CSActionInfo {
  public:
@@ -50,6 +59,14 @@ class PLEXOR_API CSActionInfo {
   eDirection GetDirection() const { return m_direction; }
   void SetDirection(eDirection direction) { m_direction = direction; }
 
+  // The pending scan-from-line request: a newer one replaces (and frees)
+  // the older; taking it leaves none. A request that no state takes is
+  // freed with the next one or with the action info.
+  void SetScanFromLineRequest(std::unique_ptr<CSScanFromLineRecord> record) {
+    m_scanFromLine = std::move(record);
+  }
+  std::unique_ptr<CSScanFromLineRecord> TakeScanFromLineRequest() { return std::move(m_scanFromLine); }
+
   CS3GScanner* GetGeneration3Scanner() const { return m_scanner3; }
   void SetGeneration3Scanner(CS3GScanner* scanner) { m_scanner3 = scanner; }
   CS4GScanner* GetGeneration4Scanner() const { return m_scanner4; }
@@ -67,6 +84,7 @@ class PLEXOR_API CSActionInfo {
   int m_haltLineLimit = 0;
   eDirection m_direction = dirForward;
   std::unique_ptr<CSScanDataBuffer> m_ring;
+  std::unique_ptr<CSScanFromLineRecord> m_scanFromLine;
   CS3GScanner* m_scanner3 = nullptr;
   CS4GScanner* m_scanner4 = nullptr;
   CS5GScanner* m_scanner5 = nullptr;

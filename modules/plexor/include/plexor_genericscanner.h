@@ -28,15 +28,6 @@ class CSGraytoneOptionSet;
 class CSRGBOptionSet;
 class CSRGBIndexedOptionSet;
 
-// The request of a scan from a line, handed from ScanFromLine to the action
-// that takes E_CMD_SCAN_FROM_LINE (whose parameter is its address), which
-// frees it.
-struct CSScanFromLineRecord {
-  std::uint32_t startLine;
-  int haltScan;             // 1: a halt scan of a limited stretch; 0: a prescan
-  std::uint32_t lineLimit;  // used by generation 3
-};
-
 class PLEXOR_API CSGenericScanner : public CSBasicScanner,
                                     public CSStateMachine,
                                     public CSParallelReadDevice {
@@ -85,6 +76,7 @@ class PLEXOR_API CSGenericScanner : public CSBasicScanner,
   int CmdStartPreScan();
   int CmdStartScan();
   int CmdContinuePreScan(int value);
+  // Keeps the record (owned) in the action info; the event only signals.
   int CmdScanFromLine(CSScanFromLineRecord* record);
   int CmdForward();
   int CmdBackward();

@@ -39,6 +39,11 @@ class PLEXOR_API CSParallelRead {
     kRequestSetScanWindow = 3,
   };
 
+  // A read that delivered no bytes is signalled done after this pause on the
+  // kernel clock (a quit request ends it at once), so that a scanner that
+  // holds nothing is not asked again and again without rest.
+  static constexpr DWORD kEmptyReadPause = 100;
+
   // Creates the events and starts the read thread.
   CSParallelRead();
   // Asks the thread to quit and waits until it has ended (a device call in
@@ -69,6 +74,11 @@ class PLEXOR_API CSParallelRead {
   void Request(int code, HANDLE* doneEvent);
   // READ of up to `bytes` bytes into the buffer; never more than it holds.
   int ReadIntoBuffer(int bytes);
+  // The finished request was a read that succeeded with no bytes.
+  bool DeliveredNothing() const;
+  // The pause before such a read is signalled: false when a quit request
+  // ended it.
+  bool PauseAfterEmptyRead();
 
   std::atomic<int> m_request{kRequestQuit};
   CSParallelReadDevice* m_scanner = nullptr;

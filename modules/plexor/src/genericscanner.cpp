@@ -113,7 +113,8 @@ int CSGenericScanner::CmdContinuePreScan(int value) {
 }
 
 int CSGenericScanner::CmdScanFromLine(CSScanFromLineRecord* record) {
-  return SendEvent(E_CMD_SCAN_FROM_LINE, reinterpret_cast<std::intptr_t>(record));
+  m_actionInfo.SetScanFromLineRequest(std::unique_ptr<CSScanFromLineRecord>(record));
+  return SendEvent(E_CMD_SCAN_FROM_LINE, 0);
 }
 
 int CSGenericScanner::CmdForward() { return SendEvent(E_CMD_FORWARD, 0); }

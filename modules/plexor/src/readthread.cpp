@@ -74,6 +74,20 @@ int CSParallelRead::ReadIntoBuffer(int bytes) {
   return result;
 }
 
+bool CSParallelRead::DeliveredNothing() const {
+  const int request = m_request.load();
+  return (request == kRequestRead || request == kRequestReadAvailable) && m_result == 0 && m_bytesRead == 0;
+}
+
+bool CSParallelRead::PauseAfterEmptyRead() {
+  // A scanner that holds nothing would otherwise be asked again at once, and
+  // the two threads would spin. Only a quit request can come meanwhile.
+  if (WaitForSingleObject(m_requestEvent, kEmptyReadPause) != WAIT_OBJECT_0) return true;
+  if (m_request.load() == kRequestQuit) return false;
+  SetEvent(m_requestEvent);
+  return true;
+}
+
 DWORD CSParallelRead::ThreadProc() {
   for (;;) {
     WaitForSingleObject(m_requestEvent, INFINITE);
@@ -96,6 +110,7 @@ DWORD CSParallelRead::ThreadProc() {
       default:
         break;
     }
+    if (DeliveredNothing() && !PauseAfterEmptyRead()) return 0;
     SetEvent(m_doneEvent);
   }
 }

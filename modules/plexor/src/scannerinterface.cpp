@@ -80,7 +80,7 @@ int CSScannerInterface::StartPreScan() { return SendThreadCommand(kThreadCmdStar
 int CSScannerInterface::StartScan() { return SendThreadCommand(kThreadCmdStartScan, nullptr); }
 
 int CSScannerInterface::ScanFromLine(std::uint32_t startLine, int haltScan, std::uint32_t lineLimit) {
-  // Freed by the action that takes the request.
+  // Kept by the action info until a scan takes it (or a newer request).
   auto* record = new CSScanFromLineRecord{startLine, haltScan, lineLimit};
   const int sent = SendThreadCommand(kThreadCmdScanFromLine, record);
   if (!sent) delete record;

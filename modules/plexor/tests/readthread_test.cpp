@@ -187,6 +187,35 @@ TEST(ReadThread, DestroyingItDuringABlockingReadReturnsOnlyAfterTheRead) {
   EXPECT_EQ(device.reads, (std::vector<int>{100}));
 }
 
+// A read that delivers nothing is signalled only after a pause on the kernel
+// clock, so the scanner thread does not ask again at once; a read with data
+// is signalled at once, and quitting ends the pause.
+TEST(ReadThread, AnEmptyReadIsSignalledAfterAPauseThatQuittingEnds) {
+  PfManualClock clock;
+  FakeDevice device;
+  auto reader = std::make_unique<CSParallelRead>();
+  reader->SetScanner(&device);
+  reader->AllocateBuffer(100);
+
+  HANDLE done = nullptr;
+  reader->RequestRead(100, &done);
+  ASSERT_EQ(WaitForSingleObject(done, INFINITE), WAIT_OBJECT_0);  // data: no pause
+
+  device.receivedAnswer = 0;
+  reader->RequestRead(100, &done);
+  clock.WaitForPendingWaits(1);
+  EXPECT_EQ(WaitForSingleObject(done, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  clock.Advance(CSParallelRead::kEmptyReadPause - 1);
+  EXPECT_EQ(WaitForSingleObject(done, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  clock.Advance(1);
+  ASSERT_EQ(WaitForSingleObject(done, INFINITE), WAIT_OBJECT_0);
+
+  reader->RequestRead(100, &done);
+  clock.WaitForPendingWaits(1);
+  reader.reset();  // ends the pause without the clock moving
+  EXPECT_EQ(device.reads, (std::vector<int>{100, 100, 100}));
+}
+
 TEST(ActionInfo, StartsEmpty) {
   CSActionInfo info;
   EXPECT_EQ(info.GetScanDataBuffer(), nullptr);

@@ -160,10 +160,9 @@ TEST(ScannerInterfaceTest, CommandsBecomeEventsOnTheScannerThread) {
     (preScanAtScan < 0 ? preScanAtScan : preScanAtPreScan) = scanner.GetActionInfo()->IsPreScan();
   });
   RecordAction prescan(&log, "cont", [&](std::intptr_t) {});
-  RecordAction fromLine(&log, "line", [&](std::intptr_t parameter) {
-    auto* record = reinterpret_cast<CSScanFromLineRecord*>(parameter);
-    seen = *record;
-    delete record;
+  RecordAction fromLine(&log, "line", [&](std::intptr_t) {
+    const std::unique_ptr<CSScanFromLineRecord> record = scanner.GetActionInfo()->TakeScanFromLineRequest();
+    if (record) seen = *record;
   });
   RecordAction media(&log, "media", [&](std::intptr_t) { SetEvent(done.get()); });
   scanner.AddNode(S_START, E_CMD_INIT, S_START, &init);
@@ -189,6 +188,7 @@ TEST(ScannerInterfaceTest, CommandsBecomeEventsOnTheScannerThread) {
   EXPECT_EQ(entries[2], "scan:0");
   EXPECT_EQ(entries[3], "cont:0");
   EXPECT_EQ(entries[4], "cont:7");
+  EXPECT_EQ(entries[5], "line:0");  // the event only signals; the record waits in the action info
   EXPECT_EQ(entries[6], "media:0");
   EXPECT_EQ(preScanAtScan, 0);
   EXPECT_EQ(preScanAtPreScan, 1);

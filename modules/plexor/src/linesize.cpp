@@ -1,0 +1,43 @@
+// The line size of a scan from its first block.
+#include "linesize.h"
+
+#include <algorithm>
+
+PlexorLineSize PlexorLineSizeFromBlock(std::uint32_t block, int bitsPerPixel, LONG xResolution, LONG width,
+                                       int bufferSize) {
+  const std::uint32_t f = std::max<std::uint32_t>(block, 1);
+  const std::uint32_t c = bitsPerPixel / 8 > 1 ? static_cast<std::uint32_t>(bitsPerPixel / 8) : 1;
+  // The expected bytes per line, in unsigned 32 bits as the scanner counts.
+  const std::uint32_t g0 = static_cast<std::uint32_t>(xResolution) * static_cast<std::uint32_t>(width) * c / 1200;
+
+  std::uint32_t g = f;
+  if (g0 != 0) {
+    const std::uint32_t h = f / g0;
+    const std::uint32_t r = f % g0;
+    if (r == 0) {
+      g = g0;
+    } else {
+      std::int64_t k = h;
+      if (r / c != h && r > g0 / 2) k = std::int64_t{h} + 1;
+      if (k <= 0) k = 1;
+      g = static_cast<std::uint32_t>(f / k);
+    }
+    if (f % g != 0) {
+      std::int64_t k = h;
+      if (r / c != h && r <= g0 / 2) k = std::int64_t{h} - 1;
+      if (k <= 0) k = 1;
+      g = static_cast<std::uint32_t>(f / k);
+    }
+  }
+
+  PlexorLineSize size{};
+  size.pixelsPerLine = static_cast<int>(std::min<std::uint32_t>(g / c, INT32_MAX));
+  if (bitsPerPixel == 4) g /= 2;  // two pixels per byte
+  size.bytesPerLine = static_cast<int>(std::min<std::uint32_t>(g, INT32_MAX));
+  const std::uint32_t buffer = static_cast<std::uint32_t>(std::max(bufferSize, 1));
+  // The largest whole number of lines the buffer holds; a line longer than
+  // the buffer is read a buffer at a time.
+  const std::uint32_t lines = g == 0 ? 0 : buffer / g;
+  size.readSize = static_cast<int>(lines == 0 ? buffer : g * lines);
+  return size;
+}

@@ -1,0 +1,323 @@
+// The generation-4 scanner on the emulated scanner of the simulated bus, on
+// the manual clock: its state table through the notifications the client
+// hears, the commands the scanner received and what reaches the ring; and
+// the line size of a scan from its first block.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "linesize.h"
+#include "pf/clock.h"
+#include "plexor_bus_fixture.h"
+#include "plexor_buffer.h"
+#include "plexor_scanner4g.h"
+#include "plexor_sinks.h"
+#include "plexor_test_support.h"
+
+namespace {
+
+using namespace plexor_test;
+using pf::aspi::kOpObjectPosition;
+using pf::aspi::kOpRead;
+using pf::aspi::kOpScan;
+using pf::aspi::kOpSetWindow;
+using pf::aspi::kOpTestUnitReady;
+using pf::aspi::kSenseNotReady;
+using pf::aspi::kSenseUnitAttention;
+
+// ---------------------------------------------------------------------------
+// Line size from the first block.
+
+struct LineSizeCase {
+  std::uint32_t block;
+  int bits;
+  LONG xResolution;
+  LONG width;  // 1/1200 inch
+  int bytesPerLine;
+  int pixelsPerLine;
+};
+
+class LineSizeTest : public ::testing::TestWithParam<LineSizeCase> {};
+
+// 300 dpi over 12000/1200 inch: 3000 pixels, 3000 bytes of grey or 9000 of
+// RGB per line expected; the block says what the scanner really sends.
+TEST_P(LineSizeTest, TheLineThatDividesTheBlock) {
+  const LineSizeCase& c = GetParam();
+  const PlexorLineSize size = PlexorLineSizeFromBlock(c.block, c.bits, c.xResolution, c.width, 524288);
+  EXPECT_EQ(size.bytesPerLine, c.bytesPerLine);
+  EXPECT_EQ(size.pixelsPerLine, c.pixelsPerLine);
+  ASSERT_GT(size.bytesPerLine, 0);
+  EXPECT_EQ(size.readSize, c.bytesPerLine * (524288 / c.bytesPerLine));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, LineSizeTest,
+    ::testing::Values(LineSizeCase{24064, 8, 300, 12000, 3008, 3008},  // 8 lines a little longer
+                      LineSizeCase{23936, 8, 300, 12000, 2992, 2992},  // 8 lines a little shorter
+                      LineSizeCase{9003, 8, 300, 12000, 3001, 3001},   // the rest is one byte a line
+                      LineSizeCase{9000, 8, 300, 12000, 3000, 3000},
+                      LineSizeCase{2000, 8, 300, 12000, 2000, 2000},   // less than one line
+                      LineSizeCase{10000, 8, 300, 12000, 5000, 5000},  // 3 333 leaves a rest: 2 lines
+                      LineSizeCase{72192, 24, 300, 12000, 9024, 3008},  // RGB
+                      LineSizeCase{12000, 4, 300, 12000, 1500, 3000},   // 4 bits: half the bytes
+                      LineSizeCase{4096, 8, 1, 100, 4096, 4096},        // narrower than a byte: one line
+                      LineSizeCase{4096, 8, 0, 0, 4096, 4096}));
+
+// A line longer than the scanner's buffer still gives a read size above 0,
+// and a window that overflows 32 bits neither divides by 0 nor loops.
+TEST(LineSize, TheReadSizeIsNeverZero) {
+  PlexorLineSize size = PlexorLineSizeFromBlock(1000, 8, 300, 12000, 500);
+  EXPECT_EQ(size.bytesPerLine, 1000);
+  EXPECT_EQ(size.readSize, 500);
+  for (LONG x : {1, 65536, 0x7FFFFFFF, -1})
+    for (LONG w : {1, 65536, 0x7FFFFFFF, -1}) {
+      size = PlexorLineSizeFromBlock(4096, 24, x, w, 65536);
+      EXPECT_GT(size.readSize, 0) << x << " " << w;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The state table on the bus.
+
+constexpr int kImageWidth = 64;
+constexpr int kImageHeight = 3000;  // two blocks of 524 288 bytes
+
+// An RGB page whose every byte depends on its place.
+std::vector<BYTE> RgbPage(int width, int height) {
+  const std::string header = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  std::vector<BYTE> page(header.begin(), header.end());
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width * 3; ++x) page.push_back(static_cast<BYTE>((x * 7 + y * 13) & 0xFF));
+  return page;
+}
+
+// Moves the manual clock on in small steps whenever a thread waits on it, so
+// the scanner's short settling pauses and the client's read waits pass
+// without real time going by.
+class ClockPump {
+ public:
+  explicit ClockPump(PfManualClock& clock)
+      : clock_(clock), thread_([this] {
+          while (!stop_) {
+            if (clock_.PendingWaits() > 0) clock_.Advance(kStep);
+            else std::this_thread::yield();
+          }
+        }) {}
+  ~ClockPump() {
+    stop_ = true;
+    thread_.Join();
+  }
+  static constexpr DWORD kStep = 50;
+
+ private:
+  PfManualClock& clock_;
+  std::atomic<bool> stop_{false};
+  TestThread thread_;
+};
+
+class Scanner4GTest : public BusTest {
+ protected:
+  void SetUp() override {
+    BusTest::SetUp();
+    device_ = AddScanner(3, ScannerPreset::Gen4Colour);
+    std::string error;
+    ASSERT_TRUE(device_->SetImage(RgbPage(kImageWidth, kImageHeight), error)) << error;
+    OpenLibrary();
+    model_ = OpenModel(3, PlexorModel::Color4G);
+    model_->SetCallback(&callback_);
+    model_->SetScanInputDevice(&input_);
+    device_->ClearLog();
+  }
+
+  // The notifications heard so far, once there are at least `count`.
+  std::vector<int> Heard(std::size_t count) {
+    WaitUntil([&] { return callback_.Ids().size() >= count; });
+    return callback_.Ids();
+  }
+  // The same without the delay notices: while the clock pump runs, the
+  // start-scan timer may run out before the window is through.
+  std::vector<int> HeardBesidesDelays(std::size_t count) {
+    std::vector<int> ids;
+    WaitUntil([&] {
+      ids = callback_.Ids();
+      ids.erase(std::remove(ids.begin(), ids.end(), NOTIFY_OP_DELAYED.Id()), ids.end());
+      return ids.size() >= count;
+    });
+    return ids;
+  }
+  // Moves the clock once the scanner thread waits for it.
+  void Tick(DWORD milliseconds) {
+    clock_.WaitForPendingWaits(1);
+    clock_.Advance(milliseconds);
+  }
+  void StartReady() {
+    ASSERT_EQ(model_->Initialize(), 1);
+    ASSERT_EQ(Heard(1), (std::vector<int>{NOTIFY_READY.Id()}));
+  }
+  // An RGB window of the whole page at 300 dpi.
+  void ApplyPageWindow() {
+    CSRGBOptionSet* set = nullptr;
+    ASSERT_EQ(model_->CreateOptionSet(&set), 1);
+    std::unique_ptr<CSRGBOptionSet> owned(set);
+    set->GetXResolution().m_Value = 300;
+    set->GetYResolution().m_Value = 300;
+    set->GetX().m_Value = CXValue::From1200(0);
+    set->GetY().m_Value = CXValue::From1200(0);
+    set->GetWidth().m_Value = CXValue::From1200(kImageWidth * 4);
+    set->GetLength().m_Value = CXValue::From1200(kImageHeight * 4);
+    ASSERT_EQ(model_->ApplyOptionSet(set), 1);
+  }
+  // Every line of the ring until the end block: false when a data block
+  // came after an end block was expected.
+  std::vector<std::vector<BYTE>> DrainLines() {
+    CSScanDataBuffer* ring = model_->GetScanDataBuffer();
+    CSLineBuffer line(ring->GetBlockSize());
+    std::vector<std::vector<BYTE>> lines;
+    for (;;) {
+      const int taken = ring->FillLineBuffer(&line);
+      if (taken < 0) return lines;
+      if (taken == 0) continue;
+      unsigned char *p0, *p1, *p2;
+      int components = 0, width = 0;
+      while (line.GetLine(&p0, &p1, &p2, &components, &width))
+        lines.emplace_back(p0, p0 + static_cast<std::ptrdiff_t>(width) * components);
+    }
+  }
+  std::size_t Count(BYTE opcode) const { return device_->LogOf(opcode).size(); }
+
+  PfManualClock clock_;
+  RecordingCallback callback_;
+  RecordingInputDevice input_;
+  std::shared_ptr<pf::aspi::EmulatedScanner> device_;
+  CSScannerInterface* model_ = nullptr;
+};
+
+// Power on/reset at start: warming up, a poll each second, and a scan asked
+// for meanwhile is answered with the warm-up notice and dropped.
+TEST_F(Scanner4GTest, WarmingUpIsPolledEverySecondAndDropsAScan) {
+  device_->Queue(kOpTestUnitReady, Answer::Sense(0x2900, kSenseUnitAttention));
+  device_->Queue(kOpTestUnitReady, Answer::Sense(0x2900, kSenseUnitAttention));
+  ASSERT_EQ(model_->Initialize(), 1);
+  EXPECT_EQ(Heard(1), (std::vector<int>{NOTIFY_WARMING_UP.Id()}));
+  ASSERT_EQ(model_->StartScan(), 1);
+  EXPECT_EQ(Heard(2), (std::vector<int>{NOTIFY_WARMING_UP.Id(), NOTIFY_WARMING_UP.Id()}));
+  Tick(1000);  // still warming: polled, no new notice
+  WaitUntil([&] { return Count(kOpTestUnitReady) == 2; });
+  Tick(1000);  // ready now
+  EXPECT_EQ(Heard(3).back(), NOTIFY_READY.Id());
+  EXPECT_EQ(Count(kOpTestUnitReady), 3u);
+  EXPECT_EQ(Count(kOpObjectPosition), 0u) << "the scan asked for while warming up is not kept";
+  EXPECT_EQ(callback_.Ids().size(), 3u);
+}
+
+// Any other failure of TEST UNIT READY at start counts as ready.
+TEST_F(Scanner4GTest, OtherStartErrorsCountAsReady) {
+  device_->Queue(kOpTestUnitReady, Answer::Sense(0x0401, kSenseNotReady));
+  StartReady();
+  EXPECT_EQ(Count(kOpTestUnitReady), 1u);
+}
+
+// The road of one scan: the client gets exactly the page's rows, then the
+// end block, and hears ready, started and stopped in that order.
+TEST_F(Scanner4GTest, AnRgbScanDeliversThePageRowsThenTheEndBlock) {
+  StartReady();
+  ApplyPageWindow();
+  ClockPump pump(clock_);
+  ASSERT_EQ(model_->StartScan(), 1);
+  const std::vector<std::vector<BYTE>> lines = DrainLines();
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kImageHeight));
+  const std::vector<BYTE> page = RgbPage(kImageWidth, kImageHeight);
+  const std::size_t header = page.size() - static_cast<std::size_t>(kImageWidth) * 3 * kImageHeight;
+  for (int y = 0; y < kImageHeight; ++y) {
+    const auto row = page.begin() + static_cast<std::ptrdiff_t>(header + static_cast<std::size_t>(y) * kImageWidth * 3);
+    ASSERT_TRUE(std::equal(lines[static_cast<std::size_t>(y)].begin(), lines[static_cast<std::size_t>(y)].end(), row))
+        << "row " << y;
+  }
+  EXPECT_EQ(HeardBesidesDelays(3),
+            (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id()}));
+
+  // Load, window on the read thread, then window, SCAN and whole-line reads.
+  const std::vector<pf::aspi::Command> reads = device_->LogOf(kOpRead);
+  ASSERT_GE(reads.size(), 3u);
+  const auto length = [](const pf::aspi::Command& c) { return (c.cdb[6] << 16) | (c.cdb[7] << 8) | c.cdb[8]; };
+  EXPECT_EQ(length(reads[0]), 524288);
+  EXPECT_EQ(length(reads[1]), 192 * (524288 / 192)) << "later reads ask for whole lines";
+  EXPECT_EQ(Count(kOpSetWindow), 2u);
+  EXPECT_EQ(Count(kOpScan), 1u);
+  EXPECT_EQ(device_->LastObjectPosition().first, 1);
+  const std::vector<std::string> calls = input_.Calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "width 64"), calls.end());
+}
+
+// A failed READ ends the scan with the error and without an end block.
+TEST_F(Scanner4GTest, AnErrorEndsTheScanWithoutAnEndBlock) {
+  StartReady();
+  ApplyPageWindow();
+  device_->Queue(kOpRead, Answer::Sense(0x4700, pf::aspi::kSenseNoSense + 4));
+  ClockPump pump(clock_);
+  ASSERT_EQ(model_->StartScan(), 1);
+  EXPECT_EQ(HeardBesidesDelays(3),
+            (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCSI_ERROR.Id()}));
+  EXPECT_EQ(model_->GetScanDataBuffer()->GetNumBuffersInUse(), 0) << "no end block";
+}
+
+// A halt scan sends a window 100 units longer than asked; at the end of the
+// medium it goes back to line 0. When that move fails the client hears the
+// error instead of the stop, and the end block is in the ring either way.
+TEST_F(Scanner4GTest, AHaltScanWhoseReturnFailsReportsTheError) {
+  StartReady();
+  ApplyPageWindow();
+  device_->Queue(kOpTestUnitReady, Answer::Good());                         // the move to the start
+  device_->Queue(kOpTestUnitReady, Answer::Sense(0x1500, kSenseNotReady));  // the return to line 0
+  ClockPump pump(clock_);
+  ASSERT_EQ(model_->ScanFromLine(0, 1, 0), 1);
+  const std::vector<std::vector<BYTE>> lines = DrainLines();
+  EXPECT_EQ(lines.size(), static_cast<std::size_t>(kImageHeight));
+  EXPECT_EQ(Heard(3),
+            (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_HALT_SCAN_STARTED.Id(), NOTIFY_SCSI_ERROR.Id()}));
+  const std::vector<BYTE> window = device_->Window();
+  ASSERT_GE(window.size(), 30u);
+  const DWORD length = (DWORD{window[26]} << 24) | (DWORD{window[27]} << 16) | (DWORD{window[28]} << 8) | window[29];
+  EXPECT_EQ(length, static_cast<DWORD>(kImageHeight * 4 + 100));
+  EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, 0})) << "back to line 0";
+}
+
+// A move that never ends is given a bound: then the scan ends as an error,
+// and the scanner thread takes commands again.
+TEST_F(Scanner4GTest, APositioningThatNeverEndsIsAnError) {
+  StartReady();
+  ApplyPageWindow();
+  device_->SetHandler(kOpTestUnitReady, [](const pf::aspi::Command&) { return Answer::Sense(0x3A83, kSenseNotReady); });
+  device_->ClearLog();
+  {
+    ClockPump pump(clock_);
+    ASSERT_EQ(model_->ScanFromLine(10, 0, 0), 1);
+    Heard(2);
+  }
+  EXPECT_EQ(Heard(2), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCSI_ERROR.Id()}));
+  EXPECT_EQ(Count(kOpScan), 0u);
+  EXPECT_EQ(Count(kOpTestUnitReady), CS4GScanner::kPositioningLimit / CS4GScanner::kPositioningPause + 1);
+}
+
+// A scan-from-line request that no state takes is freed: the record stays
+// in the action info until a newer one or the scanner replaces it (the leak
+// checker of the sanitizer build sees any that is lost).
+TEST_F(Scanner4GTest, ADroppedScanFromLineRequestIsNotLost) {
+  device_->SetHandler(kOpTestUnitReady, [](const pf::aspi::Command&) { return Answer::Sense(0x2900, kSenseUnitAttention); });
+  ASSERT_EQ(model_->Initialize(), 1);
+  Heard(1);
+  ASSERT_EQ(model_->ScanFromLine(5, 0, 0), 1);
+  ASSERT_EQ(model_->ScanFromLine(6, 1, 0), 1);
+  ASSERT_EQ(model_->LoadAcsCard(), 1);
+  ASSERT_EQ(model_->StartScan(), 1);
+  EXPECT_EQ(Heard(2), (std::vector<int>{NOTIFY_WARMING_UP.Id(), NOTIFY_WARMING_UP.Id()}));
+  EXPECT_EQ(Count(kOpObjectPosition), 0u);
+}
+
+}  // namespace
