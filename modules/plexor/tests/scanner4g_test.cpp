@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -121,6 +122,29 @@ class ClockPump {
   TestThread thread_;
 };
 
+// A bilevel page: black where (x / 3 + y) % 5 is 0.
+constexpr int kBilevelWidth = 100;
+constexpr int kBilevelHeight = 50;
+bool BlackAt(int x, int y) { return (x / 3 + y) % 5 == 0; }
+std::vector<BYTE> BilevelPage() {
+  const std::string header = "P4\n" + std::to_string(kBilevelWidth) + " " + std::to_string(kBilevelHeight) + "\n";
+  std::vector<BYTE> page(header.begin(), header.end());
+  for (int y = 0; y < kBilevelHeight; ++y)
+    for (int byte = 0; byte < (kBilevelWidth + 7) / 8; ++byte) {
+      BYTE bits = 0;
+      for (int b = 0; b < 8; ++b)
+        if (byte * 8 + b < kBilevelWidth && BlackAt(byte * 8 + b, y)) bits |= static_cast<BYTE>(0x80 >> b);
+      page.push_back(bits);
+    }
+  return page;
+}
+// The pixels of one run-length line (bit 7 of a run: white), true = black.
+std::vector<bool> DecodeRuns(const std::vector<BYTE>& runs) {
+  std::vector<bool> pixels;
+  for (BYTE run : runs) pixels.insert(pixels.end(), run & 0x7F, (run & 0x80) == 0);
+  return pixels;
+}
+
 class Scanner4GTest : public BusTest {
  protected:
   void SetUp() override {
@@ -151,7 +175,8 @@ class Scanner4GTest : public BusTest {
     });
     return ids;
   }
-  // Moves the clock once the scanner thread waits for it.
+  // Moves the clock once the scanner thread waits for it (after a tick, wait
+  // for what the tick causes before the next one).
   void Tick(DWORD milliseconds) {
     clock_.WaitForPendingWaits(1);
     clock_.Advance(milliseconds);
@@ -160,17 +185,18 @@ class Scanner4GTest : public BusTest {
     ASSERT_EQ(model_->Initialize(), 1);
     ASSERT_EQ(Heard(1), (std::vector<int>{NOTIFY_READY.Id()}));
   }
-  // An RGB window of the whole page at 300 dpi.
-  void ApplyPageWindow() {
-    CSRGBOptionSet* set = nullptr;
+  // A window of the whole page at 300 dpi, in the mode of the set type.
+  template <class Set = CSRGBOptionSet>
+  void ApplyPageWindow(int width = kImageWidth, int height = kImageHeight) {
+    Set* set = nullptr;
     ASSERT_EQ(model_->CreateOptionSet(&set), 1);
-    std::unique_ptr<CSRGBOptionSet> owned(set);
+    std::unique_ptr<Set> owned(set);
     set->GetXResolution().m_Value = 300;
     set->GetYResolution().m_Value = 300;
     set->GetX().m_Value = CXValue::From1200(0);
     set->GetY().m_Value = CXValue::From1200(0);
-    set->GetWidth().m_Value = CXValue::From1200(kImageWidth * 4);
-    set->GetLength().m_Value = CXValue::From1200(kImageHeight * 4);
+    set->GetWidth().m_Value = CXValue::From1200(width * 4);
+    set->GetLength().m_Value = CXValue::From1200(height * 4);
     ASSERT_EQ(model_->ApplyOptionSet(set), 1);
   }
   // Every line of the ring until the end block: false when a data block
@@ -185,8 +211,15 @@ class Scanner4GTest : public BusTest {
       if (taken == 0) continue;
       unsigned char *p0, *p1, *p2;
       int components = 0, width = 0;
-      while (line.GetLine(&p0, &p1, &p2, &components, &width))
-        lines.emplace_back(p0, p0 + static_cast<std::ptrdiff_t>(width) * components);
+      while (line.GetLine(&p0, &p1, &p2, &components, &width)) {
+        if (line.GetPlexorDataType() == dtRunLength) {
+          unsigned char* end = p0;
+          while (*end != 0) ++end;
+          lines.emplace_back(p0, end);
+        } else {
+          lines.emplace_back(p0, p0 + static_cast<std::ptrdiff_t>(width) * components);
+        }
+      }
     }
   }
   std::size_t Count(BYTE opcode) const { return device_->LogOf(opcode).size(); }
@@ -253,6 +286,86 @@ TEST_F(Scanner4GTest, AnRgbScanDeliversThePageRowsThenTheEndBlock) {
   EXPECT_EQ(device_->LastObjectPosition().first, 1);
   const std::vector<std::string> calls = input_.Calls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "width 64"), calls.end());
+}
+
+// A threshold scan comes as run-length lines (the window asks for them),
+// each line the page's row.
+TEST_F(Scanner4GTest, ARunLengthScanDeliversThePageRows) {
+  std::string error;
+  ASSERT_TRUE(device_->SetImage(BilevelPage(), error)) << error;
+  StartReady();
+  ApplyPageWindow<CSBWThresholdOptionSet>(kBilevelWidth, kBilevelHeight);
+  ClockPump pump(clock_);
+  ASSERT_EQ(model_->StartScan(), 1);
+  const std::vector<std::vector<BYTE>> lines = DrainLines();
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kBilevelHeight));
+  for (int y = 0; y < kBilevelHeight; ++y) {
+    const std::vector<bool> pixels = DecodeRuns(lines[static_cast<std::size_t>(y)]);
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kBilevelWidth)) << "row " << y;
+    for (int x = 0; x < kBilevelWidth; ++x) ASSERT_EQ(pixels[static_cast<std::size_t>(x)], BlackAt(x, y)) << x << "," << y;
+  }
+  EXPECT_EQ(HeardBesidesDelays(3),
+            (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id()}));
+}
+
+// A grey prescan runs to the bottom of the medium: every row, then the end
+// block and the bottom notice.
+TEST_F(Scanner4GTest, AGreyPrescanRunsToTheBottom) {
+  StartReady();
+  ApplyPageWindow<CSGraytoneOptionSet>();
+  ClockPump pump(clock_);
+  ASSERT_EQ(model_->StartPreScan(), 1);
+  const std::vector<std::vector<BYTE>> lines = DrainLines();
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kImageHeight));
+  EXPECT_EQ(lines.front().size(), static_cast<std::size_t>(kImageWidth));
+  EXPECT_EQ(HeardBesidesDelays(3), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_PRESCAN_STARTED.Id(),
+                                                     NOTIFY_PRESCAN_REACHED_BOTTOM.Id()}));
+}
+
+// Paper already loaded is ready at once; paper being loaded (3A82) is
+// polled every second. Unload and eject always wait one period; a card
+// load is taken in no state.
+TEST_F(Scanner4GTest, LoadUnloadAndEjectPollTheScanner) {
+  StartReady();
+  ASSERT_EQ(model_->LoadAcsCard(), 1);  // no row anywhere
+  ASSERT_EQ(model_->Load(), 1);
+  EXPECT_EQ(Heard(2).back(), NOTIFY_READY.Id());
+  EXPECT_EQ(Count(kOpObjectPosition), 1u) << "the card load sent nothing";
+  EXPECT_EQ(Count(kOpTestUnitReady), 2u);
+
+  device_->Queue(kOpTestUnitReady, Answer::Sense(0x3A82, kSenseNotReady));
+  ASSERT_EQ(model_->Load(), 1);
+  WaitUntil([&] { return Count(kOpTestUnitReady) == 3; });
+  Tick(1000);
+  EXPECT_EQ(Heard(3).back(), NOTIFY_READY.Id());
+  EXPECT_EQ(Count(kOpTestUnitReady), 4u);
+  EXPECT_EQ(Count(kOpObjectPosition), 2u);
+
+  const std::function<int()> commands[] = {[&] { return model_->Unload(); }, [&] { return model_->Eject(); }};
+  for (const std::function<int()>& command : commands) {
+    const std::size_t heard = callback_.Ids().size();
+    const std::size_t tests = Count(kOpTestUnitReady);
+    EXPECT_EQ(command(), 1);
+    Tick(1000);
+    EXPECT_EQ(Heard(heard + 1).back(), NOTIFY_READY.Id());
+    EXPECT_EQ(Count(kOpTestUnitReady), tests + 1) << "ready only after one period";
+  }
+  EXPECT_EQ(Count(kOpObjectPosition), 4u);
+}
+
+// Waiting for media polls every second; the notice comes once the scanner
+// is ready, and the scanner is ready for commands again.
+TEST_F(Scanner4GTest, WaitingForMediaPollsUntilReady) {
+  StartReady();
+  device_->Queue(kOpTestUnitReady, Answer::Sense(0x3A00, kSenseNotReady));
+  device_->Queue(kOpTestUnitReady, Answer::Sense(0x3A00, kSenseNotReady));
+  ASSERT_EQ(model_->WaitForMediaPresent(), 1);
+  Tick(1000);
+  WaitUntil([&] { return Count(kOpTestUnitReady) == 3; });
+  Tick(1000);
+  EXPECT_EQ(Heard(2).back(), NOTIFY_MEDIA_INSERTED.Id());
+  ASSERT_EQ(model_->Load(), 1);
+  EXPECT_EQ(Heard(3).back(), NOTIFY_READY.Id());
 }
 
 // A failed READ ends the scan with the error and without an end block.
