@@ -34,10 +34,10 @@ class CSAction3G : public CSAction {
     int length = kCardDataBytes;
     return Scanner().ReadHollerithData(data, &length);
   }
-  // Takes the scan-from-line request that the event carries into the action
-  // info and frees it: 1, or 0 when the event carried none.
-  int TakeScanFromLineRequest(std::intptr_t parameter) const {
-    std::unique_ptr<CSScanFromLineRecord> record(reinterpret_cast<CSScanFromLineRecord*>(parameter));
+  // Takes the pending scan-from-line request (the event only signals it)
+  // into the action info and frees it: 1, or 0 when none was pending.
+  int TakeScanFromLineRequest() const {
+    std::unique_ptr<CSScanFromLineRecord> record = m_info->TakeScanFromLineRequest();
     if (!record) return 0;
     m_info->SetStartLine(static_cast<int>(record->startLine));
     m_info->SetHaltScan(record->haltScan);
@@ -208,8 +208,8 @@ void Act3GReqBackward::Execute(std::intptr_t) {
   ContinueInDirection(Scanner(), m_info, dirBackward, NOTIFY_BACKWARD);
 }
 
-void Act3GReqScanFromLine::Execute(std::intptr_t parameter) {
-  if (!TakeScanFromLineRequest(parameter)) return;
+void Act3GReqScanFromLine::Execute(std::intptr_t) {
+  if (!TakeScanFromLineRequest()) return;
   Scanner().StartScanFromLine(static_cast<std::uint32_t>(m_info->GetStartLine()), m_info->IsHaltScan());
 }
 
@@ -229,7 +229,7 @@ void Act3GReqScanFromLineDelayed::Execute(std::intptr_t) {
   Scanner().StartScanFromLine(static_cast<std::uint32_t>(m_info->GetStartLine()), m_info->IsHaltScan());
 }
 
-void Act3GReqScanFromLineSaveParm::Execute(std::intptr_t parameter) { TakeScanFromLineRequest(parameter); }
+void Act3GReqScanFromLineSaveParm::Execute(std::intptr_t) { TakeScanFromLineRequest(); }
 
 void Act3GNotifyReachedTop::Execute(std::intptr_t) {
   Ring().InsertEOFBuffer();
