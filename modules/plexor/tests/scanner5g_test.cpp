@@ -1,0 +1,370 @@
+// The generation-5 state machine on the emulated scanner, on the manual
+// clock: warm-up from the status data, scans that start at line 0 with the
+// line size the scanner reports, halt scans and the wait for media.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pf/clock.h"
+#include "pf/sync.h"
+#include "plexor_bus_fixture.h"
+#include "plexor_scanner5g.h"
+#include "plexor_sinks.h"
+#include "plexor_test_support.h"
+
+namespace {
+
+using namespace plexor_test;
+
+constexpr BYTE kRead = 0x28;
+constexpr BYTE kSetWindow = 0x24;
+constexpr BYTE kScan = 0x1B;
+constexpr BYTE kObjectPosition = 0x31;
+
+// A grey image of `width` x `height` pixels whose bytes count up.
+std::vector<BYTE> GreyImage(int width, int height) {
+  const std::string header = "P5 " + std::to_string(width) + " " + std::to_string(height) + " 255\n";
+  std::vector<BYTE> image(header.begin(), header.end());
+  for (int i = 0; i < width * height; ++i) image.push_back(static_cast<BYTE>(i * 7 + 1));
+  return image;
+}
+
+std::vector<BYTE> Counts(WORD a, WORD b, WORD c, WORD d) {
+  return {static_cast<BYTE>(a >> 8), static_cast<BYTE>(a), static_cast<BYTE>(b >> 8), static_cast<BYTE>(b),
+          static_cast<BYTE>(c >> 8), static_cast<BYTE>(c), static_cast<BYTE>(d >> 8), static_cast<BYTE>(d)};
+}
+
+std::vector<BYTE> Status(BYTE mode, BYTE media) {
+  std::vector<BYTE> status(16, 0);
+  status[0] = mode;
+  status[1] = media;
+  return status;
+}
+
+class Scanner5GTest : public BusTest {
+ protected:
+  static constexpr int kWidth = 40;
+  static constexpr int kHeight = 6;
+
+  // A generation-5 scanner with a grey image and a grey option set; the
+  // machine is driven on the test thread.
+  // `bufferSize` other than 0 replaces the scanner's buffer size.
+  void Open(const std::vector<BYTE>& status = Status(1, 1), DWORD bufferSize = 0) {
+    device_ = AddScanner(3, ScannerPreset::Gen5);
+    std::string error;
+    ASSERT_TRUE(device_->SetImage(GreyImage(kWidth, kHeight), error)) << error;
+    device_->SetStatusData(status);
+    if (bufferSize) {
+      std::vector<BYTE> c1 = device_->InquiryPage(0xC1);
+      ASSERT_GE(c1.size(), 28u);
+      for (int i = 0; i < 4; ++i) c1[24 + static_cast<std::size_t>(i)] = static_cast<BYTE>(bufferSize >> (24 - 8 * i));
+      device_->SetInquiryPage(0xC1, c1);
+    }
+    OpenLibrary();
+    scanner_ = dynamic_cast<CS5GScanner*>(OpenModel(3, PlexorModel::Ferrox));
+    ASSERT_NE(scanner_, nullptr);
+    callback_ = std::make_unique<RecordingCallback>();
+    scanner_->SetCallback(callback_.get());
+    scanner_->SetScanInputDevice(&input_);
+    CSGraytoneOptionSet* set = nullptr;
+    ASSERT_EQ(scanner_->CreateOptionSet(&set), 1);
+    std::unique_ptr<CSGraytoneOptionSet> owned(set);
+    ASSERT_EQ(scanner_->ApplyOptionSet(set), 1);
+  }
+
+  void Run() { scanner_->ProcessPendingEvents(); }
+  // The scanner thread's part: lets the read thread finish what the machine
+  // waits on, then hands the machine the event of that handle.
+  void Finish() {
+    HANDLE handle = scanner_->GetScannerThreadSemaphore();
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    ASSERT_EQ(WaitForSingleObject(handle, INFINITE), WAIT_OBJECT_0);
+    scanner_->SendEvent(scanner_->GetEventAfterSignaled(), 0);
+    Run();
+  }
+  // Waits for the read in flight, so that no device call runs while the
+  // scanner goes.
+  void FinishRead() {
+    ASSERT_EQ(WaitForSingleObject(scanner_->GetScannerThreadSemaphore(), INFINITE), WAIT_OBJECT_0);
+  }
+  void Tick(ULONGLONG milliseconds) {
+    clock_.Advance(milliseconds);
+    scanner_->EventTimerTick();
+    Run();
+  }
+  void Initialize() {
+    scanner_->CmdInitialize();
+    Run();
+  }
+  // Loaded, the read thread's SET WINDOW done and its E_READY queued.
+  void StartScanUntilWindowSent() {
+    scanner_->CmdStartScan();
+    Run();
+    ASSERT_EQ(scanner_->GetState(), S_SCAN_START_PENDING);
+    HANDLE handle = scanner_->GetScannerThreadSemaphore();
+    ASSERT_EQ(WaitForSingleObject(handle, INFINITE), WAIT_OBJECT_0);
+    scanner_->SendEvent(E_READY, 0);
+    device_->ClearLog();
+  }
+  // Loaded and started: the first read is in flight.
+  void StartScan() {
+    scanner_->CmdStartScan();
+    Run();
+    ASSERT_EQ(scanner_->GetState(), S_SCAN_START_PENDING);
+    Finish();
+    ASSERT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+  }
+  std::vector<int> Notes() const { return callback_->Ids(); }
+  std::size_t StatusReads() const {
+    std::size_t n = 0;
+    for (const auto& c : device_->LogOf(kRead)) n += c.cdb[2] == 128;
+    return n;
+  }
+  std::size_t CountReads() const {
+    std::size_t n = 0;
+    for (const auto& c : device_->LogOf(kRead)) n += c.cdb[2] == 255;
+    return n;
+  }
+  // The blocks of the ring, the end block as "end".
+  std::vector<std::vector<BYTE>> Blocks() {
+    std::vector<std::vector<BYTE>> blocks;
+    CSScanDataBuffer* ring = scanner_->GetScanDataBuffer();
+    while (ring->GetNumBuffersInUse() > 0) {
+      std::vector<BYTE> block(static_cast<std::size_t>(ring->GetBlockSize()));
+      int length = 0;
+      eBlockType type{};
+      eDirection direction{};
+      if (!ring->Read(block.data(), static_cast<int>(block.size()), &length, &type, &direction)) break;
+      block.resize(static_cast<std::size_t>(length));
+      if (type != 0) block = {'e', 'n', 'd'};
+      blocks.push_back(block);
+    }
+    return blocks;
+  }
+
+  PfManualClock clock_{5000};
+  std::shared_ptr<EmulatedScanner> device_;
+  CS5GScanner* scanner_ = nullptr;
+  std::unique_ptr<RecordingCallback> callback_;
+  RecordingInputDevice input_;
+};
+
+// Modes 2 and 3 are warming up: reported once, then the mode is read every
+// second; a scan meanwhile is only answered with the notice.
+TEST_F(Scanner5GTest, WarmUpIsPolledEverySecondUntilTheModeChanges) {
+  Open(Status(2, 1));
+  Initialize();
+  EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_WARMING_UP.Id()}));
+  EXPECT_EQ(scanner_->GetState(), S_WARMING_UP);
+  EXPECT_EQ(scanner_->IsEventTimerRunning(), 1);
+  const std::size_t reads = StatusReads();
+
+  scanner_->CmdStartScan();
+  Run();
+  device_->SetStatusData(Status(3, 1));
+  Tick(900);
+  EXPECT_EQ(StatusReads(), reads);
+  Tick(100);
+  EXPECT_EQ(StatusReads(), reads + 1);
+  EXPECT_EQ(scanner_->GetState(), S_WARMING_UP);
+
+  device_->SetStatusData(Status(1, 1));
+  Tick(1000);
+  EXPECT_EQ(StatusReads(), reads + 2);
+  EXPECT_EQ(scanner_->GetState(), S_READY);
+  EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_WARMING_UP.Id(), NOTIFY_WARMING_UP.Id(), NOTIFY_READY.Id()}));
+  EXPECT_TRUE(device_->LogOf(kScan).empty());
+}
+
+TEST_F(Scanner5GTest, AFailedModeReadEndsTheWarmUpWithAnError) {
+  Open();
+  device_->Queue(kRead, Answer::Sense(0x0400, pf::aspi::kSenseNotReady));
+  Initialize();
+  EXPECT_EQ(scanner_->GetState(), S_READY);
+  EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_SCSI_ERROR.Id()}));
+  EXPECT_EQ(scanner_->IsEventTimerRunning(), 0);
+}
+
+// A scan moves to line 0 between its SET WINDOW and its SCAN, takes the line
+// size from the scanner and ends with the end block at the medium's end.
+TEST_F(Scanner5GTest, ScanStartsAtLineZeroWithTheScannersLineSize) {
+  Open();
+  Initialize();
+  device_->ClearLog();
+  StartScan();
+  std::vector<BYTE> opcodes;
+  for (const auto& c : device_->Log())
+    if (c.Opcode() == kSetWindow || c.Opcode() == kObjectPosition || c.Opcode() == kScan) opcodes.push_back(c.Opcode());
+  // The load, the read thread's SET WINDOW, then the mode's window, line 0
+  // and SCAN.
+  EXPECT_EQ(opcodes, (std::vector<BYTE>{kObjectPosition, kSetWindow, kSetWindow, kObjectPosition, kScan}));
+  EXPECT_EQ(device_->LastObjectPosition().second, 0u);
+
+  Finish();  // the image
+  EXPECT_EQ(CountReads(), 1u);
+  Finish();  // past the end
+  EXPECT_EQ(scanner_->GetState(), S_READY);
+  EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id()}));
+  const int bufferSize = scanner_->GetAttribute(naBufferSize);
+  EXPECT_EQ(scanner_->ActionInfo()->GetReadSize(), kWidth * (bufferSize / kWidth));
+  const std::vector<std::string> calls = input_.Calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "width " + std::to_string(kWidth)), calls.end());
+
+  std::vector<BYTE> pixels = GreyImage(kWidth, kHeight);
+  pixels.erase(pixels.begin(), pixels.end() - kWidth * kHeight);
+  EXPECT_EQ(Blocks(), (std::vector<std::vector<BYTE>>{pixels, {'e', 'n', 'd'}}));
+}
+
+// The line size of the first block: the scanner's four counts when they add
+// up to a line that fits a read, else the estimate from the window; indexed
+// scans never ask.
+TEST_F(Scanner5GTest, LineSizeOfTheFirstBlock) {
+  const struct {
+    const char* name;
+    eDataType type;
+    std::optional<Answer> answer;  // none: the emulator's own
+    std::size_t countReads;
+    int width;
+    DWORD bufferSize = 0;  // 0: the scanner's own
+  } cases[] = {
+      // The window is wider than the image: the estimate takes the block
+      // as one line.
+      {"reported", dtGray, Answer::Data(Counts(0x0400, 0x0400, 0x0400, 0x0200)), 1, 3584},
+      {"all zero", dtGray, Answer::Data(Counts(0, 0, 0, 0)), 1, kWidth * kHeight},
+      {"short answer", dtGray, Answer::Residue(1, {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}), 1, kWidth * kHeight},
+      {"failed", dtGray, Answer::Sense(0x2400, pf::aspi::kSenseIllegalRequest), 1, kWidth * kHeight},
+      {"8-bit indexed", dtIndexed8, {}, 0, kWidth * kHeight},
+      // A line longer than a read: the estimate, never a read size of 0.
+      {"above the buffer", dtGray, Answer::Data(Counts(0x1000, 0x1000, 0, 0)), 1, kWidth * kHeight, 4096},
+      {"within a small buffer", dtGray, Answer::Data(Counts(0x0400, 0x0400, 0x0400, 0x0200)), 1, 3584, 4096},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    input_.Clear();
+    Open(Status(1, 1), c.bufferSize);
+    if (c.bufferSize) {
+      ASSERT_EQ(scanner_->GetAttribute(naBufferSize), static_cast<int>(c.bufferSize));
+    }
+    Initialize();
+    StartScan();
+    scanner_->SetPlexorDataType(c.type);
+    HANDLE handle = scanner_->GetScannerThreadSemaphore();
+    ASSERT_EQ(WaitForSingleObject(handle, INFINITE), WAIT_OBJECT_0);
+    if (c.answer) device_->Queue(kRead, *c.answer);
+    scanner_->SendEvent(E_READ, 0);
+    Run();
+    EXPECT_EQ(CountReads(), c.countReads);
+    const std::vector<std::string> calls = input_.Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "width " + std::to_string(c.width)), calls.end())
+        << ::testing::PrintToString(calls);
+    const int bufferSize = scanner_->GetAttribute(naBufferSize);
+    EXPECT_EQ(scanner_->ActionInfo()->GetReadSize(), c.width * (bufferSize / c.width));
+    FinishRead();
+  }
+}
+
+// Media status 0x22 holds the scan back in 250 ms steps before its SCAN; a
+// scanner that never ends positioning is waited for only so long.
+TEST_F(Scanner5GTest, PositioningIsWaitedForBeforeTheScan) {
+  for (const bool forever : {false, true}) {
+    SCOPED_TRACE(forever ? "forever" : "twice");
+    TearDown();
+    SetUp();
+    Open();
+    Initialize();
+    StartScanUntilWindowSent();
+    const std::size_t reads = StatusReads();
+    if (forever) {
+      device_->SetStatusData(Status(1, 0x22));
+    } else {
+      device_->Queue(kRead, Answer::Data(Status(1, 0x22)));
+      device_->Queue(kRead, Answer::Data(Status(1, 0x22)));
+    }
+    const ULONGLONG start = clock_.Now();
+    TestThread machine([this] { Run(); });
+    while (!machine.Ended()) {
+      if (clock_.PendingWaits() > 0) clock_.Advance(CS5GScanner::kPositioningPoll);
+      std::this_thread::yield();
+    }
+    machine.Join();
+    EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+    EXPECT_EQ(device_->LogOf(kScan).size(), 1u);
+    if (forever) {
+      EXPECT_GE(clock_.Now() - start, PF_WAIT_LIMIT_MS);
+      EXPECT_EQ(StatusReads(), reads + PF_WAIT_LIMIT_MS / CS5GScanner::kPositioningPoll);
+    } else {
+      EXPECT_EQ(StatusReads(), reads + 3);
+    }
+    EXPECT_EQ(Notes().back(), NOTIFY_SCAN_STARTED.Id());
+    FinishRead();
+  }
+}
+
+TEST(Scanner5GCounts, SumOfFourBigEndianCounts) {
+  const std::vector<BYTE> counts = Counts(0x0400, 0x0400, 0x0400, 0x0200);
+  EXPECT_EQ(Scanner5GLineSizeFromCounts(counts.data(), 8), 3584);
+  const std::vector<BYTE> top = Counts(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF);
+  EXPECT_EQ(Scanner5GLineSizeFromCounts(top.data(), 8), 4 * 0xFFFF);
+  EXPECT_EQ(Scanner5GLineSizeFromCounts(counts.data(), 7), 0);
+  EXPECT_EQ(Scanner5GLineSizeFromCounts(counts.data(), 9), 0);
+  EXPECT_EQ(Scanner5GLineSizeFromCounts(nullptr, 8), 0);
+}
+
+// A halt scan ends at the medium's end and goes back to line 0; a scanner
+// that refuses the return is reported as an error instead.
+TEST_F(Scanner5GTest, HaltScanEndsWithTheReturnToLineZero) {
+  for (const bool refuse : {false, true}) {
+    SCOPED_TRACE(refuse ? "refused" : "returned");
+    TearDown();
+    SetUp();
+    Open();
+    Initialize();
+    scanner_->CmdScanFromLine(new CSScanFromLineRecord{2, 1, 0});
+    Run();
+    EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+    Finish();  // the image
+    if (refuse) device_->Queue(kObjectPosition, Answer::Sense(0x1500, pf::aspi::kSenseNotReady));
+    Finish();  // past the end
+    EXPECT_EQ(scanner_->GetState(), S_READY);
+    const int last = refuse ? NOTIFY_SCSI_ERROR.Id() : NOTIFY_HALT_SCAN_STOPPED.Id();
+    EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_HALT_SCAN_STARTED.Id(), last}));
+    const std::vector<std::vector<BYTE>> blocks = Blocks();
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(blocks.back(), (std::vector<BYTE>{'e', 'n', 'd'}));
+  }
+}
+
+// The wait for media polls the media status every second; a medium ends it
+// with the notice, a failed read with an error.
+TEST_F(Scanner5GTest, WaitForMedia) {
+  Open(Status(1, 0));
+  Initialize();
+  scanner_->CmdWaitForMediaPresent();
+  Run();
+  EXPECT_EQ(scanner_->GetState(), S_WAITING_FOR_MEDIA);
+  Tick(1000);
+  EXPECT_EQ(scanner_->GetState(), S_WAITING_FOR_MEDIA);
+  device_->SetStatusData(Status(1, 1));
+  Tick(1000);
+  EXPECT_EQ(scanner_->GetState(), S_READY);
+  EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_MEDIA_INSERTED.Id()}));
+
+  device_->SetStatusData(Status(1, 0));
+  scanner_->CmdWaitForMediaPresent();
+  Run();
+  device_->Queue(kRead, Answer::Sense(0x0400, pf::aspi::kSenseNotReady));
+  Tick(1000);
+  EXPECT_EQ(scanner_->GetState(), S_READY);
+  EXPECT_EQ(Notes(),
+            (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_MEDIA_INSERTED.Id(), NOTIFY_SCSI_ERROR.Id()}));
+}
+
+}  // namespace
