@@ -261,6 +261,12 @@ struct EmulatedScanner::State {
         break;
       case ScanFormat::Coding::Rgb:
         out.resize(static_cast<std::size_t>(format.width) * 3);
+        if (image.kind == PageImage::Kind::Colour && !format.reverse) {
+          // The page's row as it is: one copy.
+          const BYTE* row = image.PixelAt(format.x0, y);
+          std::copy(row, row + out.size(), out.begin());
+          break;
+        }
         for (int x = 0; x < format.width; ++x) {
           const BYTE* p = image.PixelAt(format.x0 + x, y);
           for (int c = 0; c < 3; ++c) {
