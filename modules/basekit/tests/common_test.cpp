@@ -7,6 +7,8 @@
 #include <string>
 
 #include "basekit_lang.h"
+#include "common_window.h"
+#include "window_test_support.h"
 #include "window_texts.h"
 
 namespace {
@@ -94,6 +96,66 @@ TEST(WindowTextRules, TranslationTakesTheFilesTextsAndKeepsTheRest) {
   EXPECT_EQ(basekit::TranslateWindowTexts(other, language), 1);
   EXPECT_EQ(other.title, "Other window");
   EXPECT_EQ(other.controls[0].text, "&Start");
+}
+
+class CommonWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(StartOffscreenWindows());
+    window_ = MakeTestWindow("Scan options");
+    ASSERT_NE(window_, nullptr);
+  }
+  void TearDown() override {
+    DestroyWindow(window_);
+    DrainMessages();
+  }
+  HWND window_ = nullptr;
+};
+
+TEST_F(CommonWindow, TextsAreReadAndSetPerChildEvenWhenIdsRepeat) {
+  HWND edit = MakeTestChild(window_, 10, kEdit, "300");
+  HWND label1 = MakeTestChild(window_, -1, kStatic, "Width:");
+  HWND label2 = MakeTestChild(window_, -1, kStatic, "Height:");
+  HWND button = MakeTestChild(window_, 1, kButton, "&Start");
+
+  std::vector<HWND> children;
+  WindowTexts texts = basekit::ReadWindowTexts(window_, &children);
+  EXPECT_EQ(children, (std::vector<HWND>{edit, label1, label2, button})) << "Z order";
+  EXPECT_EQ(texts.title, "Scan options");
+  ASSERT_EQ(texts.controls.size(), 4u);
+  EXPECT_EQ(texts.controls[1].id, -1);
+  EXPECT_EQ(texts.controls[1].dialogCode, kStatic);
+  EXPECT_EQ(texts.controls[2].text, "Height:");
+
+  for (ControlText& control : texts.controls) control.text = "[" + control.text + "]";
+  texts.title = "Options";
+  basekit::ApplyWindowTexts(window_, texts, children, false);
+  EXPECT_EQ(basekit::GetText(window_), "Scan options") << "title left as it is";
+  EXPECT_EQ(basekit::GetText(edit), "300") << "edit fields keep their text";
+  EXPECT_EQ(basekit::GetText(label1), "[Width:]");
+  EXPECT_EQ(basekit::GetText(label2), "[Height:]") << "the second label with the same id too";
+  EXPECT_EQ(basekit::GetText(button), "[&Start]");
+  basekit::ApplyWindowTexts(window_, texts, children, true);
+  EXPECT_EQ(basekit::GetText(window_), "Options");
+}
+
+TEST_F(CommonWindow, ControlStatesAreStoredOnceAndRestoredPerChild) {
+  HWND a = MakeTestChild(window_, -1, kStatic, "a");
+  HWND b = MakeTestChild(window_, -1, kStatic, "b");
+  EnableWindow(b, FALSE);
+
+  basekit::ControlStates states;
+  EXPECT_TRUE(states.Store(window_));
+  basekit::EnableChildren(window_, true);
+  EXPECT_TRUE(IsWindowEnabled(b));
+  EnableWindow(a, FALSE);
+  EXPECT_FALSE(states.Store(window_)) << "stored already: the first states stay";
+  basekit::EnableChildren(window_, false);
+  states.Restore();
+  EXPECT_TRUE(IsWindowEnabled(a));
+  EXPECT_FALSE(IsWindowEnabled(b));
+  EXPECT_TRUE(states.Empty());
+  EXPECT_TRUE(states.Store(window_)) << "after a restore states can be stored again";
 }
 
 }  // namespace

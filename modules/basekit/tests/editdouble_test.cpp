@@ -47,3 +47,56 @@ TEST(EditDoubleRules, FixedFormatIgnoresTheLocale) {
 }
 
 }  // namespace
+
+#include <memory>
+#include <string>
+
+#include "basekit_editdouble.h"
+#include "pf/debug_output.h"
+#include "window_test_support.h"
+
+namespace {
+
+class EditDoubleField : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(window_.Open(edit_));
+    PfTakeBeeps();
+  }
+  void Type(const char* keys) { EditDialog::Type(edit_, keys); }
+  std::string Text() const { return EditDialog::Text(edit_); }
+
+  CXEditDouble edit_;
+  EditDialog window_;  // goes first, with the field's window
+};
+
+TEST_F(EditDoubleField, BoundsOnTheGridAndTwoDecimalsShown) {
+  edit_.SetMinMax(0.9995, 5);
+  EXPECT_DOUBLE_EQ(edit_.GetMin(), 1.0);
+  EXPECT_DOUBLE_EQ(edit_.GetMax(), 5.0);
+  EXPECT_DOUBLE_EQ(edit_.SetDouble(1.5), 1.5);
+  EXPECT_EQ(Text(), "1.50");
+  EXPECT_FALSE(edit_.IsOutsideRange());
+  edit_.SetWindowText("7");
+  EXPECT_DOUBLE_EQ(edit_.GetAndSetValidDouble(), 5.0);
+  EXPECT_EQ(Text(), "5.00");
+}
+
+TEST_F(EditDoubleField, OnePointAndNoMinusWhileTheMinimumIsZero) {
+  edit_.SetWindowText("");
+  Type("1.5.");
+  EXPECT_EQ(Text(), "1.5");
+  EXPECT_EQ(PfTakeBeeps().size(), 1u);
+  edit_.SetWindowText("");
+  Type("-");
+  EXPECT_EQ(Text(), "");
+  EXPECT_EQ(PfTakeBeeps().size(), 1u);
+  edit_.SetNumberOfDigits(0);
+  edit_.SetMinMax(-3, 3);
+  Type("-2");
+  EXPECT_EQ(Text(), "-2");
+  EXPECT_EQ(edit_.SetDouble(2.4), 2.4);
+  EXPECT_EQ(Text(), "2");
+}
+
+}  // namespace

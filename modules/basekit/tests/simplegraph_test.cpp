@@ -12,32 +12,45 @@ using basekit::GraphCurves;
 constexpr RECT kClient{0, 0, 256, 256};
 constexpr RECT kValues{0, 0, 255, 255};
 
-TEST(GraphRules, MapsValuePointsAndWindowPoints) {
-  const POINT p = basekit::GraphToWindow(kClient, kValues, 255, 0);
-  EXPECT_EQ(p.x, 256);
-  EXPECT_EQ(p.y, 256);
-  const POINT q = basekit::GraphToWindow(kClient, kValues, 0, 255);
-  EXPECT_EQ(q.x, 0);
-  EXPECT_EQ(q.y, 0);
-
-  int x = -1, y = -1;
-  basekit::WindowToGraph(kClient, kValues, POINT{0, 0}, &x, &y);
-  EXPECT_EQ(x, 0);
-  EXPECT_EQ(y, 255);
-  basekit::WindowToGraph(kClient, kValues, POINT{128, 128}, &x, &y);
-  EXPECT_EQ(x, 128);  // floor(255 * 128 / 256 + 0.5)
-  EXPECT_EQ(y, 127);
+TEST(GraphRules, MapsValuePointsToWindowPoints) {
+  constexpr RECT kEmpty{10, 10, 10, 10};
+  struct Case {
+    RECT values;
+    POINT value;
+    POINT window;
+  };
+  const Case cases[] = {
+      {kValues, {255, 0}, {256, 256}},
+      {kValues, {0, 255}, {0, 0}},
+      {kValues, {128, 128}, {128, 128}},  // 256 * 128 / 255 truncated
+      {kEmpty, {100, 100}, {0, 256}},     // no size: no division
+  };
+  for (const Case& c : cases) {
+    const POINT p = basekit::GraphToWindow(kClient, c.values, c.value.x, c.value.y);
+    EXPECT_EQ(p.x, c.window.x) << c.value.x << "," << c.value.y;
+    EXPECT_EQ(p.y, c.window.y) << c.value.x << "," << c.value.y;
+  }
 }
 
-TEST(GraphRules, EmptyRectanglesDoNotDivide) {
-  const RECT empty{10, 10, 10, 10};
-  const POINT p = basekit::GraphToWindow(kClient, empty, 100, 100);
-  EXPECT_EQ(p.x, 0);
-  EXPECT_EQ(p.y, 256);
-  int x = -1, y = -1;
-  basekit::WindowToGraph(empty, kValues, POINT{5, 5}, &x, &y);
-  EXPECT_EQ(x, 0);
-  EXPECT_EQ(y, 255);
+TEST(GraphRules, MapsWindowPointsToValuePoints) {
+  constexpr RECT kEmpty{10, 10, 10, 10};
+  struct Case {
+    RECT client;
+    POINT window;
+    POINT value;
+  };
+  const Case cases[] = {
+      {kClient, {0, 0}, {0, 255}},
+      {kClient, {128, 128}, {128, 127}},  // floor(255 * 128 / 256 + 0.5)
+      {kClient, {256, 256}, {255, 0}},
+      {kEmpty, {5, 5}, {0, 255}},  // no client area: no division
+  };
+  for (const Case& c : cases) {
+    int x = -1, y = -1;
+    basekit::WindowToGraph(c.client, kValues, c.window, &x, &y);
+    EXPECT_EQ(x, c.value.x) << c.window.x << "," << c.window.y;
+    EXPECT_EQ(y, c.value.y) << c.window.x << "," << c.window.y;
+  }
 }
 
 TEST(GraphRules, CurveAccessIsChecked) {
@@ -112,6 +125,69 @@ TEST(GraphRules, PaintDrawsGridsFirstThenShownCurves) {
   Recorder noGrid;
   basekit::PaintGraph(curves, client, noGrid);
   EXPECT_EQ(noGrid.log.size(), 1u);
+}
+
+}  // namespace
+
+#include "basekit_simplegraph.h"
+#include "window_test_support.h"
+
+namespace {
+
+class GraphWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(StartOffscreenWindows());
+    ASSERT_TRUE(dialog_.CreateIndirect(template_.Get()));
+    ASSERT_TRUE(graph_.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 256, 256), &dialog_, 30));
+  }
+  void TearDown() override {
+    dialog_.DestroyWindow();
+    DrainMessages();
+  }
+  COLORREF Pixel(CWnd& window, int x, int y) {
+    window.UpdateWindow();
+    CClientDC dc(&window);
+    return dc.GetPixel(x, y);
+  }
+
+  TestTemplate template_{"Graph", 250, 220};
+  CDialog dialog_;
+  CXSimpleGraph graph_;
+};
+
+TEST_F(GraphWindow, MapsItsClientArea) {
+  int index = -1;
+  EXPECT_EQ(graph_.AddGraph(&index, 256, CRect(0, 0, 255, 255)), 1);
+  EXPECT_EQ(index, 0);
+  CPoint point;
+  EXPECT_EQ(graph_.FromGraphToWnd(0, 255, 0, &point), 1);
+  EXPECT_EQ(point, CPoint(256, 256));
+  int x = -1, y = -1;
+  EXPECT_EQ(graph_.FromWndToGraph(0, &x, &y, CPoint(0, 0)), 1);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 255);
+  EXPECT_EQ(graph_.FromGraphToWnd(1, 0, 0, &point), 0) << "no such curve";
+  EXPECT_EQ(graph_.GetAt(0, 256), 0);
+  EXPECT_EQ(graph_.SetAt(0, -1, 5), 0);
+}
+
+TEST_F(GraphWindow, DrawsOnlyShownCurvesOverItsBackground) {
+  int index = -1;
+  graph_.AddGraph(&index, 256, CRect(0, 0, 255, 255));
+  std::vector<unsigned char> flat(256, 128);
+  graph_.InsertData(index, flat.data());
+  graph_.SetColor(index, 255, 0, 0);
+  graph_.SetBackgroundColor(0, 0, 255);
+  int r = 0, g = 0, b = 0;
+  graph_.GetBackgroundColor(&r, &g, &b);
+  EXPECT_EQ(r + g, 0);
+  EXPECT_EQ(b, 255);
+  graph_.Invalidate();
+  EXPECT_EQ(Pixel(graph_, 100, 128), RGB(0, 0, 255)) << "filled but never shown: not drawn";
+  graph_.Show(index, 1);
+  EXPECT_EQ(Pixel(graph_, 100, 128), RGB(255, 0, 0));
+  EXPECT_EQ(Pixel(graph_, 100, 20), RGB(0, 0, 255));
 }
 
 }  // namespace

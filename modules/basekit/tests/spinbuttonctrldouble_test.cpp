@@ -65,3 +65,73 @@ TEST(SpinRules, ScaleOfTheDecimals) {
 }
 
 }  // namespace
+
+#include <string>
+
+#include "basekit_spinbuttonctrldouble.h"
+#include "window_test_support.h"
+
+namespace {
+
+class SpinField : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(StartOffscreenWindows());
+    template_.Add(10, "EDIT", "", ES_AUTOHSCROLL | WS_BORDER, 10, 10, 50, 14);
+    template_.Add(11, "msctls_updown32", "", 0, 60, 10, 10, 14);
+    ASSERT_TRUE(dialog_.CreateIndirect(template_.Get()));
+    ASSERT_TRUE(spin_.SubclassDlgItem(11, &dialog_));
+    spin_.SetBuddy(dialog_.GetDlgItem(10));
+  }
+  void TearDown() override {
+    dialog_.DestroyWindow();
+    DrainMessages();
+  }
+  // The up-down control's notification of a click, as its parent gets it.
+  std::string Step(const char* shown, int delta) {
+    dialog_.SetDlgItemText(10, shown);
+    NMUPDOWN change{};
+    change.hdr.hwndFrom = spin_.m_hWnd;
+    change.hdr.idFrom = 11;
+    change.hdr.code = UDN_DELTAPOS;
+    change.iDelta = delta;
+    const LRESULT result = dialog_.SendMessage(WM_NOTIFY, 11, reinterpret_cast<LPARAM>(&change));
+    EXPECT_EQ(result, 0) << "the change is allowed";
+    CString text;
+    dialog_.GetDlgItemText(10, text);
+    return static_cast<const char*>(text);
+  }
+
+  TestTemplate template_{"Spin", 100, 40};
+  CDialog dialog_;
+  CXSpinButtonCtrlDouble spin_;
+};
+
+TEST_F(SpinField, StepsTheBuddysValueOnTheGrid) {
+  EXPECT_EQ(Step("1.23", 1), "1.30");
+  EXPECT_EQ(Step("1.23", -1), "1.20");
+  EXPECT_EQ(Step("1.30", 1), "1.40");
+  EXPECT_EQ(Step("100.00", 1), "100.00");
+  EXPECT_EQ(Step("250", -1), "99.90");
+}
+
+TEST_F(SpinField, RangeAndDecimalsSetTheUpDownRange) {
+  spin_.SetMinMax(5, 0.9995);
+  EXPECT_DOUBLE_EQ(spin_.GetMin(), 1.0);
+  EXPECT_DOUBLE_EQ(spin_.GetMax(), 5.0);
+  int lower = 0, upper = 0;
+  spin_.GetRange(lower, upper);
+  EXPECT_EQ(lower, 100);
+  EXPECT_EQ(upper, 500);
+  spin_.SetNumberOfDigits(1);
+  spin_.GetRange(lower, upper);
+  EXPECT_EQ(lower, 10);
+  EXPECT_EQ(upper, 50);
+  EXPECT_EQ(Step("4.95", 1), "5.0");
+
+  CWnd other;
+  EXPECT_EQ(spin_.SetBuddyWindow(&other), nullptr);
+  EXPECT_EQ(spin_.SetBuddyWindow(nullptr), &other);
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "basekit_dialog.h"
+#include "common_window.h"
+#include "window_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTitle = "\xE3\x82\xB9\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE8\xA8\xAD\xE5\xAE\x9A";  // スキャン設定
+const std::string kStart = "\xE9\x96\x8B\xE5\xA7\x8B";                                              // 開始
+const std::string kWidth = "\xE5\xB9\x85:";                                                         // 幅:
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A dialog that lists two settings and counts its hooks.
+class OptionsDialog : public CXDialog {
+ public:
+  OptionsDialog() : CXDialog(0) {}
+  void DoSpecifyIniValues(int) override {
+    IniValue("Width", 100, &width);
+    IniValue("Scale", 1.5, &scale);
+    IniValue("Name", CString("none"), &name);
+  }
+  void TranslatedNotifier() override { ++translated; }
+  void WrittenToLanguageFileNotifier() override { ++written; }
+  void DoSpecifyStringsToTranslate(int dumping) override {
+    CString text;
+    TranslateString(&text, "Extra text");
+    extra = static_cast<const char*>(text);
+    lastDumping = dumping;
+  }
+
+  int width = 0;
+  double scale = 0;
+  CString name;
+  int translated = 0;
+  int written = 0;
+  int lastDumping = -1;
+  std::string extra;
+};
+
+class DialogTexts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(StartOffscreenWindows());
+    template_.Add(1, "BUTTON", kStart.c_str(), BS_PUSHBUTTON | WS_TABSTOP, 10, 50, 40, 14);
+    template_.Add(-1, "STATIC", kWidth.c_str(), SS_LEFT, 10, 10, 30, 10);
+    template_.Add(-1, "STATIC", "Height:", SS_LEFT, 10, 25, 30, 10);
+    template_.Add(10, "EDIT", "300", ES_AUTOHSCROLL | WS_BORDER, 50, 10, 40, 14);
+    template_.Add(11, "EDIT", "400", ES_AUTOHSCROLL | WS_BORDER, 50, 25, 40, 14);
+    ASSERT_TRUE(dialog_.CreateIndirect(template_.Get()));
+    file_ = fs::path(std::getenv("TMPDIR")) / "lang.lng";
+    language_.SetLanguageFile(file_.c_str());
+  }
+  void TearDown() override {
+    if (dialog_.m_hWnd) dialog_.DestroyWindow();
+    DrainMessages();
+  }
+  std::string Text(int id) const {
+    CString text;
+    dialog_.GetDlgItemText(id, text);
+    return static_cast<const char*>(text);
+  }
+  std::string Title() const {
+    CString text;
+    dialog_.GetWindowText(text);
+    return static_cast<const char*>(text);
+  }
+  bool ClosePosted() const {
+    MSG msg;
+    return PeekMessageA(&msg, dialog_.m_hWnd, WM_CLOSE, WM_CLOSE, PM_NOREMOVE) != FALSE;
+  }
+
+  TestTemplate template_{kTitle.c_str(), 120, 80};
+  OptionsDialog dialog_;
+  CXLang language_;
+  fs::path file_;
+};
+
+TEST_F(DialogTexts, TranslationShowsTheFilesTextsAndLeavesTheRest) {
+  std::ofstream(file_) << "[" << kTitle << "]\n"
+                       << kTitle << "=Scan settings\n"
+                       << kStart << "=Start\n"
+                       << "Height:=Hauteur :\n"
+                       << "300=trois cents\n"
+                       << "Extra text=Texte en plus\n";
+  dialog_.SetLanguage(&language_);
+  EXPECT_EQ(dialog_.Translate(), 1);
+  EXPECT_EQ(Title(), "Scan settings");
+  EXPECT_EQ(Text(1), "Start");
+  EXPECT_EQ(Text(10), "300") << "edit fields keep their text";
+  EXPECT_EQ(dialog_.translated, 1);
+  EXPECT_EQ(dialog_.extra, "Texte en plus");
+  EXPECT_EQ(dialog_.lastDumping, 0);
+  // Both labels have the id -1: each is translated, or left, on its own.
+  std::vector<std::string> labels;
+  for (CWnd* child = dialog_.GetTopWindow(); child; child = child->GetNextWindow()) {
+    if (child->GetDlgCtrlID() == -1) {
+      CString text;
+      child->GetWindowText(text);
+      labels.emplace_back(static_cast<const char*>(text));
+    }
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{kWidth, "Hauteur :"}));
+  EXPECT_FALSE(ClosePosted());
+}
+
+TEST_F(DialogTexts, DumpWritesTheTitleAndTheNonEditTextsAndClosesTheDialog) {
+  dialog_.SetLanguage(&language_);
+  EXPECT_EQ(dialog_.DumpLanguageFile(1), 0) << "the previous mode";
+  EXPECT_EQ(dialog_.DumpingLanguageFile(), 1);
+  EXPECT_EQ(dialog_.Translate(), 1);
+  EXPECT_EQ(ReadBytes(file_), "[" + kTitle + "]\r\n" + kTitle + "=" + kTitle + "\r\n" + kStart + "=" + kStart + "\r\n" +
+                                  kWidth + "=" + kWidth + "\r\nHeight:=Height:\r\nExtra text=Extra text\r\n");
+  EXPECT_EQ(dialog_.written, 1);
+  EXPECT_EQ(dialog_.lastDumping, 1);
+  EXPECT_EQ(Title(), kTitle) << "nothing translated while dumping";
+  EXPECT_TRUE(ClosePosted());
+}
+
+TEST_F(DialogTexts, WithoutLanguageOrStoreTheCallsFail) {
+  EXPECT_EQ(dialog_.Translate(), 0);
+  EXPECT_EQ(dialog_.RemoveCurrentIniFileSection(), 0);
+  EXPECT_EQ(dialog_.SetIniFileSection("A"), 0);
+  EXPECT_EQ(dialog_.SetIniFileMainSection("A"), 0);
+  EXPECT_EQ(dialog_.IniFileSectionCD("A"), 0);
+  EXPECT_EQ(dialog_.SetLanguageSection("A"), 0);
+  CString out;
+  EXPECT_EQ(dialog_.TranslateString(&out, "x"), 0);
+  int value = 7;
+  EXPECT_EQ(dialog_.IniValue("Width", 1, &value), 0);
+  EXPECT_EQ(value, 7);
+  EXPECT_EQ(dialog_.Initialize("Section"), 1) << "the list runs; each value fails alone";
+  EXPECT_FALSE(ClosePosted());
+}
+
+TEST_F(DialogTexts, OneListOfValuesLoadsAndSaves) {
+  CXIni store;
+  store.SetIniFile((fs::path(std::getenv("TMPDIR")) / "settings.ini").c_str());
+  dialog_.SetInitialization(&store);
+  EXPECT_EQ(dialog_.GetInitialization(), &store);
+  EXPECT_EQ(dialog_.Initialize("Options"), 1);
+  EXPECT_EQ(dialog_.width, 100) << "defaults while nothing is stored";
+  EXPECT_DOUBLE_EQ(dialog_.scale, 1.5);
+  EXPECT_STREQ(dialog_.name, "none");
+  EXPECT_TRUE(dialog_.IniValueShouldReadFromIniFile());
+
+  dialog_.width = 640;
+  dialog_.scale = 0.25;
+  dialog_.name = "A4";
+  EXPECT_EQ(dialog_.WriteToIniFile(""), 1);
+  EXPECT_TRUE(dialog_.IniValueShouldWriteToIniFile());
+
+  OptionsDialog other;
+  other.SetInitialization(&store);
+  EXPECT_EQ(other.Initialize("Options"), 1);
+  EXPECT_EQ(other.width, 640);
+  EXPECT_DOUBLE_EQ(other.scale, 0.25);
+  EXPECT_STREQ(other.name, "A4");
+  EXPECT_EQ(other.RemoveCurrentIniFileSection(), 1);
+}
+
+TEST_F(DialogTexts, ControlStatesAndTooltips) {
+  dialog_.GetDlgItem(11)->EnableWindow(FALSE);
+  EXPECT_EQ(dialog_.AllControlsStoreState(), 1);
+  EXPECT_EQ(dialog_.AllControlsEnable(0), 1);
+  EXPECT_FALSE(dialog_.GetDlgItem(1)->IsWindowEnabled());
+  EXPECT_EQ(dialog_.AllControlsStoreState(), 0) << "stored already";
+  EXPECT_EQ(dialog_.AllControlsRestoreState(), 1);
+  EXPECT_TRUE(dialog_.GetDlgItem(1)->IsWindowEnabled());
+  EXPECT_FALSE(dialog_.GetDlgItem(11)->IsWindowEnabled()) << "the first stored states";
+
+  EXPECT_EQ(dialog_.SetTooltip(1, 100), 0) << "no tooltip control yet";
+  EXPECT_EQ(dialog_.SetupTooltips(), 1);
+  EXPECT_NE(dialog_.GetTooltipCtrl().m_hWnd, nullptr);
+  EXPECT_EQ(dialog_.SetTooltip(99, 100), 0) << "no such control";
+  dialog_.TooltipsEnabled(0);
+  EXPECT_EQ(dialog_.IsTooltipsEnabled(), 0);
+}
+
+// A window that takes the relayed mouse messages.
+class Taker : public CWnd {
+ public:
+  BOOL PreTranslateMessage(MSG* msg) override {
+    seen.push_back(msg->message);
+    last = *msg;
+    return take;
+  }
+  std::vector<UINT> seen;
+  MSG last{};
+  BOOL take = TRUE;
+};
+
+TEST_F(DialogTexts, ModelessWindowsGetTheThreadsMouseMessages) {
+  Taker first, second;
+  EXPECT_EQ(CXCommon::XInitModeless(nullptr), 0);
+  EXPECT_EQ(CXCommon::XInitModeless(&first), 1);
+  EXPECT_EQ(CXCommon::XInitModeless(&second), 1);
+  Taker stranger;
+  EXPECT_EQ(CXCommon::XDestroyModeless(&stranger), 0) << "never registered";
+
+  CWnd* button = dialog_.GetDlgItem(1);
+  CRect rect;
+  button->GetWindowRect(&rect);
+  MOUSEHOOKSTRUCT info{};
+  info.pt = CPoint(rect.left + 3, rect.top + 4);
+  info.hwnd = button->m_hWnd;
+  EXPECT_TRUE(basekit::OfferMouseToModeless(HC_ACTION, WM_MOUSEMOVE, &info));
+  EXPECT_FALSE(basekit::OfferMouseToModeless(HC_ACTION, WM_LBUTTONDBLCLK, &info)) << "double clicks are not relayed";
+  EXPECT_FALSE(basekit::OfferMouseToModeless(HC_NOREMOVE, WM_LBUTTONDOWN, &info)) << "only messages being removed";
+  EXPECT_FALSE(basekit::OfferMouseToModeless(HC_ACTION, WM_KEYDOWN, &info));
+  EXPECT_EQ(first.seen, (std::vector<UINT>{WM_MOUSEMOVE}));
+  EXPECT_EQ(first.last.hwnd, button->m_hWnd);
+  EXPECT_EQ(first.last.lParam, MAKELPARAM(3, 4)) << "client coordinates of the window under the mouse";
+  EXPECT_EQ(first.last.pt.x, rect.left + 3);
+  EXPECT_TRUE(second.seen.empty()) << "the first window took it";
+  first.take = FALSE;
+  EXPECT_TRUE(basekit::OfferMouseToModeless(HC_ACTION, WM_RBUTTONUP, &info));
+  EXPECT_EQ(second.seen, (std::vector<UINT>{WM_RBUTTONUP})) << "offered on in list order";
+
+  EXPECT_EQ(CXCommon::XDestroyModeless(&first), 1);
+  EXPECT_EQ(CXCommon::XDestroyModeless(&second), 1);
+  second.take = FALSE;
+  EXPECT_FALSE(basekit::OfferMouseToModeless(HC_ACTION, WM_MOUSEMOVE, &info)) << "no windows left";
+  EXPECT_EQ(CXCommon::XDestroyModeless(&first), 1) << "an empty list";
+}
+
+}  // namespace
