@@ -1,9 +1,21 @@
 // The common extension classes: every exported header in one include.
 #pragma once
 
+#include "basekit_combobox.h"
+#include "basekit_common.h"
+#include "basekit_ctrlcolor.h"
+#include "basekit_dialog.h"
+#include "basekit_editbase.h"
+#include "basekit_editdouble.h"
+#include "basekit_editdoubleinplace.h"
+#include "basekit_editinplace.h"
+#include "basekit_editint.h"
 #include "basekit_ini.h"
+#include "basekit_lang.h"
 #include "basekit_lutfile.h"
 #include "basekit_objects.h"
 #include "basekit_restricted.h"
+#include "basekit_simplegraph.h"
+#include "basekit_spinbuttonctrldouble.h"
 #include "basekit_value.h"
 #include "basekit_verinfo.h"

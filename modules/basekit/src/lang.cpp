@@ -3,7 +3,6 @@
 #include "basekit_lang.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +19,6 @@
 #include <vector>
 
 #include "lang_encoding.h"
-#include "pf/path.h"
 #include "pf/profile.h"
 
 namespace {
@@ -38,34 +36,6 @@ constexpr std::int64_t kSettleNanoseconds = 2'000'000'000;
 constexpr const char* kMissing = "\n";
 
 std::int64_t Nanoseconds(const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
-
-std::string HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  struct passwd pw;
-  struct passwd* found = nullptr;
-  char buffer[4096];
-  if (getpwuid_r(getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir) return found->pw_dir;
-  return "/tmp";
-}
-
-// The file that the profile calls use for `name`: a name without a folder
-// lies in the Windows folder ($XDG_CONFIG_HOME/scanner-suite/windows); an
-// existing file whose name differs only in case is the one meant.
-std::string ProfileFilePath(const char* name) {
-  std::string path = PfPathToPosix(name);
-  if (path.empty()) return path;
-  if (path.find('/') == std::string::npos) {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const std::string config = xdg && xdg[0] == '/' ? std::string(xdg) : HomeFolder() + "/.config";
-    path = config + "/scanner-suite/windows/" + path;
-  }
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
-    std::string found = PfFindFileNoCase("", path.c_str());
-    if (!found.empty()) return found;
-  }
-  return path;
-}
 
 bool ReadAll(int fd, std::string& content, std::size_t size) {
   content.resize(size);
@@ -185,7 +155,7 @@ BOOL CXLang::GetSection(CString* section) const {
 }
 
 CString CXLang::ReadableFile() {
-  const std::string path = ProfileFilePath(m_file);
+  const std::string path = PfProfileFilePath(m_file);
   struct stat st;
   if (path.empty() || ::stat(path.c_str(), &st) != 0) {
     m_source.reset();
@@ -239,7 +209,7 @@ BOOL CXLang::TranslateString(CString* out, const char* text) {
 }
 
 BOOL CXLang::MakeFileUtf8() {
-  const std::string path = ProfileFilePath(m_file);
+  const std::string path = PfProfileFilePath(m_file);
   if (path.empty()) return 0;
   const std::optional<FileContent> file = ReadFile(path);
   if (!file || basekit::IsValidUtf8(file->bytes)) return 1;

@@ -217,3 +217,8 @@ BOOL WritePrivateProfileSectionA(LPCSTR appName, LPCSTR entries, LPCSTR fileName
     return document.WithSectionEntries(section, lines);
   });
 }
+
+std::string PfProfileFilePath(LPCSTR fileName) {
+  bool bare = false;
+  return pf::ini::ResolveFileName(fileName, &bare);
+}

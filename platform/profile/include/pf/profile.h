@@ -14,6 +14,8 @@
 // Writes replace the file atomically and keep every line they do not change.
 #pragma once
 
+#include <string>
+
 #include "pf/win_types.h"
 #include "pf_profile_export.h"
 
@@ -57,3 +59,9 @@ PF_PROFILE_API DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returned, D
 // when it is missing. Comment lines of the section are kept. A null `entries`
 // deletes the section.
 PF_PROFILE_API BOOL WritePrivateProfileSectionA(LPCSTR appName, LPCSTR entries, LPCSTR fileName);
+
+// The file the calls above use for `fileName`: a name without a folder lies
+// in the Windows folder ($XDG_CONFIG_HOME/scanner-suite/windows), both
+// separators are accepted, a drive letter is dropped, and an existing file
+// whose name differs only in case is the one meant. Empty for an empty name.
+PF_PROFILE_API std::string PfProfileFilePath(LPCSTR fileName);
