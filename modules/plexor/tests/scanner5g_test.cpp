@@ -240,6 +240,7 @@ TEST_F(Scanner5GTest, LineSizeOfTheFirstBlock) {
       {"short answer", dtGray, Answer::Residue(1, {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}), 1, kWidth * kHeight},
       {"failed", dtGray, Answer::Sense(0x2400, pf::aspi::kSenseIllegalRequest), 1, kWidth * kHeight},
       {"8-bit indexed", dtIndexed8, {}, 0, kWidth * kHeight},
+      {"4-bit indexed", dtIndexed4, {}, 0, kWidth * kHeight},
       // A line longer than a read: the estimate, never a read size of 0.
       {"above the buffer", dtGray, Answer::Data(Counts(0x1000, 0x1000, 0, 0)), 1, kWidth * kHeight, 4096},
       {"within a small buffer", dtGray, Answer::Data(Counts(0x0400, 0x0400, 0x0400, 0x0200)), 1, 3584, 4096},
