@@ -97,11 +97,14 @@ std::string FormatPosition(HWND hwnd, const UpDown* u) {
   if (StyleOf(hwnd) & UDS_NOTHOUSANDS) return digits;
   // Thousands separators, as the platform shows them.
   const bool negative = !digits.empty() && digits[0] == '-';
-  std::string magnitude = negative ? digits.substr(1) : digits;
-  for (int at = static_cast<int>(magnitude.size()) - 3; at > 0; at -= 3) {
-    magnitude.insert(static_cast<std::size_t>(at), ",");
+  const std::string magnitude = negative ? digits.substr(1) : digits;
+  std::string grouped = negative ? "-" : "";
+  const std::size_t n = magnitude.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) grouped += ',';
+    grouped += magnitude[i];
   }
-  return (negative ? "-" : "") + magnitude;
+  return grouped;
 }
 
 // The number the buddy shows (separators ignored); false when it shows none.

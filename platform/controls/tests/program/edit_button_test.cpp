@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "controls_test_support.h"
+#include "pf/clock.h"
 #include "pf/gdi_qt.h"
+#include "pf/kernel.h"
+#include "pf/thread.h"
 #include "pf/ui_qt.h"
 
 namespace {
@@ -256,6 +259,43 @@ TEST_F(ControlTest, StaticsPaintInTheParentsColoursAndTellClicksWhenAsked) {
   DestroyWindow(text);
   DeleteObject(record_.ctlBrush);
   record_.ctlBrush = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A control of another thread: its widget lives on the user-interface
+// thread, which keeps handling its messages while the other thread works.
+TEST(ControlThreads, AnEditOfAWorkerThreadWorksWhileTheUserInterfaceThreadWaits) {
+  struct Shared {
+    std::string text;
+    std::string afterTyping;
+    bool widget = false;
+  } shared;
+  HANDLE thread = PfCreateThread(
+      [&shared]() -> DWORD {
+        HWND top = CreateWindowExA(0, WC_STATICA, "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 50, nullptr, nullptr,
+                                   nullptr, nullptr);
+        HWND edit = MakeControl(WC_EDITA, ES_AUTOHSCROLL, top, 5, 5, 5, 150, 20, "前");
+        SetWindowTextA(edit, "後");
+        shared.text = TextOf(edit);
+        SetFocus(edit);
+        for (const char c : std::string("xy")) PfPostInputMessage(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+        Pump();
+        shared.afterTyping = TextOf(edit);
+        PfRunOnGuiThread([&] { shared.widget = PfWindowWidget(edit) != nullptr; }, true);
+        DestroyWindow(top);
+        return 0;
+      },
+      0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  // The user-interface thread runs the widget work the worker hands it.
+  while (MsgWaitForMultipleObjects(1, &thread, FALSE, PF_WAIT_LIMIT_MS, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) Pump();
+  CloseHandle(thread);
+  EXPECT_EQ(shared.text, "後");
+  EXPECT_EQ(shared.afterTyping, "xy後");
+  EXPECT_TRUE(shared.widget);
 }
 
 }  // namespace

@@ -224,6 +224,20 @@ TEST_F(UpDownTest, TheParentCanRefuseAStepAndTheRangeHolds) {
   EXPECT_EQ(static_cast<SHORT>(LOWORD(SendMessageA(fresh, UDM_GETPOS, 0, 0))), -32767);
 }
 
+TEST_F(UpDownTest, TheBuddyShowsThousandsSeparatorsUnlessTold) {
+  SendMessageA(updown_, UDM_SETRANGE32, static_cast<WPARAM>(-100000), 100000);
+  SendMessageA(updown_, UDM_SETPOS32, 0, 12345);
+  EXPECT_EQ(TextOf(buddy_), "12,345");
+  SendMessageA(updown_, UDM_SETPOS32, 0, -1234567);
+  EXPECT_EQ(TextOf(buddy_), "-100,000");
+  // The separators do not stop the buddy's number being read.
+  Click(true);
+  EXPECT_EQ(TextOf(buddy_), "-99,999");
+  SetWindowLongA(updown_, GWL_STYLE, GetWindowLongA(updown_, GWL_STYLE) | static_cast<LONG>(UDS_NOTHOUSANDS));
+  SendMessageA(updown_, UDM_SETPOS32, 0, 4321);
+  EXPECT_EQ(TextOf(buddy_), "4321");
+}
+
 TEST_F(UpDownTest, HoldingAnArrowRepeatsOnTheLayersClock) {
   PfManualClock clock(1000);
   PfPostInputMessage(updown_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 2));
