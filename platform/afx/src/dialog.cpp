@@ -24,12 +24,7 @@ CDialog::~CDialog() {
   if (m_hWnd) DestroyWindow();
 }
 
-CRuntimeClass* CDialog::GetThisClass() {
-  static CRuntimeClass record = {"CDialog", static_cast<int>(sizeof(CDialog)), 0xFFFF, nullptr, &CWnd::GetThisClass};
-  return &record;
-}
-
-CRuntimeClass* CDialog::GetRuntimeClass() const { return GetThisClass(); }
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 HINSTANCE CDialog::TemplateModule() const {
   HINSTANCE module = nullptr;

@@ -35,13 +35,7 @@ CGdiObject::~CGdiObject() {
   if (!m_bTemporary) DeleteObject();
 }
 
-CRuntimeClass* CGdiObject::GetThisClass() {
-  static CRuntimeClass record = {"CGdiObject", static_cast<int>(sizeof(CGdiObject)), 0xFFFF, nullptr,
-                                 &CObject::GetThisClass};
-  return &record;
-}
-
-CRuntimeClass* CGdiObject::GetRuntimeClass() const { return GetThisClass(); }
+IMPLEMENT_DYNAMIC(CGdiObject, CObject)
 
 BOOL CGdiObject::Attach(HGDIOBJ object) {
   if (!object || m_hObject) return FALSE;
@@ -176,12 +170,7 @@ CDC::~CDC() {
   if (!m_bTemporary && m_hDC) ::DeleteDC(Detach());
 }
 
-CRuntimeClass* CDC::GetThisClass() {
-  static CRuntimeClass record = {"CDC", static_cast<int>(sizeof(CDC)), 0xFFFF, nullptr, &CObject::GetThisClass};
-  return &record;
-}
-
-CRuntimeClass* CDC::GetRuntimeClass() const { return GetThisClass(); }
+IMPLEMENT_DYNAMIC(CDC, CObject)
 
 BOOL CDC::Attach(HDC dc) {
   if (!dc || m_hDC) return FALSE;

@@ -243,13 +243,7 @@ int PfAfxMessageBoxId(UINT promptId, UINT type, UINT helpId, HINSTANCE fallback)
 CCmdTarget::CCmdTarget() = default;
 CCmdTarget::~CCmdTarget() = default;
 
-CRuntimeClass* CCmdTarget::GetThisClass() {
-  static CRuntimeClass record = {"CCmdTarget", static_cast<int>(sizeof(CCmdTarget)), 0xFFFF, nullptr,
-                                 &CObject::GetThisClass};
-  return &record;
-}
-
-CRuntimeClass* CCmdTarget::GetRuntimeClass() const { return GetThisClass(); }
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 void CCmdTarget::AddEntry(Entry entry) { m_entries.push_back(std::move(entry)); }
 

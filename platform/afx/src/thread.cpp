@@ -18,13 +18,7 @@ CWinThread::~CWinThread() {
   if (State().thread == this) State().thread = nullptr;
 }
 
-CRuntimeClass* CWinThread::GetThisClass() {
-  static CRuntimeClass record = {"CWinThread", static_cast<int>(sizeof(CWinThread)), 0xFFFF, nullptr,
-                                 &CCmdTarget::GetThisClass};
-  return &record;
-}
-
-CRuntimeClass* CWinThread::GetRuntimeClass() const { return GetThisClass(); }
+IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
 DWORD CWinThread::ThreadBody() {
   State().thread = this;
@@ -207,13 +201,7 @@ CWinApp::~CWinApp() {
   if (State().thread == this) State().thread = nullptr;
 }
 
-CRuntimeClass* CWinApp::GetThisClass() {
-  static CRuntimeClass record = {"CWinApp", static_cast<int>(sizeof(CWinApp)), 0xFFFF, nullptr,
-                                 &CWinThread::GetThisClass};
-  return &record;
-}
-
-CRuntimeClass* CWinApp::GetRuntimeClass() const { return GetThisClass(); }
+IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
 BOOL CWinApp::OnIdle(LONG count) { return CWinThread::OnIdle(count); }
 

@@ -193,12 +193,7 @@ CWnd::~CWnd() {
   }
 }
 
-CRuntimeClass* CWnd::GetThisClass() {
-  static CRuntimeClass record = {"CWnd", static_cast<int>(sizeof(CWnd)), 0xFFFF, nullptr, &CCmdTarget::GetThisClass};
-  return &record;
-}
-
-CRuntimeClass* CWnd::GetRuntimeClass() const { return GetThisClass(); }
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
   if (!hwnd) return nullptr;

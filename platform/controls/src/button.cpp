@@ -331,18 +331,12 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       if (type == BS_OWNERDRAW) InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
     case WM_ERASEBKGND:
-      return 1;
     case WM_PAINT:
       if (type == BS_OWNERDRAW) {
-        PaintOwnerDrawn(hwnd, b);
-        return 0;
-      } else {
-        PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
-        EndPaint(hwnd, &ps);
-        ApplyColors(hwnd, nullptr, IsPush(type) ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
+        if (message == WM_PAINT) PaintOwnerDrawn(hwnd, b);
+        return message == WM_ERASEBKGND ? 1 : 0;
       }
-      return 0;
+      return PaintThroughWidget(hwnd, message, IsPush(type) ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
     default:
       return DefWindowProcA(hwnd, message, wParam, lParam);
   }

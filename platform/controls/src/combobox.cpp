@@ -421,14 +421,8 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (!c->edit) NotifyParent(hwnd, CBN_KILLFOCUS);
       return 0;
     case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(hwnd, &ps);
-      EndPaint(hwnd, &ps);
-      ApplyColors(hwnd, nullptr, WM_CTLCOLOREDIT);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintThroughWidget(hwnd, message, WM_CTLCOLOREDIT);
     default:
       return DefWindowProcA(hwnd, message, wParam, lParam);
   }

@@ -86,9 +86,10 @@ Colors AskColors(HWND hwnd, HDC dc, UINT ctlColorMessage);
 // the colours (user-interface thread work is marshalled).
 void ApplyColors(HWND hwnd, QWidget* widget, UINT ctlColorMessage);
 COLORREF BrushColor(HBRUSH brush, COLORREF fallback);
-
-// The font of a control as a Qt font.
-QFont FontOf(HWND hwnd);
+// WM_ERASEBKGND and WM_PAINT of a control that a Qt widget shows: the
+// widget draws; painting validates the window and takes the parent's
+// colours (`ctlColorMessage`).
+LRESULT PaintThroughWidget(HWND hwnd, UINT message, UINT ctlColorMessage);
 
 // UTF-8 texts and Qt's UTF-16 ones.
 QString ToQt(const std::string& text);

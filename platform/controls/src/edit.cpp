@@ -695,14 +695,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(hwnd, &ps);
-      EndPaint(hwnd, &ps);
-      ApplyColors(hwnd, nullptr, ColorMessage(hwnd));
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintThroughWidget(hwnd, message, ColorMessage(hwnd));
     default:
       return DefWindowProcA(hwnd, message, wParam, lParam);
   }

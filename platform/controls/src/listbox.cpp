@@ -334,14 +334,8 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       Notify(hwnd, LBN_KILLFOCUS);
       return 0;
     case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(hwnd, &ps);
-      EndPaint(hwnd, &ps);
-      ApplyColors(hwnd, nullptr, WM_CTLCOLORLISTBOX);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintThroughWidget(hwnd, message, WM_CTLCOLORLISTBOX);
     default:
       return DefWindowProcA(hwnd, message, wParam, lParam);
   }

@@ -161,8 +161,13 @@ void ApplyColors(HWND hwnd, QWidget* widget, UINT ctlColorMessage) {
   }
 }
 
-QFont FontOf(HWND hwnd) {
-  return PfQFont(reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0)));
+LRESULT PaintThroughWidget(HWND hwnd, UINT message, UINT ctlColorMessage) {
+  if (message == WM_ERASEBKGND) return 1;
+  PAINTSTRUCT ps;
+  BeginPaint(hwnd, &ps);
+  EndPaint(hwnd, &ps);
+  ApplyColors(hwnd, nullptr, ctlColorMessage);
+  return 0;
 }
 
 QString ToQt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gui_test_support.h"
 #include "pf/afxwin.h"
 
 // Handles every message waiting for the calling thread, each offered to the
@@ -30,5 +31,3 @@ class ScriptedMessageBoxes {
   std::vector<Box> boxes;
   int answer;
 };
-
-std::string TextOf(HWND window);

@@ -1,44 +1,10 @@
 // Helpers of the controls' tests.
 #include "controls_test_support.h"
 
-#include <sys/stat.h>
-
-#include <cstdlib>
-
 #include "pf/ui_qt.h"
 
-// The font library keeps a few blocks for the life of the process (the
-// application object is never deleted).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
-namespace {
-
-class OffscreenEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string runtime = std::string(tmp && *tmp ? tmp : "/tmp") + "/runtime";
-    mkdir(runtime.c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    ASSERT_TRUE(PfStartApplication());
-  }
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new OffscreenEnvironment);
-
-}  // namespace
-
 void Pump(HWND dialog) {
-  for (int round = 0; round < 3; ++round) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (dialog && IsWindow(dialog) && IsDialogMessageA(dialog, &msg)) continue;
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    PfProcessGuiEvents();
-  }
+  PumpMessages([dialog](MSG* msg) { return dialog && IsWindow(dialog) && IsDialogMessageA(dialog, msg); });
 }
 
 void PressKey(int virtualKey, HWND dialog, bool shift, bool control, bool alt) {
@@ -65,12 +31,6 @@ void TypeText(const std::string& text, HWND dialog) {
     PfPostInputMessage(focus, WM_CHAR, static_cast<unsigned char>(c), 1);
   }
   Pump(dialog);
-}
-
-std::string TextOf(HWND window) {
-  char buffer[1024] = {};
-  const int n = GetWindowTextA(window, buffer, sizeof buffer);
-  return std::string(buffer, static_cast<std::size_t>(n > 0 ? n : 0));
 }
 
 RECT ChildRect(HWND child) {

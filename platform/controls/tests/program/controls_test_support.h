@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui_test_support.h"
 #include "pf/controls.h"
 #include "pf/ui.h"
 
@@ -22,8 +23,6 @@ void PressKey(int virtualKey, HWND dialog = nullptr, bool shift = false, bool co
 // Types UTF-8 text into the focus window, a byte at a time as WM_CHAR.
 void TypeText(const std::string& text, HWND dialog = nullptr);
 
-// The window's text.
-std::string TextOf(HWND window);
 // The rectangle of a child in its parent's client coordinates.
 RECT ChildRect(HWND child);
 
