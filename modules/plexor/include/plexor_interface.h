@@ -121,9 +121,9 @@ class PLEXOR_API CSScannerInterface : public CSGenericScanner, private CSScanner
   CXStringEnum GetEventAfterSignaled() override { return CSGenericScanner::GetEventAfterSignaled(); }
 
  protected:
-  // Ends the scanner thread and waits for it. Every model calls it first
-  // in its destructor, so no action runs on a half-destroyed scanner;
-  // calling it again does nothing.
+  // Ends the scanner thread and then the read thread, waiting for each.
+  // Every model calls it first in its destructor, so no action and no device
+  // call runs on a half-destroyed scanner; calling it again does nothing.
   void StopScannerThread();
 
  private:

@@ -57,6 +57,10 @@ class PLEXOR_API CSParallelRead {
   int AllocateBuffer(int size);
 
   void RequestQuit();
+  // Ends the thread and waits until it has ended (a device call in progress
+  // finishes first); afterwards no device call is made. Called again, it
+  // does nothing.
+  void Stop();
   // Each hands a request to the thread and gives back the done event, which
   // the thread sets when the request is finished.
   void RequestReadAvailable(HANDLE* doneEvent);

@@ -15,8 +15,7 @@ CSParallelRead::CSParallelRead()
 }
 
 CSParallelRead::~CSParallelRead() {
-  RequestQuit();
-  JoinPlexorThread(m_thread, "read thread");
+  Stop();
   CloseHandle(m_doneEvent);
   CloseHandle(m_requestEvent);
 }
@@ -38,6 +37,13 @@ void CSParallelRead::Request(int code, HANDLE* doneEvent) {
 }
 
 void CSParallelRead::RequestQuit() { Request(kRequestQuit, nullptr); }
+
+void CSParallelRead::Stop() {
+  if (!m_thread) return;
+  RequestQuit();
+  JoinPlexorThread(m_thread, "read thread");
+  m_thread = nullptr;
+}
 
 void CSParallelRead::RequestReadAvailable(HANDLE* doneEvent) {
   Request(kRequestReadAvailable, doneEvent);

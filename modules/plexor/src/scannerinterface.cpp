@@ -42,10 +42,14 @@ int CSScannerInterface::SendThreadCommand(int command, void* parameter) {
 void CSScannerInterface::StopScannerThread() {
   std::lock_guard<std::mutex> guard(m_threadLock);
   m_stopped = true;
-  if (!m_scannerThread) return;
-  KillThread();
-  JoinPlexorThread(m_scannerThread, "scanner thread");
-  m_scannerThread = nullptr;
+  if (m_scannerThread) {
+    KillThread();
+    JoinPlexorThread(m_scannerThread, "scanner thread");
+    m_scannerThread = nullptr;
+  }
+  // The read thread calls the model's device operations; it ends here, while
+  // the model is still whole, and not in a base destructor after it.
+  GetReadThread()->Stop();
 }
 
 void CSScannerInterface::RunThreadCommand(int command, void* parameter) {
