@@ -14,7 +14,7 @@ namespace pf_controls {
 namespace {
 
 constexpr int kTabHeight = 20;
-constexpr int kTabPadding = 12;
+constexpr int kTabPadding = 24;
 constexpr int kMinTabWidth = 30;
 
 struct TabItem {
