@@ -179,7 +179,8 @@ void Step(HWND hwnd, UpDown* u, Half half) {
   nm.iDelta = direction * increment;
   if (NotifyParentEx(hwnd, &nm.hdr) != 0) return;  // refused
   if (!IsWindow(hwnd)) return;
-  int target = u->position + nm.iDelta;
+  // The position the parent saw, moved by the step it may have changed.
+  int target = nm.iPos + nm.iDelta;
   const int low = std::min(u->lower, u->upper), high = std::max(u->lower, u->upper);
   if (target < low || target > high) {
     if (StyleOf(hwnd) & UDS_WRAP) {

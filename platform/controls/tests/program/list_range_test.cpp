@@ -224,6 +224,16 @@ TEST_F(UpDownTest, TheParentCanRefuseAStepAndTheRangeHolds) {
   EXPECT_EQ(static_cast<SHORT>(LOWORD(SendMessageA(fresh, UDM_GETPOS, 0, 0))), -32767);
 }
 
+TEST_F(UpDownTest, TheParentCanChangeTheStep) {
+  record_.onMessage = [](const ParentRecord::Message& m) {
+    if (m.message == WM_NOTIFY && m.notifyCode == UDN_DELTAPOS) reinterpret_cast<NMUPDOWN*>(m.lParam)->iDelta *= 10;
+  };
+  Click(true);
+  EXPECT_EQ(TextOf(buddy_), "15");
+  Click(false);
+  EXPECT_EQ(TextOf(buddy_), "5");
+}
+
 TEST_F(UpDownTest, TheBuddyShowsThousandsSeparatorsUnlessTold) {
   SendMessageA(updown_, UDM_SETRANGE32, static_cast<WPARAM>(-100000), 100000);
   SendMessageA(updown_, UDM_SETPOS32, 0, 12345);
