@@ -143,3 +143,19 @@ HWND MakeControl(const char* className, DWORD style, HWND parent, int id, int x,
   return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
 }
+
+void ParentTest::SetUp() {
+  parent_ = MakeParent(&record_);
+  ASSERT_NE(parent_, nullptr);
+}
+
+void ParentTest::TearDown() {
+  DestroyWindow(parent_);
+  Pump();
+}
+
+HWND ParentTest::Make(const char* className, DWORD style, int id, const char* text, int width, int height) {
+  HWND control = MakeControl(className, style, parent_, id, 10, 10, width, height, text);
+  EXPECT_NE(control, nullptr);
+  return control;
+}

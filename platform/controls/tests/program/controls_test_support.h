@@ -62,5 +62,17 @@ struct ParentRecord {
   std::vector<std::pair<int, int>> Scrolls(UINT message) const;  // (code, position)
 };
 HWND MakeParent(ParentRecord* record, int width = 300, int height = 200);
+
+// Tests of controls on a recording parent window.
+class ParentTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  HWND Make(const char* className, DWORD style, int id = 100, const char* text = "", int width = 120,
+            int height = 24);
+
+  ParentRecord record_;
+  HWND parent_ = nullptr;
+};
 HWND MakeControl(const char* className, DWORD style, HWND parent, int id, int x = 10, int y = 10, int width = 100,
                  int height = 20, const char* text = "");

@@ -14,29 +14,13 @@
 
 namespace {
 
-class ControlTest : public ::testing::Test {
+class ControlTest : public ParentTest {
  protected:
-  void SetUp() override {
-    parent_ = MakeParent(&record_);
-    ASSERT_NE(parent_, nullptr);
-  }
-  void TearDown() override {
-    DestroyWindow(parent_);
-    Pump();
-  }
-  HWND Make(const char* className, DWORD style, int id = 100, const char* text = "") {
-    HWND control = MakeControl(className, style, parent_, id, 10, 10, 120, 24, text);
-    EXPECT_NE(control, nullptr);
-    return control;
-  }
   std::pair<DWORD, DWORD> Selection(HWND edit) {
     DWORD start = 0, end = 0;
     SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     return {start, end};
   }
-
-  ParentRecord record_;
-  HWND parent_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------

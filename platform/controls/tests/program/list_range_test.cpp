@@ -9,36 +9,20 @@
 
 namespace {
 
-class RangeTest : public ::testing::Test {
+class RangeTest : public ParentTest {
  protected:
-  void SetUp() override {
-    parent_ = MakeParent(&record_);
-    ASSERT_NE(parent_, nullptr);
-  }
-  void TearDown() override {
-    DestroyWindow(parent_);
-    Pump();
-  }
-  HWND Make(const char* className, DWORD style, int id = 100, int width = 120, int height = 24) {
-    HWND control = MakeControl(className, style, parent_, id, 10, 10, width, height);
-    EXPECT_NE(control, nullptr);
-    return control;
-  }
   std::string ItemText(HWND combo, int index) {
     char buffer[128] = {};
     SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer));
     return buffer;
   }
-
-  ParentRecord record_;
-  HWND parent_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------
 // Combo and list boxes
 
 TEST_F(RangeTest, ASortedComboBoxKeepsItemsInCaseBlindOrderWithPointerData) {
-  HWND combo = Make(WC_COMBOBOXA, CBS_DROPDOWNLIST | CBS_SORT, 100, 120, 150);
+  HWND combo = Make(WC_COMBOBOXA, CBS_DROPDOWNLIST | CBS_SORT, 100, "", 120, 150);
   for (const char* text : {"lzw", "None", "Group 4", "group 3"}) {
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   }
@@ -67,7 +51,7 @@ TEST_F(RangeTest, ASortedComboBoxKeepsItemsInCaseBlindOrderWithPointerData) {
 }
 
 TEST_F(RangeTest, TheComboBoxFieldKeepsItsHeightAndRemembersTheDroppedOne) {
-  HWND combo = Make(WC_COMBOBOXA, CBS_DROPDOWNLIST, 100, 120, 150);
+  HWND combo = Make(WC_COMBOBOXA, CBS_DROPDOWNLIST, 100, "", 120, 150);
   RECT field;
   GetWindowRect(combo, &field);
   EXPECT_EQ(field.bottom - field.top, 21);
@@ -81,7 +65,7 @@ TEST_F(RangeTest, TheComboBoxFieldKeepsItsHeightAndRemembersTheDroppedOne) {
 }
 
 TEST_F(RangeTest, KeysMoveTheSelectionOfADropDownList) {
-  HWND combo = Make(WC_COMBOBOXA, CBS_DROPDOWNLIST, 100, 120, 150);
+  HWND combo = Make(WC_COMBOBOXA, CBS_DROPDOWNLIST, 100, "", 120, 150);
   for (const char* text : {"one", "two", "three"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   SetFocus(combo);
   record_.messages.clear();
@@ -93,7 +77,7 @@ TEST_F(RangeTest, KeysMoveTheSelectionOfADropDownList) {
 }
 
 TEST_F(RangeTest, DroppingAndClosingTheListTellsTheParent) {
-  HWND combo = Make(WC_COMBOBOXA, CBS_DROPDOWNLIST, 100, 120, 150);
+  HWND combo = Make(WC_COMBOBOXA, CBS_DROPDOWNLIST, 100, "", 120, 150);
   SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
   int countAtDrop = -1;
   record_.onMessage = [&](const ParentRecord::Message& m) {
@@ -114,7 +98,7 @@ TEST_F(RangeTest, DroppingAndClosingTheListTellsTheParent) {
 }
 
 TEST_F(RangeTest, ADropDownComboEditsInItsOwnEditField) {
-  HWND combo = Make(WC_COMBOBOXA, CBS_DROPDOWN, 100, 120, 150);
+  HWND combo = Make(WC_COMBOBOXA, CBS_DROPDOWN, 100, "", 120, 150);
   HWND edit = GetWindow(combo, GW_CHILD);
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(GetDlgCtrlID(edit), 1001);
@@ -135,7 +119,7 @@ TEST_F(RangeTest, ADropDownComboEditsInItsOwnEditField) {
 }
 
 TEST_F(RangeTest, AListBoxSelectsByClickAndKeysAndNotifiesWhenAsked) {
-  HWND list = Make(WC_LISTBOXA, LBS_NOTIFY | WS_VSCROLL, 100, 120, 120);
+  HWND list = Make(WC_LISTBOXA, LBS_NOTIFY | WS_VSCROLL, 100, "", 120, 120);
   for (const char* text : {"a", "b", "c"}) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   SetFocus(list);
   PressKey(VK_DOWN);
@@ -270,7 +254,7 @@ TEST_F(UpDownTest, HoldingAnArrowRepeatsOnTheLayersClock) {
 // Trackbars, progress bars and scroll bars
 
 TEST_F(RangeTest, TrackbarKeysMoveAndEndWithEndTrack) {
-  HWND track = Make(TRACKBAR_CLASSA, TBS_HORZ, 100, 200, 30);
+  HWND track = Make(TRACKBAR_CLASSA, TBS_HORZ, 100, "", 200, 30);
   SendMessageA(track, TBM_SETRANGE, TRUE, MAKELPARAM(0, 10));
   SendMessageA(track, TBM_SETPAGESIZE, 0, 4);
   SendMessageA(track, TBM_SETPOS, TRUE, 20);
@@ -300,7 +284,7 @@ TEST_F(RangeTest, ProgressStepsWrapAroundTheRange) {
 }
 
 TEST_F(RangeTest, AScrollBarControlAsksAndTheParentMovesIt) {
-  HWND bar = Make(WC_SCROLLBARA, SBS_HORZ, 100, 200, 17);
+  HWND bar = Make(WC_SCROLLBARA, SBS_HORZ, 100, "", 200, 17);
   SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 30, 0};
   SetScrollInfo(bar, SB_CTL, &info, TRUE);
   EXPECT_EQ(GetScrollPos(bar, SB_CTL), 30);
@@ -316,7 +300,7 @@ TEST_F(RangeTest, AScrollBarControlAsksAndTheParentMovesIt) {
 // Tabs
 
 TEST_F(RangeTest, TabsAskBeforeTheyChange) {
-  HWND tab = Make(WC_TABCONTROLA, 0, 100, 240, 120);
+  HWND tab = Make(WC_TABCONTROLA, 0, 100, "", 240, 120);
   TCITEMA item{};
   item.mask = TCIF_TEXT | TCIF_PARAM;
   for (const char* text : {"一般", "詳細"}) {
@@ -351,7 +335,7 @@ TEST_F(RangeTest, TabsAskBeforeTheyChange) {
 
 TEST_F(RangeTest, ATooltipShowsAfterTheDelayAndHidesOnAClick) {
   PfManualClock clock(1000);
-  HWND button = Make(WC_BUTTONA, BS_PUSHBUTTON, 100, 80, 24);
+  HWND button = Make(WC_BUTTONA, BS_PUSHBUTTON, 100, "", 80, 24);
   HWND tooltip = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSA, nullptr, WS_POPUP, 0, 0, 0, 0,
                                  parent_, nullptr, nullptr, nullptr);
   ASSERT_NE(tooltip, nullptr);
