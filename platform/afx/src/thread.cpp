@@ -2,9 +2,28 @@
 // idle processing, ExitInstance.
 #include "afx_internal.h"
 #include "pf/kernel.h"
+#include "pf/clock.h"
 #include "pf/thread.h"
 
 using namespace pf_afx;
+
+// A user-interface thread's message queue is there.
+struct PfThreadStart {
+  void Signal() {
+    std::lock_guard<std::mutex> guard(mutex);
+    started = true;
+    cv.notify_all();
+  }
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mutex);
+    const ULONGLONG deadline = PfClockDeadline(PF_WAIT_LIMIT_MS);
+    while (!started && PfClockWaitUntil(cv, lock, deadline)) {
+    }
+  }
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool started = false;
+};
 
 // ---------------------------------------------------------------------------
 // CWinThread
@@ -23,6 +42,13 @@ IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 DWORD CWinThread::ThreadBody() {
   State().thread = this;
   m_nThreadID = GetCurrentThreadId();
+  if (!m_pfnThreadProc) {
+    // The thread's queue exists before its creator goes on, so that
+    // messages can be posted to it at once.
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  }
+  if (std::shared_ptr<PfThreadStart> start = m_pStart) start->Signal();
   DWORD code = 0;
   if (m_pfnThreadProc) {
     code = m_pfnThreadProc(m_pThreadParams);
@@ -41,17 +67,30 @@ BOOL CWinThread::CreateThread(DWORD createFlags, UINT, LPSECURITY_ATTRIBUTES) {
   // The thread object is the thread's: with auto-delete it goes when the
   // thread ends.
   CWinThread* self = this;
+  if (!m_pfnThreadProc) m_pStart = std::make_shared<PfThreadStart>();
+  // Made suspended, so that the handle is kept before the thread can end
+  // and (with auto-delete) take the object with it.
   m_hThread = PfCreateThread(
       [self]() -> DWORD {
         const DWORD code = self->ThreadBody();
         if (self->m_bAutoDelete) self->Delete();
         return code;
       },
-      createFlags, nullptr);
-  return m_hThread ? TRUE : FALSE;
+      createFlags | CREATE_SUSPENDED, &m_nThreadID);
+  if (!m_hThread) return FALSE;
+  if (!(createFlags & CREATE_SUSPENDED)) ResumeThread();
+  return TRUE;
 }
 
-DWORD CWinThread::ResumeThread() { return ::ResumeThread(m_hThread); }
+DWORD CWinThread::ResumeThread() {
+  // A user-interface thread is resumed once it can take messages. With
+  // auto-delete the object may be gone as soon as the thread has started:
+  // the start record is held here.
+  std::shared_ptr<PfThreadStart> start = m_pStart;
+  const DWORD previous = ::ResumeThread(m_hThread);
+  if (start && previous == 1) start->Wait();
+  return previous;
+}
 DWORD CWinThread::SuspendThread() { return ::SuspendThread(m_hThread); }
 
 BOOL CWinThread::PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -62,11 +101,7 @@ BOOL CWinThread::InitInstance() { return FALSE; }
 
 CWnd* CWinThread::GetMainWnd() { return m_pActiveWnd ? m_pActiveWnd : m_pMainWnd; }
 
-void CWinThread::Delete() {
-  // The handle stays with whoever waits on it; the object goes.
-  m_hThread = nullptr;
-  delete this;
-}
+void CWinThread::Delete() { delete this; }
 
 BOOL CWinThread::IsIdleMessage(MSG* msg) {
   // Mouse moves that change nothing and the caret's timer do not end idle

@@ -602,6 +602,9 @@ class PF_AFX_API CWinThread : public CCmdTarget {
 
  private:
   DWORD ThreadBody();
+  // Set when a user-interface thread has its queue; shared with the thread,
+  // which may outlive the object.
+  std::shared_ptr<struct PfThreadStart> m_pStart;
 };
 
 PF_AFX_API CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority = 0, UINT stackSize = 0,

@@ -6,6 +6,9 @@
 #include "afx_test_ids.h"
 #include "afx_test_support.h"
 #include "pf/afxdlgs.h"
+#include "pf/clock.h"
+#include "pf/kernel.h"
+#include "pf/thread.h"
 
 namespace {
 
@@ -259,6 +262,106 @@ TEST(ToolTip, AToolsTextComesFromTheStringResources) {
   EXPECT_STREQ(text, "別");
   tips.DestroyWindow();
   dialog.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Threads
+
+class CountingThread : public CWinThread {
+  DECLARE_DYNCREATE(CountingThread)
+ public:
+  BOOL InitInstance() override {
+    // A message posted to the thread reaches its table before the loop idles.
+    PostThreadMessageA(GetCurrentThreadId(), WM_APP + 1, 20, 0);
+    return TRUE;
+  }
+  BOOL OnIdle(LONG count) override {
+    if (count == 0 && received) PostQuitMessage(received);
+    return FALSE;
+  }
+  int ExitInstance() override { return CWinThread::ExitInstance() + 1; }
+  void OnApp(WPARAM wParam, LPARAM) { received = static_cast<int>(wParam); }
+  CountingThread() { HandleThreadMessage(WM_APP + 1, &CountingThread::OnApp); }
+  int received = 0;
+};
+IMPLEMENT_DYNCREATE(CountingThread, CWinThread)
+
+UINT Worker(LPVOID parameter) { return *static_cast<UINT*>(parameter) * 2; }
+
+TEST(Threads, AUserInterfaceThreadRunsItsLoopAndEndsWithItsExitCode) {
+  CWinThread* thread = AfxBeginThread(RUNTIME_CLASS(CountingThread), 0, 0, CREATE_SUSPENDED);
+  ASSERT_NE(thread, nullptr);
+  EXPECT_NE(thread->m_nThreadID, 0u);
+  thread->m_bAutoDelete = FALSE;
+  thread->ResumeThread();
+  ASSERT_EQ(WaitForSingleObject(thread->m_hThread, PF_WAIT_LIMIT_MS), WAIT_OBJECT_0);
+  DWORD code = 0;
+  ASSERT_TRUE(GetExitCodeThread(thread->m_hThread, &code));
+  EXPECT_EQ(code, 21u);
+  delete thread;
+}
+
+TEST(Threads, AWorkerThreadReturnsItsFunctionsResult) {
+  UINT value = 21;
+  CWinThread* thread = AfxBeginThread(&Worker, &value, 0, 0, CREATE_SUSPENDED);
+  ASSERT_NE(thread, nullptr);
+  thread->m_bAutoDelete = FALSE;
+  thread->ResumeThread();
+  ASSERT_EQ(WaitForSingleObject(thread->m_hThread, PF_WAIT_LIMIT_MS), WAIT_OBJECT_0);
+  DWORD code = 0;
+  GetExitCodeThread(thread->m_hThread, &code);
+  EXPECT_EQ(code, 42u);
+  delete thread;
+}
+
+TEST(Threads, AnAutoDeletingThreadGoesByItself) {
+  UINT value = 1;
+  // Nothing to wait for: the object and its handle go when the thread ends
+  // (the sanitizers see what would be left over).
+  ASSERT_NE(AfxBeginThread(&Worker, &value), nullptr);
+}
+
+class StartingApp : public CWinApp {
+ public:
+  explicit StartingApp(BOOL start) : start_(start) {}
+  BOOL InitInstance() override {
+    initialised = true;
+    if (!start_) return FALSE;
+    m_pMainWnd = &main;
+    main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+    PostQuitMessage(4);
+    return TRUE;
+  }
+  int ExitInstance() override {
+    if (main.m_hWnd) main.DestroyWindow();
+    return CWinApp::ExitInstance();
+  }
+  int Run() override {
+    ran = true;
+    return CWinApp::Run();
+  }
+  bool initialised = false;
+  bool ran = false;
+  CWnd main;
+
+ private:
+  BOOL start_;
+};
+
+TEST(Application, WinMainRunsOnlyAnApplicationThatStarted) {
+  {
+    StartingApp app(FALSE);
+    EXPECT_EQ(AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW), 0);
+    EXPECT_TRUE(app.initialised);
+    EXPECT_FALSE(app.ran);
+  }
+  StartingApp app(TRUE);
+  EXPECT_EQ(AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW), 4);
+  EXPECT_TRUE(app.ran);
 }
 
 }  // namespace
