@@ -8,10 +8,6 @@
 
 #include "pf/ui_qt.h"
 
-// The font library keeps a few blocks for the life of the process (the
-// application object is never deleted).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 
 class OffscreenEnvironment : public ::testing::Environment {
