@@ -17,13 +17,18 @@
 // program (weak, so a program may still bring its own):
 // - the font library keeps a few blocks for the life of the process (the
 //   window layer's application object is never deleted);
-// - Qt converts large images on threads of its pool, synchronised inside Qt
-//   where the race detector cannot see it.
+// - Qt paints and converts large images on threads of its pool, synchronised
+//   inside Qt's own (uninstrumented) libraries where the race detector cannot
+//   see it; reports whose frames lie in those libraries are not the suite's.
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
 extern "C" __attribute__((weak)) const char* __tsan_default_suppressions() {
-  return "race:QImageData::~QImageData\n";
+  return "race:QImageData::~QImageData\n"
+         "race:libQt6Core.so\n"
+         "race:libQt6Gui.so\n"
+         "race:libQt6Widgets.so\n"
+         "called_from_lib:libQt6Gui.so\n";
 }
 
 namespace {
