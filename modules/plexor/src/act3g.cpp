@@ -85,14 +85,8 @@ PLEXOR_ACTION(Act3GCheckMediaPresent);
 #undef PLEXOR_ACTION
 
 void Act3GInitialize::Execute(std::intptr_t) {
-  CS3GScanner& scanner = Scanner();
-  if (!m_info->GetScanDataBuffer()) {
-    const int size = scanner.GetAttribute(naBufferSize);
-    m_info->CreateScanDataBuffer(GetPlexorBufferCount(), size);
-    scanner.GetReadThread()->AllocateBuffer(size);
-  }
-  scanner.SetScanDataBuffer(m_info->GetScanDataBuffer());
-  scanner.CheckWarmingUp(1);
+  PlexorAttachScanDataBuffer(Scanner(), *m_info);
+  Scanner().CheckWarmingUp(1);
 }
 
 void Act3GNone::Execute(std::intptr_t) {}

@@ -100,14 +100,8 @@ PLEXOR_ACTION(Act4GCheckMediaPresent);
 #undef PLEXOR_ACTION
 
 void Act4GInitialize::Execute(std::intptr_t) {
-  CS4GScanner& scanner = Scanner();
-  if (!m_info->GetScanDataBuffer()) {
-    const int size = scanner.GetAttribute(naBufferSize);
-    m_info->CreateScanDataBuffer(GetPlexorBufferCount(), size);
-    scanner.GetReadThread()->AllocateBuffer(size);
-  }
-  scanner.SetScanDataBuffer(m_info->GetScanDataBuffer());
-  scanner.CheckWarmingUp(1);
+  PlexorAttachScanDataBuffer(Scanner(), *m_info);
+  Scanner().CheckWarmingUp(1);
 }
 
 void Act4GNone::Execute(std::intptr_t) {}

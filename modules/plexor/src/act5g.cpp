@@ -113,14 +113,8 @@ PLEXOR_ACT5G(Act5GCheckMediaPresent)
 #undef PLEXOR_ACT5G
 
 void Act5GInitialize::Execute(std::intptr_t) {
-  CS5GScanner* scanner = Scanner();
-  if (!Ring()) {
-    const int size = scanner->GetAttribute(naBufferSize);
-    m_info->CreateScanDataBuffer(GetPlexorBufferCount(), size);
-    scanner->GetReadThread()->AllocateBuffer(size);
-  }
-  scanner->SetScanDataBuffer(Ring());
-  scanner->CheckWarmingUp(1);
+  PlexorAttachScanDataBuffer(*Scanner(), *m_info);
+  Scanner()->CheckWarmingUp(1);
 }
 
 void Act5GNone::Execute(std::intptr_t) {}

@@ -9,6 +9,15 @@
 // scanner generation takes its ring size from here.
 int GetPlexorBufferCount();
 
+class CSActionInfo;
+class CSScannerInterface;
+
+// The initialise step every generation shares: makes the scanner's ring
+// (GetPlexorBufferCount blocks of naBufferSize bytes) and the read thread's
+// buffer when the action info has no ring yet, and hands the ring to the
+// scanner.
+void PlexorAttachScanDataBuffer(CSScannerInterface& scanner, CSActionInfo& info);
+
 // Holds a kernel mutex for one scope.
 class PlexorLock {
  public:

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "pf/debug_output.h"
+#include "plexor_actioninfo.h"
+#include "plexor_internal.h"
 
 namespace {
 
@@ -184,4 +186,13 @@ eScannerCategory CSScannerInterface::GetScannerCategory() const {
   }
   if (GetAttribute(naCopy) != 0) return scWideBWCopy;
   return GetAttribute(naFast) != 0 ? scWideBWFast : scWideBW;
+}
+
+void PlexorAttachScanDataBuffer(CSScannerInterface& scanner, CSActionInfo& info) {
+  if (!info.GetScanDataBuffer()) {
+    const int size = scanner.GetAttribute(naBufferSize);
+    info.CreateScanDataBuffer(GetPlexorBufferCount(), size);
+    scanner.GetReadThread()->AllocateBuffer(size);
+  }
+  scanner.SetScanDataBuffer(info.GetScanDataBuffer());
 }
