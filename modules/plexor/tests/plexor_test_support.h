@@ -12,8 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "pf/clock.h"
 #include "pf/kernel.h"
 #include "plexor.h"
+#include "plexor_genericscanner.h"
 
 namespace plexor_test {
 
@@ -66,10 +68,53 @@ class TestThread {
   HANDLE handle_;
 };
 
+// Moves the manual clock on in small steps whenever a thread waits on it, so
+// the scanner's short settling pauses and the client's read waits pass
+// without real time going by.
+class ClockPump {
+ public:
+  explicit ClockPump(PfManualClock& clock, DWORD step = kStep)
+      : clock_(clock), step_(step), thread_([this] {
+          while (!stop_) {
+            if (clock_.PendingWaits() > 0) clock_.Advance(step_);
+            else std::this_thread::yield();
+          }
+        }) {}
+  ~ClockPump() {
+    stop_ = true;
+    thread_.Join();
+  }
+  ClockPump(const ClockPump&) = delete;
+  ClockPump& operator=(const ClockPump&) = delete;
+  static constexpr DWORD kStep = 50;
+
+ private:
+  PfManualClock& clock_;
+  const DWORD step_;
+  std::atomic<bool> stop_{false};
+  TestThread thread_;
+};
+
 // Spins (yielding) until `condition` holds: a handshake with another thread,
 // not a timing assumption.
 inline void WaitUntil(const std::function<bool()>& condition) {
   while (!condition()) std::this_thread::yield();
+}
+
+// The scanner thread's part, for a scanner whose state machine a test drives
+// on its own thread (no scanner thread runs): waits for the handle the
+// machine waits on (a read, the read thread's window, room in the ring);
+// false when there is none or the wait failed.
+inline bool WaitForMachineHandle(const CSGenericScanner& scanner) {
+  HANDLE handle = scanner.GetScannerThreadSemaphore();
+  return handle != INVALID_HANDLE_VALUE && WaitForSingleObject(handle, INFINITE) == WAIT_OBJECT_0;
+}
+// ... then hands the machine the event of that handle and runs it.
+inline bool FinishMachineWait(CSGenericScanner& scanner) {
+  if (!WaitForMachineHandle(scanner)) return false;
+  scanner.SendEvent(scanner.GetEventAfterSignaled(), 0);
+  scanner.ProcessPendingEvents();
+  return true;
 }
 
 // An ordered record of what the actions did, safe across threads.

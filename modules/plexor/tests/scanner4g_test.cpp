@@ -98,30 +98,6 @@ std::vector<BYTE> RgbPage(int width, int height) {
   return page;
 }
 
-// Moves the manual clock on in small steps whenever a thread waits on it, so
-// the scanner's short settling pauses and the client's read waits pass
-// without real time going by.
-class ClockPump {
- public:
-  explicit ClockPump(PfManualClock& clock)
-      : clock_(clock), thread_([this] {
-          while (!stop_) {
-            if (clock_.PendingWaits() > 0) clock_.Advance(kStep);
-            else std::this_thread::yield();
-          }
-        }) {}
-  ~ClockPump() {
-    stop_ = true;
-    thread_.Join();
-  }
-  static constexpr DWORD kStep = 50;
-
- private:
-  PfManualClock& clock_;
-  std::atomic<bool> stop_{false};
-  TestThread thread_;
-};
-
 // A bilevel page: black where (x / 3 + y) % 5 is 0.
 constexpr int kBilevelWidth = 100;
 constexpr int kBilevelHeight = 50;
@@ -431,6 +407,33 @@ TEST_F(Scanner4GTest, ADroppedScanFromLineRequestIsNotLost) {
   ASSERT_EQ(model_->StartScan(), 1);
   EXPECT_EQ(Heard(2), (std::vector<int>{NOTIFY_WARMING_UP.Id(), NOTIFY_WARMING_UP.Id()}));
   EXPECT_EQ(Count(kOpObjectPosition), 0u);
+}
+
+// The simulated scanner "Demo" delivers nothing: between its empty reads the
+// scan waits on the clock (standing still, nothing moves on), and it still
+// takes the next command, which stops the scan.
+TEST(Scanner4GDemoTest, ADemoScanIdlesAndStillTakesCommands) {
+  PfManualClock clock(1000);
+  std::unique_ptr<CSScannerInterface> demo(CreatePlexorModel(PlexorModel::Color4G, CSBasicScanner::kSimulatedDevice));
+  ASSERT_NE(demo, nullptr);
+  RecordingCallback callback;
+  demo->SetCallback(&callback);
+  const auto heard = [&](std::size_t count) {
+    WaitUntil([&] { return callback.Ids().size() >= count; });
+    return callback.Ids();
+  };
+  ASSERT_EQ(demo->Initialize(), 1);
+  ASSERT_EQ(heard(1), (std::vector<int>{NOTIFY_READY.Id()}));
+  ASSERT_EQ(demo->StartScan(), 1);
+  ASSERT_EQ(heard(2).back(), NOTIFY_SCAN_STARTED.Id());
+  clock.WaitForPendingWaits(1);  // the read thread rests after the empty read
+  ASSERT_EQ(demo->Unload(), 1);
+  {
+    ClockPump pump(clock);
+    EXPECT_EQ(heard(4), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id(),
+                                          NOTIFY_READY.Id()}));
+  }
+  demo.reset();
 }
 
 }  // namespace

@@ -1,0 +1,618 @@
+// The generation-4 state machine driven step by step on the test thread,
+// over the emulated scanner and the manual clock: no scanner thread runs, so
+// every state can be read between two events. The read thread still does
+// the device reads; the test hands the machine the event of each finished
+// wait, as the scanner thread would.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pf/clock.h"
+#include "pf/sync.h"
+#include "plexor_bus_fixture.h"
+#include "plexor_buffer.h"
+#include "plexor_scanner4g.h"
+#include "plexor_sinks.h"
+#include "plexor_test_support.h"
+
+namespace {
+
+using namespace plexor_test;
+using pf::aspi::kOpGetBufferStatus;
+using pf::aspi::kOpObjectPosition;
+using pf::aspi::kOpRead;
+using pf::aspi::kOpScan;
+using pf::aspi::kOpSetWindow;
+using pf::aspi::kOpTestUnitReady;
+using pf::aspi::kSenseNotReady;
+
+// Where the scan direction lies in the SET WINDOW data.
+constexpr std::size_t kWindowDirection = 50;
+// Marks in a list of rows taken from the ring.
+constexpr int kEnd = -1;
+constexpr int kForeign = -2;
+
+// A client sink that notes, with each notification, the state the machine
+// was in when it was sent.
+class StateRecordingCallback : public CSCallback {
+ public:
+  void Watch(const CSStateMachine* machine) { machine_ = machine; }
+  void Notify(CXStringEnum notification) override {
+    std::lock_guard<std::mutex> guard(mutex_);
+    heard_.emplace_back(notification.Id(), machine_ ? machine_->GetState().Id() : -1);
+  }
+  std::vector<int> Ids() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    std::vector<int> ids;
+    for (const auto& h : heard_) ids.push_back(h.first);
+    return ids;
+  }
+  std::vector<std::pair<int, int>> WithStates() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return heard_;
+  }
+  void Clear() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    heard_.clear();
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  const CSStateMachine* machine_ = nullptr;
+  std::vector<std::pair<int, int>> heard_;
+};
+
+std::vector<int> Ids(std::initializer_list<CXStringEnum> notifications) {
+  std::vector<int> ids;
+  for (const CXStringEnum& n : notifications) ids.push_back(n.Id());
+  return ids;
+}
+
+// Rows first to last (both included, either way round).
+std::vector<int> Rows(int first, int last) {
+  std::vector<int> rows;
+  for (int y = first;; y += first <= last ? 1 : -1) {
+    rows.push_back(y);
+    if (y == last) break;
+  }
+  return rows;
+}
+std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class Scanner4GMachineTest : public BusTest {
+ protected:
+  static constexpr int kWidth = 64;   // pixels: one grey line is 64 bytes
+  static constexpr int kHeight = 200;  // lines
+  static constexpr DWORD kBufferSize = 4096;  // the scanner's buffer: 64 grey lines
+  static constexpr int kLinesPerBlock = static_cast<int>(kBufferSize) / kWidth;
+  static constexpr LONG kDpi = 300;
+
+  void TearDown() override {
+    BusTest::TearDown();
+    unsetenv("NUM_PLEXOR_BUFFERS");
+  }
+
+  // The grey page: row y, column x holds (5y + 3x) mod 256, so every row of
+  // the page is told apart from the others by its first byte.
+  static BYTE Pixel(int x, int y) { return static_cast<BYTE>((5 * y + 3 * x) & 0xFF); }
+  static std::vector<BYTE> GreyPage() {
+    const std::string header = "P5\n" + std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n255\n";
+    std::vector<BYTE> page(header.begin(), header.end());
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) page.push_back(Pixel(x, y));
+    return page;
+  }
+
+  // A generation-4 colour scanner with the grey page and a small buffer,
+  // initialised and ready, with a grey window over the page (top line
+  // `top`, `length` lines; 0: the whole page). `ringBlocks` sets the ring's
+  // size.
+  void Open(const char* ringBlocks = nullptr, int top = 0, int length = 0) {
+    if (ringBlocks) setenv("NUM_PLEXOR_BUFFERS", ringBlocks, 1);
+    device_ = AddScanner(3, ScannerPreset::Gen4Colour);
+    std::string error;
+    ASSERT_TRUE(device_->SetImage(GreyPage(), error)) << error;
+    std::vector<BYTE> c1 = device_->InquiryPage(0xC1);
+    ASSERT_GE(c1.size(), 28u);
+    for (int i = 0; i < 4; ++i) c1[24 + static_cast<std::size_t>(i)] = static_cast<BYTE>(kBufferSize >> (24 - 8 * i));
+    device_->SetInquiryPage(0xC1, c1);
+    OpenLibrary();
+    scanner_ = dynamic_cast<CS4GScanner*>(OpenModel(3, PlexorModel::Color4G));
+    ASSERT_NE(scanner_, nullptr);
+    ASSERT_EQ(scanner_->GetAttribute(naBufferSize), static_cast<int>(kBufferSize));
+    callback_.Watch(scanner_);
+    scanner_->SetCallback(&callback_);
+    scanner_->SetScanInputDevice(&input_);
+    ApplyWindow(top, length ? length : kHeight - top);
+    scanner_->CmdInitialize();
+    Run();
+    ASSERT_EQ(scanner_->GetState(), S_READY);
+    callback_.Clear();
+    device_->ClearLog();
+  }
+  void ApplyWindow(int top, int length) {
+    CSGraytoneOptionSet* set = nullptr;
+    ASSERT_EQ(scanner_->CreateOptionSet(&set), 1);
+    std::unique_ptr<CSGraytoneOptionSet> owned(set);
+    set->GetXResolution().m_Value = kDpi;
+    set->GetYResolution().m_Value = kDpi;
+    set->GetX().m_Value = CXValue::From1200(0);
+    set->GetY().m_Value = CXValue::From1200(top * 1200 / kDpi);
+    set->GetWidth().m_Value = CXValue::From1200(kWidth * 1200 / kDpi);
+    set->GetLength().m_Value = CXValue::From1200(length * 1200 / kDpi);
+    ASSERT_EQ(scanner_->ApplyOptionSet(set), 1);
+  }
+
+  // ---- The scanner thread's part, done by the test.
+  void Run() { scanner_->ProcessPendingEvents(); }
+  // Waits for the handle the machine waits on and hands it its event.
+  void Finish() { ASSERT_TRUE(FinishMachineWait(*scanner_)); }
+  // Waits for the read in flight without telling the machine.
+  void FinishRead() { ASSERT_TRUE(WaitForMachineHandle(*scanner_)); }
+  // Time passes in steps of 100 ms, the timers ticking after each.
+  void Tick(DWORD milliseconds) {
+    for (DWORD passed = 0; passed < milliseconds; passed += CSStateMachine::kMinTickInterval) {
+      clock_.Advance(CSStateMachine::kMinTickInterval);
+      scanner_->EventTimerTick();
+      Run();
+    }
+  }
+  // Loaded, window sent, SCAN sent: the first read is in flight.
+  void StartScan() {
+    scanner_->CmdStartScan();
+    Run();
+    ASSERT_EQ(scanner_->GetState(), S_SCAN_START_PENDING);
+    Finish();
+    ASSERT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+  }
+
+  // ---- What the scanner received.
+  std::size_t Count(BYTE opcode) const { return device_->LogOf(opcode).size(); }
+  std::size_t ImageReads() const {
+    std::size_t n = 0;
+    for (const auto& c : device_->LogOf(kOpRead)) n += c.cdb[2] == 0;
+    return n;
+  }
+  static DWORD Length(const pf::aspi::Command& c) { return (DWORD{c.cdb[6]} << 16) | (DWORD{c.cdb[7]} << 8) | c.cdb[8]; }
+  // The commands that move the scan on, in order (image reads only).
+  std::vector<BYTE> Opcodes() const {
+    std::vector<BYTE> opcodes;
+    for (const auto& c : device_->Log()) {
+      const BYTE op = c.Opcode();
+      if (op == kOpSetWindow || op == kOpObjectPosition || op == kOpTestUnitReady || op == kOpScan ||
+          (op == kOpRead && c.cdb[2] == 0))
+        opcodes.push_back(op);
+    }
+    return opcodes;
+  }
+  BYTE WindowDirection() const {
+    const std::vector<BYTE> window = device_->Window();
+    return window.size() > kWindowDirection ? window[kWindowDirection] : 0xFF;
+  }
+
+  // ---- The client's part: the rows of up to `blocks` blocks of the ring,
+  // as page row numbers, kEnd for the end block (never waits).
+  std::vector<int> TakeRows(int blocks = 1000) {
+    std::vector<int> rows;
+    CSScanDataBuffer* ring = scanner_->GetScanDataBuffer();
+    for (; blocks > 0 && ring->GetNumBuffersInUse() > 0; --blocks) {
+      std::vector<BYTE> block(static_cast<std::size_t>(ring->GetBlockSize()));
+      int length = 0;
+      eBlockType type{};
+      eDirection direction{};
+      const int got = ring->Read(block.data(), static_cast<int>(block.size()), &length, &type, &direction);
+      if (got < 0) rows.push_back(kEnd);
+      if (got <= 0) continue;
+      for (int at = 0; at + kWidth <= length; at += kWidth) rows.push_back(RowOf(&block[static_cast<std::size_t>(at)]));
+      if (length % kWidth != 0) rows.push_back(kForeign);
+    }
+    return rows;
+  }
+  static int RowOf(const BYTE* line) {
+    for (int y = 0; y < kHeight; ++y) {
+      bool same = true;
+      for (int x = 0; x < kWidth && same; ++x) same = line[x] == Pixel(x, y);
+      if (same) return y;
+    }
+    return kForeign;
+  }
+  std::size_t WidthReports() const {
+    const std::vector<std::string> calls = input_.Calls();
+    return static_cast<std::size_t>(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("width ", 0) == 0; }));
+  }
+
+  PfManualClock clock_{10000};
+  StateRecordingCallback callback_;
+  RecordingInputDevice input_;
+  std::shared_ptr<EmulatedScanner> device_;
+  CS4GScanner* scanner_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// The data pump.
+
+// A ring with no free block parks the scan in S_SCAN_READ without asking
+// for more; once the client frees a block the same block is offered again
+// (a new pass of the pump, which counts it once more: the line size stays
+// that of the first block), and the page arrives whole, in order, once.
+TEST_F(Scanner4GMachineTest, AFullRingParksTheScanUntilTheClientFreesABlock) {
+  Open("2");
+  StartScan();
+  Finish();
+  Finish();
+  ASSERT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+  ASSERT_EQ(scanner_->GetScanDataBuffer()->GetNumBuffersInUse(), 2);
+
+  {
+    // The third block waits for room as long as a write may, then gives up.
+    TestThread machine([this] { Finish(); });
+    clock_.WaitForPendingWaits(1);
+    EXPECT_FALSE(machine.Ended());
+    clock_.Advance(CS4GScanner::kRingWriteWait);
+  }
+  scanner_->EventTimerTick();
+  EXPECT_EQ(scanner_->GetState(), S_SCAN_READ);
+  EXPECT_EQ(ImageReads(), 3u) << "no read while the ring is full";
+  EXPECT_EQ(scanner_->GetScannerThreadSemaphore(), scanner_->GetScanDataBuffer()->GetRoomEventHandle());
+  EXPECT_EQ(scanner_->GetEventAfterSignaled(), E_BUFFER_SPACE);
+
+  // A read event meanwhile changes nothing.
+  scanner_->SendEvent(E_READ, 0);
+  Run();
+  EXPECT_EQ(scanner_->GetState(), S_SCAN_READ);
+  EXPECT_EQ(ImageReads(), 3u);
+
+  std::vector<int> rows = TakeRows(1);
+  Finish();  // E_BUFFER_SPACE: the parked block goes in, the next read goes out
+  EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+  WaitUntil([&] { return ImageReads() >= 4; });
+  EXPECT_EQ(ImageReads(), 4u);
+  EXPECT_EQ(scanner_->GetScanDataBuffer()->GetNumBuffersInUse(), 2);
+  rows = rows + TakeRows();
+  Finish();  // the rest of the page
+  Finish();  // past the end
+  EXPECT_EQ(scanner_->GetState(), S_READY);
+  rows = rows + TakeRows();
+
+  EXPECT_EQ(rows, Rows(0, kHeight - 1) + std::vector<int>{kEnd});
+  EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_SCAN_STARTED, NOTIFY_SCAN_STOPPED}));
+  EXPECT_EQ(WidthReports(), 1u) << "the block offered again is not a first block";
+  const std::vector<pf::aspi::Command> reads = device_->LogOf(kOpRead);
+  for (std::size_t i = 0; i < reads.size(); ++i) EXPECT_EQ(Length(reads[i]), kBufferSize) << "read " << i;
+}
+
+// ---------------------------------------------------------------------------
+// The start of a scan.
+
+// The read thread's SET WINDOW that takes longer than the start-scan timer
+// gives one delay notice, however long it takes; one within the period none.
+TEST_F(Scanner4GMachineTest, ASlowWindowGivesOneDelayNotice) {
+  const struct {
+    DWORD delay;
+    std::vector<int> heard;
+  } cases[] = {
+      {400, Ids({NOTIFY_SCAN_STARTED})},
+      {600, Ids({NOTIFY_OP_DELAYED, NOTIFY_SCAN_STARTED})},
+      {3000, Ids({NOTIFY_OP_DELAYED, NOTIFY_SCAN_STARTED})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.delay);
+    TearDown();
+    SetUp();
+    Open();
+    device_->Queue(kOpSetWindow, Answer::Delayed(c.delay));
+    scanner_->CmdStartScan();
+    Run();
+    ASSERT_EQ(scanner_->GetState(), S_SCAN_START_PENDING);
+    clock_.WaitForPendingWaits(2);  // the answer and the transport wait for the clock
+    Tick(c.delay);
+    EXPECT_EQ(scanner_->GetState(), S_SCAN_START_PENDING);
+    Finish();
+    EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+    Tick(2000);  // the timer is stopped: no later notice
+    EXPECT_EQ(callback_.Ids(), c.heard);
+    EXPECT_EQ(Count(kOpSetWindow), 2u);
+    EXPECT_EQ(Count(kOpScan), 1u);
+    FinishRead();
+  }
+}
+
+// A load while the start is pending ends the start without loading; the
+// late window completion is dropped and nothing is scanned, and the scanner
+// can scan again.
+TEST_F(Scanner4GMachineTest, ALoadWhileTheStartIsPendingAbortsTheStart) {
+  Open();
+  device_->Queue(kOpSetWindow, Answer::Delayed(1000));
+  scanner_->CmdStartScan();
+  Run();
+  ASSERT_EQ(scanner_->GetState(), S_SCAN_START_PENDING);
+  scanner_->CmdLoad();
+  Run();
+  EXPECT_EQ(scanner_->GetState(), S_READY);
+  EXPECT_EQ(callback_.WithStates(), (std::vector<std::pair<int, int>>{{NOTIFY_READY.Id(), S_SCAN_START_PENDING.Id()}}));
+  EXPECT_EQ(scanner_->IsEventTimerRunning(), 0) << "the start-scan timer is stopped";
+  EXPECT_EQ(Count(kOpObjectPosition), 1u) << "only the scan's own load";
+
+  clock_.WaitForPendingWaits(2);
+  Tick(1000);
+  Finish();  // the window is through: E_READY in S_READY has no row
+  EXPECT_EQ(scanner_->GetState(), S_READY);
+  EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_READY}));
+  EXPECT_EQ(Count(kOpScan), 0u);
+  EXPECT_EQ(ImageReads(), 0u);
+
+  StartScan();
+  EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_READY, NOTIFY_SCAN_STARTED}));
+  FinishRead();
+}
+
+// ---------------------------------------------------------------------------
+// Commands that most states do not take.
+
+// Eject is taken in S_READY alone; a card load in no state. Neither sends a
+// command nor a notice where it is not taken, nor changes the state.
+TEST_F(Scanner4GMachineTest, EjectOnlyWhenReadyAndCardLoadNever) {
+  Open();
+  const CXStringEnum states[] = {S_START,        S_WARMING_UP,          S_SCAN_LOAD,           S_SCAN_READ,
+                                 S_SCAN_READ_PENDING, S_READY,         S_SCAN_LOAD_PENDING,   S_LOADING,
+                                 S_LOAD_PENDING, S_UNLOADING,          S_UNLOAD_PENDING,      S_EJECTING,
+                                 S_LOADING_CARD, S_REQ_FORWARD_PENDING, S_REQ_BACKWARD_PENDING,
+                                 S_REQ_SCAN_FROM_LINE_PENDING, S_SCAN_START_PENDING, S_WAITING_FOR_MEDIA};
+  for (const CXStringEnum& state : states) {
+    for (const CXStringEnum& event : {E_CMD_EJECT, E_CMD_LOAD_ACS_CARD}) {
+      SCOPED_TRACE(std::string(static_cast<const char*>(state)) + " " + static_cast<const char*>(event));
+      scanner_->SetState(state);
+      device_->ClearLog();
+      callback_.Clear();
+      scanner_->SendEvent(event, 0);
+      Run();
+      if (state == S_READY && event == E_CMD_EJECT) {
+        EXPECT_EQ(scanner_->GetState(), S_EJECTING);
+        EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{0, 0xFFFFFF}));
+        Tick(1000);
+        EXPECT_EQ(scanner_->GetState(), S_READY);
+        EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_READY}));
+        EXPECT_EQ(Opcodes(), (std::vector<BYTE>{kOpObjectPosition, kOpTestUnitReady}));
+      } else {
+        EXPECT_EQ(scanner_->GetState(), state);
+        EXPECT_TRUE(device_->Log().empty());
+        EXPECT_TRUE(callback_.Ids().empty());
+        EXPECT_EQ(scanner_->IsEventTimerRunning(), 0);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Waiting for media.
+
+// The medium is reported while the machine is still waiting for it; the
+// machine is ready right after.
+TEST_F(Scanner4GMachineTest, TheMediumIsReportedBeforeTheMachineIsReady) {
+  Open();
+  device_->Queue(kOpTestUnitReady, Answer::Sense(0x3A00, kSenseNotReady));
+  scanner_->CmdWaitForMediaPresent();
+  Run();
+  EXPECT_EQ(scanner_->GetState(), S_WAITING_FOR_MEDIA);
+  Tick(1000);
+  EXPECT_EQ(scanner_->GetState(), S_READY);
+  EXPECT_EQ(callback_.WithStates(),
+            (std::vector<std::pair<int, int>>{{NOTIFY_MEDIA_INSERTED.Id(), S_WAITING_FOR_MEDIA.Id()}}));
+  EXPECT_EQ(Count(kOpTestUnitReady), 2u);
+}
+
+// ---------------------------------------------------------------------------
+// Scans from a line, halt scans, directions.
+
+// A scan-from-line request during a read waits for the read in flight,
+// drops its block and starts the new scan at the line: window, move to the
+// line, SCAN, read, with the ring emptied and at that line.
+TEST_F(Scanner4GMachineTest, AScanFromLineDuringAReadDropsTheBlockInFlight) {
+  Open();
+  StartScan();  // the first block is in flight
+  WaitUntil([&] { return ImageReads() == 1; });
+  device_->ClearLog();
+  scanner_->CmdScanFromLine(new CSScanFromLineRecord{100, 0, 0});
+  Run();
+  EXPECT_EQ(scanner_->GetState(), S_REQ_SCAN_FROM_LINE_PENDING);
+  EXPECT_TRUE(device_->Log().empty()) << "nothing happens before the read is in";
+  EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_SCAN_STARTED}));
+
+  Finish();  // the read in flight is in: dropped, and the new scan starts
+  EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+  FinishRead();
+  EXPECT_EQ(Opcodes(), (std::vector<BYTE>{kOpSetWindow, kOpObjectPosition, kOpTestUnitReady, kOpScan, kOpRead}));
+  EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, 100 * 1200 / kDpi}));
+  EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_SCAN_STARTED, NOTIFY_PRESCAN_STARTED}));
+  CSScanDataBuffer* ring = scanner_->GetScanDataBuffer();
+  EXPECT_EQ(ring->GetNumBuffersInUse(), 0) << "the block in flight is not in the ring";
+  EXPECT_EQ(ring->GetCurrentLinePosition(), 100);
+}
+
+// A halt scan sends a window 100 units longer than asked, keeps only the
+// lines asked for, reads on to the end of the medium and then goes back to
+// line 0, the ring at the window's top line.
+TEST_F(Scanner4GMachineTest, AHaltScanKeepsItsLinesAndReturnsToLineZero) {
+  constexpr int kTop = 10, kLength = 120;
+  Open(nullptr, kTop, kLength);
+  scanner_->CmdScanFromLine(new CSScanFromLineRecord{0, 1, 0});
+  Run();
+  ASSERT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+  const std::vector<BYTE> window = device_->Window();
+  ASSERT_GE(window.size(), 30u);
+  const DWORD sent = (DWORD{window[26]} << 24) | (DWORD{window[27]} << 16) | (DWORD{window[28]} << 8) | window[29];
+  EXPECT_EQ(sent, static_cast<DWORD>(kLength * 1200 / kDpi + 100));
+  EXPECT_EQ(scanner_->GetWindowParm(6), kLength * 1200 / kDpi) << "the window keeps the length asked for";
+
+  // 145 lines come (the window and 25 more); the ring takes 120.
+  for (int i = 0; i < 4 && scanner_->GetState() == S_SCAN_READ_PENDING; ++i) Finish();
+  EXPECT_EQ(scanner_->GetState(), S_READY);
+  EXPECT_EQ(ImageReads(), 4u) << "reads go on past the limit to the end of the medium";
+  EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_HALT_SCAN_STARTED, NOTIFY_HALT_SCAN_STOPPED}));
+  EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, 0}));
+  EXPECT_EQ(scanner_->GetScanDataBuffer()->GetCurrentLinePosition(), kTop);
+  EXPECT_EQ(TakeRows(), Rows(kTop, kTop + kLength - 1) + std::vector<int>{kEnd});
+}
+
+// Continue prescan: 0 goes backward, any other value forward; a new
+// prescan without a load, the ring emptied.
+TEST_F(Scanner4GMachineTest, ContinuePrescanZeroGoesBackward) {
+  const struct {
+    int value;
+    eDirection direction;
+  } cases[] = {{0, dirBackward}, {1, dirForward}, {-7, dirForward}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    TearDown();
+    SetUp();
+    Open();
+    scanner_->CmdContinuePreScan(c.value);
+    Run();
+    EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+    FinishRead();
+    EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_PRESCAN_STARTED}));
+    EXPECT_EQ(Opcodes(), (std::vector<BYTE>{kOpSetWindow, kOpScan, kOpRead}));
+    EXPECT_EQ(WindowDirection(), c.direction);
+    EXPECT_EQ(scanner_->ActionInfo()->GetDirection(), c.direction);
+    EXPECT_EQ(scanner_->ActionInfo()->IsPreScan(), 1);
+  }
+}
+
+// A client's own E_BACKWARD waits for the ring to drain; then colour and
+// indexed data stay as they are (no window, no read, no notice), grey data
+// turns backward.
+TEST_F(Scanner4GMachineTest, BackwardAfterTheDrainOnlyForGreyAndBilevel) {
+  const struct {
+    eDataType type;
+    bool turns;
+  } cases[] = {{dtRGB, false}, {dtIndexed4, false}, {dtIndexed8, false}, {dtGray, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    TearDown();
+    SetUp();
+    Open();
+    StartScan();
+    Finish();      // one block in the ring, the next read in flight
+    FinishRead();  // ... and in
+    scanner_->SetPlexorDataType(c.type);
+    device_->ClearLog();
+    scanner_->SendEvent(E_BACKWARD, 0);
+    {
+      TestThread machine([this] { Run(); });
+      clock_.WaitForPendingWaits(1);  // waiting for the drain
+      EXPECT_EQ(TakeRows(), Rows(0, kLinesPerBlock - 1));
+      EXPECT_FALSE(machine.Ended());
+      // The client finds the ring empty: its read waits in vain and says so.
+      TestThread client([this] {
+        std::vector<BYTE> block(kBufferSize);
+        int length = 0;
+        eBlockType type{};
+        eDirection direction{};
+        EXPECT_EQ(scanner_->GetScanDataBuffer()->Read(block.data(), static_cast<int>(block.size()), &length, &type,
+                                                      &direction),
+                  0);
+      });
+      clock_.WaitForPendingWaits(2);
+      clock_.Advance(CSScanDataBuffer::kReadTimeout);
+    }
+    scanner_->EventTimerTick();
+    EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+    if (c.turns) {
+      FinishRead();
+      EXPECT_EQ(Opcodes(), (std::vector<BYTE>{kOpSetWindow, kOpRead}));
+      EXPECT_EQ(WindowDirection(), 1);
+      EXPECT_EQ(scanner_->ActionInfo()->GetDirection(), dirBackward);
+      EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_SCAN_STARTED, NOTIFY_BACKWARD}));
+    } else {
+      EXPECT_TRUE(device_->Log().empty());
+      EXPECT_EQ(scanner_->ActionInfo()->GetDirection(), dirForward);
+      EXPECT_EQ(scanner_->GetWindowParm(15), 0);
+      EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_SCAN_STARTED}));
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Polls of the scanner.
+
+// A move in progress (3A83) is read again every 250 ms; the scan goes on
+// once the scanner is ready, and only then.
+TEST_F(Scanner4GMachineTest, APositioningScannerIsPolledUntilTheMoveEnds) {
+  for (const int polls : {1, 3}) {
+    SCOPED_TRACE(polls);
+    TearDown();
+    SetUp();
+    Open();
+    for (int i = 0; i < polls; ++i) device_->Queue(kOpTestUnitReady, Answer::Sense(0x3A83, kSenseNotReady));
+    scanner_->CmdScanFromLine(new CSScanFromLineRecord{40, 0, 0});
+    const ULONGLONG start = clock_.Now();
+    {
+      ClockPump pump(clock_, CS4GScanner::kPositioningPause);
+      Run();
+    }
+    scanner_->EventTimerTick();
+    EXPECT_GE(clock_.Now() - start, static_cast<ULONGLONG>(polls) * CS4GScanner::kPositioningPause);
+    EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+    FinishRead();
+    std::vector<BYTE> expected{kOpSetWindow, kOpObjectPosition};
+    expected.insert(expected.end(), static_cast<std::size_t>(polls) + 1, kOpTestUnitReady);
+    expected.insert(expected.end(), {kOpScan, kOpRead});
+    EXPECT_EQ(Opcodes(), expected);
+    EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_PRESCAN_STARTED}));
+  }
+}
+
+// Load is ready at once on loaded paper and polled each second while the
+// scanner loads (3A82); unload and eject wait at least one period before
+// their first poll. Each sends its own OBJECT POSITION.
+TEST_F(Scanner4GMachineTest, PaperCommandsPollEachSecondUntilTheMediumIsSettled) {
+  const struct {
+    const char* name;
+    int (*command)(CSGenericScanner&);
+    const CXStringEnum& busy;
+    std::pair<BYTE, DWORD> position;
+    int polls;    // 3A82 answers
+    int seconds;  // until ready
+  } cases[] = {
+      {"load", [](CSGenericScanner& s) { return s.CmdLoad(); }, S_LOADING, {1, 0}, 0, 0},
+      {"load", [](CSGenericScanner& s) { return s.CmdLoad(); }, S_LOADING, {1, 0}, 2, 2},
+      {"unload", [](CSGenericScanner& s) { return s.CmdUnload(); }, S_UNLOADING, {0, 0}, 0, 1},
+      {"unload", [](CSGenericScanner& s) { return s.CmdUnload(); }, S_UNLOADING, {0, 0}, 2, 3},
+      {"eject", [](CSGenericScanner& s) { return s.CmdEject(); }, S_EJECTING, {0, 0xFFFFFF}, 0, 1},
+      {"eject", [](CSGenericScanner& s) { return s.CmdEject(); }, S_EJECTING, {0, 0xFFFFFF}, 2, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.polls));
+    TearDown();
+    SetUp();
+    Open();
+    for (int i = 0; i < c.polls; ++i) device_->Queue(kOpTestUnitReady, Answer::Sense(0x3A82, kSenseNotReady));
+    c.command(*scanner_);
+    Run();
+    EXPECT_EQ(device_->LastObjectPosition(), c.position);
+    for (int second = 0; second < c.seconds; ++second) {
+      EXPECT_EQ(scanner_->GetState(), c.busy) << "second " << second;
+      EXPECT_TRUE(callback_.Ids().empty());
+      Tick(900);
+      EXPECT_EQ(scanner_->GetState(), c.busy);
+      Tick(100);
+    }
+    EXPECT_EQ(scanner_->GetState(), S_READY);
+    EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_READY}));
+    EXPECT_EQ(Count(kOpTestUnitReady), static_cast<std::size_t>(c.polls) + 1);
+    EXPECT_EQ(Count(kOpObjectPosition), 1u);
+  }
+}
+
+}  // namespace
