@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "pf/clock.h"
 #include "plexor_export.h"
+#include "plexor_generation.h"
 #include "plexor_generationtimers.h"
 #include "plexor_interface.h"
 
@@ -17,9 +17,9 @@ class PLEXOR_API CS3GScanner : public CSScannerInterface {
  public:
   // The longest the scanner thread waits for the scanner to settle on a
   // position, or for the client to drain the ring before a forward or
-  // backward scan (the layer's one bound on waits for a device); then it
-  // goes on as if the wait had ended.
-  static constexpr DWORD kSettleLimit = PF_WAIT_LIMIT_MS;
+  // backward scan, the generations' one wait limit; then it goes on as if
+  // the wait had ended.
+  static constexpr DWORD kSettleLimit = kPlexorWaitLimit;
 
   CS3GScanner();
   // Ends the scanner thread before the machine's actions and timers go.

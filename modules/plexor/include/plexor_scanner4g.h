@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "plexor_export.h"
+#include "plexor_generation.h"
 #include "plexor_generationtimers.h"
 #include "plexor_interface.h"
 
 class PLEXOR_API CS4GScanner : public CSScannerInterface {
  public:
   // The longest the scanner thread waits for the scanner to end a move
-  // (3A83); then the move counts as failed (E_SCSI_ERROR).
-  static constexpr DWORD kPositioningLimit = 120000;
+  // (3A83), the generations' one wait limit; then the move counts as failed
+  // (E_SCSI_ERROR).
+  static constexpr DWORD kPositioningLimit = kPlexorWaitLimit;
   // Readings of a move in progress are this far apart.
   static constexpr DWORD kPositioningPause = 250;
   // How long a ring write waits for room.
@@ -39,7 +41,7 @@ class PLEXOR_API CS4GScanner : public CSScannerInterface {
   int IsMediaBeingLoaded();
   // TEST UNIT READY every kPositioningPause while a move is in progress
   // (3A83): 1 when the scanner is ready; 0 after E_SCSI_ERROR for any
-  // other failure, or when the move lasts longer than kPositioningLimit.
+  // other failure, or when the move lasts longer than kPlexorWaitLimit.
   int WaitForPositioning();
   // A prescan (halt 0) or a halt scan from `line`.
   void StartScanFromLine(std::uint32_t line, int halt);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plexor_export.h"
+#include "plexor_generation.h"
 #include "plexor_generationtimers.h"
 #include "plexor_interface.h"
 
@@ -41,7 +42,7 @@ class PLEXOR_API CS5GScanner : public CSScannerInterface {
   // 1 while the media status reads 0x20 (a medium being loaded).
   int IsMediaBeingLoaded();
   // Waits in 250 ms steps while the media status reads 0x22, at most
-  // PF_WAIT_LIMIT_MS; a failed read ends the wait. Always 1.
+  // kPlexorWaitLimit; a failed read ends the wait. Always 1.
   int WaitForPositioning();
   // Starts a prescan (halt 0) or a halt scan at a document line.
   void StartScanFromLine(std::uint32_t line, int halt);

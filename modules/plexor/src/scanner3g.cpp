@@ -149,14 +149,14 @@ int CS3GScanner::IsMediaBeingLoaded() {
 
 int CS3GScanner::WaitForPositioning() {
   // A scanner that keeps moving (or keeps answering differently) is given
-  // kSettleLimit; the scan then goes on from where it stands.
+  // kPlexorWaitLimit; the scan then goes on from where it stands.
   Sleep(kPositionFirstPause);
   DWORD waited = kPositionFirstPause;
   std::uint32_t previous = 0;
   for (;;) {
     std::uint32_t line = 0;
     GetCurrentLinePosition(&line);
-    if (line == previous || waited >= kSettleLimit) return 1;
+    if (line == previous || waited >= kPlexorWaitLimit) return 1;
     Sleep(kPositionPause);
     waited += kPositionPause;
     previous = line;
@@ -259,7 +259,7 @@ void CS3GScanner::HandleReadResult() {
 int CS3GScanner::WaitForEmptyRing() {
   const CSScanDataBuffer* ring = GetActionInfo()->GetScanDataBuffer();
   for (DWORD waited = 0; ring->GetNumBuffersInUse() != 0; waited += kRingPollPeriod) {
-    if (waited >= kSettleLimit) return 0;
+    if (waited >= kPlexorWaitLimit) return 0;
     Sleep(kRingPollPeriod);
   }
   return 1;

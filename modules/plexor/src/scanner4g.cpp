@@ -144,9 +144,8 @@ int CS4GScanner::IsMediaBeingLoaded() {
 int CS4GScanner::WaitForPositioning() {
   for (DWORD waited = 0;; waited += kPositioningPause) {
     if (TestUnitReady() == 0) return 1;
-    // A scanner that reports a move for longer than any move takes is
-    // treated as failed, so the scanner thread is never held for good.
-    if (!IsCheckCondition(*this, kPositioning) || waited >= kPositioningLimit) break;
+    // A move that outlasts the generations' wait limit counts as failed.
+    if (!IsCheckCondition(*this, kPositioning) || waited >= kPlexorWaitLimit) break;
     Sleep(kPositioningPause);
   }
   SendEvent(E_SCSI_ERROR, 0);

@@ -151,9 +151,9 @@ int CS5GScanner::IsMediaBeingLoaded() {
 }
 
 int CS5GScanner::WaitForPositioning() {
-  // A scanner that keeps reporting positioning is waited for only so long;
-  // the scan then goes on as if it had settled.
-  for (DWORD waited = 0; waited < PF_WAIT_LIMIT_MS; waited += kPositioningPoll) {
+  // A scanner that keeps reporting positioning is waited for only the
+  // generations' wait limit; the scan then goes on as if it had settled.
+  for (DWORD waited = 0; waited < kPlexorWaitLimit; waited += kPositioningPoll) {
     int status = -1;
     if (GetMediaStatus(&status) != 0 || status != kMediaPositioning) break;
     Sleep(kPositioningPoll);
