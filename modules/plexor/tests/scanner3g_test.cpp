@@ -23,10 +23,12 @@
 #include "plexor_scanner3g.h"
 #include "plexor_sinks.h"
 #include "plexor_test_support.h"
+#include "scanner3g_support.h"
 
 namespace {
 
 using namespace plexor_test;
+using namespace scanner3g_support;
 using pf::aspi::Command;
 
 constexpr int kTarget = 3;
@@ -164,118 +166,24 @@ class TestScanner3G : public CS3GScanner {
   std::vector<int> preprocessed;  // bytes of each block; negative backward
 };
 
-// A notification sink a test can wait on.
-class WaitingCallback : public CSCallback {
- public:
-  void Notify(CXStringEnum notification) override {
-    std::lock_guard<std::mutex> guard(mutex_);
-    ids_.push_back(notification.Id());
-    changed_.notify_all();
-  }
-  std::vector<int> Ids() const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return ids_;
-  }
-  void Clear() {
-    std::lock_guard<std::mutex> guard(mutex_);
-    ids_.clear();
-  }
-  // Until `notification` has come `count` times.
-  void WaitFor(const CXStringEnum& notification, int count = 1) const {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] {
-      int seen = 0;
-      for (int id : ids_) seen += id == notification.Id();
-      return seen >= count;
-    });
-  }
-
- private:
-  mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;
-  std::vector<int> ids_;
-};
-
-// Moves the manual clock on whenever a thread waits on it, so that the
-// positioning and ring waits of the scanner thread pass without real time.
-class ClockDriver {
- public:
-  explicit ClockDriver(PfManualClock& clock)
-      : thread_([this, &clock] {
-          while (!stop_.load()) {
-            if (clock.PendingWaits() > 0) clock.Advance(100);
-            else std::this_thread::yield();
-          }
-        }) {}
-  ~ClockDriver() {
-    stop_.store(true);
-    thread_.join();
-  }
-
- private:
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
-
-class Scanner3GTest : public BusTest {
+class Scanner3GTest : public Scanner3GBusTest {
  protected:
   void SetUp() override {
-    BusTest::SetUp();
+    Scanner3GBusTest::SetUp();
     device_ = AddScanner(kTarget, ScannerPreset::Gen3);
     script_.Install(*device_);
     OpenLibrary();
     scanner_ = std::make_unique<TestScanner3G>(kTarget);
+    machine_ = scanner_.get();
     ASSERT_EQ(scanner_->OpenScanner(), 0);
     scanner_->SetCallback(&callback_);
     scanner_->SetScanInputDevice(&input_);
   }
   void TearDown() override {
     scanner_.reset();
-    BusTest::TearDown();
+    Scanner3GBusTest::TearDown();
   }
 
-  // Runs the queued events, then every wait the machine asks for (a read in
-  // flight, room in the ring), as the scanner thread would, until it waits
-  // for nothing.
-  void Run() {
-    for (int step = 0; step < 100000; ++step) {
-      scanner_->ProcessPendingEvents();
-      const HANDLE handle = scanner_->GetScannerThreadSemaphore();
-      if (handle == INVALID_HANDLE_VALUE) return;
-      // A read that found nothing may pause on the clock before it is done.
-      while (WaitForSingleObject(handle, 0) != WAIT_OBJECT_0) {
-        if (clock_.PendingWaits() > 0) clock_.Advance(100);
-        else std::this_thread::yield();
-      }
-      scanner_->SendEvent(scanner_->GetEventAfterSignaled(), 0);
-    }
-    FAIL() << "the machine did not come to rest";
-  }
-  // One period of the timers.
-  void Tick(DWORD milliseconds) {
-    clock_.Advance(milliseconds);
-    scanner_->EventTimerTick();
-    Run();
-  }
-  void Ready() {
-    scanner_->CmdInitialize();
-    Run();
-    ASSERT_EQ(scanner_->GetState(), S_READY);
-    callback_.Clear();
-    device_->ClearLog();
-  }
-  std::vector<std::string> Sent() const {
-    std::vector<std::string> out;
-    for (const Command& c : device_->Log()) {
-      char text[16];
-      if (c.Opcode() == pf::aspi::kOpObjectPosition || c.Opcode() == pf::aspi::kOpRead)
-        std::snprintf(text, sizeof text, "%02X/%d", c.Opcode(), c.cdb.size() > 2 ? (c.Opcode() == 0x28 ? c.cdb[2] : c.cdb[1]) : 0);
-      else
-        std::snprintf(text, sizeof text, "%02X", c.Opcode());
-      out.push_back(text);
-    }
-    return out;
-  }
   // Takes every block of the ring: the lines of each data block (their
   // first bytes), and "end" for the end block.
   std::vector<std::string> TakeRing() {
@@ -300,19 +208,9 @@ class Scanner3GTest : public BusTest {
     return out;
   }
 
-  PfManualClock clock_{1000};
-  std::shared_ptr<EmulatedScanner> device_;
   CardScript script_;
-  WaitingCallback callback_;
-  RecordingInputDevice input_;
   std::unique_ptr<TestScanner3G> scanner_;
 };
-
-std::vector<int> Ids(std::initializer_list<CXStringEnum> list) {
-  std::vector<int> out;
-  for (const CXStringEnum& e : list) out.push_back(e.Id());
-  return out;
-}
 
 // Power-on is reported as warming up and polled each second; a scan command
 // meanwhile is only answered with the notice.
@@ -347,7 +245,7 @@ TEST_F(Scanner3GTest, EveryScanLoadsTheCardThenReadsWhatTheScannerHolds) {
     scanner_->CmdStartScan();
     Run();
     EXPECT_EQ(scanner_->GetState(), S_READY);
-    const std::vector<std::string> expected = {"00",   "31/1", "31/8", "34", "34", "28/1", "24", "1B",
+    const std::vector<std::string> expected = {"00",   "31/1", "31/8", "34", "34", "28/1", "24/0", "1B",
                                                "34",   "28/0", "34",   "28/0", "34"};
     EXPECT_EQ(Sent(), expected) << scan;
     EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_SCAN_STARTED, NOTIFY_SCAN_STOPPED}));
@@ -359,8 +257,7 @@ TEST_F(Scanner3GTest, EveryScanLoadsTheCardThenReadsWhatTheScannerHolds) {
     EXPECT_EQ(TakeRing(), ring);
     EXPECT_EQ(scanner_->preprocessed, (std::vector<int>{300, 300}));
     scanner_->preprocessed.clear();
-    callback_.Clear();
-    device_->ClearLog();
+    Clear();
   }
   EXPECT_EQ(input_.Calls().back(), "width 100");
 }
@@ -442,15 +339,14 @@ TEST_F(Scanner3GTest, AHaltScanEndsAtItsLineLimit) {
   EXPECT_EQ(device_->LogOf(pf::aspi::kOpObjectPosition).size(), 1u);
   EXPECT_EQ(scanner_->preprocessed.size(), 4u);
 
-  callback_.Clear();
-  device_->ClearLog();
+  Clear();
   scanner_->CmdForward();
   Run();
   EXPECT_EQ(scanner_->GetState(), S_READY);
   EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_FORWARD, NOTIFY_HALT_SCAN_STOPPED}));
   EXPECT_EQ(TakeRing(), (std::vector<std::string>{"end"}));
   // No repositioning and no SCAN: SET WINDOW and one read.
-  EXPECT_EQ(Sent(), (std::vector<std::string>{"24", "34", "28/0"}));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"24/0", "34", "28/0"}));
 }
 
 // A line limit past 2^31 - 1 limits nothing: the halt scan takes every line
@@ -475,8 +371,7 @@ TEST_F(Scanner3GTest, BackwardWaitsForTheRingAtMostTheLimit) {
   scanner_->CmdStartPreScan();
   Run();
   EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_PRESCAN_STARTED, NOTIFY_PRESCAN_REACHED_BOTTOM}));
-  callback_.Clear();
-  device_->ClearLog();
+  Clear();
   script_.AddBlocks(1, 3);
   script_.SetEndSense(0x3B0A);
   const ULONGLONG start = clock_.Now();
@@ -489,7 +384,7 @@ TEST_F(Scanner3GTest, BackwardWaitsForTheRingAtMostTheLimit) {
   EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_BACKWARD, NOTIFY_PRESCAN_REACHED_TOP}));
   EXPECT_EQ(scanner_->GetWindowParm(15), 1);
   EXPECT_EQ(scanner_->preprocessed, (std::vector<int>{200, -300}));
-  EXPECT_EQ(Sent(), (std::vector<std::string>{"24", "34", "28/0", "34"}));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"24/1", "34", "28/0", "34"}));
   EXPECT_EQ(TakeRing(), (std::vector<std::string>{"0 1 ", "end", "2 3 4 ", "end"}));
 }
 

@@ -17,10 +17,12 @@
 #include "plexor_scanner5g.h"
 #include "plexor_sinks.h"
 #include "plexor_test_support.h"
+#include "scanner5g_support.h"
 
 namespace {
 
 using namespace plexor_test;
+using namespace scanner5g_support;
 
 constexpr BYTE kRead = 0x28;
 constexpr BYTE kSetWindow = 0x24;
@@ -40,14 +42,7 @@ std::vector<BYTE> Counts(WORD a, WORD b, WORD c, WORD d) {
           static_cast<BYTE>(c >> 8), static_cast<BYTE>(c), static_cast<BYTE>(d >> 8), static_cast<BYTE>(d)};
 }
 
-std::vector<BYTE> Status(BYTE mode, BYTE media) {
-  std::vector<BYTE> status(16, 0);
-  status[0] = mode;
-  status[1] = media;
-  return status;
-}
-
-class Scanner5GTest : public BusTest {
+class Scanner5GTest : public scanner5g_support::Scanner5GBusTest {
  protected:
   static constexpr int kWidth = 40;
   static constexpr int kHeight = 6;
@@ -56,52 +51,13 @@ class Scanner5GTest : public BusTest {
   // machine is driven on the test thread.
   // `bufferSize` other than 0 replaces the scanner's buffer size.
   void Open(const std::vector<BYTE>& status = Status(1, 1), DWORD bufferSize = 0) {
-    device_ = AddScanner(3, ScannerPreset::Gen5);
-    std::string error;
-    ASSERT_TRUE(device_->SetImage(GreyImage(kWidth, kHeight), error)) << error;
-    device_->SetStatusData(status);
-    if (bufferSize) {
-      std::vector<BYTE> c1 = device_->InquiryPage(0xC1);
-      ASSERT_GE(c1.size(), 28u);
-      for (int i = 0; i < 4; ++i) c1[24 + static_cast<std::size_t>(i)] = static_cast<BYTE>(bufferSize >> (24 - 8 * i));
-      device_->SetInquiryPage(0xC1, c1);
-    }
-    OpenLibrary();
-    scanner_ = dynamic_cast<CS5GScanner*>(OpenModel(3, PlexorModel::Ferrox));
-    ASSERT_NE(scanner_, nullptr);
-    callback_ = std::make_unique<RecordingCallback>();
-    scanner_->SetCallback(callback_.get());
-    scanner_->SetScanInputDevice(&input_);
+    OpenScanner(GreyImage(kWidth, kHeight), bufferSize, status);
     CSGraytoneOptionSet* set = nullptr;
     ASSERT_EQ(scanner_->CreateOptionSet(&set), 1);
     std::unique_ptr<CSGraytoneOptionSet> owned(set);
     ASSERT_EQ(scanner_->ApplyOptionSet(set), 1);
   }
 
-  void Run() { scanner_->ProcessPendingEvents(); }
-  // The scanner thread's part: lets the read thread finish what the machine
-  // waits on, then hands the machine the event of that handle.
-  void Finish() {
-    HANDLE handle = scanner_->GetScannerThreadSemaphore();
-    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
-    ASSERT_EQ(WaitForSingleObject(handle, INFINITE), WAIT_OBJECT_0);
-    scanner_->SendEvent(scanner_->GetEventAfterSignaled(), 0);
-    Run();
-  }
-  // Waits for the read in flight, so that no device call runs while the
-  // scanner goes.
-  void FinishRead() {
-    ASSERT_EQ(WaitForSingleObject(scanner_->GetScannerThreadSemaphore(), INFINITE), WAIT_OBJECT_0);
-  }
-  void Tick(ULONGLONG milliseconds) {
-    clock_.Advance(milliseconds);
-    scanner_->EventTimerTick();
-    Run();
-  }
-  void Initialize() {
-    scanner_->CmdInitialize();
-    Run();
-  }
   // Loaded, the read thread's SET WINDOW done and its E_READY queued.
   void StartScanUntilWindowSent() {
     scanner_->CmdStartScan();
@@ -112,47 +68,8 @@ class Scanner5GTest : public BusTest {
     scanner_->SendEvent(E_READY, 0);
     device_->ClearLog();
   }
-  // Loaded and started: the first read is in flight.
-  void StartScan() {
-    scanner_->CmdStartScan();
-    Run();
-    ASSERT_EQ(scanner_->GetState(), S_SCAN_START_PENDING);
-    Finish();
-    ASSERT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
-  }
-  std::vector<int> Notes() const { return callback_->Ids(); }
-  std::size_t StatusReads() const {
-    std::size_t n = 0;
-    for (const auto& c : device_->LogOf(kRead)) n += c.cdb[2] == 128;
-    return n;
-  }
-  std::size_t CountReads() const {
-    std::size_t n = 0;
-    for (const auto& c : device_->LogOf(kRead)) n += c.cdb[2] == 255;
-    return n;
-  }
-  // The blocks of the ring, the end block as "end".
-  std::vector<std::vector<BYTE>> Blocks() {
-    std::vector<std::vector<BYTE>> blocks;
-    CSScanDataBuffer* ring = scanner_->GetScanDataBuffer();
-    while (ring->GetNumBuffersInUse() > 0) {
-      std::vector<BYTE> block(static_cast<std::size_t>(ring->GetBlockSize()));
-      int length = 0;
-      eBlockType type{};
-      eDirection direction{};
-      if (!ring->Read(block.data(), static_cast<int>(block.size()), &length, &type, &direction)) break;
-      block.resize(static_cast<std::size_t>(length));
-      if (type != 0) block = {'e', 'n', 'd'};
-      blocks.push_back(block);
-    }
-    return blocks;
-  }
-
-  PfManualClock clock_{5000};
-  std::shared_ptr<EmulatedScanner> device_;
-  CS5GScanner* scanner_ = nullptr;
-  std::unique_ptr<RecordingCallback> callback_;
-  RecordingInputDevice input_;
+  std::size_t StatusReads() const { return Reads(kTypeStatus).size(); }
+  std::size_t CountReads() const { return Reads(kTypeCounts).size(); }
 };
 
 // Modes 2 and 3 are warming up: reported once, then the mode is read every
@@ -218,7 +135,7 @@ TEST_F(Scanner5GTest, ScanStartsAtLineZeroWithTheScannersLineSize) {
 
   std::vector<BYTE> pixels = GreyImage(kWidth, kHeight);
   pixels.erase(pixels.begin(), pixels.end() - kWidth * kHeight);
-  EXPECT_EQ(Blocks(), (std::vector<std::vector<BYTE>>{pixels, {'e', 'n', 'd'}}));
+  EXPECT_EQ(TakeAll(), (std::vector<std::vector<BYTE>>{pixels, {'e', 'n', 'd'}}));
 }
 
 // The line size of the first block: the scanner's four counts when they add
@@ -268,7 +185,7 @@ TEST_F(Scanner5GTest, LineSizeOfTheFirstBlock) {
         << ::testing::PrintToString(calls);
     const int bufferSize = scanner_->GetAttribute(naBufferSize);
     EXPECT_EQ(scanner_->ActionInfo()->GetReadSize(), c.width * (bufferSize / c.width));
-    FinishRead();
+    WaitForRead();
   }
 }
 
@@ -305,7 +222,7 @@ TEST_F(Scanner5GTest, PositioningIsWaitedForBeforeTheScan) {
       EXPECT_EQ(StatusReads(), reads + 3);
     }
     EXPECT_EQ(Notes().back(), NOTIFY_SCAN_STARTED.Id());
-    FinishRead();
+    WaitForRead();
   }
 }
 
@@ -337,7 +254,7 @@ TEST_F(Scanner5GTest, HaltScanEndsWithTheReturnToLineZero) {
     EXPECT_EQ(scanner_->GetState(), S_READY);
     const int last = refuse ? NOTIFY_SCSI_ERROR.Id() : NOTIFY_HALT_SCAN_STOPPED.Id();
     EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_HALT_SCAN_STARTED.Id(), last}));
-    const std::vector<std::vector<BYTE>> blocks = Blocks();
+    const std::vector<std::vector<BYTE>> blocks = TakeAll();
     ASSERT_FALSE(blocks.empty());
     EXPECT_EQ(blocks.back(), (std::vector<BYTE>{'e', 'n', 'd'}));
   }

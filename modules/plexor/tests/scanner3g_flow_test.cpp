@@ -1,0 +1,368 @@
+// The generation-3 scanner through whole flows on the plain emulated
+// scanner and its page: a scan that reads what the scanner holds until the
+// scanner has no line left, with or without a card loaded before; forward
+// and backward from where the scanner stands after a halt scan; the wait for
+// the client to drain the ring; load and unload asked for during a read; a
+// scan that ends a wait for media or an unload.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pf/clock.h"
+#include "plexor_buffer.h"
+#include "plexor_bus_fixture.h"
+#include "plexor_scanner3g.h"
+#include "plexor_sinks.h"
+#include "plexor_test_support.h"
+#include "scanner3g_support.h"
+
+namespace {
+
+using namespace plexor_test;
+using namespace scanner3g_support;
+using pf::aspi::Command;
+using pf::aspi::kOpGetBufferStatus;
+using pf::aspi::kOpObjectPosition;
+using pf::aspi::kOpRead;
+using pf::aspi::kOpSetWindow;
+using pf::aspi::kOpTestUnitReady;
+
+constexpr int kTarget = 4;
+// The page: 100 dpi, one byte a pixel; 3000 lines are three holds of the
+// scanner's 131072-byte buffer (1310, 1310 and 380 lines).
+constexpr int kWidth = 100;
+constexpr int kHeight = 3000;
+constexpr int kLinesHeld = 131072 / kWidth;
+// Where the scan direction lies in the SET WINDOW block.
+constexpr std::size_t kDirectionByte = 50;
+
+// The first two pixels of a row hold its number; the rest depend on both.
+BYTE PixelAt(int x, int y) {
+  if (x == 0) return static_cast<BYTE>(y & 0xFF);
+  if (x == 1) return static_cast<BYTE>(y >> 8);
+  return static_cast<BYTE>((x * 5 + y * 11) & 0xFF);
+}
+
+std::vector<BYTE> GreyPage() {
+  const std::string header = "P5\n" + std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n255\n";
+  std::vector<BYTE> page(header.begin(), header.end());
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) page.push_back(PixelAt(x, y));
+  return page;
+}
+std::vector<BYTE> Row(int y) {
+  std::vector<BYTE> row;
+  for (int x = 0; x < kWidth; ++x) row.push_back(PixelAt(x, y));
+  return row;
+}
+
+// A generation-3 scanner without a model, scanning the whole page in grey.
+class PageScanner3G : public CS3GScanner {
+ public:
+  explicit PageScanner3G(int device) {
+    BuildStateMachine(device);
+    SetPlexorDataType(dtGray);
+  }
+  ~PageScanner3G() override { StopScannerThread(); }
+
+  void SetCurrentScanMode(eScanMode) override {}
+  void ApplyScanModeWindow(int, int) override {
+    SetWindowParm(0, 100);
+    SetWindowParm(1, 100);
+    SetWindowParm(3, 0);
+    SetWindowParm(4, 0);
+    SetWindowParm(5, kWidth * 12);
+    SetWindowParm(6, kHeight * 12);
+    SetWindowParm(8, 2);   // grey
+    SetWindowParm(9, 8);   // bits per pixel
+    SetWindowParm(11, 0);  // no compression
+  }
+  int ApplyScanModeAdjustments(int) override { return 0; }
+};
+
+class Scanner3GFlowTest : public Scanner3GBusTest {
+ protected:
+  void SetUp() override {
+    Scanner3GBusTest::SetUp();
+    device_ = AddScanner(kTarget, ScannerPreset::Gen3);
+    std::string error;
+    ASSERT_TRUE(device_->SetImage(GreyPage(), error)) << error;
+    OpenLibrary();
+    scanner_ = std::make_unique<PageScanner3G>(kTarget);
+    machine_ = scanner_.get();
+    ASSERT_EQ(scanner_->OpenScanner(), 0);
+    scanner_->SetCallback(&callback_);
+    scanner_->SetScanInputDevice(&input_);
+  }
+  void TearDown() override {
+    scanner_.reset();
+    Scanner3GBusTest::TearDown();
+  }
+
+  // Takes every block of the ring: the lines of each data block as page
+  // row numbers (-1 for a line that is no row), "end" as -2; and the
+  // direction of every data block.
+  std::vector<int> TakeRows(std::vector<eDirection>* directions = nullptr) {
+    CSScanDataBuffer* ring = scanner_->ActionInfo()->GetScanDataBuffer();
+    CSLineBuffer lines(ring->GetBlockSize());
+    std::vector<int> rows;
+    while (ring->GetNumBuffersInUse() > 0) {
+      const int got = ring->FillLineBuffer(&lines);
+      if (got == -1) {
+        rows.push_back(-2);
+        continue;
+      }
+      if (directions) directions->push_back(lines.GetDirection());
+      unsigned char *p0, *p1, *p2;
+      int components = 0, width = 0;
+      while (lines.GetLine(&p0, &p1, &p2, &components, &width)) {
+        const std::vector<BYTE> line(p0, p0 + width * components);
+        const int y = line.size() >= 2 ? line[0] | (line[1] << 8) : -1;
+        rows.push_back(y >= 0 && y < kHeight && Row(y) == line ? y : -1);
+      }
+    }
+    return rows;
+  }
+  static std::vector<int> Rows(int first, int last) {
+    std::vector<int> rows;
+    const int step = first <= last ? 1 : -1;
+    for (int y = first;; y += step) {
+      rows.push_back(y);
+      if (y == last) break;
+    }
+    return rows;
+  }
+  static std::vector<int> Then(std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  }
+
+  std::unique_ptr<PageScanner3G> scanner_;
+};
+
+// Every scan loads the card first, whether one was loaded before or not,
+// then reads what the scanner holds until it has no line left: exactly the
+// page's rows, the end block, and the stopped notice.
+// Needs the emulated scanner to end a scan on its buffer status.
+TEST_F(Scanner3GFlowTest, DISABLED_AScanReadsWhatTheScannerHoldsUntilItHasNoLineLeft) {
+  for (const bool cardLoaded : {false, true}) {
+    SCOPED_TRACE(cardLoaded ? "card loaded before" : "no card loaded before");
+    TearDown();
+    SetUp();
+    Ready();
+    if (cardLoaded) {
+      scanner_->CmdLoadCard();
+      Run();
+      ASSERT_EQ(scanner_->GetState(), S_READY);
+      ASSERT_EQ(Notes(), Ids({NOTIFY_READY}));
+      Clear();
+    }
+    scanner_->CmdStartScan();
+    Run();
+    EXPECT_EQ(scanner_->GetState(), S_READY);
+    EXPECT_EQ(Notes(), Ids({NOTIFY_SCAN_STARTED, NOTIFY_SCAN_STOPPED}));
+    // The card: TEST UNIT READY, LOAD, LOAD CARD, the position, the
+    // punched data; the scan: window and SCAN, then a status and a read per
+    // hold, and the status that tells nothing is left.
+    const std::vector<std::string> expected =
+        Repeat({"00", "31/1", "31/8", "34", "34", "28/1", "24/0", "1B"}, {"34", "28/0"}, 3, {"34"});
+    EXPECT_EQ(Sent(), expected);
+    const std::vector<Command> reads = device_->LogOf(kOpRead);
+    ASSERT_EQ(reads.size(), 4u);
+    const auto length = [](const Command& c) { return (c.cdb[6] << 16) | (c.cdb[7] << 8) | c.cdb[8]; };
+    EXPECT_EQ(length(reads[1]), kLinesHeld * kWidth);
+    EXPECT_EQ(length(reads[3]), (kHeight - 2 * kLinesHeld) * kWidth);
+    EXPECT_EQ(TakeRows(), Then(Rows(0, kHeight - 1), {-2}));
+    EXPECT_EQ(input_.Calls().back(), "width " + std::to_string(kWidth));
+  }
+}
+
+// After a halt scan to the end of the page the scanner stands at the
+// bottom: backward reads the page upward, each line as it is, to the top;
+// forward then reads it down again. The halt flag stays, so forward ends as
+// a halt scan does; the prescan flag, set by the halt scan, makes the top a
+// reached top.
+// Needs the emulated scanner to end a scan on its buffer status.
+TEST_F(Scanner3GFlowTest, DISABLED_BackwardAndForwardGoOnFromWhereTheHaltScanEnded) {
+  Ready();
+  {
+    ClockDriver driver(clock_);
+    scanner_->CmdScanFromLine(new CSScanFromLineRecord{0, 1, 0});
+    Run();
+  }
+  EXPECT_EQ(Notes(), Ids({NOTIFY_HALT_SCAN_STARTED, NOTIFY_HALT_SCAN_STOPPED}));
+  EXPECT_EQ(TakeRows(), Then(Rows(0, kHeight - 1), {-2}));
+  Clear();
+
+  scanner_->CmdBackward();
+  Run();
+  EXPECT_EQ(scanner_->GetState(), S_READY);
+  EXPECT_EQ(Notes(), Ids({NOTIFY_BACKWARD, NOTIFY_PRESCAN_REACHED_TOP}));
+  // The window turned, no move and no SCAN.
+  EXPECT_EQ(Sent(), Repeat({"24/1"}, {"34", "28/0"}, 3, {"34"}));
+  std::vector<eDirection> directions;
+  EXPECT_EQ(TakeRows(&directions), Then(Rows(kHeight - 1, 0), {-2}));
+  EXPECT_EQ(directions, std::vector<eDirection>(3, dirBackward));
+  Clear();
+
+  scanner_->CmdForward();
+  Run();
+  EXPECT_EQ(Notes(), Ids({NOTIFY_FORWARD, NOTIFY_HALT_SCAN_STOPPED}));
+  EXPECT_EQ(Sent(), Repeat({"24/0"}, {"34", "28/0"}, 3, {"34"}));
+  directions.clear();
+  EXPECT_EQ(TakeRows(&directions), Then(Rows(0, kHeight - 1), {-2}));
+  EXPECT_EQ(directions, std::vector<eDirection>(3, dirForward));
+}
+
+// A halt scan that ended at its line limit keeps the limit: forward and
+// backward both end at their first block, which the ring does not take.
+TEST_F(Scanner3GFlowTest, AfterALineLimitForwardAndBackwardEndAtOnce) {
+  for (const bool backward : {false, true}) {
+    SCOPED_TRACE(backward ? "backward" : "forward");
+    TearDown();
+    SetUp();
+    Ready();
+    {
+      ClockDriver driver(clock_);
+      scanner_->CmdScanFromLine(new CSScanFromLineRecord{0, 1, 100});
+      Run();
+    }
+    EXPECT_EQ(Notes(), Ids({NOTIFY_HALT_SCAN_STARTED, NOTIFY_HALT_SCAN_STOPPED}));
+    EXPECT_EQ(TakeRows(), Then(Rows(0, 99), {-2}));
+    Clear();
+    if (backward) scanner_->CmdBackward();
+    else scanner_->CmdForward();
+    Run();
+    EXPECT_EQ(scanner_->GetState(), S_READY);
+    EXPECT_EQ(Notes(), backward ? Ids({NOTIFY_BACKWARD, NOTIFY_HALT_SCAN_STOPPED})
+                                : Ids({NOTIFY_FORWARD, NOTIFY_HALT_SCAN_STOPPED}));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{backward ? "24/1" : "24/0", "34", "28/0"}));
+    EXPECT_EQ(TakeRows(), std::vector<int>{-2});
+  }
+}
+
+// Forward and backward wait while the client holds blocks of the ring,
+// testing every 100 ms, and go on as soon as it has taken them.
+// Needs the emulated scanner to end a scan on its buffer status.
+TEST_F(Scanner3GFlowTest, DISABLED_ForwardAndBackwardWaitForTheClientToDrainTheRing) {
+  for (const bool backward : {false, true}) {
+    SCOPED_TRACE(backward ? "backward" : "forward");
+    TearDown();
+    SetUp();
+    Ready();
+    {
+      ClockDriver driver(clock_);
+      scanner_->CmdScanFromLine(new CSScanFromLineRecord{0, 0, 0});
+      Run();
+    }
+    ASSERT_EQ(Notes(), Ids({NOTIFY_PRESCAN_STARTED, NOTIFY_PRESCAN_REACHED_BOTTOM}));
+    Clear();
+    const ULONGLONG start = clock_.Now();
+    TestThread machine([&] {
+      if (backward) scanner_->CmdBackward();
+      else scanner_->CmdForward();
+      scanner_->ProcessPendingEvents();
+    });
+    for (int poll = 0; poll < 3; ++poll) {
+      clock_.WaitForPendingWaits(1);
+      clock_.Advance(100);
+    }
+    clock_.WaitForPendingWaits(1);
+    EXPECT_TRUE(device_->Log().empty()) << "nothing is sent before the ring has drained";
+    EXPECT_TRUE(Notes().empty());
+    EXPECT_EQ(TakeRows(), Then(Rows(0, kHeight - 1), {-2}));
+    clock_.Advance(100);
+    machine.Join();
+    EXPECT_EQ(clock_.Now() - start, 400u);
+    EXPECT_EQ(Notes(), backward ? Ids({NOTIFY_BACKWARD}) : Ids({NOTIFY_FORWARD}));
+    EXPECT_EQ(Sent().front(), backward ? "24/1" : "24/0");
+    Run();
+  }
+}
+
+// Load or unload asked for during a read waits for the read in flight,
+// drops its block, reports the scan stopped and moves the medium; a second
+// command of the other kind meanwhile is not taken.
+TEST_F(Scanner3GFlowTest, LoadAndUnloadDuringAReadStopTheScan) {
+  const struct {
+    const char* name;
+    bool unload;
+    const CXStringEnum* pending;
+    const CXStringEnum* moving;
+    const char* position;
+  } cases[] = {
+      {"unload", true, &S_UNLOAD_PENDING, &S_UNLOADING, "31/0"},
+      {"load", false, &S_LOAD_PENDING, &S_LOADING, "31/1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Ready();
+    scanner_->CmdStartScan();
+    scanner_->ProcessPendingEvents();
+    ASSERT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+    Step();  // the first hold is in the ring, the next read in flight
+    ASSERT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+    if (c.unload) {
+      scanner_->CmdUnload();
+      scanner_->CmdLoad();
+    } else {
+      scanner_->CmdLoad();
+      scanner_->CmdUnload();
+    }
+    scanner_->ProcessPendingEvents();
+    EXPECT_EQ(scanner_->GetState(), *c.pending);
+    Step();  // the read in flight ends: its block is dropped
+    EXPECT_EQ(scanner_->GetState(), *c.moving);
+    EXPECT_EQ(Notes(), Ids({NOTIFY_SCAN_STARTED, NOTIFY_SCAN_STOPPED}));
+    // The card and the scan, two holds read, then the one move.
+    EXPECT_EQ(Sent(), Repeat({"00", "31/1", "31/8", "34", "34", "28/1", "24/0", "1B"}, {"34", "28/0"}, 2,
+                             {c.position}));
+    Tick(1000);  // the scanner stands at line 0
+    EXPECT_EQ(scanner_->GetState(), S_READY);
+    EXPECT_EQ(Notes(), Ids({NOTIFY_SCAN_STARTED, NOTIFY_SCAN_STOPPED, NOTIFY_READY}));
+    EXPECT_EQ(TakeRows(), Rows(0, kLinesHeld - 1)) << "only the first hold, and no end block";
+  }
+}
+
+// A scan that ends a wait for media, or an unload, loads the medium
+// without a card load and starts at once.
+// Needs the emulated scanner to end a scan on its buffer status.
+TEST_F(Scanner3GFlowTest, DISABLED_AScanDuringAWaitForMediaOrAnUnloadLoadsWithoutACard) {
+  for (const bool unloading : {false, true}) {
+    SCOPED_TRACE(unloading ? "unloading" : "waiting for media");
+    TearDown();
+    SetUp();
+    Ready();
+    if (unloading) {
+      scanner_->CmdUnload();
+      Run();
+      ASSERT_EQ(scanner_->GetState(), S_UNLOADING);
+    } else {
+      device_->Queue(kOpTestUnitReady, Answer::Sense(0x3A00, pf::aspi::kSenseNotReady));
+      scanner_->CmdWaitForMediaPresent();
+      Run();
+      ASSERT_EQ(scanner_->GetState(), S_WAITING_FOR_MEDIA);
+    }
+    Clear();
+    scanner_->CmdStartScan();
+    scanner_->ProcessPendingEvents();
+    EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+    EXPECT_EQ(Notes(), Ids({NOTIFY_SCAN_STARTED}));
+    Run();
+    const std::vector<std::string> sent = Sent();
+    ASSERT_GE(sent.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + 4),
+              (std::vector<std::string>{"31/1", "00", "24/0", "1B"}));
+    EXPECT_EQ(TakeRows(), Then(Rows(0, kHeight - 1), {-2}));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,324 @@
+// The generation-5 scanner through whole flows on the emulated scanner, on
+// the manual clock: load, unload and eject polled on the media status, a
+// full ring that parks the scan, the client's own direction events, the
+// direction of a continued prescan, and a scan read by a client whose line
+// size only the scanner knows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pf/clock.h"
+#include "plexor_buffer.h"
+#include "plexor_bus_fixture.h"
+#include "plexor_scanner5g.h"
+#include "plexor_sinks.h"
+#include "plexor_test_support.h"
+#include "scanner5g_support.h"
+
+namespace {
+
+using namespace plexor_test;
+using namespace scanner5g_support;
+using pf::aspi::kOpObjectPosition;
+using pf::aspi::kOpRead;
+using pf::aspi::kOpScan;
+using pf::aspi::kOpSetWindow;
+
+// A grey page whose every byte depends on its place.
+std::vector<BYTE> GreyPage(int width, int height) {
+  const std::string header = "P5\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  std::vector<BYTE> page(header.begin(), header.end());
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) page.push_back(static_cast<BYTE>((x * 3 + y * 7) & 0xFF));
+  return page;
+}
+// Row y of that page.
+std::vector<BYTE> GreyRow(int width, int y) {
+  std::vector<BYTE> row;
+  for (int x = 0; x < width; ++x) row.push_back(static_cast<BYTE>((x * 3 + y * 7) & 0xFF));
+  return row;
+}
+// Rows first .. last (inclusive; downward when first > last) in one block.
+std::vector<BYTE> GreyRows(int width, int first, int last) {
+  std::vector<BYTE> rows;
+  const int step = first <= last ? 1 : -1;
+  for (int y = first;; y += step) {
+    const std::vector<BYTE> row = GreyRow(width, y);
+    rows.insert(rows.end(), row.begin(), row.end());
+    if (y == last) break;
+  }
+  return rows;
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) { setenv(name, value, 1); }
+  ~ScopedEnvironment() { unsetenv(name_); }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+};
+
+class Scanner5GFlowTest : public Scanner5GBusTest {
+ protected:
+  static constexpr int kWidth = 40;
+  static constexpr int kHeight = 300;
+  // A small scanner buffer, so that a page takes several reads: the first
+  // read asks for all of it, later ones for 102 whole lines.
+  static constexpr DWORD kBufferSize = 4096;
+  static constexpr int kLinesPerRead = static_cast<int>(kBufferSize) / kWidth;
+
+  // A generation-5 model on an emulated scanner with the grey page; the
+  // window is `widthFactor` times as wide as the page (the scanner clips it)
+  // and the page's length, at 100 dpi.
+  void Open(int widthFactor = 1) {
+    OpenScanner(GreyPage(kWidth, kHeight), kBufferSize);
+    CSGraytoneOptionSet* set = nullptr;
+    ASSERT_EQ(scanner_->CreateOptionSet(&set), 1);
+    std::unique_ptr<CSGraytoneOptionSet> owned(set);
+    set->GetXResolution().m_Value = 100;
+    set->GetYResolution().m_Value = 100;
+    set->GetX().m_Value = CXValue::From1200(0);
+    set->GetY().m_Value = CXValue::From1200(0);
+    set->GetWidth().m_Value = CXValue::From1200(kWidth * 12 * widthFactor);
+    set->GetLength().m_Value = CXValue::From1200(kHeight * 12);
+    ASSERT_EQ(scanner_->ApplyOptionSet(set), 1);
+  }
+  void Ready() {
+    Initialize();
+    ASSERT_EQ(scanner_->GetState(), S_READY);
+  }
+};
+
+
+// Load, unload and eject poll the media status each second while it reads
+// 0x20; load answers at once when the medium is in place, unload and eject
+// always wait a period first. A scan loads the same way before it starts.
+TEST_F(Scanner5GFlowTest, MediaMovesArePolledOnTheMediaStatus) {
+  const struct {
+    const char* name;
+    char command;  // l load, u unload, e eject, s scan
+    const CXStringEnum* waiting;
+    int polls;
+    int ticks;  // timer periods until the move ends
+    BYTE function;
+    DWORD count;
+    const CXStringEnum* after;
+  } cases[] = {
+      {"load in place", 'l', &S_LOADING, 0, 0, 1, 0, &S_READY},
+      {"load", 'l', &S_LOADING, 3, 3, 1, 0, &S_READY},
+      {"unload", 'u', &S_UNLOADING, 2, 3, 0, 0, &S_READY},
+      {"unload at once", 'u', &S_UNLOADING, 0, 1, 0, 0, &S_READY},
+      {"eject", 'e', &S_EJECTING, 2, 3, 0, 0xFFFFFF, &S_READY},
+      {"scan", 's', &S_SCAN_LOAD, 2, 2, 1, 0, &S_SCAN_START_PENDING},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Open();
+    Ready();
+    device_->ClearLog();
+    for (int i = 0; i < c.polls; ++i) device_->Queue(kOpRead, Answer::Data(Status(1, 0x20)));
+    switch (c.command) {
+      case 'l': scanner_->CmdLoad(); break;
+      case 'u': scanner_->CmdUnload(); break;
+      case 'e': scanner_->CmdEject(); break;
+      default: scanner_->CmdStartScan(); break;
+    }
+    Run();
+    for (int t = 0; t < c.ticks; ++t) {
+      EXPECT_EQ(scanner_->GetState(), *c.waiting) << "before tick " << t;
+      Tick(500);  // a period is a whole second
+      EXPECT_EQ(scanner_->GetState(), *c.waiting) << "at half a period " << t;
+      Tick(500);
+    }
+    EXPECT_EQ(scanner_->GetState(), *c.after);
+    EXPECT_EQ(scanner_->IsEventTimerRunning(), c.after == &S_SCAN_START_PENDING ? 1 : 0);
+    // One status read when the move starts (load) or per period.
+    const std::size_t polls = static_cast<std::size_t>(c.function == 1 ? c.ticks + 1 : c.ticks);
+    EXPECT_EQ(Reads(kTypeStatus).size(), polls);
+    const std::vector<Command> positions = device_->LogOf(kOpObjectPosition);
+    ASSERT_EQ(positions.size(), 1u);
+    EXPECT_EQ(positions[0].cdb[1], c.function);
+    EXPECT_EQ(CountOf(positions[0]), c.count);
+    if (c.after == &S_READY) {
+      EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_READY.Id()}));
+    } else {
+      EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id()}));
+      Finish();  // the read thread's SET WINDOW
+      EXPECT_EQ(Notes().back(), NOTIFY_SCAN_STARTED.Id());
+      FinishReadInFlight();
+    }
+  }
+}
+
+// A full ring parks the scan in S_SCAN_READ without reading on; a block the
+// client takes lets the parked block in, and the scan ends with every line
+// once, in order.
+TEST_F(Scanner5GFlowTest, AFullRingParksTheScanUntilTheClientTakesABlock) {
+  ScopedEnvironment blocks("NUM_PLEXOR_BUFFERS", "2");
+  Open();
+  Ready();
+  ASSERT_EQ(scanner_->GetScanDataBuffer()->GetBlockSize(), static_cast<int>(kBufferSize));
+  StartScan();
+  Finish();  // lines 0-101
+  Finish();  // lines 102-203: the ring is full
+  Pumped([this] { Finish(); });  // lines 204-299 find no room
+  EXPECT_EQ(scanner_->GetState(), S_SCAN_READ);
+  EXPECT_EQ(scanner_->GetEventAfterSignaled(), E_BUFFER_SPACE);
+  EXPECT_EQ(Reads(kTypeImage).size(), 3u) << "no read while the scan is parked";
+
+  EXPECT_EQ(TakeBlock(), GreyRows(kWidth, 0, kLinesPerRead - 1));
+  Finish();  // room: the parked block goes in, the next read is asked for
+  EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+  EXPECT_EQ(TakeBlock(), GreyRows(kWidth, kLinesPerRead, 2 * kLinesPerRead - 1));
+  Finish();  // past the end
+  EXPECT_EQ(scanner_->GetState(), S_READY);
+  EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id()}));
+  EXPECT_EQ(TakeAll(), (std::vector<std::vector<BYTE>>{GreyRows(kWidth, 2 * kLinesPerRead, kHeight - 1), kEnd}));
+  // The parked block came from the read thread's buffer, not from a second
+  // read of the scanner.
+  const std::vector<Command> reads = Reads(kTypeImage);
+  ASSERT_EQ(reads.size(), 4u);
+  EXPECT_EQ(LengthOf(reads[0]), kBufferSize);
+  for (std::size_t i = 1; i < reads.size(); ++i) EXPECT_EQ(LengthOf(reads[i]), DWORD{kWidth} * kLinesPerRead);
+}
+
+// The direction events a client sends itself: forward turns the window and
+// reads on; backward does the same for bilevel and grey data, and nothing
+// at all for colour and indexed data once the ring has drained.
+TEST_F(Scanner5GFlowTest, TheClientsDirectionEvents) {
+  const struct {
+    const char* name;
+    const CXStringEnum* event;
+    eDataType type;
+    bool turns;
+  } cases[] = {
+      {"forward", &E_FORWARD, dtGray, true},        {"backward grey", &E_BACKWARD, dtGray, true},
+      {"backward bilevel", &E_BACKWARD, dtBitmap, true}, {"backward RGB", &E_BACKWARD, dtRGB, false},
+      {"backward indexed 4", &E_BACKWARD, dtIndexed4, false},
+      {"backward indexed 8", &E_BACKWARD, dtIndexed8, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Open();
+    Ready();
+    StartScan();
+    Finish();  // the first block is in the ring, the next read in flight
+    WaitForRead();
+    const HANDLE before = scanner_->GetScannerThreadSemaphore();
+    scanner_->SetPlexorDataType(c.type);
+    device_->ClearLog();
+    const std::vector<int> heard = Notes();
+    // The action waits for the client to drain the ring, at most a while.
+    Pumped([&] {
+      scanner_->SendEvent(*c.event, 0);
+      Run();
+    });
+    EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+    const bool backward = c.event == &E_BACKWARD;
+    if (c.turns) {
+      FinishReadInFlight();
+      EXPECT_EQ(Sent(), (std::vector<std::string>{backward ? "WINDOW 1" : "WINDOW 0", "READ 0"}));
+      EXPECT_EQ(scanner_->ActionInfo()->GetDirection(), backward ? dirBackward : dirForward);
+      EXPECT_EQ(scanner_->GetWindowParm(15), backward ? 1 : 0);
+      EXPECT_EQ(Notes().back(), backward ? NOTIFY_BACKWARD.Id() : NOTIFY_FORWARD.Id());
+    } else {
+      EXPECT_TRUE(device_->Log().empty());
+      EXPECT_EQ(scanner_->ActionInfo()->GetDirection(), dirForward);
+      EXPECT_EQ(scanner_->GetWindowParm(15), 0);
+      EXPECT_EQ(Notes(), heard);
+      EXPECT_EQ(scanner_->GetScannerThreadSemaphore(), before);
+      scanner_->SetScannerThreadSemaphore(INVALID_HANDLE_VALUE);  // its event was taken
+    }
+  }
+}
+
+// A continued prescan goes backward for 0 and forward for anything else,
+// from where the scanner stands: no load and no move, the window turned.
+TEST_F(Scanner5GFlowTest, AContinuedPrescanTakesItsDirectionFromTheArgument) {
+  const struct {
+    int argument;
+    eDirection direction;
+  } cases[] = {{0, dirBackward}, {1, dirForward}, {-5, dirForward}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    TearDown();
+    SetUp();
+    Open();
+    Ready();
+    device_->ClearLog();
+    scanner_->CmdContinuePreScan(c.argument);
+    Run();
+    EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+    FinishReadInFlight();
+    const std::string window = c.direction == dirBackward ? "WINDOW 1" : "WINDOW 0";
+    // The mode's gamma table, the turned window, SCAN and the first read.
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"SEND 3", window, "SCAN", "READ 0"}));
+    EXPECT_EQ(scanner_->ActionInfo()->GetDirection(), c.direction);
+    EXPECT_EQ(scanner_->ActionInfo()->IsPreScan(), 1);
+    EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_PRESCAN_STARTED.Id()}));
+  }
+}
+
+// The road of a scan for a client, through the scanner thread: the window
+// is twice as wide as the page, so only the line size the scanner reports
+// cuts the blocks into the page's rows.
+TEST_F(Scanner5GFlowTest, AClientReadsThePageRowsWithTheScannersLineSize) {
+  Open(2);
+  ASSERT_EQ(scanner_->Initialize(), 1);
+  WaitUntil([&] { return !Notes().empty(); });
+  std::vector<std::vector<BYTE>> lines;
+  {
+    TestThread pump([this] {
+      // Moves the clock while the scanner thread waits on it, until the
+      // client has heard the end.
+      for (;;) {
+        const std::vector<int> ids = callback_->Ids();
+        if (std::find(ids.begin(), ids.end(), NOTIFY_SCAN_STOPPED.Id()) != ids.end()) return;
+        if (clock_.PendingWaits() > 0) clock_.Advance(50);
+        else std::this_thread::yield();
+      }
+    });
+    ASSERT_EQ(scanner_->StartScan(), 1);
+    CSScanDataBuffer* ring = scanner_->GetScanDataBuffer();
+    CSLineBuffer buffer(ring->GetBlockSize());
+    for (;;) {
+      const int taken = ring->FillLineBuffer(&buffer);
+      if (taken < 0) break;
+      unsigned char *p0, *p1, *p2;
+      int components = 0, width = 0;
+      while (taken > 0 && buffer.GetLine(&p0, &p1, &p2, &components, &width))
+        lines.emplace_back(p0, p0 + width * components);
+    }
+  }
+  std::vector<int> heard = Notes();
+  heard.erase(std::remove(heard.begin(), heard.end(), NOTIFY_OP_DELAYED.Id()), heard.end());
+  EXPECT_EQ(heard, (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id()}));
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kHeight));
+  for (int y = 0; y < kHeight; ++y) ASSERT_EQ(lines[static_cast<std::size_t>(y)], GreyRow(kWidth, y)) << "row " << y;
+
+  // The counts are asked for once, after the first block; every later read
+  // asks for whole lines of that size.
+  std::vector<std::string> reads;
+  for (const Command& c : device_->LogOf(kOpRead))
+    if (c.cdb[2] != kTypeStatus) reads.push_back(std::to_string(c.cdb[2]) + "/" + std::to_string(LengthOf(c)));
+  const std::string whole = "0/" + std::to_string(kWidth * kLinesPerRead);
+  EXPECT_EQ(reads, (std::vector<std::string>{"0/" + std::to_string(kBufferSize), "255/8", whole, whole, whole}));
+  const std::vector<std::string> calls = input_.Calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "width " + std::to_string(kWidth)), calls.end());
+}
+
+}  // namespace
