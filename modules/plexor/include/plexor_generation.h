@@ -1,4 +1,4 @@
-// What the scanner generations 3, 4 and 5 share in their public view.
+// The bounds of the waits that the scanner generations 3, 4 and 5 share.
 #pragma once
 
 #include "pf/clock.h"
@@ -12,3 +12,9 @@
 // When it runs out, generation 4 counts the move as failed; generations 3 and
 // 5 go on as if the wait had ended.
 inline constexpr DWORD kPlexorWaitLimit = PF_WAIT_LIMIT_MS;
+
+// How long a ring write waits for room.
+inline constexpr int kPlexorRingWriteWait = 500;
+// How long forward and backward (generations 4 and 5) wait for the client
+// to drain the ring; a ring still in use is read on after it.
+inline constexpr DWORD kPlexorDrainWait = 10000;

@@ -50,10 +50,6 @@ class PLEXOR_API CS3GScanner : public CSScannerInterface {
   // Waits until the client holds no block of the ring, at most
   // kSettleLimit: 1 drained, 0 the limit ran out.
   int WaitForEmptyRing();
-  // "Notify" terms of the actions: the started and the stopped notice of
-  // the kind of scan that runs.
-  void NotifyStarted();
-  void NotifyStopped();
   CSActionInfo* ActionInfo() { return GetActionInfo(); }
   const CSGenerationTimers& Timers() const { return m_timers; }
 

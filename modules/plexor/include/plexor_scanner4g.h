@@ -22,9 +22,9 @@ class PLEXOR_API CS4GScanner : public CSScannerInterface {
   // Readings of a move in progress are this far apart.
   static constexpr DWORD kPositioningPause = 250;
   // How long a ring write waits for room.
-  static constexpr int kRingWriteWait = 500;
+  static constexpr int kRingWriteWait = kPlexorRingWriteWait;
   // How long forward and backward wait for the client to drain the ring.
-  static constexpr DWORD kDrainWait = 10000;
+  static constexpr DWORD kDrainWait = kPlexorDrainWait;
 
   CS4GScanner();
   // Ends the scanner thread before the machine's actions and timers go.
@@ -49,9 +49,6 @@ class PLEXOR_API CS4GScanner : public CSScannerInterface {
   void RequestRead();
   // The data pump: one finished read into the ring, and the next request.
   void HandleReadResult();
-  // The "started" and "stopped" notices of the kind of scan that runs.
-  void NotifyStarted();
-  void NotifyStopped();
   CSActionInfo* ActionInfo() { return GetActionInfo(); }
   const CSGenerationTimers& Timers() const { return m_timers; }
 
@@ -61,9 +58,6 @@ class PLEXOR_API CS4GScanner : public CSScannerInterface {
   void BuildStateMachine(int device);
 
  private:
-  // Line size and read size of a scan from its first block of n bytes.
-  void SettleLineSize(unsigned n);
-
   CSGenerationTimers m_timers;
   std::vector<std::unique_ptr<CSAction>> m_actions;
 };

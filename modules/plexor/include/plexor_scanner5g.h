@@ -63,7 +63,7 @@ class PLEXOR_API CS5GScanner : public CSScannerInterface {
 
  private:
   // The line size of the first block of a scan of `bytes` bytes.
-  void SettleLineSize(int bytes);
+  void SettleLineSize(std::uint32_t bytes);
 
   CSGenerationTimers m_timers;
   std::vector<std::unique_ptr<CSAction>> m_actions;

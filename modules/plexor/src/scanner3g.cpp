@@ -2,33 +2,16 @@
 // and the routines its actions share.
 #include "plexor_scanner3g.h"
 
-#include <algorithm>
-
 #include "act3g.h"
-#include "pf/clock.h"
-#include "pf/sync.h"
-#include "plexor_buffer.h"
+#include "generation_actions.h"
 
 namespace {
-
-// TEST UNIT READY conditions.
-constexpr int kPowerOnReset = 0x2900;
-constexpr int kMediumBeingLoaded = 0x3A82;
-// READ conditions that end a scan normally.
-constexpr int kPastEndOfMedium = 0x3B09;
-constexpr int kPastBeginningOfMedium = 0x3B0A;
 
 // The positioning wait: a first pause, then readings this far apart.
 constexpr DWORD kPositionFirstPause = 500;
 constexpr DWORD kPositionPause = 300;
 // How often the ring is tested for being drained.
 constexpr DWORD kRingPollPeriod = 100;
-// How long a ring write waits for room.
-constexpr int kRingWriteWait = 500;
-
-bool IsCheckCondition(const CSBasicScanner& scanner, int code) {
-  return scanner.GetErrorClass() == CSBasicScanner::kErrorClassSense && scanner.GetErrorCode() == code;
-}
 
 }  // namespace
 
@@ -40,17 +23,7 @@ int CS3GScanner::PreprocessScanData(unsigned char*, int, int) { return 0; }
 
 void CS3GScanner::BuildStateMachine(int device) {
   SetScannerDevice(device);
-  SetScannerThreadSemaphore(INVALID_HANDLE_VALUE);
-  SetState(S_START);
-  m_actions = CreateGeneration3Actions(GetActionInfo());
-  m_timers.Create(this);
-
-  const struct Row {
-    const CXStringEnum& state;
-    const CXStringEnum& event;
-    const CXStringEnum& next;
-    Act3GIndex action;
-  } rows[] = {
+  const CSGenerationRow<Act3GIndex> rows[] = {
       {S_START, E_CMD_INIT, S_WARMING_UP, kAct3GInitialize},
       {S_WARMING_UP, E_WARMING_UP, S_WARMING_UP, kAct3GNotifyWarmingUp},
       {S_WARMING_UP, E_CMD_SCAN, S_WARMING_UP, kAct3GNotifyWarmingUp},
@@ -128,24 +101,15 @@ void CS3GScanner::BuildStateMachine(int device) {
       {S_WAITING_FOR_MEDIA, E_SCSI_ERROR, S_READY, kAct3GSCSIError},
   };
   static_assert(sizeof rows / sizeof rows[0] == 75, "the generation-3 table has 75 rows");
-  for (const Row& row : rows) AddNode(row.state, row.event, row.next, m_actions[row.action].get());
+  PlexorBuildStateMachine(*this, GetActionInfo(), CreateGeneration3Actions, m_actions, m_timers, rows);
 }
 
 // ---------------------------------------------------------------------------
 // Routines of the actions.
 
-void CS3GScanner::CheckWarmingUp(int notify) {
-  if (TestUnitReady() == 0 || !IsCheckCondition(*this, kPowerOnReset)) {
-    SendEvent(E_READY, 0);
-    return;
-  }
-  if (notify) SendEvent(E_WARMING_UP, 0);
-  m_timers.WarmUp()->Start();
-}
+void CS3GScanner::CheckWarmingUp(int notify) { PlexorCheckWarmingUpByUnitReady(*this, *m_timers.WarmUp(), notify); }
 
-int CS3GScanner::IsMediaBeingLoaded() {
-  return TestUnitReady() != 0 && IsCheckCondition(*this, kMediumBeingLoaded) ? 1 : 0;
-}
+int CS3GScanner::IsMediaBeingLoaded() { return PlexorIsMediaBeingLoadedByUnitReady(*this); }
 
 int CS3GScanner::WaitForPositioning() {
   // A scanner that keeps moving (or keeps answering differently) is given
@@ -166,11 +130,7 @@ int CS3GScanner::WaitForPositioning() {
 void CS3GScanner::StartScanFromLine(std::uint32_t line, int halt) {
   CSActionInfo* info = GetActionInfo();
   CSScanDataBuffer* ring = info->GetScanDataBuffer();
-  ring->Reset(GetPlexorDataType());
-  info->ResetReadCount();
-  info->SetDirection(dirForward);
-  ApplyScanModeWindow(info->IsPreScan(), 0);
-  SetWindowParm(15, 0);
+  PlexorPrepareScanFromLine(*this, *info);
   if (halt) ring->SetLineLimit(info->GetHaltLineLimit(), 0);
   SetScanWindow();
   MoveToLine(line);
@@ -191,8 +151,7 @@ void CS3GScanner::StartScanFromLine(std::uint32_t line, int halt) {
 void CS3GScanner::RequestRead() {
   HANDLE done = INVALID_HANDLE_VALUE;
   GetReadThread()->RequestReadAvailable(&done);
-  SetEventAfterSignaled(E_READ);
-  SetScannerThreadSemaphore(done);
+  PlexorAwaitRead(*this, done);
 }
 
 void CS3GScanner::HandleReadResult() {
@@ -203,16 +162,7 @@ void CS3GScanner::HandleReadResult() {
   int lines = 0;
   const int result = GetReadThread()->GetReadResult(&data, &bytes, &lines);
   if (result != 0) {
-    const int code = GetErrorCode();
-    const bool sense = result == 2 && GetErrorClass() == kErrorClassSense;
-    const CXStringEnum* event = &E_SCSI_ERROR;
-    if (sense && info->IsPreScan()) {
-      if (code == kPastEndOfMedium) event = info->IsHaltScan() ? &E_END_OF_HALT_SCAN : &E_REACHED_BOTTOM;
-      else if (code == kPastBeginningOfMedium) event = &E_REACHED_TOP;
-    } else if (sense && (code == kPastEndOfMedium || code == kPastBeginningOfMedium)) {
-      event = &E_END_OF_SCAN;
-    }
-    SendEvent(*event, 0);
+    SendEvent(PlexorReadEndEvent(*this, result, *info), 0);
     return;
   }
   const int n = static_cast<int>(std::min<unsigned>(bytes, INT32_MAX));
@@ -240,11 +190,9 @@ void CS3GScanner::HandleReadResult() {
 
   const eDirection direction = info->GetDirection();
   PreprocessScanData(data, n, direction);
-  const int written = ring->Write(data, n, direction, kRingWriteWait);
+  const int written = ring->Write(data, n, direction, kPlexorRingWriteWait);
   if (written < 0) {
-    SendEvent(E_BUFFER_FULL, 0);
-    SetEventAfterSignaled(E_BUFFER_SPACE);
-    SetScannerThreadSemaphore(ring->GetRoomEventHandle());
+    PlexorAwaitRoom(*this, *ring);
     return;
   }
   if (written > 0) {
@@ -263,18 +211,4 @@ int CS3GScanner::WaitForEmptyRing() {
     Sleep(kRingPollPeriod);
   }
   return 1;
-}
-
-void CS3GScanner::NotifyStarted() {
-  const CSActionInfo* info = GetActionInfo();
-  if (info->IsHaltScan()) Callback(NOTIFY_HALT_SCAN_STARTED);
-  else if (info->IsPreScan()) Callback(NOTIFY_PRESCAN_STARTED);
-  else Callback(NOTIFY_SCAN_STARTED);
-}
-
-void CS3GScanner::NotifyStopped() {
-  const CSActionInfo* info = GetActionInfo();
-  if (info->IsHaltScan()) Callback(NOTIFY_HALT_SCAN_STOPPED);
-  else if (info->IsPreScan()) Callback(NOTIFY_PRESCAN_STOPPED);
-  else Callback(NOTIFY_SCAN_STOPPED);
 }

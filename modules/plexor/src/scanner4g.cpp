@@ -2,26 +2,13 @@
 // actions share.
 #include "plexor_scanner4g.h"
 
-#include <algorithm>
-
 #include "act4g.h"
-#include "linesize.h"
-#include "pf/clock.h"
-#include "plexor_buffer.h"
+#include "generation_actions.h"
 
 namespace {
 
-// TEST UNIT READY conditions.
-constexpr int kPowerOnReset = 0x2900;
-constexpr int kMediumBeingLoaded = 0x3A82;
+// TEST UNIT READY while a move is in progress.
 constexpr int kPositioning = 0x3A83;
-// READ conditions that end a scan normally.
-constexpr int kPastEndOfMedium = 0x3B09;
-constexpr int kPastBeginningOfMedium = 0x3B0A;
-
-bool IsCheckCondition(const CSBasicScanner& scanner, int code) {
-  return scanner.GetErrorClass() == CSBasicScanner::kErrorClassSense && scanner.GetErrorCode() == code;
-}
 
 }  // namespace
 
@@ -31,17 +18,7 @@ CS4GScanner::~CS4GScanner() { StopScannerThread(); }
 
 void CS4GScanner::BuildStateMachine(int device) {
   SetScannerDevice(device);
-  SetScannerThreadSemaphore(INVALID_HANDLE_VALUE);
-  SetState(S_START);
-  m_actions = CreateGeneration4Actions(GetActionInfo());
-  m_timers.Create(this);
-
-  const struct Row {
-    const CXStringEnum& state;
-    const CXStringEnum& event;
-    const CXStringEnum& next;
-    Act4GIndex action;
-  } rows[] = {
+  const CSGenerationRow<Act4GIndex> rows[] = {
       {S_START, E_CMD_INIT, S_WARMING_UP, kAct4GInitialize},
       {S_WARMING_UP, E_WARMING_UP, S_WARMING_UP, kAct4GNotifyWarmingUp},
       {S_WARMING_UP, E_CMD_SCAN, S_WARMING_UP, kAct4GNotifyWarmingUp},
@@ -122,30 +99,21 @@ void CS4GScanner::BuildStateMachine(int device) {
       {S_WAITING_FOR_MEDIA, E_SCSI_ERROR, S_READY, kAct4GSCSIError},
   };
   static_assert(sizeof rows / sizeof rows[0] == 78, "the generation-4 table has 78 rows");
-  for (const Row& row : rows) AddNode(row.state, row.event, row.next, m_actions[row.action].get());
+  PlexorBuildStateMachine(*this, GetActionInfo(), CreateGeneration4Actions, m_actions, m_timers, rows);
 }
 
 // ---------------------------------------------------------------------------
 // Routines of the actions.
 
-void CS4GScanner::CheckWarmingUp(int notify) {
-  if (TestUnitReady() == 0 || !IsCheckCondition(*this, kPowerOnReset)) {
-    SendEvent(E_READY, 0);
-    return;
-  }
-  if (notify) SendEvent(E_WARMING_UP, 0);
-  m_timers.WarmUp()->Start();
-}
+void CS4GScanner::CheckWarmingUp(int notify) { PlexorCheckWarmingUpByUnitReady(*this, *m_timers.WarmUp(), notify); }
 
-int CS4GScanner::IsMediaBeingLoaded() {
-  return TestUnitReady() != 0 && IsCheckCondition(*this, kMediumBeingLoaded) ? 1 : 0;
-}
+int CS4GScanner::IsMediaBeingLoaded() { return PlexorIsMediaBeingLoadedByUnitReady(*this); }
 
 int CS4GScanner::WaitForPositioning() {
   for (DWORD waited = 0;; waited += kPositioningPause) {
     if (TestUnitReady() == 0) return 1;
     // A move that outlasts the generations' wait limit counts as failed.
-    if (!IsCheckCondition(*this, kPositioning) || waited >= kPlexorWaitLimit) break;
+    if (!PlexorIsCheckCondition(*this, kPositioning) || waited >= kPlexorWaitLimit) break;
     Sleep(kPositioningPause);
   }
   SendEvent(E_SCSI_ERROR, 0);
@@ -153,111 +121,12 @@ int CS4GScanner::WaitForPositioning() {
 }
 
 void CS4GScanner::StartScanFromLine(std::uint32_t line, int halt) {
-  CSActionInfo* info = GetActionInfo();
-  CSScanDataBuffer* ring = info->GetScanDataBuffer();
-  ring->Reset(GetPlexorDataType());
-  info->ResetReadCount();
-  info->SetDirection(dirForward);
-  ApplyScanModeWindow(info->IsPreScan(), 0);
-  SetWindowParm(15, 0);
-  if (halt) {
-    // The scanner scans a little further than asked, so that the end of
-    // the medium and not the window ends the reads; the ring keeps only
-    // the lines asked for.
-    const LONG length = GetWindowParm(6);
-    SetWindowParm(6, length + 100);
-    SetScanWindow();
-    SetWindowParm(6, length);
-    const std::int64_t lines = std::int64_t{length} * GetWindowParm(1) / 1200;
-    ring->SetLineLimit(static_cast<int>(std::clamp<std::int64_t>(lines, INT32_MIN, INT32_MAX)),
-                       static_cast<int>(std::min<std::uint32_t>(line, INT32_MAX)));
-  } else {
-    SetScanWindow();
-  }
-  MoveToLine(line);
-  if (!WaitForPositioning()) return;
-  if (halt) {
-    info->SetPreScan(1);
-    ring->SetCurrentLinePosition(GetTopWndLine());
-    Callback(NOTIFY_HALT_SCAN_STARTED);
-  } else {
-    ring->SetCurrentLinePosition(static_cast<int>(std::min<std::uint32_t>(line, INT32_MAX)));
-    Callback(NOTIFY_PRESCAN_STARTED);
-  }
-  info->SetHaltScan(halt);
-  Scan();
-  RequestRead();
+  PlexorStartScanFromLine(*this, *GetActionInfo(), line, halt);
 }
 
-void CS4GScanner::RequestRead() {
-  HANDLE done = INVALID_HANDLE_VALUE;
-  GetReadThread()->RequestRead(GetActionInfo()->GetReadSize(), &done);
-  SetEventAfterSignaled(E_READ);
-  SetScannerThreadSemaphore(done);
-}
+void CS4GScanner::RequestRead() { PlexorRequestRead(*this, GetActionInfo()->GetReadSize()); }
 
 void CS4GScanner::HandleReadResult() {
   CSActionInfo* info = GetActionInfo();
-  CSScanDataBuffer* ring = info->GetScanDataBuffer();
-  unsigned char* data = nullptr;
-  unsigned bytes = 0;
-  const int result = GetReadThread()->GetReadResult(&data, &bytes);
-  if (result != 0) {
-    const int code = GetErrorCode();
-    const bool sense = result == 2 && GetErrorClass() == kErrorClassSense;
-    const CXStringEnum* event = &E_SCSI_ERROR;
-    if (sense && info->IsPreScan()) {
-      if (code == kPastEndOfMedium) event = info->IsHaltScan() ? &E_END_OF_HALT_SCAN : &E_REACHED_BOTTOM;
-      else if (code == kPastBeginningOfMedium) event = &E_REACHED_TOP;
-    } else if (sense && (code == kPastEndOfMedium || code == kPastBeginningOfMedium)) {
-      event = &E_END_OF_SCAN;
-    }
-    SendEvent(*event, 0);
-    return;
-  }
-  const int n = static_cast<int>(std::min<unsigned>(bytes, INT32_MAX));
-  if (n <= 0) {
-    RequestRead();
-    return;
-  }
-
-  info->IncReadCount();
-  if (info->IsFirstRead()) SettleLineSize(static_cast<unsigned>(n));
-
-  const int written = ring->Write(data, n, info->GetDirection(), kRingWriteWait);
-  if (written < 0) {
-    SendEvent(E_BUFFER_FULL, 0);
-    SetEventAfterSignaled(E_BUFFER_SPACE);
-    SetScannerThreadSemaphore(ring->GetRoomEventHandle());
-    return;
-  }
-  SendEvent(E_DATA, 0);
-  RequestRead();
-}
-
-void CS4GScanner::SettleLineSize(unsigned n) {
-  CSScanDataBuffer* ring = GetActionInfo()->GetScanDataBuffer();
-  if (GetPlexorDataType() == dtRunLength) {
-    ring->SetNumBytesPerLine(1);
-    return;
-  }
-  const PlexorLineSize size = PlexorLineSizeFromBlock(n, GetBitsPerPixel(), GetWindowParm(0), GetWindowParm(5),
-                                                      GetAttribute(naBufferSize));
-  SetActualLineWidth(size.pixelsPerLine);
-  ring->SetNumBytesPerLine(size.bytesPerLine);
-  GetActionInfo()->SetReadSize(size.readSize);
-}
-
-void CS4GScanner::NotifyStarted() {
-  const CSActionInfo* info = GetActionInfo();
-  if (info->IsHaltScan()) Callback(NOTIFY_HALT_SCAN_STARTED);
-  else if (info->IsPreScan()) Callback(NOTIFY_PRESCAN_STARTED);
-  else Callback(NOTIFY_SCAN_STARTED);
-}
-
-void CS4GScanner::NotifyStopped() {
-  const CSActionInfo* info = GetActionInfo();
-  if (info->IsHaltScan()) Callback(NOTIFY_HALT_SCAN_STOPPED);
-  else if (info->IsPreScan()) Callback(NOTIFY_PRESCAN_STOPPED);
-  else Callback(NOTIFY_SCAN_STOPPED);
+  PlexorHandleReadResult(*this, *info, [this, info](std::uint32_t n) { PlexorSettleLineSizeFromBlock(*this, *info, n); });
 }

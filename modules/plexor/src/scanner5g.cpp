@@ -2,25 +2,16 @@
 // share.
 #include "plexor_scanner5g.h"
 
-#include <cstdint>
-
 #include "act5g.h"
 #include "device_bytes.h"
-#include "linesize.h"
-#include "pf/clock.h"
-#include "plexor_buffer.h"
+#include "generation_actions.h"
 
 namespace {
 
-// READ conditions that end a scan normally.
-constexpr int kPastEndOfMedium = 0x3B09;
-constexpr int kPastBeginningOfMedium = 0x3B0A;
 // The line-size counts: READ of this data type and qualifier, this long.
 constexpr int kTypeCounts = 255;
 constexpr int kCountsQualifier = 2;
 constexpr int kCountsLength = 8;
-// How long a ring write waits for room.
-constexpr int kRingWriteWait = 500;
 
 }  // namespace
 
@@ -37,17 +28,7 @@ CS5GScanner::~CS5GScanner() { StopScannerThread(); }
 
 void CS5GScanner::BuildStateMachine(int device) {
   SetScannerDevice(device);
-  SetScannerThreadSemaphore(INVALID_HANDLE_VALUE);
-  SetState(S_START);
-  m_actions = CreateGeneration5Actions(GetActionInfo());
-  m_timers.Create(this);
-
-  const struct Row {
-    const CXStringEnum& state;
-    const CXStringEnum& event;
-    const CXStringEnum& next;
-    Act5GIndex action;
-  } rows[] = {
+  const CSGenerationRow<Act5GIndex> rows[] = {
       {S_START, E_CMD_INIT, S_WARMING_UP, kAct5GInitialize},
       {S_WARMING_UP, E_WARMING_UP, S_WARMING_UP, kAct5GNotifyWarmingUp},
       {S_WARMING_UP, E_CMD_SCAN, S_WARMING_UP, kAct5GNotifyWarmingUp},
@@ -126,8 +107,8 @@ void CS5GScanner::BuildStateMachine(int device) {
       {S_WAITING_FOR_MEDIA, E_CMD_SCAN, S_SCAN_LOAD, kAct5GLoad},
       {S_WAITING_FOR_MEDIA, E_SCSI_ERROR, S_READY, kAct5GSCSIError},
   };
-  static_assert(sizeof(rows) / sizeof(rows[0]) == 77);
-  for (const Row& row : rows) AddNode(row.state, row.event, row.next, m_actions[row.action].get());
+  static_assert(sizeof rows / sizeof rows[0] == 77, "the generation-5 table has 77 rows");
+  PlexorBuildStateMachine(*this, GetActionInfo(), CreateGeneration5Actions, m_actions, m_timers, rows);
 }
 
 void CS5GScanner::CheckWarmingUp(int notify) {
@@ -162,98 +143,20 @@ int CS5GScanner::WaitForPositioning() {
 }
 
 void CS5GScanner::StartScanFromLine(std::uint32_t line, int halt) {
-  CSActionInfo* info = GetActionInfo();
-  CSScanDataBuffer* ring = GetScanDataBuffer();
-  ring->Reset(GetPlexorDataType());
-  info->ResetReadCount();
-  info->SetDirection(dirForward);
-  ApplyScanModeWindow(info->IsPreScan(), 0);
-  SetWindowParm(15, dirForward);
-  if (halt) {
-    // A window a little longer than asked, so that the scanner reaches the
-    // end of the medium only after the ring's line limit.
-    const LONG length = GetWindowParm(6);
-    SetWindowParm(6, length + 100);
-    SetScanWindow();
-    SetWindowParm(6, length);
-    const std::int64_t limit = static_cast<std::int64_t>(length) * GetWindowParm(1) / 1200;
-    ring->SetLineLimit(static_cast<int>(limit), static_cast<int>(line));
-  } else {
-    SetScanWindow();
-  }
-  MoveToLine(line);
-  WaitForPositioning();
-  ApplyScanModeWindow(info->IsPreScan(), 0);
-  if (halt) {
-    info->SetPreScan(1);
-    ring->SetCurrentLinePosition(GetTopWndLine());
-    Callback(NOTIFY_HALT_SCAN_STARTED);
-  } else {
-    ring->SetCurrentLinePosition(static_cast<int>(line));
-    Callback(NOTIFY_PRESCAN_STARTED);
-  }
-  info->SetHaltScan(halt);
-  Scan();
-  RequestRead();
+  PlexorStartScanFromLine(*this, *GetActionInfo(), line, halt);
 }
 
-void CS5GScanner::RequestRead() {
-  HANDLE done = INVALID_HANDLE_VALUE;
-  GetReadThread()->RequestRead(GetActionInfo()->GetReadSize(), &done);
-  SetScannerThreadSemaphore(done);
-  SetEventAfterSignaled(E_READ);
-}
+void CS5GScanner::RequestRead() { PlexorRequestRead(*this, GetActionInfo()->GetReadSize()); }
 
 void CS5GScanner::HandleReadResult() {
-  CSActionInfo* info = GetActionInfo();
-  unsigned char* data = nullptr;
-  unsigned bytes = 0;
-  const int result = GetReadThread()->GetReadResult(&data, &bytes);
-  if (result != 0) {
-    const int code = GetErrorCode();
-    const bool endCondition = result == 2 && (code == kPastEndOfMedium || code == kPastBeginningOfMedium);
-    if (!endCondition)
-      SendEvent(E_SCSI_ERROR, 0);
-    else if (!info->IsPreScan())
-      SendEvent(E_END_OF_SCAN, 0);
-    else if (code == kPastBeginningOfMedium)
-      SendEvent(E_REACHED_TOP, 0);
-    else
-      SendEvent(info->IsHaltScan() ? E_END_OF_HALT_SCAN : E_REACHED_BOTTOM, 0);
-    return;
-  }
-  if (bytes == 0 || !data) {
-    RequestRead();
-    return;
-  }
-  const int n = static_cast<int>(bytes);
-  info->IncReadCount();
-  if (info->IsFirstRead()) SettleLineSize(n);
-  CSScanDataBuffer* ring = GetScanDataBuffer();
-  if (ring->Write(data, n, info->GetDirection(), kRingWriteWait) < 0) {
-    // The block stays in the read buffer and is offered again with room.
-    SendEvent(E_BUFFER_FULL, 0);
-    SetScannerThreadSemaphore(ring->GetRoomEventHandle());
-    SetEventAfterSignaled(E_BUFFER_SPACE);
-    return;
-  }
-  SendEvent(E_DATA, 0);
-  RequestRead();
+  PlexorHandleReadResult(*this, *GetActionInfo(), [this](std::uint32_t n) { SettleLineSize(n); });
 }
 
-void CS5GScanner::SettleLineSize(int bytes) {
+void CS5GScanner::SettleLineSize(std::uint32_t bytes) {
   CSActionInfo* info = GetActionInfo();
-  CSScanDataBuffer* ring = GetScanDataBuffer();
   const eDataType type = GetPlexorDataType();
-  if (type == dtRunLength) {
-    ring->SetNumBytesPerLine(1);
-    return;
-  }
-  const int bits = GetBitsPerPixel();
-  const int c = bits / 8 > 1 ? bits / 8 : 1;
-  const int bufferSize = GetAttribute(naBufferSize);
-  if (type != dtIndexed4 && type != dtIndexed8) {
-    // The scanner knows its line size; indexed scans do not ask.
+  // The scanner knows its line size; run-length and indexed scans do not ask.
+  if (type != dtRunLength && type != dtIndexed4 && type != dtIndexed8) {
     unsigned char counts[kCountsLength] = {};
     int received = 0;
     int size = 0;
@@ -261,16 +164,14 @@ void CS5GScanner::SettleLineSize(int bytes) {
       size = Scanner5GLineSizeFromCounts(counts, received);
     // A line larger than a read cannot be read in whole lines: the estimate
     // from the block is taken instead.
+    const int bufferSize = GetAttribute(naBufferSize);
     if (size > 0 && size <= bufferSize) {
-      SetActualLineWidth((bits == 4 ? 2 * size : size) / c);
-      ring->SetNumBytesPerLine(size);
+      const int bits = GetBitsPerPixel();
+      SetActualLineWidth((bits == 4 ? 2 * size : size) / std::max(bits / 8, 1));
+      GetScanDataBuffer()->SetNumBytesPerLine(size);
       info->SetReadSize(size * (bufferSize / size));
       return;
     }
   }
-  const PlexorLineSize size = PlexorLineSizeFromBlock(static_cast<std::uint32_t>(bytes), bits, GetWindowParm(0),
-                                                      GetWindowParm(5), bufferSize);
-  SetActualLineWidth(size.pixelsPerLine);
-  ring->SetNumBytesPerLine(size.bytesPerLine);
-  info->SetReadSize(size.readSize);
+  PlexorSettleLineSizeFromBlock(*this, *info, bytes);
 }
