@@ -19,7 +19,11 @@ constexpr WORD kInvalidFieldInParameters = 0x2600;
 constexpr WORD kParameterListLength = 0x1A00;
 constexpr WORD kSequenceError = 0x2C00;
 constexpr WORD kNoMedium = 0x3A00;
+constexpr WORD kPowerOnReset = 0x2900;
+constexpr WORD kLoadInProgress = 0x3A82;
+constexpr WORD kPositioningInProgress = 0x3A83;
 constexpr WORD kEndOfMedium = 0x3B09;
+constexpr WORD kBeginningOfMedium = 0x3B0A;
 
 constexpr BYTE kTypeImage = 0;
 constexpr BYTE kTypeHollerith = 1;
@@ -30,6 +34,33 @@ constexpr BYTE kTypeLineSize = 255;
 // Qualifiers of data type 255.
 constexpr WORD kLineSizeStitchLimits = 1;
 constexpr WORD kLineSizeCounts = 2;
+
+// OBJECT POSITION functions.
+constexpr BYTE kUnloadOrEject = 0;
+constexpr BYTE kLoad = 1;
+constexpr BYTE kMove = 2;
+constexpr BYTE kLoadCard = 8;
+
+// Media status values of the status data (byte 1).
+constexpr BYTE kMediaLoading = 0x20;
+constexpr BYTE kMediaPositioning = 0x22;
+
+// The aperture-card scanner reports positions in 1/178758 of its travel.
+constexpr unsigned long long kCardPositionUnits = 178758;
+
+// Window byte of the scan direction (0 forward, 1 backward).
+constexpr std::size_t kWindowDirection = 50;
+
+// A countdown of polls that report a condition; -1 reports it for ever.
+struct Polls {
+  int left = 0;
+  // Uses one poll; true while the condition lasts.
+  bool Take() {
+    if (left == 0) return false;
+    if (left > 0) --left;
+    return true;
+  }
+};
 
 Answer Illegal(WORD word) { return Answer::Sense(word, kSenseIllegalRequest); }
 
@@ -54,6 +85,7 @@ struct ScanFormat {
   bool reverse = false;
   DWORD yResolution = 0;
   DWORD upperLeftY = 0;
+  bool backward = false;
 
   DWORD FixedLineBytes() const {
     switch (coding) {
@@ -188,7 +220,16 @@ struct EmulatedScanner::State {
   bool reserved = false;
   BYTE positionFunction = 0;
   DWORD positionCount = 0;
-  DWORD position = 0;  // 1/1200 inch
+  DWORD position = 0;  // the head, 1/1200 inch from the top of the image
+  bool moved = false;  // the head stands where a move (not a load) put it
+
+  // Conditions the polls report: warm-up, load and positioning, counted
+  // apart for TEST UNIT READY and READ 128.
+  Polls warmUpUnitReady, warmUpStatus;
+  BYTE warmUpMode = 2;
+  int loadPolls = 0, positioningPolls = 0;
+  Polls loadUnitReady, loadStatus, positioningUnitReady, positioningStatus;
+  std::shared_ptr<AnswerGate> imageGate;
 
   PageImage image;
   bool hasImage = false;
@@ -196,8 +237,9 @@ struct EmulatedScanner::State {
   // The running scan.
   bool scanning = false;
   ScanFormat format;
-  int line = 0;                  // lines of the window done
+  int head = 0;                  // window line the head stands before (0 to lines)
   std::vector<BYTE> current;     // the coded line being delivered
+  int currentIndex = 0;          // its window line
   std::size_t currentSent = 0;   // its bytes already delivered
   bool currentValid = false;
 
@@ -219,6 +261,7 @@ struct EmulatedScanner::State {
     f.reverse = (window[37] & 0x80) != 0;
     f.yResolution = yRes;
     f.upperLeftY = Be32(window, 18);
+    f.backward = At(window, kWindowDirection) == 1;
     Clip(Be32(window, 14), Be32(window, 22), xRes, image.width, f.x0, f.width);
     Clip(Be32(window, 18), Be32(window, 26), yRes, image.height, f.y0, f.lines);
     if (f.width == 0) f.lines = 0;
@@ -279,25 +322,72 @@ struct EmulatedScanner::State {
     return out;
   }
 
-  const std::vector<BYTE>& CurrentLine() {
-    if (!currentValid) {
-      current = CodeLine(line);
+  // Window lines left in the scan's direction.
+  int LinesLeft() const { return format.backward ? head : format.lines - head; }
+  // The window line the next read starts with.
+  int NextLine() const { return format.backward ? head - 1 : head; }
+
+  const std::vector<BYTE>& LineAt(int index) {
+    if (!currentValid || currentIndex != index) {
+      current = CodeLine(index);
+      currentIndex = index;
       currentSent = 0;
       currentValid = true;
     }
     return current;
   }
 
+  // The head's place on the sheet at the start of an image line, in
+  // 1/1200 inch, rounded up so that the line the device layer computes
+  // back from it (truncating) is that line again.
+  DWORD PositionOfLine(int imageLine) const {
+    if (format.yResolution == 0) return position;
+    return static_cast<DWORD>((static_cast<unsigned long long>(imageLine) * 1200 + format.yResolution - 1) /
+                              format.yResolution);
+  }
+
+  // The image line at a position reached by a move: rounded up, which
+  // inverts the device layer's truncating line-to-position step.
+  int LineOfPosition(DWORD at) const {
+    if (format.yResolution == 0) return 0;
+    return static_cast<int>((static_cast<unsigned long long>(at) * format.yResolution + 1199) / 1200);
+  }
+
+  // SCAN: from the window's top line, or from the head when a move set it
+  // below the top and inside the window.
+  void StartScan() {
+    scanning = true;
+    currentValid = false;
+    const int at = moved ? LineOfPosition(position) : format.y0;
+    if (at > format.y0 && at <= format.y0 + format.lines) {
+      head = at - format.y0;
+    } else {
+      head = 0;
+      position = PositionOfLine(format.y0);
+    }
+  }
+
+  // The end condition of the scan's direction.
+  Answer EndOfScan() const {
+    Answer a = Answer::Sense(format.backward ? kBeginningOfMedium : kEndOfMedium);
+    a.endOfMedium = true;
+    return a;
+  }
+
   // Image data: whole lines while they fit, a part of a line only when not
-  // even one fits.
+  // even one fits; forward from the head to the window's last line, or
+  // backward from the line above the head to the window's first line. The
+  // head follows the whole lines delivered.
   Answer ReadImage(DWORD length) {
     std::vector<BYTE> out;
-    while (line < format.lines && out.size() < length) {
-      const std::vector<BYTE>& coded = CurrentLine();
+    const int step = format.backward ? -1 : 1;
+    const int before = head;
+    while (LinesLeft() > 0 && out.size() < length) {
+      const std::vector<BYTE>& coded = LineAt(NextLine());
       const std::size_t rest = coded.size() - currentSent;
       if (out.size() + rest <= length) {
         out.insert(out.end(), coded.begin() + static_cast<std::ptrdiff_t>(currentSent), coded.end());
-        ++line;
+        head += step;
         currentValid = false;
       } else if (out.empty()) {
         const auto from = coded.begin() + static_cast<std::ptrdiff_t>(currentSent);
@@ -308,35 +398,62 @@ struct EmulatedScanner::State {
         break;
       }
     }
-    const bool atEnd = line >= format.lines;
+    if (head != before) position = PositionOfLine(format.y0 + head);
     if (out.size() >= length) return Answer::Data(std::move(out));
     const DWORD residue = length - static_cast<DWORD>(out.size());
-    if (!atEnd) return Answer::Residue(residue, std::move(out));
-    if (out.empty()) {
-      Answer a = Answer::Sense(kEndOfMedium);
-      a.endOfMedium = true;
-      return a;
-    }
-    Answer a = Answer::Residue(residue, std::move(out));
-    a.sense = kEndOfMedium;
-    a.endOfMedium = true;
+    if (LinesLeft() > 0) return Answer::Residue(residue, std::move(out));
+    Answer a = EndOfScan();
+    a.residue = out.empty() ? 0 : residue;
+    a.data = std::move(out);
     return a;
   }
 
-  // Lines and bytes the scanner holds: what is left of the window, up to
-  // the scanner's buffer size (at least one line).
+  // The buffer size the scanner reports in its INQUIRY answers: vendor
+  // page C1, or after the resolutions of the long standard answer of
+  // generation 3.
+  DWORD BufferSize() const {
+    DWORD size = Be32(AttributePage(0xC1), 24);
+    if (size == 0) size = Be32(standard, 120 + 2 * static_cast<std::size_t>(Be16(standard, 118)));
+    return size ? size : 131072;
+  }
+
+  // Lines and bytes the scanner holds: what is left of the window in the
+  // scan's direction, up to the scanner's buffer size (at least one line).
   void Held(DWORD& lines, DWORD& bytes) const {
     lines = bytes = 0;
     if (!scanning) return;
-    const DWORD bufferSize = Be32(AttributePage(0xC1), 24) ? Be32(AttributePage(0xC1), 24) : 131072;
-    for (int i = line; i < format.lines; ++i) {
-      const DWORD size = format.coding == ScanFormat::Coding::RunLength ? static_cast<DWORD>(CodeLine(i).size())
-                                                                          : format.FixedLineBytes();
+    const DWORD bufferSize = BufferSize();
+    const int step = format.backward ? -1 : 1;
+    for (int i = NextLine(), n = LinesLeft(); n > 0; i += step, --n) {
+      DWORD size = format.coding == ScanFormat::Coding::RunLength ? static_cast<DWORD>(CodeLine(i).size())
+                                                                  : format.FixedLineBytes();
+      if (currentValid && currentIndex == i) size -= static_cast<DWORD>(currentSent);
       if (lines > 0 && bytes + size > bufferSize) break;
       ++lines;
       bytes += size;
       if (lines == 0xFFFF) break;
     }
+  }
+
+  // GET DATA BUFFER STATUS: lines and bytes held, the head's position (in
+  // the card scanner's own unit on the aperture-card scanner). A scan with
+  // no line left in its direction ends it with its end condition.
+  Answer BufferStatus(DWORD allocation) const {
+    std::vector<BYTE> status(17, 0);
+    PutBe24(status, 0, 14);
+    DWORD lines = 0, bytes = 0;
+    Held(lines, bytes);
+    PutBe16(status, 7, lines);
+    PutBe24(status, 9, bytes);
+    const DWORD reported =
+        preset == ScannerPreset::ApertureCard
+            ? static_cast<DWORD>(static_cast<unsigned long long>(position) * kCardPositionUnits / 1200)
+            : position;
+    PutBe32(status, 12, reported);
+    if (status.size() > allocation) status.resize(allocation);
+    Answer a = scanning && LinesLeft() == 0 ? EndOfScan() : Answer::Good();
+    a.data = std::move(status);
+    return a;
   }
 
   // Status data: scanner mode 1 (ready), media status 1 with a page to scan,
@@ -347,6 +464,35 @@ struct EmulatedScanner::State {
     data[0] = 0x01;
     data[1] = hasImage ? 0x01 : 0x00;
     return data;
+  }
+
+  // The status data as one READ 128 poll reports it: the warm-up mode in
+  // byte 0, a load or move in progress in byte 1.
+  std::vector<BYTE> PollStatus() {
+    std::vector<BYTE> data = StatusData();
+    if (data.size() < 2) data.resize(2, 0);
+    if (warmUpStatus.Take()) data[0] = warmUpMode;
+    if (loadStatus.Take())
+      data[1] = kMediaLoading;
+    else if (positioningStatus.Take())
+      data[1] = kMediaPositioning;
+    return data;
+  }
+
+  // One TEST UNIT READY poll: warm-up first, then a load, then a move.
+  Answer PollUnitReady() {
+    if (warmUpUnitReady.Take()) return Answer::Sense(kPowerOnReset, kSenseUnitAttention);
+    if (loadUnitReady.Take()) return Answer::Sense(kLoadInProgress, kSenseNotReady);
+    if (positioningUnitReady.Take()) return Answer::Sense(kPositioningInProgress, kSenseNotReady);
+    return Answer::Good();
+  }
+
+  // An OBJECT POSITION starts the polls of its kind and ends those of any
+  // earlier one.
+  void StartPositioning(BYTE function) {
+    const bool load = function == kLoad || function == kLoadCard || function == kUnloadOrEject;
+    loadUnitReady.left = loadStatus.left = load ? loadPolls : 0;
+    positioningUnitReady.left = positioningStatus.left = function == kMove ? positioningPolls : 0;
   }
 
   std::vector<BYTE> AttributePage(BYTE page) const {
@@ -496,6 +642,32 @@ std::pair<BYTE, DWORD> EmulatedScanner::LastObjectPosition() const {
   return {state_->positionFunction, state_->positionCount};
 }
 
+void EmulatedScanner::SetWarmUp(int polls, BYTE mode) {
+  std::lock_guard lock(StateMutex());
+  state_->warmUpUnitReady.left = state_->warmUpStatus.left = std::max(polls, 0);
+  state_->warmUpMode = mode;
+}
+
+void EmulatedScanner::SetLoadPolls(int polls) {
+  std::lock_guard lock(StateMutex());
+  state_->loadPolls = std::max(polls, 0);
+}
+
+void EmulatedScanner::SetPositioningPolls(int polls) {
+  std::lock_guard lock(StateMutex());
+  state_->positioningPolls = std::max(polls, -1);
+}
+
+void EmulatedScanner::HoldImageReads(std::shared_ptr<AnswerGate> gate) {
+  std::lock_guard lock(StateMutex());
+  state_->imageGate = std::move(gate);
+}
+
+DWORD EmulatedScanner::SheetPosition() const {
+  std::lock_guard lock(StateMutex());
+  return state_->position;
+}
+
 void EmulatedScanner::RegisterHandlers() {
   State& s = *state_;
 
@@ -516,7 +688,7 @@ void EmulatedScanner::RegisterHandlers() {
     return Answer::Data(std::move(data));
   });
 
-  SetHandler(kOpTestUnitReady, [](const Command&) { return Answer::Good(); });
+  SetHandler(kOpTestUnitReady, [&s](const Command&) { return s.PollUnitReady(); });
 
   SetHandler(kOpReserveUnit, [&s](const Command&) {
     s.reserved = true;
@@ -530,17 +702,21 @@ void EmulatedScanner::RegisterHandlers() {
   SetHandler(kOpSetWindow, [&s](const Command& c) {
     if (c.data.size() < 41) return Illegal(kParameterListLength);
     s.window = c.data;
-    ScanFormat unused;
-    if (s.hasImage && !s.FormatOfWindow(unused)) return Illegal(kInvalidFieldInParameters);
+    ScanFormat asked;
+    if (s.hasImage && !s.FormatOfWindow(asked)) return Illegal(kInvalidFieldInParameters);
+    // During a scan a new window turns the scan's direction; it goes on
+    // from the head.
+    if (s.scanning && s.format.backward != asked.backward) {
+      s.format.backward = asked.backward;
+      s.currentValid = false;
+    }
     return Answer::Good();
   });
 
   SetHandler(kOpScan, [&s](const Command&) {
     if (!s.hasImage) return Answer::Sense(kNoMedium, kSenseNotReady);
     if (!s.FormatOfWindow(s.format)) return Illegal(kInvalidFieldInParameters);
-    s.scanning = true;
-    s.line = 0;
-    s.currentValid = false;
+    s.StartScan();
     return Answer::Good();
   });
 
@@ -549,11 +725,13 @@ void EmulatedScanner::RegisterHandlers() {
     const WORD qualifier = static_cast<WORD>(Be16(c.cdb, 4));
     const DWORD length = Be24(c.cdb, 6);
     switch (type) {
-      case kTypeImage:
-        if (!s.scanning) return Illegal(kSequenceError);
-        return s.ReadImage(length);
+      case kTypeImage: {
+        Answer a = s.scanning ? s.ReadImage(length) : Illegal(kSequenceError);
+        a.gate = s.imageGate;
+        return a;
+      }
       case kTypeStatus:
-        return Transfer(s.StatusData(), length);
+        return Transfer(s.PollStatus(), length);
       case kTypeStitchMode:
         if (qualifier != 0) return Illegal(kInvalidFieldInCdb);
         return Transfer({s.stitchMode}, length);
@@ -609,27 +787,15 @@ void EmulatedScanner::RegisterHandlers() {
     return Answer::Good();
   });
 
-  SetHandler(kOpGetBufferStatus, [&s](const Command& c) {
-    std::vector<BYTE> status(17, 0);
-    PutBe24(status, 0, 14);
-    DWORD lines = 0, bytes = 0;
-    s.Held(lines, bytes);
-    PutBe16(status, 7, lines);
-    PutBe24(status, 9, bytes);
-    DWORD position = s.position;
-    if (s.scanning && s.format.yResolution)
-      position += static_cast<DWORD>(static_cast<unsigned long long>(s.line) * 1200 / s.format.yResolution);
-    PutBe32(status, 12, position);
-    const DWORD allocation = Be16(c.cdb, 7);
-    if (status.size() > allocation) status.resize(allocation);
-    return Answer::Data(std::move(status));
-  });
+  SetHandler(kOpGetBufferStatus, [&s](const Command& c) { return s.BufferStatus(Be16(c.cdb, 7)); });
 
   SetHandler(kOpObjectPosition, [&s](const Command& c) {
     s.positionFunction = At(c.cdb, 1);
     s.positionCount = Be24(c.cdb, 2);
     s.scanning = false;
-    s.position = s.positionFunction == 2 ? s.positionCount : 0;
+    s.moved = s.positionFunction == kMove;
+    s.position = s.moved ? s.positionCount : 0;
+    s.StartPositioning(s.positionFunction);
     return Answer::Good();
   });
 

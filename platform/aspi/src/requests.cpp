@@ -32,6 +32,7 @@ struct Entry {
   std::uint64_t ticket;
   SRB_ExecSCSICmd* srb;
   std::shared_ptr<void> keepAlive;
+  RequestTable::LeaveHandler onLeave;
 };
 
 struct Delayed {
@@ -90,13 +91,29 @@ RequestTable::State& RequestTable::S() {
   return *state;
 }
 
-std::uint64_t RequestTable::Register(SRB_ExecSCSICmd* srb, std::shared_ptr<void> keepAlive) {
+std::uint64_t RequestTable::Register(SRB_ExecSCSICmd* srb, std::shared_ptr<void> keepAlive, LeaveHandler onLeave) {
+  State& s = S();
+  Entry stale{};
+  std::uint64_t ticket = 0;
+  {
+    std::lock_guard lock(s.mutex);
+    ticket = s.nextTicket++;
+    // A block reused for a new request replaces its stale entry.
+    auto it = s.inFlight.find(srb);
+    if (it != s.inFlight.end()) stale = std::move(it->second);
+    s.inFlight[srb] = Entry{ticket, srb, std::move(keepAlive), std::move(onLeave)};
+  }
+  // Told outside the lock: the handler takes locks of its own.
+  if (stale.onLeave) stale.onLeave(stale.ticket);
+  return ticket;
+}
+
+bool RequestTable::InFlight(std::uint64_t ticket) {
   State& s = S();
   std::lock_guard lock(s.mutex);
-  const std::uint64_t ticket = s.nextTicket++;
-  // A block reused for a new request replaces its stale entry.
-  s.inFlight[srb] = Entry{ticket, srb, std::move(keepAlive)};
-  return ticket;
+  for (const auto& [address, entry] : s.inFlight)
+    if (entry.ticket == ticket) return true;
+  return false;
 }
 
 bool RequestTable::Complete(std::uint64_t ticket, const Outcome& outcome) {
@@ -117,12 +134,15 @@ bool RequestTable::Complete(std::uint64_t ticket, const Outcome& outcome) {
 
 bool RequestTable::Abort(const void* srb) {
   State& s = S();
-  std::shared_ptr<void> keepAlive;
-  std::lock_guard lock(s.mutex);
-  auto it = s.inFlight.find(srb);
-  if (it == s.inFlight.end()) return false;
-  keepAlive = std::move(it->second.keepAlive);
-  s.inFlight.erase(it);
+  Entry gone{};
+  {
+    std::lock_guard lock(s.mutex);
+    auto it = s.inFlight.find(srb);
+    if (it == s.inFlight.end()) return false;
+    gone = std::move(it->second);
+    s.inFlight.erase(it);
+  }
+  if (gone.onLeave) gone.onLeave(gone.ticket);
   return true;
 }
 

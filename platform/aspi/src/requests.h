@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,9 +34,15 @@ class RequestTable {
  public:
   static RequestTable& Instance();
 
+  // Called with the ticket when a request leaves the table without
+  // completing (aborted, or its block reused for a new request).
+  using LeaveHandler = std::function<void(std::uint64_t)>;
+
   // Registers a request; the keep-alive object (the bus, the device) lives
   // until the request leaves the table. Gives the request's ticket.
-  std::uint64_t Register(SRB_ExecSCSICmd* srb, std::shared_ptr<void> keepAlive);
+  std::uint64_t Register(SRB_ExecSCSICmd* srb, std::shared_ptr<void> keepAlive, LeaveHandler onLeave = {});
+  // Whether the ticket's request is still in flight.
+  bool InFlight(std::uint64_t ticket);
   // Completes the request of this ticket if it is still in flight.
   bool Complete(std::uint64_t ticket, const Outcome& outcome);
   // Aborts the request at this address: true when it was in flight.

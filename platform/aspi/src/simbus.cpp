@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gate.h"
 #include "requests.h"
 
 namespace pf::aspi {
@@ -184,6 +185,25 @@ DWORD Finish(SRB_Header* header, DWORD status) {
   return status;
 }
 
+// A request whose answer carries a gate: held while the gate is closed,
+// else completed as any other.
+DWORD ExecuteAtGate(const std::shared_ptr<Bus>& bus, SRB_ExecSCSICmd* srb, const Answer& answer, Outcome outcome) {
+  RequestTable& table = RequestTable::Instance();
+  std::weak_ptr<AnswerGate> weak = answer.gate;
+  const std::uint64_t ticket = table.Register(srb, bus, [weak](std::uint64_t left) {
+    if (auto gate = weak.lock()) GateAccess::Leave(*gate, left);
+  });
+  HeldCompletion completion{std::move(outcome), answer.delayMs, answer.never || answer.delayMs >= PF_WAIT_LIMIT_MS};
+  if (GateAccess::Hold(*answer.gate, ticket, completion)) return SS_PENDING;
+  if (completion.never) return SS_PENDING;
+  if (completion.delayMs > 0) {
+    table.CompleteLater(ticket, completion.delayMs, std::move(completion.outcome));
+    return SS_PENDING;
+  }
+  table.Complete(ticket, completion.outcome);
+  return answer.atOnce ? SS_COMP : SS_PENDING;
+}
+
 DWORD Execute(const std::shared_ptr<Bus>& bus, SRB_ExecSCSICmd* srb) {
   if (srb->SRB_HaId >= bus->AdapterCount()) return Finish(reinterpret_cast<SRB_Header*>(srb), SS_INVALID_HA);
   std::shared_ptr<Device> device =
@@ -205,6 +225,7 @@ DWORD Execute(const std::shared_ptr<Bus>& bus, SRB_ExecSCSICmd* srb) {
 
   Outcome outcome = OutcomeOf(answer, command.DataIn());
   srb->SRB_Status = SS_PENDING;
+  if (answer.gate) return ExecuteAtGate(bus, srb, answer, std::move(outcome));
   if (answer.never || answer.delayMs >= PF_WAIT_LIMIT_MS) {
     // Never completes; the caller's bounded wait runs out and aborts it.
     RequestTable::Instance().Register(srb, bus);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bytes.h"
 #include "pf/aspi_simbus.h"
 
 namespace aspi_test {
@@ -35,5 +36,50 @@ inline pf::aspi::Command DeviceCommand(std::vector<BYTE> cdb, std::vector<BYTE> 
   c.length = static_cast<DWORD>(c.data.size());
   return c;
 }
+
+inline pf::aspi::Command Cdb(std::vector<BYTE> cdb, std::vector<BYTE> data = {}) {
+  return DeviceCommand(std::move(cdb), std::move(data));
+}
+
+inline pf::aspi::Command Inquiry(BYTE evpd, BYTE page, BYTE length) { return Cdb({0x12, evpd, page, 0, length, 0}); }
+
+inline pf::aspi::Command Read(BYTE type, WORD qualifier, DWORD length) {
+  return Cdb({0x28, 0, type, 0, static_cast<BYTE>(qualifier >> 8), static_cast<BYTE>(qualifier),
+              static_cast<BYTE>(length >> 16), static_cast<BYTE>(length >> 8), static_cast<BYTE>(length), 0});
+}
+
+// A generation-4 SET WINDOW block (71 bytes); direction 1 reads backward.
+inline std::vector<BYTE> Window(BYTE composition, BYTE bits, BYTE compression, DWORD resolution = 1200, DWORD x = 0,
+                                DWORD y = 0, DWORD width = 0, DWORD length = 0, BYTE direction = 0) {
+  std::vector<BYTE> w(71, 0);
+  w[7] = 63;
+  pf::aspi::PutBe16(w, 10, resolution);
+  pf::aspi::PutBe16(w, 12, resolution);
+  pf::aspi::PutBe32(w, 14, x);
+  pf::aspi::PutBe32(w, 18, y);
+  pf::aspi::PutBe32(w, 22, width);
+  pf::aspi::PutBe32(w, 26, length);
+  w[31] = 128;
+  w[33] = composition;
+  w[34] = bits;
+  w[40] = compression;
+  w[50] = direction;
+  return w;
+}
+
+inline pf::aspi::Command SetWindow(const std::vector<BYTE>& w) {
+  return Cdb({0x24, 0, 0, 0, 0, 0, 0, 0, static_cast<BYTE>(w.size()), 0}, w);
+}
+
+inline pf::aspi::Command Scan() { return Cdb({0x1B, 0, 0, 0, 1, 0}, {0}); }
+
+inline pf::aspi::Command ObjectPosition(BYTE function, DWORD count) {
+  return Cdb({0x31, function, static_cast<BYTE>(count >> 16), static_cast<BYTE>(count >> 8), static_cast<BYTE>(count),
+              0, 0, 0, 0, 0});
+}
+
+inline pf::aspi::Command BufferStatus() { return Cdb({0x34, 0, 0, 0, 0, 0, 0, 0, 17, 0}); }
+
+inline pf::aspi::Command TestUnitReady() { return Cdb({0x00, 0, 0, 0, 0, 0}); }
 
 }  // namespace aspi_test

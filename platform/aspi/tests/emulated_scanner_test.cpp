@@ -12,38 +12,11 @@ namespace {
 
 std::string Fixture(const char* name) { return std::string(SUITE_TEST_SOURCE_DIR) + "/tests/data/" + name; }
 
-Command Cdb(std::vector<BYTE> cdb, std::vector<BYTE> data = {}) {
-  return aspi_test::DeviceCommand(std::move(cdb), std::move(data));
-}
-
-Command Inquiry(BYTE evpd, BYTE page, BYTE length) { return Cdb({0x12, evpd, page, 0, length, 0}); }
-
-Command Read(BYTE type, WORD qualifier, DWORD length) {
-  return Cdb({0x28, 0, type, 0, static_cast<BYTE>(qualifier >> 8), static_cast<BYTE>(qualifier),
-              static_cast<BYTE>(length >> 16), static_cast<BYTE>(length >> 8), static_cast<BYTE>(length), 0});
-}
-
-// A generation-4 SET WINDOW block (71 bytes).
-std::vector<BYTE> Window(BYTE composition, BYTE bits, BYTE compression, DWORD resolution = 1200, DWORD x = 0,
-                         DWORD y = 0, DWORD width = 0, DWORD length = 0) {
-  std::vector<BYTE> w(71, 0);
-  w[7] = 63;
-  PutBe16(w, 10, resolution);
-  PutBe16(w, 12, resolution);
-  PutBe32(w, 14, x);
-  PutBe32(w, 18, y);
-  PutBe32(w, 22, width);
-  PutBe32(w, 26, length);
-  w[31] = 128;
-  w[33] = composition;
-  w[34] = bits;
-  w[40] = compression;
-  return w;
-}
-
-Command SetWindow(const std::vector<BYTE>& w) {
-  return Cdb({0x24, 0, 0, 0, 0, 0, 0, 0, static_cast<BYTE>(w.size()), 0}, w);
-}
+using aspi_test::Cdb;
+using aspi_test::Inquiry;
+using aspi_test::Read;
+using aspi_test::SetWindow;
+using aspi_test::Window;
 
 WORD SenseWord(const Answer& a) { return a.sense; }
 

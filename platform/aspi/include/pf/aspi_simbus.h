@@ -49,6 +49,37 @@ constexpr BYTE kSenseNotReady = 0x02;
 constexpr BYTE kSenseIllegalRequest = 0x05;
 constexpr BYTE kSenseUnitAttention = 0x06;
 
+// Holds answers back until a test opens it. An answer that carries a closed
+// gate is taken by the device at once (the device's state moves on as for
+// any answer) but its request stays pending: it completes when the gate
+// opens (its delay, if any, runs from then), or never when the caller
+// aborts it first (it then leaves the gate). An open gate lets answers
+// through as if it were not there. A new gate is closed. Safe to use from
+// several threads.
+class WNASPI32_API AnswerGate {
+ public:
+  AnswerGate();
+  ~AnswerGate();
+  AnswerGate(const AnswerGate&) = delete;
+  AnswerGate& operator=(const AnswerGate&) = delete;
+
+  // Completes every answer held now and lets later ones through.
+  void Open();
+  // Holds later answers again.
+  void Close();
+  bool IsOpen() const;
+  // Answers waiting at the gate now (an aborted one has left).
+  int Held() const;
+  // Blocks until at least n answers are held (no clock involved: it waits
+  // for the requests themselves).
+  void WaitForHeld(int n) const;
+
+ private:
+  friend struct GateAccess;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
 // One answer of a device to one command.
 struct Answer {
   // Data-in bytes, copied to the request's buffer (at most SRB_BufLen).
@@ -69,6 +100,8 @@ struct Answer {
   DWORD delayMs = 0;
   // The command never completes (until it is aborted).
   bool never = false;
+  // Non-null: the completion waits for this gate (see AnswerGate).
+  std::shared_ptr<AnswerGate> gate;
   // SendASPI32Command returns SS_COMP with the request already completed,
   // instead of SS_PENDING.
   bool atOnce = false;
@@ -108,6 +141,10 @@ struct Answer {
     Answer a;
     a.never = true;
     return a;
+  }
+  static Answer HeldAt(std::shared_ptr<AnswerGate> gate, Answer then) {
+    then.gate = std::move(gate);
+    return then;
   }
   static Answer AtOnce(Answer then) {
     then.atOnce = true;
@@ -270,15 +307,38 @@ enum class ScannerPreset { Gen3, Gen4Bw, Gen4Colour, Gen5, ApertureCard, Gen4BwF
 WNASPI32_API bool ScannerPresetFromName(const std::string& name, ScannerPreset& preset);
 
 // A BRIXAL scanner (device type 6). It scans a netpbm image (PBM, PGM or
-// PPM), taken as scanned at the window's resolution: SET WINDOW chooses the
+// PPM), taken as scanned at the window's resolution. SET WINDOW chooses the
 // part of the image (1/1200 inch at the window's X and Y resolution, clipped
-// to the image; length 0 = to the bottom) and the format of the lines, SCAN
-// starts at the window's first line, and every READ of image data delivers
-// whole lines: packed bilevel (1 bit, 1 = black after the threshold;
-// run-length with compression 0x80), grey (8 bits) or RGB (24 bits). A READ
-// that does not fit a whole number of lines ends with the incorrect-length
-// indicator and the rest as residue; at the end of the image the residue
-// comes with sense 3B09, and a READ past the end gets 3B09 alone.
+// to the image; length 0 = to the bottom), the format of the lines (packed
+// bilevel, 1 bit, 1 = black after the threshold; run-length with
+// compression 0x80; grey, 8 bits; RGB, 24 bits) and the scan direction
+// (byte 50: 0 forward, 1 backward). A SET WINDOW during a scan turns the
+// scan to the new window's direction; the scan goes on from the head.
+//
+// The scan head stands on the sheet in 1/1200 inch from the top of the
+// image (SheetPosition): a load, card load, unload or eject puts it at 0,
+// OBJECT POSITION 2 at its count (the device layer's line * 1200 /
+// resolution, truncated; the line is taken back rounded up). SCAN starts at
+// the window's top line, or at the head when a move put it below the top
+// and inside the window (at most at the window's end). Every READ of image
+// data delivers whole lines: forward from the head to the window's last
+// line, backward from the line above the head up to the window's first
+// line (each line as it is); a part of a line only when not even one line
+// fits. A READ that does not fill its length ends with the incorrect-length
+// indicator and the rest as residue; at the window's end it comes with sense
+// 3B09 (backward: at its top, 3B0A), and a READ with nothing left gets 3B09
+// (3B0A) alone. The head follows the whole lines read.
+//
+// GET DATA BUFFER STATUS gives the lines and bytes the scanner holds (what
+// is left of the scan in its direction, up to the scanner's buffer size)
+// and the head's position in bytes 12-15: 1/1200 inch, or 1/178758 of the
+// travel on the aperture-card scanner, the unit its device layer divides
+// by. A scan with no line left in its direction ends the status with 3B09
+// (forward) or 3B0A (backward), the status data still delivered.
+//
+// TEST UNIT READY and READ 128 (the status data) report what the test
+// scripted: warm-up, a load or a move in progress (SetWarmUp, SetLoadPolls,
+// SetPositioningPolls).
 //
 // Besides image data the scanner keeps what the library reads and writes:
 // READ data type 6 (stitch mode, set by SEND 6 with the qualifier), 128
@@ -330,6 +390,25 @@ class WNASPI32_API EmulatedScanner : public Device {
   bool Scanning() const;
   // The last OBJECT POSITION (function, count).
   std::pair<BYTE, DWORD> LastObjectPosition() const;
+
+  // Warm-up: the next `polls` TEST UNIT READY end with unit attention 2900
+  // (power on or reset), and the next `polls` READ 128 report scanner mode
+  // `mode` (2 or 3) in byte 0. The two kinds count their polls apart.
+  void SetWarmUp(int polls, BYTE mode = 2);
+  // Load (OBJECT POSITION 1), card load (8), unload (0, count 0) and eject
+  // (0, 0xFFFFFF) take this many polls: until then TEST UNIT READY ends
+  // with not ready 3A82 and READ 128 reports media status 0x20 (byte 1),
+  // each kind counting apart. Default 0.
+  void SetLoadPolls(int polls);
+  // A move (OBJECT POSITION 2) takes this many polls: TEST UNIT READY ends
+  // with not ready 3A83 and READ 128 reports media status 0x22, each kind
+  // counting apart; -1 for ever. Default 0.
+  void SetPositioningPolls(int polls);
+  // Every READ of image data waits at this gate (null: none).
+  void HoldImageReads(std::shared_ptr<AnswerGate> gate);
+  // Where the scan head stands on the sheet, in 1/1200 inch from the top of
+  // the image.
+  DWORD SheetPosition() const;
   // The stitch mode last sent (SEND 6), and the SEND 255 adjustments.
   BYTE StitchMode() const;
   int StitchAdjustments() const;
