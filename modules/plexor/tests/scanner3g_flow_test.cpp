@@ -149,8 +149,7 @@ class Scanner3GFlowTest : public Scanner3GBusTest {
 // Every scan loads the card first, whether one was loaded before or not,
 // then reads what the scanner holds until it has no line left: exactly the
 // page's rows, the end block, and the stopped notice.
-// Needs the emulated scanner to end a scan on its buffer status.
-TEST_F(Scanner3GFlowTest, DISABLED_AScanReadsWhatTheScannerHoldsUntilItHasNoLineLeft) {
+TEST_F(Scanner3GFlowTest, AScanReadsWhatTheScannerHoldsUntilItHasNoLineLeft) {
   for (const bool cardLoaded : {false, true}) {
     SCOPED_TRACE(cardLoaded ? "card loaded before" : "no card loaded before");
     TearDown();
@@ -188,8 +187,7 @@ TEST_F(Scanner3GFlowTest, DISABLED_AScanReadsWhatTheScannerHoldsUntilItHasNoLine
 // forward then reads it down again. The halt flag stays, so forward ends as
 // a halt scan does; the prescan flag, set by the halt scan, makes the top a
 // reached top.
-// Needs the emulated scanner to end a scan on its buffer status.
-TEST_F(Scanner3GFlowTest, DISABLED_BackwardAndForwardGoOnFromWhereTheHaltScanEnded) {
+TEST_F(Scanner3GFlowTest, BackwardAndForwardGoOnFromWhereTheHaltScanEnded) {
   Ready();
   {
     ClockDriver driver(clock_);
@@ -249,18 +247,14 @@ TEST_F(Scanner3GFlowTest, AfterALineLimitForwardAndBackwardEndAtOnce) {
 
 // Forward and backward wait while the client holds blocks of the ring,
 // testing every 100 ms, and go on as soon as it has taken them.
-// Needs the emulated scanner to end a scan on its buffer status.
-TEST_F(Scanner3GFlowTest, DISABLED_ForwardAndBackwardWaitForTheClientToDrainTheRing) {
+TEST_F(Scanner3GFlowTest, ForwardAndBackwardWaitForTheClientToDrainTheRing) {
   for (const bool backward : {false, true}) {
     SCOPED_TRACE(backward ? "backward" : "forward");
     TearDown();
     SetUp();
     Ready();
-    {
-      ClockDriver driver(clock_);
-      scanner_->CmdScanFromLine(new CSScanFromLineRecord{0, 0, 0});
-      Run();
-    }
+    scanner_->CmdStartPreScan();
+    Run();
     ASSERT_EQ(Notes(), Ids({NOTIFY_PRESCAN_STARTED, NOTIFY_PRESCAN_REACHED_BOTTOM}));
     Clear();
     const ULONGLONG start = clock_.Now();
@@ -334,8 +328,7 @@ TEST_F(Scanner3GFlowTest, LoadAndUnloadDuringAReadStopTheScan) {
 
 // A scan that ends a wait for media, or an unload, loads the medium
 // without a card load and starts at once.
-// Needs the emulated scanner to end a scan on its buffer status.
-TEST_F(Scanner3GFlowTest, DISABLED_AScanDuringAWaitForMediaOrAnUnloadLoadsWithoutACard) {
+TEST_F(Scanner3GFlowTest, AScanDuringAWaitForMediaOrAnUnloadLoadsWithoutACard) {
   for (const bool unloading : {false, true}) {
     SCOPED_TRACE(unloading ? "unloading" : "waiting for media");
     TearDown();

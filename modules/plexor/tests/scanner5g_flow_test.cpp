@@ -97,6 +97,15 @@ class Scanner5GFlowTest : public Scanner5GBusTest {
     Initialize();
     ASSERT_EQ(scanner_->GetState(), S_READY);
   }
+  // The blocks of a forward scan from line `first` to the bottom, then the
+  // end block.
+  static std::vector<std::vector<BYTE>> PageBlocks(int first) {
+    std::vector<std::vector<BYTE>> blocks;
+    for (int y = first; y < kHeight; y += kLinesPerRead)
+      blocks.push_back(GreyRows(kWidth, y, std::min(y + kLinesPerRead, kHeight) - 1));
+    blocks.push_back(kEnd);
+    return blocks;
+  }
 };
 
 
@@ -128,7 +137,7 @@ TEST_F(Scanner5GFlowTest, MediaMovesArePolledOnTheMediaStatus) {
     Open();
     Ready();
     device_->ClearLog();
-    for (int i = 0; i < c.polls; ++i) device_->Queue(kOpRead, Answer::Data(Status(1, 0x20)));
+    device_->SetLoadPolls(c.polls);
     switch (c.command) {
       case 'l': scanner_->CmdLoad(); break;
       case 'u': scanner_->CmdUnload(); break;
@@ -263,13 +272,25 @@ TEST_F(Scanner5GFlowTest, AContinuedPrescanTakesItsDirectionFromTheArgument) {
     scanner_->CmdContinuePreScan(c.argument);
     Run();
     EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
-    FinishReadInFlight();
+    WaitForRead();
     const std::string window = c.direction == dirBackward ? "WINDOW 1" : "WINDOW 0";
     // The mode's gamma table, the turned window, SCAN and the first read.
     EXPECT_EQ(Sent(), (std::vector<std::string>{"SEND 3", window, "SCAN", "READ 0"}));
     EXPECT_EQ(scanner_->ActionInfo()->GetDirection(), c.direction);
     EXPECT_EQ(scanner_->ActionInfo()->IsPreScan(), 1);
     EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_PRESCAN_STARTED.Id()}));
+    // The scanner stands at the top: backward finds the top at once,
+    // forward reads the page.
+    scanner_->SendEvent(E_READ, 0);
+    Run();
+    while (scanner_->GetState() != S_READY) Finish();
+    if (c.direction == dirBackward) {
+      EXPECT_EQ(Notes().back(), NOTIFY_PRESCAN_REACHED_TOP.Id());
+      EXPECT_EQ(TakeAll(), (std::vector<std::vector<BYTE>>{kEnd}));
+    } else {
+      EXPECT_EQ(Notes().back(), NOTIFY_PRESCAN_REACHED_BOTTOM.Id());
+      EXPECT_EQ(TakeAll(), PageBlocks(0));
+    }
   }
 }
 
@@ -319,6 +340,117 @@ TEST_F(Scanner5GFlowTest, AClientReadsThePageRowsWithTheScannersLineSize) {
   EXPECT_EQ(reads, (std::vector<std::string>{"0/" + std::to_string(kBufferSize), "255/8", whole, whole, whole}));
   const std::vector<std::string> calls = input_.Calls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "width " + std::to_string(kWidth)), calls.end());
+}
+
+// Scanner mode 2 or 3 is warming up: reported once, the mode read again each
+// second until it changes; TEST UNIT READY plays no part.
+TEST_F(Scanner5GFlowTest, WarmUpIsReadFromTheScannerMode) {
+  const struct {
+    BYTE mode;
+    int polls;
+  } cases[] = {{2, 1}, {3, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    TearDown();
+    SetUp();
+    Open();
+    device_->SetWarmUp(c.polls, c.mode);
+    device_->ClearLog();
+    scanner_->CmdInitialize();
+    Run();
+    for (int t = 0; t < c.polls; ++t) {
+      EXPECT_EQ(scanner_->GetState(), S_WARMING_UP) << "tick " << t;
+      Tick(500);
+      EXPECT_EQ(Reads(kTypeStatus).size(), static_cast<std::size_t>(t + 1)) << "half a period";
+      Tick(500);
+    }
+    EXPECT_EQ(scanner_->GetState(), S_READY);
+    EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_WARMING_UP.Id(), NOTIFY_READY.Id()}));
+    EXPECT_EQ(Reads(kTypeStatus).size(), static_cast<std::size_t>(c.polls + 1));
+    EXPECT_TRUE(device_->LogOf(pf::aspi::kOpTestUnitReady).empty());
+    EXPECT_EQ(scanner_->IsEventTimerRunning(), 0);
+  }
+}
+
+// A scan from a line moves the head there and waits while the media status
+// reads 0x22, polling every 250 ms, before its SCAN; the scan then reads
+// from that line to the bottom.
+TEST_F(Scanner5GFlowTest, AScanFromALineWaitsForThePositioning) {
+  constexpr int kLine = 120;
+  for (const int polls : {0, 3}) {
+    SCOPED_TRACE(polls);
+    TearDown();
+    SetUp();
+    Open();
+    Ready();
+    device_->SetPositioningPolls(polls);
+    device_->ClearLog();
+    const ULONGLONG start = clock_.Now();
+    Pumped([this] {
+      scanner_->CmdScanFromLine(new CSScanFromLineRecord{kLine, 0, 0});
+      Run();
+    });
+    EXPECT_GE(clock_.Now() - start, static_cast<ULONGLONG>(polls) * CS5GScanner::kPositioningPoll);
+    const std::vector<Command> positions = device_->LogOf(kOpObjectPosition);
+    ASSERT_EQ(positions.size(), 1u);
+    EXPECT_EQ(positions[0].cdb[1], 2);
+    EXPECT_EQ(CountOf(positions[0]), static_cast<DWORD>(kLine * 12));
+    // The mode's window, the move, a status read per poll and one that ends
+    // the wait, then the mode's window again and SCAN.
+    std::vector<std::string> expected = {"SEND 3", "WINDOW 0", "POSITION 2"};
+    expected.insert(expected.end(), static_cast<std::size_t>(polls + 1), "READ 128");
+    expected.insert(expected.end(), {"SEND 3", "SCAN"});
+    std::vector<std::string> sent = Sent();
+    sent.erase(std::remove(sent.begin(), sent.end(), "READ 0"), sent.end());
+    EXPECT_EQ(sent, expected);
+    while (scanner_->GetState() != S_READY) Finish();
+    // A scan from a line keeps the prescan flag of the scan before (none):
+    // its end is the end of a scan.
+    EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_PRESCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id()}));
+    EXPECT_EQ(TakeAll(), PageBlocks(kLine));
+  }
+}
+
+// Backward asked for during a read waits for the read in flight, drops its
+// block and reads upward from the ring's line position; forward then reads
+// down again from the top.
+TEST_F(Scanner5GFlowTest, BackwardAndForwardRestartFromTheRingsLinePosition) {
+  Open();
+  Ready();
+  StartScan();
+  Finish();  // lines 0-101 in the ring; 102-203 being read
+  scanner_->CmdBackward();
+  Run();
+  EXPECT_EQ(scanner_->GetState(), S_REQ_BACKWARD_PENDING);
+  WaitUntil([this] { return Reads(kTypeImage).size() == 2; });  // the read in flight reached the scanner
+  device_->ClearLog();
+  Finish();  // the block in flight is dropped; back from line 102
+  EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+  EXPECT_EQ(scanner_->ActionInfo()->GetDirection(), dirBackward);
+  WaitForRead();
+  const std::vector<Command> positions = device_->LogOf(kOpObjectPosition);
+  ASSERT_EQ(positions.size(), 1u);
+  EXPECT_EQ(CountOf(positions[0]), static_cast<DWORD>(kLinesPerRead * 12));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"POSITION 2", "READ 128", "WINDOW 1", "SCAN", "READ 0"}));
+  scanner_->SendEvent(E_READ, 0);
+  Run();
+  while (scanner_->GetState() != S_READY) Finish();
+  EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_BACKWARD.Id(),
+                                       NOTIFY_SCAN_STOPPED.Id()}));
+  eDirection direction{};
+  EXPECT_EQ(TakeBlock(&direction), GreyRows(kWidth, 0, kLinesPerRead - 1));
+  EXPECT_EQ(direction, dirForward);
+  EXPECT_EQ(TakeBlock(&direction), GreyRows(kWidth, kLinesPerRead - 1, 0));
+  EXPECT_EQ(direction, dirBackward);
+  EXPECT_EQ(TakeAll(), (std::vector<std::vector<BYTE>>{kEnd}));
+
+  device_->ClearLog();
+  scanner_->CmdForward();
+  Run();
+  EXPECT_EQ(CountOf(device_->LogOf(kOpObjectPosition).at(0)), 0u);
+  while (scanner_->GetState() != S_READY) Finish();
+  EXPECT_EQ(Notes().back(), NOTIFY_SCAN_STOPPED.Id());
+  EXPECT_EQ(TakeAll(), PageBlocks(0));
 }
 
 }  // namespace
