@@ -104,6 +104,12 @@ class Scanner3GFlowTest : public Scanner3GBusTest {
     scanner_.reset();
     Scanner3GBusTest::TearDown();
   }
+  // A new bus and scanner for the next case of a table, ready.
+  void Restart() {
+    TearDown();
+    SetUp();
+    Ready();
+  }
 
   // Takes every block of the ring: the lines of each data block as page
   // row numbers (-1 for a line that is no row), "end" as -2; and the
@@ -152,9 +158,7 @@ class Scanner3GFlowTest : public Scanner3GBusTest {
 TEST_F(Scanner3GFlowTest, AScanReadsWhatTheScannerHoldsUntilItHasNoLineLeft) {
   for (const bool cardLoaded : {false, true}) {
     SCOPED_TRACE(cardLoaded ? "card loaded before" : "no card loaded before");
-    TearDown();
-    SetUp();
-    Ready();
+    Restart();
     if (cardLoaded) {
       scanner_->CmdLoadCard();
       Run();
@@ -223,9 +227,7 @@ TEST_F(Scanner3GFlowTest, BackwardAndForwardGoOnFromWhereTheHaltScanEnded) {
 TEST_F(Scanner3GFlowTest, AfterALineLimitForwardAndBackwardEndAtOnce) {
   for (const bool backward : {false, true}) {
     SCOPED_TRACE(backward ? "backward" : "forward");
-    TearDown();
-    SetUp();
-    Ready();
+    Restart();
     {
       ClockDriver driver(clock_);
       scanner_->CmdScanFromLine(new CSScanFromLineRecord{0, 1, 100});
@@ -250,9 +252,7 @@ TEST_F(Scanner3GFlowTest, AfterALineLimitForwardAndBackwardEndAtOnce) {
 TEST_F(Scanner3GFlowTest, ForwardAndBackwardWaitForTheClientToDrainTheRing) {
   for (const bool backward : {false, true}) {
     SCOPED_TRACE(backward ? "backward" : "forward");
-    TearDown();
-    SetUp();
-    Ready();
+    Restart();
     scanner_->CmdStartPreScan();
     Run();
     ASSERT_EQ(Notes(), Ids({NOTIFY_PRESCAN_STARTED, NOTIFY_PRESCAN_REACHED_BOTTOM}));
@@ -296,9 +296,7 @@ TEST_F(Scanner3GFlowTest, LoadAndUnloadDuringAReadStopTheScan) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    Ready();
+    Restart();
     scanner_->CmdStartScan();
     scanner_->ProcessPendingEvents();
     ASSERT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
@@ -331,9 +329,7 @@ TEST_F(Scanner3GFlowTest, LoadAndUnloadDuringAReadStopTheScan) {
 TEST_F(Scanner3GFlowTest, AScanDuringAWaitForMediaOrAnUnloadLoadsWithoutACard) {
   for (const bool unloading : {false, true}) {
     SCOPED_TRACE(unloading ? "unloading" : "waiting for media");
-    TearDown();
-    SetUp();
-    Ready();
+    Restart();
     if (unloading) {
       scanner_->CmdUnload();
       Run();
@@ -355,6 +351,60 @@ TEST_F(Scanner3GFlowTest, AScanDuringAWaitForMediaOrAnUnloadLoadsWithoutACard) {
     EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + 4),
               (std::vector<std::string>{"31/1", "00", "24/0", "1B"}));
     EXPECT_EQ(TakeRows(), Then(Rows(0, kHeight - 1), {-2}));
+  }
+}
+
+// A load ends when the scanner stands at line 0, after one period, however
+// long the scanner reports the medium being loaded; a scan asked for
+// meanwhile then reads the card's data (no second LOAD, no LOAD CARD) and
+// starts.
+TEST_F(Scanner3GFlowTest, ALoadEndsOnThePositionAfterOnePeriod) {
+  for (const bool scan : {false, true}) {
+    SCOPED_TRACE(scan ? "scan asked for while loading" : "load alone");
+    Restart();
+    device_->SetLoadPolls(5);
+    scanner_->CmdLoad();
+    Run();
+    ASSERT_EQ(scanner_->GetState(), S_LOADING);
+    if (scan) {
+      scanner_->CmdStartScan();
+      Run();
+      EXPECT_EQ(scanner_->GetState(), S_SCAN_LOAD);
+    }
+    Tick(1000);
+    EXPECT_EQ(scanner_->GetState(), S_READY);
+    if (scan) {
+      EXPECT_EQ(Notes(), Ids({NOTIFY_SCAN_STARTED, NOTIFY_SCAN_STOPPED}));
+      EXPECT_EQ(Sent(), Repeat({"31/1", "00", "34", "34", "28/1", "24/0", "1B"}, {"34", "28/0"}, 3, {"34"}));
+      EXPECT_EQ(TakeRows(), Then(Rows(0, kHeight - 1), {-2}));
+    } else {
+      EXPECT_EQ(Notes(), Ids({NOTIFY_READY}));
+      EXPECT_EQ(Sent(), (std::vector<std::string>{"31/1", "00", "34"}));
+    }
+  }
+}
+
+// While a scan waits for the card's data, an unload moves the medium out
+// and a load ends the wait at once; either way the scan is given up.
+TEST_F(Scanner3GFlowTest, ALoadOrUnloadDuringTheCardLoadGivesUpTheScan) {
+  for (const bool unload : {false, true}) {
+    SCOPED_TRACE(unload ? "unload" : "load");
+    Restart();
+    device_->Queue(kOpRead, Answer::Sense(0x3A00, pf::aspi::kSenseNotReady));  // the card's data
+    scanner_->CmdStartScan();
+    Run();
+    ASSERT_EQ(scanner_->GetState(), S_SCAN_LOAD);
+    Clear();
+    if (unload) scanner_->CmdUnload();
+    else scanner_->CmdLoad();
+    Run();
+    EXPECT_EQ(scanner_->GetState(), unload ? S_LOADING : S_READY);
+    if (unload) Tick(1000);
+    EXPECT_EQ(scanner_->GetState(), S_READY);
+    EXPECT_EQ(Notes(), Ids({NOTIFY_READY}));
+    EXPECT_EQ(Sent(), unload ? (std::vector<std::string>{"31/0", "34"}) : (std::vector<std::string>{"34"}));
+    Tick(1000);  // the card load's timer has run out unheard
+    EXPECT_EQ(Sent().size(), unload ? 2u : 1u);
   }
 }
 

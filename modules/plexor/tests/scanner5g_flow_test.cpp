@@ -97,6 +97,13 @@ class Scanner5GFlowTest : public Scanner5GBusTest {
     Initialize();
     ASSERT_EQ(scanner_->GetState(), S_READY);
   }
+  // A new bus and scanner for the next case of a table, ready.
+  void Restart() {
+    TearDown();
+    SetUp();
+    Open();
+    Ready();
+  }
   // The blocks of a forward scan from line `first` to the bottom, then the
   // end block.
   static std::vector<std::vector<BYTE>> PageBlocks(int first) {
@@ -132,10 +139,7 @@ TEST_F(Scanner5GFlowTest, MediaMovesArePolledOnTheMediaStatus) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    Open();
-    Ready();
+    Restart();
     device_->ClearLog();
     device_->SetLoadPolls(c.polls);
     switch (c.command) {
@@ -220,10 +224,7 @@ TEST_F(Scanner5GFlowTest, TheClientsDirectionEvents) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    Open();
-    Ready();
+    Restart();
     StartScan();
     Finish();  // the first block is in the ring, the next read in flight
     WaitForRead();
@@ -264,10 +265,7 @@ TEST_F(Scanner5GFlowTest, AContinuedPrescanTakesItsDirectionFromTheArgument) {
   } cases[] = {{0, dirBackward}, {1, dirForward}, {-5, dirForward}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argument);
-    TearDown();
-    SetUp();
-    Open();
-    Ready();
+    Restart();
     device_->ClearLog();
     scanner_->CmdContinuePreScan(c.argument);
     Run();
@@ -379,10 +377,7 @@ TEST_F(Scanner5GFlowTest, AScanFromALineWaitsForThePositioning) {
   constexpr int kLine = 120;
   for (const int polls : {0, 3}) {
     SCOPED_TRACE(polls);
-    TearDown();
-    SetUp();
-    Open();
-    Ready();
+    Restart();
     device_->SetPositioningPolls(polls);
     device_->ClearLog();
     const ULONGLONG start = clock_.Now();
@@ -451,6 +446,88 @@ TEST_F(Scanner5GFlowTest, BackwardAndForwardRestartFromTheRingsLinePosition) {
   while (scanner_->GetState() != S_READY) Finish();
   EXPECT_EQ(Notes().back(), NOTIFY_SCAN_STOPPED.Id());
   EXPECT_EQ(TakeAll(), PageBlocks(0));
+}
+
+// A start whose SET WINDOW is slow is reported delayed once, after 500 ms,
+// and starts when the window is through. A load asked for meanwhile ends
+// the start without a load: ready at once, the start-scan timer left to run
+// out unheard, the late window dropped.
+TEST_F(Scanner5GFlowTest, AStartHeldAtItsWindow) {
+  for (const bool load : {false, true}) {
+    SCOPED_TRACE(load ? "load meanwhile" : "window late");
+    Restart();
+    auto gate = std::make_shared<pf::aspi::AnswerGate>();
+    device_->Queue(kOpSetWindow, Answer::HeldAt(gate, Answer::Good()));
+    scanner_->CmdStartScan();
+    Run();
+    ASSERT_EQ(scanner_->GetState(), S_SCAN_START_PENDING);
+    gate->WaitForHeld(1);
+    if (load) {
+      scanner_->CmdLoad();
+      Run();
+      EXPECT_EQ(scanner_->GetState(), S_READY);
+      EXPECT_EQ(scanner_->IsEventTimerRunning(), 1);
+      Tick(500);
+    } else {
+      Tick(500);
+      EXPECT_EQ(scanner_->GetState(), S_SCAN_START_PENDING);
+      Tick(1000);
+    }
+    gate->Open();
+    Finish();  // the window is through
+    if (load) {
+      EXPECT_EQ(scanner_->GetState(), S_READY);
+      EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_READY.Id()}));
+      EXPECT_TRUE(device_->LogOf(kOpScan).empty());
+    } else {
+      EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+      EXPECT_EQ(Notes(),
+                (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_OP_DELAYED.Id(), NOTIFY_SCAN_STARTED.Id()}));
+      EXPECT_EQ(device_->LogOf(kOpScan).size(), 1u);
+      FinishReadInFlight();
+    }
+    EXPECT_EQ(device_->LogOf(kOpObjectPosition).size(), load ? 1u : 2u) << "the load, and the move to line 0";
+  }
+}
+
+// A scan asked for while a load runs waits for it; one asked for while an
+// unload runs loads again. Either starts once the media status no longer
+// reads 0x20, with no ready notice between.
+TEST_F(Scanner5GFlowTest, AScanAskedForDuringALoadOrAnUnloadFollowsIt) {
+  const struct {
+    const char* name;
+    bool unload;
+    const CXStringEnum* moving;
+    std::vector<BYTE> functions;  // of the OBJECT POSITIONs
+    int ticks;
+  } cases[] = {
+      {"load", false, &S_LOADING, {1}, 2},
+      {"unload", true, &S_UNLOADING, {0, 1}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    device_->SetLoadPolls(2);
+    device_->ClearLog();
+    if (c.unload) scanner_->CmdUnload();
+    else scanner_->CmdLoad();
+    Run();
+    ASSERT_EQ(scanner_->GetState(), *c.moving);
+    scanner_->CmdStartScan();
+    Run();
+    EXPECT_EQ(scanner_->GetState(), S_SCAN_LOAD);
+    for (int t = 0; t < c.ticks; ++t) {
+      EXPECT_EQ(scanner_->GetState(), S_SCAN_LOAD) << "tick " << t;
+      Tick(1000);
+    }
+    EXPECT_EQ(scanner_->GetState(), S_SCAN_START_PENDING);
+    std::vector<BYTE> functions;
+    for (const Command& command : device_->LogOf(kOpObjectPosition)) functions.push_back(command.cdb[1]);
+    EXPECT_EQ(functions, c.functions);
+    Finish();  // the read thread's window
+    EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id()}));
+    FinishReadInFlight();
+  }
 }
 
 }  // namespace
