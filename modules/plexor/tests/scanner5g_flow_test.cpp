@@ -79,8 +79,8 @@ class Scanner5GFlowTest : public Scanner5GBusTest {
 
   // A generation-5 model on an emulated scanner with the grey page; the
   // window is `widthFactor` times as wide as the page (the scanner clips it)
-  // and the page's length, at 100 dpi.
-  void Open(int widthFactor = 1) {
+  // and `lines` long (the page's length unless given), at 100 dpi.
+  void Open(int widthFactor = 1, int lines = kHeight) {
     OpenScanner(GreyPage(kWidth, kHeight), kBufferSize);
     CSGraytoneOptionSet* set = nullptr;
     ASSERT_EQ(scanner_->CreateOptionSet(&set), 1);
@@ -90,7 +90,7 @@ class Scanner5GFlowTest : public Scanner5GBusTest {
     set->GetX().m_Value = CXValue::From1200(0);
     set->GetY().m_Value = CXValue::From1200(0);
     set->GetWidth().m_Value = CXValue::From1200(kWidth * 12 * widthFactor);
-    set->GetLength().m_Value = CXValue::From1200(kHeight * 12);
+    set->GetLength().m_Value = CXValue::From1200(lines * 12);
     ASSERT_EQ(scanner_->ApplyOptionSet(set), 1);
   }
   void Ready() {
@@ -527,6 +527,55 @@ TEST_F(Scanner5GFlowTest, AScanAskedForDuringALoadOrAnUnloadFollowsIt) {
     Finish();  // the read thread's window
     EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id()}));
     FinishReadInFlight();
+  }
+}
+
+// A halt scan sends a window 100 units longer than asked; the ring takes
+// the lines up to the window's end, counted from the window's top, while
+// the reads go on to the scanner's end; then the head goes back to line 0,
+// waiting for the positioning there too.
+TEST_F(Scanner5GFlowTest, AHaltScanTakesTheWindowsLinesThenReturnsToLineZero) {
+  constexpr int kWindowLines = 150;
+  const struct {
+    std::uint32_t line;
+    std::vector<std::vector<BYTE>> blocks;
+  } cases[] = {
+      {0, {GreyRows(kWidth, 0, kLinesPerRead - 1), GreyRows(kWidth, kLinesPerRead, kWindowLines - 1), kEnd}},
+      {50, {GreyRows(kWidth, 50, kWindowLines - 1), kEnd}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    TearDown();
+    SetUp();
+    Open(1, kWindowLines);
+    Ready();
+    device_->SetPositioningPolls(2);
+    device_->ClearLog();
+    Pumped([&] {
+      scanner_->CmdScanFromLine(new CSScanFromLineRecord{c.line, 1, 0});
+      Run();
+      while (scanner_->GetState() != S_READY) Finish();
+    });
+    EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_HALT_SCAN_STARTED.Id(), NOTIFY_HALT_SCAN_STOPPED.Id()}));
+    EXPECT_EQ(TakeAll(), c.blocks);
+    const std::vector<Command> windows = device_->LogOf(kOpSetWindow);
+    ASSERT_EQ(windows.size(), 1u);
+    const std::vector<BYTE>& block = windows[0].data;
+    ASSERT_GE(block.size(), 30u);
+    EXPECT_EQ((DWORD{block[26]} << 24) | (DWORD{block[27]} << 16) | (DWORD{block[28]} << 8) | block[29],
+              static_cast<DWORD>(kWindowLines * 12 + 100));
+    EXPECT_EQ(scanner_->GetWindowParm(6), kWindowLines * 12);
+    // Out to the start line and back to 0, each move polled twice.
+    std::vector<DWORD> counts;
+    for (const Command& command : device_->LogOf(kOpObjectPosition)) counts.push_back(CountOf(command));
+    EXPECT_EQ(counts, (std::vector<DWORD>{c.line * 12, 0}));
+    EXPECT_EQ(device_->SheetPosition(), 0u);
+    std::vector<std::string> sent = Sent();
+    ASSERT_GE(sent.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(sent.end() - 4, sent.end()),
+              (std::vector<std::string>{"POSITION 2", "READ 128", "READ 128", "READ 128"}));
+    EXPECT_EQ(Reads(kTypeStatus).size(), 6u);
+    EXPECT_EQ(scanner_->GetScanDataBuffer()->GetCurrentLinePosition(), 0);
   }
 }
 
