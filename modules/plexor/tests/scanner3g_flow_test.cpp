@@ -408,4 +408,30 @@ TEST_F(Scanner3GFlowTest, ALoadOrUnloadDuringTheCardLoadGivesUpTheScan) {
   }
 }
 
+// A halt scan asked for during a read waits for the read in flight and
+// drops its block, then starts afresh at its line with its own line limit:
+// the ring holds only the halt scan's lines.
+TEST_F(Scanner3GFlowTest, AHaltScanAskedForDuringAReadStartsAfterTheReadInFlight) {
+  Ready();
+  scanner_->CmdStartScan();
+  scanner_->ProcessPendingEvents();
+  ASSERT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+  Step();  // the first hold is in the ring, the next read in flight
+  scanner_->CmdScanFromLine(new CSScanFromLineRecord{200, 1, 50});
+  scanner_->ProcessPendingEvents();
+  EXPECT_EQ(scanner_->GetState(), S_REQ_SCAN_FROM_LINE_PENDING);
+  {
+    ClockDriver driver(clock_);
+    Run();
+  }
+  EXPECT_EQ(scanner_->GetState(), S_READY);
+  EXPECT_EQ(Notes(), Ids({NOTIFY_SCAN_STARTED, NOTIFY_HALT_SCAN_STARTED, NOTIFY_HALT_SCAN_STOPPED}));
+  EXPECT_EQ(TakeRows(), Then(Rows(200, 249), {-2}));
+  const std::vector<Command> positions = device_->LogOf(kOpObjectPosition);
+  ASSERT_EQ(positions.size(), 3u);  // the card's LOAD and LOAD CARD, then the move
+  EXPECT_EQ(positions[2].cdb[1], 2);
+  EXPECT_EQ((positions[2].cdb[2] << 16) | (positions[2].cdb[3] << 8) | positions[2].cdb[4], 200 * 12);
+  EXPECT_EQ(scanner_->ActionInfo()->GetHaltLineLimit(), 50);
+}
+
 }  // namespace
