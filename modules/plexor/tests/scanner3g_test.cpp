@@ -215,8 +215,7 @@ class Scanner3GTest : public Scanner3GBusTest {
 // Power-on is reported as warming up and polled each second; a scan command
 // meanwhile is only answered with the notice.
 TEST_F(Scanner3GTest, WarmUpIsPolledEverySecond) {
-  device_->Queue(pf::aspi::kOpTestUnitReady, Answer::Sense(0x2900, pf::aspi::kSenseUnitAttention));
-  device_->Queue(pf::aspi::kOpTestUnitReady, Answer::Sense(0x2900, pf::aspi::kSenseUnitAttention));
+  device_->SetWarmUp(2);
   scanner_->CmdInitialize();
   Run();
   EXPECT_EQ(scanner_->GetState(), S_WARMING_UP);

@@ -200,19 +200,9 @@ TEST_F(Scanner5GTest, PositioningIsWaitedForBeforeTheScan) {
     Initialize();
     StartScanUntilWindowSent();
     const std::size_t reads = StatusReads();
-    if (forever) {
-      device_->SetStatusData(Status(1, 0x22));
-    } else {
-      device_->Queue(kRead, Answer::Data(Status(1, 0x22)));
-      device_->Queue(kRead, Answer::Data(Status(1, 0x22)));
-    }
+    device_->SetPositioningPolls(forever ? -1 : 2);
     const ULONGLONG start = clock_.Now();
-    TestThread machine([this] { Run(); });
-    while (!machine.Ended()) {
-      if (clock_.PendingWaits() > 0) clock_.Advance(CS5GScanner::kPositioningPoll);
-      std::this_thread::yield();
-    }
-    machine.Join();
+    Pumped([this] { Run(); }, CS5GScanner::kPositioningPoll);
     EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
     EXPECT_EQ(device_->LogOf(kScan).size(), 1u);
     if (forever) {
