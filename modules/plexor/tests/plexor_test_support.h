@@ -70,13 +70,14 @@ class TestThread {
 
 // Moves the manual clock on in small steps whenever a thread waits on it, so
 // the scanner's short settling pauses and the client's read waits pass
-// without real time going by.
+// without real time going by. While `stand` gives true the clock stands
+// still (a command held back by the test must not see its wait run out).
 class ClockPump {
  public:
-  explicit ClockPump(PfManualClock& clock, DWORD step = kStep)
-      : clock_(clock), step_(step), thread_([this] {
+  explicit ClockPump(PfManualClock& clock, DWORD step = kStep, std::function<bool()> stand = {})
+      : clock_(clock), step_(step), stand_(std::move(stand)), thread_([this] {
           while (!stop_) {
-            if (clock_.PendingWaits() > 0) clock_.Advance(step_);
+            if (clock_.PendingWaits() > 0 && !(stand_ && stand_())) clock_.Advance(step_);
             else std::this_thread::yield();
           }
         }) {}
@@ -91,6 +92,7 @@ class ClockPump {
  private:
   PfManualClock& clock_;
   const DWORD step_;
+  const std::function<bool()> stand_;
   std::atomic<bool> stop_{false};
   TestThread thread_;
 };

@@ -115,11 +115,12 @@ class Scanner4GMachineTest : public BusTest {
   }
 
   // A generation-4 colour scanner with the grey page and a small buffer,
-  // initialised and ready, with a grey window over the page (top line
-  // `top`, `length` lines; 0: the whole page). `ringBlocks` sets the ring's
-  // size.
-  void Open(const char* ringBlocks = nullptr, int top = 0, int length = 0) {
+  // with a grey window over the page (top line `top`, `length` lines; 0: to
+  // the bottom). `ringBlocks` sets the ring's size.
+  void Attach(const char* ringBlocks = nullptr, int top = 0, int length = 0) {
     if (ringBlocks) setenv("NUM_PLEXOR_BUFFERS", ringBlocks, 1);
+    callback_.Clear();
+    input_.Clear();
     device_ = AddScanner(3, ScannerPreset::Gen4Colour);
     std::string error;
     ASSERT_TRUE(device_->SetImage(GreyPage(), error)) << error;
@@ -135,6 +136,10 @@ class Scanner4GMachineTest : public BusTest {
     scanner_->SetCallback(&callback_);
     scanner_->SetScanInputDevice(&input_);
     ApplyWindow(top, length ? length : kHeight - top);
+  }
+  // The same, initialised and ready.
+  void Open(const char* ringBlocks = nullptr, int top = 0, int length = 0) {
+    ASSERT_NO_FATAL_FAILURE(Attach(ringBlocks, top, length));
     scanner_->CmdInitialize();
     Run();
     ASSERT_EQ(scanner_->GetState(), S_READY);
@@ -160,6 +165,11 @@ class Scanner4GMachineTest : public BusTest {
   void Finish() { ASSERT_TRUE(FinishMachineWait(*scanner_)); }
   // Waits for the read in flight without telling the machine.
   void FinishRead() { ASSERT_TRUE(WaitForMachineHandle(*scanner_)); }
+  // After FinishRead: tells the machine.
+  void Deliver() {
+    scanner_->SendEvent(scanner_->GetEventAfterSignaled(), 0);
+    Run();
+  }
   // Time passes in steps of 100 ms, the timers ticking after each.
   void Tick(DWORD milliseconds) {
     for (DWORD passed = 0; passed < milliseconds; passed += CSStateMachine::kMinTickInterval) {
@@ -238,6 +248,41 @@ class Scanner4GMachineTest : public BusTest {
   std::shared_ptr<EmulatedScanner> device_;
   CS4GScanner* scanner_ = nullptr;
 };
+
+// ---------------------------------------------------------------------------
+// Warm-up.
+
+// A scanner that reports power on/reset is warming up: one notice, a poll
+// each second, ready after the last such reading. A scan asked for
+// meanwhile repeats the notice and is not kept.
+TEST_F(Scanner4GMachineTest, WarmUpIsPolledEachSecondUntilTheScannerIsReady) {
+  for (const int polls : {1, 3}) {
+    SCOPED_TRACE(polls);
+    TearDown();
+    SetUp();
+    Attach();
+    device_->SetWarmUp(polls);
+    scanner_->CmdInitialize();
+    Run();
+    EXPECT_EQ(scanner_->GetState(), S_WARMING_UP);
+    scanner_->CmdStartScan();
+    Run();
+    EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_WARMING_UP, NOTIFY_WARMING_UP}));
+    for (int second = 1; second < polls; ++second) {
+      Tick(1000);
+      EXPECT_EQ(scanner_->GetState(), S_WARMING_UP);
+      EXPECT_EQ(Count(kOpTestUnitReady), static_cast<std::size_t>(second) + 1);
+    }
+    Tick(900);
+    EXPECT_EQ(Count(kOpTestUnitReady), static_cast<std::size_t>(polls)) << "not before the second is over";
+    Tick(100);
+    EXPECT_EQ(scanner_->GetState(), S_READY);
+    EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_WARMING_UP, NOTIFY_WARMING_UP, NOTIFY_READY}));
+    EXPECT_EQ(Count(kOpTestUnitReady), static_cast<std::size_t>(polls) + 1);
+    EXPECT_EQ(Count(kOpObjectPosition), 0u) << "the scan was dropped";
+    EXPECT_EQ(scanner_->IsEventTimerRunning(), 0);
+  }
+}
 
 // ---------------------------------------------------------------------------
 // The data pump.
@@ -438,31 +483,50 @@ TEST_F(Scanner4GMachineTest, AScanFromLineDuringAReadDropsTheBlockInFlight) {
   CSScanDataBuffer* ring = scanner_->GetScanDataBuffer();
   EXPECT_EQ(ring->GetNumBuffersInUse(), 0) << "the block in flight is not in the ring";
   EXPECT_EQ(ring->GetCurrentLinePosition(), 100);
+
+  Deliver();
+  while (scanner_->GetState() == S_SCAN_READ_PENDING) Finish();
+  EXPECT_EQ(scanner_->GetState(), S_READY);
+  EXPECT_EQ(TakeRows(), Rows(100, kHeight - 1) + std::vector<int>{kEnd});
+  EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_SCAN_STARTED, NOTIFY_PRESCAN_STARTED, NOTIFY_SCAN_STOPPED}));
 }
 
 // A halt scan sends a window 100 units longer than asked, keeps only the
-// lines asked for, reads on to the end of the medium and then goes back to
-// line 0, the ring at the window's top line.
+// lines asked for (counted from the page's first line), reads on to the end
+// of the medium and then goes back to line 0, the ring at the window's top
+// line.
 TEST_F(Scanner4GMachineTest, AHaltScanKeepsItsLinesAndReturnsToLineZero) {
-  constexpr int kTop = 10, kLength = 120;
-  Open(nullptr, kTop, kLength);
-  scanner_->CmdScanFromLine(new CSScanFromLineRecord{0, 1, 0});
-  Run();
-  ASSERT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
-  const std::vector<BYTE> window = device_->Window();
-  ASSERT_GE(window.size(), 30u);
-  const DWORD sent = (DWORD{window[26]} << 24) | (DWORD{window[27]} << 16) | (DWORD{window[28]} << 8) | window[29];
-  EXPECT_EQ(sent, static_cast<DWORD>(kLength * 1200 / kDpi + 100));
-  EXPECT_EQ(scanner_->GetWindowParm(6), kLength * 1200 / kDpi) << "the window keeps the length asked for";
+  const struct {
+    int top, length, start;
+    std::vector<int> rows;
+    std::size_t reads;  // the lines the scanner sends, in blocks of 64, and the end
+  } cases[] = {
+      {10, 120, 0, Rows(10, 129), 4},  // lines 10 to 154
+      {0, 120, 50, Rows(50, 119), 3},  // lines 50 to 144
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    TearDown();
+    SetUp();
+    Open(nullptr, c.top, c.length);
+    scanner_->CmdScanFromLine(new CSScanFromLineRecord{static_cast<std::uint32_t>(c.start), 1, 0});
+    Run();
+    ASSERT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+    const std::vector<BYTE> window = device_->Window();
+    ASSERT_GE(window.size(), 30u);
+    const DWORD sent = (DWORD{window[26]} << 24) | (DWORD{window[27]} << 16) | (DWORD{window[28]} << 8) | window[29];
+    EXPECT_EQ(sent, static_cast<DWORD>(c.length * 1200 / kDpi + 100));
+    EXPECT_EQ(scanner_->GetWindowParm(6), c.length * 1200 / kDpi) << "the window keeps the length asked for";
 
-  // 145 lines come (the window and 25 more); the ring takes 120.
-  for (int i = 0; i < 4 && scanner_->GetState() == S_SCAN_READ_PENDING; ++i) Finish();
-  EXPECT_EQ(scanner_->GetState(), S_READY);
-  EXPECT_EQ(ImageReads(), 4u) << "reads go on past the limit to the end of the medium";
-  EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_HALT_SCAN_STARTED, NOTIFY_HALT_SCAN_STOPPED}));
-  EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, 0}));
-  EXPECT_EQ(scanner_->GetScanDataBuffer()->GetCurrentLinePosition(), kTop);
-  EXPECT_EQ(TakeRows(), Rows(kTop, kTop + kLength - 1) + std::vector<int>{kEnd});
+    for (std::size_t i = 0; i < c.reads && scanner_->GetState() == S_SCAN_READ_PENDING; ++i) Finish();
+    EXPECT_EQ(scanner_->GetState(), S_READY);
+    EXPECT_EQ(ImageReads(), c.reads) << "reads go on past the limit to the end of the medium";
+    EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_HALT_SCAN_STARTED, NOTIFY_HALT_SCAN_STOPPED}));
+    EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, 0}));
+    EXPECT_EQ(device_->SheetPosition(), 0u);
+    EXPECT_EQ(scanner_->GetScanDataBuffer()->GetCurrentLinePosition(), c.top);
+    EXPECT_EQ(TakeRows(), c.rows + std::vector<int>{kEnd});
+  }
 }
 
 // Continue prescan: 0 goes backward, any other value forward; a new
@@ -486,6 +550,56 @@ TEST_F(Scanner4GMachineTest, ContinuePrescanZeroGoesBackward) {
     EXPECT_EQ(WindowDirection(), c.direction);
     EXPECT_EQ(scanner_->ActionInfo()->GetDirection(), c.direction);
     EXPECT_EQ(scanner_->ActionInfo()->IsPreScan(), 1);
+  }
+}
+
+// A grey scan turned backward at the bottom goes to the ring's line and
+// reads from the line above it up to the top, each line as it is: the ring
+// gets the page's lines in reverse order, and the start of the medium ends
+// a prescan at the top and a scan with its stop, each with the end block.
+TEST_F(Scanner4GMachineTest, AGreyScanTurnedBackwardReadsUpToTheTop) {
+  const struct {
+    const char* name;
+    bool prescan;
+    int (*turn)(CSGenericScanner&);
+    std::vector<int> heard;
+    std::vector<BYTE> opcodes;  // up to the first read
+  } cases[] = {
+      {"prescan, backward", true, [](CSGenericScanner& s) { return s.CmdBackward(); },
+       Ids({NOTIFY_BACKWARD, NOTIFY_PRESCAN_REACHED_TOP}),
+       {kOpObjectPosition, kOpTestUnitReady, kOpSetWindow, kOpScan, kOpRead}},
+      {"scan, backward", false, [](CSGenericScanner& s) { return s.CmdBackward(); },
+       Ids({NOTIFY_BACKWARD, NOTIFY_SCAN_STOPPED}),
+       {kOpObjectPosition, kOpTestUnitReady, kOpSetWindow, kOpScan, kOpRead}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Open();
+    if (c.prescan) scanner_->CmdStartPreScan();
+    else scanner_->CmdStartScan();
+    Run();
+    Finish();  // the window
+    while (scanner_->GetState() == S_SCAN_READ_PENDING) Finish();
+    ASSERT_EQ(scanner_->GetState(), S_READY);
+    ASSERT_EQ(TakeRows(), Rows(0, kHeight - 1) + std::vector<int>{kEnd});
+    EXPECT_EQ(scanner_->GetScanDataBuffer()->GetCurrentLinePosition(), kHeight);
+    callback_.Clear();
+    device_->ClearLog();
+
+    c.turn(*scanner_);
+    Run();
+    ASSERT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+    FinishRead();
+    EXPECT_EQ(Opcodes(), c.opcodes);
+    EXPECT_EQ(WindowDirection(), 1);
+    Deliver();
+    while (scanner_->GetState() == S_SCAN_READ_PENDING) Finish();
+    EXPECT_EQ(scanner_->GetState(), S_READY);
+    EXPECT_EQ(callback_.Ids(), c.heard);
+    EXPECT_EQ(TakeRows(), Rows(kHeight - 1, 0) + std::vector<int>{kEnd});
+    EXPECT_EQ(scanner_->GetScanDataBuffer()->GetCurrentLinePosition(), 0);
   }
 }
 
@@ -554,7 +668,7 @@ TEST_F(Scanner4GMachineTest, APositioningScannerIsPolledUntilTheMoveEnds) {
     TearDown();
     SetUp();
     Open();
-    for (int i = 0; i < polls; ++i) device_->Queue(kOpTestUnitReady, Answer::Sense(0x3A83, kSenseNotReady));
+    device_->SetPositioningPolls(polls);
     scanner_->CmdScanFromLine(new CSScanFromLineRecord{40, 0, 0});
     const ULONGLONG start = clock_.Now();
     {
@@ -570,6 +684,10 @@ TEST_F(Scanner4GMachineTest, APositioningScannerIsPolledUntilTheMoveEnds) {
     expected.insert(expected.end(), {kOpScan, kOpRead});
     EXPECT_EQ(Opcodes(), expected);
     EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_PRESCAN_STARTED}));
+    EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, 40 * 1200 / kDpi}));
+    Deliver();
+    EXPECT_EQ(TakeRows(), Rows(40, 40 + kLinesPerBlock - 1)) << "the scan starts at the line";
+    FinishRead();
   }
 }
 
@@ -597,7 +715,7 @@ TEST_F(Scanner4GMachineTest, PaperCommandsPollEachSecondUntilTheMediumIsSettled)
     TearDown();
     SetUp();
     Open();
-    for (int i = 0; i < c.polls; ++i) device_->Queue(kOpTestUnitReady, Answer::Sense(0x3A82, kSenseNotReady));
+    device_->SetLoadPolls(c.polls);
     c.command(*scanner_);
     Run();
     EXPECT_EQ(device_->LastObjectPosition(), c.position);

@@ -377,6 +377,38 @@ TEST_F(Scanner4GTest, AHaltScanWhoseReturnFailsReportsTheError) {
   EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, 0})) << "back to line 0";
 }
 
+// A scan from a line asked for while a read is at the scanner: that read's
+// block never reaches the ring, and the new scan delivers the page from the
+// line on. (The clock stands still while the read is held, so that the
+// wait for it cannot run out.)
+TEST_F(Scanner4GTest, AScanFromLineDuringAReadDropsTheBlockInFlight) {
+  constexpr int kLine = 1000;
+  StartReady();
+  ApplyPageWindow();
+  auto gate = std::make_shared<pf::aspi::AnswerGate>();
+  device_->HoldImageReads(gate);
+  ClockPump pump(clock_, ClockPump::kStep, [&gate] { return gate->Held() > 0; });
+  ASSERT_EQ(model_->StartScan(), 1);
+  gate->WaitForHeld(1);
+  ASSERT_EQ(Heard(2).back(), NOTIFY_SCAN_STARTED.Id());
+  // The command is in the scanner thread's mailbox before the read can end,
+  // so the thread takes it first.
+  ASSERT_EQ(model_->ScanFromLine(kLine, 0, 0), 1);
+  gate->Open();
+  const std::vector<std::vector<BYTE>> lines = DrainLines();
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kImageHeight - kLine));
+  const std::vector<BYTE> page = RgbPage(kImageWidth, kImageHeight);
+  const std::size_t row = static_cast<std::size_t>(kImageWidth) * 3;
+  const std::size_t header = page.size() - row * kImageHeight;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto first = page.begin() + static_cast<std::ptrdiff_t>(header + (kLine + i) * row);
+    ASSERT_TRUE(std::equal(lines[i].begin(), lines[i].end(), first)) << "line " << i;
+  }
+  EXPECT_EQ(HeardBesidesDelays(4), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(),
+                                                     NOTIFY_PRESCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id()}));
+  EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, kLine * 4}));
+}
+
 // A move that never ends is given a bound: then the scan ends as an error,
 // and the scanner thread takes commands again.
 TEST_F(Scanner4GTest, APositioningThatNeverEndsIsAnError) {
