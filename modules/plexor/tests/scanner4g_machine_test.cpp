@@ -187,6 +187,25 @@ class Scanner4GMachineTest : public BusTest {
     ASSERT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
   }
 
+  // A scan on a ring of two blocks that the client does not drain: two
+  // blocks go in, the third finds no room.
+  void ParkOnAFullRing() {
+    ASSERT_NO_FATAL_FAILURE(Open("2"));
+    StartScan();
+    Finish();
+    Finish();
+    ASSERT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+    ASSERT_EQ(scanner_->GetScanDataBuffer()->GetNumBuffersInUse(), 2);
+    {
+      // The third block waits for room as long as a write may, then gives up.
+      TestThread machine([this] { Finish(); });
+      clock_.WaitForPendingWaits(1);
+      EXPECT_FALSE(machine.Ended());
+      clock_.Advance(CS4GScanner::kRingWriteWait);
+    }
+    scanner_->EventTimerTick();
+  }
+
   // ---- What the scanner received.
   std::size_t Count(BYTE opcode) const { return device_->LogOf(opcode).size(); }
   std::size_t ImageReads() const {
@@ -292,21 +311,7 @@ TEST_F(Scanner4GMachineTest, WarmUpIsPolledEachSecondUntilTheScannerIsReady) {
 // (a new pass of the pump, which counts it once more: the line size stays
 // that of the first block), and the page arrives whole, in order, once.
 TEST_F(Scanner4GMachineTest, AFullRingParksTheScanUntilTheClientFreesABlock) {
-  Open("2");
-  StartScan();
-  Finish();
-  Finish();
-  ASSERT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
-  ASSERT_EQ(scanner_->GetScanDataBuffer()->GetNumBuffersInUse(), 2);
-
-  {
-    // The third block waits for room as long as a write may, then gives up.
-    TestThread machine([this] { Finish(); });
-    clock_.WaitForPendingWaits(1);
-    EXPECT_FALSE(machine.Ended());
-    clock_.Advance(CS4GScanner::kRingWriteWait);
-  }
-  scanner_->EventTimerTick();
+  ParkOnAFullRing();
   EXPECT_EQ(scanner_->GetState(), S_SCAN_READ);
   EXPECT_EQ(ImageReads(), 3u) << "no read while the ring is full";
   EXPECT_EQ(scanner_->GetScannerThreadSemaphore(), scanner_->GetScanDataBuffer()->GetRoomEventHandle());
@@ -335,6 +340,120 @@ TEST_F(Scanner4GMachineTest, AFullRingParksTheScanUntilTheClientFreesABlock) {
   EXPECT_EQ(WidthReports(), 1u) << "the block offered again is not a first block";
   const std::vector<pf::aspi::Command> reads = device_->LogOf(kOpRead);
   for (std::size_t i = 0; i < reads.size(); ++i) EXPECT_EQ(Length(reads[i]), kBufferSize) << "read " << i;
+}
+
+// A scan parked on a full ring takes the client's commands at once: load
+// and unload stop it (stop notice, the command sent), a scan from a line
+// and forward restart it; the parked block is dropped, and what the ring
+// holds stays. Forward goes on from the ring's line, so nothing is lost.
+TEST_F(Scanner4GMachineTest, AParkedScanTakesCommandsAtOnce) {
+  const int parkedLine = 2 * kLinesPerBlock;
+  const struct {
+    const char* name;
+    int (*command)(CSGenericScanner&);
+    const CXStringEnum& next;
+    std::vector<int> heard;
+    std::vector<BYTE> opcodes;
+    std::pair<BYTE, DWORD> position;
+    std::vector<int> rows;  // the ring afterwards, and the next block
+  } cases[] = {
+      {"unload", [](CSGenericScanner& s) { return s.CmdUnload(); }, S_UNLOADING, Ids({NOTIFY_SCAN_STOPPED}),
+       {kOpObjectPosition}, {0, 0}, Rows(0, parkedLine - 1)},
+      {"load", [](CSGenericScanner& s) { return s.CmdLoad(); }, S_LOADING, Ids({NOTIFY_SCAN_STOPPED}),
+       {kOpObjectPosition}, {1, 0}, Rows(0, parkedLine - 1)},
+      {"scan from line", [](CSGenericScanner& s) { return s.CmdScanFromLine(new CSScanFromLineRecord{150, 0, 0}); },
+       S_SCAN_READ_PENDING, Ids({NOTIFY_PRESCAN_STARTED}),
+       {kOpSetWindow, kOpObjectPosition, kOpTestUnitReady, kOpScan, kOpRead}, {2, 150 * 1200 / kDpi},
+       Rows(150, kHeight - 1)},
+      {"forward", [](CSGenericScanner& s) { return s.CmdForward(); }, S_SCAN_READ_PENDING, Ids({NOTIFY_FORWARD}),
+       {kOpObjectPosition, kOpTestUnitReady, kOpSetWindow, kOpScan, kOpRead}, {2, parkedLine * 1200 / kDpi},
+       Rows(0, parkedLine + kLinesPerBlock - 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ParkOnAFullRing();
+    ASSERT_EQ(scanner_->GetState(), S_SCAN_READ);
+    ASSERT_EQ(scanner_->GetScanDataBuffer()->GetCurrentLinePosition(), parkedLine);
+    callback_.Clear();
+    device_->ClearLog();
+    c.command(*scanner_);
+    Run();
+    EXPECT_EQ(scanner_->GetState(), c.next);
+    EXPECT_EQ(callback_.Ids(), c.heard);
+    const bool reads = c.next == S_SCAN_READ_PENDING;
+    if (reads) FinishRead();
+    EXPECT_EQ(Opcodes(), c.opcodes);
+    EXPECT_EQ(device_->LastObjectPosition(), c.position);
+    std::vector<int> rows = TakeRows();
+    if (reads) {
+      Deliver();
+      rows = rows + TakeRows();
+      FinishRead();
+    }
+    EXPECT_EQ(rows, c.rows);
+  }
+}
+
+// Commands during a running read wait for the read in flight and drop its
+// block: load and unload (a second command of the other kind takes over)
+// then stop the scan and send theirs, forward and backward restart from the
+// ring's line. What the ring holds stays.
+TEST_F(Scanner4GMachineTest, CommandsDuringAReadWaitForItAndDropItsBlock) {
+  using Command = int (*)(CSGenericScanner&);
+  const Command load = [](CSGenericScanner& s) { return s.CmdLoad(); };
+  const Command unload = [](CSGenericScanner& s) { return s.CmdUnload(); };
+  const Command forward = [](CSGenericScanner& s) { return s.CmdForward(); };
+  const Command backward = [](CSGenericScanner& s) { return s.CmdBackward(); };
+  const struct {
+    const char* name;
+    std::vector<Command> commands;
+    const CXStringEnum& pending;
+    const CXStringEnum& next;
+    std::vector<int> heard;
+    std::pair<BYTE, DWORD> position;
+    std::vector<int> rows;  // the ring afterwards, and the next block
+  } cases[] = {
+      {"unload", {unload}, S_UNLOAD_PENDING, S_UNLOADING, Ids({NOTIFY_SCAN_STOPPED}), {0, 0}, Rows(0, 63)},
+      {"load", {load}, S_LOAD_PENDING, S_LOADING, Ids({NOTIFY_SCAN_STOPPED}), {1, 0}, Rows(0, 63)},
+      {"unload, then load", {unload, load}, S_LOAD_PENDING, S_LOADING, Ids({NOTIFY_SCAN_STOPPED}), {1, 0},
+       Rows(0, 63)},
+      {"load, then unload", {load, unload}, S_UNLOAD_PENDING, S_UNLOADING, Ids({NOTIFY_SCAN_STOPPED}), {0, 0},
+       Rows(0, 63)},
+      {"forward", {forward}, S_REQ_FORWARD_PENDING, S_SCAN_READ_PENDING, Ids({NOTIFY_FORWARD}),
+       {2, kLinesPerBlock * 1200 / kDpi}, Rows(0, 2 * kLinesPerBlock - 1)},
+      {"backward", {backward}, S_REQ_BACKWARD_PENDING, S_SCAN_READ_PENDING, Ids({NOTIFY_BACKWARD}),
+       {2, kLinesPerBlock * 1200 / kDpi}, Rows(0, kLinesPerBlock - 1) + Rows(kLinesPerBlock - 1, 0)},
+  };
+  static_assert(kLinesPerBlock == 64, "the rows above are blocks of 64 lines");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Open();
+    StartScan();
+    Finish();  // one block in the ring, the next read in flight
+    WaitUntil([&] { return ImageReads() == 2; });
+    callback_.Clear();
+    device_->ClearLog();
+    for (Command command : c.commands) command(*scanner_);
+    Run();
+    EXPECT_EQ(scanner_->GetState(), c.pending);
+    EXPECT_TRUE(device_->Log().empty()) << "nothing is sent before the read is in";
+    EXPECT_TRUE(callback_.Ids().empty());
+    Finish();
+    EXPECT_EQ(scanner_->GetState(), c.next);
+    EXPECT_EQ(callback_.Ids(), c.heard);
+    EXPECT_EQ(device_->LastObjectPosition(), c.position);
+    std::vector<int> rows = TakeRows();
+    if (c.next == S_SCAN_READ_PENDING) {
+      Finish();
+      rows = rows + TakeRows();
+      FinishRead();
+    }
+    EXPECT_EQ(rows, c.rows);
+  }
 }
 
 // ---------------------------------------------------------------------------
