@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -519,6 +520,62 @@ TEST_F(Scanner4GMachineTest, ALoadWhileTheStartIsPendingAbortsTheStart) {
   StartScan();
   EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_READY, NOTIFY_SCAN_STARTED}));
   FinishRead();
+}
+
+// ---------------------------------------------------------------------------
+// Failed device commands.
+
+// A command the scanner refuses ends what the action began: the client
+// hears the error, the machine is ready again, no scan runs and the ring
+// gets no end block; nothing follows later.
+TEST_F(Scanner4GMachineTest, ARefusedCommandEndsInReadyWithTheError) {
+  const auto refused = Answer::Sense(0x2400, pf::aspi::kSenseIllegalRequest);
+  const struct {
+    const char* name;
+    BYTE opcode;
+    std::function<void()> act;
+    std::vector<BYTE> opcodes;  // what the scanner received
+  } cases[] = {
+      {"load", kOpObjectPosition, [this] { scanner_->CmdLoad(); }, {kOpObjectPosition}},
+      {"unload", kOpObjectPosition, [this] { scanner_->CmdUnload(); }, {kOpObjectPosition}},
+      {"eject", kOpObjectPosition, [this] { scanner_->CmdEject(); }, {kOpObjectPosition}},
+      {"scan, load", kOpObjectPosition, [this] { scanner_->CmdStartScan(); }, {kOpObjectPosition}},
+      {"scan, window", kOpSetWindow,
+       [this] {
+         scanner_->CmdStartScan();
+         Run();
+         Finish();
+       },
+       {kOpObjectPosition, kOpTestUnitReady, kOpSetWindow}},
+      {"scan, SCAN", kOpScan,
+       [this] {
+         scanner_->CmdStartScan();
+         Run();
+         Finish();
+       },
+       {kOpObjectPosition, kOpTestUnitReady, kOpSetWindow, kOpSetWindow, kOpScan}},
+      {"continued prescan, window", kOpSetWindow, [this] { scanner_->CmdContinuePreScan(1); }, {kOpSetWindow}},
+      {"scan from line, move", kOpTestUnitReady,
+       [this] { scanner_->CmdScanFromLine(new CSScanFromLineRecord{20, 0, 0}); },
+       {kOpSetWindow, kOpObjectPosition, kOpTestUnitReady}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Open();
+    device_->Queue(c.opcode, refused);
+    c.act();
+    Run();
+    EXPECT_EQ(scanner_->GetState(), S_READY);
+    EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_SCSI_ERROR}));
+    EXPECT_EQ(Opcodes(), c.opcodes);
+    EXPECT_EQ(scanner_->GetScanDataBuffer()->GetNumBuffersInUse(), 0);
+    Tick(2000);
+    EXPECT_EQ(scanner_->GetState(), S_READY);
+    EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_SCSI_ERROR}));
+    EXPECT_EQ(Opcodes(), c.opcodes);
+  }
 }
 
 // ---------------------------------------------------------------------------
