@@ -199,6 +199,18 @@ class Scanner4GTest : public BusTest {
     }
   }
   std::size_t Count(BYTE opcode) const { return device_->LogOf(opcode).size(); }
+  // The lines are the page's rows from `first` to the bottom, each whole.
+  static void ExpectPageRows(const std::vector<std::vector<BYTE>>& lines, int first) {
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kImageHeight - first));
+    const std::vector<BYTE> page = RgbPage(kImageWidth, kImageHeight);
+    const std::size_t row = static_cast<std::size_t>(kImageWidth) * 3;
+    const std::size_t header = page.size() - row * kImageHeight;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const auto start = page.begin() + static_cast<std::ptrdiff_t>(header + (static_cast<std::size_t>(first) + i) * row);
+      ASSERT_EQ(lines[i].size(), row) << "row " << first + static_cast<int>(i);
+      ASSERT_TRUE(std::equal(lines[i].begin(), lines[i].end(), start)) << "row " << first + static_cast<int>(i);
+    }
+  }
 
   PfManualClock clock_;
   RecordingCallback callback_;
@@ -239,15 +251,7 @@ TEST_F(Scanner4GTest, AnRgbScanDeliversThePageRowsThenTheEndBlock) {
   ApplyPageWindow();
   ClockPump pump(clock_);
   ASSERT_EQ(model_->StartScan(), 1);
-  const std::vector<std::vector<BYTE>> lines = DrainLines();
-  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kImageHeight));
-  const std::vector<BYTE> page = RgbPage(kImageWidth, kImageHeight);
-  const std::size_t header = page.size() - static_cast<std::size_t>(kImageWidth) * 3 * kImageHeight;
-  for (int y = 0; y < kImageHeight; ++y) {
-    const auto row = page.begin() + static_cast<std::ptrdiff_t>(header + static_cast<std::size_t>(y) * kImageWidth * 3);
-    ASSERT_TRUE(std::equal(lines[static_cast<std::size_t>(y)].begin(), lines[static_cast<std::size_t>(y)].end(), row))
-        << "row " << y;
-  }
+  ExpectPageRows(DrainLines(), 0);
   EXPECT_EQ(HeardBesidesDelays(3),
             (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id()}));
 
@@ -262,6 +266,26 @@ TEST_F(Scanner4GTest, AnRgbScanDeliversThePageRowsThenTheEndBlock) {
   EXPECT_EQ(device_->LastObjectPosition().first, 1);
   const std::vector<std::string> calls = input_.Calls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "width 64"), calls.end());
+}
+
+// With a ring of one block that the client leaves full, the scan waits for
+// room without reading on; once the client reads, the waiting block goes in
+// and the page arrives whole, in order.
+TEST_F(Scanner4GTest, AScanWaitsForTheClientWhenTheRingIsFull) {
+  setenv("NUM_PLEXOR_BUFFERS", "1", 1);
+  StartReady();
+  unsetenv("NUM_PLEXOR_BUFFERS");
+  CSScanDataBuffer* ring = model_->GetScanDataBuffer();
+  ASSERT_EQ(ring->GetNumBuffers(), 1);
+  ApplyPageWindow();
+  ClockPump pump(clock_);
+  ASSERT_EQ(model_->StartScan(), 1);
+  // Both blocks are read; the second waits for the one place in the ring.
+  WaitUntil([&] { return ring->GetNumBuffersInUse() == 1 && Count(kOpRead) == 2; });
+  ExpectPageRows(DrainLines(), 0);
+  EXPECT_EQ(HeardBesidesDelays(3),
+            (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id()}));
+  EXPECT_EQ(Count(kOpRead), 3u) << "two blocks and the end, each read once";
 }
 
 // A threshold scan comes as run-length lines (the window asks for them),
@@ -395,15 +419,7 @@ TEST_F(Scanner4GTest, AScanFromLineDuringAReadDropsTheBlockInFlight) {
   // so the thread takes it first.
   ASSERT_EQ(model_->ScanFromLine(kLine, 0, 0), 1);
   gate->Open();
-  const std::vector<std::vector<BYTE>> lines = DrainLines();
-  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kImageHeight - kLine));
-  const std::vector<BYTE> page = RgbPage(kImageWidth, kImageHeight);
-  const std::size_t row = static_cast<std::size_t>(kImageWidth) * 3;
-  const std::size_t header = page.size() - row * kImageHeight;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const auto first = page.begin() + static_cast<std::ptrdiff_t>(header + (kLine + i) * row);
-    ASSERT_TRUE(std::equal(lines[i].begin(), lines[i].end(), first)) << "line " << i;
-  }
+  ExpectPageRows(DrainLines(), kLine);
   EXPECT_EQ(HeardBesidesDelays(4), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(),
                                                      NOTIFY_PRESCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id()}));
   EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, kLine * 4}));
