@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -70,15 +71,22 @@ class TestThread {
 
 // Moves the manual clock on in small steps whenever a thread waits on it, so
 // the scanner's short settling pauses and the client's read waits pass
-// without real time going by. While `stand` gives true the clock stands
-// still (a command held back by the test must not see its wait run out).
+// without real time going by. A step at most every millisecond: a device
+// command in flight also waits on the clock (for its long time-out), and a
+// slow machine must not see that run out while the command is being
+// answered. While `stand` gives true the clock stands still (a command held
+// back by the test must not see its wait run out).
 class ClockPump {
  public:
   explicit ClockPump(PfManualClock& clock, DWORD step = kStep, std::function<bool()> stand = {})
       : clock_(clock), step_(step), stand_(std::move(stand)), thread_([this] {
           while (!stop_) {
-            if (clock_.PendingWaits() > 0 && !(stand_ && stand_())) clock_.Advance(step_);
-            else std::this_thread::yield();
+            if (clock_.PendingWaits() > 0 && !(stand_ && stand_())) {
+              clock_.Advance(step_);
+              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            } else {
+              std::this_thread::yield();
+            }
           }
         }) {}
   ~ClockPump() {

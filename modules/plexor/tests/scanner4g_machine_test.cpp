@@ -579,6 +579,58 @@ TEST_F(Scanner4GMachineTest, ARefusedCommandEndsInReadyWithTheError) {
 }
 
 // ---------------------------------------------------------------------------
+// A scan asked for while the paper moves.
+
+// A scan asked for while loading waits for the load; while unloading it
+// loads again; while waiting for media it loads at once. Each then starts
+// the scan, with no ready notice in between.
+TEST_F(Scanner4GMachineTest, AScanAskedForWhileThePaperMovesStartsOnceItIsIn) {
+  const struct {
+    const char* name;
+    std::function<void()> begin;
+    const CXStringEnum& busy;
+    std::vector<std::pair<BYTE, DWORD>> positions;
+  } cases[] = {
+      {"loading",
+       [this] {
+         device_->SetLoadPolls(1);
+         scanner_->CmdLoad();
+       },
+       S_LOADING, {{1, 0}}},
+      {"unloading", [this] { scanner_->CmdUnload(); }, S_UNLOADING, {{0, 0}, {1, 0}}},
+      {"waiting for media",
+       [this] {
+         device_->Queue(kOpTestUnitReady, Answer::Sense(0x3A00, kSenseNotReady));
+         scanner_->CmdWaitForMediaPresent();
+       },
+       S_WAITING_FOR_MEDIA, {{1, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Open();
+    c.begin();
+    Run();
+    ASSERT_EQ(scanner_->GetState(), c.busy);
+    scanner_->CmdStartScan();
+    Run();
+    if (scanner_->GetState() == S_SCAN_LOAD) Tick(1000);  // the load still runs
+    EXPECT_EQ(scanner_->GetState(), S_SCAN_START_PENDING);
+    Finish();
+    EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
+    EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_SCAN_STARTED}));
+    std::vector<std::pair<BYTE, DWORD>> positions;
+    for (const auto& command : device_->LogOf(kOpObjectPosition))
+      positions.emplace_back(command.cdb[1], (DWORD{command.cdb[2]} << 16) | (DWORD{command.cdb[3]} << 8) | command.cdb[4]);
+    EXPECT_EQ(positions, c.positions);
+    Finish();
+    EXPECT_EQ(TakeRows(), Rows(0, kLinesPerBlock - 1));
+    FinishRead();
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Commands that most states do not take.
 
 // Eject is taken in S_READY alone; a card load in no state. Neither sends a
