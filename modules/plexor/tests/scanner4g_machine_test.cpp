@@ -799,6 +799,10 @@ TEST_F(Scanner4GMachineTest, AGreyScanTurnedBackwardReadsUpToTheTop) {
       {"scan, backward", false, [](CSGenericScanner& s) { return s.CmdBackward(); },
        Ids({NOTIFY_BACKWARD, NOTIFY_SCAN_STOPPED}),
        {kOpObjectPosition, kOpTestUnitReady, kOpSetWindow, kOpScan, kOpRead}},
+      // No move: the scanner reads back up from where the prescan left it.
+      {"prescan, continued backward", true, [](CSGenericScanner& s) { return s.CmdContinuePreScan(0); },
+       Ids({NOTIFY_PRESCAN_STARTED, NOTIFY_PRESCAN_REACHED_TOP}),
+       {kOpSetWindow, kOpScan, kOpRead}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -353,13 +353,17 @@ struct EmulatedScanner::State {
     return static_cast<int>((static_cast<unsigned long long>(at) * format.yResolution + 1199) / 1200);
   }
 
-  // SCAN: from the window's top line, or from the head when a move set it
-  // below the top and inside the window.
+  // SCAN forward: from the window's top line, or from the head when a move
+  // set it below the top and inside the window. SCAN backward: from wherever
+  // the head stands, kept inside the window, so a scan turned at the bottom
+  // of a prescan reads back up the page.
   void StartScan() {
     scanning = true;
     currentValid = false;
-    const int at = moved ? LineOfPosition(position) : format.y0;
-    if (at > format.y0 && at <= format.y0 + format.lines) {
+    const int at = moved || format.backward ? LineOfPosition(position) : format.y0;
+    if (format.backward && at > format.y0) {
+      head = std::min(at, format.y0 + format.lines) - format.y0;
+    } else if (at > format.y0 && at <= format.y0 + format.lines) {
       head = at - format.y0;
     } else {
       head = 0;

@@ -233,6 +233,16 @@ TEST_F(ScannerHeadTest, BackwardFromTheHeadToTheTop) {
   scanner.Execute(ObjectPosition(2, 4));
   scanner.Execute(Scan());
   ExpectSteps({{2, {}, 0, 0x3B0A, 4}}, "at the top");
+
+  // A backward SCAN without a move starts where the head stands: a prescan
+  // turned at the bottom reads back up the page.
+  scanner.Execute(ObjectPosition(1, 0));
+  scanner.Execute(SetWindow(GreyWindow(0)));
+  scanner.Execute(Scan());
+  ExpectSteps({{6, Lines({2, 3, 4}), 0, 0, 10}}, "forward to the end");
+  scanner.Execute(SetWindow(GreyWindow(1)));
+  scanner.Execute(Scan());
+  ExpectSteps({{6, Lines({4, 3, 2}), 0, 0, 4}, {2, {}, 0, 0x3B0A, 4}}, "scanned again backward");
 }
 
 // A new window during a scan turns it around at the head (the scan is not
