@@ -318,9 +318,10 @@ WNASPI32_API bool ScannerPresetFromName(const std::string& name, ScannerPreset& 
 // The scan head stands on the sheet in 1/1200 inch from the top of the
 // image (SheetPosition): a load, card load, unload or eject puts it at 0,
 // OBJECT POSITION 2 at its count (the device layer's line * 1200 /
-// resolution, truncated; the line is taken back rounded up). SCAN starts at
-// the window's top line, or at the head when a move put it below the top
-// and inside the window (at most at the window's end). Every READ of image
+// resolution, truncated; the line is taken back rounded up). A forward SCAN
+// starts at the window's top line, or at the head when a move put it below
+// the top and inside the window (at most at the window's end); a backward
+// SCAN starts where the head stands, kept inside the window. Every READ of image
 // data delivers whole lines: forward from the head to the window's last
 // line, backward from the line above the head up to the window's first
 // line (each line as it is); a part of a line only when not even one line
