@@ -76,17 +76,26 @@ class TestThread {
 // slow machine must not see that run out while the command is being
 // answered. While `stand` gives true the clock stands still (a command held
 // back by the test must not see its wait run out).
+// One turn of a loop that moves the manual clock while threads wait on it:
+// `step` on when a thread waits, then a millisecond of real time, so a device
+// command in flight (scsilink waits for it on the same clock) completes long
+// before its time-out even on a loaded machine; otherwise just yields.
+inline void PaceClock(PfManualClock& clock, DWORD step) {
+  if (clock.PendingWaits() > 0) {
+    clock.Advance(step);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  } else {
+    std::this_thread::yield();
+  }
+}
+
 class ClockPump {
  public:
   explicit ClockPump(PfManualClock& clock, DWORD step = kStep, std::function<bool()> stand = {})
       : clock_(clock), step_(step), stand_(std::move(stand)), thread_([this] {
           while (!stop_) {
-            if (clock_.PendingWaits() > 0 && !(stand_ && stand_())) {
-              clock_.Advance(step_);
-              std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            } else {
-              std::this_thread::yield();
-            }
+            if (stand_ && stand_()) std::this_thread::yield();
+            else PaceClock(clock_, step_);
           }
         }) {}
   ~ClockPump() {

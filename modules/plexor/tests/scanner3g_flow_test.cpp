@@ -194,7 +194,7 @@ TEST_F(Scanner3GFlowTest, AScanReadsWhatTheScannerHoldsUntilItHasNoLineLeft) {
 TEST_F(Scanner3GFlowTest, BackwardAndForwardGoOnFromWhereTheHaltScanEnded) {
   Ready();
   {
-    ClockDriver driver(clock_);
+    ClockPump driver(clock_, 100);
     scanner_->CmdScanFromLine(new CSScanFromLineRecord{0, 1, 0});
     Run();
   }
@@ -229,7 +229,7 @@ TEST_F(Scanner3GFlowTest, AfterALineLimitForwardAndBackwardEndAtOnce) {
     SCOPED_TRACE(backward ? "backward" : "forward");
     Restart();
     {
-      ClockDriver driver(clock_);
+      ClockPump driver(clock_, 100);
       scanner_->CmdScanFromLine(new CSScanFromLineRecord{0, 1, 100});
       Run();
     }
@@ -421,7 +421,7 @@ TEST_F(Scanner3GFlowTest, AHaltScanAskedForDuringAReadStartsAfterTheReadInFlight
   scanner_->ProcessPendingEvents();
   EXPECT_EQ(scanner_->GetState(), S_REQ_SCAN_FROM_LINE_PENDING);
   {
-    ClockDriver driver(clock_);
+    ClockPump driver(clock_, 100);
     Run();
   }
   EXPECT_EQ(scanner_->GetState(), S_READY);

@@ -21,6 +21,7 @@
 #include "plexor_bus_fixture.h"
 #include "plexor_scanner3g.h"
 #include "plexor_sinks.h"
+#include "plexor_test_support.h"
 
 namespace scanner3g_support {
 
@@ -56,29 +57,6 @@ class WaitingCallback : public CSCallback {
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::vector<int> ids_;
-};
-
-// Moves the manual clock on whenever a thread waits on it, so that the
-// positioning and ring waits of the scanner thread pass without real time.
-class ClockDriver {
- public:
-  explicit ClockDriver(PfManualClock& clock)
-      : thread_([this, &clock] {
-          while (!stop_.load()) {
-            if (clock.PendingWaits() > 0) clock.Advance(100);
-            else std::this_thread::yield();
-          }
-        }) {}
-  ~ClockDriver() {
-    stop_.store(true);
-    thread_.join();
-  }
-  ClockDriver(const ClockDriver&) = delete;
-  ClockDriver& operator=(const ClockDriver&) = delete;
-
- private:
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
 };
 
 inline std::vector<int> Ids(std::initializer_list<CXStringEnum> list) {
@@ -123,10 +101,7 @@ class Scanner3GBusTest : public plexor_test::BusTest {
   }
   // A read that found nothing pauses on the clock before it is done.
   void WaitFor(HANDLE handle) {
-    while (WaitForSingleObject(handle, 0) != WAIT_OBJECT_0) {
-      if (clock_.PendingWaits() > 0) clock_.Advance(100);
-      else std::this_thread::yield();
-    }
+    while (WaitForSingleObject(handle, 0) != WAIT_OBJECT_0) plexor_test::PaceClock(clock_, 100);
   }
   // One period of the timers.
   void Tick(DWORD milliseconds) {

@@ -323,7 +323,7 @@ TEST_F(Scanner3GTest, AHaltScanEndsAtItsLineLimit) {
   Ready();
   script_.AddBlocks(5, 40);
   {
-    ClockDriver driver(clock_);
+    ClockPump driver(clock_, 100);
     scanner_->CmdScanFromLine(new CSScanFromLineRecord{0, 1, 100});
     Run();
   }
@@ -354,7 +354,7 @@ TEST_F(Scanner3GTest, AHugeLineLimitTakesEveryLine) {
   Ready();
   script_.AddBlocks(2, 3);
   {
-    ClockDriver driver(clock_);
+    ClockPump driver(clock_, 100);
     scanner_->CmdScanFromLine(new CSScanFromLineRecord{0, 1, 0xFFFFFFFFu});
     Run();
   }
@@ -375,7 +375,7 @@ TEST_F(Scanner3GTest, BackwardWaitsForTheRingAtMostTheLimit) {
   script_.SetEndSense(0x3B0A);
   const ULONGLONG start = clock_.Now();
   {
-    ClockDriver driver(clock_);
+    ClockPump driver(clock_, 100);
     scanner_->CmdBackward();  // the client never takes the two blocks
     Run();
   }
@@ -395,7 +395,7 @@ TEST_F(Scanner3GTest, ThePositioningWaitIsBounded) {
   script_.AddBlocks(1, 1);
   const ULONGLONG start = clock_.Now();
   {
-    ClockDriver driver(clock_);
+    ClockPump driver(clock_, 100);
     scanner_->CmdScanFromLine(new CSScanFromLineRecord{0, 0, 0});
     Run();
   }
@@ -432,7 +432,7 @@ TEST_F(Scanner3GTest, AScanThroughTheScannerThread) {
 // that deliver no bytes, and still takes the next command.
 TEST(Scanner3GDemoTest, ADemoScanIdlesAndStillTakesCommands) {
   PfManualClock clock(1000);
-  ClockDriver driver(clock);
+  ClockPump driver(clock, 100);
   std::unique_ptr<CSScannerInterface> scanner(CreateAcsScanner(0));
   ASSERT_NE(scanner, nullptr);
   WaitingCallback callback;

@@ -120,10 +120,7 @@ class Scanner5GBusTest : public plexor_test::BusTest {
   // waits on it, `step` at a time, until the body is done.
   void Pumped(const std::function<void()>& body, DWORD step = 50) {
     plexor_test::TestThread thread(body);
-    while (!thread.Ended()) {
-      if (clock_.PendingWaits() > 0) clock_.Advance(step);
-      else std::this_thread::yield();
-    }
+    while (!thread.Ended()) plexor_test::PaceClock(clock_, step);
   }
 
   std::vector<int> Notes() const { return callback_->Ids(); }
