@@ -1,7 +1,9 @@
 # Helpers that declare the suite's libraries.
 #
-#   suite_deliverable(<name> [PARTS <subdir>...] [LINKS <target>...] [TEST_LINKS <target>...])
-#   suite_platform_library(<name> [LINKS <target>...] [TEST_LINKS <target>...])
+#   suite_deliverable(<name> [PARTS <subdir>...] [LINKS <target>...]
+#                     [PRIVATE_LINKS <target>...] [TEST_LINKS <target>...] [TEST_GUI])
+#   suite_platform_library(<name> [LINKS ...] [PRIVATE_LINKS ...] [TEST_LINKS ...] [TEST_GUI]
+#                          [BRIDGE_LINKS <target>...])
 #
 # A library is made of <dir>/src/*.c[pp] (objects built once), exports the
 # headers of <dir>/include, and is linked as lib<name>.so with hidden
@@ -10,12 +12,24 @@
 # header <name>_export.h. Resource scripts in <dir>/res/*.rc are compiled into
 # the library. <dir>/tests/*.cpp become one GoogleTest program that links the
 # library's objects (so internal functions can be tested) and carries the CTest
-# label of the deliverable, or "platform" for the platform layer.
+# label of the deliverable, or "platform" for the platform layer
+# (suite_test_program, SuiteTests.cmake); TEST_GUI starts Qt offscreen for it.
+#
+# LINKS are what the library's headers and clients need (passed on to every
+# client); PRIVATE_LINKS are used by its sources alone (Qt inside the platform
+# layer, for instance), so they neither reach a client's compile line nor,
+# with --as-needed, its list of needed libraries.
+#
+# A platform library whose folder has bridge/ also declares <name>_bridge: the
+# headers there show the library to the other platform libraries in Qt's
+# terms (pf/gdi_qt.h, pf/ui_qt.h) and bring BRIDGE_LINKS (Qt) with them. Only
+# platform targets link a bridge, privately; the modules never see one.
 
 include(SuiteResources)
+include(SuiteTests)
 
 function(_suite_library target prefix label)
-  cmake_parse_arguments(A "" "" "PARTS;LINKS;TEST_LINKS" ${ARGN})
+  cmake_parse_arguments(A "TEST_GUI" "" "PARTS;LINKS;PRIVATE_LINKS;TEST_LINKS;BRIDGE_LINKS" ${ARGN})
   if(NOT A_PARTS)
     set(A_PARTS ".")
   endif()
@@ -54,41 +68,43 @@ function(_suite_library target prefix label)
   target_include_directories(${target}_interface INTERFACE ${includes} "${gen}/include")
   target_link_libraries(${target}_interface INTERFACE ${A_LINKS})
 
+  if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/bridge")
+    add_library(${target}_bridge INTERFACE)
+    target_include_directories(${target}_bridge INTERFACE "${CMAKE_CURRENT_SOURCE_DIR}/bridge")
+    target_link_libraries(${target}_bridge INTERFACE ${target}_interface ${A_BRIDGE_LINKS})
+    list(APPEND A_PRIVATE_LINKS ${target}_bridge)
+  endif()
+
   add_library(${target}_objects OBJECT ${sources})
   set_target_properties(${target}_objects PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     C_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   target_include_directories(${target}_objects PRIVATE ${private_includes})
-  target_link_libraries(${target}_objects PUBLIC ${target}_interface)
+  target_link_libraries(${target}_objects PUBLIC ${target}_interface PRIVATE ${A_PRIVATE_LINKS})
   suite_add_resources(${target} ${target}_objects ${A_PARTS})
 
   add_library(${target} SHARED $<TARGET_OBJECTS:${target}_objects>)
-  target_link_libraries(${target} PUBLIC ${target}_interface)
+  target_link_libraries(${target} PUBLIC ${target}_interface PRIVATE ${A_PRIVATE_LINKS})
   target_link_options(${target} PRIVATE
     "-Wl,--version-script=${gen}/${target}.map"
     "-Wl,-Bsymbolic-functions")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${gen}/${target}.map")
 
   if(SUITE_BUILD_TESTS AND tests)
-    add_executable(${target}_tests ${tests} $<TARGET_OBJECTS:${target}_objects>)
+    set(gui "")
+    if(A_TEST_GUI)
+      set(gui GUI)
+    endif()
+    suite_test_program(${target}_tests LABEL ${label} ${gui}
+      SOURCES ${tests} $<TARGET_OBJECTS:${target}_objects>
+      LINKS ${target}_interface ${A_PRIVATE_LINKS} ${A_TEST_LINKS})
     target_include_directories(${target}_tests PRIVATE ${private_includes})
-    target_link_libraries(${target}_tests PRIVATE
-      ${target}_interface ${A_TEST_LINKS} suite_test_main GTest::gmock GTest::gtest)
     add_dependencies(${target}_tests ${target})
     target_compile_definitions(${target}_tests PRIVATE
       "SUITE_LIBRARY_FILE=\"$<TARGET_FILE:${target}>\""
       "SUITE_TEST_SOURCE_DIR=\"${CMAKE_CURRENT_SOURCE_DIR}\""
       "SUITE_BINARY_DIR=\"${CMAKE_BINARY_DIR}\"")
-    # tests_<label> builds every test program of one label.
-    if(NOT TARGET tests_${label})
-      add_custom_target(tests_${label})
-    endif()
-    add_dependencies(tests_${label} ${target}_tests)
-    gtest_discover_tests(${target}_tests
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 120
-      PROPERTIES LABELS ${label})
   endif()
   foreach(part IN LISTS A_PARTS)
     if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${part}/tests/CMakeLists.txt" AND SUITE_BUILD_TESTS)

@@ -1,34 +1,59 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer (the `ci` preset) and runs every test. Also builds
-# the benchmarks, replays each fuzz target's corpus, and runs the tests of the
-# threaded layers under ThreadSanitizer.
+# UndefinedBehaviorSanitizer (the `ci` preset: every test, each benchmark run
+# once as a smoke test, each fuzz target replaying its corpus) and runs all of
+# it; then builds and runs the tests of the threaded layers (labels platform
+# and plexor) under ThreadSanitizer. Prints the wall time of each phase.
+#
+# Build and test jobs follow the cores this process may use (nproc honours
+# taskset and cgroup limits). ccache, when installed, keeps objects between
+# runs and between clones on one machine (see CMakeLists.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+jobs=$(nproc)
+phase_names=()
+phase_seconds=()
 
-echo "== benchmarks: build"
-cmake --preset bench >/dev/null
-cmake --build --preset bench --target suite_benchmarks
+run_phase() {
+  local name=$1
+  shift
+  echo "== $name"
+  local start=$SECONDS
+  "$@"
+  local took=$((SECONDS - start))
+  phase_names+=("$name")
+  phase_seconds+=("$took")
+  echo "== $name: ${took} s"
+}
 
-echo "== fuzz targets: build and replay their corpora"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target suite_fuzzers
-bash scripts/replay-fuzz-corpora.sh build/fuzz
+print_phases() {
+  echo "== wall time of each phase ($jobs cores)"
+  local total=0
+  for i in "${!phase_names[@]}"; do
+    printf '   %-40s %5d s\n' "${phase_names[$i]}" "${phase_seconds[$i]}"
+    total=$((total + phase_seconds[i]))
+  done
+  printf '   %-40s %5d s\n' "total" "$total"
+}
+trap print_phases EXIT
 
-echo "== ThreadSanitizer: the threaded layers"
-cmake --preset tsan >/dev/null
-tsan_labels=()
-for label in platform plexor; do
-  if ninja -C build/tsan -t query "tests_$label" >/dev/null 2>&1; then
-    tsan_labels+=("$label")
-  fi
-done
-cmake --build --preset tsan --target "${tsan_labels[@]/#/tests_}"
-ctest --preset tsan -L "^($(IFS='|'; echo "${tsan_labels[*]}"))\$"
+tsan_build() {
+  cmake --preset tsan >/dev/null
+  cmake --build --preset tsan -j "$jobs" --target tests_platform tests_plexor
+}
 
-echo "== tests (ci preset)"
-cmake --preset ci >/dev/null
-cmake --build --preset ci
-ctest --preset ci
+run_phase "install what is missing" bash scripts/install-deps.sh
+if command -v ccache >/dev/null; then
+  # Room for the sanitizer builds of several clones.
+  ccache --max-size=20G >/dev/null
+  ccache --zero-stats >/dev/null
+fi
+run_phase "ci: configure" cmake --preset ci
+run_phase "ci: build" cmake --build --preset ci -j "$jobs"
+run_phase "ci: tests, benchmark smoke, fuzz corpora" ctest --preset ci -j "$jobs"
+run_phase "tsan: build (platform, plexor)" tsan_build
+run_phase "tsan: tests (platform, plexor)" ctest --preset tsan -j "$jobs" -L '^(platform|plexor)$'
+if command -v ccache >/dev/null; then
+  ccache --show-stats | grep -E 'Hits|Misses|Cache size' || true
+fi

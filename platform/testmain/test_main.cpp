@@ -5,7 +5,10 @@
 // TMPDIR), removed when the process ends unless PF_TEST_KEEP is set. A test
 // that starts a child process hands these variables on, so parent and child
 // share one registry.
+#include "suite_test_main.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +70,14 @@ void MakeTestRoot() {
 }
 
 }  // namespace
+
+void SuitePrepareOffscreenDisplay() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string runtime = std::string(tmp && *tmp ? tmp : "/tmp") + "/runtime";
+  mkdir(runtime.c_str(), 0700);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+}
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

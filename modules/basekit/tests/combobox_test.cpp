@@ -115,7 +115,6 @@ namespace {
 class ComboField : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(StartOffscreenWindows());
     template_.Add(20, "COMBOBOX", "", CBS_DROPDOWN | WS_VSCROLL, 10, 10, 80, 60);
     ASSERT_TRUE(dialog_.CreateIndirect(template_.Get()));
     ASSERT_TRUE(combo_.SubclassDlgItem(20, &dialog_));

@@ -101,7 +101,6 @@ TEST(WindowTextRules, TranslationTakesTheFilesTextsAndKeepsTheRest) {
 class CommonWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(StartOffscreenWindows());
     window_ = MakeTestWindow("Scan options");
     ASSERT_NE(window_, nullptr);
   }

@@ -6,7 +6,6 @@
 namespace {
 
 TEST(CXCtrlColor, FillsItsAreaWithItsColour) {
-  ASSERT_TRUE(StartOffscreenWindows());
   TestTemplate dialogTemplate("Colour", 60, 40);
   CDialog dialog;
   ASSERT_TRUE(dialog.CreateIndirect(dialogTemplate.Get()));

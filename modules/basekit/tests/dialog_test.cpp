@@ -56,7 +56,6 @@ class OptionsDialog : public CXDialog {
 class DialogTexts : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(StartOffscreenWindows());
     template_.Add(1, "BUTTON", kStart.c_str(), BS_PUSHBUTTON | WS_TABSTOP, 10, 50, 40, 14);
     template_.Add(-1, "STATIC", kWidth.c_str(), SS_LEFT, 10, 10, 30, 10);
     template_.Add(-1, "STATIC", "Height:", SS_LEFT, 10, 25, 30, 10);

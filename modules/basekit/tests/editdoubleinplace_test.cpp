@@ -7,7 +7,6 @@
 namespace {
 
 TEST(CXEditDoubleInPlace, ChecksKeysAndReportsTheValueInItsRange) {
-  ASSERT_TRUE(StartOffscreenWindows());
   HWND owner = MakeTestWindow("Owner");
   HWND list = MakeTestChild(owner, 70, 0, "");
   TakeLabelEdits();

@@ -10,7 +10,6 @@ namespace {
 class InPlace : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(StartOffscreenWindows());
     owner_ = MakeTestWindow("Owner");
     list_ = MakeTestChild(owner_, 77, 0, "");
     TakeLabelEdits();

@@ -137,7 +137,6 @@ namespace {
 class GraphWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(StartOffscreenWindows());
     ASSERT_TRUE(dialog_.CreateIndirect(template_.Get()));
     ASSERT_TRUE(graph_.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 256, 256), &dialog_, 30));
   }

@@ -76,7 +76,6 @@ namespace {
 class SpinField : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(StartOffscreenWindows());
     template_.Add(10, "EDIT", "", ES_AUTOHSCROLL | WS_BORDER, 10, 10, 50, 14);
     template_.Add(11, "msctls_updown32", "", 0, 60, 10, 10, 14);
     ASSERT_TRUE(dialog_.CreateIndirect(template_.Get()));

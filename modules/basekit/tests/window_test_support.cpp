@@ -1,13 +1,9 @@
 #include "window_test_support.h"
 
-#include <sys/stat.h>
-
-#include <cstdlib>
 #include <mutex>
 #include <string>
 
 #include "pf/controls.h"
-#include "pf/ui_qt.h"
 
 namespace {
 
@@ -45,18 +41,6 @@ const char* TestClass() {
 }
 
 }  // namespace
-
-bool StartOffscreenWindows() {
-  static const bool started = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string runtime = std::string(tmp && *tmp ? tmp : "/tmp") + "/runtime";
-    mkdir(runtime.c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    return PfStartApplication();
-  }();
-  return started;
-}
 
 HWND MakeTestWindow(const char* title) {
   return CreateWindowExA(0, TestClass(), title, WS_POPUP | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr, nullptr,
@@ -131,7 +115,7 @@ EditDialog::~EditDialog() {
 }
 
 bool EditDialog::Open(CWnd& field) {
-  if (!StartOffscreenWindows() || !dialog.CreateIndirect(m_template.Get())) return false;
+  if (!dialog.CreateIndirect(m_template.Get())) return false;
   if (!field.SubclassDlgItem(10, &dialog)) return false;
   field.SetFocus();
   DrainMessages();

@@ -1,4 +1,5 @@
-// Windows for basekit's tests: Qt offscreen, plain windows whose children
+// Windows for basekit's tests (Qt runs offscreen, started before the first
+// test by the program's main): plain windows whose children
 // answer WM_GETDLGCODE with a code of the test's choosing, dialog templates
 // built at run time, and draining the calling thread's queue.
 #pragma once
@@ -10,9 +11,6 @@
 #include "pf/afxwin.h"
 #include "pf/module_resources.h"
 #include "pf/ui.h"
-
-// Starts the offscreen application once; false when Qt cannot start.
-bool StartOffscreenWindows();
 
 // A top-level window of the test class with this title.
 HWND MakeTestWindow(const char* title);

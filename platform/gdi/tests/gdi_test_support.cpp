@@ -1,21 +1,19 @@
 #include "gdi_test_support.h"
 
 #include <QGuiApplication>
+
 #include "pf/gdi_qt.h"
-#include <cstdlib>
-#include <sys/stat.h>
+#include "suite_test_main.h"
 
 namespace {
 
-// Text needs an application object (fonts); Qt runs offscreen.
+// Text needs an application object (fonts); Qt runs offscreen. The GDI layer
+// stands below the window layer, so its tests start Qt's GUI application
+// alone rather than the window layer's.
 class FontEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string runtime = std::string(tmp && *tmp ? tmp : "/tmp") + "/runtime";
-    mkdir(runtime.c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    SuitePrepareOffscreenDisplay();
     static int argc = 1;
     static char name[] = "gdi_tests";
     static char* argv[] = {name, nullptr};

@@ -1,29 +1,8 @@
-// The test program's environment: Qt runs offscreen on the main thread.
+// Helpers of the window layer's tests (Qt runs offscreen: gui_test_main.cpp).
 #include "ui_test_support.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <string>
-
-namespace {
-
-class OffscreenEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string runtime = std::string(tmp && *tmp ? tmp : "/tmp") + "/runtime";
-    mkdir(runtime.c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    ASSERT_TRUE(PfStartApplication());
-  }
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new OffscreenEnvironment);
-
-}  // namespace
 
 const char* Recorder::ClassName() {
   static const char* name = [] {

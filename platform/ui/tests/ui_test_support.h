@@ -1,4 +1,4 @@
-// Helpers shared by the window layer's tests: the offscreen application, a
+// Helpers shared by the window layer's tests: a
 // window class that records what it receives, and thread helpers.
 #pragma once
 

@@ -1,6 +1,6 @@
-// What the tests of the window layer's users share: the offscreen
-// application (started once for the test program), pumping the calling
-// thread's messages, and window texts.
+// What the tests of the window layer's users share: pumping the calling
+// thread's messages, and window texts. (Qt runs offscreen, started once for
+// the test program: gui_test_main.cpp.)
 #pragma once
 
 #include <functional>

@@ -3,7 +3,6 @@
 // a PNG picture in the test's temporary folder. Run with PF_TEST_KEEP=1 to
 // keep the folder; the test prints where the picture is.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QImage>
 #include <QPixmap>
@@ -46,13 +45,8 @@ QImage Picture(HWND window) {
 }
 
 TEST(Demonstration, TiffSettingsDialogPicture) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const char* tmp = std::getenv("TMPDIR");
   const std::string folder = tmp && *tmp ? tmp : "/tmp";
-  const std::string runtime = folder + "/runtime";
-  mkdir(runtime.c_str(), 0700);
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  ASSERT_TRUE(PfStartApplication());
 
   TiffSettingsDialog dialog;
   ASSERT_TRUE(dialog.Create(130));
