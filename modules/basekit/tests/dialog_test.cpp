@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +8,7 @@
 
 #include "basekit_dialog.h"
 #include "common_window.h"
+#include "test_isolation.h"
 #include "window_test_support.h"
 
 namespace {
@@ -63,7 +63,6 @@ class DialogTexts : public ::testing::Test {
     template_.Add(10, "EDIT", "300", ES_AUTOHSCROLL | WS_BORDER, 50, 10, 40, 14);
     template_.Add(11, "EDIT", "400", ES_AUTOHSCROLL | WS_BORDER, 50, 25, 40, 14);
     ASSERT_TRUE(dialog_.CreateIndirect(template_.Get()));
-    file_ = fs::path(std::getenv("TMPDIR")) / "lang.lng";
     language_.SetLanguageFile(file_.c_str());
   }
   void TearDown() override {
@@ -88,7 +87,10 @@ class DialogTexts : public ::testing::Test {
   TestTemplate template_{kTitle.c_str(), 120, 80};
   OptionsDialog dialog_;
   CXLang language_;
-  fs::path file_;
+  // The test's files (its language file, its settings) lie in a folder of
+  // its own: what one test writes is never read by another.
+  basekit_test::TestFolder folder_;
+  fs::path file_ = folder_ / "lang.lng";
 };
 
 TEST_F(DialogTexts, TranslationShowsTheFilesTextsAndLeavesTheRest) {
@@ -150,7 +152,7 @@ TEST_F(DialogTexts, WithoutLanguageOrStoreTheCallsFail) {
 
 TEST_F(DialogTexts, OneListOfValuesLoadsAndSaves) {
   CXIni store;
-  store.SetIniFile((fs::path(std::getenv("TMPDIR")) / "settings.ini").c_str());
+  store.SetIniFile((folder_ / "settings.ini").c_str());
   dialog_.SetInitialization(&store);
   EXPECT_EQ(dialog_.GetInitialization(), &store);
   EXPECT_EQ(dialog_.Initialize("Options"), 1);
