@@ -38,9 +38,23 @@ BOOL ExchangeValue(CXIni* store, int writing, const char* key, Default defaultVa
   return writing ? store->WriteValue(key, *value) : store->ReadValue(key, defaultValue, *value);
 }
 
+// The mouse messages offered to the modeless windows: moves, and presses and
+// releases of the left, right and middle buttons (WM_MOUSEMOVE to
+// WM_MBUTTONUP). Double clicks of every button, the wheels and the extra
+// buttons go to their window untouched.
 bool IsRelayedMouseMessage(WPARAM message) {
-  return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK && message != WM_LBUTTONDBLCLK &&
-         message != WM_RBUTTONDBLCLK;
+  switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+      return true;
+    default:
+      return false;
+  }
 }
 
 LRESULT CALLBACK ModelessMouseHook(int code, WPARAM wParam, LPARAM lParam) {

@@ -48,8 +48,9 @@ class ControlStates {
 // Enables or disables every child of `window`.
 void EnableChildren(HWND window, bool enable);
 
-// What the mouse hook of the modeless windows does with one message: a
-// mouse message other than a double click, retrieved for removal, goes as a
+// What the mouse hook of the modeless windows does with one message: a move
+// or a press or release of the left, right or middle button (WM_MOUSEMOVE to
+// WM_MBUTTONUP, without the double clicks), retrieved for removal, goes as a
 // message record (the window under the mouse, the message, the position in
 // its client area and on the screen, the message time) to the
 // PreTranslateMessage of each registered window in turn; true when one took

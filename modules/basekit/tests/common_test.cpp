@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,12 +7,15 @@
 
 #include "basekit_lang.h"
 #include "common_window.h"
+#include "test_isolation.h"
 #include "window_test_support.h"
 #include "window_texts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using basekit_test::TestFolder;
 
 using basekit::ControlText;
 using basekit::WindowTexts;
@@ -22,8 +24,6 @@ using basekit::WindowTexts;
 constexpr UINT kEdit = 0x89;
 constexpr UINT kButton = 0x2000 | 0x20;
 constexpr UINT kStatic = 0x100;
-
-fs::path LanguageFile(const char* name) { return fs::path(std::getenv("TMPDIR")) / name; }
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -38,7 +38,8 @@ TEST(WindowTextRules, OnlyEditLikeControlsAreLeftOut) {
 }
 
 TEST(WindowTextRules, DumpWritesTitleAndControlTexts) {
-  const fs::path file = LanguageFile("dump.lng");
+  const TestFolder folder;
+  const fs::path file = folder / "dump.lng";
   CXLang language(file.c_str());
   const WindowTexts texts{"Scan options",
                           {ControlText{1, kEdit, "300"}, ControlText{2, kButton, "&Start"},
@@ -53,19 +54,20 @@ TEST(WindowTextRules, DumpWritesTitleAndControlTexts) {
   EXPECT_EQ(ReadBytes(file), "[Scan options]\r\nScan options=Scan options\r\n&Start=&Start\r\nResolution:=Resolution:\r\n"
                              "Close=Close\r\n");
 
-  CXLang fresh(LanguageFile("fresh.lng").c_str());
+  CXLang fresh((folder / "fresh.lng").c_str());
   EXPECT_EQ(basekit::DumpWindowTexts(untitled, fresh), 0) << "no title and no section";
-  EXPECT_FALSE(fs::exists(LanguageFile("fresh.lng")));
+  EXPECT_FALSE(fs::exists(folder / "fresh.lng"));
 
   // A text the file cannot hold fails the dump, the other texts are written.
-  CXLang other(LanguageFile("refused.lng").c_str());
+  CXLang other((folder / "refused.lng").c_str());
   const WindowTexts refused{"W", {ControlText{1, kButton, "a=b"}, ControlText{2, kButton, "OK"}}};
   EXPECT_EQ(basekit::DumpWindowTexts(refused, other), 0);
-  EXPECT_EQ(ReadBytes(LanguageFile("refused.lng")), "[W]\r\nW=W\r\nOK=OK\r\n");
+  EXPECT_EQ(ReadBytes(folder / "refused.lng"), "[W]\r\nW=W\r\nOK=OK\r\n");
 }
 
 TEST(WindowTextRules, TranslationTakesTheFilesTextsAndKeepsTheRest) {
-  const fs::path file = LanguageFile("fr.lng");
+  const TestFolder folder;
+  const fs::path file = folder / "fr.lng";
   std::ofstream(file) << "[Scan options]\nScan options=Options de numérisation\n&Start=&Démarrer\n300=trois cents\n";
   CXLang language(file.c_str());
   WindowTexts texts{"Scan options",

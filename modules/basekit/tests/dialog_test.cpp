@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +8,8 @@
 
 #include "basekit_dialog.h"
 #include "common_window.h"
+#include "pf/ui_qt.h"
+#include "test_isolation.h"
 #include "window_test_support.h"
 
 namespace {
@@ -62,7 +63,6 @@ class DialogTexts : public ::testing::Test {
     template_.Add(10, "EDIT", "300", ES_AUTOHSCROLL | WS_BORDER, 50, 10, 40, 14);
     template_.Add(11, "EDIT", "400", ES_AUTOHSCROLL | WS_BORDER, 50, 25, 40, 14);
     ASSERT_TRUE(dialog_.CreateIndirect(template_.Get()));
-    file_ = fs::path(std::getenv("TMPDIR")) / "lang.lng";
     language_.SetLanguageFile(file_.c_str());
   }
   void TearDown() override {
@@ -87,7 +87,10 @@ class DialogTexts : public ::testing::Test {
   TestTemplate template_{kTitle.c_str(), 120, 80};
   OptionsDialog dialog_;
   CXLang language_;
-  fs::path file_;
+  // The test's files (its language file, its settings) lie in a folder of
+  // its own: what one test writes is never read by another.
+  basekit_test::TestFolder folder_;
+  fs::path file_ = folder_ / "lang.lng";
 };
 
 TEST_F(DialogTexts, TranslationShowsTheFilesTextsAndLeavesTheRest) {
@@ -149,7 +152,7 @@ TEST_F(DialogTexts, WithoutLanguageOrStoreTheCallsFail) {
 
 TEST_F(DialogTexts, OneListOfValuesLoadsAndSaves) {
   CXIni store;
-  store.SetIniFile((fs::path(std::getenv("TMPDIR")) / "settings.ini").c_str());
+  store.SetIniFile((folder_ / "settings.ini").c_str());
   dialog_.SetInitialization(&store);
   EXPECT_EQ(dialog_.GetInitialization(), &store);
   EXPECT_EQ(dialog_.Initialize("Options"), 1);
@@ -236,6 +239,106 @@ TEST_F(DialogTexts, ModelessWindowsGetTheThreadsMouseMessages) {
   second.take = FALSE;
   EXPECT_FALSE(basekit::OfferMouseToModeless(HC_ACTION, WM_MOUSEMOVE, &info)) << "no windows left";
   EXPECT_EQ(CXCommon::XDestroyModeless(&first), 1) << "an empty list";
+}
+
+// Every message around the mouse messages and whether the modeless windows
+// get it: moves and the presses and releases of the left, right and middle
+// buttons; no double click, wheel or extra button, nothing outside the
+// mouse messages.
+struct MouseCase {
+  UINT message;
+  const char* name;
+  bool offered;
+};
+
+constexpr MouseCase kMouseMessages[] = {
+    {0x01FF, "0x1FF (below the mouse messages)", false},
+    {WM_MOUSEMOVE, "WM_MOUSEMOVE", true},
+    {WM_LBUTTONDOWN, "WM_LBUTTONDOWN", true},
+    {WM_LBUTTONUP, "WM_LBUTTONUP", true},
+    {WM_LBUTTONDBLCLK, "WM_LBUTTONDBLCLK", false},
+    {WM_RBUTTONDOWN, "WM_RBUTTONDOWN", true},
+    {WM_RBUTTONUP, "WM_RBUTTONUP", true},
+    {WM_RBUTTONDBLCLK, "WM_RBUTTONDBLCLK", false},
+    {WM_MBUTTONDOWN, "WM_MBUTTONDOWN", true},
+    {WM_MBUTTONUP, "WM_MBUTTONUP", true},
+    {WM_MBUTTONDBLCLK, "WM_MBUTTONDBLCLK", false},
+    {WM_MOUSEWHEEL, "WM_MOUSEWHEEL", false},
+    {0x020B, "WM_XBUTTONDOWN", false},
+    {0x020C, "WM_XBUTTONUP", false},
+    {0x020D, "WM_XBUTTONDBLCLK", false},
+    {WM_MOUSEHWHEEL, "WM_MOUSEHWHEEL", false},
+    {0x020F, "0x20F (above the mouse messages)", false},
+};
+
+// One modeless window registered for the test, and taken out of the list
+// after it even when the test stops half-way, so that no later test meets it.
+class ModelessMouse : public DialogTexts {
+ protected:
+  void SetUp() override {
+    DialogTexts::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(CXCommon::XInitModeless(&taker_), 1);
+    registered_ = true;
+    button_ = dialog_.GetDlgItem(1);
+    ASSERT_NE(button_, nullptr);
+    CRect rect;
+    button_->GetWindowRect(&rect);
+    info_.pt = CPoint(rect.left + 3, rect.top + 4);
+    info_.hwnd = button_->m_hWnd;
+  }
+  void TearDown() override {
+    if (registered_) {
+      EXPECT_EQ(CXCommon::XDestroyModeless(&taker_), 1);
+    }
+    DialogTexts::TearDown();
+  }
+
+  Taker taker_;
+  bool registered_ = false;
+  CWnd* button_ = nullptr;
+  MOUSEHOOKSTRUCT info_{};
+};
+
+TEST_F(ModelessMouse, OnlyMovesAndButtonPressesAndReleasesAreOffered) {
+  for (const MouseCase& c : kMouseMessages) {
+    SCOPED_TRACE(c.name);
+    taker_.seen.clear();
+    EXPECT_EQ(basekit::OfferMouseToModeless(HC_ACTION, c.message, &info_), c.offered);
+    EXPECT_EQ(taker_.seen, c.offered ? std::vector<UINT>{c.message} : std::vector<UINT>{});
+
+    // Never one that is only looked at, nor with a negative hook code or
+    // without the mouse record.
+    taker_.seen.clear();
+    EXPECT_FALSE(basekit::OfferMouseToModeless(HC_NOREMOVE, c.message, &info_));
+    EXPECT_FALSE(basekit::OfferMouseToModeless(-1, c.message, &info_));
+    EXPECT_FALSE(basekit::OfferMouseToModeless(HC_ACTION, c.message, nullptr));
+    EXPECT_TRUE(taker_.seen.empty());
+  }
+}
+
+TEST_F(ModelessMouse, TheThreadsHookSwallowsWhatAWindowTakes) {
+  DrainMessages();
+  for (const BOOL take : {TRUE, FALSE}) {
+    taker_.take = take;
+    for (const MouseCase& c : kMouseMessages) {
+      SCOPED_TRACE(std::string(c.name) + (take ? ", taken" : ", not taken"));
+      taker_.seen.clear();
+      ASSERT_TRUE(PfPostInputMessage(button_->m_hWnd, c.message, 0, MAKELPARAM(3, 4)));
+      MSG msg{};
+      // Looking at the message offers it to nobody and leaves it waiting.
+      ASSERT_TRUE(PeekMessageA(&msg, nullptr, c.message, c.message, PM_NOREMOVE)) << "the posted message";
+      EXPECT_TRUE(taker_.seen.empty());
+      const bool swallowed = c.offered && take;
+      const BOOL retrieved = PeekMessageA(&msg, nullptr, c.message, c.message, PM_REMOVE);
+      EXPECT_EQ(retrieved, swallowed ? FALSE : TRUE) << (swallowed ? "swallowed" : "delivered");
+      if (retrieved) {
+        EXPECT_EQ(msg.message, c.message);
+      }
+      EXPECT_EQ(taker_.seen, c.offered ? std::vector<UINT>{c.message} : std::vector<UINT>{});
+      EXPECT_FALSE(PeekMessageA(&msg, nullptr, c.message, c.message, PM_NOREMOVE)) << "nothing left waiting";
+    }
+  }
 }
 
 }  // namespace

@@ -11,10 +11,14 @@
 #include "basekit_ini.h"
 #include "pf/profile.h"
 #include "pf/registry.h"
+#include "test_isolation.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using basekit_test::FreshRegistry;
+using basekit_test::TestFolder;
 
 // A REG_SZ value below HKEY_CURRENT_USER, or "<missing>".
 std::string RegistryText(const char* key, const char* name) {
@@ -86,7 +90,10 @@ TEST(CXIniSections, SectionCD) {
   EXPECT_STREQ(ini.GetSection(), "Scan\\Presets");
 }
 
-TEST(CXIniRegistry, KeyOfTheCurrentSection) {
+// Tests that write to the registry each start on an empty one.
+class CXIniRegistry : public FreshRegistry {};
+
+TEST_F(CXIniRegistry, KeyOfTheCurrentSection) {
   CXIni ini;
   ini.SetMainSection("A\\B");
   ini.SetSection("\\C\\D\\");  // as given; validated when a key is formed
@@ -104,7 +111,7 @@ TEST(CXIniRegistry, KeyOfTheCurrentSection) {
   EXPECT_EQ(RegistryText("OnlySection", "v"), "3");
 }
 
-TEST(CXIniRegistry, MissingValuesGiveTheDefault) {
+TEST_F(CXIniRegistry, MissingValuesGiveTheDefault) {
   CXIni ini;
   ini.SetMainSection("Software\\Test\\Missing");
   int number = 0;
@@ -119,7 +126,7 @@ TEST(CXIniRegistry, MissingValuesGiveTheDefault) {
   EXPECT_FALSE(KeyExists("Software\\Test\\Missing")) << "reading creates nothing";
 }
 
-TEST(CXIniRegistry, TypedRoundTrip) {
+TEST_F(CXIniRegistry, TypedRoundTrip) {
   CXIni ini;
   ini.SetMainSection("Software\\Test");
   ini.SetSection("Typed");
@@ -140,7 +147,7 @@ TEST(CXIniRegistry, TypedRoundTrip) {
   EXPECT_STREQ(text, "ｽｷｬﾝ text");
 }
 
-TEST(CXIniRegistry, NumbersFromText) {
+TEST_F(CXIniRegistry, NumbersFromText) {
   struct Case {
     const char* stored;
     int integer;
@@ -162,7 +169,7 @@ TEST(CXIniRegistry, NumbersFromText) {
   }
 }
 
-TEST(CXIniRegistry, LongTextsAreCut) {
+TEST_F(CXIniRegistry, LongTextsAreCut) {
   CXIni ini;
   ini.SetMainSection("Software\\Test\\Long");
   const std::string text(300, 'x');
@@ -182,7 +189,7 @@ TEST(CXIniRegistry, LongTextsAreCut) {
   EXPECT_EQ(std::string(read), std::string(255, 'y'));
 }
 
-TEST(CXIniRegistry, FailedWritesReturnZero) {
+TEST_F(CXIniRegistry, FailedWritesReturnZero) {
   CXIni ini;
   ini.SetMainSection("Software\\Test\\Failing");
   ASSERT_EQ(ini.WriteValue("v", "before"), 1);
@@ -197,7 +204,7 @@ TEST(CXIniRegistry, FailedWritesReturnZero) {
   EXPECT_EQ(ini.WriteValue("v", 5), 1) << "one failure only";
 }
 
-TEST(CXIniRegistry, RemoveCurrentSection) {
+TEST_F(CXIniRegistry, RemoveCurrentSection) {
   CXIni ini;
   ini.SetMainSection("Software\\Test\\Remove");
   ini.SetSection("Leaf");
@@ -221,14 +228,12 @@ TEST(CXIniRegistry, RemoveCurrentSection) {
   EXPECT_TRUE(KeyExists("Software\\Test\\Remove\\Parent"));
 }
 
+// Each test's INI file lies in a folder of its own.
 class CXIniFile : public ::testing::Test {
  protected:
-  void SetUp() override { path_ = (fs::temp_directory_path() / "settings.ini").string(); }
-  void TearDown() override {
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str());
-    fs::remove(path_);
-  }
-  std::string path_;
+  void TearDown() override { WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str()); }
+  TestFolder folder_;
+  std::string path_ = (folder_ / "settings.ini").string();
 };
 
 TEST_F(CXIniFile, ReadsAndWritesTheFile) {
@@ -296,7 +301,9 @@ bool UseGermanLocale() {
   return std::setlocale(LC_ALL, name) != nullptr;
 }
 
-TEST(CXIniLocale, NumbersStayInTheCLocale) {
+class CXIniLocale : public FreshRegistry {};
+
+TEST_F(CXIniLocale, NumbersStayInTheCLocale) {
   if (!UseGermanLocale()) GTEST_SKIP() << "no de_DE.UTF-8 locale: neither installed nor buildable with localedef";
   char probe[16];
   std::snprintf(probe, sizeof probe, "%.1f", 0.5);

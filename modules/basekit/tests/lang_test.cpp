@@ -9,12 +9,11 @@
 #include "basekit_lang.h"
 #include "lang_encoding.h"
 #include "pf/profile.h"
+#include "test_isolation.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path TempDir() { return fs::path(std::getenv("TMPDIR")); }
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -106,12 +105,11 @@ TEST(LangEncoding, FirstCharactersCountsCharactersNotBytes) {
   EXPECT_EQ(basekit::FirstCharacters(kSettingsUtf8, 0), "");
 }
 
+// Each test's language files lie in a folder of its own.
 class CXLangFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    path_ = TempDir() / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".lng");
-  }
-  fs::path path_;
+  basekit_test::TestFolder folder_;
+  fs::path path_ = folder_ / "language.lng";
 };
 
 TEST_F(CXLangFile, TranslatesFromTheWindowsSection) {
@@ -127,7 +125,7 @@ TEST_F(CXLangFile, TranslatesFromTheWindowsSection) {
   lang.SetSection("Nowhere");
   EXPECT_EQ(Translated(lang, "Open"), "Open");
 
-  CXLang none((TempDir() / "absent.lng").c_str());
+  CXLang none((folder_ / "absent.lng").c_str());
   none.SetSection("Scan");
   EXPECT_EQ(Translated(none, "Open"), "Open");
 
@@ -173,7 +171,8 @@ TEST_F(CXLangFile, ReadsShiftJisFilesAsUtf8) {
 TEST_F(CXLangFile, FindsBareNamesInTheWindowsFolderWithoutRegardToCase) {
   const fs::path folder = fs::path(std::getenv("XDG_CONFIG_HOME")) / "scanner-suite" / "windows";
   fs::create_directories(folder);
-  WriteBytes(folder / "QIV.LNG", "[" + kSettingsSjis + "]\nOK=" + kOpenSjis + "\n");
+  const basekit_test::RemovedFile file(folder / "QIV.LNG");  // the shared folder keeps nothing of the test
+  WriteBytes(file.path(), "[" + kSettingsSjis + "]\nOK=" + kOpenSjis + "\n");
   CXLang lang("qiv.lng");
   lang.SetSection(kSettingsUtf8.c_str());
   EXPECT_EQ(Translated(lang, "OK"), kOpenUtf8);
@@ -209,10 +208,10 @@ TEST_F(CXLangFile, WriteSectionAddsTheTitleAndKeepsALongSectionWhole) {
   EXPECT_EQ(ReadBytes(path_).rfind("; comment\n[Options]\nText number 0=", 0), 0u);
 
   // A new section for a new window, in a new file.
-  CXLang fresh((TempDir() / "fresh.lng").c_str());
+  CXLang fresh((folder_ / "fresh.lng").c_str());
   EXPECT_EQ(fresh.WriteSection(kSettingsUtf8.c_str()), 1);
   EXPECT_EQ(fresh.WriteString("OK"), 1);
-  EXPECT_EQ(ReadBytes(TempDir() / "fresh.lng"),
+  EXPECT_EQ(ReadBytes(folder_ / "fresh.lng"),
             "[" + kSettingsUtf8 + "]\r\n" + kSettingsUtf8 + "=" + kSettingsUtf8 + "\r\nOK=OK\r\n");
 }
 

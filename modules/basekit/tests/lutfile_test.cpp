@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 
 #include "basekit_lutfile.h"
+#include "test_isolation.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kMapSize = 32768;
 
@@ -43,10 +41,9 @@ std::string Record(const char* tag, int high, int low) {
 
 std::string Map(char fill = 0) { return std::string(kMapSize, fill); }
 
+// Each test's file lies in a folder of its own, removed after the test.
 class LutFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { path_ = (fs::temp_directory_path() / "table.lut").string(); }
-  void TearDown() override { fs::remove(path_); }
 
   void Store(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
   std::string Load() const {
@@ -54,7 +51,8 @@ class LutFileTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::string path_;
+  basekit_test::TestFolder folder_;
+  std::string path_ = (folder_ / "table.lut").string();
 };
 
 struct ColorHistDeleter {

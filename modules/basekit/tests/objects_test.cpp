@@ -4,6 +4,7 @@
 
 #include "basekit_objects.h"
 #include "pf/registry.h"
+#include "test_isolation.h"
 
 namespace {
 
@@ -47,7 +48,10 @@ TEST(CXObject, EqualityLooksAtThePredefinedFlagOnly) {
   EXPECT_FALSE(CXObject(1, "same", 1) == CXObject(1, "same", 0));
 }
 
-TEST(CXObject, ReadFromAnEmptyRegistry) {
+// Objects read from and written to a registry that starts empty.
+class CXObjectRegistry : public basekit_test::FreshRegistry {};
+
+TEST_F(CXObjectRegistry, ReadFromAnEmptyRegistry) {
   CXIni ini;
   ini.SetMainSection("Software\\Test\\Objects");
   ini.SetSection("Empty");
@@ -58,7 +62,7 @@ TEST(CXObject, ReadFromAnEmptyRegistry) {
   EXPECT_EQ(object.IsPredefined(), 0);
 }
 
-TEST(CXObject, ReadStopsAtTheFirstFailure) {
+TEST_F(CXObjectRegistry, ReadStopsAtTheFirstFailure) {
   CXIni ini;
   ini.SetIniFile("");  // INI mode without a file: every read fails
   ini.SetSection("Section");
@@ -69,7 +73,7 @@ TEST(CXObject, ReadStopsAtTheFirstFailure) {
   EXPECT_EQ(object.IsPredefined(), 1);
 }
 
-TEST(CXObject, WriteAndReadBack) {
+TEST_F(CXObjectRegistry, WriteAndReadBack) {
   CXIni ini;
   ini.SetMainSection("Software\\Test\\Objects");
   ini.SetSection("Preset");
@@ -93,7 +97,7 @@ TEST(CXObject, WriteAndReadBack) {
   EXPECT_EQ(read.IsPredefined(), 1) << "any non-zero value reads as 1";
 }
 
-TEST(CXObject, WriteStopsAtTheFirstFailure) {
+TEST_F(CXObjectRegistry, WriteStopsAtTheFirstFailure) {
   CXIni ini;
   ini.SetMainSection("Software\\Test\\Objects");
   ini.SetSection("Failing");

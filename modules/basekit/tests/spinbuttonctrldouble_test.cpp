@@ -44,17 +44,28 @@ TEST(SpinRules, AStepBelowOnePositionHasNoGrid) {
 }
 
 TEST(SpinRules, RangeBoundsAreSnappedAndOrdered) {
+  struct Case {
+    double a, b;
+    double low, high;
+  };
+  const Case cases[] = {
+      {0.9995, 5, 1.0, 5.0},           // within 0.1 of a position: onto it
+      {5, -2.5, -2.5, 5.0},            // in either order
+      {-0.0004, 99.9996, 0.0, 100.0},  // onto the range's own ends
+      // Between positions: cut to a position, then moved a whole position
+      // back into the range where the cut left it.
+      {0.994, 5.006, 1.0, 5.0},
+      // Bounds far beyond what a position can change end all the same, on
+      // their own values.
+      {1e300, -1e300, -1e300, 1e300},
+  };
   const SpinGrid grid;
-  double low = 0, high = 0;
-  basekit::SpinRange(grid, 0.9995, 5, &low, &high);
-  EXPECT_DOUBLE_EQ(low, 1.0);
-  EXPECT_DOUBLE_EQ(high, 5.0);
-  basekit::SpinRange(grid, 5, -2.5, &low, &high);
-  EXPECT_DOUBLE_EQ(low, -2.5);
-  EXPECT_DOUBLE_EQ(high, 5.0);
-  // Bounds far beyond what a position can change end all the same.
-  basekit::SpinRange(grid, -1e300, 1e300, &low, &high);
-  EXPECT_LE(low, high);
+  for (const Case& c : cases) {
+    double low = 0, high = 0;
+    basekit::SpinRange(grid, c.a, c.b, &low, &high);
+    EXPECT_DOUBLE_EQ(low, c.low) << c.a << " and " << c.b;
+    EXPECT_DOUBLE_EQ(high, c.high) << c.a << " and " << c.b;
+  }
 }
 
 TEST(SpinRules, ScaleOfTheDecimals) {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "basekit_verinfo.h"
+#include "test_isolation.h"
 
 namespace {
 
@@ -84,7 +84,8 @@ TEST(CXVerInfoLoad, UnknownLanguageFillsOnlyTheBlock) {
 }
 
 TEST(CXVerInfoLoad, FilesWithoutVersionInformation) {
-  const std::string text = (std::filesystem::temp_directory_path() / "not-a-module.txt").string();
+  const basekit_test::TestFolder folder;
+  const std::string text = (folder / "not-a-module.txt").string();
   std::ofstream(text) << "plain text";
   for (const char* file : {VERFIXNONE_FILE, text.c_str(), "/nonexistent/libnothing.so"}) {
     CXVerInfo info;

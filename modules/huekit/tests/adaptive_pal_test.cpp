@@ -3,7 +3,6 @@
 
 #include <random>
 #include <set>
-#include <thread>
 
 using namespace huekit_test;
 
@@ -84,11 +83,14 @@ TEST(AdaptivePalette, HugeCountsDoNotOverflowTheSums) {
     EXPECT_EQ(used.size(), 2u) << kind;
     EXPECT_TRUE(used.count({255, 255, 255})) << kind;
     // The other colour is the mean of black and (40, 80, 120).
+    int others = 0;
     for (const auto& [r, g, b] : used) {
       if (r != 255) {
-        EXPECT_TRUE(r < 40 && g < 80 && b < 120 && b > 0) << kind;
+        ++others;
+        EXPECT_TRUE(r < 40 && g < 80 && b < 120 && b > 0) << kind << ": (" << r << ", " << g << ", " << b << ")";
       }
     }
+    EXPECT_EQ(others, 1) << kind << ": the mean colour was checked";
   }
 }
 
@@ -138,16 +140,19 @@ TEST(AdaptivePalette, EmptyHistogramGivesBlack) {
 TEST(AdaptivePalette, EveryColourIsInsideTheCountedRange) {
   Hist h;
   for (int i = 0; i < 64; ++i) addPixels(h, 64 + i, 100, 200 - i, 1 + i);
-  ColorHistQuantisize(h, 0, 0, 8);
+  EXPECT_EQ(ColorHistQuantisize(h, 0, 0, 8), 1);
   // The counted cells widen to red 66..123, green 99, blue 140..206.
-  for (const auto& [r, g, b] : usedColours(h)) {
+  const auto used = usedColours(h);
+  std::size_t checked = 0;
+  for (const auto& [r, g, b] : used) {
     EXPECT_GE(r, 66);
     EXPECT_LE(r, 123);
     EXPECT_EQ(g, 99);
     EXPECT_GE(b, 140);
     EXPECT_LE(b, 206);
+    ++checked;
   }
-  EXPECT_LE(usedColours(h).size(), 8u);
+  EXPECT_EQ(checked, 8u) << "eight colours asked for, and the 64 counted ones fill eight boxes";
 }
 
 TEST(AdaptivePalette, TwoThreadsBuildPalettesAtOnce) {
@@ -157,9 +162,7 @@ TEST(AdaptivePalette, TwoThreadsBuildPalettesAtOnce) {
     ColorHistDuplicate(concurrent[t], reference[t]);
     ColorHistQuantisize(reference[t], 0, t == 0 ? 6 : 4, 256);
   }
-  std::thread first([&] { ColorHistQuantisize(concurrent[0], 0, 6, 256); });
-  std::thread second([&] { ColorHistQuantisize(concurrent[1], 0, 4, 256); });
-  first.join();
-  second.join();
+  RunThreads("two palettes built at once", {[&] { ColorHistQuantisize(concurrent[0], 0, 6, 256); },
+                                              [&] { ColorHistQuantisize(concurrent[1], 0, 4, 256); }});
   for (int t = 0; t < 2; ++t) EXPECT_EQ(stateOf(concurrent[t]), stateOf(reference[t])) << t;
 }

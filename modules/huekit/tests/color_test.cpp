@@ -107,10 +107,21 @@ TEST(ColourPixels, AdjustHsv) {
   // Saturation to zero, value doubled and held at 255.
   EXPECT_EQ(coMathAdjustHsvColors(&red[1], &green[1], &blue[1], 1, 1, 0, -100, 100, 0), 1);
   EXPECT_EQ((Rgb{red[1], green[1], blue[1]}), (Rgb{255, 255, 255}));
-  // Extreme percentages stay bytes.
-  BYTE r = 10, g = 200, b = 30;
-  coMathAdjustHsvColors(&r, &g, &b, 1, 1, 0, -100000, 100000, 0);
-  SUCCEED();
+  // Extreme percentages end at the ends of the byte range, never wrapped
+  // round it: components far above 255 give 255, far below 0 give 0.
+  const struct {
+    int saturation, value;
+    Rgb out;
+  } extremes[] = {
+      {-100000, 100000, {255, 255, 255}},  // every component far above 255
+      {0, -100000, {0, 0, 0}},             // every component far below 0
+      {100000, 0, {0, 200, 21}},           // saturation held at 1: hue 126.3, value 200
+  };
+  for (const auto& c : extremes) {
+    BYTE r = 10, g = 200, b = 30;
+    EXPECT_EQ(coMathAdjustHsvColors(&r, &g, &b, 1, 1, 0, c.saturation, c.value, 0), 1);
+    EXPECT_EQ((Rgb{r, g, b}), c.out) << "saturation " << c.saturation << "%, value " << c.value << "%";
+  }
 }
 
 TEST(PaletteColours, InterpolationBetweenTwoColours) {

@@ -8,7 +8,6 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <thread>
 
 using namespace huekit_test;
 
@@ -418,9 +417,7 @@ TEST(ColorHistHandles, IdsMadeOnTwoThreadsAreUnique) {
       }
     }
   };
-  std::thread first(work, 0), second(work, 1);
-  first.join();
-  second.join();
+  RunThreads("two threads making and destroying histograms", {[&] { work(0); }, [&] { work(1); }});
   std::set<DWORD> all;
   for (int t = 0; t < 2; ++t) {
     for (int i = 0; i < kPerThread; ++i) {

@@ -7,7 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace huekit_test {
@@ -80,6 +87,39 @@ inline State stateOf(ColorHist* h) {
   s.current = ColorHistGetCurSelect(h);
   s.flags = ColorHistEnableMapping(h, -1) | ColorHistEnableGrayTone(h, -1) | ColorHistSetHsvSpace(h, -1);
   return s;
+}
+
+// How long a test waits for the threads it starts.
+constexpr std::chrono::seconds kThreadLimit{60};
+
+// Runs each piece of `work` on a thread of its own and waits for all of
+// them, at most kThreadLimit. A thread still running then fails the test
+// with a message naming `what` it waited for, and ends the test program:
+// the threads work on the test's own data, so the test cannot return.
+inline void RunThreads(const char* what, const std::vector<std::function<void()>>& work) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::size_t finished = 0;
+  std::vector<std::thread> threads;
+  for (const auto& piece : work) {
+    threads.emplace_back([&, piece] {
+      piece();
+      std::lock_guard lock(mutex);
+      ++finished;
+      changed.notify_all();
+    });
+  }
+  bool allFinished;
+  {
+    std::unique_lock lock(mutex);
+    allFinished = changed.wait_for(lock, kThreadLimit, [&] { return finished == threads.size(); });
+  }
+  if (!allFinished) {
+    ADD_FAILURE() << "waited " << kThreadLimit.count() << " s for " << what << ": not every thread finished";
+    std::fflush(nullptr);
+    std::abort();
+  }
+  for (std::thread& thread : threads) thread.join();
 }
 
 // Counts `n` pixels of one colour.

@@ -134,13 +134,17 @@ TEST(ColorHistRemap, EntryCountsFollowTheCells) {
   randomLut(h, 9);
   ColorHistRemapColorsEx(h, 0, 0);
   long total = 0, cellsTotal = 0;
+  int unused = 0;
   for (int e = 0; e < 256; ++e) {
     total += ColorHistGetIndexColorCount(h, e);
     if (ColorHistGetIndexColorCount(h, e) == 0) {
+      ++unused;
       EXPECT_TRUE(isFree(h, e)) << e;
     }
   }
+  EXPECT_GT(unused, 0) << "the freed and the merged entries count no pixel";
   for (int cell = 0; cell < 32768; ++cell) cellsTotal += ColorHistIndexGetCount(h, cell);
+  EXPECT_GT(cellsTotal, 0);
   EXPECT_EQ(total, cellsTotal);
   EXPECT_EQ(ColorHistIsQuantisize(h), 1);
 }
