@@ -8,7 +8,6 @@
 
 #include "basekit_dialog.h"
 #include "common_window.h"
-#include "pf/ui_qt.h"
 #include "test_isolation.h"
 #include "window_test_support.h"
 

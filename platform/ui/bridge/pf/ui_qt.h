@@ -55,9 +55,6 @@ PF_UI_API QImage PfGrabWindowScreen(HWND window);
 // `extraInfo` is what GetMessageExtraInfo reports for it. False for any other
 // event.
 PF_UI_API bool PfPostQtInput(HWND window, const QEvent* event, LPARAM extraInfo = 0);
-// Posts an input message (mouse or key) as if it came from the device.
-PF_UI_API BOOL PfPostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                  LPARAM extraInfo = 0);
 // The user moved Qt's focus into the window's widget: the layer's focus
 // follows (WM_KILLFOCUS and WM_SETFOCUS on the window's thread).
 PF_UI_API void PfNotifyFocusIn(HWND window);

@@ -1027,6 +1027,12 @@ using PfMessageBoxResponder = int (*)(HWND owner, LPCSTR text, LPCSTR caption, U
 PF_UI_API void PfSetMessageBoxResponder(PfMessageBoxResponder responder, void* context);
 PF_UI_API BOOL MessageBeep(UINT type);
 
+// Posts an input message (mouse or key) as if it came from the device: hooks,
+// capture, GetKeyState and GetMessageExtraInfo see it as real input (tests
+// drive windows with it).
+PF_UI_API BOOL PfPostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                  LPARAM extraInfo = 0);
+
 // ---------------------------------------------------------------------------
 // System
 
