@@ -20,18 +20,20 @@
 // program (weak, so a program may still bring its own):
 // - the font library keeps a few blocks for the life of the process (the
 //   window layer's application object is never deleted);
-// - Qt paints and converts large images on threads of its pool, synchronised
-//   inside Qt's own (uninstrumented) libraries where the race detector cannot
-//   see it; reports whose frames lie in those libraries are not the suite's.
+// - Qt paints and converts large images on the threads of its pool and
+//   hands the work over with its own futex-based semaphores, inside its
+//   uninstrumented libraries, where the race detector sees the memory the
+//   pool's tasks allocate, free and copy through the C library but not the
+//   hand-over. The detector therefore takes no note of what uninstrumented
+//   libraries do through the C library (ignore_noninstrumented_modules).
+//   Every access of the suite's own code stays checked, whatever frames lie
+//   below it: a race in a paint event that Qt's widget code calls is
+//   reported (no library is suppressed as a whole).
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
-extern "C" __attribute__((weak)) const char* __tsan_default_suppressions() {
-  return "race:QImageData::~QImageData\n"
-         "race:libQt6Core.so\n"
-         "race:libQt6Gui.so\n"
-         "race:libQt6Widgets.so\n"
-         "called_from_lib:libQt6Gui.so\n";
+extern "C" __attribute__((weak)) const char* __tsan_default_options() {
+  return "ignore_noninstrumented_modules=1";
 }
 
 namespace {

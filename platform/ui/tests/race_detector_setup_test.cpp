@@ -1,0 +1,87 @@
+// The race detector's setup of the test programs (test_main.cpp) must not
+// hide a race of the layer's own code because Qt's frames lie below it: a
+// paint event is called by Qt's widget code, so a suppression of Qt's
+// libraries as a whole would hide a missing lock in any drawing path. A child
+// process plants such a race in a paint event; its report must come out.
+// Meaningful in the ThreadSanitizer build only; skipped elsewhere.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QWidget>
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "pf/ui_qt.h"
+
+#if defined(__SANITIZE_THREAD__)
+#define SUITE_RACE_DETECTOR 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SUITE_RACE_DETECTOR 1
+#endif
+#endif
+
+namespace {
+
+constexpr const char* kChildVariable = "PF_PLANTED_PAINT_RACE";
+
+int g_paintedCount = 0;  // deliberately unguarded: the planted race
+std::atomic<int> g_paints{0};
+constexpr int kPlantedLine = __LINE__ + 5;  // the line of the racing access below
+
+class RacyWidget : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    ++g_paintedCount;  // kPlantedLine
+    ++g_paints;
+  }
+};
+
+TEST(RaceDetectorSetup, PlantedRaceInAPaintEvent) {
+  if (!std::getenv(kChildVariable)) GTEST_SKIP() << "runs only as the child of ARaceBelowQtsFramesIsReported";
+  RacyWidget widget;
+  widget.resize(40, 30);
+  widget.show();
+  PfProcessGuiEvents();
+  std::thread writer([] {
+    for (int i = 0; i < 100; ++i) {
+      g_paintedCount += 2;
+      usleep(100);
+    }
+  });
+  for (int i = 0; i < 20; ++i) widget.repaint();  // paintEvent through QWidget::event
+  writer.join();
+  EXPECT_GT(g_paints.load(), 0) << "the widget was never painted";
+}
+
+TEST(RaceDetectorSetup, ARaceBelowQtsFramesIsReported) {
+#if !defined(SUITE_RACE_DETECTOR)
+  GTEST_SKIP() << "only the ThreadSanitizer build detects races";
+#else
+  char self[4096] = {};
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(length, 0) << "cannot find the test program";
+  const std::string command = std::string("env ") + kChildVariable + "=1 timeout 120 '" + self +
+                              "' --gtest_filter=RaceDetectorSetup.PlantedRaceInAPaintEvent 2>&1";
+  FILE* child = popen(command.c_str(), "r");
+  ASSERT_NE(child, nullptr) << "cannot start " << command;
+  std::string output;
+  std::array<char, 4096> buffer{};
+  while (std::fgets(buffer.data(), buffer.size(), child)) output += buffer.data();
+  const int status = pclose(child);
+  ASSERT_NE(WEXITSTATUS(status), 124) << "the child ran past its 120 s bound:\n" << output;
+  EXPECT_NE(output.find("WARNING: ThreadSanitizer: data race"), std::string::npos) << output;
+  EXPECT_NE(output.find("race_detector_setup_test.cpp:" + std::to_string(kPlantedLine) + " in paintEvent"),
+            std::string::npos)
+      << "the race was not reported in the planted paint event:\n"
+      << output;
+  EXPECT_NE(output.find("QWidget::event"), std::string::npos) << "the race was not reported under Qt's frames:\n"
+                                                              << output;
+#endif
+}
+
+}  // namespace
