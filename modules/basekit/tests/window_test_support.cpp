@@ -1,5 +1,7 @@
 #include "window_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <mutex>
 #include <string>
 
@@ -62,12 +64,20 @@ std::vector<LabelEdit> TakeLabelEdits() {
 }
 
 std::vector<MSG> DrainMessages() {
+  // A queue that never empties (a window that posts to itself on every
+  // message) fails the test instead of spinning for ever.
+  constexpr std::size_t kMostMessages = 10000;
   std::vector<MSG> seen;
   MSG msg;
-  while (seen.size() < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     seen.push_back(msg);
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
+    if (seen.size() == kMostMessages) {
+      ADD_FAILURE() << "the thread's queue was still not empty after " << kMostMessages
+                    << " messages (last: message 0x" << std::hex << msg.message << ")";
+      break;
+    }
   }
   return seen;
 }
