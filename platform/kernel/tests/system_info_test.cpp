@@ -201,7 +201,7 @@ TEST(LocaleInfo, BufferRulesAndErrors) {
   EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IMEASURE, value, 1), 0);
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
   EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, 0x0E /* decimal separator */, value, 2), 0);
-  EXPECT_EQ(GetLastError(), 1004u) << "ERROR_INVALID_FLAGS";
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_FLAGS);
   EXPECT_EQ(GetLocaleInfoA(0x0409, LOCALE_IMEASURE, value, 2), 0);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }

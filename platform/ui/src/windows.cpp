@@ -15,12 +15,6 @@ namespace pf_ui {
 
 namespace {
 
-constexpr DWORD kErrorClassAlreadyExists = 1410;
-constexpr DWORD kErrorClassDoesNotExist = 1411;
-constexpr DWORD kErrorCannotFindClass = 1407;
-constexpr DWORD kErrorChildWithoutParent = 1406;
-constexpr DWORD kErrorInvalidIndex = 1413;
-
 // The largest window side the layer accepts, so that a stored or computed
 // size cannot ask for an image of unbounded size.
 constexpr int kMaxSide = 16384;
@@ -376,7 +370,7 @@ ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
   Lock lock(r.mutex);
   const std::string key = LowerName(wc->lpszClassName);
   if (r.classes.count(key)) {
-    SetLastError(kErrorClassAlreadyExists);
+    SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
   }
   auto cls = std::make_shared<WindowClass>();
@@ -421,7 +415,7 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
   Lock lock(r.mutex);
   auto cls = FindClassLocked(className);
   if (!cls) {
-    SetLastError(kErrorClassDoesNotExist);
+    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
   }
   for (auto& [hwnd, w] : r.windows) {
@@ -438,7 +432,7 @@ BOOL GetClassInfoExA(HINSTANCE, LPCSTR className, LPWNDCLASSEXA windowClass) {
   Lock lock(Registry().mutex);
   auto cls = FindClassLocked(className);
   if (!cls || !windowClass) {
-    SetLastError(kErrorClassDoesNotExist);
+    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
   }
   *windowClass = cls->wc;
@@ -480,7 +474,7 @@ ULONG_PTR GetClassLongPtrA(HWND window, int index) {
   const WNDCLASSEXA& wc = w->cls->wc;
   if (index >= 0) {
     if (static_cast<std::size_t>(index) + sizeof(ULONG_PTR) > w->cls->extra.size()) {
-      SetLastError(kErrorInvalidIndex);
+      SetLastError(ERROR_INVALID_INDEX);
       return 0;
     }
     ULONG_PTR v;
@@ -499,7 +493,7 @@ ULONG_PTR GetClassLongPtrA(HWND window, int index) {
     case GCLP_WNDPROC: return reinterpret_cast<ULONG_PTR>(wc.lpfnWndProc);
     case GCL_STYLE: return wc.style;
     case GCW_ATOM: return w->cls->atom;
-    default: SetLastError(kErrorInvalidIndex); return 0;
+    default: SetLastError(ERROR_INVALID_INDEX); return 0;
   }
 }
 
@@ -511,7 +505,7 @@ ULONG_PTR SetClassLongPtrA(HWND window, int index, LONG_PTR value) {
   ULONG_PTR old = 0;
   if (index >= 0) {
     if (static_cast<std::size_t>(index) + sizeof(ULONG_PTR) > w->cls->extra.size()) {
-      SetLastError(kErrorInvalidIndex);
+      SetLastError(ERROR_INVALID_INDEX);
       return 0;
     }
     std::memcpy(&old, w->cls->extra.data() + index, sizeof(old));
@@ -543,7 +537,7 @@ ULONG_PTR SetClassLongPtrA(HWND window, int index, LONG_PTR value) {
       old = wc.style;
       wc.style = static_cast<UINT>(value);
       return old;
-    default: SetLastError(kErrorInvalidIndex); return 0;
+    default: SetLastError(ERROR_INVALID_INDEX); return 0;
   }
 }
 
@@ -564,7 +558,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     Lock lock(r.mutex);
     auto cls = FindClassLocked(className);
     if (!cls) {
-      SetLastError(kErrorCannotFindClass);
+      SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
       return nullptr;
     }
     std::shared_ptr<Window> parentWindow;
@@ -576,7 +570,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
       }
     }
     if ((style & WS_CHILD) && !parentWindow) {
-      SetLastError(kErrorChildWithoutParent);
+      SetLastError(ERROR_TLW_WITH_WSCHILD);
       return nullptr;
     }
     hwnd = reinterpret_cast<HWND>(r.nextHandle);
@@ -797,7 +791,7 @@ LONG_PTR GetWindowLongPtrA(HWND window, int index) {
   Lock lock(Registry().mutex);
   if (index >= 0) {
     if (static_cast<std::size_t>(index) + sizeof(LONG_PTR) > w->extra.size()) {
-      SetLastError(kErrorInvalidIndex);
+      SetLastError(ERROR_INVALID_INDEX);
       return 0;
     }
     LONG_PTR v;
@@ -812,7 +806,7 @@ LONG_PTR GetWindowLongPtrA(HWND window, int index) {
     case GWL_STYLE: return static_cast<LONG_PTR>(static_cast<LONG>(w->style));
     case GWL_EXSTYLE: return static_cast<LONG_PTR>(static_cast<LONG>(w->exStyle));
     case GWLP_USERDATA: return w->userData;
-    default: SetLastError(kErrorInvalidIndex); return 0;
+    default: SetLastError(ERROR_INVALID_INDEX); return 0;
   }
 }
 
@@ -844,7 +838,7 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
   LONG_PTR old = 0;
   if (index >= 0) {
     if (static_cast<std::size_t>(index) + sizeof(LONG_PTR) > w->extra.size()) {
-      SetLastError(kErrorInvalidIndex);
+      SetLastError(ERROR_INVALID_INDEX);
       return 0;
     }
     std::memcpy(&old, w->extra.data() + index, sizeof(old));
@@ -873,7 +867,7 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
       old = w->userData;
       w->userData = value;
       return old;
-    default: SetLastError(kErrorInvalidIndex); return 0;
+    default: SetLastError(ERROR_INVALID_INDEX); return 0;
   }
 }
 
@@ -883,7 +877,7 @@ LONG GetWindowLongA(HWND window, int index) {
     if (!w) return 0;
     Lock lock(Registry().mutex);
     if (static_cast<std::size_t>(index) + sizeof(LONG) > w->extra.size()) {
-      SetLastError(kErrorInvalidIndex);
+      SetLastError(ERROR_INVALID_INDEX);
       return 0;
     }
     LONG v;
@@ -899,7 +893,7 @@ LONG SetWindowLongA(HWND window, int index, LONG value) {
     if (!w) return 0;
     Lock lock(Registry().mutex);
     if (static_cast<std::size_t>(index) + sizeof(LONG) > w->extra.size()) {
-      SetLastError(kErrorInvalidIndex);
+      SetLastError(ERROR_INVALID_INDEX);
       return 0;
     }
     LONG old;
@@ -1069,7 +1063,7 @@ HWND GetDlgItem(HWND dialog, int id) {
     auto c = FindLocked(child);
     if (c && static_cast<int>(c->id) == id) return child;
   }
-  SetLastError(1421);  // ERROR_CONTROL_ID_NOT_FOUND
+  SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
   return nullptr;
 }
 

@@ -229,7 +229,7 @@ TEST_F(Windows, LongsExtraBytesPropsAndTheFrameworkSlot) {
   EXPECT_EQ(SetWindowLongPtrA(w, 8, 1234), 0);
   EXPECT_EQ(GetWindowLongPtrA(w, 8), 1234);
   EXPECT_EQ(GetWindowLongPtrA(w, 12), 0) << "past the extra bytes";
-  EXPECT_EQ(GetLastError(), 1413u);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_INDEX);
   SetWindowLongPtrA(w, GWLP_USERDATA, 99);
   EXPECT_EQ(GetWindowLongPtrA(w, GWLP_USERDATA), 99);
   const WNDPROC old = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Recorder::Proc)));
