@@ -2,6 +2,7 @@
 // placement, regions and scroll bars.
 #include <cstring>
 
+#include "bounded_wait.h"
 #include "pf/win_errors.h"
 #include "ui_test_support.h"
 
@@ -69,11 +70,13 @@ TEST_F(Windows, OnlyTheOwningThreadDestroysAWindow) {
   HWND w = Keep(MakeWindow());
   std::atomic<BOOL> result{TRUE};
   std::atomic<DWORD> error{0};
-  JoinThread(StartThread([&] {
+  HANDLE other = StartThread([&] {
     result = DestroyWindow(w);
     error = GetLastError();
     return 0u;
-  }));
+  });
+  ASSERT_TRUE(suite_test::WaitForHandle("the other thread's DestroyWindow to end", other));
+  JoinThread(other);
   EXPECT_FALSE(result.load());
   EXPECT_EQ(error.load(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_TRUE(IsWindow(w));
