@@ -11,6 +11,7 @@
 //   ASSERT_TRUE(suite_test::WaitUntil("the reader's first block", [&] { return blocks > 0; }));
 //   ASSERT_TRUE(suite_test::PumpUntil("the answer", [&] { return answered; }, [] { Pump(); }));
 //   ASSERT_TRUE(suite_test::WaitForHandle("the worker thread to end", thread));
+//   ASSERT_TRUE(suite_test::WaitForChild(pid, &status, "the writing process"));
 //
 // A wait that no poll can express (a modal loop, a blocking call of the code
 // under test) is bounded by a Watchdog that rescues the waiting thread.
@@ -20,7 +21,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -61,6 +65,28 @@ template <typename Done>
 ::testing::AssertionResult WaitUntil(std::string_view what, Done&& done,
                                      std::chrono::milliseconds limit = kWaitLimit) {
   return PumpUntil(what, done, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, limit);
+}
+
+// Waits for a child process to end and stores its wait status; after the
+// limit it kills the child (SIGKILL), reaps it and fails naming `what`.
+inline ::testing::AssertionResult WaitForChild(pid_t pid, int* status, std::string_view what,
+                                               std::chrono::milliseconds limit = kWaitLimit) {
+  pid_t got = 0;
+  const ::testing::AssertionResult ended = WaitUntil(
+      what,
+      [&] {
+        got = waitpid(pid, status, WNOHANG);
+        return got != 0 && !(got < 0 && errno == EINTR);
+      },
+      limit);
+  if (!ended) {
+    kill(pid, SIGKILL);
+    while (waitpid(pid, status, 0) < 0 && errno == EINTR) {
+    }
+    return ended;
+  }
+  if (got != pid) return ::testing::AssertionFailure() << "waitpid failed (errno " << errno << ") for " << what;
+  return ::testing::AssertionSuccess();
 }
 
 // Bounds a wait of the thread that made it: unless it is destroyed within

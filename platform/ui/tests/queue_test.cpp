@@ -177,6 +177,7 @@ TEST_F(Queue, QuitComesAfterPostedMessagesAndEndsGetMessage) {
   Drain();
   PostQuitMessage(4);
   PostMessageA(w, WM_USER, 0, 0);
+  suite_test::QuitWatchdog watchdog("the posted WM_QUIT to end GetMessage");
   MSG msg;
   ASSERT_EQ(GetMessageA(&msg, nullptr, 0, 0), TRUE);
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
@@ -190,6 +191,7 @@ TEST_F(Queue, GetMessageWaitsForATimerOnTheLayersClock) {
   std::atomic<UINT> got{0};
   HANDLE thread = StartThread([&] {
     SetTimer(nullptr, 0, 250, nullptr);
+    suite_test::QuitWatchdog watchdog("the thread's timer");
     MSG msg;
     GetMessageA(&msg, nullptr, 0, 0);
     got = msg.message;

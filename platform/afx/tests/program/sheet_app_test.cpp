@@ -5,6 +5,7 @@
 
 #include "afx_test_ids.h"
 #include "afx_test_support.h"
+#include "bounded_wait.h"
 #include "pf/afxdlgs.h"
 #include "pf/clock.h"
 #include "pf/kernel.h"
@@ -93,6 +94,7 @@ TEST(PropertySheet, PagesAreMadeWhenFirstShownAndOkAppliesThem) {
     s->SetActivePage(1);
     s->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   };
+  suite_test::QuitWatchdog watchdog("the sheet's OK to end its modal run");
   EXPECT_EQ(sheet.DoModal(), IDOK);
   EXPECT_EQ(seen.title, "スキャナ設定");
   EXPECT_EQ(seen.tabs, 2);
@@ -120,6 +122,7 @@ TEST(PropertySheet, APageThatFailsItsCheckIsNotLeft) {
     activeAfter = s->GetActiveIndex();
     s->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   };
+  suite_test::QuitWatchdog watchdog("the sheet's Cancel to end its modal run");
   EXPECT_EQ(sheet.DoModal(), IDCANCEL);
   EXPECT_FALSE(changed);
   EXPECT_EQ(activeAfter, 0);
@@ -203,7 +206,10 @@ TEST(Application, RunIdlesWithACountThenEndsWithExitInstance) {
   ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
   app->m_pMainWnd = &main;
   EXPECT_EQ(AfxGetMainWnd(), &main);
-  EXPECT_EQ(app->Run(), 13);
+  {
+    suite_test::QuitWatchdog watchdog("the idle handler's quit to end Run");
+    EXPECT_EQ(app->Run(), 13);
+  }
   EXPECT_EQ(app->counts, (std::vector<LONG>{0, 1, 2}));
   main.DestroyWindow();
   app.reset();
@@ -298,7 +304,7 @@ TEST(Threads, AUserInterfaceThreadRunsItsLoopAndEndsWithItsExitCode) {
   EXPECT_NE(thread->m_nThreadID, 0u);
   thread->m_bAutoDelete = FALSE;
   thread->ResumeThread();
-  ASSERT_EQ(WaitForSingleObject(thread->m_hThread, PF_WAIT_LIMIT_MS), WAIT_OBJECT_0);
+  ASSERT_TRUE(suite_test::WaitForHandle("the user-interface thread to quit from its idle handler", thread->m_hThread));
   DWORD code = 0;
   ASSERT_TRUE(GetExitCodeThread(thread->m_hThread, &code));
   EXPECT_EQ(code, 21u);
@@ -311,7 +317,7 @@ TEST(Threads, AWorkerThreadReturnsItsFunctionsResult) {
   ASSERT_NE(thread, nullptr);
   thread->m_bAutoDelete = FALSE;
   thread->ResumeThread();
-  ASSERT_EQ(WaitForSingleObject(thread->m_hThread, PF_WAIT_LIMIT_MS), WAIT_OBJECT_0);
+  ASSERT_TRUE(suite_test::WaitForHandle("the worker thread to end", thread->m_hThread));
   DWORD code = 0;
   GetExitCodeThread(thread->m_hThread, &code);
   EXPECT_EQ(code, 42u);
@@ -353,6 +359,7 @@ class StartingApp : public CWinApp {
 };
 
 TEST(Application, WinMainRunsOnlyAnApplicationThatStarted) {
+  suite_test::QuitWatchdog watchdog("the started application's quit to end its run");
   {
     StartingApp app(FALSE);
     EXPECT_EQ(AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW), 0);
