@@ -45,6 +45,8 @@ TEST_F(Windows, UnknownClassesAndRefusedCreationGiveNoWindow) {
   EXPECT_EQ(CreateWindowExA(0, Recorder::ClassName(), "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
             nullptr)
       << "a child needs a parent";
+  EXPECT_TRUE(UnregisterClassA("PFTESTREFUSE", nullptr)) << "no window of the class is left";
+  EXPECT_FALSE(GetClassInfoA(nullptr, "PfTestRefuse", &found));
 }
 
 TEST_F(Windows, DestructionGoesOwnedFirstThenParentBeforeChildrenThenChildrenBeforeParent) {

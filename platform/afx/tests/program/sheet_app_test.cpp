@@ -1,5 +1,6 @@
 // Property sheets and pages, the application object and its loop, module
 // state and message boxes.
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,12 @@ IMPLEMENT_DYNCREATE(CountingThread, CWinThread)
 
 UINT Worker(LPVOID parameter) { return *static_cast<UINT*>(parameter) * 2; }
 
+// Counts its runs in the counter it is given, which outlives every thread.
+UINT CountRun(LPVOID counter) {
+  ++*static_cast<std::atomic<int>*>(counter);
+  return 0;
+}
+
 TEST(Threads, AUserInterfaceThreadRunsItsLoopAndEndsWithItsExitCode) {
   CWinThread* thread = AfxBeginThread(RUNTIME_CLASS(CountingThread), 0, 0, CREATE_SUSPENDED);
   ASSERT_NE(thread, nullptr);
@@ -325,10 +332,14 @@ TEST(Threads, AWorkerThreadReturnsItsFunctionsResult) {
 }
 
 TEST(Threads, AnAutoDeletingThreadGoesByItself) {
-  UINT value = 1;
-  // Nothing to wait for: the object and its handle go when the thread ends
-  // (the sanitizers see what would be left over).
-  ASSERT_NE(AfxBeginThread(&Worker, &value), nullptr);
+  // Nothing to join: the object and its handle go when the thread ends (the
+  // sanitizers see what would be left over). The thread gets nothing of the
+  // test's stack, which may be gone before it runs; the test waits until it
+  // has run.
+  static std::atomic<int> runs{0};
+  const int before = runs;
+  ASSERT_NE(AfxBeginThread(&CountRun, &runs), nullptr);
+  EXPECT_TRUE(suite_test::WaitUntil("the auto-deleting thread to run", [&] { return runs.load() > before; }));
 }
 
 class StartingApp : public CWinApp {
