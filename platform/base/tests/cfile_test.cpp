@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bounded_wait.h"
 #include "pf/cfile.h"
 
 namespace {
@@ -192,7 +193,7 @@ TEST_F(CFileTest, LockHoldsAgainstAnotherProcess) {
     _exit(refused && shared ? 0 : 1);
   }
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(suite_test::WaitForChild(child, &status, "the process that opens the locked file"));
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(Load(), "shared");

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <ctime>
 
+#include "bounded_wait.h"
 #include "kernel_test_support.h"
 
 namespace {
@@ -32,16 +33,18 @@ TEST(Clock, ATimedWaitEndsOnlyWhenTheClockReachesItsDeadline) {
   };
 
   HANDLE thread = wait();
-  clock.WaitForPendingWaits(1);
+  ASSERT_TRUE(suite_test::WaitForPendingWaits(clock, 1, "the thread's timed wait"));
   clock.Advance(4999);
   SetEvent(event.get());
+  ASSERT_TRUE(suite_test::WaitForHandle("the thread whose event was set to end", thread));
   JoinThread(thread);
   EXPECT_EQ(result.load(), WAIT_OBJECT_0) << "timed out before its deadline";
 
   thread = wait();
-  clock.WaitForPendingWaits(1);
+  ASSERT_TRUE(suite_test::WaitForPendingWaits(clock, 1, "the second thread's timed wait"));
   clock.Advance(4999);
   clock.Advance(1);
+  ASSERT_TRUE(suite_test::WaitForHandle("the thread whose wait reached its deadline to end", thread));
   JoinThread(thread);
   EXPECT_EQ(result.load(), WAIT_TIMEOUT);
 }
@@ -54,10 +57,11 @@ TEST(Clock, ATimedWaitAcrossTheTickWrapEndsAtItsDeadline) {
     result = WaitForSingleObject(event.get(), 0x20);
     return 0u;
   });
-  clock.WaitForPendingWaits(1);
+  ASSERT_TRUE(suite_test::WaitForPendingWaits(clock, 1, "the thread's timed wait"));
   clock.Advance(0x1F);
   EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_TIMEOUT) << "still waiting after the wrap";
   clock.Advance(1);
+  ASSERT_TRUE(suite_test::WaitForHandle("the thread whose wait reached its deadline to end", thread));
   JoinThread(thread);
   EXPECT_EQ(result.load(), WAIT_TIMEOUT);
 }
@@ -68,10 +72,11 @@ TEST(Clock, SleepEndsWhenTheClockHasMovedOn) {
     Sleep(1000);
     return 7u;
   });
-  clock.WaitForPendingWaits(1);
+  ASSERT_TRUE(suite_test::WaitForPendingWaits(clock, 1, "the thread's Sleep"));
   clock.Advance(999);
   EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_TIMEOUT);
   clock.Advance(1);
+  ASSERT_TRUE(suite_test::WaitForHandle("the sleeping thread to end", thread));
   EXPECT_EQ(JoinThread(thread), 7u);
   Sleep(0);  // yields without waiting on the clock
 }
@@ -86,8 +91,9 @@ TEST(Clock, WaitsStillPendingWhenTheManualClockGoesEndAsTimedOut) {
       result = WaitForSingleObject(event.get(), 1000);
       return 0u;
     });
-    clock.WaitForPendingWaits(1);
+    ASSERT_TRUE(suite_test::WaitForPendingWaits(clock, 1, "the thread's timed wait"));
   }
+  ASSERT_TRUE(suite_test::WaitForHandle("the thread whose clock went to end", thread));
   JoinThread(thread);
   EXPECT_EQ(result.load(), WAIT_TIMEOUT);
 }

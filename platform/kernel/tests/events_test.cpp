@@ -8,6 +8,7 @@
 #include <ostream>
 #include <vector>
 
+#include "bounded_wait.h"
 #include "kernel_test_support.h"
 
 namespace {
@@ -23,12 +24,18 @@ struct Waiters {
         return 0u;
       }));
     }
-    clock.WaitForPendingWaits(static_cast<std::size_t>(count));
+    EXPECT_TRUE(suite_test::WaitForPendingWaits(clock, static_cast<std::size_t>(count), "every waiter's wait"));
   }
-  // Ends the waits still pending and counts the outcomes.
+  // Ends the waits still pending and counts the outcomes (-1 when a waiter
+  // does not end).
   int Finish(PfManualClock& clock, DWORD result) {
     clock.Advance(kLongWait);
-    for (HANDLE thread : threads) JoinThread(thread);
+    for (HANDLE thread : threads) {
+      const ::testing::AssertionResult ended = suite_test::WaitForHandle("a waiter to end", thread);
+      EXPECT_TRUE(ended);
+      if (!ended) return -1;
+      JoinThread(thread);
+    }
     int n = 0;
     for (DWORD r : results) n += r == result;
     return n;

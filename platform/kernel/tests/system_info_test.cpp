@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "bounded_wait.h"
 #include "kernel_test_support.h"
 
 namespace {
@@ -201,7 +202,7 @@ TEST(LocaleInfo, BufferRulesAndErrors) {
   EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IMEASURE, value, 1), 0);
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
   EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, 0x0E /* decimal separator */, value, 2), 0);
-  EXPECT_EQ(GetLastError(), 1004u) << "ERROR_INVALID_FLAGS";
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_FLAGS);
   EXPECT_EQ(GetLocaleInfoA(0x0409, LOCALE_IMEASURE, value, 2), 0);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
@@ -217,8 +218,9 @@ std::string MakeMeasurementLocale(const char* name, int measurement) {
   const std::string source = folder + "/" + name + ".def";
   std::ofstream(source) << "LC_MEASUREMENT\nmeasurement " << measurement
                         << "\nEND LC_MEASUREMENT\n";
-  const std::string command = "localedef -c -i '" + source + "' '" + folder + "/" + name +
-                              "' >/dev/null 2>&1";
+  // Under the wait limit: a locale that cannot be made in time is missing.
+  const std::string command = "timeout -s KILL " + std::to_string(suite_test::kWaitLimitMs / 1000) +
+                              " localedef -c -i '" + source + "' '" + folder + "/" + name + "' >/dev/null 2>&1";
   // localedef reports the categories it had to leave empty with a nonzero
   // status; the locale is there all the same.
   (void)std::system(command.c_str());

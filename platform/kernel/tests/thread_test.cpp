@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "bounded_wait.h"
 #include "kernel_test_support.h"
 
 namespace {
@@ -21,6 +22,7 @@ TEST(Threads, RunAStartRoutineAndReportItsIdAndExitCode) {
   DWORD reported = 0;
   HANDLE thread = CreateThread(nullptr, 0, ReportId, &seen, 0, &reported);
   ASSERT_NE(thread, nullptr);
+  ASSERT_TRUE(suite_test::WaitForHandle("the start routine's thread to end", thread));
   EXPECT_EQ(JoinThread(thread), 42u);
   EXPECT_EQ(seen, reported);
   EXPECT_NE(reported, 0u);
@@ -46,7 +48,7 @@ TEST(Threads, ASuspendedThreadStartsWhenItsSuspendCountReachesZero) {
   EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_TIMEOUT);
   EXPECT_FALSE(ran.load());
   EXPECT_EQ(ResumeThread(thread), 1u);
-  EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(thread, suite_test::kWaitLimitMs), WAIT_OBJECT_0) << "the resumed thread to end";
   EXPECT_TRUE(ran.load());
   EXPECT_EQ(ResumeThread(thread), 0u);
   EXPECT_EQ(JoinThread(thread), 5u);
@@ -57,10 +59,10 @@ TEST(Threads, ExitCodeIsStillActiveWhileRunning) {
   ScopedHandle release(NewEvent(true, false));
   HANDLE thread = StartThread([&] {
     SetEvent(started.get());
-    WaitForSingleObject(release.get(), INFINITE);
+    EXPECT_EQ(WaitForSingleObject(release.get(), suite_test::kWaitLimitMs), WAIT_OBJECT_0) << "the release";
     return 0u;
   });
-  ASSERT_EQ(WaitForSingleObject(started.get(), INFINITE), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(started.get(), suite_test::kWaitLimitMs), WAIT_OBJECT_0) << "the thread's start";
   DWORD code = 0;
   EXPECT_TRUE(GetExitCodeThread(thread, &code));
   EXPECT_EQ(code, STILL_ACTIVE);
@@ -68,6 +70,7 @@ TEST(Threads, ExitCodeIsStillActiveWhileRunning) {
   EXPECT_EQ(SuspendThread(thread), static_cast<DWORD>(-1)) << "a running thread";
   EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
   SetEvent(release.get());
+  ASSERT_TRUE(suite_test::WaitForHandle("the released thread to end", thread));
   EXPECT_EQ(JoinThread(thread), 0u);
 }
 
@@ -82,6 +85,7 @@ TEST(Threads, ExitThreadEndsTheThreadAndUnwindsItsStack) {
     [] { ExitThread(17); }();
     return 0;
   });
+  ASSERT_TRUE(suite_test::WaitForHandle("the thread that called ExitThread to end", thread));
   EXPECT_EQ(JoinThread(thread), 17u);
   EXPECT_TRUE(unwound.load());
 }
@@ -89,15 +93,19 @@ TEST(Threads, ExitThreadEndsTheThreadAndUnwindsItsStack) {
 TEST(Threads, SeveralThreadsCanWaitForOneThread) {
   ScopedHandle release(NewEvent(true, false));
   HANDLE worker = StartThread([&] {
-    WaitForSingleObject(release.get(), INFINITE);
+    EXPECT_EQ(WaitForSingleObject(release.get(), suite_test::kWaitLimitMs), WAIT_OBJECT_0) << "the release";
     return 9u;
   });
   std::vector<HANDLE> joiners;
   for (int i = 0; i < 3; ++i) {
-    joiners.push_back(StartThread([worker] { return WaitForSingleObject(worker, INFINITE); }));
+    joiners.push_back(StartThread([worker] { return WaitForSingleObject(worker, suite_test::kWaitLimitMs); }));
   }
   SetEvent(release.get());
-  for (HANDLE joiner : joiners) EXPECT_EQ(JoinThread(joiner), WAIT_OBJECT_0);
+  for (HANDLE joiner : joiners) {
+    ASSERT_TRUE(suite_test::WaitForHandle("a thread waiting for the worker to end", joiner));
+    EXPECT_EQ(JoinThread(joiner), WAIT_OBJECT_0) << "its wait for the worker";
+  }
+  ASSERT_TRUE(suite_test::WaitForHandle("the worker to end", worker));
   EXPECT_EQ(JoinThread(worker), 9u);
 }
 
@@ -126,6 +134,7 @@ TEST(Threads, ACreatorThatGivesUpWaitingCannotFreeWhatTheThreadUses) {
   ScopedHandle freed(NewEvent(true, false));
   ScopedHandle used(NewEvent(true, false));
   std::weak_ptr<Shared> watch;
+  std::atomic<bool> gaveUp{false};
   PfManualClock clock;
 
   std::thread creator([&] {
@@ -134,7 +143,8 @@ TEST(Threads, ACreatorThatGivesUpWaitingCannotFreeWhatTheThreadUses) {
     watch = shared;
     HANDLE thread = PfCreateThread(
         [shared, release = release.get(), used = used.get()] {
-          WaitForSingleObject(release, INFINITE);
+          // Polled: a timed wait would count among the clock's pending waits.
+          if (!suite_test::WaitForHandle("the release", release)) return 1u;
           for (int& value : shared->data) ++value;
           SetEvent(used);
           return 0u;
@@ -142,16 +152,20 @@ TEST(Threads, ACreatorThatGivesUpWaitingCannotFreeWhatTheThreadUses) {
         0, nullptr);
     EXPECT_EQ(WaitForSingleObject(thread, 2000), WAIT_TIMEOUT);
     CloseHandle(thread);
+    gaveUp = true;
   });  // the creator's own reference goes with it
-  clock.WaitForPendingWaits(1);
+  ASSERT_TRUE(suite_test::WaitForPendingWaits(clock, 1, "the creator's wait for its thread"));
   clock.Advance(2000);
+  const ::testing::AssertionResult creatorEnded =
+      suite_test::WaitUntil("the creator to give up its wait", [&] { return gaveUp.load(); });
+  if (!creatorEnded) creator.detach();  // it hangs; the failure says where
+  ASSERT_TRUE(creatorEnded);
   creator.join();
 
   EXPECT_FALSE(watch.expired()) << "freed while the thread still runs";
   SetEvent(release.get());
-  EXPECT_EQ(WaitForSingleObject(used.get(), INFINITE), WAIT_OBJECT_0);
-  EXPECT_EQ(WaitForSingleObject(freed.get(), INFINITE), WAIT_OBJECT_0)
-      << "the thread lets go of its state when it ends";
+  EXPECT_TRUE(suite_test::WaitForHandle("the thread's use of the state", used.get()));
+  EXPECT_TRUE(suite_test::WaitForHandle("the thread to let go of its state when it ends", freed.get()));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 
+#include "bounded_wait.h"
 #include "kernel_test_support.h"
 
 namespace {
@@ -37,8 +38,9 @@ TEST(Waitables, AKindOfAnotherLayerWaitsAlongsideKernelObjects) {
     result = WaitForMultipleObjects(2, handles, FALSE, 60000);
     return 0u;
   });
-  clock.WaitForPendingWaits(1);
+  ASSERT_TRUE(suite_test::WaitForPendingWaits(clock, 1, "the thread's wait on the event and the box"));
   box->Put();
+  ASSERT_TRUE(suite_test::WaitForHandle("the thread released by the box to end", thread));
   JoinThread(thread);
   EXPECT_EQ(result.load(), WAIT_OBJECT_0 + 1);
 

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "bounded_wait.h"
 #include "kernel_test_support.h"
 
 namespace {
@@ -29,8 +30,9 @@ TEST(WaitAny, AWaitingThreadGetsTheObjectThatWasSignalled) {
     result = WaitForMultipleObjects(3, handles, FALSE, 60000);
     return 0u;
   });
-  clock.WaitForPendingWaits(1);
+  ASSERT_TRUE(suite_test::WaitForPendingWaits(clock, 1, "the thread's wait on three events"));
   SetEvent(e2.get());
+  ASSERT_TRUE(suite_test::WaitForHandle("the thread released by the third event to end", thread));
   JoinThread(thread);
   EXPECT_EQ(result.load(), WAIT_OBJECT_0 + 2);
 }
@@ -57,8 +59,9 @@ TEST(WaitAny, MailboxResultsAreCommandExtraHandleAndTimeout) {
     result = WaitForMultipleObjects(2, handles, FALSE, 100);
     return 0u;
   });
-  clock.WaitForPendingWaits(1);
+  ASSERT_TRUE(suite_test::WaitForPendingWaits(clock, 1, "the thread's wait on the mailbox"));
   clock.Advance(100);
+  ASSERT_TRUE(suite_test::WaitForHandle("the thread whose mailbox wait timed out to end", thread));
   JoinThread(thread);
   EXPECT_EQ(result.load(), 258u);
 }
@@ -87,11 +90,12 @@ TEST(WaitAll, AWaitingThreadIsReleasedWhenTheLastObjectIsSignalled) {
     result = WaitForMultipleObjects(2, handles, TRUE, 60000);
     return 0u;
   });
-  clock.WaitForPendingWaits(1);
+  ASSERT_TRUE(suite_test::WaitForPendingWaits(clock, 1, "the thread's wait for all"));
   SetEvent(event.get());
   EXPECT_EQ(WaitForSingleObject(event.get(), 0), WAIT_OBJECT_0) << "not held back for the wait-all";
   SetEvent(event.get());
   ReleaseSemaphore(semaphore.get(), 1, nullptr);
+  ASSERT_TRUE(suite_test::WaitForHandle("the thread released by the last object to end", thread));
   JoinThread(thread);
   EXPECT_EQ(result.load(), WAIT_OBJECT_0);
   EXPECT_EQ(WaitForSingleObject(event.get(), 0), WAIT_TIMEOUT);
@@ -143,9 +147,10 @@ TEST(Waits, ClosingAHandleWhileAThreadWaitsOnItKeepsTheObject) {
     result = WaitForMultipleObjects(2, handles, FALSE, 60000);
     return 0u;
   });
-  clock.WaitForPendingWaits(1);
+  ASSERT_TRUE(suite_test::WaitForPendingWaits(clock, 1, "the thread's wait on both events"));
   ASSERT_TRUE(CloseHandle(closedWhileWaiting));
   SetEvent(other.get());
+  ASSERT_TRUE(suite_test::WaitForHandle("the thread released by the other event to end", thread));
   JoinThread(thread);
   EXPECT_EQ(result.load(), WAIT_OBJECT_0 + 1);
 }
@@ -177,7 +182,7 @@ TEST_P(SemaphoreRelease, AReleasePastTheMaximumIsRefusedAndChangesNothing) {
     EXPECT_EQ(GetLastError(), ERROR_TOO_MANY_POSTS);
   }
   LONG taken = 0;
-  while (WaitForSingleObject(semaphore.get(), 0) == WAIT_OBJECT_0) ++taken;
+  while (taken <= c.maximum && WaitForSingleObject(semaphore.get(), 0) == WAIT_OBJECT_0) ++taken;
   EXPECT_EQ(taken, c.countAfter);
 }
 
@@ -199,8 +204,14 @@ TEST(Semaphores, BadCountsAreRefused) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
-// Runs `body` on another thread and waits for it.
-DWORD OnOtherThread(std::function<DWORD()> body) { return JoinThread(StartThread(std::move(body))); }
+// Runs `body` on another thread and waits for it; WAIT_FAILED (and a
+// failure) when the thread does not end.
+DWORD OnOtherThread(std::function<DWORD()> body) {
+  HANDLE thread = StartThread(std::move(body));
+  const ::testing::AssertionResult ended = suite_test::WaitForHandle("the other thread to end", thread);
+  EXPECT_TRUE(ended);
+  return ended ? JoinThread(thread) : WAIT_FAILED;
+}
 
 TEST(Mutexes, AreRecursiveAndOwnedByOneThread) {
   ScopedHandle mutex(CreateMutexA(nullptr, FALSE, nullptr));

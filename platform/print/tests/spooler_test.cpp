@@ -7,13 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
+#include "bounded_wait.h"
 #include "pf/spooler.h"
 #include "pf/win_errors.h"
 
@@ -203,12 +202,17 @@ class CupsPeer {
       why = "fork failed";
       return false;
     }
-    if (!WaitFor([&] { return std::filesystem::exists(socket_); })) {
-      why = "cupsd did not start: " + ReadText(root_ + "/logs/error_log");
+    const ::testing::AssertionResult started =
+        suite_test::WaitUntil("cupsd's socket", [&] { return std::filesystem::exists(socket_); });
+    if (!started) {
+      why = std::string(started.message()) + "; cupsd did not start: " + ReadText(root_ + "/logs/error_log");
       return false;
     }
-    const std::string command = "/usr/sbin/lpadmin -h " + socket_ + " -p rawq -E -v capture:" + output_ +
-                                " > " + root_ + "/logs/lpadmin 2>&1";
+    // lpadmin runs under a limit: a scheduler that takes the connection and
+    // never answers must not hold the test.
+    const std::string command = "timeout " + std::to_string(suite_test::kWaitLimitMs / 1000) +
+                                " /usr/sbin/lpadmin -h " + socket_ + " -p rawq -E -v capture:" + output_ + " > " +
+                                root_ + "/logs/lpadmin 2>&1";
     if (std::system(command.c_str()) != 0) {
       why = "lpadmin failed: " + ReadText(root_ + "/logs/lpadmin");
       return false;
@@ -221,21 +225,18 @@ class CupsPeer {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       int status = 0;
-      waitpid(pid_, &status, 0);
+      const ::testing::AssertionResult ended =
+          suite_test::WaitUntil("cupsd to end after SIGTERM", [&] { return waitpid(pid_, &status, WNOHANG) != 0; });
+      if (!ended) {
+        ADD_FAILURE() << ended.message();
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+      }
     }
     if (!root_.empty() && !std::getenv("PF_TEST_KEEP")) {
       std::error_code ignored;
       std::filesystem::remove_all(root_, ignored);
     }
-  }
-
-  template <class Done>
-  static bool WaitFor(Done done) {
-    for (int i = 0; i < 400; ++i) {
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
   }
 
   const std::string& Output() const { return output_; }
@@ -265,7 +266,7 @@ TEST(CupsSpooler, RawQueueGetsTheJobUnchanged) {
   EXPECT_TRUE(EndPagePrinter(printer));
   ASSERT_TRUE(EndDocPrinter(printer));
   ASSERT_TRUE(ClosePrinter(printer));
-  ASSERT_TRUE(CupsPeer::WaitFor([&] {
+  ASSERT_TRUE(suite_test::WaitUntil("the whole job in the queue's device file", [&] {
     std::error_code error;
     const auto size = std::filesystem::file_size(cups.Output(), error);
     return !error && size >= job.size();

@@ -16,13 +16,11 @@ using namespace pf::ini;
 
 namespace {
 
-constexpr DWORD kErrorFileTooLarge = 223;  // ERROR_FILE_TOO_LARGE
-
 DWORD ErrorFromErrno(int error) {
   switch (error) {
     case ENOENT: return ERROR_FILE_NOT_FOUND;
     case EISDIR: return ERROR_ACCESS_DENIED;
-    case EFBIG: return kErrorFileTooLarge;
+    case EFBIG: return ERROR_FILE_TOO_LARGE;
     default: return PfErrorFromErrno(error);
   }
 }
@@ -63,7 +61,7 @@ BOOL EditFile(LPCSTR fileName, Edit edit) {
   const std::optional<std::string> content = edit(document);
   if (!content || *content == document.Content()) return TRUE;
   if (content->size() > kMaxFileBytes) {
-    SetLastError(kErrorFileTooLarge);
+    SetLastError(ERROR_FILE_TOO_LARGE);
     return FALSE;
   }
   if (bare) {

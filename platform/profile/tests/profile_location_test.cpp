@@ -1,4 +1,5 @@
 // Where a named profile file lies, and how a reader sees other writers.
+#include "bounded_wait.h"
 #include "pf/profile.h"
 #include "profile_file.h"
 #include "profile_test_support.h"
@@ -150,7 +151,7 @@ TEST_F(ProfileCache, ChangesByOtherWritersAreSeen) {
   ASSERT_GE(child, 0);
   if (child == 0) _exit(WritePrivateProfileStringA("S", "k", "from child", file.c_str()) ? 0 : 1);
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(suite_test::WaitForChild(child, &status, "the process that writes the file"));
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(ReadValue("S", "k", file), "from child");
 

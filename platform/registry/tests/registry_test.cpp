@@ -2,11 +2,13 @@
 // and the hive files shared by threads and processes.
 #include "pf/registry.h"
 
+#include "bounded_wait.h"
 #include "hive.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,7 +41,8 @@ struct PeerResult {
   std::string output;
 };
 
-// Runs the peer program (a second process on the same registry folder).
+// Runs the peer program (a second process on the same registry folder); a
+// peer that has not ended within the wait limit is killed (a failure).
 PeerResult RunPeer(const std::vector<std::string>& args) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) return {};
@@ -58,16 +61,31 @@ PeerResult RunPeer(const std::vector<std::string>& args) {
   }
   close(pipe_fds[1]);
   PeerResult result;
-  char buffer[256];
-  ssize_t n;
-  while ((n = read(pipe_fds[0], buffer, sizeof buffer)) != 0) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    result.output.append(buffer, static_cast<std::size_t>(n));
-  }
+  const std::string what = "the registry peer '" + args.front() + "'";
+  bool end_of_output = false;
+  const ::testing::AssertionResult drained = suite_test::PumpUntil(
+      "the output of " + what, [&] { return end_of_output; },
+      [&] {
+        pollfd ready{pipe_fds[0], POLLIN, 0};
+        if (poll(&ready, 1, 10) <= 0) return;
+        char buffer[256];
+        const ssize_t n = read(pipe_fds[0], buffer, sizeof buffer);
+        if (n > 0) {
+          result.output.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+          end_of_output = true;
+        }
+      });
   close(pipe_fds[0]);
+  if (!drained) {
+    ADD_FAILURE() << drained.message();
+    kill(pid, SIGKILL);
+  }
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  const ::testing::AssertionResult ended = suite_test::WaitForChild(pid, &status, what + " to end");
+  if (!ended) {
+    ADD_FAILURE() << ended.message();
+    return result;
   }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
@@ -509,7 +527,7 @@ TEST_F(Registry, HandleOfADeletedKey) {
   const pid_t pid = fork();
   if (pid == 0) _exit(RegDeleteKeyA(HKEY_CURRENT_USER, "Peer\\Doomed") == ERROR_SUCCESS ? 0 : 1);
   int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(suite_test::WaitForChild(pid, &status, "the process that deletes the key"));
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(SetText(peer_key, "v", "x"), ERROR_KEY_DELETED);
   EXPECT_EQ(SubkeyNames(parent), std::vector<std::string>{});

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "bounded_wait.h"
 #include "pf/module_resources.h"
 #include "pf/resources.h"
 #include "pf/win_errors.h"
@@ -122,10 +123,18 @@ TEST(ModuleResources, LookupsWhileOtherModulesComeAndGo) {
     stop = true;
   });
   int lookups = 0;
-  while (!stop || lookups == 0) {
-    ASSERT_STREQ(PfFindResourceString(ModuleA(), 7), "seven of A");
-    ++lookups;
-  }
+  bool wrong = false;
+  const ::testing::AssertionResult churned = suite_test::PumpUntil(
+      "the thread that registers and unregisters another module to finish",
+      [&] { return wrong || (stop && lookups > 0); },
+      [&] {
+        const char* found = PfFindResourceString(ModuleA(), 7);
+        wrong = !found || std::strcmp(found, "seven of A") != 0;
+        EXPECT_STREQ(found, "seven of A");
+        ++lookups;
+      });
+  if (!churned) churn.detach();  // it hangs; the failure says where
+  ASSERT_TRUE(churned);
   churn.join();
   EXPECT_EQ(PfFindResourceString(ModuleB(), 7), nullptr);
 }

@@ -14,11 +14,6 @@ HWND ParentOfChild(HWND window) {
   return w && w->IsChild() ? w->parent : nullptr;
 }
 
-LPARAM PointParam(QPoint p) {
-  return static_cast<LPARAM>(MAKELONG(static_cast<WORD>(static_cast<SHORT>(p.x())),
-                                      static_cast<WORD>(static_cast<SHORT>(p.y()))));
-}
-
 // Copies up to size - 1 bytes of UTF-8 text, never a character in part.
 LRESULT CopyText(const std::string& text, char* buffer, std::size_t size) {
   if (!buffer || size == 0) return 0;
@@ -152,7 +147,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       WPARAM state = SIZE_RESTORED;
       {
         Lock lock(Registry().mutex);
-        origin = w->rect.topLeft() + QPoint(w->insets.left(), w->insets.top());
+        origin = ClientOrigin(*w);
         client = QSize(w->ClientWidth(), w->ClientHeight());
         if (w->showState == SW_SHOWMINIMIZED) state = SIZE_MINIMIZED;
         if (w->showState == SW_SHOWMAXIMIZED) state = SIZE_MAXIMIZED;

@@ -637,7 +637,7 @@ bool PfPostQtInput(HWND window, const QEvent* event, LPARAM extraInfo) {
         message = release ? up : (dbl && (classStyle & CS_DBLCLKS)) ? dblclk : down;
         SetAsyncKey(vk, !release);
       }
-      const LPARAM lParam = MAKELONG(static_cast<WORD>(static_cast<SHORT>(client.x())), static_cast<WORD>(static_cast<SHORT>(client.y())));
+      const LPARAM lParam = PointParam(client);
       PostInput(target, message, keys, lParam, extraInfo);
       return true;
     }
@@ -656,7 +656,7 @@ bool PfPostQtInput(HWND window, const QEvent* event, LPARAM extraInfo) {
       if (we->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
       if (we->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
       const WPARAM wParam = MAKELONG(static_cast<WORD>(keys), static_cast<WORD>(static_cast<SHORT>(delta)));
-      const LPARAM lParam = MAKELONG(static_cast<WORD>(static_cast<SHORT>(global.x())), static_cast<WORD>(static_cast<SHORT>(global.y())));
+      const LPARAM lParam = PointParam(global);
       PostInput(target, horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, wParam, lParam, extraInfo);
       return true;
     }

@@ -11,9 +11,6 @@ namespace pf_ui {
 
 namespace {
 
-constexpr DWORD kErrorInvalidHookHandle = 1404;
-constexpr DWORD kErrorInvalidHookFilter = 1426;
-
 struct Hook {
   HHOOK handle;
   int type;
@@ -661,7 +658,7 @@ int pf_ui::CursorShowCount() {
 
 HHOOK SetWindowsHookExA(int type, HOOKPROC proc, HINSTANCE, DWORD threadId) {
   if (type != WH_MOUSE && type != WH_KEYBOARD && type != WH_GETMESSAGE && type != WH_MSGFILTER) {
-    SetLastError(kErrorInvalidHookFilter);
+    SetLastError(ERROR_INVALID_HOOK_FILTER);
     return nullptr;
   }
   if (!proc) {
@@ -681,7 +678,7 @@ BOOL UnhookWindowsHookEx(HHOOK hook) {
   auto& hooks = State().hooks;
   auto it = std::find_if(hooks.begin(), hooks.end(), [&](const Hook& h) { return h.handle == hook; });
   if (it == hooks.end()) {
-    SetLastError(kErrorInvalidHookHandle);
+    SetLastError(ERROR_INVALID_HOOK_HANDLE);
     return FALSE;
   }
   hooks.erase(it);

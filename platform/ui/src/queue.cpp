@@ -13,8 +13,6 @@ namespace pf_ui {
 
 namespace {
 
-constexpr DWORD kErrorInvalidThreadId = 1444;
-
 std::mutex& ThreadsMutex() {
   static auto* mutex = new std::mutex;
   return *mutex;
@@ -577,7 +575,7 @@ BOOL PostTo(const std::shared_ptr<ThreadQueue>& q, HWND window, UINT message, WP
   const QPoint pt = CursorPos();
   std::lock_guard<std::mutex> guard(PfKernelLock());
   if (!q || !q->alive) {
-    SetLastError(kErrorInvalidThreadId);
+    SetLastError(ERROR_INVALID_THREAD_ID);
     return FALSE;
   }
   QueuedMessage m;
@@ -613,7 +611,7 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
   auto q = QueueOfThread(threadId);
   if (!q) {
-    SetLastError(kErrorInvalidThreadId);
+    SetLastError(ERROR_INVALID_THREAD_ID);
     return FALSE;
   }
   return PostTo(q, nullptr, message, wParam, lParam);

@@ -108,7 +108,7 @@ struct Window {
   bool IsChild() const { return (style & WS_CHILD) != 0; }
 };
 
-// ---- the registry of windows and classes (windows.cpp)
+// ---- the table of windows and classes (window_registry.cpp)
 struct RegistryData {
   std::recursive_mutex mutex;
   std::unordered_map<HWND, std::shared_ptr<Window>> windows;
@@ -122,19 +122,57 @@ using Lock = std::unique_lock<std::recursive_mutex>;
 std::shared_ptr<Window> Find(HWND hwnd);  // null (ERROR_INVALID_WINDOW_HANDLE) for a bad handle
 std::shared_ptr<Window> FindLocked(HWND hwnd);
 std::string LowerName(const char* name);
-// The window's client origin in screen coordinates (registry lock held).
-QPoint ClientOriginOnScreen(const Window& w);
-bool IsVisibleLocked(const Window& w);
+// The desktop: a window handle that stands for the whole screen.
+inline HWND const kDesktop = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x10000));
+
+// ---- window classes (window_classes.cpp)
+// The class of a name or an atom, or null (registry lock held).
+std::shared_ptr<WindowClass> FindClassLocked(LPCSTR name);
+
+// ---- what a window keeps (window_data.cpp)
+LRESULT CallProc(HWND hwnd, WNDPROC proc, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- the window tree (window_tree.cpp)
 bool IsDescendantLocked(HWND ancestor, HWND window);
 // Every descendant of a window, depth first (registry lock held).
 void CollectDescendants(const Window& w, std::vector<HWND>& out);
-// Asks the widget to follow the window's state (any thread).
-void RequestSync(HWND hwnd);
-LRESULT CallProc(HWND hwnd, WNDPROC proc, UINT message, WPARAM wParam, LPARAM lParam);
+// The list of the window and its siblings in z-order: its parent's children,
+// or the top-level windows (registry lock held).
+std::vector<HWND>& SiblingsLocked(Window& w);
+void RemoveFrom(std::vector<HWND>& list, HWND hwnd);
+// Moves the window among its siblings as SetWindowPos's insertAfter asks
+// (HWND_TOP, HWND_BOTTOM, HWND_TOPMOST, HWND_NOTOPMOST or a sibling) and marks
+// the order changed for the widgets (registry lock held).
+void PlaceInZOrderLocked(Window& w, HWND insertAfter);
+
+// ---- geometry (window_geometry.cpp)
+// The largest window side the layer accepts, so that a stored or computed
+// size cannot ask for an image of unbounded size.
+inline constexpr int kMaxSide = 16384;
+QSize ScreenSize();
+int ClampSide(int v);  // to 0 .. kMaxSide
+// The client-area origin relative to the parent's client area (child
+// windows) or the screen (registry lock held).
+QPoint ClientOrigin(const Window& w);
+// The window's client origin in screen coordinates (registry lock held).
+QPoint ClientOriginOnScreen(const Window& w);
+// A point as the lParam of WM_MOVE, WM_SIZE and the mouse messages.
+LPARAM PointParam(QPoint p);
 QMargins DefaultInsets(DWORD style, DWORD exStyle, const ScrollBar* bars);
+// Asks the window procedure for the client area (WM_NCCALCSIZE) and keeps
+// the insets it gives.
+void RecalcFrame(HWND hwnd);
+// Sends WM_SIZE and WM_MOVE with the window's client size and origin.
+void SendSizeAndMove(HWND hwnd);
 // Sets the window's size and position, as SetWindowPos does after
 // WM_WINDOWPOSCHANGING (registry lock not held).
 void ApplyGeometry(HWND hwnd, const QRect& rect, bool redraw, bool recalcFrame);
+
+// ---- the show state (window_state.cpp)
+bool IsVisibleLocked(const Window& w);
+// ShowWindow for a window known to exist: WM_SHOWWINDOW, the new state, its
+// size and position, activation and the focus of a hidden window.
+BOOL ShowInternal(HWND hwnd, int command);
 
 // ---- message queues (queue.cpp)
 
@@ -289,6 +327,8 @@ UINT KeyMessage(int vk, bool down);
 int CursorShowCount();
 
 // ---- the user-interface thread (gui.cpp)
+// Asks the widget to follow the window's state (any thread).
+void RequestSync(HWND hwnd);
 bool ApplicationRunning();
 void SyncWidgetNow(HWND hwnd);
 void DeleteWidgetOf(const std::shared_ptr<Window>& w);

@@ -2,6 +2,7 @@
 // another thread, scrolling, and what the screen shows.
 #include <QImage>
 
+#include "bounded_wait.h"
 #include "pf/gdi_qt.h"
 #include "ui_test_support.h"
 
@@ -89,7 +90,7 @@ TEST_F(Paint, AnImageDrawnFromAnotherThreadShowsAfterTheNextPaint) {
   const QImage before = PfGrabWindowScreen(w);
   ASSERT_FALSE(before.isNull());
   EXPECT_EQ(before.pixel(12, 8), qRgb(255, 255, 255));
-  JoinThread(StartThread([&] {
+  HANDLE painter = StartThread([&] {
     HDC dc = GetDC(w);
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
     const RECT r{10, 5, 20, 15};
@@ -97,7 +98,9 @@ TEST_F(Paint, AnImageDrawnFromAnotherThreadShowsAfterTheNextPaint) {
     DeleteObject(blue);
     ReleaseDC(w, dc);
     return 0u;
-  }));
+  });
+  ASSERT_TRUE(suite_test::WaitForHandle("the thread that draws on the window to end", painter));
+  JoinThread(painter);
   EXPECT_EQ(PfWindowImage(w).pixel(12, 8), qRgb(0, 0, 255)) << "the window's image has it at once";
   EXPECT_EQ(PfGrabWindowScreen(w).pixel(12, 8), qRgb(255, 255, 255)) << "the screen only after a paint";
   PfProcessGuiEvents();

@@ -1,8 +1,8 @@
 // The message queue: retrieval order, timers, cross-thread sends, waits that
 // include the queue, and modal loops.
 #include <atomic>
-#include <thread>
 
+#include "bounded_wait.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -24,7 +24,7 @@ TEST_F(Queue, PostedMessagesKeepTheirOrderPerSendingThread) {
   Event go;
   auto poster = [&](UINT base) {
     return StartThread([&, base] {
-      go.Wait();
+      EXPECT_TRUE(go.Wait()) << "the go signal";
       for (UINT i = 0; i < 200; ++i) PostMessageA(w, WM_USER + base + i, 0, 0);
       return 0u;
     });
@@ -32,6 +32,8 @@ TEST_F(Queue, PostedMessagesKeepTheirOrderPerSendingThread) {
   HANDLE a = poster(0);
   HANDLE b = poster(1000);
   go.Set();
+  ASSERT_TRUE(suite_test::WaitForHandle("the first poster to end", a));
+  ASSERT_TRUE(suite_test::WaitForHandle("the second poster to end", b));
   JoinThread(a);
   JoinThread(b);
   std::vector<UINT> fromA, fromB;
@@ -175,6 +177,7 @@ TEST_F(Queue, QuitComesAfterPostedMessagesAndEndsGetMessage) {
   Drain();
   PostQuitMessage(4);
   PostMessageA(w, WM_USER, 0, 0);
+  suite_test::QuitWatchdog watchdog("the posted WM_QUIT to end GetMessage");
   MSG msg;
   ASSERT_EQ(GetMessageA(&msg, nullptr, 0, 0), TRUE);
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
@@ -188,14 +191,16 @@ TEST_F(Queue, GetMessageWaitsForATimerOnTheLayersClock) {
   std::atomic<UINT> got{0};
   HANDLE thread = StartThread([&] {
     SetTimer(nullptr, 0, 250, nullptr);
+    suite_test::QuitWatchdog watchdog("the thread's timer");
     MSG msg;
     GetMessageA(&msg, nullptr, 0, 0);
     got = msg.message;
     return 0u;
   });
-  clock.WaitForPendingWaits(1);
+  ASSERT_TRUE(suite_test::WaitForPendingWaits(clock, 1, "the thread's GetMessage to wait for its timer"));
   EXPECT_EQ(got.load(), 0u);
   clock.Advance(250);
+  ASSERT_TRUE(suite_test::WaitForHandle("the thread that got its timer to end", thread));
   JoinThread(thread);
   EXPECT_EQ(got.load(), static_cast<UINT>(WM_TIMER));
 }
@@ -209,22 +214,20 @@ TEST_F(Queue, PostThreadMessageReachesAThreadWithAQueueOnly) {
     PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // makes the queue
     id = GetCurrentThreadId();
     ready.Set();
+    suite_test::QuitWatchdog watchdog("a thread message");
     GetMessageA(&msg, nullptr, 0, 0);
     got = msg.message;
     return 0u;
   });
-  ASSERT_TRUE(ready.Wait());
+  ASSERT_TRUE(ready.Wait()) << "the thread's queue";
   EXPECT_TRUE(PostThreadMessageA(id, WM_APP + 3, 0, 0));
+  ASSERT_TRUE(suite_test::WaitForHandle("the thread that got the message to end", thread));
   JoinThread(thread);
   EXPECT_EQ(got.load(), WM_APP + 3);
   // The queue goes when the thread itself ends, a moment after its handle
   // was signalled.
-  bool refused = false;
-  for (int i = 0; i < 1000000 && !refused; ++i) {
-    refused = !PostThreadMessageA(id, WM_APP, 0, 0);
-    if (!refused) std::this_thread::yield();
-  }
-  EXPECT_TRUE(refused) << "the thread has ended";
+  EXPECT_TRUE(suite_test::WaitUntil("the ended thread's queue to refuse messages",
+                                    [&] { return !PostThreadMessageA(id, WM_APP, 0, 0); }));
 }
 
 TEST_F(Queue, SendMessageToAnotherThreadIsHandledThereAndAnswered) {
@@ -242,12 +245,13 @@ TEST_F(Queue, SendMessageToAnotherThreadIsHandledThereAndAnswered) {
     answer = SendMessageA(w, WM_USER, 21, 0);
     return 0u;
   });
-  // The main thread handles the message while it waits in GetMessage.
-  MSG msg;
-  while (answer.load() == 0) {
+  // The main thread handles the message while it looks at its queue.
+  ASSERT_TRUE(suite_test::PumpUntil("the sender's answer", [&] { return answer.load() != 0; }, [] {
+    MSG msg;
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     Sleep(0);
-  }
+  }));
+  ASSERT_TRUE(suite_test::WaitForHandle("the answered sender to end", thread));
   JoinThread(thread);
   EXPECT_EQ(answer.load(), 42);
   EXPECT_EQ(handlerThread.load(), GetCurrentThreadId());
@@ -275,7 +279,8 @@ TEST_F(Queue, TwoThreadsSendingToEachOtherDoNotDeadlock) {
     });
     theirs = w;
     created.Set();
-    go.Wait();
+    suite_test::QuitWatchdog watchdog("the main thread's WM_QUIT to the answering thread");
+    EXPECT_TRUE(go.Wait()) << "the go signal";
     fromThem = SendMessageA(mine, WM_USER, 0, 0);
     MSG msg;
     // Stays to answer until the main thread has its answer.
@@ -284,16 +289,19 @@ TEST_F(Queue, TwoThreadsSendingToEachOtherDoNotDeadlock) {
     DestroyWindow(w);
     return 0u;
   });
-  ASSERT_TRUE(created.Wait());
+  ASSERT_TRUE(created.Wait()) << "the other thread's window";
   go.Set();
+  // Bounded by the other thread's watchdog: a send ends when its target
+  // thread does.
   const LRESULT answer = SendMessageA(theirs, WM_USER, 0, 0);
   EXPECT_EQ(answer, 11);
-  while (fromThem.load() == 0) {
+  EXPECT_TRUE(suite_test::PumpUntil("the other thread's answer", [&] { return fromThem.load() != 0; }, [] {
     Drain();
     Sleep(0);
-  }
+  }));
   EXPECT_EQ(fromThem.load(), 1);
   PostThreadMessageA(GetWindowThreadProcessId(theirs, nullptr), WM_QUIT, 0, 0);
+  ASSERT_TRUE(suite_test::WaitForHandle("the other thread to end after WM_QUIT", thread));
   JoinThread(thread);
   Recorder::Get().RemoveHandler(mine);
 }
@@ -316,7 +324,9 @@ TEST_F(Queue, MsgWaitHandlesSentMessagesWhileItWaits) {
   // Sent messages are not in the wake mask: the wait answers them and goes
   // on until the event, which the sender sets after it has its answer.
   const HANDLE handles[] = {answered.get()};
-  EXPECT_EQ(MsgWaitForMultipleObjects(1, handles, FALSE, INFINITE, QS_POSTMESSAGE), WAIT_OBJECT_0);
+  ASSERT_EQ(MsgWaitForMultipleObjects(1, handles, FALSE, suite_test::kWaitLimitMs, QS_POSTMESSAGE), WAIT_OBJECT_0)
+      << "the sender's event after its answer";
+  ASSERT_TRUE(suite_test::WaitForHandle("the answered sender to end", thread));
   JoinThread(thread);
   EXPECT_EQ(answer.load(), 99);
   Recorder::Get().RemoveHandler(w);
@@ -344,8 +354,9 @@ TEST_F(Queue, MsgWaitReportsNewInputAndTimesOutOnTheClock) {
     result = MsgWaitForMultipleObjects(1, h, FALSE, 500, QS_ALLINPUT);
     return 0u;
   });
-  clock.WaitForPendingWaits(1);
+  ASSERT_TRUE(suite_test::WaitForPendingWaits(clock, 1, "the thread's MsgWaitForMultipleObjects"));
   clock.Advance(500);
+  ASSERT_TRUE(suite_test::WaitForHandle("the thread whose wait timed out to end", thread));
   JoinThread(thread);
   EXPECT_EQ(result.load(), static_cast<DWORD>(WAIT_TIMEOUT));
 }
@@ -381,7 +392,11 @@ TEST_F(Queue, ModalLoopsNestAndEndInnermostFirst) {
     return true;
   });
   PostMessageA(outer, WM_USER + 1, 0, 0);
-  const INT_PTR outerResult = PfRunModalLoop(outer, owner, nullptr, nullptr);
+  INT_PTR outerResult;
+  {
+    suite_test::QuitWatchdog watchdog("the nested modal loops to end");
+    outerResult = PfRunModalLoop(outer, owner, nullptr, nullptr);
+  }
   EXPECT_EQ(outerResult, 3);
   EXPECT_EQ(innerResult, 7);
   EXPECT_EQ(log, (std::vector<std::string>{"outer opens inner, depth 1", "outer end requested",
@@ -404,8 +419,12 @@ TEST_F(Queue, AQuitInsideModalLoopsEndsThemAllAndReachesTheMainLoop) {
     return true;
   });
   PostMessageA(outer, WM_USER, 0, 0);
-  PfRunModalLoop(outer, nullptr, nullptr, nullptr);
+  {
+    suite_test::QuitWatchdog watchdog("the quit to end the modal loops");
+    PfRunModalLoop(outer, nullptr, nullptr, nullptr);
+  }
   MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "the quit posted again for the main loop";
   EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), FALSE);
   EXPECT_EQ(msg.wParam, 12u);
   Recorder::Get().RemoveHandler(outer);
@@ -415,6 +434,7 @@ TEST_F(Queue, DestroyingTheWindowEndsItsModalLoop) {
   HWND dialog = Window();
   Drain();
   PostMessageA(dialog, WM_CLOSE, 0, 0);
+  suite_test::QuitWatchdog watchdog("the destroyed window's modal loop to end");
   EXPECT_EQ(PfRunModalLoop(dialog, nullptr, nullptr, nullptr), -1);
   EXPECT_FALSE(IsWindow(dialog));
 }
@@ -425,17 +445,17 @@ TEST_F(Queue, AThreadsWindowsAndPendingSendsEndWithTheThread) {
   HANDLE thread = StartThread([&] {
     theirs = MakeWindow();
     created.Set();
-    release.Wait();
+    EXPECT_TRUE(release.Wait()) << "the release";
     return 0u;
   });
-  ASSERT_TRUE(created.Wait());
+  ASSERT_TRUE(created.Wait()) << "the thread's window";
   EXPECT_TRUE(IsWindow(theirs));
   release.Set();
+  ASSERT_TRUE(suite_test::WaitForHandle("the released thread to end", thread));
   JoinThread(thread);
   // The thread's handle is signalled when its function returns; its windows
   // go a moment later, when the thread itself ends.
-  for (int i = 0; i < 1000000 && IsWindow(theirs); ++i) std::this_thread::yield();
-  EXPECT_FALSE(IsWindow(theirs));
+  EXPECT_TRUE(suite_test::WaitUntil("the ended thread's window to go", [&] { return !IsWindow(theirs); }));
   EXPECT_EQ(SendMessageA(theirs, WM_USER, 0, 0), 0);
 }
 
@@ -455,7 +475,10 @@ TEST_F(Queue, TheModalPreTranslateSeesEachMessageFirst) {
   PostMessageA(dialog, WM_USER + 5, 0, 0);
   PostMessageA(dialog, WM_USER + 5, 0, 0);
   PostMessageA(dialog, WM_CLOSE, 0, 0);
-  PfRunModalLoop(dialog, nullptr, &SwallowOddModal, &swallowed);
+  {
+    suite_test::QuitWatchdog watchdog("the closed dialog's modal loop to end");
+    PfRunModalLoop(dialog, nullptr, &SwallowOddModal, &swallowed);
+  }
   EXPECT_EQ(swallowed, 2);
   EXPECT_TRUE(Recorder::Get().Only({WM_USER + 5}).empty());
 }

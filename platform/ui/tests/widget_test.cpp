@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include "bounded_wait.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -26,6 +27,7 @@ TEST(Widgets, AnotherThreadsWindowIsShownByTheUserInterfaceThreadAndGetsItsOwnIn
     workerThread = GetCurrentThreadId();
     window = w;
     created.Set();
+    suite_test::QuitWatchdog watchdog("the main thread's WM_QUIT to the window's thread");
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
       if (msg.message == WM_APP) {
@@ -38,7 +40,7 @@ TEST(Widgets, AnotherThreadsWindowIsShownByTheUserInterfaceThreadAndGetsItsOwnIn
     DestroyWindow(w);
     return 0u;
   });
-  ASSERT_TRUE(created.Wait());
+  ASSERT_TRUE(created.Wait()) << "the other thread's window";
   const HWND w = window;
   PfProcessGuiEvents();
   QWidget* widget = PfWindowWidget(w);
@@ -48,7 +50,7 @@ TEST(Widgets, AnotherThreadsWindowIsShownByTheUserInterfaceThreadAndGetsItsOwnIn
   EXPECT_EQ(PfWidgetWindow(widget), w);
 
   PostMessageA(w, WM_APP, 0, 0);
-  ASSERT_TRUE(moved.Wait());
+  ASSERT_TRUE(moved.Wait()) << "the other thread's move";
   EXPECT_EQ(widget->geometry(), QRect(10, 10, 40, 30)) << "the widget follows when this thread looks";
   PfProcessGuiEvents();
   EXPECT_EQ(widget->geometry(), QRect(50, 60, 70, 40));
@@ -56,10 +58,11 @@ TEST(Widgets, AnotherThreadsWindowIsShownByTheUserInterfaceThreadAndGetsItsOwnIn
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(widget->mapToGlobal(QPoint(5, 5))),
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(widget, &press);
-  ASSERT_TRUE(clicked.Wait());
+  ASSERT_TRUE(clicked.Wait()) << "the click on the other thread's window";
   EXPECT_EQ(clickThread.load(), workerThread.load());
 
   PostThreadMessageA(workerThread, WM_QUIT, 0, 0);
+  ASSERT_TRUE(suite_test::WaitForHandle("the window's thread to end after WM_QUIT", thread));
   JoinThread(thread);
   PfProcessGuiEvents();
   EXPECT_EQ(PfWindowWidget(w), nullptr);

@@ -2,6 +2,7 @@
 // placement, regions and scroll bars.
 #include <cstring>
 
+#include "bounded_wait.h"
 #include "pf/win_errors.h"
 #include "ui_test_support.h"
 
@@ -44,6 +45,8 @@ TEST_F(Windows, UnknownClassesAndRefusedCreationGiveNoWindow) {
   EXPECT_EQ(CreateWindowExA(0, Recorder::ClassName(), "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
             nullptr)
       << "a child needs a parent";
+  EXPECT_TRUE(UnregisterClassA("PFTESTREFUSE", nullptr)) << "no window of the class is left";
+  EXPECT_FALSE(GetClassInfoA(nullptr, "PfTestRefuse", &found));
 }
 
 TEST_F(Windows, DestructionGoesOwnedFirstThenParentBeforeChildrenThenChildrenBeforeParent) {
@@ -69,11 +72,13 @@ TEST_F(Windows, OnlyTheOwningThreadDestroysAWindow) {
   HWND w = Keep(MakeWindow());
   std::atomic<BOOL> result{TRUE};
   std::atomic<DWORD> error{0};
-  JoinThread(StartThread([&] {
+  HANDLE other = StartThread([&] {
     result = DestroyWindow(w);
     error = GetLastError();
     return 0u;
-  }));
+  });
+  ASSERT_TRUE(suite_test::WaitForHandle("the other thread's DestroyWindow to end", other));
+  JoinThread(other);
   EXPECT_FALSE(result.load());
   EXPECT_EQ(error.load(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_TRUE(IsWindow(w));
@@ -229,7 +234,7 @@ TEST_F(Windows, LongsExtraBytesPropsAndTheFrameworkSlot) {
   EXPECT_EQ(SetWindowLongPtrA(w, 8, 1234), 0);
   EXPECT_EQ(GetWindowLongPtrA(w, 8), 1234);
   EXPECT_EQ(GetWindowLongPtrA(w, 12), 0) << "past the extra bytes";
-  EXPECT_EQ(GetLastError(), 1413u);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_INDEX);
   SetWindowLongPtrA(w, GWLP_USERDATA, 99);
   EXPECT_EQ(GetWindowLongPtrA(w, GWLP_USERDATA), 99);
   const WNDPROC old = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Recorder::Proc)));

@@ -4,6 +4,7 @@
 
 #include "afx_test_ids.h"
 #include "afx_test_support.h"
+#include "bounded_wait.h"
 #include "pf/ui_qt.h"
 
 namespace {
@@ -161,6 +162,7 @@ TEST(DialogModal, OkReadsTheFieldsAndEndsWithIdok) {
     }
   };
   Modal dialog;
+  suite_test::QuitWatchdog watchdog("the dialog's OK to end its modal run");
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(dialog.number, 99);
   EXPECT_EQ(dialog.m_hWnd, nullptr);
@@ -179,6 +181,7 @@ TEST(DialogModal, AFailedOkKeepsTheDialogOpenUntilCancel) {
   };
   ScriptedMessageBoxes boxes;
   Modal dialog;
+  suite_test::QuitWatchdog watchdog("the dialog's Cancel to end its modal run");
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(dialog.number, 999);  // read, then refused by its range check
@@ -196,6 +199,7 @@ TEST(DialogModal, EscapeInAFieldCancels) {
     }
   };
   Modal dialog;
+  suite_test::QuitWatchdog watchdog("Escape to end the dialog's modal run");
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
@@ -230,6 +234,7 @@ TEST(DialogModal, NestedRunsReturnInnerFirst) {
     std::vector<std::string>* log_;
   };
   Outer outer(&events);
+  suite_test::QuitWatchdog watchdog("the nested modal runs to end");
   EXPECT_EQ(outer.DoModal(), 5);
   EXPECT_EQ(events, (std::vector<std::string>{"outer enabled 1", "inner 2 outer enabled 1"}));
   EXPECT_EQ(PfModalLoopDepth(), 0);

@@ -1,10 +1,12 @@
 // Property sheets and pages, the application object and its loop, module
 // state and message boxes.
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "afx_test_ids.h"
 #include "afx_test_support.h"
+#include "bounded_wait.h"
 #include "pf/afxdlgs.h"
 #include "pf/clock.h"
 #include "pf/kernel.h"
@@ -93,6 +95,7 @@ TEST(PropertySheet, PagesAreMadeWhenFirstShownAndOkAppliesThem) {
     s->SetActivePage(1);
     s->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   };
+  suite_test::QuitWatchdog watchdog("the sheet's OK to end its modal run");
   EXPECT_EQ(sheet.DoModal(), IDOK);
   EXPECT_EQ(seen.title, "スキャナ設定");
   EXPECT_EQ(seen.tabs, 2);
@@ -120,6 +123,7 @@ TEST(PropertySheet, APageThatFailsItsCheckIsNotLeft) {
     activeAfter = s->GetActiveIndex();
     s->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   };
+  suite_test::QuitWatchdog watchdog("the sheet's Cancel to end its modal run");
   EXPECT_EQ(sheet.DoModal(), IDCANCEL);
   EXPECT_FALSE(changed);
   EXPECT_EQ(activeAfter, 0);
@@ -203,7 +207,10 @@ TEST(Application, RunIdlesWithACountThenEndsWithExitInstance) {
   ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
   app->m_pMainWnd = &main;
   EXPECT_EQ(AfxGetMainWnd(), &main);
-  EXPECT_EQ(app->Run(), 13);
+  {
+    suite_test::QuitWatchdog watchdog("the idle handler's quit to end Run");
+    EXPECT_EQ(app->Run(), 13);
+  }
   EXPECT_EQ(app->counts, (std::vector<LONG>{0, 1, 2}));
   main.DestroyWindow();
   app.reset();
@@ -292,13 +299,19 @@ IMPLEMENT_DYNCREATE(CountingThread, CWinThread)
 
 UINT Worker(LPVOID parameter) { return *static_cast<UINT*>(parameter) * 2; }
 
+// Counts its runs in the counter it is given, which outlives every thread.
+UINT CountRun(LPVOID counter) {
+  ++*static_cast<std::atomic<int>*>(counter);
+  return 0;
+}
+
 TEST(Threads, AUserInterfaceThreadRunsItsLoopAndEndsWithItsExitCode) {
   CWinThread* thread = AfxBeginThread(RUNTIME_CLASS(CountingThread), 0, 0, CREATE_SUSPENDED);
   ASSERT_NE(thread, nullptr);
   EXPECT_NE(thread->m_nThreadID, 0u);
   thread->m_bAutoDelete = FALSE;
   thread->ResumeThread();
-  ASSERT_EQ(WaitForSingleObject(thread->m_hThread, PF_WAIT_LIMIT_MS), WAIT_OBJECT_0);
+  ASSERT_TRUE(suite_test::WaitForHandle("the user-interface thread to quit from its idle handler", thread->m_hThread));
   DWORD code = 0;
   ASSERT_TRUE(GetExitCodeThread(thread->m_hThread, &code));
   EXPECT_EQ(code, 21u);
@@ -311,7 +324,7 @@ TEST(Threads, AWorkerThreadReturnsItsFunctionsResult) {
   ASSERT_NE(thread, nullptr);
   thread->m_bAutoDelete = FALSE;
   thread->ResumeThread();
-  ASSERT_EQ(WaitForSingleObject(thread->m_hThread, PF_WAIT_LIMIT_MS), WAIT_OBJECT_0);
+  ASSERT_TRUE(suite_test::WaitForHandle("the worker thread to end", thread->m_hThread));
   DWORD code = 0;
   GetExitCodeThread(thread->m_hThread, &code);
   EXPECT_EQ(code, 42u);
@@ -319,10 +332,14 @@ TEST(Threads, AWorkerThreadReturnsItsFunctionsResult) {
 }
 
 TEST(Threads, AnAutoDeletingThreadGoesByItself) {
-  UINT value = 1;
-  // Nothing to wait for: the object and its handle go when the thread ends
-  // (the sanitizers see what would be left over).
-  ASSERT_NE(AfxBeginThread(&Worker, &value), nullptr);
+  // Nothing to join: the object and its handle go when the thread ends (the
+  // sanitizers see what would be left over). The thread gets nothing of the
+  // test's stack, which may be gone before it runs; the test waits until it
+  // has run.
+  static std::atomic<int> runs{0};
+  const int before = runs;
+  ASSERT_NE(AfxBeginThread(&CountRun, &runs), nullptr);
+  EXPECT_TRUE(suite_test::WaitUntil("the auto-deleting thread to run", [&] { return runs.load() > before; }));
 }
 
 class StartingApp : public CWinApp {
@@ -353,6 +370,7 @@ class StartingApp : public CWinApp {
 };
 
 TEST(Application, WinMainRunsOnlyAnApplicationThatStarted) {
+  suite_test::QuitWatchdog watchdog("the started application's quit to end its run");
   {
     StartingApp app(FALSE);
     EXPECT_EQ(AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW), 0);

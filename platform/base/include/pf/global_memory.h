@@ -33,9 +33,6 @@ constexpr UINT GMEM_LOWER = GMEM_NOT_BANKED;
 constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
 
-// GlobalUnlock's answer for a block that is not locked.
-constexpr DWORD ERROR_NOT_LOCKED = 158;
-
 // Allocates `bytes` bytes, zero-filled with GMEM_ZEROINIT. A movable block of
 // 0 bytes is a valid handle whose GlobalLock gives null. Null when the memory
 // cannot be had (last error ERROR_NOT_ENOUGH_MEMORY). Flags other than

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bounded_wait.h"
 #include "controls_test_support.h"
 #include "dialog_ids.h"
 #include "pf/controls_framework.h"
@@ -252,6 +253,7 @@ TEST(DialogBox, EndDialogEndsTheRunWithItsResult) {
       EndDialog(dialog, 42);
     }
   };
+  suite_test::QuitWatchdog watchdog("EndDialog to end the dialog box");
   EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(IDD_SMALL), nullptr, &RecordingDialogProc,
                             reinterpret_cast<LPARAM>(&record)),
             42);
@@ -264,6 +266,7 @@ TEST(DialogBox, EndDialogDuringInitialisationEndsBeforeTheLoop) {
     EndDialog(dialog, 7);
     return TRUE;
   };
+  suite_test::QuitWatchdog watchdog("EndDialog during initialisation to end the dialog box");
   EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(IDD_SMALL), nullptr, &RecordingDialogProc,
                             reinterpret_cast<LPARAM>(&record)),
             7);
@@ -297,6 +300,7 @@ TEST(DialogBox, NestedRunsEndInnerFirstAndDisableTheirOwners) {
                      std::to_string(IsWindowEnabled(dialog)));
     EndDialog(dialog, 1);
   };
+  suite_test::QuitWatchdog watchdog("the nested dialog boxes to end");
   const INT_PTR result = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(IDD_SMALL), nullptr, &RecordingDialogProc,
                                          reinterpret_cast<LPARAM>(&outer));
   EXPECT_EQ(result, 1);
@@ -314,6 +318,7 @@ TEST(DialogBox, CloseSendsCancel) {
   record.onCommand = [](HWND dialog, int id, int) {
     if (id == IDCANCEL) EndDialog(dialog, IDCANCEL);
   };
+  suite_test::QuitWatchdog watchdog("WM_CLOSE to cancel the dialog box");
   EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(IDD_SMALL), nullptr, &RecordingDialogProc,
                             reinterpret_cast<LPARAM>(&record)),
             IDCANCEL);

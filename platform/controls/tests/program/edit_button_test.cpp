@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bounded_wait.h"
 #include "controls_test_support.h"
 #include "pf/clock.h"
 #include "pf/gdi_qt.h"
@@ -275,7 +276,11 @@ TEST(ControlThreads, AnEditOfAWorkerThreadWorksWhileTheUserInterfaceThreadWaits)
       0, nullptr);
   ASSERT_NE(thread, nullptr);
   // The user-interface thread runs the widget work the worker hands it.
-  while (MsgWaitForMultipleObjects(1, &thread, FALSE, PF_WAIT_LIMIT_MS, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) Pump();
+  const ::testing::AssertionResult ended =
+      suite_test::PumpUntil("the worker thread's edit work to end", suite_test::Signalled(thread), [&] {
+        if (MsgWaitForMultipleObjects(1, &thread, FALSE, 10, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) Pump();
+      });
+  ASSERT_TRUE(ended);
   CloseHandle(thread);
   EXPECT_EQ(shared.text, "後");
   EXPECT_EQ(shared.afterTyping, "xy後");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bounded_wait.h"
 #include "fixture_ids.h"
 #include "pf/module_resources.h"
 #include "pf/resources.h"
@@ -220,17 +222,23 @@ TEST(ModuleVersion, ShortBufferGivesAPartThatQueriesRefuse) {
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
 }
 
-// Runs pfrc in the test's temporary folder; returns its exit status and
-// what it wrote to stderr.
+// Runs pfrc in the test's temporary folder under the wait limit; returns its
+// exit status and what it wrote to stderr (-1 and a failure when it had to be
+// stopped).
 int RunCompiler(const std::string& arguments, std::string* errors) {
   const std::string folder = std::getenv("TMPDIR");
-  const std::string command =
-      "cd '" + folder + "' && '" PFRC_FILE "' " + arguments + " 2> errors.txt";
+  const std::string limit = std::to_string(suite_test::kWaitLimitMs / 1000);
+  const std::string command = "cd '" + folder + "' && timeout -s KILL " + limit + " '" PFRC_FILE "' " + arguments +
+                              " 2> errors.txt";
   const int status = std::system(command.c_str());
   std::ifstream in(folder + "/errors.txt");
   std::stringstream text;
   text << in.rdbuf();
   *errors = text.str();
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL) {
+    ADD_FAILURE() << "gave up after " << limit << " s waiting for pfrc " << arguments;
+    return -1;
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
