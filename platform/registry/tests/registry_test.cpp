@@ -96,7 +96,8 @@ std::string Dword(DWORD v) {
                      static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
 }
 
-// Every test works in a registry folder of its own.
+// Every test works in a registry folder of its own, empty when it starts (a
+// repeated run does not see what the previous run of the test left).
 class Registry : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -109,6 +110,7 @@ class Registry : public ::testing::Test {
       if (c == '/') c = '_';
     }
     config_ = saved_config_ + "/" + name;
+    std::filesystem::remove_all(config_);
     std::filesystem::create_directories(config_);
     setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
   }
