@@ -1,4 +1,4 @@
-// Windows bitmap writer (format type 33).
+// Windows bitmap writer (CI_TYPE_BMP).
 #pragma once
 
 #include "ci_internal.h"

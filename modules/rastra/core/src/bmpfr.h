@@ -1,4 +1,4 @@
-// Windows bitmap reader (format type 33): uncompressed bitmaps of 1, 4, 8
+// Windows bitmap reader (CI_TYPE_BMP): uncompressed bitmaps of 1, 4, 8
 // and 24 bits a pixel, delivered from the top of the image down.
 #pragma once
 

@@ -48,7 +48,7 @@ enum : int {
   CI_OPT_COUNT
 };
 
-// One channel: entry 0 reads (handle 1), entry 1 writes (handle 2).
+// One channel: entry 0 reads (CI_HANDLE_READ), entry 1 writes (CI_HANDLE_WRITE).
 struct ci_chan {
   std::FILE* stream = nullptr;  // none for the printer-queue and SCSI sinks
   std::string path;             // the request's path, whole
@@ -97,7 +97,7 @@ int ci_call_write(ci_io* io);
 bool ci_call_writer_reads_only(int type);
 
 // Rotation spool in memory strips (1) or in a file (0); ci_copy_line sets it
-// for a type-69 output.
+// for a rotation spool output.
 extern int ci_rotmem_flag;
 
 // Stand-in readers and writers for format codes whose modules are not part
@@ -118,7 +118,7 @@ void ci_call_standin(int type, const ci_standin* family);
 // Format table and option stores (ci_data).
 
 inline constexpr int ci_type_count = 81;
-// Rewrites the row of type 21 after its options were set.
+// Rewrites the row of the TIFF type after its options were set.
 void ci_type_set_flags(int code, ci_flags flags);
 // The option words of a type's driver as stored (null: the type keeps none).
 int32_t* ci_options(int type);
@@ -142,7 +142,9 @@ ci_output& ci_output_state();
 extern std::atomic<int> ci_abort_flag;
 
 // Sink kinds that can be opened.
-constexpr bool ci_sink_kind_valid(int kind) { return kind == 0 || kind == 2 || kind == 5; }
+constexpr bool ci_sink_kind_valid(int kind) {
+  return kind == CI_SINK_FILE || kind == CI_SINK_QUEUE || kind == CI_SINK_SCSI;
+}
 
 // The header and trailer texts of a control language.
 std::string plotctrl_header_text(const ci_ctrl* record);

@@ -1,4 +1,4 @@
-// DXB trace writer (format type 10): the black areas of a bilevel image as
+// DXB trace writer (CI_TYPE_DXB): the black areas of a bilevel image as
 // filled four-corner trace items of the binary drawing interchange format.
 #pragma once
 

@@ -1,4 +1,4 @@
-// DXB trace reader (format type 10), and the trace window that it shares
+// DXB trace reader (CI_TYPE_DXB), and the trace window that it shares
 // with the DXF reader: traces are indexed in a control file when the file
 // is opened and turned back into run-length lines, a window of at most
 // 1024 traces at a time.

@@ -1,4 +1,4 @@
-// DXF trace writer (format type 9): the traced raster as TRACE entities of
+// DXF trace writer (CI_TYPE_DXF): the traced raster as TRACE entities of
 // a text drawing interchange file.
 #pragma once
 

@@ -475,6 +475,6 @@ int cals1_write(ci_io* io, int orientation) {
 }
 
 int grp4_write(ci_io* io) {
-  const int32_t* options = ci_options(11);
+  const int32_t* options = ci_options(CI_TYPE_CAL);
   return cals1_write(io, options ? options[0] : 0);
 }

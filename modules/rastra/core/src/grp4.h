@@ -1,7 +1,7 @@
 // The bilevel line codec of the conversion core: ITU-T T.6 (Group 4) and
 // T.4 one-dimensional (Modified Huffman) coding of run-length lines, shared
 // by the CCITT encoder, the TIFF, CALS, tiled CALS and GTX writers; and the
-// CALS type 1 writer (type 11) with the CALS header that type 34 shares.
+// CALS type 1 writer (CI_TYPE_CAL) with the CALS header that CI_TYPE_RIF shares.
 //
 // Lines are coded from their changing elements, found by one walk over the
 // run bytes; no line is unpacked into pixels.
@@ -164,7 +164,7 @@ inline constexpr int cals_header_size = 2048;
 void cals_header(uint8_t out[cals_header_size], int rtype, int orientation, int width, int lines, int resolution);
 
 // ---------------------------------------------------------------------------
-// CALS type 1 writer (type 11).
+// CALS type 1 writer (CI_TYPE_CAL).
 
 // The writer entry: the line's byte length, 0 for the closing call, or a
 // negative error code.

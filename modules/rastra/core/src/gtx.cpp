@@ -176,7 +176,7 @@ int gtx_write(ci_io* io, int variant) {
     const int width = im_width_line(line);
     // Run records hold 15-bit positions.
     if (variant == 0 && width > 32767) return ci_err(CI_E_COMPLEX);
-    const int32_t* options = ci_options(6);
+    const int32_t* options = ci_options(CI_TYPE_RNL);
     w.variant = variant;
     w.lsb = variant != 0 && options && options[0] != 0;
     w.header = gtx_header{};

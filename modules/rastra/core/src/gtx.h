@@ -1,6 +1,6 @@
-// GTX raster files (types 6, 24 and 22): a 128-byte big-endian header
-// "GTX " followed by run records (variant 0), T.4 one-dimensional coding
-// (variant 1) or T.6 coding (variant 2); the writer.
+// GTX raster files (CI_TYPE_RNL, CI_TYPE_GTX_G3, CI_TYPE_GTX_G4): a
+// 128-byte big-endian header "GTX " followed by run records (variant 0), T.4
+// one-dimensional coding (variant 1) or T.6 coding (variant 2); the writer.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// GTX raster reader (types 6, 22 and 24): the variant comes from the
-// header.
+// GTX raster reader (CI_TYPE_RNL, CI_TYPE_GTX_G4, CI_TYPE_GTX_G3): the
+// variant comes from the header.
 #pragma once
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-// HRF raster reader (format type 12): tiled bilevel files with fixed
+// HRF raster reader (CI_TYPE_HRF): tiled bilevel files with fixed
 // header blocks, a tile index and byte-coded tiles.
 #pragma once
 

@@ -267,7 +267,7 @@ int jpeg_write(ci_io* io, int height) {
     w.desc = line->pixdesc;
     Geometry(*line, w.width, w.components);
     w.declared = height > 0 ? height : kUnknownHeight;
-    const int32_t* words = ci_options(36);
+    const int32_t* words = ci_options(CI_TYPE_JPEG);
     const int quality = words ? words[0] : 100;
     w.smoothing = height > 0 && words ? words[1] : 0;
     int density = line->resolution;

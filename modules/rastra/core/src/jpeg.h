@@ -1,4 +1,4 @@
-// JPEG writer (format type 36): one baseline JFIF image a channel, one
+// JPEG writer (CI_TYPE_JPEG): one baseline JFIF image a channel, one
 // scan line a call, through the JPEG library.
 #pragma once
 

@@ -1,4 +1,4 @@
-// JPEG reader (format type 36): baseline and progressive files through the
+// JPEG reader (CI_TYPE_JPEG): baseline and progressive files through the
 // JPEG library, grey lines for one-component images, RGB lines otherwise.
 #pragma once
 

@@ -1,4 +1,4 @@
-// PC Paintbrush writer (format type 0): version 5 with run-length coding.
+// PC Paintbrush writer (CI_TYPE_PCX): version 5 with run-length coding.
 #pragma once
 
 #include "ci_internal.h"

@@ -1,4 +1,4 @@
-// PC Paintbrush reader (format type 0).
+// PC Paintbrush reader (CI_TYPE_PCX).
 #pragma once
 
 #include "ci_internal.h"

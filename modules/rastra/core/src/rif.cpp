@@ -173,7 +173,7 @@ int finish(std::FILE* f, int lines) {
 }  // namespace
 
 int rif_write(ci_io* io) {
-  const int32_t* options = ci_options(34);
+  const int32_t* options = ci_options(CI_TYPE_RIF);
   RifWriter& w = g_rif;
   ci_chan* chan = io->chan;
   const ci_line* line = io->line;

@@ -1,4 +1,4 @@
-// Tiled CALS raster reader (type 34): CALS type 1 and type 2 files.
+// Tiled CALS raster reader (CI_TYPE_RIF): CALS type 1 and type 2 files.
 #pragma once
 
 #include <cstdio>

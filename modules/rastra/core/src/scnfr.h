@@ -1,4 +1,4 @@
-// SCN raster reader (format type 5): a 128-byte header, byte-coded bilevel
+// SCN raster reader (CI_TYPE_SCN): a 128-byte header, byte-coded bilevel
 // lines and a table of line offsets at the end of the file.
 #pragma once
 

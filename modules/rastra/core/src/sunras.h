@@ -1,4 +1,4 @@
-// Sun raster writer (format type 29).
+// Sun raster writer (CI_TYPE_RAS).
 #pragma once
 
 #include "ci_internal.h"

@@ -1,4 +1,4 @@
-// Sun raster reader (format type 29): 1-, 8-, 24- and 32-bit files,
+// Sun raster reader (CI_TYPE_RAS): 1-, 8-, 24- and 32-bit files,
 // uncompressed or (1 bit) byte-encoded.
 #pragma once
 

@@ -133,7 +133,7 @@ inline int writeImage(const std::string& path, int type, const Image& img, int r
   o_i req{};
   req.path = path.c_str();
   req.type = type;
-  req.mode = 2;
+  req.mode = CI_MODE_WRITE;
   req.sink = sink;
   req.height = int(img.size());
   if (ci_open(&req) != 1) return req.error;
@@ -141,7 +141,7 @@ inline int writeImage(const std::string& path, int type, const Image& img, int r
   for (const Pixels& px : img) {
     std::vector<uint8_t> runs = runsOf(px);
     ci_line line{};
-    line.handle = 2;
+    line.handle = CI_HANDLE_WRITE;
     line.resolution = resolution;
     line.pixdesc.kind = CI_KIND_BILEVEL;
     line.pixdesc.form = CI_FORM_RUNS;
@@ -153,7 +153,7 @@ inline int writeImage(const std::string& path, int type, const Image& img, int r
       break;
     }
   }
-  const int closed = ci_close(2);
+  const int closed = ci_close(CI_HANDLE_WRITE);
   return error != 0 ? error : (closed < 0 ? closed : 0);
 }
 
@@ -169,7 +169,7 @@ inline o_i openRead(const std::string& path, int type) {
   o_i req{};
   req.path = path.c_str();
   req.type = type;
-  req.mode = 1;
+  req.mode = CI_MODE_READ;
   ci_open(&req);
   return req;
 }
@@ -179,7 +179,7 @@ struct LineBuffer {
   std::vector<uint8_t> bytes;
   ci_rline line{};
   explicit LineBuffer(size_t capacity) : bytes(capacity) {
-    line.handle = 1;
+    line.handle = CI_HANDLE_READ;
     line.buffer = bytes.data();
     line.capacity = int(capacity);
   }
@@ -191,14 +191,14 @@ inline Image readImage(const std::string& path, int type, o_i* info = nullptr, i
   const o_i req = openRead(path, type);
   if (info) *info = req;
   Image img;
-  if (req.handle != 1) {
+  if (req.handle != CI_HANDLE_READ) {
     if (error) *error = req.error;
     return img;
   }
   LineBuffer b(size_t(req.width) * 3 + 1024);
   while (ci_read(&b.line) == 1) img.push_back(pixelsOfLine(b.line, req.width));
   if (error) *error = b.line.error;
-  ci_close(1);
+  ci_close(CI_HANDLE_READ);
   return img;
 }
 
