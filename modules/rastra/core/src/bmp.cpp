@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ci_dispatch.h"
 #include "raster_bytes.h"
 
 CI_MODULE_ID("bmp.cpp 1.0");

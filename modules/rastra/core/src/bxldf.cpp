@@ -7,7 +7,9 @@
 #include <climits>
 #include <cstring>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
+#include "ci_dispatch.h"
+#include "rastra_im.h"
 
 CI_MODULE_ID("bxldf.cpp 1.0");
 

@@ -11,7 +11,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
+#include "ci_dispatch.h"
+#include "ci_sinks.h"
+#include "rastra_im.h"
 
 CI_MODULE_ID("ci.cpp 1.0");
 

@@ -4,7 +4,9 @@
 // type code per step; a format module adds its case lines here.
 #include <cstring>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
+#include "ci_dispatch.h"
+#include "rastra_im.h"
 // Raster and trace formats: JPEG, BMP, PCX, Sun raster, DXB, DXF, HRF, SCN.
 #include "bmp.h"
 #include "bmpfr.h"

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ci_dispatch.h"
 #include "raster_bytes.h"
 #include "trace.h"
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ci_dispatch.h"
 #include "raster_bytes.h"
 #include "trace.h"
 

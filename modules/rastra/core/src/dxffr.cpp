@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ci_dispatch.h"
 #include "dxbfr.h"
 
 CI_MODULE_ID("dxffr.cpp 1.0");

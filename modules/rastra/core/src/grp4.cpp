@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ci_dispatch.h"
+#include "rastra_im.h"
+
 CI_MODULE_ID("grp4 01.00");
 
 // ---------------------------------------------------------------------------

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 #include "data.h"
 
 // The changing elements of a bilevel line of `width` pixels: the end of

@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "ci_dispatch.h"
 #include "grp4.h"
+#include "rastra_im.h"
 
 CI_MODULE_ID("gtx 01.00");
 

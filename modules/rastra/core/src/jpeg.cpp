@@ -16,7 +16,9 @@
 
 #include <jpeglib.h>
 
+#include "ci_dispatch.h"
 #include "raster_bytes.h"
+#include "rastra_im.h"
 
 CI_MODULE_ID("jpeg.cpp 1.0");
 

@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ci_dispatch.h"
 #include "raster_bytes.h"
+#include "rastra_im.h"
 
 CI_MODULE_ID("pcx.cpp 1.0");
 

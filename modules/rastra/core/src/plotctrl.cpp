@@ -5,7 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
+#include "ci_sinks.h"
 
 CI_MODULE_ID("plotctrl.cpp 1.0");
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 #include "im_internal.h"
 
 CI_MODULE_ID("rlc.cpp 1.0");

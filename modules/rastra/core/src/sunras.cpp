@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ci_dispatch.h"
 #include "raster_bytes.h"
 
 CI_MODULE_ID("sunras.cpp 1.0");

@@ -6,7 +6,10 @@
 #include <cstring>
 #include <new>
 
+#include "ci_dispatch.h"
+#include "ci_sinks.h"
 #include "grp4.h"
+#include "rastra_im.h"
 
 CI_MODULE_ID("tiff 01.00");
 

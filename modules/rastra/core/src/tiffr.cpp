@@ -7,6 +7,7 @@
 #include <new>
 
 #include "grp4fr.h"
+#include "rastra_im.h"
 #include "tiff.h"
 
 CI_MODULE_ID("tiffr 01.00");
