@@ -37,7 +37,7 @@ enum ci_error_number : int {
   CI_E_MEMORY = 17,         // "Not Enough Memory for that Operation"
   CI_E_OPENS = 18,          // "Too Many Outstanding Opens"
   CI_E_COMPLEX = 19,        // "Image Too Complex" (also: a line does not fit its buffer)
-  CI_E_SEEK = 21,           // "Illegal Seek"
+  CI_E_SEEK = 21,           // "Illegal Seek" (also: a file-only writer opened on a printer)
   CI_E_DISK_FULL = 23,      // "Disk is Full"
   CI_E_FORMAT = 27,         // "Unknown Image Format"
 };
@@ -163,7 +163,7 @@ struct o_i {
   const char* path;      // file name, or printer name for the queue and SCSI sinks
   int32_t type;          // format type code (CI_TYPE_...), 0 to 80
   int32_t mode;          // CI_MODE_READ or CI_MODE_WRITE
-  int32_t sink;          // CI_SINK_... (CI_SINK_FILE for reading)
+  int32_t sink;          // CI_SINK_... (CI_SINK_FILE for reading); see ci_open
   int32_t rotation;      // handed to the rotation spool writer (CI_TYPE_ROT)
   int32_t handle;        // out: CI_HANDLE_READ or CI_HANDLE_WRITE
   int32_t error;         // out: 0 or an error code
@@ -247,6 +247,13 @@ struct ci_flags {
 // ---------------------------------------------------------------------------
 // Channels.
 
+// Opens the channel of request->mode: 1 with request->handle set, or 0 with
+// request->error. The writers that go back in their output (to complete
+// their header, to turn their rows or to read their file back: PCX, DXF,
+// DXB, Sun raster, BMP, JPEG, CALS, GTX and tiled CALS) write to files only;
+// on a printer queue or a SCSI printer, or inside a printer output that a
+// job-control header opened, their channel is refused with ci_err(CI_E_SEEK)
+// before the printer is opened.
 RASTRA_API int ci_open(o_i* request);
 RASTRA_API int ci_read(ci_rline* line);
 RASTRA_API int ci_write(ci_line* line);

@@ -105,11 +105,22 @@ int ci_open(o_i* req) {
       req->error = EINVAL;
       return 0;
     }
+    // A writer that goes back in its output cannot write to a printer: it is
+    // refused before the printer is opened, so that no job is started.
+    if (ci_call_writer_needs_file(req->type) && !ci_sink_is_file(kind)) {
+      req->error = ci_err(CI_E_SEEK);
+      return 0;
+    }
     ci_abort_flag.store(0);
     errno = 0;
+    const int nesting = ci_output_state().nesting;
     stream = ci_sink_open(req->path, "w+b", kind, CI_MODE_WRITE);
     if (!stream && kind == CI_SINK_FILE) {
-      req->error = errno ? errno : EIO;
+      const int error = errno ? errno : EIO;
+      // Within an open printer output the channel was nested into it: it
+      // leaves it again, so that the output closes with its own last close.
+      if (ci_output_state().nesting > nesting) ci_sink_close(stream, kind, CI_MODE_WRITE);
+      req->error = error;
       return 0;
     }
   } else {

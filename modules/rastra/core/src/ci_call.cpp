@@ -321,6 +321,24 @@ bool ci_call_writer_reads_only(int type) {
   }
 }
 
+bool ci_call_writer_needs_file(int type) {
+  if (StandIn(type)) return false;
+  switch (type) {
+    case CI_TYPE_PCX:
+    case CI_TYPE_DXF:
+    case CI_TYPE_DXB:
+    case CI_TYPE_RAS:
+    case CI_TYPE_BMP:
+    case CI_TYPE_JPEG:
+    case CI_TYPE_CAL:
+    case CI_TYPE_RNL:
+    case CI_TYPE_GTX_G3:
+    case CI_TYPE_GTX_G4:
+    case CI_TYPE_RIF: return true;
+    default: return false;
+  }
+}
+
 int ci_call_write(ci_io* io) {
   ci_chan* chan = io->chan;
   const int type = chan->req.type;

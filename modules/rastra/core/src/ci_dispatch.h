@@ -24,6 +24,10 @@ int ci_call_write(ci_io* io);
 // hand it the caller's bytes without copying them first. Writers that change
 // their line in place (converting or expanding it) must not be listed.
 bool ci_call_writer_reads_only(int type);
+// The writer of the type goes back in its output (to complete its header, to
+// turn its rows or to read its file back), so it works on a file only; the
+// channel layer refuses it any other output.
+bool ci_call_writer_needs_file(int type);
 
 // Rotation spool in memory strips (1) or in a file (0); ci_copy_line sets it
 // for a rotation spool output.

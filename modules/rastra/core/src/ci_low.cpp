@@ -232,6 +232,10 @@ int ci_fclose(std::FILE* stream, int kind, int channelMode) {
   }
 }
 
+bool ci_sink_is_file(int kind) {
+  return (g_output.nesting > 0 ? g_output.kind : kind) == CI_SINK_FILE;
+}
+
 std::FILE* ci_sink_open(const char* path, const char* modeText, int kind, int channelMode) {
   if (channelMode == CI_MODE_READ) return ci_fopen(path, modeText, kind, channelMode);
   return ci_prefix_open(path, modeText, kind, channelMode, nullptr, 0);

@@ -30,6 +30,10 @@ extern std::atomic<int> ci_abort_flag;
 constexpr bool ci_sink_kind_valid(int kind) {
   return kind == CI_SINK_FILE || kind == CI_SINK_QUEUE || kind == CI_SINK_SCSI;
 }
+// A channel opened on a sink of this kind would write to a file: the kind's
+// own output, or the output that is open already (a job-control header
+// opened it), whose kind the channel then takes.
+bool ci_sink_is_file(int kind);
 
 // The header and trailer texts of a control language.
 std::string plotctrl_header_text(const ci_ctrl* record);

@@ -3,7 +3,6 @@
 #include "grp4.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -436,7 +435,6 @@ int cals1_write(ci_io* io, int orientation) {
   ci_chan* chan = io->chan;
   const ci_line* line = io->line;
   std::FILE* f = chan->stream;
-  if (!f) return -EBADF;  // a file format: no printer output
   Grp4Writer& w = g_writer;
 
   if (line->length <= 0 || !line->buffer) {

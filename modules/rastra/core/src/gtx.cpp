@@ -1,7 +1,6 @@
 // GTX raster writer: run records, Group 3 and Group 4 variants.
 #include "gtx.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "ci_dispatch.h"
@@ -163,7 +162,6 @@ int gtx_write(ci_io* io, int variant) {
   ci_chan* chan = io->chan;
   const ci_line* line = io->line;
   std::FILE* f = chan->stream;
-  if (!f) return -EBADF;  // a file format: no printer output
   GtxWriter& w = g_gtx;
 
   if (line->length <= 0 || !line->buffer) {

@@ -31,5 +31,7 @@ void gtx_header_write(uint8_t out[gtx_header_size], const gtx_header& h);
 gtx_header gtx_header_read(const uint8_t in[gtx_header_size]);
 
 // The writer entry; `variant` 0 run records, 1 Group 3, 2 Group 4. The
-// line's byte length, 0 for the closing call, or a negative error code.
+// line's byte length, 0 for the closing call, or a negative error code. It
+// works on the channel's file, which the channel layer opens for it on files
+// only (ci_call_writer_needs_file).
 int gtx_write(ci_io* io, int variant);

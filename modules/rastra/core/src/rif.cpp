@@ -1,7 +1,6 @@
 // Tiled CALS writer.
 #include "rif.h"
 
-#include <cerrno>
 #include <cstring>
 #include <utility>
 #include <new>
@@ -187,7 +186,6 @@ int rif_write(ci_io* io) {
   if (w.type == 1) return cals1_write(io, w.orientation);
 
   std::FILE* f = chan->stream;
-  if (!f) return -EBADF;  // a file format: no printer output
   if (closing) {
     const int result = chan->lines_done > 0 ? finish(f, chan->lines_done) : 0;
     freeColumns();
