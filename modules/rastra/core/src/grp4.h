@@ -154,6 +154,11 @@ void g4_coder_free(g4_coder& coder);
 // Writes n bytes to a file stream: 0, or ci_err(CI_E_DISK_FULL) when not all
 // of them were taken.
 int g4_write_all(std::FILE* f, const void* data, size_t n);
+// Where an image begins in its file: the stream's position when its first
+// bytes are about to be written (past a job-control header written before
+// it), 0 when the stream cannot tell. Headers completed at the close go
+// back there.
+int64_t g4_image_start(std::FILE* f);
 
 // ---------------------------------------------------------------------------
 // CALS raster header: sixteen 128-byte records.

@@ -157,6 +157,42 @@ inline int writeImage(const std::string& path, int type, const Image& img, int r
   return error != 0 ? error : (closed < 0 ? closed : 0);
 }
 
+// An image written to a file after a job-control header (HP PJL) and
+// before its trailer, as a print job to a file: the whole file, and the
+// image's own bytes between the two.
+struct FramedImage {
+  int error = 0;       // writeImage's result, or -1 when the job did not open
+  std::string header;  // the job-control header and trailer as written
+  std::string trailer;
+  std::vector<uint8_t> file;
+  std::vector<uint8_t> image;
+};
+inline FramedImage writeFramed(const std::string& path, int type, const Image& img) {
+  FramedImage f;
+  ci_ctrl record{};
+  record.language = 1;
+  ci_ctrl_defaults(&record);
+  f.header = plotctrl_header_text(&record);
+  f.trailer = plotctrl_trailer_text(&record);
+  if (!ci_ctrl_open(path.c_str(), CI_SINK_FILE, &record)) {
+    f.error = -1;
+    return f;
+  }
+  f.error = writeImage(path, type, img);
+  ci_ctrl_close(nullptr, CI_SINK_FILE, &record);
+  f.file = rastra_test::ReadAll(path);
+  if (f.file.size() >= f.header.size() + f.trailer.size())
+    f.image.assign(f.file.begin() + long(f.header.size()), f.file.end() - long(f.trailer.size()));
+  return f;
+}
+
+// The job-control bytes of a framed image are as written.
+inline void expectFrameIntact(const FramedImage& f) {
+  ASSERT_GE(f.file.size(), f.header.size() + f.trailer.size());
+  EXPECT_EQ(std::string(f.file.begin(), f.file.begin() + long(f.header.size())), f.header) << "job-control header";
+  EXPECT_EQ(std::string(f.file.end() - long(f.trailer.size()), f.file.end()), f.trailer) << "job-control trailer";
+}
+
 // The pixels of a line record: run-length or packed bilevel.
 inline Pixels pixelsOfLine(const ci_rline& line, int width) {
   if (line.pixdesc.form == CI_FORM_RUNS) return pixelsOfRuns(line.buffer, line.length);

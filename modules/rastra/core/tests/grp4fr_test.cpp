@@ -193,6 +193,35 @@ TEST_F(Cals, LibtiffDecodesTheImageData) {
   EXPECT_EQ(firstDifference(back, img), -1);
 }
 
+// After a job-control header the image keeps its start: its header is
+// completed there, the job-control bytes stay as written.
+TEST_F(Cals, AfterAJobControlHeaderTheHeaderIsCompletedAtTheImagesStart) {
+  const Image img = drawing(1200, 150, 24);
+  const FramedImage f = writeFramed(Path("job.prn"), CI_TYPE_CAL, img);
+  ASSERT_EQ(f.error, 0);
+  expectFrameIntact(f);
+  ASSERT_GT(f.image.size(), 2048u);
+  EXPECT_EQ(record(f.image, 0), "srcdocid: SL13100622");
+  EXPECT_EQ(record(f.image, 6), "rtype: 1");
+  EXPECT_EQ(record(f.image, 8), "rpelcnt: 001200,000150");
+  // The image's bytes are a whole CALS file: the core's reader and libtiff
+  // decode them.
+  WriteAll(Path("image.cal"), f.image);
+  EXPECT_EQ(firstDifference(readImage(Path("image.cal"), CI_TYPE_CAL), img), -1);
+  TIFFPEER_REQUIRE();
+  const std::string tif = Path("image.tif");
+  tiffpeer::writeStripTiff(tif, 1200, 150, 4, 0, 1, Bytes(f.image.begin() + 2048, f.image.end()));
+  const tiffpeer::Decoded d = tiffpeer::read(tif);
+  ASSERT_TRUE(d.ok) << tiffpeer::messages();
+  Image back;
+  for (const auto& row : d.rows) {
+    Pixels px = pixelsOfPacked(row.data(), 1200);
+    for (uint8_t& p : px) p ^= 1;
+    back.push_back(px);
+  }
+  EXPECT_EQ(firstDifference(back, img), -1);
+}
+
 TEST_F(Cals, ImageWithoutPixelsHasNoLines) {
   // Width 0 and 5 lines: the reading ends at once (no endless empty lines).
   std::vector<std::string> records = {"srcdocid: X", "dstdocid: Y", "txtfilid: NONE", "figid: NONE",

@@ -233,6 +233,40 @@ TEST_F(Gtx, LibtiffDecodesGroup4DataInBothBitOrders) {
   }
 }
 
+// After a job-control header every variant keeps its start: the header is
+// completed there, its data length counts the image's bytes only, and the
+// job-control bytes stay as written.
+TEST_F(Gtx, AfterAJobControlHeaderTheHeaderIsCompletedAtTheImagesStart) {
+  const Image img = drawing(900, 120, 14);
+  for (int type : {CI_TYPE_RNL, CI_TYPE_GTX_G3, CI_TYPE_GTX_G4}) {
+    SCOPED_TRACE(type);
+    const FramedImage f = writeFramed(Path("job.prn"), type, img);
+    ASSERT_EQ(f.error, 0);
+    expectFrameIntact(f);
+    ASSERT_GT(f.image.size(), 128u);
+    EXPECT_EQ(std::string(f.image.begin(), f.image.begin() + 4), "GTX ");
+    EXPECT_EQ(be32(f.image, 10), 128u);
+    EXPECT_EQ(be32(f.image, 14), f.image.size() - 128) << "data length";
+    EXPECT_EQ(be32(f.image, 26), 120u);
+    EXPECT_EQ(be32(f.image, 30), 900u);
+    WriteAll(Path("image.gtx"), f.image);
+    EXPECT_EQ(firstDifference(cropped(readImage(Path("image.gtx"), type), 900), img), -1);
+    if (type != CI_TYPE_GTX_G4 || !tiffpeer::lib().ok()) continue;
+    // libtiff decodes the Group 4 data.
+    const std::string tif = Path("image.tif");
+    tiffpeer::writeStripTiff(tif, 900, 120, 4, 0, 1, Bytes(f.image.begin() + 128, f.image.end()));
+    const tiffpeer::Decoded d = tiffpeer::read(tif);
+    ASSERT_TRUE(d.ok) << tiffpeer::messages();
+    for (size_t y = 0; y < img.size(); ++y) {
+      Pixels px = pixelsOfPacked(d.rows[y].data(), 900);
+      for (uint8_t& p : px) p ^= 1;
+      EXPECT_EQ(px, img[y]) << "row " << y;
+    }
+  }
+  // Without libtiff the Group 4 data went unchecked: the test says so.
+  TIFFPEER_REQUIRE();
+}
+
 TEST_F(Gtx, ImageWithoutPixelsHasNoLines) {
   for (int type : {CI_TYPE_RNL, CI_TYPE_GTX_G3, CI_TYPE_GTX_G4}) {
     ASSERT_EQ(writeImage(Path("z.gtx"), type, drawing(16, 3, 2)), 0);

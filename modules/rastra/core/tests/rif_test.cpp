@@ -250,6 +250,34 @@ TEST_F(Rif, SeekingOverRowsOfTiles) {
   ci_close(CI_HANDLE_READ);
 }
 
+// After a job-control header both CALS types keep their start: the header,
+// the lengths, width and line count of the document stream are completed
+// there, and the job-control bytes stay as written.
+TEST_F(Rif, AfterAJobControlHeaderTheHeaderIsCompletedAtTheImagesStart) {
+  const Image img = drawing(1000, 600, 39);
+  for (int calsType : {2, 1}) {
+    SCOPED_TRACE(calsType);
+    setType(calsType);
+    const FramedImage f = writeFramed(Path("job.prn"), CI_TYPE_RIF, img);
+    ASSERT_EQ(f.error, 0);
+    expectFrameIntact(f);
+    ASSERT_GT(f.image.size(), 2048u + 169);
+    const Bytes& c = f.image;
+    EXPECT_EQ(std::string(c.begin() + 768, c.begin() + 776), calsType == 2 ? "rtype: 2" : "rtype: 1");
+    EXPECT_EQ(std::string(c.begin() + 1024, c.begin() + 1046), "rpelcnt: 001000,000600");
+    if (calsType == 2) {
+      // Each length counts the bytes after its own four, to the image's end.
+      EXPECT_EQ(be32(c, 2048 + 130), c.size() - 2048 - 134) << "content element";
+      EXPECT_EQ(be32(c, 2048 + 153), 1000u) << "width";
+      EXPECT_EQ(be32(c, 2048 + 159), 600u) << "lines";
+      EXPECT_EQ(be32(c, 2048 + 165), c.size() - 2048 - 169) << "tile sequence";
+      EXPECT_EQ(tilesOf(c).size(), 4u);
+    }
+    WriteAll(Path("image.cal"), f.image);
+    EXPECT_EQ(firstDifference(readImage(Path("image.cal"), CI_TYPE_RIF), img), -1);
+  }
+}
+
 TEST_F(Rif, ContentWidthBeyondTheFileIsRefused) {
   ASSERT_EQ(writeImage(Path("w.cal"), CI_TYPE_RIF, drawing(600, 20, 38)), 0);
   Bytes f = ReadAll(Path("w.cal"));
