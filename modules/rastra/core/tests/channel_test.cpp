@@ -203,12 +203,12 @@ TEST_F(ChannelTest, TransparentReadsRawBlocks) {
   line.capacity = 8192;
   Bytes read;
   std::vector<int> lengths;
-  while (ci_read(&line) == 1) {
+  while (lengths.size() < size_t(kMostLines) && ci_read(&line) == 1) {
     EXPECT_EQ(CI_KIND_RAW, line.pixdesc.kind);
     lengths.push_back(line.length);
     read.insert(read.end(), buffer.begin(), buffer.begin() + line.length);
   }
-  EXPECT_EQ(-1, line.error);
+  EXPECT_EQ(-1, line.error) << kReaderDidNotEnd;
   EXPECT_EQ(std::vector<int>({8192, 8192, 3616}), lengths);
   EXPECT_EQ(data, read);
 }
@@ -262,8 +262,9 @@ TEST_F(ChannelTest, ReadOptionsCutInvertAndMirror) {
   line.buffer = buffer;
   line.capacity = sizeof buffer;
   std::vector<Bytes> lines;
-  while (ci_read(&line) == 1) lines.emplace_back(buffer, buffer + line.length);
-  EXPECT_EQ(-1, line.error);
+  while (lines.size() < size_t(kMostLines) && ci_read(&line) == 1)
+    lines.emplace_back(buffer, buffer + line.length);
+  EXPECT_EQ(-1, line.error) << kReaderDidNotEnd;
   // Lines 1 and 2 (the last line set is kept); pixels 1 and 2 followed by
   // white padding, inverted, then mirrored.
   ASSERT_EQ(2u, lines.size());

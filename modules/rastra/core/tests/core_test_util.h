@@ -59,6 +59,11 @@ inline ci_line WriteLine(const ci_pixdesc& d, Bytes& bytes, int resolution = 300
   return line;
 }
 
+// The most lines a reading loop of the tests takes: a reader that never
+// ends its image fails the test (kReaderDidNotEnd) instead of hanging it.
+inline constexpr int kMostLines = 1 << 20;
+inline constexpr const char* kReaderDidNotEnd = "the reader did not end the image within kMostLines lines";
+
 // The lines a recording stand-in writer received.
 struct WrittenLine {
   ci_pixdesc desc;

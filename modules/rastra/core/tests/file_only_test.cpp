@@ -148,8 +148,8 @@ TEST_F(FileOnlyWriters, WorkOnAFileAndAreRefusedByEveryPrinterSink) {
         line.buffer = buffer;
         line.capacity = sizeof buffer;
         int lines = 0;
-        while (ci_read(&line) == 1) ++lines;
-        EXPECT_EQ(-1, line.error) << ci_errtext(line.error);
+        while (lines < kMostLines && ci_read(&line) == 1) ++lines;
+        EXPECT_EQ(-1, line.error) << ci_errtext(line.error) << "; " << kReaderDidNotEnd;
         EXPECT_EQ(kLines, lines);
         EXPECT_EQ(kLines, info.height);
         // The trace formats keep the traced extent; the rasters their width.

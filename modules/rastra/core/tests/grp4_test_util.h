@@ -232,7 +232,9 @@ inline Image readImage(const std::string& path, int type, o_i* info = nullptr, i
     return img;
   }
   LineBuffer b(size_t(req.width) * 3 + 1024);
-  while (ci_read(&b.line) == 1) img.push_back(pixelsOfLine(b.line, req.width));
+  while (img.size() < size_t(rastra_test::kMostLines) && ci_read(&b.line) == 1)
+    img.push_back(pixelsOfLine(b.line, req.width));
+  if (img.size() >= size_t(rastra_test::kMostLines)) ADD_FAILURE() << rastra_test::kReaderDidNotEnd;
   if (error) *error = b.line.error;
   ci_close(CI_HANDLE_READ);
   return img;

@@ -135,7 +135,7 @@ TEST_F(JpegReader, AnErrorWhileDecodingEndsTheImageWithCorruptedImage) {
   ASSERT_TRUE(image.ok());
   Line line;
   int lines = 0;
-  while (image.Read(line) == 1) ++lines;
+  while (lines < rastra_test::kMostLines && image.Read(line) == 1) ++lines;
   EXPECT_EQ(15, lines);
   EXPECT_EQ(ci_err(CI_E_CORRUPT), image.error());
   EXPECT_EQ(0, image.Read(line));

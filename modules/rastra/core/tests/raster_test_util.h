@@ -92,7 +92,9 @@ inline ReadResult ReadImage(const std::string& path, int type, int capacity = 1 
   r.info = image.info();
   r.info.path = nullptr;
   if (!image.ok()) return r;
-  for (Line line; image.Read(line) == 1;) r.lines.push_back(line);
+  for (Line line; r.lines.size() < size_t(rastra_test::kMostLines) && image.Read(line) == 1;)
+    r.lines.push_back(line);
+  if (r.lines.size() >= size_t(rastra_test::kMostLines)) ADD_FAILURE() << rastra_test::kReaderDidNotEnd;
   r.end = image.error();
   return r;
 }

@@ -476,9 +476,10 @@ TEST_F(TiffWriter, OffsetsPastFourGigabytesAreRefused) {
   line.length = int(row.size());
   line.buffer = row.data();
   line.capacity = int(row.size());
+  // Bounded: a writer that wrapped its offsets would take lines forever.
   int written = 0;
-  while (ci_write(&line) == 1) ++written;
-  EXPECT_EQ(line.error, ci_err(CI_E_COMPLEX));
+  while (written < 4096 && ci_write(&line) == 1) ++written;
+  EXPECT_EQ(line.error, ci_err(CI_E_COMPLEX)) << "4096 lines of 1 MiB were taken";
   EXPECT_EQ(written, 4095);  // 270 + 4095 MiB fit, one more MiB does not
   ci_close(CI_HANDLE_WRITE);
 }

@@ -38,6 +38,10 @@ Read readAll(const std::string& path, int type = CI_TYPE_TIFF) {
   const std::vector<uint8_t>& buffer = b.bytes;
   for (;;) {
     ci_rline& line = b.line;
+    if (r.rows.size() >= size_t(rastra_test::kMostLines)) {
+      ADD_FAILURE() << rastra_test::kReaderDidNotEnd;
+      break;
+    }
     if (ci_read(&line) != 1) {
       r.error = line.error;
       break;
