@@ -238,7 +238,7 @@ int ci_probe_file(const char* path, int code) {
   std::fclose(stream);
   // The probe leaves the reader's parse behind; release it unless the
   // reading channel has that type open.
-  ci_chan* reading = ci_channel(1);
+  ci_chan* reading = ci_channel(CI_HANDLE_READ);
   if (!reading || reading->req.type != code) ci_call_free(code);
   return accepted;
 }

@@ -6,6 +6,7 @@
 
 #include "ci_channel.h"
 #include "im_internal.h"
+#include "rastra_im.h"
 
 CI_MODULE_ID("rlc.cpp 1.0");
 
