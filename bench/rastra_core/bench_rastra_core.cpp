@@ -1,11 +1,12 @@
 // The conversion core's line path against the C library's stream writes.
 //
 // Channel: 10000 grey lines and 10000 RGB lines of 43200 pixels (a 144-inch
-// scan at 300 dpi) go through ci_write into the debug dump writer (type 30)
-// on a file; the peer fwrites exactly the bytes that writer produces (its
-// header, then a 5-byte record head and the line) through a stream with the
-// same 16 KiB buffer, into another file. Both run in the same benchmark; the
-// counter "ratio" is the core's time over the peer's (goal: at most 1.5).
+// scan at 300 dpi) go through ci_write into the debug dump writer
+// (CI_TYPE_BXL_DEBUG) on a file; the peer fwrites exactly the bytes that
+// writer produces (its header, then a 5-byte record head and the line)
+// through a stream with the same 16 KiB buffer, into another file. Both run
+// in the same benchmark; the counter "ratio" is the core's time over the
+// peer's (goal: at most 1.5).
 //
 // Conversion: MB/s of im_convert for each pair of line forms the channel
 // converts between, on lines of 43200 pixels.
@@ -69,8 +70,8 @@ void BM_Channel(benchmark::State& state) {
     auto start = Clock::now();
     o_i req{};
     req.path = ours.c_str();
-    req.type = 30;
-    req.mode = 2;
+    req.type = CI_TYPE_BXL_DEBUG;
+    req.mode = CI_MODE_WRITE;
     req.height = g_lines;
     if (ci_open(&req) != 1) {
       state.SkipWithError("ci_open failed");
@@ -78,7 +79,7 @@ void BM_Channel(benchmark::State& state) {
     }
     std::vector<uint8_t> bytes = source;
     ci_line line{};
-    line.handle = 2;
+    line.handle = CI_HANDLE_WRITE;
     line.resolution = 300;
     line.pixdesc.kind = rgb ? CI_KIND_COLOUR : CI_KIND_GREY;
     line.pixdesc.form = rgb ? CI_FORM_RGB : 0;
@@ -87,11 +88,11 @@ void BM_Channel(benchmark::State& state) {
     for (int i = 0; i < g_lines; ++i) {
       if (ci_write(&line) != 1) {
         state.SkipWithError("ci_write failed");
-        ci_close(2);
+        ci_close(CI_HANDLE_WRITE);
         return;
       }
     }
-    ci_close(2);
+    ci_close(CI_HANDLE_WRITE);
     oursSeconds += Seconds(start);
 
     // The peer: the same bytes through fwrite.

@@ -157,18 +157,18 @@ Drawing generate(int width, int height) {
 
 void setTiff(int compression) {
   ci_ioctl_cmd cmd{};
-  cmd.type = 21;
+  cmd.type = CI_TYPE_TIFF;
   const int32_t words[7] = {512, compression, -1, 0, 256, 256, 0};
   std::copy(words, words + 7, cmd.words);
-  ci_ioctl(2, 1, &cmd);
+  ci_ioctl(CI_HANDLE_WRITE, 1, &cmd);
 }
 
 bool writeDrawing(const Drawing& d, const std::string& file) {
   setTiff(0);
   o_i out{};
   out.path = file.c_str();
-  out.type = 21;
-  out.mode = 2;
+  out.type = CI_TYPE_TIFF;
+  out.mode = CI_MODE_WRITE;
   out.height = d.height;
   if (ci_open(&out) != 1) return false;
   std::vector<uint8_t> copy;
@@ -176,7 +176,7 @@ bool writeDrawing(const Drawing& d, const std::string& file) {
     copy.assign(runs.begin(), runs.end());
     copy.push_back(0);
     ci_line line{};
-    line.handle = 2;
+    line.handle = CI_HANDLE_WRITE;
     line.resolution = 400;
     line.pixdesc.kind = CI_KIND_BILEVEL;
     line.pixdesc.form = CI_FORM_RUNS;
@@ -184,11 +184,11 @@ bool writeDrawing(const Drawing& d, const std::string& file) {
     line.buffer = copy.data();
     line.capacity = int(copy.size());
     if (ci_write(&line) != 1) {
-      ci_close(2);
+      ci_close(CI_HANDLE_WRITE);
       return false;
     }
   }
-  return ci_close(2) >= 0;
+  return ci_close(CI_HANDLE_WRITE) >= 0;
 }
 
 // Converts a TIFF into a TIFF of the given compression selector through the
@@ -197,33 +197,33 @@ bool convert(const std::string& from, const std::string& to, int compression) {
   setTiff(compression);
   o_i in{};
   in.path = from.c_str();
-  in.type = 21;
-  in.mode = 1;
+  in.type = CI_TYPE_TIFF;
+  in.mode = CI_MODE_READ;
   if (ci_open(&in) != 1) return false;
   o_i out{};
   out.path = to.c_str();
-  out.type = 21;
-  out.mode = 2;
+  out.type = CI_TYPE_TIFF;
+  out.mode = CI_MODE_WRITE;
   out.height = in.height;
   if (ci_open(&out) != 1) {
-    ci_close(1);
+    ci_close(CI_HANDLE_READ);
     return false;
   }
   std::vector<uint8_t> a(size_t(in.width) * 2 + 64), b(size_t(in.width) * 2 + 64);
   bool ok = true;
   for (int y = 0; y < in.height && ok; ++y) {
     ci_rline r{};
-    r.handle = 1;
+    r.handle = CI_HANDLE_READ;
     r.buffer = a.data();
     r.capacity = int(a.size());
     ci_line w{};
-    w.handle = 2;
+    w.handle = CI_HANDLE_WRITE;
     w.buffer = b.data();
     w.capacity = int(b.size());
     ok = ci_copy_line(&r, &w) == 1;
   }
-  ci_close(1);
-  return ci_close(2) >= 0 && ok;
+  ci_close(CI_HANDLE_READ);
+  return ci_close(CI_HANDLE_WRITE) >= 0 && ok;
 }
 
 // ---- The peer ----

@@ -100,11 +100,11 @@ double WriteOurs(const std::string& path, int type, int rows) {
   o_i req{};
   req.path = path.c_str();
   req.type = type;
-  req.mode = 2;
+  req.mode = CI_MODE_WRITE;
   req.height = rows;
   if (ci_open(&req) != 1) return -1;
   ci_line line{};
-  line.handle = 2;
+  line.handle = CI_HANDLE_WRITE;
   line.resolution = 300;
   line.pixdesc.kind = 4;
   line.pixdesc.form = 4;
@@ -112,11 +112,11 @@ double WriteOurs(const std::string& path, int type, int rows) {
   for (int y = 0; y < rows; ++y) {
     line.buffer = &g_rgb[size_t(y) * size_t(g_width) * 3];
     if (ci_write(&line) != 1) {
-      ci_close(2);
+      ci_close(CI_HANDLE_WRITE);
       return -1;
     }
   }
-  if (ci_close(2) < 0) return -1;
+  if (ci_close(CI_HANDLE_WRITE) < 0) return -1;
   return MsSince(start);
 }
 
@@ -126,16 +126,16 @@ double ReadOurs(const std::string& path, int type) {
   o_i req{};
   req.path = path.c_str();
   req.type = type;
-  req.mode = 1;
+  req.mode = CI_MODE_READ;
   if (ci_open(&req) != 1) return -1;
   std::vector<uint8_t> buffer(size_t(req.width) * 3 + 16);
   ci_rline line{};
-  line.handle = 1;
+  line.handle = CI_HANDLE_READ;
   line.buffer = buffer.data();
   line.capacity = int(buffer.size());
   int lines = 0;
   while (ci_read(&line) == 1) ++lines;
-  ci_close(1);
+  ci_close(CI_HANDLE_READ);
   if (lines != req.height) return -1;
   return MsSince(start);
 }
@@ -159,15 +159,15 @@ void Report(benchmark::State& state, double ms, bool peer) {
 
 void SetQuality() {
   ci_ioctl_cmd block{};
-  block.type = 36;
+  block.type = CI_TYPE_JPEG;
   block.words[0] = g_quality;
   block.words[1] = 0;
-  ci_ioctl(2, 1, &block);
+  ci_ioctl(CI_HANDLE_WRITE, 1, &block);
 }
 
 void BM_JpegWriteOurs(benchmark::State& state) {
   SetQuality();
-  for (auto _ : state) Report(state, WriteOurs(PathOf("ours.jpg"), 36, g_height), false);
+  for (auto _ : state) Report(state, WriteOurs(PathOf("ours.jpg"), CI_TYPE_JPEG, g_height), false);
 }
 
 void BM_JpegWriteCjpeg(benchmark::State& state) {
@@ -178,7 +178,7 @@ void BM_JpegWriteCjpeg(benchmark::State& state) {
 }
 
 void BM_JpegReadOurs(benchmark::State& state) {
-  for (auto _ : state) Report(state, ReadOurs(PathOf("ours.jpg"), 36), false);
+  for (auto _ : state) Report(state, ReadOurs(PathOf("ours.jpg"), CI_TYPE_JPEG), false);
 }
 
 void BM_JpegReadDjpeg(benchmark::State& state) {
@@ -186,7 +186,8 @@ void BM_JpegReadDjpeg(benchmark::State& state) {
 }
 
 void BM_BmpWriteOurs(benchmark::State& state, int rows) {
-  for (auto _ : state) Report(state, WriteOurs(PathOf("ours" + std::to_string(rows) + ".bmp"), 33, rows), false);
+  const std::string path = PathOf("ours" + std::to_string(rows) + ".bmp");
+  for (auto _ : state) Report(state, WriteOurs(path, CI_TYPE_BMP, rows), false);
   state.SetLabel(std::to_string(g_width) + "x" + std::to_string(rows));
 }
 
@@ -196,7 +197,8 @@ void BM_BmpWriteConvert(benchmark::State& state) {
 }
 
 void BM_BmpReadOurs(benchmark::State& state, int rows) {
-  for (auto _ : state) Report(state, ReadOurs(PathOf("ours" + std::to_string(rows) + ".bmp"), 33), false);
+  const std::string path = PathOf("ours" + std::to_string(rows) + ".bmp");
+  for (auto _ : state) Report(state, ReadOurs(path, CI_TYPE_BMP), false);
   state.SetLabel(std::to_string(g_width) + "x" + std::to_string(rows));
 }
 

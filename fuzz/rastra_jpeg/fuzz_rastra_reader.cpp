@@ -1,6 +1,7 @@
 // One reader of the conversion core on any bytes, through the channel
 // calls: open, read every line (a bounded number), seek back and read a few
-// again, close. RASTRA_FUZZ_TYPE is the format type code of the reader.
+// again, close. RASTRA_FUZZ_TYPE names the format type code of the reader
+// (CI_TYPE_...).
 //
 // Every delivered line must fit the buffer it was given and carry a known
 // pixel kind. The JPEG library's memory is bounded (JPEGMEM), so that a
@@ -35,13 +36,13 @@ int64_t g_bytes = 0;
 bool ReadLine() {
   if (g_bytes > kMaxBytes) return false;
   ci_rline line{};
-  line.handle = 1;
+  line.handle = CI_HANDLE_READ;
   line.buffer = g_buffer.data();
   line.capacity = kCapacity;
   if (ci_read(&line) != 1) return false;
   if (line.length <= 0 || line.length > kCapacity) std::abort();
   const int kind = line.pixdesc.kind;
-  if (kind != 1 && kind != 2 && kind != 4) std::abort();
+  if (kind != CI_KIND_BILEVEL && kind != CI_KIND_GREY && kind != CI_KIND_COLOUR) std::abort();
   g_bytes += line.length;
   return true;
 }
@@ -62,18 +63,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   o_i req{};
   req.path = g_path;
   req.type = RASTRA_FUZZ_TYPE;
-  req.mode = 1;
+  req.mode = CI_MODE_READ;
   if (ci_open(&req) != 1) return 0;
   g_bytes = 0;
   int lines = 0;
   while (lines < kMaxLines && ReadLine()) ++lines;
   // Back to the start: the header again, and the first lines.
-  if (lines > 0 && req.width <= (1 << 16) && ci_seek(1, 0, 0) == 0) {
+  if (lines > 0 && req.width <= (1 << 16) && ci_seek(CI_HANDLE_READ, 0, SEEK_SET) == 0) {
     for (int i = 0; i < 4 && ReadLine(); ++i) {
     }
-    ci_seek(1, lines / 2, 0);
+    ci_seek(CI_HANDLE_READ, lines / 2, SEEK_SET);
     ReadLine();
   }
-  ci_close(1);
+  ci_close(CI_HANDLE_READ);
   return 0;
 }

@@ -37,9 +37,99 @@ enum ci_error_number : int {
   CI_E_MEMORY = 17,         // "Not Enough Memory for that Operation"
   CI_E_OPENS = 18,          // "Too Many Outstanding Opens"
   CI_E_COMPLEX = 19,        // "Image Too Complex" (also: a line does not fit its buffer)
-  CI_E_SEEK = 21,           // "Illegal Seek"
+  CI_E_SEEK = 21,           // "Illegal Seek" (also: a file-only writer opened on a printer)
   CI_E_DISK_FULL = 23,      // "Disk is Full"
   CI_E_FORMAT = 27,         // "Unknown Image Format"
+};
+
+// Format type codes: the rows of the format table (o_i.type, the option
+// blocks of ci_ioctl, the table accessors). Each name follows its row's name;
+// rows that share a name are told apart by what they hold. Rows 38 to 47,
+// 66 to 68 and 70 to 79 are empty and have no name.
+enum ci_type_code : int32_t {
+  CI_TYPE_PCX = 0,              // "Pcx": PC Paintbrush
+  CI_TYPE_IMG_CM = 1,           // "ImgCM"
+  CI_TYPE_IMG_CC = 2,           // "ImgCC"
+  CI_TYPE_IMG_GEM = 3,          // "ImgGEM"
+  CI_TYPE_RLC = 4,              // "Rlc"
+  CI_TYPE_SCN = 5,              // "Scn"
+  CI_TYPE_RNL = 6,              // "Rnl": GTX run records
+  CI_TYPE_EPS = 7,              // "Eps"
+  CI_TYPE_CUT = 8,              // "Cut"
+  CI_TYPE_DXF = 9,              // "Dxf": trace output
+  CI_TYPE_DXB = 10,             // "Dxb": trace output
+  CI_TYPE_CAL = 11,             // "Cal": CALS type 1
+  CI_TYPE_HRF = 12,             // "Hrf"
+  CI_TYPE_IG4 = 13,             // "Ig4"
+  CI_TYPE_RLE = 14,             // "Rle"
+  CI_TYPE_CIT = 15,             // "Cit"
+  CI_TYPE_VIF = 16,             // "Vif"
+  CI_TYPE_GR4 = 17,             // "Gr4": read as TIFF
+  CI_TYPE_PICT = 18,            // "Pict"
+  CI_TYPE_RST = 19,             // "Rst"
+  CI_TYPE_IGS = 20,             // "Igs"
+  CI_TYPE_TIFF = 21,            // "Tiff": the TIFF writer and reader
+  CI_TYPE_GTX_G4 = 22,          // "GtxG4": GTX, Group 4 coded
+  CI_TYPE_TIFF_WW = 23,         // "TiffWW": read as TIFF
+  CI_TYPE_GTX_G3 = 24,          // "GtxG3": GTX, Group 3 coded
+  CI_TYPE_FAX = 25,             // "Fax"
+  CI_TYPE_TIFF_FAX = 26,        // "Tiff": the fax TIFF, bilevel only
+  CI_TYPE_PCX_PAGES = 27,       // "Pcx": bilevel pages of fax size, ".p00" on
+  CI_TYPE_PRO_RLC = 28,         // "ProRlc"
+  CI_TYPE_RAS = 29,             // "Ras": Sun raster
+  CI_TYPE_BXL_DEBUG = 30,       // "BxlDebug": the debug dump
+  CI_TYPE_TRANSPARENT = 31,     // "Transparent": raw blocks
+  CI_TYPE_WPF = 32,             // "Wpf"
+  CI_TYPE_BMP = 33,             // "Bmp": Windows bitmap
+  CI_TYPE_RIF = 34,             // "Rif": tiled CALS (type 2, or type 1 by option)
+  CI_TYPE_HPGL_DRAWING = 35,    // "Hpgl": a plotter drawing, named only
+  CI_TYPE_JPEG = 36,            // "JPEG"
+  CI_TYPE_JEDMICS = 37,         // "JEDMICS"
+  CI_TYPE_HPGL_PLOTTER = 48,    // "Hpgl": the pen plotter writer
+  CI_TYPE_PCL = 49,             // "Pcl"
+  CI_TYPE_GRAPHTEC = 50,        // "Graphtec"
+  CI_TYPE_VERSATEC = 51,        // "Versatec"
+  CI_TYPE_LTX = 52,             // "Ltx"
+  CI_TYPE_CCRF = 53,            // "Ccrf"
+  CI_TYPE_JDL = 54,             // "Jdl"
+  CI_TYPE_SCANMATE = 55,        // "ScanMate"
+  CI_TYPE_ATLANTEC = 56,        // "Atlantec"
+  CI_TYPE_ZMKP = 57,            // "Zmkp"
+  CI_TYPE_OCE = 58,             // "Oc\x82"
+  CI_TYPE_RTL = 59,             // "Rtl"
+  CI_TYPE_TIFF_PRINT = 60,      // "TiffPrint"
+  CI_TYPE_WINMAC = 61,          // "WinMac": takes every line, writes nothing
+  CI_TYPE_CALS_PLOT = 62,       // "CalsPlot"
+  CI_TYPE_RLC_ZMK = 63,         // "RLC": ".zmk" files
+  CI_TYPE_XEROX_150 = 64,       // "Xerox150"
+  CI_TYPE_XEROX_XPRESS = 65,    // "XeroxXpress"
+  CI_TYPE_ROT = 69,             // "Rot": the rotation spool
+  CI_TYPE_ASCII = 80,           // "Ascii"
+  // Not a row: the option block of the words common to the print writers
+  // (word 0 the scale in ten-thousandths).
+  CI_TYPE_PRINT_COMMON = 256,
+};
+
+// Modes of a channel (o_i.mode) and the handle each gives (o_i.handle).
+enum : int32_t {
+  CI_MODE_READ = 1,
+  CI_MODE_WRITE = 2,
+  CI_HANDLE_READ = 1,
+  CI_HANDLE_WRITE = 2,
+};
+
+// Sink kinds of the output (o_i.sink and the sink calls).
+enum ci_sink_kind : int32_t {
+  CI_SINK_FILE = 0,
+  CI_SINK_QUEUE = 2,    // a printer queue of the spooler, as a raw document
+  CI_SINK_SCSI = 5,     // a SCSI printer
+};
+
+// Image classes of a read image (o_i.image_class).
+enum : int32_t {
+  CI_CLASS_GREY = 0,
+  CI_CLASS_BILEVEL = 1,
+  CI_CLASS_COLOUR = 2,
 };
 
 // Pixel kinds, bilevel forms and palette kinds of a descriptor.
@@ -71,17 +161,17 @@ struct ci_pixdesc {
 // Open request of a channel and, for reading, its result.
 struct o_i {
   const char* path;      // file name, or printer name for the queue and SCSI sinks
-  int32_t type;          // format type code, 0 to 80
-  int32_t mode;          // 1 read, 2 write
-  int32_t sink;          // 0 file, 2 printer queue, 5 SCSI printer (0 for reading)
-  int32_t rotation;      // handed to the rotation spool writer (type 69)
-  int32_t handle;        // out: 1 or 2
+  int32_t type;          // format type code (CI_TYPE_...), 0 to 80
+  int32_t mode;          // CI_MODE_READ or CI_MODE_WRITE
+  int32_t sink;          // CI_SINK_... (CI_SINK_FILE for reading); see ci_open
+  int32_t rotation;      // handed to the rotation spool writer (CI_TYPE_ROT)
+  int32_t handle;        // out: CI_HANDLE_READ or CI_HANDLE_WRITE
   int32_t error;         // out: 0 or an error code
   int32_t width;         // pixels (reading: from the reader)
   int32_t height;        // lines (writing: the lines that will come)
   int32_t resolution;    // dots per inch (reading: 300 when the file states none)
   int32_t res_known;     // 1 when the file states a resolution
-  int32_t image_class;   // reading: 0 grey, 1 bilevel, 2 colour
+  int32_t image_class;   // reading: CI_CLASS_...
   int64_t file_length;   // reading: bytes
   ci_pixdesc pixdesc;    // reading: the image's descriptor with its palette
 };
@@ -150,13 +240,20 @@ using ci_ctrl_options = ci_ctrl;
 
 // The two words of a format table row.
 struct ci_flags {
-  int32_t kinds;  // pixel kinds the writer accepts: 1 bilevel, 2 grey, 4 colour
-  int32_t forms;  // bilevel forms: 1 packed, 2 run-length
+  int32_t kinds;  // pixel kinds the writer accepts: CI_KIND_BILEVEL, _GREY, _COLOUR bits
+  int32_t forms;  // bilevel forms: CI_FORM_PACKED, CI_FORM_RUNS bits
 };
 
 // ---------------------------------------------------------------------------
 // Channels.
 
+// Opens the channel of request->mode: 1 with request->handle set, or 0 with
+// request->error. The writers that go back in their output (to complete
+// their header, to turn their rows or to read their file back: PCX, DXF,
+// DXB, Sun raster, BMP, JPEG, CALS, GTX and tiled CALS) write to files only;
+// on a printer queue or a SCSI printer, or inside a printer output that a
+// job-control header opened, their channel is refused with ci_err(CI_E_SEEK)
+// before the printer is opened.
 RASTRA_API int ci_open(o_i* request);
 RASTRA_API int ci_read(ci_rline* line);
 RASTRA_API int ci_write(ci_line* line);
@@ -210,8 +307,8 @@ RASTRA_API std::FILE* ci_tmpfile(char* name, int capacity);
 RASTRA_API void ci_tmpclose(std::FILE* file, char* name);
 
 // ---------------------------------------------------------------------------
-// Output sink. Kinds: 0 file, 2 printer queue, 5 SCSI printer; the stream is
-// null for kinds 2 and 5.
+// Output sink. Kinds: CI_SINK_...; the stream is null for the printer queue
+// and the SCSI printer. channelMode is the channel's CI_MODE_....
 
 RASTRA_API std::FILE* ci_sink_open(const char* path, const char* modeText, int kind, int channelMode);
 RASTRA_API int ci_sink_close(std::FILE* stream, int kind, int channelMode);

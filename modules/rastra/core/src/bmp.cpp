@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ci_dispatch.h"
 #include "raster_bytes.h"
 
 CI_MODULE_ID("bmp.cpp 1.0");
@@ -167,7 +168,7 @@ int bmp_write(ci_io* io) {
   if (line.length <= 0) return Complete(io);
   if (chan->lines_done >= 2147483647) return ci_err(CI_E_MAX_LINES);
   if (chan->lines_done <= 0) {
-    const int32_t* words = ci_options(33);
+    const int32_t* words = ci_options(CI_TYPE_BMP);
     w.top_down = words && words[2] != 0;
     w.resolution = line.resolution;
     w.start = ftello(f);

@@ -144,7 +144,7 @@ void bmpfr_info(o_i* request) {
   }
   request->width = r.width;
   request->height = Rows(r);
-  request->image_class = r.bits == 1 ? 1 : (r.is_grey && r.bits <= 8) ? 0 : 2;
+  request->image_class = r.bits == 1 ? CI_CLASS_BILEVEL : (r.is_grey && r.bits <= 8) ? CI_CLASS_GREY : CI_CLASS_COLOUR;
   Describe(request->pixdesc, r, true);
 }
 

@@ -1,8 +1,8 @@
-// Windows bitmap reader (format type 33): uncompressed bitmaps of 1, 4, 8
+// Windows bitmap reader (CI_TYPE_BMP): uncompressed bitmaps of 1, 4, 8
 // and 24 bits a pixel, delivered from the top of the image down.
 #pragma once
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 
 // Parses the file and information headers and the palette; the bytes read,
 // or core error 8 for a bitmap header with impossible sizes.

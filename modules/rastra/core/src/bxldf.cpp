@@ -1,4 +1,4 @@
-// The debug dump writer (type 30, "bxd"): records of a tag byte, a 4-byte
+// The debug dump writer (CI_TYPE_BXL_DEBUG, "bxd"): records of a tag byte, a 4-byte
 // little-endian length and the data, that keep every line as the core held
 // it, so that reading the file back gives the same lines byte for byte.
 // Header records "D" (resolution), "W" (width), "H" (expected lines), "E";
@@ -7,7 +7,9 @@
 #include <climits>
 #include <cstring>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
+#include "ci_dispatch.h"
+#include "rastra_im.h"
 
 CI_MODULE_ID("bxldf.cpp 1.0");
 

@@ -6,7 +6,9 @@
 #include <utility>
 #include <new>
 
+#include "ci_channel.h"
 #include "grp4.h"
+#include "rastra_im.h"
 
 CI_MODULE_ID("ccitt 02.05");
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "ci_internal.h"
+#include "rastra_ci.h"
 
 // Tile width and height (defaults 256, 256), coding type (1 one-dimensional,
 // 2 two-dimensional; default 2), tiled mode (default 0), K: lines per block

@@ -1,8 +1,8 @@
-// The channel layer: handle 1 reads an image line by line, handle 2 writes
-// one. It checks handles, opens and closes the channel's byte stream through
-// the output sink, lets the dispatcher call the reader or writer of the
-// channel's format type code, converts each written line to a pixel kind the
-// writer accepts, and applies the read-side filters.
+// The channel layer: the reading handle reads an image line by line, the
+// writing handle writes one. It checks handles, opens and closes the
+// channel's byte stream through the output sink, lets the dispatcher call the
+// reader or writer of the channel's format type code, converts each written
+// line to a pixel kind the writer accepts, and applies the read-side filters.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +11,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
+#include "ci_dispatch.h"
+#include "ci_sinks.h"
+#include "rastra_im.h"
 
 CI_MODULE_ID("ci.cpp 1.0");
 
@@ -64,7 +67,7 @@ int Rotate(ci_rline* line, int result, int angle, int rows) {
 }  // namespace
 
 ci_chan* ci_channel(int handle) {
-  if (handle != 1 && handle != 2) return nullptr;
+  if (handle != CI_HANDLE_READ && handle != CI_HANDLE_WRITE) return nullptr;
   ci_chan& chan = g_chans[handle - 1];
   return chan.req.handle == handle ? &chan : nullptr;
 }
@@ -81,7 +84,7 @@ const ci_pixdesc& ci_last_read_desc() { return g_last_read; }
 int ci_open(o_i* req) {
   if (!req) return 0;
   const int mode = req->mode;
-  if (mode != 1 && mode != 2) {
+  if (mode != CI_MODE_READ && mode != CI_MODE_WRITE) {
     req->error = EINVAL;
     return 0;
   }
@@ -95,51 +98,63 @@ int ci_open(o_i* req) {
     return 0;
   }
   std::FILE* stream = nullptr;
-  int kind = 0;
-  if (mode == 2) {
+  int kind = CI_SINK_FILE;
+  if (mode == CI_MODE_WRITE) {
     kind = req->sink;
     if (!ci_sink_kind_valid(kind)) {
       req->error = EINVAL;
       return 0;
     }
+    // A writer that goes back in its output cannot write to a printer: it is
+    // refused before the printer is opened, so that no job is started.
+    if (ci_call_writer_needs_file(req->type) && !ci_sink_is_file(kind)) {
+      req->error = ci_err(CI_E_SEEK);
+      return 0;
+    }
     ci_abort_flag.store(0);
     errno = 0;
-    stream = ci_sink_open(req->path, "w+b", kind, 2);
-    if (!stream && kind == 0) {
-      req->error = errno ? errno : EIO;
+    const int nesting = ci_output_state().nesting;
+    stream = ci_sink_open(req->path, "w+b", kind, CI_MODE_WRITE);
+    if (!stream && kind == CI_SINK_FILE) {
+      const int error = errno ? errno : EIO;
+      // Within an open printer output the channel was nested into it: it
+      // leaves it again, so that the output closes with its own last close.
+      if (ci_output_state().nesting > nesting) ci_sink_close(stream, kind, CI_MODE_WRITE);
+      req->error = error;
       return 0;
     }
   } else {
-    req->sink = 0;
+    req->sink = CI_SINK_FILE;
     if (access(req->path, F_OK) != 0) {
       req->error = errno;
       return 0;
     }
-    stream = ci_sink_open(req->path, "rb", 0, 1);
+    stream = ci_sink_open(req->path, "rb", CI_SINK_FILE, CI_MODE_READ);
     if (!stream) {
       req->error = errno ? errno : EIO;
       return 0;
     }
   }
   auto fail = [&](int error) {
-    if (mode == 1) ci_call_free(req->type);
+    if (mode == CI_MODE_READ) ci_call_free(req->type);
     ci_sink_close(stream, kind, mode);
     req->error = error;
     return 0;
   };
-  if (kind == 0 && stream && std::setvbuf(stream, nullptr, _IOFBF, kStreamBuffer) != 0) return fail(ci_err(CI_E_FILE_BUFFER));
+  if (kind == CI_SINK_FILE && stream && std::setvbuf(stream, nullptr, _IOFBF, kStreamBuffer) != 0)
+    return fail(ci_err(CI_E_FILE_BUFFER));
   int64_t header = 0;
-  if (mode == 1) {
+  if (mode == CI_MODE_READ) {
     struct stat st;
     if (fstat(fileno(stream), &st) != 0 || st.st_size <= 0) {
-      ci_sink_close(stream, 0, 1);
+      ci_sink_close(stream, CI_SINK_FILE, CI_MODE_READ);
       req->error = ci_err(CI_E_EMPTY);
       return 0;
     }
     req->file_length = st.st_size;
     const int parsed = ci_call_info(stream, req, 0);
     if (parsed < 0) {
-      ci_sink_close(stream, 0, 1);
+      ci_sink_close(stream, CI_SINK_FILE, CI_MODE_READ);
       req->error = parsed;
       return 0;
     }
@@ -147,7 +162,7 @@ int ci_open(o_i* req) {
   }
   ClearSlots(chan);
   req->error = 0;
-  req->handle = mode;
+  req->handle = mode == CI_MODE_READ ? CI_HANDLE_READ : CI_HANDLE_WRITE;
   chan.req = *req;
   chan.path = req->path;
   chan.req.path = chan.path.c_str();
@@ -162,14 +177,15 @@ int ci_open(o_i* req) {
 int ci_read(ci_rline* line) {
   if (!line) return 0;
   ci_chan* chan = ci_channel(line->handle);
-  if (!chan || line->handle != 1) {
+  if (!chan || line->handle != CI_HANDLE_READ) {
     line->error = BadHandle();
     return 0;
   }
   line->pixdesc.kind = line->pixdesc.form = line->pixdesc.palkind = 0;
   line->length = 0;
   int32_t* opt = chan->options;
-  if (chan->req.type == 31) opt[CI_OPT_SPECKLE_LEVEL] = opt[CI_OPT_SPECKLE_PARAM] = opt[CI_OPT_ROTATION] = 0;
+  if (chan->req.type == CI_TYPE_TRANSPARENT)
+    opt[CI_OPT_SPECKLE_LEVEL] = opt[CI_OPT_SPECKLE_PARAM] = opt[CI_OPT_ROTATION] = 0;
   ci_io io;
   io.rline = line;
   io.chan = chan;
@@ -275,7 +291,7 @@ int WriteLine(ci_line* line, ci_chan* chan) {
 int ci_write(ci_line* line) {
   if (!line) return 0;
   ci_chan* chan = ci_channel(line->handle);
-  if (!chan || line->handle != 2) {
+  if (!chan || line->handle != CI_HANDLE_WRITE) {
     line->error = BadHandle();
     return 0;
   }
@@ -296,7 +312,7 @@ int ci_write(ci_line* line) {
 
 int ci_rewind(int handle) {
   ci_chan* chan = ci_channel(handle);
-  if (!chan || handle != 1) return BadHandle();
+  if (!chan || handle != CI_HANDLE_READ) return BadHandle();
   fseeko(chan->stream, 0, SEEK_SET);
   const int parsed = ci_call_open(chan->req.type, chan->stream);
   chan->lines_done = 0;
@@ -307,13 +323,13 @@ int ci_rewind(int handle) {
 
 int ci_seek(int handle, int target, int whence) {
   ci_chan* chan = ci_channel(handle);
-  if (!chan || handle != 1) return BadHandle();
+  if (!chan || handle != CI_HANDLE_READ) return BadHandle();
   if (target < 0) return ci_err(CI_E_SEEK);
   int64_t line;
   switch (whence) {
-    case 0: line = target; break;
-    case 1: line = int64_t{chan->lines_done} + target; break;
-    case 2: line = int64_t{chan->req.height} + target; break;
+    case SEEK_SET: line = target; break;
+    case SEEK_CUR: line = int64_t{chan->lines_done} + target; break;
+    case SEEK_END: line = int64_t{chan->req.height} + target; break;
     default: return ci_err(CI_E_SEEK);
   }
   if (line < 0 || line > INT32_MAX) return ci_err(CI_E_SEEK);
@@ -339,17 +355,17 @@ int ci_seek(int handle, int target, int whence) {
 int ci_close(int handle) {
   ci_chan* chan = ci_channel(handle);
   if (!chan) return BadHandle();
-  if (handle == 1) {
+  if (handle == CI_HANDLE_READ) {
     ci_call_free(chan->req.type);
     im_filters_close(255);
-    ci_sink_close(chan->stream, 0, 1);
+    ci_sink_close(chan->stream, CI_SINK_FILE, CI_MODE_READ);
     FreeEntry(*chan);
     return 0;
   }
   int result = 0;
   if (chan->lines_done > 0) {
     ci_line last{};
-    last.handle = 2;
+    last.handle = CI_HANDLE_WRITE;
     last.resolution = chan->req.resolution;
     ci_io io;
     io.line = &last;
@@ -357,13 +373,13 @@ int ci_close(int handle) {
     result = ci_call_write(&io);
   }
   ci_abort_flag.store(0);
-  ci_sink_close(chan->stream, chan->req.sink, 2);
+  ci_sink_close(chan->stream, chan->req.sink, CI_MODE_WRITE);
   FreeEntry(*chan);
   return result;
 }
 
 void ci_set_lines(int lines) {
-  if (ci_chan* chan = ci_channel(2)) chan->req.height = lines;
+  if (ci_chan* chan = ci_channel(CI_HANDLE_WRITE)) chan->req.height = lines;
 }
 
 int ci_chan_options(int handle, int set, int32_t words[9]) {
@@ -380,9 +396,9 @@ int ci_copy_line(ci_rline* in, ci_line* out) {
   if (!in || !out || in->handle <= 0 || out->handle <= 0) return BadHandle();
   ci_chan* inChan = ci_channel(in->handle);
   ci_chan* outChan = ci_channel(out->handle);
-  if (!inChan || !outChan || in->handle != 1 || out->handle != 2) return BadHandle();
+  if (!inChan || !outChan || in->handle != CI_HANDLE_READ || out->handle != CI_HANDLE_WRITE) return BadHandle();
   if (outChan->lines_done == 0) {
-    if (outChan->req.type == 69) ci_rotmem_flag = 1;
+    if (outChan->req.type == CI_TYPE_ROT) ci_rotmem_flag = 1;
     const int32_t* opt = inChan->options;
     outChan->req.width = opt[CI_OPT_CROP_RIGHT] != 0 ? opt[CI_OPT_CROP_RIGHT] - opt[CI_OPT_CROP_LEFT]
                                                      : inChan->req.width - opt[CI_OPT_CROP_LEFT];
@@ -415,14 +431,14 @@ int ci_job_status(int handle, int64_t words[4]) {
   if (!chan || !words) return 2;
   const o_i& req = chan->req;
   int64_t consumed = chan->position;
-  if (req.type == 33) consumed = std::max<int64_t>(req.file_length - chan->position, 1);
+  if (req.type == CI_TYPE_BMP) consumed = std::max<int64_t>(req.file_length - chan->position, 1);
   words[0] = consumed;
   words[1] = chan->lines_done;
-  words[2] = (handle == 1 && req.file_length > 0) ? consumed * 100 / req.file_length : 0;
+  words[2] = (handle == CI_HANDLE_READ && req.file_length > 0) ? consumed * 100 / req.file_length : 0;
   int64_t numerator = 1, denominator = 1;
   switch (req.image_class) {
-    case 1: denominator = 8; break;
-    case 2: numerator = 3; break;
+    case CI_CLASS_BILEVEL: denominator = 8; break;
+    case CI_CLASS_COLOUR: numerator = 3; break;
     default: break;
   }
   const int64_t raw = int64_t{req.width} * chan->lines_done * numerator / denominator;

@@ -4,7 +4,9 @@
 // type code per step; a format module adds its case lines here.
 #include <cstring>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
+#include "ci_dispatch.h"
+#include "rastra_im.h"
 // Raster and trace formats: JPEG, BMP, PCX, Sun raster, DXB, DXF, HRF, SCN.
 #include "bmp.h"
 #include "bmpfr.h"
@@ -42,7 +44,7 @@ const ci_standin* g_standins[ci_type_count] = {};
 
 const ci_standin* StandIn(int type) { return type >= 0 && type < ci_type_count ? g_standins[type] : nullptr; }
 
-// Type 31 has no reader entries: its lines are raw blocks of the stream.
+// The transparent type has no reader entries: its lines are raw blocks of the stream.
 int TransparentLine(ci_io* io) {
   ci_rline* line = io->rline;
   const int room = line->capacity < kTransparentBlock ? line->capacity : kTransparentBlock;
@@ -65,29 +67,29 @@ void ci_call_standin(int type, const ci_standin* family) {
 int ci_call_open(int type, std::FILE* stream) {
   if (const ci_standin* s = StandIn(type); s && s->open) return s->open(stream);
   switch (type) {
-    case 31: return 0;
-    case 0: return pcxfr_open(stream);
-    case 5: {
+    case CI_TYPE_TRANSPARENT: return 0;
+    case CI_TYPE_PCX: return pcxfr_open(stream);
+    case CI_TYPE_SCN: {
       // The header, then the copy of the line table.
       const int opened = scnfr_open(stream);
       if (opened < 0) return opened;
       const int indexed = scnfr_index(stream);
       return indexed < 0 ? indexed : opened;
     }
-    case 9: return dxffr_open(stream);
-    case 10: return dxbfr_open(stream);
-    case 12: return hrffr_open(stream);
-    case 29: return sunrasfr_open(stream);
-    case 33: return bmpfr_open(stream);
-    case 36: return jpegfr_open(stream);
-    case 11: return grp4fr_open(stream);
-    case 6:
-    case 22:
-    case 24: return gtxfr_open(stream);
-    case 34: return riffr_open(stream);
-    case 17:
-    case 21:
-    case 23: {
+    case CI_TYPE_DXF: return dxffr_open(stream);
+    case CI_TYPE_DXB: return dxbfr_open(stream);
+    case CI_TYPE_HRF: return hrffr_open(stream);
+    case CI_TYPE_RAS: return sunrasfr_open(stream);
+    case CI_TYPE_BMP: return bmpfr_open(stream);
+    case CI_TYPE_JPEG: return jpegfr_open(stream);
+    case CI_TYPE_CAL: return grp4fr_open(stream);
+    case CI_TYPE_RNL:
+    case CI_TYPE_GTX_G4:
+    case CI_TYPE_GTX_G3: return gtxfr_open(stream);
+    case CI_TYPE_RIF: return riffr_open(stream);
+    case CI_TYPE_GR4:
+    case CI_TYPE_TIFF:
+    case CI_TYPE_TIFF_WW: {
       // The header, then the copy of the strip tables.
       const int opened = tiffr_open(stream);
       if (opened < 0) return opened;
@@ -101,23 +103,23 @@ int ci_call_open(int type, std::FILE* stream) {
 int ci_call_valid(int type) {
   if (const ci_standin* s = StandIn(type); s && s->valid) return s->valid();
   switch (type) {
-    case 31: return 1;
-    case 0: return pcxfr_valid();
-    case 5: return scnfr_valid();
-    case 9: return dxffr_valid();
-    case 10: return dxbfr_valid();
-    case 12: return hrffr_valid();
-    case 29: return sunrasfr_valid();
-    case 33: return bmpfr_valid();
-    case 36: return jpegfr_valid();
-    case 11: return grp4fr_valid();
-    case 6:
-    case 22:
-    case 24: return gtxfr_valid();
-    case 34: return riffr_valid();
-    case 17:
-    case 21:
-    case 23: return tiffr_valid();
+    case CI_TYPE_TRANSPARENT: return 1;
+    case CI_TYPE_PCX: return pcxfr_valid();
+    case CI_TYPE_SCN: return scnfr_valid();
+    case CI_TYPE_DXF: return dxffr_valid();
+    case CI_TYPE_DXB: return dxbfr_valid();
+    case CI_TYPE_HRF: return hrffr_valid();
+    case CI_TYPE_RAS: return sunrasfr_valid();
+    case CI_TYPE_BMP: return bmpfr_valid();
+    case CI_TYPE_JPEG: return jpegfr_valid();
+    case CI_TYPE_CAL: return grp4fr_valid();
+    case CI_TYPE_RNL:
+    case CI_TYPE_GTX_G4:
+    case CI_TYPE_GTX_G3: return gtxfr_valid();
+    case CI_TYPE_RIF: return riffr_valid();
+    case CI_TYPE_GR4:
+    case CI_TYPE_TIFF:
+    case CI_TYPE_TIFF_WW: return tiffr_valid();
     default: return 0;
   }
 }
@@ -138,23 +140,23 @@ void CallInfo(int type, o_i* request) {
     return;
   }
   switch (type) {
-    case 0: pcxfr_info(request); break;
-    case 5: scnfr_info(request); break;
-    case 9: dxffr_info(request); break;
-    case 10: dxbfr_info(request); break;
-    case 12: hrffr_info(request); break;
-    case 29: sunrasfr_info(request); break;
-    case 33: bmpfr_info(request); break;
-    case 36: jpegfr_info(request); break;
-    case 11: grp4fr_info(request); break;
-    case 6:
-    case 22:
-    case 24: gtxfr_info(request); break;
-    case 34: riffr_info(request); break;
-    case 17:
-    case 21:
-    case 23: tiffr_info(request); break;
-    default: break;  // type 31 has none: the request keeps the caller's values
+    case CI_TYPE_PCX: pcxfr_info(request); break;
+    case CI_TYPE_SCN: scnfr_info(request); break;
+    case CI_TYPE_DXF: dxffr_info(request); break;
+    case CI_TYPE_DXB: dxbfr_info(request); break;
+    case CI_TYPE_HRF: hrffr_info(request); break;
+    case CI_TYPE_RAS: sunrasfr_info(request); break;
+    case CI_TYPE_BMP: bmpfr_info(request); break;
+    case CI_TYPE_JPEG: jpegfr_info(request); break;
+    case CI_TYPE_CAL: grp4fr_info(request); break;
+    case CI_TYPE_RNL:
+    case CI_TYPE_GTX_G4:
+    case CI_TYPE_GTX_G3: gtxfr_info(request); break;
+    case CI_TYPE_RIF: riffr_info(request); break;
+    case CI_TYPE_GR4:
+    case CI_TYPE_TIFF:
+    case CI_TYPE_TIFF_WW: tiffr_info(request); break;
+    default: break;  // the transparent type has none: the request keeps the caller's values
   }
 }
 
@@ -181,21 +183,21 @@ void ci_call_free(int type) {
     return;
   }
   switch (type) {
-    case 0: pcxfr_free(); break;
-    case 5: scnfr_free(); break;
-    case 9: dxffr_free(); break;
-    case 10: dxbfr_free(); break;
-    case 12: hrffr_free(); break;
-    case 29: sunrasfr_free(); break;
-    case 36: jpegfr_free(); break;
-    case 11: grp4fr_free(); break;
-    case 6:
-    case 22:
-    case 24: gtxfr_free(); break;
-    case 34: riffr_free(); break;
-    case 17:
-    case 21:
-    case 23: tiffr_free(); break;
+    case CI_TYPE_PCX: pcxfr_free(); break;
+    case CI_TYPE_SCN: scnfr_free(); break;
+    case CI_TYPE_DXF: dxffr_free(); break;
+    case CI_TYPE_DXB: dxbfr_free(); break;
+    case CI_TYPE_HRF: hrffr_free(); break;
+    case CI_TYPE_RAS: sunrasfr_free(); break;
+    case CI_TYPE_JPEG: jpegfr_free(); break;
+    case CI_TYPE_CAL: grp4fr_free(); break;
+    case CI_TYPE_RNL:
+    case CI_TYPE_GTX_G4:
+    case CI_TYPE_GTX_G3: gtxfr_free(); break;
+    case CI_TYPE_RIF: riffr_free(); break;
+    case CI_TYPE_GR4:
+    case CI_TYPE_TIFF:
+    case CI_TYPE_TIFF_WW: tiffr_free(); break;
     default: break;
   }
 }
@@ -205,23 +207,23 @@ namespace {
 int CallLine(int type, ci_io* io) {
   if (const ci_standin* s = StandIn(type); s && s->line) return s->line(io);
   switch (type) {
-    case 31: return TransparentLine(io);
-    case 0: return pcxfr_line(io, 0);
-    case 5: return scnfr_line(io);
-    case 9: return dxffr_line(io);
-    case 10: return dxbfr_line(io);
-    case 12: return hrffr_line(io, 0);
-    case 29: return sunrasfr_line(io);
-    case 33: return bmpfr_line(io, 0);
-    case 36: return jpegfr_line(io);
-    case 11: return grp4fr_line(io);
-    case 6:
-    case 22:
-    case 24: return gtxfr_line(io);
-    case 34: return riffr_line(io);
-    case 17:
-    case 21:
-    case 23: return tiffr_line(io);
+    case CI_TYPE_TRANSPARENT: return TransparentLine(io);
+    case CI_TYPE_PCX: return pcxfr_line(io, 0);
+    case CI_TYPE_SCN: return scnfr_line(io);
+    case CI_TYPE_DXF: return dxffr_line(io);
+    case CI_TYPE_DXB: return dxbfr_line(io);
+    case CI_TYPE_HRF: return hrffr_line(io, 0);
+    case CI_TYPE_RAS: return sunrasfr_line(io);
+    case CI_TYPE_BMP: return bmpfr_line(io, 0);
+    case CI_TYPE_JPEG: return jpegfr_line(io);
+    case CI_TYPE_CAL: return grp4fr_line(io);
+    case CI_TYPE_RNL:
+    case CI_TYPE_GTX_G4:
+    case CI_TYPE_GTX_G3: return gtxfr_line(io);
+    case CI_TYPE_RIF: return riffr_line(io);
+    case CI_TYPE_GR4:
+    case CI_TYPE_TIFF:
+    case CI_TYPE_TIFF_WW: return tiffr_line(io);
     default:
       io->rline->pixdesc.kind = CI_KIND_NONE;
       io->rline->pixdesc.form = 0;
@@ -234,22 +236,22 @@ int CallLine(int type, ci_io* io) {
 int CallSeek(int type, ci_io* io, int linesDone, int target) {
   if (const ci_standin* s = StandIn(type); s && s->seek) return s->seek(io, linesDone, target);
   switch (type) {
-    case 0: return pcxfr_seek(io, linesDone, target);
-    case 5: return scnfr_seek(io, linesDone, target);
-    case 9: return dxffr_seek(io, linesDone, target);
-    case 10: return dxbfr_seek(io, linesDone, target);
-    case 12: return hrffr_seek(io, linesDone, target);
-    case 29: return sunrasfr_seek(io, linesDone, target);
-    case 33: return bmpfr_seek(io, linesDone, target);
-    case 36: return jpegfr_seek(io, linesDone, target);
-    case 11: return grp4fr_seek(io, linesDone, target);
-    case 6:
-    case 22:
-    case 24: return gtxfr_seek(io, linesDone, target);
-    case 34: return riffr_seek(io, linesDone, target);
-    case 17:
-    case 21:
-    case 23: return tiffr_seek(io, linesDone, target);
+    case CI_TYPE_PCX: return pcxfr_seek(io, linesDone, target);
+    case CI_TYPE_SCN: return scnfr_seek(io, linesDone, target);
+    case CI_TYPE_DXF: return dxffr_seek(io, linesDone, target);
+    case CI_TYPE_DXB: return dxbfr_seek(io, linesDone, target);
+    case CI_TYPE_HRF: return hrffr_seek(io, linesDone, target);
+    case CI_TYPE_RAS: return sunrasfr_seek(io, linesDone, target);
+    case CI_TYPE_BMP: return bmpfr_seek(io, linesDone, target);
+    case CI_TYPE_JPEG: return jpegfr_seek(io, linesDone, target);
+    case CI_TYPE_CAL: return grp4fr_seek(io, linesDone, target);
+    case CI_TYPE_RNL:
+    case CI_TYPE_GTX_G4:
+    case CI_TYPE_GTX_G3: return gtxfr_seek(io, linesDone, target);
+    case CI_TYPE_RIF: return riffr_seek(io, linesDone, target);
+    case CI_TYPE_GR4:
+    case CI_TYPE_TIFF:
+    case CI_TYPE_TIFF_WW: return tiffr_seek(io, linesDone, target);
     default: return ci_err(CI_E_FORMAT);
   }
 }
@@ -306,15 +308,33 @@ int ci_call_seek(ci_io* io, int target) {
 bool ci_call_writer_reads_only(int type) {
   if (StandIn(type)) return false;
   switch (type) {
-    case 30:
-    case 61:
-    case 6:
-    case 11:
-    case 22:
-    case 24:
-    case 34:
-    case 21:
-    case 60: return true;
+    case CI_TYPE_BXL_DEBUG:
+    case CI_TYPE_WINMAC:
+    case CI_TYPE_RNL:
+    case CI_TYPE_CAL:
+    case CI_TYPE_GTX_G4:
+    case CI_TYPE_GTX_G3:
+    case CI_TYPE_RIF:
+    case CI_TYPE_TIFF:
+    case CI_TYPE_TIFF_PRINT: return true;
+    default: return false;
+  }
+}
+
+bool ci_call_writer_needs_file(int type) {
+  if (StandIn(type)) return false;
+  switch (type) {
+    case CI_TYPE_PCX:
+    case CI_TYPE_DXF:
+    case CI_TYPE_DXB:
+    case CI_TYPE_RAS:
+    case CI_TYPE_BMP:
+    case CI_TYPE_JPEG:
+    case CI_TYPE_CAL:
+    case CI_TYPE_RNL:
+    case CI_TYPE_GTX_G3:
+    case CI_TYPE_GTX_G4:
+    case CI_TYPE_RIF: return true;
     default: return false;
   }
 }
@@ -327,21 +347,21 @@ int ci_call_write(ci_io* io) {
     result = s->write(io, chan->req.height);
   } else {
     switch (type) {
-      case 30: result = bxldf_write(io, chan->req.height); break;
-      case 0: result = pcx_write(io); break;
-      case 9: result = dxf_write(io); break;
-      case 10: result = dxb_write(io); break;
-      case 29: result = sunras_write(io); break;
-      case 33: result = bmp_write(io); break;
-      case 36: result = jpeg_write(io, chan->req.height); break;
-      case 11: result = grp4_write(io); break;
-      case 6: result = gtx_write(io, 0); break;
-      case 24: result = gtx_write(io, 1); break;
-      case 22: result = gtx_write(io, 2); break;
-      case 34: result = rif_write(io); break;
-      case 21:
-      case 60: result = tiff_write(io, chan->req.height); break;
-      case 61:
+      case CI_TYPE_BXL_DEBUG: result = bxldf_write(io, chan->req.height); break;
+      case CI_TYPE_PCX: result = pcx_write(io); break;
+      case CI_TYPE_DXF: result = dxf_write(io); break;
+      case CI_TYPE_DXB: result = dxb_write(io); break;
+      case CI_TYPE_RAS: result = sunras_write(io); break;
+      case CI_TYPE_BMP: result = bmp_write(io); break;
+      case CI_TYPE_JPEG: result = jpeg_write(io, chan->req.height); break;
+      case CI_TYPE_CAL: result = grp4_write(io); break;
+      case CI_TYPE_RNL: result = gtx_write(io, 0); break;
+      case CI_TYPE_GTX_G3: result = gtx_write(io, 1); break;
+      case CI_TYPE_GTX_G4: result = gtx_write(io, 2); break;
+      case CI_TYPE_RIF: result = rif_write(io); break;
+      case CI_TYPE_TIFF:
+      case CI_TYPE_TIFF_PRINT: result = tiff_write(io, chan->req.height); break;
+      case CI_TYPE_WINMAC:
         // Accepts every line and writes nothing.
         result = (io->line->length > 0 || io->line->buffer) ? 1 : 0;
         break;
@@ -350,8 +370,7 @@ int ci_call_write(ci_io* io) {
   }
   if (result > 0) {
     chan->lines_done += 1;
-    const int kind = chan->req.sink;
-    if (kind != 1 && kind != 2 && kind != 5 && chan->stream) {
+    if (chan->req.sink == CI_SINK_FILE && chan->stream) {
       const off_t position = ftello(chan->stream);
       if (position >= 0) chan->position = position;
     }

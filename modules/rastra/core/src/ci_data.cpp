@@ -1,4 +1,4 @@
-// The format table (codes 0 to 80), the option words of every format driver,
+// The format table (codes 0 to 80, named CI_TYPE_... in rastra_ci.h), the option words of every format driver,
 // the recognition of a file's type code from its name and contents, and the
 // geometry queries of the plotter types.
 #include <strings.h>
@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
+#include "ci_dispatch.h"
 
 CI_MODULE_ID("ci_data.cpp 1.0");
 
@@ -88,8 +89,8 @@ constexpr Row kTable[ci_type_count] = {
     {"Ascii", ".*", "*.*", 0, 0},
 };
 
-// The words of row 21, which the TIFF options rewrite.
-ci_flags g_tiff_flags = {kTable[21].kinds, kTable[21].forms};
+// The words of the TIFF row, which the TIFF options rewrite.
+ci_flags g_tiff_flags = {kTable[CI_TYPE_TIFF].kinds, kTable[CI_TYPE_TIFF].forms};
 
 const Row& RowOf(int code) { return code >= 0 && code < ci_type_count ? kTable[code] : kEmpty; }
 
@@ -104,30 +105,30 @@ struct Store {
 };
 
 Store g_stores[] = {
-    {0, 1, {-1}, {}},                      // Pcx: forced pixel kind
-    {6, 1, {0}, {}},                       // Rnl, GtxG4, GtxG3: bit order (one set)
-    {9, 4, {0, 0, 4, 4}, {}},              // Dxf: layer, unit, speckle, error
-    {10, 4, {0, 0, 4, 4}, {}},             // Dxb
-    {11, 1, {0}, {}},                      // Cal: orientation
-    {21, 7, {512, 1, -1, 0, 256, 256, 0}, {}},  // Tiff
-    {29, 1, {2}, {}},                      // Ras: compression
-    {30, 1, {0}, {}},                      // BxlDebug: pad pixels
-    {33, 3, {0, -1, 0}, {}},               // Bmp
-    {34, 2, {0, 2}, {}},                   // Rif: orientation, CALS type
-    {36, 2, {100, 0}, {}},                 // JPEG: quality, smoothing
-    {48, 3, {0, 3, 5}, {}},                // Hpgl: model, paper
-    {49, 5, {5, 0, 0, 0, 300}, {}},        // Pcl
-    {50, 1, {0}, {}},                      // Graphtec
-    {51, 5, {-1, 1320, 0, 300, 1}, {}},    // Versatec
-    {52, 1, {0}, {}},                      // Ltx
-    {53, 3, {0, 400, 1}, {}},              // Ccrf
-    {54, 3, {0, 0, 0}, {}},                // Jdl
-    {57, 4, {0, 0, 0, 0}, {}},             // Zmkp
-    {58, 4, {832, 1807, 0, 406}, {}},      // Oce
-    {59, 5, {0, 0, 0, 0, 0}, {}},          // Rtl
-    {62, 3, {0, 1655, 400}, {}},           // CalsPlot
-    {65, 4, {360, 0, -1, 8}, {}},          // XeroxXpress: resolution, roll, position, mode
-    {256, 5, {10000, 127, 29, 59, 11}, {}},  // common print words (word 2 kept as 255 - value)
+    {CI_TYPE_PCX, 1, {-1}, {}},                      // forced pixel kind
+    {CI_TYPE_RNL, 1, {0}, {}},                       // bit order, for GtxG4 and GtxG3 too (one set)
+    {CI_TYPE_DXF, 4, {0, 0, 4, 4}, {}},              // layer, unit, speckle, error
+    {CI_TYPE_DXB, 4, {0, 0, 4, 4}, {}},
+    {CI_TYPE_CAL, 1, {0}, {}},                       // orientation
+    {CI_TYPE_TIFF, 7, {512, 1, -1, 0, 256, 256, 0}, {}},
+    {CI_TYPE_RAS, 1, {2}, {}},                       // compression
+    {CI_TYPE_BXL_DEBUG, 1, {0}, {}},                 // pad pixels
+    {CI_TYPE_BMP, 3, {0, -1, 0}, {}},
+    {CI_TYPE_RIF, 2, {0, 2}, {}},                    // orientation, CALS type
+    {CI_TYPE_JPEG, 2, {100, 0}, {}},                 // quality, smoothing
+    {CI_TYPE_HPGL_PLOTTER, 3, {0, 3, 5}, {}},        // model, paper
+    {CI_TYPE_PCL, 5, {5, 0, 0, 0, 300}, {}},
+    {CI_TYPE_GRAPHTEC, 1, {0}, {}},
+    {CI_TYPE_VERSATEC, 5, {-1, 1320, 0, 300, 1}, {}},
+    {CI_TYPE_LTX, 1, {0}, {}},
+    {CI_TYPE_CCRF, 3, {0, 400, 1}, {}},
+    {CI_TYPE_JDL, 3, {0, 0, 0}, {}},
+    {CI_TYPE_ZMKP, 4, {0, 0, 0, 0}, {}},
+    {CI_TYPE_OCE, 4, {832, 1807, 0, 406}, {}},
+    {CI_TYPE_RTL, 5, {0, 0, 0, 0, 0}, {}},
+    {CI_TYPE_CALS_PLOT, 3, {0, 1655, 400}, {}},
+    {CI_TYPE_XEROX_XPRESS, 4, {360, 0, -1, 8}, {}},  // resolution, roll, position, mode
+    {CI_TYPE_PRINT_COMMON, 5, {10000, 127, 29, 59, 11}, {}},  // word 2 kept as 255 - value
 };
 
 struct StoresInit {
@@ -135,7 +136,7 @@ struct StoresInit {
 } g_stores_init;
 
 Store* StoreOf(int type) {
-  if (type == 22 || type == 24) type = 6;
+  if (type == CI_TYPE_GTX_G4 || type == CI_TYPE_GTX_G3) type = CI_TYPE_RNL;
   for (Store& s : g_stores)
     if (s.type == type) return &s;
   return nullptr;
@@ -145,7 +146,7 @@ Store* StoreOf(int type) {
 
 void ci_data_reset() {
   for (Store& s : g_stores) std::memcpy(s.words, s.initial, sizeof s.words);
-  g_tiff_flags = {kTable[21].kinds, kTable[21].forms};
+  g_tiff_flags = {kTable[CI_TYPE_TIFF].kinds, kTable[CI_TYPE_TIFF].forms};
 }
 
 int32_t* ci_options(int type) {
@@ -162,23 +163,25 @@ int ci_ioctl(int handle, int set, ci_ioctl_cmd* block) {
   (void)handle;
   if (!block) return -1;
   const int type = block->type;
-  if (type == 37 || type == 61) return 0;
+  if (type == CI_TYPE_JEDMICS || type == CI_TYPE_WINMAC) return 0;
   Store* s = StoreOf(type);
   if (!s) return -1;
   if (set) {
-    if (type == 21) {
+    if (type == CI_TYPE_TIFF) {
       block->words[4] &= ~0xF;
       block->words[5] &= ~0xF;
     }
     std::memcpy(s->words, block->words, sizeof(int32_t) * static_cast<size_t>(s->count));
-    if (type == 21) {
+    if (type == CI_TYPE_TIFF) {
       const int compression = s->words[1];
-      ci_type_set_flags(21, {compression == 1 || compression == 2 ? 1 : 7, 2});
+      const int32_t kinds = compression == 1 || compression == 2 ? CI_KIND_BILEVEL
+                                                                  : CI_KIND_BILEVEL | CI_KIND_GREY | CI_KIND_COLOUR;
+      ci_type_set_flags(CI_TYPE_TIFF, {kinds, CI_FORM_RUNS});
     }
-    if (type == 256) s->words[1] = 255 - s->words[1];
+    if (type == CI_TYPE_PRINT_COMMON) s->words[1] = 255 - s->words[1];
   } else {
     std::memcpy(block->words, s->words, sizeof(int32_t) * static_cast<size_t>(s->count));
-    if (type == 256) block->words[1] = 255 - s->words[1];
+    if (type == CI_TYPE_PRINT_COMMON) block->words[1] = 255 - s->words[1];
   }
   return 0;
 }
@@ -191,19 +194,26 @@ const char* ci_type_ext(int code) { return RowOf(code).ext; }
 const char* ci_type_pattern(int code) { return RowOf(code).pattern; }
 
 ci_flags ci_type_flags(int code) {
-  if (code == 21) return g_tiff_flags;
+  if (code == CI_TYPE_TIFF) return g_tiff_flags;
   const Row& row = RowOf(code);
   return {row.kinds, row.forms};
 }
 
 void ci_type_set_flags(int code, ci_flags flags) {
-  if (code == 21) g_tiff_flags = flags;
+  if (code == CI_TYPE_TIFF) g_tiff_flags = flags;
 }
 
 // ---------------------------------------------------------------------------
 // Recognition.
 
 namespace {
+
+// The rows that recognition looks at: the file formats, then the printer
+// languages.
+constexpr int kFirstFileRow = CI_TYPE_PCX;
+constexpr int kLastFileRow = CI_TYPE_JEDMICS;
+constexpr int kFirstPrinterRow = CI_TYPE_HPGL_PLOTTER;
+constexpr int kLastPrinterRow = CI_TYPE_XEROX_XPRESS;
 
 bool FileHasData(const char* path) {
   struct stat st;
@@ -228,7 +238,7 @@ int ci_probe_file(const char* path, int code) {
   std::fclose(stream);
   // The probe leaves the reader's parse behind; release it unless the
   // reading channel has that type open.
-  ci_chan* reading = ci_channel(1);
+  ci_chan* reading = ci_channel(CI_HANDLE_READ);
   if (!reading || reading->req.type != code) ci_call_free(code);
   return accepted;
 }
@@ -241,9 +251,9 @@ int ci_filetype(const char* path) {
     if (*p == '/' || *p == '\\') name = p + 1;
   const char* ext = std::strrchr(name, '.');
   if (!ext) return -1;
-  int code = MatchExtension(ext, 0, 37);
-  if (code < 0) code = MatchExtension(ext, 48, 65);
-  if (code < 0 && strncasecmp(ext, ".brw", 4) == 0) code = 11;
+  int code = MatchExtension(ext, kFirstFileRow, kLastFileRow);
+  if (code < 0) code = MatchExtension(ext, kFirstPrinterRow, kLastPrinterRow);
+  if (code < 0 && strncasecmp(ext, ".brw", 4) == 0) code = CI_TYPE_CAL;
   if (code < 0) return -1;
   if (FileHasData(path)) {
     auto firstAccepted = [&](std::initializer_list<int> codes) {
@@ -252,23 +262,35 @@ int ci_filetype(const char* path) {
       return -1;
     };
     int settled = -1;
-    if (code >= 1 && code <= 3) settled = firstAccepted({1, 2, 3});
-    else if (code == 4 || code == 28) settled = firstAccepted({28, 4});
-    else if (code == 11 || code == 34) settled = firstAccepted({11, 34});
+    if (code == CI_TYPE_IMG_CM || code == CI_TYPE_IMG_CC || code == CI_TYPE_IMG_GEM)
+      settled = firstAccepted({CI_TYPE_IMG_CM, CI_TYPE_IMG_CC, CI_TYPE_IMG_GEM});
+    else if (code == CI_TYPE_RLC || code == CI_TYPE_PRO_RLC)
+      settled = firstAccepted({CI_TYPE_PRO_RLC, CI_TYPE_RLC});
+    else if (code == CI_TYPE_CAL || code == CI_TYPE_RIF)
+      settled = firstAccepted({CI_TYPE_CAL, CI_TYPE_RIF});
     if (settled >= 0) code = settled;
   }
-  return code == 23 ? 21 : code;
+  return code == CI_TYPE_TIFF_WW ? CI_TYPE_TIFF : code;
 }
 
 int ci_recognize(const char* path) {
   const int byName = ci_filetype(path);
   if (byName >= 0 && ci_probe_file(path, byName)) return byName;
-  for (int code = 0; code <= 37; ++code) {
-    if (code == 4 || code == 5 || code == 8 || code == 9 || code == 16 || code == 19 || code == 20 || code == 31)
-      continue;
-    if (ci_probe_file(path, code)) return (code == 17 || code == 23) ? 21 : code;
+  for (int code = kFirstFileRow; code <= kLastFileRow; ++code) {
+    switch (code) {
+      case CI_TYPE_RLC:
+      case CI_TYPE_SCN:
+      case CI_TYPE_CUT:
+      case CI_TYPE_DXF:
+      case CI_TYPE_VIF:
+      case CI_TYPE_RST:
+      case CI_TYPE_IGS:
+      case CI_TYPE_TRANSPARENT: continue;  // recognised by name only
+      default: break;
+    }
+    if (ci_probe_file(path, code)) return (code == CI_TYPE_GR4 || code == CI_TYPE_TIFF_WW) ? CI_TYPE_TIFF : code;
   }
-  for (int code = 48; code <= 65; ++code)
+  for (int code = kFirstPrinterRow; code <= kLastPrinterRow; ++code)
     if (ci_probe_file(path, code)) return code;
   return -1;
 }
@@ -291,16 +313,16 @@ int ci_plot_fit(int code, int width, int height) {
   if (width <= 0 || height <= 0) return 10000;
   int64_t fit = 10000;
   switch (code) {
-    case 48: {
-      const int model = Word(48, 0);
-      const int paper = Word(48, 1);
+    case CI_TYPE_HPGL_PLOTTER: {
+      const int model = Word(CI_TYPE_HPGL_PLOTTER, 0);
+      const int paper = Word(CI_TYPE_HPGL_PLOTTER, 1);
       if (model == 0 && paper == 0) fit = Fit(110360000, 80870000, width, height);
       else if (model == 0 && paper == 1) fit = Fit(167350000, 110360000, width, height);
       else if ((model == 1 || model == 2) && paper == 0) fit = Fit(103000000, 76500000, width, height);
       break;
     }
-    case 49:
-      switch (Word(49, 0)) {
+    case CI_TYPE_PCL:
+      switch (Word(CI_TYPE_PCL, 0)) {
         case 0:
         case 5: fit = Fit(33890000, 23380000, width, height); break;
         case 1:
@@ -308,28 +330,28 @@ int ci_plot_fit(int code, int width, int height) {
         default: break;
       }
       break;
-    case 50: {
+    case CI_TYPE_GRAPHTEC: {
       static const int64_t kHeights[] = {132440000, 95040000, 67130000, 46770000};
-      const int w = Word(50, 0);
+      const int w = Word(CI_TYPE_GRAPHTEC, 0);
       if (w >= 0 && w <= 3) fit = kHeights[w] / height;
       break;
     }
-    case 52: {
+    case CI_TYPE_LTX: {
       static const int64_t kExtents[4][2] = {
           {93220000, 70880000}, {94320000, 66560000}, {68820000, 47920000}, {66480000, 46720000}};
-      const int w = Word(52, 0);
+      const int w = Word(CI_TYPE_LTX, 0);
       if (w >= 0 && w <= 3) fit = Fit(kExtents[w][0], kExtents[w][1], width, height);
       break;
     }
-    case 53: fit = 93350000 / height; break;
-    case 54:
-      if (Word(54, 2)) fit = 192000000 / height;
-      else fit = 48320000 / height * (Word(54, 0) ? 4060 : 2030) / 2030;
+    case CI_TYPE_CCRF: fit = 93350000 / height; break;
+    case CI_TYPE_JDL:
+      if (Word(CI_TYPE_JDL, 2)) fit = 192000000 / height;
+      else fit = 48320000 / height * (Word(CI_TYPE_JDL, 0) ? 4060 : 2030) / 2030;
       break;
-    case 57: fit = 67200000 / height * (Word(57, 3) ? 4000 : 2000) / 2032; break;
-    case 58: fit = int64_t{Word(58, 1)} * 80000 / height; break;
-    case 59: fit = int64_t{Word(59, 0)} * 80000 / height; break;
-    case 62: fit = int64_t{Word(62, 1)} * 80000 / height; break;
+    case CI_TYPE_ZMKP: fit = 67200000 / height * (Word(CI_TYPE_ZMKP, 3) ? 4000 : 2000) / 2032; break;
+    case CI_TYPE_OCE: fit = int64_t{Word(CI_TYPE_OCE, 1)} * 80000 / height; break;
+    case CI_TYPE_RTL: fit = int64_t{Word(CI_TYPE_RTL, 0)} * 80000 / height; break;
+    case CI_TYPE_CALS_PLOT: fit = int64_t{Word(CI_TYPE_CALS_PLOT, 1)} * 80000 / height; break;
     default: break;
   }
   return static_cast<int>(std::clamp<int64_t>(fit, INT32_MIN, INT32_MAX));
@@ -337,24 +359,24 @@ int ci_plot_fit(int code, int width, int height) {
 
 int ci_plot_res(int code, int variant) {
   switch (code) {
-    case 48: return 102100;
-    case 49: return Word(49, 4) * 100;
-    case 50: {
-      const int w = Word(50, 0);
+    case CI_TYPE_HPGL_PLOTTER: return 102100;
+    case CI_TYPE_PCL: return Word(CI_TYPE_PCL, 4) * 100;
+    case CI_TYPE_GRAPHTEC: {
+      const int w = Word(CI_TYPE_GRAPHTEC, 0);
       if (w == 0 || w == 3) return 40000;
       if (w == 1 || w == 2) return 40600;
       return 30000;
     }
-    case 52: return 20300;
-    case 53: return Word(53, 1) * 100;
-    case 54: return Word(54, 2) ? 40000 : (Word(54, 0) ? 40600 : 20300);
-    case 57:
+    case CI_TYPE_LTX: return 20300;
+    case CI_TYPE_CCRF: return Word(CI_TYPE_CCRF, 1) * 100;
+    case CI_TYPE_JDL: return Word(CI_TYPE_JDL, 2) ? 40000 : (Word(CI_TYPE_JDL, 0) ? 40600 : 20300);
+    case CI_TYPE_ZMKP:
       if (variant != 1) return 20320;
-      return Word(57, 3) ? 40000 : 20000;
-    case 58: return Word(58, 3) * 100;
-    case 59: return Word(59, 1) * 100;
-    case 62: return Word(62, 2) * 100;
-    case 65: return Word(65, 0) * 100;
+      return Word(CI_TYPE_ZMKP, 3) ? 40000 : 20000;
+    case CI_TYPE_OCE: return Word(CI_TYPE_OCE, 3) * 100;
+    case CI_TYPE_RTL: return Word(CI_TYPE_RTL, 1) * 100;
+    case CI_TYPE_CALS_PLOT: return Word(CI_TYPE_CALS_PLOT, 2) * 100;
+    case CI_TYPE_XEROX_XPRESS: return Word(CI_TYPE_XEROX_XPRESS, 0) * 100;
     default: return 30000;
   }
 }
@@ -363,21 +385,21 @@ int ci_plot_scale(int code, int sourceResolution, int value) {
   if (sourceResolution <= 0) return value;
   int dpi = 0;
   switch (code) {
-    case 48: dpi = 1021; break;
-    case 49: dpi = Word(49, 4); break;
-    case 50: {
-      const int w = Word(50, 0);
+    case CI_TYPE_HPGL_PLOTTER: dpi = 1021; break;
+    case CI_TYPE_PCL: dpi = Word(CI_TYPE_PCL, 4); break;
+    case CI_TYPE_GRAPHTEC: {
+      const int w = Word(CI_TYPE_GRAPHTEC, 0);
       if (w == 0 || w == 3) dpi = 400;
       else if (w == 1 || w == 2) dpi = 406;
       break;
     }
-    case 52: dpi = 203; break;
-    case 53: dpi = Word(53, 1); break;
-    case 54: dpi = Word(54, 2) ? 400 : (Word(54, 0) ? 406 : 203); break;
-    case 57: dpi = Word(57, 3) ? 400 : 200; break;
-    case 58: dpi = Word(58, 3); break;
-    case 59: dpi = Word(59, 1); break;
-    case 62: dpi = Word(62, 2); break;
+    case CI_TYPE_LTX: dpi = 203; break;
+    case CI_TYPE_CCRF: dpi = Word(CI_TYPE_CCRF, 1); break;
+    case CI_TYPE_JDL: dpi = Word(CI_TYPE_JDL, 2) ? 400 : (Word(CI_TYPE_JDL, 0) ? 406 : 203); break;
+    case CI_TYPE_ZMKP: dpi = Word(CI_TYPE_ZMKP, 3) ? 400 : 200; break;
+    case CI_TYPE_OCE: dpi = Word(CI_TYPE_OCE, 3); break;
+    case CI_TYPE_RTL: dpi = Word(CI_TYPE_RTL, 1); break;
+    case CI_TYPE_CALS_PLOT: dpi = Word(CI_TYPE_CALS_PLOT, 2); break;
     default: return value;
   }
   return static_cast<int>(std::clamp<int64_t>(int64_t{value} * dpi / sourceResolution, INT32_MIN, INT32_MAX));

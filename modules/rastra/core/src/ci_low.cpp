@@ -11,7 +11,8 @@
 #include <cstring>
 #include <new>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
+#include "ci_sinks.h"
 #include "pf/system_info.h"
 
 CI_MODULE_ID("ci_low.cpp 1.0");
@@ -194,8 +195,8 @@ void ci_abort() { ci_abort_flag.store(1); }
 namespace {
 
 void SetFlags(int kind) {
-  g_output.unseekable = (kind == 2 || kind == 5) ? 1 : 0;
-  g_output.file = kind == 0 ? 1 : 0;
+  g_output.unseekable = (kind == CI_SINK_QUEUE || kind == CI_SINK_SCSI) ? 1 : 0;
+  g_output.file = kind == CI_SINK_FILE ? 1 : 0;
 }
 
 // The stream given is the output's (printer sinks have none).
@@ -205,39 +206,43 @@ bool IsOutput(std::FILE* stream) { return g_output.nesting > 0 && stream == g_ou
 
 std::FILE* ci_fopen(const char* path, const char* modeText, int kind, int channelMode) {
   if (!path || !modeText) return nullptr;
-  if (channelMode == 2) {
+  if (channelMode == CI_MODE_WRITE) {
     g_output.kind = kind;
     g_output.total = 0;
     SetFlags(kind);
   }
   switch (kind) {
-    case 0: return std::fopen(path, modeText);
-    case 2: winprn_open(path); return nullptr;
-    case 5: winscsi_open(path); return nullptr;
+    case CI_SINK_FILE: return std::fopen(path, modeText);
+    case CI_SINK_QUEUE: winprn_open(path); return nullptr;
+    case CI_SINK_SCSI: winscsi_open(path); return nullptr;
     default: return nullptr;
   }
 }
 
 int ci_fclose(std::FILE* stream, int kind, int channelMode) {
-  if (channelMode == 2) {
+  if (channelMode == CI_MODE_WRITE) {
     g_output.unseekable = 0;
     g_output.file = 0;
   }
   switch (kind) {
-    case 0: return stream ? std::fclose(stream) : EOF;
-    case 2: return winprn_close();
-    case 5: return winscsi_close();
+    case CI_SINK_FILE: return stream ? std::fclose(stream) : EOF;
+    case CI_SINK_QUEUE: return winprn_close();
+    case CI_SINK_SCSI: return winscsi_close();
     default: return EOF;
   }
 }
 
+bool ci_sink_is_file(int kind) {
+  return (g_output.nesting > 0 ? g_output.kind : kind) == CI_SINK_FILE;
+}
+
 std::FILE* ci_sink_open(const char* path, const char* modeText, int kind, int channelMode) {
-  if (channelMode == 1) return ci_fopen(path, modeText, kind, channelMode);
+  if (channelMode == CI_MODE_READ) return ci_fopen(path, modeText, kind, channelMode);
   return ci_prefix_open(path, modeText, kind, channelMode, nullptr, 0);
 }
 
 int ci_sink_close(std::FILE* stream, int kind, int channelMode) {
-  if (channelMode == 1) return ci_fclose(stream, kind, channelMode);
+  if (channelMode == CI_MODE_READ) return ci_fclose(stream, kind, channelMode);
   return ci_suffix_close(stream, kind, channelMode, nullptr, 0);
 }
 
@@ -246,7 +251,7 @@ std::FILE* ci_prefix_open(const char* path, const char* modeText, int kind, int 
   if (g_output.nesting == 0) {
     if (!ci_sink_kind_valid(kind)) return nullptr;
     std::FILE* stream = ci_fopen(path, modeText, kind, channelMode);
-    if (!stream && kind == 0) return nullptr;
+    if (!stream && kind == CI_SINK_FILE) return nullptr;
     g_output.stream = stream;
   }
   ++g_output.nesting;
@@ -266,7 +271,7 @@ int ci_suffix_close(std::FILE* stream, int kind, int channelMode, const void* su
     g_output.nesting = 0;
     return 0;
   }
-  if (channelMode == 2) SetFlags(g_output.kind);
+  if (channelMode == CI_MODE_WRITE) SetFlags(g_output.kind);
   // The suffix goes to the end, even when a writer went back to patch a header.
   if (!g_output.unseekable && g_output.stream) fseeko(g_output.stream, 0, SEEK_END);
   if (suffixLength > 0 && suffix) ci_fwrite(suffix, 1, suffixLength, g_output.stream);
@@ -289,16 +294,16 @@ void ci_force_close(std::FILE* stream, int kind, int channelMode) {
 int64_t ci_fwrite(const void* bytes, int64_t size, int64_t count, std::FILE* stream) {
   if (size <= 0 || count <= 0) return 0;
   g_output.total += size * count;
-  const int kind = g_output.nesting > 0 ? g_output.kind : 0;
+  const int kind = g_output.nesting > 0 ? g_output.kind : CI_SINK_FILE;
   // An aborted job drops its bytes; the writer hears what a successful write
   // of its back end would have said.
-  if (ci_abort_flag.load()) return kind == 5 ? size * count : count;
+  if (ci_abort_flag.load()) return kind == CI_SINK_SCSI ? size * count : count;
   switch (kind) {
-    case 0:
+    case CI_SINK_FILE:
       if (!stream) return 0;
       return static_cast<int64_t>(std::fwrite(bytes, static_cast<size_t>(size), static_cast<size_t>(count), stream));
-    case 2: return winprn_write(bytes, size, count);
-    case 5: return winscsi_write(bytes, size, count);
+    case CI_SINK_QUEUE: return winprn_write(bytes, size, count);
+    case CI_SINK_SCSI: return winscsi_write(bytes, size, count);
     default: return 0;
   }
 }

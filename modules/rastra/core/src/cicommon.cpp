@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 
 CI_MODULE_ID("cicommon 01.01");
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 
 CI_MODULE_ID("data 01.00");
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ci_dispatch.h"
 #include "raster_bytes.h"
 #include "trace.h"
 
@@ -118,7 +119,7 @@ int dxb_write(ci_io* io) {
   const ci_line& line = *io->line;
   if (line.length <= 0) return Complete(io);
   if (chan->lines_done <= 0) {
-    const int32_t* words = ci_options(10);
+    const int32_t* words = ci_options(CI_TYPE_DXB);
     const int32_t layer = words ? words[0] : 0;
     const bool millimetres = words && words[1] == 1;
     const int speckle = words ? words[2] : 4;

@@ -1,8 +1,8 @@
-// DXB trace writer (format type 10): the black areas of a bilevel image as
+// DXB trace writer (CI_TYPE_DXB): the black areas of a bilevel image as
 // filled four-corner trace items of the binary drawing interchange format.
 #pragma once
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 
 // Writer entry: the first call writes the sentinel, block base, layer and
 // scale items; every call with a run-length line traces it and returns its

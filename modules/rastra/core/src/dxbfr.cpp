@@ -186,7 +186,7 @@ void trace_reader_info(const trace_reader& r, o_i* request) {
   request->height = Height(r);
   request->resolution = 300;
   request->res_known = 0;
-  request->image_class = 1;
+  request->image_class = CI_CLASS_BILEVEL;
   request->pixdesc.kind = CI_KIND_BILEVEL;
   request->pixdesc.form = CI_FORM_RUNS;
   request->pixdesc.palkind = CI_PAL_NONE;

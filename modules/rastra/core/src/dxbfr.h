@@ -1,4 +1,4 @@
-// DXB trace reader (format type 10), and the trace window that it shares
+// DXB trace reader (CI_TYPE_DXB), and the trace window that it shares
 // with the DXF reader: traces are indexed in a control file when the file
 // is opened and turned back into run-length lines, a window of at most
 // 1024 traces at a time.
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 
 struct trace_reader;
 // Reads the x values of the four corners of the trace whose values begin

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ci_dispatch.h"
 #include "raster_bytes.h"
 #include "trace.h"
 
@@ -122,7 +123,7 @@ int dxf_write(ci_io* io) {
   const ci_line& line = *io->line;
   if (line.length <= 0) return Complete(io);
   if (chan->lines_done <= 0) {
-    const int32_t* words = ci_options(9);
+    const int32_t* words = ci_options(CI_TYPE_DXF);
     w.layer = words ? words[0] : 0;
     w.unit = (words && words[1] == 1) ? 25.4 / 300 : 1.0 / 300;
     const int speckle = words ? words[2] : 4;

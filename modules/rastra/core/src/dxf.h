@@ -1,8 +1,8 @@
-// DXF trace writer (format type 9): the traced raster as TRACE entities of
+// DXF trace writer (CI_TYPE_DXF): the traced raster as TRACE entities of
 // a text drawing interchange file.
 #pragma once
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 
 // Writer entry, as dxb_write: header sections on the first call, one TRACE
 // entity per trapezoid, and on the empty call the end of the file and the

@@ -1,6 +1,6 @@
 // DXF trace reader: indexes the TRACE entities of a text drawing file and
 // composes lines from them exactly as the DXB reader does. Coordinates are
-// real numbers in inches or millimetres, as the type 9 option block says;
+// real numbers in inches or millimetres, as the DXF option block says;
 // each becomes the nearest pixel at 300 dots per inch.
 #include "dxffr.h"
 
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ci_dispatch.h"
 #include "dxbfr.h"
 
 CI_MODULE_ID("dxffr.cpp 1.0");
@@ -56,7 +57,7 @@ bool FetchDxf(trace_reader& r, ci_chan* chan, int64_t offset, int32_t x[4]) {
 bool Starts(const char* line, const char* word) { return std::strncmp(line, word, std::strlen(word)) == 0; }
 
 double OptionUnit() {
-  const int32_t* words = ci_options(9);
+  const int32_t* words = ci_options(CI_TYPE_DXF);
   return (words && words[1] == 1) ? 25.4 / 300 : 1.0 / 300;
 }
 

@@ -1,13 +1,13 @@
-// DXF trace reader (format type 9): files whose only entities are TRACE
+// DXF trace reader (CI_TYPE_DXF): files whose only entities are TRACE
 // entities, read back into run-length lines through the trace window of the
 // DXB reader.
 #pragma once
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 
 // Indexes the TRACE entities; 0, core error 1 for any other entity or
 // unknown section, 4 when no control file can be made. Values are taken in
-// the unit of the type 9 option block (UnitIsMM), which the caller sets to
+// the unit of the DXF option block (UnitIsMM), which the caller sets to
 // the unit the file was written in.
 int dxffr_open(std::FILE* stream);
 int dxffr_valid();

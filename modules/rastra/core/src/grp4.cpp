@@ -3,9 +3,11 @@
 #include "grp4.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "ci_dispatch.h"
+#include "rastra_im.h"
 
 CI_MODULE_ID("grp4 01.00");
 
@@ -382,6 +384,11 @@ int g4_write_all(std::FILE* f, const void* data, size_t n) {
   return n == 0 || std::fwrite(data, 1, n, f) == n ? 0 : ci_err(CI_E_DISK_FULL);
 }
 
+int64_t g4_image_start(std::FILE* f) {
+  const off_t at = ftello(f);
+  return at < 0 ? 0 : at;
+}
+
 // ---------------------------------------------------------------------------
 // CALS header.
 
@@ -418,6 +425,7 @@ struct Grp4Writer {
   g4_coder coder;
   int32_t resolution = 0;
   int32_t orientation = 0;
+  int64_t start = 0;     // file offset of the header
   bool started = false;  // the header of this image is written
 } g_writer;
 
@@ -433,7 +441,6 @@ int cals1_write(ci_io* io, int orientation) {
   ci_chan* chan = io->chan;
   const ci_line* line = io->line;
   std::FILE* f = chan->stream;
-  if (!f) return -EBADF;  // a file format: no printer output
   Grp4Writer& w = g_writer;
 
   if (line->length <= 0 || !line->buffer) {
@@ -443,6 +450,7 @@ int cals1_write(ci_io* io, int orientation) {
       // Nothing written yet: the header, then an empty image.
       w.orientation = orientation;
       w.resolution = line->resolution;
+      w.start = g4_image_start(f);
       if (!g4_coder_start(w.coder, 0)) return ci_err(CI_E_MEMORY);
       result = writeHeader(f, 0, 0);
     }
@@ -452,7 +460,7 @@ int cals1_write(ci_io* io, int orientation) {
     const int width = w.coder.width;
     g4_coder_free(w.coder);
     if (result != 0) return result;
-    if (std::fseek(f, 0, SEEK_SET) != 0) return ci_err(CI_E_DISK_FULL);
+    if (fseeko(f, w.start, SEEK_SET) != 0) return ci_err(CI_E_DISK_FULL);
     result = writeHeader(f, width, chan->lines_done);
     if (result == 0 && (std::fflush(f) != 0 || std::ferror(f))) result = ci_err(CI_E_DISK_FULL);
     return result;
@@ -462,6 +470,7 @@ int cals1_write(ci_io* io, int orientation) {
   if (chan->lines_done <= 0) {
     w.orientation = orientation;
     w.resolution = line->resolution;
+    w.start = g4_image_start(f);
     const int width = im_width_line(line);
     if (!g4_coder_start(w.coder, width)) return ci_err(CI_E_MEMORY);
     const int result = writeHeader(f, width, 0);
@@ -475,6 +484,6 @@ int cals1_write(ci_io* io, int orientation) {
 }
 
 int grp4_write(ci_io* io) {
-  const int32_t* options = ci_options(11);
+  const int32_t* options = ci_options(CI_TYPE_CAL);
   return cals1_write(io, options ? options[0] : 0);
 }

@@ -1,7 +1,7 @@
 // The bilevel line codec of the conversion core: ITU-T T.6 (Group 4) and
 // T.4 one-dimensional (Modified Huffman) coding of run-length lines, shared
 // by the CCITT encoder, the TIFF, CALS, tiled CALS and GTX writers; and the
-// CALS type 1 writer (type 11) with the CALS header that type 34 shares.
+// CALS type 1 writer (CI_TYPE_CAL) with the CALS header that CI_TYPE_RIF shares.
 //
 // Lines are coded from their changing elements, found by one walk over the
 // run bytes; no line is unpacked into pixels.
@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 #include "data.h"
 
 // The changing elements of a bilevel line of `width` pixels: the end of
@@ -154,6 +154,11 @@ void g4_coder_free(g4_coder& coder);
 // Writes n bytes to a file stream: 0, or ci_err(CI_E_DISK_FULL) when not all
 // of them were taken.
 int g4_write_all(std::FILE* f, const void* data, size_t n);
+// Where an image begins in its file: the stream's position when its first
+// bytes are about to be written (past a job-control header written before
+// it), 0 when the stream cannot tell. Headers completed at the close go
+// back there.
+int64_t g4_image_start(std::FILE* f);
 
 // ---------------------------------------------------------------------------
 // CALS raster header: sixteen 128-byte records.
@@ -164,10 +169,11 @@ inline constexpr int cals_header_size = 2048;
 void cals_header(uint8_t out[cals_header_size], int rtype, int orientation, int width, int lines, int resolution);
 
 // ---------------------------------------------------------------------------
-// CALS type 1 writer (type 11).
+// CALS type 1 writer (CI_TYPE_CAL).
 
 // The writer entry: the line's byte length, 0 for the closing call, or a
-// negative error code.
+// negative error code. It works on the channel's file, which the channel
+// layer opens for it on files only (ci_call_writer_needs_file).
 int grp4_write(ci_io* io);
 // The same writer with the orientation given (tiled CALS type 1 files).
 int cals1_write(ci_io* io, int orientation);

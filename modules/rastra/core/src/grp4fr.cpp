@@ -428,7 +428,7 @@ void g4_runs_info(o_i* request, int width, int height, int resolution) {
   request->height = height;
   request->resolution = resolution;
   request->res_known = 1;
-  request->image_class = 1;
+  request->image_class = CI_CLASS_BILEVEL;
   g4_runs_desc(request->pixdesc);
 }
 

@@ -1,7 +1,7 @@
 // Decoding side of the bilevel line codec: a bit source over memory or a
 // file, the T.6 (Group 4) and T.4 one-dimensional line decoders that the
 // CALS, tiled CALS, GTX and TIFF readers share; the CALS header parse; and
-// the CALS type 1 reader (type 11).
+// the CALS type 1 reader (CI_TYPE_CAL).
 #pragma once
 
 #include <cstdint>
@@ -113,7 +113,7 @@ struct cals_info {
 int cals_read_header(std::FILE* file, bool moduleOrder, cals_info& info);
 
 // ---------------------------------------------------------------------------
-// CALS type 1 reader (type 11).
+// CALS type 1 reader (CI_TYPE_CAL).
 
 int grp4fr_open(std::FILE* file);
 int grp4fr_valid();

@@ -1,10 +1,11 @@
 // GTX raster writer: run records, Group 3 and Group 4 variants.
 #include "gtx.h"
 
-#include <cerrno>
 #include <cstring>
 
+#include "ci_dispatch.h"
 #include "grp4.h"
+#include "rastra_im.h"
 
 CI_MODULE_ID("gtx 01.00");
 
@@ -70,6 +71,7 @@ constexpr uint32_t kEndOfLine = 0x8000u;
 
 struct GtxWriter {
   int variant = 0;
+  int64_t start = 0;  // file offset of the header
   gtx_header header;
   g4_coder coder;  // variant 2; variant 1 codes into coder.bits
   g4_line line;
@@ -115,10 +117,11 @@ int writeGroup3(std::FILE* f, const g4_line& line) {
   return writeBits(f);
 }
 
-int headerAt0(std::FILE* f) {
+// Writes the header again where the image began.
+int headerAtStart(std::FILE* f) {
   uint8_t bytes[gtx_header_size];
   gtx_header_write(bytes, g_gtx.header);
-  if (std::fseek(f, 0, SEEK_SET) != 0) return ci_err(CI_E_DISK_FULL);
+  if (fseeko(f, g_gtx.start, SEEK_SET) != 0) return ci_err(CI_E_DISK_FULL);
   return g4_write_all(f, bytes, sizeof bytes);
 }
 
@@ -143,13 +146,14 @@ int finish(std::FILE* f, int linesDone) {
       break;
   }
   if (result != 0) return result;
-  if (std::fseek(f, 0, SEEK_END) != 0) return ci_err(CI_E_DISK_FULL);
-  const long end = std::ftell(f);
-  if (end < gtx_header_size) return ci_err(CI_E_DISK_FULL);
-  if (end - gtx_header_size > long(UINT32_MAX)) return ci_err(CI_E_COMPLEX);
-  w.header.data_length = uint32_t(end - gtx_header_size);
+  if (fseeko(f, 0, SEEK_END) != 0) return ci_err(CI_E_DISK_FULL);
+  // The data length counts the image's bytes only, from its start.
+  const int64_t length = int64_t{ftello(f)} - w.start;
+  if (length < gtx_header_size) return ci_err(CI_E_DISK_FULL);
+  if (length - gtx_header_size > int64_t{UINT32_MAX}) return ci_err(CI_E_COMPLEX);
+  w.header.data_length = uint32_t(length - gtx_header_size);
   w.header.lines = uint32_t(linesDone);
-  result = headerAt0(f);
+  result = headerAtStart(f);
   if (result == 0 && (std::fflush(f) != 0 || std::ferror(f))) result = ci_err(CI_E_DISK_FULL);
   return result;
 }
@@ -161,7 +165,6 @@ int gtx_write(ci_io* io, int variant) {
   ci_chan* chan = io->chan;
   const ci_line* line = io->line;
   std::FILE* f = chan->stream;
-  if (!f) return -EBADF;  // a file format: no printer output
   GtxWriter& w = g_gtx;
 
   if (line->length <= 0 || !line->buffer) {
@@ -176,7 +179,7 @@ int gtx_write(ci_io* io, int variant) {
     const int width = im_width_line(line);
     // Run records hold 15-bit positions.
     if (variant == 0 && width > 32767) return ci_err(CI_E_COMPLEX);
-    const int32_t* options = ci_options(6);
+    const int32_t* options = ci_options(CI_TYPE_RNL);
     w.variant = variant;
     w.lsb = variant != 0 && options && options[0] != 0;
     w.header = gtx_header{};
@@ -185,6 +188,7 @@ int gtx_write(ci_io* io, int variant) {
     w.header.width = uint32_t(width);
     w.header.bitorder = w.lsb ? 1 : 0;
     w.lastRecord = 0;
+    w.start = g4_image_start(f);
     if (!g4_coder_start(w.coder, width)) return ci_err(CI_E_MEMORY);
     uint8_t bytes[gtx_header_size];
     gtx_header_write(bytes, w.header);

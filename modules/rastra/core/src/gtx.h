@@ -1,11 +1,11 @@
-// GTX raster files (types 6, 24 and 22): a 128-byte big-endian header
-// "GTX " followed by run records (variant 0), T.4 one-dimensional coding
-// (variant 1) or T.6 coding (variant 2); the writer.
+// GTX raster files (CI_TYPE_RNL, CI_TYPE_GTX_G3, CI_TYPE_GTX_G4): a
+// 128-byte big-endian header "GTX " followed by run records (variant 0), T.4
+// one-dimensional coding (variant 1) or T.6 coding (variant 2); the writer.
 #pragma once
 
 #include <cstdint>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 
 inline constexpr int gtx_header_size = 128;
 
@@ -31,5 +31,7 @@ void gtx_header_write(uint8_t out[gtx_header_size], const gtx_header& h);
 gtx_header gtx_header_read(const uint8_t in[gtx_header_size]);
 
 // The writer entry; `variant` 0 run records, 1 Group 3, 2 Group 4. The
-// line's byte length, 0 for the closing call, or a negative error code.
+// line's byte length, 0 for the closing call, or a negative error code. It
+// works on the channel's file, which the channel layer opens for it on files
+// only (ci_call_writer_needs_file).
 int gtx_write(ci_io* io, int variant);

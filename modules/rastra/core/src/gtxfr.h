@@ -1,10 +1,10 @@
-// GTX raster reader (types 6, 22 and 24): the variant comes from the
-// header.
+// GTX raster reader (CI_TYPE_RNL, CI_TYPE_GTX_G4, CI_TYPE_GTX_G3): the
+// variant comes from the header.
 #pragma once
 
 #include <cstdio>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 
 int gtxfr_open(std::FILE* file);
 int gtxfr_valid();

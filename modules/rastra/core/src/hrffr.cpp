@@ -212,7 +212,7 @@ void hrffr_info(o_i* request) {
   request->height = static_cast<int32_t>(r.lines);
   request->resolution = static_cast<int32_t>(r.resolution);
   request->res_known = 1;
-  request->image_class = 1;
+  request->image_class = CI_CLASS_BILEVEL;
   request->pixdesc.kind = CI_KIND_BILEVEL;
   request->pixdesc.form = CI_FORM_PACKED;
   request->pixdesc.palkind = CI_PAL_NONE;

@@ -1,8 +1,8 @@
-// HRF raster reader (format type 12): tiled bilevel files with fixed
+// HRF raster reader (CI_TYPE_HRF): tiled bilevel files with fixed
 // header blocks, a tile index and byte-coded tiles.
 #pragma once
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 
 // Reads the header blocks; the file position after them, 36 when the
 // signature or version is not the format's (the file is then not valid),

@@ -9,8 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 #include "im_internal.h"
+#include "rastra_im.h"
 
 CI_MODULE_ID("im.cpp 1.0");
 

@@ -16,7 +16,9 @@
 
 #include <jpeglib.h>
 
+#include "ci_dispatch.h"
 #include "raster_bytes.h"
+#include "rastra_im.h"
 
 CI_MODULE_ID("jpeg.cpp 1.0");
 
@@ -267,7 +269,7 @@ int jpeg_write(ci_io* io, int height) {
     w.desc = line->pixdesc;
     Geometry(*line, w.width, w.components);
     w.declared = height > 0 ? height : kUnknownHeight;
-    const int32_t* words = ci_options(36);
+    const int32_t* words = ci_options(CI_TYPE_JPEG);
     const int quality = words ? words[0] : 100;
     w.smoothing = height > 0 && words ? words[1] : 0;
     int density = line->resolution;

@@ -1,8 +1,8 @@
-// JPEG writer (format type 36): one baseline JFIF image a channel, one
+// JPEG writer (CI_TYPE_JPEG): one baseline JFIF image a channel, one
 // scan line a call, through the JPEG library.
 #pragma once
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 
 // Writer entry: the first call sets the compressor up for `height` lines
 // (65500 when 0), every call with a line compresses it and returns its

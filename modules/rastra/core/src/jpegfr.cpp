@@ -200,7 +200,7 @@ void jpegfr_info(o_i* request) {
   }
   request->width = static_cast<int32_t>(c.image_width);
   request->height = static_cast<int32_t>(c.image_height);
-  request->image_class = IsGrey(r) ? 0 : 2;
+  request->image_class = IsGrey(r) ? CI_CLASS_GREY : CI_CLASS_COLOUR;
   Describe(request->pixdesc, r);
 }
 

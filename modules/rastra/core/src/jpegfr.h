@@ -1,8 +1,8 @@
-// JPEG reader (format type 36): baseline and progressive files through the
+// JPEG reader (CI_TYPE_JPEG): baseline and progressive files through the
 // JPEG library, grey lines for one-component images, RGB lines otherwise.
 #pragma once
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 
 // Reads the header (a decompressor left by an earlier file is released
 // first). 0, or core error 8 when the library refuses the file.

@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ci_dispatch.h"
 #include "raster_bytes.h"
+#include "rastra_im.h"
 
 CI_MODULE_ID("pcx.cpp 1.0");
 
@@ -144,7 +146,7 @@ int pcx_write(ci_io* io) {
   // The work buffer holds the line (evened, with room for three more
   // bytes) and behind it the coded planes.
   ci_buf& buf = chan->slot_b.buf;
-  const int32_t* words = ci_options(0);
+  const int32_t* words = ci_options(CI_TYPE_PCX);
   const int forced = ForcedKind(words ? words[0] : -1);
   int64_t room = int64_t{line.length} + 3;
   ci_line converted{};

@@ -1,7 +1,7 @@
-// PC Paintbrush writer (format type 0): version 5 with run-length coding.
+// PC Paintbrush writer (CI_TYPE_PCX): version 5 with run-length coding.
 #pragma once
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 
 // Writer entry: the first call writes the header, every call with a line
 // codes it (the length after evening is returned), the empty call appends

@@ -159,7 +159,7 @@ void pcxfr_info(o_i* request) {
   request->height = r.height;
   request->resolution = r.resolution;
   request->res_known = 1;
-  request->image_class = Bilevel(r) ? 1 : r.grey ? 0 : 2;
+  request->image_class = Bilevel(r) ? CI_CLASS_BILEVEL : r.grey ? CI_CLASS_GREY : CI_CLASS_COLOUR;
   Describe(request->pixdesc, r);
 }
 

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
+#include "ci_sinks.h"
 
 CI_MODULE_ID("plotctrl.cpp 1.0");
 
@@ -168,14 +169,14 @@ int plotctrl_trailer(char* buffer, int capacity, const ci_ctrl* record) {
 std::FILE* ci_ctrl_open(const char* path, int kind, ci_ctrl* record) {
   if (!ci_sink_kind_valid(kind) || !path) return nullptr;
   const std::string header = plotctrl_header_text(record);
-  return ci_prefix_open(path, "w+b", kind, 2, header.data(), static_cast<int64_t>(header.size()));
+  return ci_prefix_open(path, "w+b", kind, CI_MODE_WRITE, header.data(), static_cast<int64_t>(header.size()));
 }
 
 unsigned ci_ctrl_close(std::FILE* stream, int kind, ci_ctrl* record) {
   const std::string trailer = plotctrl_trailer_text(record);
   const bool last = ci_output_state().nesting == 1;
-  ci_suffix_close(stream, kind, 2, trailer.data(), static_cast<int64_t>(trailer.size()));
+  ci_suffix_close(stream, kind, CI_MODE_WRITE, trailer.data(), static_cast<int64_t>(trailer.size()));
   return last ? 1u : 0u;
 }
 
-void ci_ctrl_abort(std::FILE* stream, int kind) { ci_force_close(stream, kind, 2); }
+void ci_ctrl_abort(std::FILE* stream, int kind) { ci_force_close(stream, kind, CI_MODE_WRITE); }

@@ -1,12 +1,13 @@
 // Tiled CALS writer.
 #include "rif.h"
 
-#include <cerrno>
 #include <cstring>
 #include <utility>
 #include <new>
 
+#include "ci_dispatch.h"
 #include "grp4.h"
+#include "rastra_im.h"
 
 CI_MODULE_ID("rif 01.00");
 
@@ -49,6 +50,7 @@ struct RifWriter {
   int orientation = 0;
   int resolution = 0;
   int width = 0;
+  int64_t start = 0;  // file offset of the header
   Column* columns = nullptr;
   int columnCount = 0;
   g4_line line;
@@ -127,6 +129,7 @@ int start(std::FILE* f, const ci_line* line) {
   freeColumns();
   w.resolution = line->resolution;
   w.width = im_width_line(line);
+  w.start = g4_image_start(f);
   w.columnCount = (w.width + rif_tile - 1) / rif_tile;
   w.columns = new (std::nothrow) Column[size_t(w.columnCount)];
   if (!w.columns) {
@@ -143,10 +146,11 @@ int finish(std::FILE* f, int lines) {
   RifWriter& w = g_rif;
   int result = lines % rif_tile != 0 ? writeRow(f) : 0;
   if (result != 0) return result;
-  if (std::fseek(f, 0, SEEK_END) != 0) return ci_err(CI_E_DISK_FULL);
-  const long end = std::ftell(f);
+  if (fseeko(f, 0, SEEK_END) != 0) return ci_err(CI_E_DISK_FULL);
+  // Offsets and lengths count from the image's start.
+  const int64_t end = int64_t{ftello(f)} - w.start;
   if (end < cals_header_size + kTiles) return ci_err(CI_E_DISK_FULL);
-  if (end - cals_header_size - kContent > long(UINT32_MAX)) return ci_err(CI_E_COMPLEX);
+  if (end - cals_header_size - kContent > int64_t{UINT32_MAX}) return ci_err(CI_E_COMPLEX);
   // Each length counts the bytes after its own four.
   const struct {
     long at;
@@ -160,11 +164,11 @@ int finish(std::FILE* f, int lines) {
   for (const auto& field : fields) {
     uint8_t bytes[4];
     put32(bytes, field.value);
-    if (std::fseek(f, cals_header_size + field.at, SEEK_SET) != 0) return ci_err(CI_E_DISK_FULL);
+    if (fseeko(f, w.start + cals_header_size + field.at, SEEK_SET) != 0) return ci_err(CI_E_DISK_FULL);
     result = g4_write_all(f, bytes, 4);
     if (result != 0) return result;
   }
-  if (std::fseek(f, 0, SEEK_SET) != 0) return ci_err(CI_E_DISK_FULL);
+  if (fseeko(f, w.start, SEEK_SET) != 0) return ci_err(CI_E_DISK_FULL);
   result = writeHeader(f, lines);
   if (result == 0 && (std::fflush(f) != 0 || std::ferror(f))) result = ci_err(CI_E_DISK_FULL);
   return result;
@@ -173,7 +177,7 @@ int finish(std::FILE* f, int lines) {
 }  // namespace
 
 int rif_write(ci_io* io) {
-  const int32_t* options = ci_options(34);
+  const int32_t* options = ci_options(CI_TYPE_RIF);
   RifWriter& w = g_rif;
   ci_chan* chan = io->chan;
   const ci_line* line = io->line;
@@ -185,7 +189,6 @@ int rif_write(ci_io* io) {
   if (w.type == 1) return cals1_write(io, w.orientation);
 
   std::FILE* f = chan->stream;
-  if (!f) return -EBADF;  // a file format: no printer output
   if (closing) {
     const int result = chan->lines_done > 0 ? finish(f, chan->lines_done) : 0;
     freeColumns();

@@ -1,9 +1,9 @@
-// Tiled CALS raster reader (type 34): CALS type 1 and type 2 files.
+// Tiled CALS raster reader (CI_TYPE_RIF): CALS type 1 and type 2 files.
 #pragma once
 
 #include <cstdio>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 
 int riffr_open(std::FILE* file);
 int riffr_valid();

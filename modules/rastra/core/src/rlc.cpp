@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 #include "im_internal.h"
+#include "rastra_im.h"
 
 CI_MODULE_ID("rlc.cpp 1.0");
 

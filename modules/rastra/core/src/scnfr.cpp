@@ -139,7 +139,7 @@ void scnfr_info(o_i* request) {
   request->height = r.lines;
   request->resolution = r.resolution;
   request->res_known = 1;
-  request->image_class = 1;
+  request->image_class = CI_CLASS_BILEVEL;
   request->pixdesc.kind = CI_KIND_BILEVEL;
   request->pixdesc.form = CI_FORM_PACKED;
   request->pixdesc.palkind = CI_PAL_NONE;

@@ -1,8 +1,8 @@
-// SCN raster reader (format type 5): a 128-byte header, byte-coded bilevel
+// SCN raster reader (CI_TYPE_SCN): a 128-byte header, byte-coded bilevel
 // lines and a table of line offsets at the end of the file.
 #pragma once
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 
 // Reads the 128-byte header; 128, or core error 1 for a shorter file.
 int scnfr_open(std::FILE* stream);

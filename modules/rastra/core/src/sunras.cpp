@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ci_dispatch.h"
 #include "raster_bytes.h"
 
 CI_MODULE_ID("sunras.cpp 1.0");
@@ -172,7 +173,7 @@ int sunras_write(ci_io* io) {
         w.width = w.row_bytes;
         break;
     }
-    const int32_t* words = ci_options(29);
+    const int32_t* words = ci_options(CI_TYPE_RAS);
     const int option = words ? words[0] : 2;
     w.type = kind == Kind::Bilevel ? option : kind == Kind::Rgb ? (line.pixdesc.form == CI_FORM_RGB ? 3 : 1) : 1;
     w.encode = kind == Kind::Bilevel && option == 2;

@@ -57,29 +57,29 @@ void Describe(ci_pixdesc& d, const Reader& r, int32_t* imageClass) {
     d.kind = CI_KIND_BILEVEL;
     d.form = CI_FORM_PACKED;
     d.palkind = CI_PAL_NONE;
-    cls = 1;
+    cls = CI_CLASS_BILEVEL;
   } else if (HasMap(r) && !r.colour) {
     d.kind = CI_KIND_GREY;
     d.form = 0;
     d.palkind = CI_PAL_256;
     std::memcpy(&d.palette[0][0], r.grey_table, sizeof r.grey_table);
-    cls = 0;
+    cls = CI_CLASS_GREY;
   } else if (HasMap(r)) {
     d.kind = CI_KIND_COLOUR;
     d.form = CI_FORM_RGB;
     d.palkind = CI_PAL_256;
     std::memcpy(d.palette, r.palette, sizeof r.palette);
-    cls = 2;
+    cls = CI_CLASS_COLOUR;
   } else if (r.depth >= 24) {
     d.kind = CI_KIND_COLOUR;
     d.form = r.type == 3 ? CI_FORM_RGB : CI_FORM_BGR;
     d.palkind = CI_PAL_NONE;
-    cls = 2;
+    cls = CI_CLASS_COLOUR;
   } else {
     d.kind = CI_KIND_GREY;
     d.form = 0;
     d.palkind = CI_PAL_NONE;
-    cls = 0;
+    cls = CI_CLASS_GREY;
   }
   if (imageClass) *imageClass = cls;
 }

@@ -1,8 +1,8 @@
-// Sun raster reader (format type 29): 1-, 8-, 24- and 32-bit files,
+// Sun raster reader (CI_TYPE_RAS): 1-, 8-, 24- and 32-bit files,
 // uncompressed or (1 bit) byte-encoded.
 #pragma once
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 
 // Reads the header and the colour map; the bytes read (32 plus the map's
 // length), fewer than 32 for a short file, or core error 8 for a recognised

@@ -6,7 +6,10 @@
 #include <cstring>
 #include <new>
 
+#include "ci_dispatch.h"
+#include "ci_sinks.h"
 #include "grp4.h"
+#include "rastra_im.h"
 
 CI_MODULE_ID("tiff 01.00");
 
@@ -592,7 +595,7 @@ const uint8_t* fullLine(const ci_line& line, size_t bytes) {
 int begin(const ci_line& line, int height) {
   Writer& w = g_w;
   w.pos = 0;
-  const int32_t* o = ci_options(21);
+  const int32_t* o = ci_options(CI_TYPE_TIFF);
   w.rowsPerStrip = o ? o[0] : 512;
   w.selector = o ? o[1] : 1;
   w.forced = o ? o[2] : -1;
@@ -835,7 +838,7 @@ int tiff_write(ci_io* io, int height) {
   if (chan->lines_done >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
   if (chan->lines_done <= 0) freeAll();  // what an earlier image left
   ci_line use;
-  int result = prepare(line, use, chan->lines_done <= 0 ? (ci_options(21) ? ci_options(21)[2] : -1) : w.forced);
+  int result = prepare(line, use, chan->lines_done <= 0 ? (ci_options(CI_TYPE_TIFF) ? ci_options(CI_TYPE_TIFF)[2] : -1) : w.forced);
   if (result != 0) return result;
   if (chan->lines_done <= 0) {
     result = begin(use, height);

@@ -1,6 +1,7 @@
-// TIFF writer (types 21 and 60): one single-image TIFF 6.0 file, little- or
-// big-endian, in strips or tiles, for bilevel, grey, RGB and palette images,
-// uncompressed or with CCITT Modified Huffman, CCITT T.6, PackBits or LZW.
+// TIFF writer (CI_TYPE_TIFF and CI_TYPE_TIFF_PRINT): one single-image TIFF
+// 6.0 file, little- or big-endian, in strips or tiles, for bilevel, grey, RGB
+// and palette images, uncompressed or with CCITT Modified Huffman, CCITT
+// T.6, PackBits or LZW.
 // On a file it fills in the strip or tile tables at the end and writes the
 // directory again; on a printer queue or SCSI printer it writes one strip in
 // one pass.
@@ -8,7 +9,7 @@
 
 #include <cstdint>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 
 // TIFF tags written and read.
 enum : uint16_t {

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "grp4fr.h"
+#include "rastra_im.h"
 #include "tiff.h"
 
 CI_MODULE_ID("tiffr 01.00");
@@ -586,19 +587,19 @@ void tiffr_info(o_i* request) {
     d.kind = CI_KIND_COLOUR;
     d.form = CI_FORM_RGB;
     d.palkind = r.bits == 4 ? CI_PAL_16 : CI_PAL_256;
-    request->image_class = 2;
+    request->image_class = CI_CLASS_COLOUR;
   } else if (r.photometric == 2) {
     d.kind = CI_KIND_COLOUR;
     d.form = CI_FORM_RGB;
-    request->image_class = 2;
+    request->image_class = CI_CLASS_COLOUR;
   } else if (r.bits == 8) {
     d.kind = CI_KIND_GREY;
-    request->image_class = 0;
+    request->image_class = CI_CLASS_GREY;
   } else {
     // Bilevel, a palette of two included.
     d.kind = CI_KIND_BILEVEL;
     d.form = ccitt() ? CI_FORM_RUNS : CI_FORM_PACKED;
-    request->image_class = 1;
+    request->image_class = CI_CLASS_BILEVEL;
   }
 }
 

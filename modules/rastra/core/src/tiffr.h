@@ -1,11 +1,12 @@
-// TIFF reader (types 17, 21 and 23): the first image of a TIFF file, in
-// strips or tiles, uncompressed or compressed with CCITT Modified Huffman,
-// T.4 one-dimensional, T.6, LZW (with horizontal differencing) or PackBits.
+// TIFF reader (CI_TYPE_GR4, CI_TYPE_TIFF and CI_TYPE_TIFF_WW): the first
+// image of a TIFF file, in strips or tiles, uncompressed or compressed with
+// CCITT Modified Huffman, T.4 one-dimensional, T.6, LZW (with horizontal
+// differencing) or PackBits.
 #pragma once
 
 #include <cstdio>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
 
 // Parses the header and the first directory and positions the file at the
 // image data: a non-negative number (the data offset), or fewer than 8 for

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ci_channel.h"
+
 CI_MODULE_ID("trace.cpp 1.0");
 
 namespace {

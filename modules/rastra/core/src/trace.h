@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "ci_internal.h"
+#include "rastra_ci.h"
 
 // An open trapezoid. x values are inclusive pixel positions; the top y is
 // the line index before the segment's first line, the bottom y the index of

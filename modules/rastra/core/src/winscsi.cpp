@@ -5,7 +5,8 @@
 #include <climits>
 #include <cstring>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
+#include "ci_sinks.h"
 #include "scsilink.h"
 
 CI_MODULE_ID("winscsi.cpp 1.0");

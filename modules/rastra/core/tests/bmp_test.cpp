@@ -19,7 +19,7 @@ TEST_F(BmpWriter, RowsArePaddedAndTurnedBottomUp) {
   const std::vector<Bytes> lines = {{1, 2, 3, 4, 5, 6, 7, 8, 9},
                                     {11, 12, 13, 14, 15, 16, 17, 18, 19},
                                     {21, 22, 23, 24, 25, 26, 27, 28, 29}};
-  ASSERT_EQ(0, WriteImage(path, 33, Desc(CI_KIND_COLOUR, CI_FORM_RGB), lines, -1, 254));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_BMP, Desc(CI_KIND_COLOUR, CI_FORM_RGB), lines, -1, 254));
   const Bytes f = ReadAll(path);
   ASSERT_EQ(54u + 3 * 12, f.size());
   EXPECT_EQ('B', f[0]);
@@ -42,12 +42,12 @@ TEST_F(BmpWriter, RowsArePaddedAndTurnedBottomUp) {
 
 TEST_F(BmpWriter, TopDownKeepsTheArrivalOrderAndNegatesTheHeight) {
   ci_ioctl_cmd block{};
-  block.type = 33;
+  block.type = CI_TYPE_BMP;
   block.words[0] = 1;  // a compression: the writer still stores rows as they are
   block.words[2] = 1;
-  ASSERT_EQ(0, ci_ioctl(2, 1, &block));
+  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &block));
   const std::string path = Path("down.bmp");
-  ASSERT_EQ(0, WriteImage(path, 33, Desc(CI_KIND_GREY), {{1, 2}, {3, 4}}));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_BMP, Desc(CI_KIND_GREY), {{1, 2}, {3, 4}}));
   const Bytes f = ReadAll(path);
   EXPECT_EQ(-2, HeightOf(f));
   EXPECT_EQ(0u, Le32At(f, 30));
@@ -81,7 +81,7 @@ TEST_F(BmpWriter, PixelKindsChooseDepthWidthAndTable) {
   };
   for (const Case& c : cases) {
     const std::string path = Path("kind.bmp");
-    ASSERT_EQ(0, WriteImage(path, 33, c.desc, {c.line}));
+    ASSERT_EQ(0, WriteImage(path, CI_TYPE_BMP, c.desc, {c.line}));
     const Bytes f = ReadAll(path);
     EXPECT_EQ(c.bits, BitsOf(f)) << c.bits;
     EXPECT_EQ(c.width, Le32At(f, 18)) << c.bits;
@@ -99,7 +99,7 @@ TEST_F(BmpWriter, PixelKindsChooseDepthWidthAndTable) {
 
 TEST_F(BmpWriter, EveryRowHasTheFirstRowsSize) {
   const std::string path = Path("ragged.bmp");
-  ASSERT_EQ(0, WriteImage(path, 33, Desc(CI_KIND_GREY), {{1, 2, 3, 4, 5}, {6}, {7, 8, 9, 10, 11, 12, 13}}));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_BMP, Desc(CI_KIND_GREY), {{1, 2, 3, 4, 5}, {6}, {7, 8, 9, 10, 11, 12, 13}}));
   const Bytes f = ReadAll(path);
   ASSERT_EQ(1078u + 3 * 8, f.size());
   const Bytes rows(f.begin() + 1078, f.end());
@@ -118,7 +118,7 @@ TEST_F(BmpWriter, TheTurnMovesRowsWiderThanItsBuffer) {
         lines.push_back(line);
       }
       const std::string path = Path("wide.bmp");
-      ASSERT_EQ(0, WriteImage(path, 33, Desc(CI_KIND_GREY), lines));
+      ASSERT_EQ(0, WriteImage(path, CI_TYPE_BMP, Desc(CI_KIND_GREY), lines));
       const Bytes f = ReadAll(path);
       ASSERT_EQ(1078u + size_t(count) * size_t(rowBytes), f.size());
       for (int y = 0; y < count; ++y) {
@@ -134,8 +134,9 @@ TEST_F(BmpWriter, AFullDiskIsReported) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full is missing";
   // A row larger than the stream buffer fails at once, a small one at
   // the completing call.
-  EXPECT_EQ(ci_err(CI_E_DISK_FULL), WriteImage("/dev/full", 33, Desc(CI_KIND_GREY), {Bytes(40000, 1)}));
-  EXPECT_EQ(ci_err(CI_E_DISK_FULL), WriteImage("/dev/full", 33, Desc(CI_KIND_GREY), {Bytes(4, 1), Bytes(4, 2)}));
+  EXPECT_EQ(ci_err(CI_E_DISK_FULL), WriteImage("/dev/full", CI_TYPE_BMP, Desc(CI_KIND_GREY), {Bytes(40000, 1)}));
+  EXPECT_EQ(ci_err(CI_E_DISK_FULL),
+            WriteImage("/dev/full", CI_TYPE_BMP, Desc(CI_KIND_GREY), {Bytes(4, 1), Bytes(4, 2)}));
 }
 
 }  // namespace

@@ -75,10 +75,10 @@ TEST_F(BmpReader, EitherRowOrderGivesTheSameImage) {
     s.height = height;
     const std::string path = Path("order.bmp");
     WriteAll(path, MakeBmp(s));
-    const ReadResult r = ReadImage(path, 33);
+    const ReadResult r = ReadImage(path, CI_TYPE_BMP);
     ASSERT_EQ(0, r.info.error) << height;
     EXPECT_EQ(3, r.info.height);
-    EXPECT_EQ(2, r.info.image_class);
+    EXPECT_EQ(CI_CLASS_COLOUR, r.info.image_class);
     ASSERT_EQ(3u, r.lines.size());
     EXPECT_EQ(-1, r.end);
     for (size_t y = 0; y < 3; ++y) {
@@ -99,9 +99,9 @@ TEST_F(BmpReader, GreyPalettesGiveGreyLinesAndOneColourMakesColour) {
   s.rows = {{0, 128, 255}};
   const std::string path = Path("grey.bmp");
   WriteAll(path, MakeBmp(s));
-  ReadResult r = ReadImage(path, 33);
+  ReadResult r = ReadImage(path, CI_TYPE_BMP);
   ASSERT_EQ(0, r.info.error);
-  EXPECT_EQ(0, r.info.image_class);
+  EXPECT_EQ(CI_CLASS_GREY, r.info.image_class);
   ASSERT_EQ(1u, r.lines.size());
   EXPECT_EQ(CI_KIND_GREY, r.lines[0].desc.kind);
   EXPECT_EQ(CI_PAL_256, r.lines[0].desc.palkind);
@@ -109,8 +109,8 @@ TEST_F(BmpReader, GreyPalettesGiveGreyLinesAndOneColourMakesColour) {
 
   s.palette[128] = {200, 100, 50};
   WriteAll(path, MakeBmp(s));
-  r = ReadImage(path, 33);
-  EXPECT_EQ(2, r.info.image_class);
+  r = ReadImage(path, CI_TYPE_BMP);
+  EXPECT_EQ(CI_CLASS_COLOUR, r.info.image_class);
   ASSERT_EQ(1u, r.lines.size());
   EXPECT_EQ(CI_KIND_COLOUR, r.lines[0].desc.kind);
   EXPECT_EQ(CI_PAL_256, r.lines[0].desc.palkind);
@@ -130,7 +130,7 @@ TEST_F(BmpReader, ResolutionFromPixelsPerMetre) {
     s.perMetre = perMetre;
     const std::string path = Path("dpi.bmp");
     WriteAll(path, MakeBmp(s));
-    const ReadResult r = ReadImage(path, 33);
+    const ReadResult r = ReadImage(path, CI_TYPE_BMP);
     EXPECT_EQ(want.first, r.info.resolution) << perMetre;
     EXPECT_EQ(want.second, r.info.res_known) << perMetre;
   }
@@ -146,14 +146,14 @@ TEST_F(BmpReader, OneBitFollowsItsPaletteAndPadsWhite) {
   // Entry 0 black: the bits as stored, pad bits white.
   s.palette = {{0, 0, 0}, {255, 255, 255}};
   WriteAll(path, MakeBmp(s));
-  ReadResult r = ReadImage(path, 33);
+  ReadResult r = ReadImage(path, CI_TYPE_BMP);
   ASSERT_EQ(1u, r.lines.size());
-  EXPECT_EQ(1, r.info.image_class);
+  EXPECT_EQ(CI_CLASS_BILEVEL, r.info.image_class);
   EXPECT_EQ((Bytes{0x0F, 0x7F}), r.lines[0].bytes);
   // Entry 0 white: inverted, so that 1 stays white.
   s.palette = {{255, 255, 255}, {0, 0, 0}};
   WriteAll(path, MakeBmp(s));
-  r = ReadImage(path, 33);
+  r = ReadImage(path, CI_TYPE_BMP);
   ASSERT_EQ(1u, r.lines.size());
   EXPECT_EQ((Bytes{0xF0, 0xBF}), r.lines[0].bytes);
 }
@@ -167,7 +167,7 @@ TEST_F(BmpReader, FourBitsWithAnOddWidthRepeatTheLastPixel) {
   s.rows = {{0x12, 0x34}};
   const std::string path = Path("nibbles.bmp");
   WriteAll(path, MakeBmp(s));
-  const ReadResult r = ReadImage(path, 33);
+  const ReadResult r = ReadImage(path, CI_TYPE_BMP);
   ASSERT_EQ(1u, r.lines.size());
   EXPECT_EQ((Bytes{0x12, 0x33}), r.lines[0].bytes);
   EXPECT_EQ(CI_PAL_16, r.lines[0].desc.palkind);
@@ -202,7 +202,7 @@ TEST_F(BmpReader, RefusedAndImpossibleHeaders) {
     const Bytes head = MakeBmp(BmpSpec{b.bits, b.width, b.height, b.palette, b.used, b.compression, 0, {}});
     std::copy(head.begin() + 2, head.begin() + 54, file.begin() + 2);
     WriteAll(path, file);
-    EXPECT_EQ(c.error, ReadImage(path, 33).info.error) << c.what;
+    EXPECT_EQ(c.error, ReadImage(path, CI_TYPE_BMP).info.error) << c.what;
   }
   // "Colours used" beyond 2^bits reads 2^bits entries only.
   BmpSpec many = s;
@@ -213,7 +213,7 @@ TEST_F(BmpReader, RefusedAndImpossibleHeaders) {
   many.used = 100000;
   many.rows = {{0xA5}};
   WriteAll(path, MakeBmp(many));
-  const ReadResult r = ReadImage(path, 33);
+  const ReadResult r = ReadImage(path, CI_TYPE_BMP);
   ASSERT_EQ(0, r.info.error);
   ASSERT_EQ(1u, r.lines.size());
   EXPECT_EQ(Bytes{0xA5}, r.lines[0].bytes);
@@ -229,7 +229,7 @@ TEST_F(BmpReader, ShortFilesEndWithCorruptedImage) {
   file.resize(file.size() - 5);
   const std::string path = Path("short.bmp");
   WriteAll(path, file);
-  const ReadResult r = ReadImage(path, 33);
+  const ReadResult r = ReadImage(path, CI_TYPE_BMP);
   ASSERT_EQ(0, r.info.error);
   EXPECT_EQ(ci_err(CI_E_CORRUPT), r.end);
 }
@@ -246,11 +246,11 @@ TEST_F(BmpReader, RowsWiderThanTheChunkAreReadOneAtATime) {
   }
   const std::string path = Path("wide.bmp");
   WriteAll(path, MakeBmp(s));
-  const ReadResult r = ReadImage(path, 33);
+  const ReadResult r = ReadImage(path, CI_TYPE_BMP);
   ASSERT_EQ(3u, r.lines.size());
   for (size_t y = 0; y < 3; ++y) EXPECT_EQ(s.rows[y], r.lines[y].bytes) << y;
   // A buffer too small for a row is refused.
-  EXPECT_EQ(ci_err(CI_E_COMPLEX), ReadImage(path, 33, 1000).end);
+  EXPECT_EQ(ci_err(CI_E_COMPLEX), ReadImage(path, CI_TYPE_BMP, 1000).end);
 }
 
 TEST_F(BmpReader, SeekingSkipsRowsInEitherOrder) {
@@ -263,7 +263,7 @@ TEST_F(BmpReader, SeekingSkipsRowsInEitherOrder) {
     s.height = height;
     const std::string path = Path("seek.bmp");
     WriteAll(path, MakeBmp(s));
-    OpenedImage image(path, 33);
+    OpenedImage image(path, CI_TYPE_BMP);
     ASSERT_TRUE(image.ok());
     Line line;
     for (int target : {5, 35000, 100, 39999}) {
@@ -320,7 +320,7 @@ class BmpPeers : public rastra_test::CoreTest {
     if (bpp) args.insert(args.end(), {"-bpp", std::to_string(bpp)});
     args.push_back(pnm);
     ASSERT_EQ(0, RunPeer(args, "", bmp, err)) << TextOf(err);
-    const ReadResult r = ReadImage(bmp, 33);
+    const ReadResult r = ReadImage(bmp, CI_TYPE_BMP);
     ASSERT_EQ(0, r.info.error);
     ASSERT_EQ(picture.width, r.info.width);
     ASSERT_EQ(size_t(picture.height), r.lines.size());
@@ -344,7 +344,7 @@ class BmpPeers : public rastra_test::CoreTest {
   // Writes lines with our writer, converts with bmptopnm, compares.
   void WritePeerFile(const ci_pixdesc& desc, const std::vector<Bytes>& lines, const Pnm& want) {
     const std::string bmp = Path("ours.bmp"), pnm = Path("out.pnm"), err = Path("err.txt");
-    ASSERT_EQ(0, WriteImage(bmp, 33, desc, lines));
+    ASSERT_EQ(0, WriteImage(bmp, CI_TYPE_BMP, desc, lines));
     ASSERT_EQ(0, RunPeer({"/usr/bin/bmptopnm", bmp}, "", pnm, err)) << TextOf(err);
     Pnm got;
     ASSERT_TRUE(ParsePnm(ReadAll(pnm), got));
@@ -430,15 +430,15 @@ TEST_F(BmpPeers, OurBitmapsReadPixelForPixelByNetpbm) {
 TEST_F(BmpPeers, ImageMagickReadsOurTopDownBitmaps) {
   RASTER_NEED_PEER("/usr/bin/convert");
   ci_ioctl_cmd block{};
-  block.type = 33;
+  block.type = CI_TYPE_BMP;
   block.words[2] = 1;
-  ci_ioctl(2, 1, &block);
+  ci_ioctl(CI_HANDLE_WRITE, 1, &block);
   const Pnm rgb = TestPicture('6', 9, 6);
   std::vector<Bytes> lines;
   for (int y = 0; y < rgb.height; ++y)
     lines.emplace_back(rgb.data.begin() + y * rgb.RowBytes(), rgb.data.begin() + (y + 1) * rgb.RowBytes());
   const std::string bmp = Path("down.bmp"), ppm = Path("down.ppm"), err = Path("err.txt");
-  ASSERT_EQ(0, WriteImage(bmp, 33, Desc(CI_KIND_COLOUR, CI_FORM_RGB), lines));
+  ASSERT_EQ(0, WriteImage(bmp, CI_TYPE_BMP, Desc(CI_KIND_COLOUR, CI_FORM_RGB), lines));
   ASSERT_EQ(0, RunPeer({"/usr/bin/convert", bmp, "-depth", "8", "ppm:" + ppm}, "", "", err)) << TextOf(err);
   Pnm got;
   ASSERT_TRUE(ParsePnm(ReadAll(ppm), got));

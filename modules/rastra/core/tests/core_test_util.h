@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "ci_internal.h"
+#include "ci_channel.h"
+#include "ci_dispatch.h"
+#include "ci_sinks.h"
 #include "rastra_ci.h"
 #include "rastra_im.h"
 
@@ -49,13 +51,18 @@ inline uint8_t* GreyTableOf(ci_pixdesc& d) { return &d.palette[0][0]; }
 // A writing line over `bytes` (which must outlive it).
 inline ci_line WriteLine(const ci_pixdesc& d, Bytes& bytes, int resolution = 300) {
   ci_line line{};
-  line.handle = 2;
+  line.handle = CI_HANDLE_WRITE;
   line.resolution = resolution;
   line.pixdesc = d;
   line.length = static_cast<int32_t>(bytes.size());
   line.buffer = bytes.data();
   return line;
 }
+
+// The most lines a reading loop of the tests takes: a reader that never
+// ends its image fails the test (kReaderDidNotEnd) instead of hanging it.
+inline constexpr int kMostLines = 1 << 20;
+inline constexpr const char* kReaderDidNotEnd = "the reader did not end the image within kMostLines lines";
 
 // The lines a recording stand-in writer received.
 struct WrittenLine {
@@ -96,7 +103,7 @@ inline void GreyInfo(o_i* req) {
   req->height = g_height;
   req->resolution = 200;
   req->res_known = 1;
-  req->image_class = 0;
+  req->image_class = CI_CLASS_GREY;
   req->pixdesc = Desc(CI_KIND_GREY);
 }
 inline int GreyLine(ci_io* io) {
@@ -154,11 +161,11 @@ class CoreTest : public ::testing::Test {
     unsetenv("PF_SPOOL_RECORD");
   }
   static void Reset() {
-    ci_close(1);
-    ci_close(2);
+    ci_close(CI_HANDLE_READ);
+    ci_close(CI_HANDLE_WRITE);
     for (int t = 0; t < ci_type_count; ++t) ci_call_standin(t, nullptr);
     ci_data_reset();
-    ci_force_close(nullptr, 0, 2);
+    ci_force_close(nullptr, CI_SINK_FILE, CI_MODE_WRITE);
     ci_abort_flag.store(0);
     g_written.clear();
     g_parses = 0;
@@ -170,7 +177,7 @@ class CoreTest : public ::testing::Test {
     o_i req{};
     req.path = path.c_str();
     req.type = type;
-    req.mode = 2;
+    req.mode = CI_MODE_WRITE;
     req.sink = sink;
     req.height = height;
     return ci_open(&req) == 1;
@@ -179,7 +186,7 @@ class CoreTest : public ::testing::Test {
     o_i req{};
     req.path = path.c_str();
     req.type = type;
-    req.mode = 1;
+    req.mode = CI_MODE_READ;
     ci_open(&req);
     return req;
   }

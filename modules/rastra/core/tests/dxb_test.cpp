@@ -13,7 +13,7 @@ TEST_F(DxbWriter, ItemsOfARectangle) {
   Bitmap b(40, 15);
   b.Fill(5, 3, 24, 12);
   const std::string path = Path("rect.dxb");
-  ASSERT_EQ(0, WriteImage(path, 10, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), b.Lines()));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_DXB, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), b.Lines()));
   const Bytes f = ReadAll(path);
   const Dxb d = ParseDxb(f);
   ASSERT_TRUE(d.ok);
@@ -30,29 +30,29 @@ TEST_F(DxbWriter, LayerUnitSpeckleAndError) {
   Bitmap b(30, 6);
   b.at(28, 0) = 1;  // a speck
   for (int y = 0; y < 6; ++y) b.Fill(y * 3, y, y * 3 + 8, y);  // drifting 3 a line
-  SetTraceOptions(10, 7, 1, 0, 2);
+  SetTraceOptions(CI_TYPE_DXB, 7, 1, 0, 2);
   const std::string path = Path("opts.dxb");
-  ASSERT_EQ(0, WriteImage(path, 10, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), b.Lines()));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_DXB, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), b.Lines()));
   Dxb d = ParseDxb(ReadAll(path));
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(7, d.layer);
   EXPECT_DOUBLE_EQ(25.4 / 300, d.scale);
   EXPECT_EQ(7u, d.traces.size());  // the speck and one band a line
   // The DXF options are a block of their own.
-  SetTraceOptions(9, 1, 0, 4, 4);
-  ASSERT_EQ(0, WriteImage(path, 10, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), b.Lines()));
+  SetTraceOptions(CI_TYPE_DXF, 1, 0, 4, 4);
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_DXB, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), b.Lines()));
   d = ParseDxb(ReadAll(path));
   EXPECT_EQ(7, d.layer);
 }
 
 TEST_F(DxbWriter, PackedLinesArriveAsRunsAndAnEmptyImageIsJustItsHead) {
   const std::string path = Path("packed.dxb");
-  ASSERT_EQ(0, WriteImage(path, 10, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {{0xFF, 0x00}, {0xFF, 0x00}}));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_DXB, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {{0xFF, 0x00}, {0xFF, 0x00}}));
   Dxb d = ParseDxb(ReadAll(path));
   ASSERT_TRUE(d.ok);
   ASSERT_EQ(1u, d.traces.size());
   EXPECT_EQ((Trace{15, 3, 8, 3, 15, 1, 8, 1}), d.traces[0]);
-  ASSERT_EQ(0, WriteImage(path, 10, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {{0xFF}}));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_DXB, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {{0xFF}}));
   d = ParseDxb(ReadAll(path));
   EXPECT_TRUE(d.ok);
   EXPECT_TRUE(d.traces.empty());
@@ -60,7 +60,7 @@ TEST_F(DxbWriter, PackedLinesArriveAsRunsAndAnEmptyImageIsJustItsHead) {
 
 TEST_F(DxbWriter, TheLineAfter32766IsRefused) {
   const std::string path = Path("tall.dxb");
-  const Repeated w = WriteRepeated(path, 10, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), {0x04, 0x84}, 40000);
+  const Repeated w = WriteRepeated(path, CI_TYPE_DXB, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), {0x04, 0x84}, 40000);
   EXPECT_EQ(32766, w.taken);
   EXPECT_EQ(ci_err(CI_E_COMPLEX), w.refused);
   EXPECT_EQ(0, w.closed);
@@ -74,7 +74,8 @@ TEST_F(DxbWriter, AFullDiskIsReported) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full is missing";
   Bitmap b(16, 4);
   b.Fill(2, 0, 10, 3);
-  EXPECT_EQ(ci_err(CI_E_DISK_FULL), WriteImage("/dev/full", 10, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), b.Lines()));
+  EXPECT_EQ(ci_err(CI_E_DISK_FULL),
+            WriteImage("/dev/full", CI_TYPE_DXB, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), b.Lines()));
 }
 
 }  // namespace

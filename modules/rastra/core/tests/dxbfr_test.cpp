@@ -36,9 +36,9 @@ TEST_F(DxbReader, OurRectangleReadsBack) {
   Bitmap b(40, 15);
   b.Fill(5, 3, 24, 12);
   const std::string path = Path("rect.dxb");
-  ASSERT_EQ(0, WriteImage(path, 10, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), b.Lines()));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_DXB, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), b.Lines()));
   ReadResult r;
-  const Bitmap got = ReadBitmap(path, 10, &r);
+  const Bitmap got = ReadBitmap(path, CI_TYPE_DXB, &r);
   ASSERT_EQ(0, r.info.error);
   // The traced area: from column 0 to the last black one, from the first
   // black line on.
@@ -46,7 +46,7 @@ TEST_F(DxbReader, OurRectangleReadsBack) {
   EXPECT_EQ(12, r.info.height);
   EXPECT_EQ(300, r.info.resolution);
   EXPECT_EQ(0, r.info.res_known);
-  EXPECT_EQ(1, r.info.image_class);
+  EXPECT_EQ(CI_CLASS_BILEVEL, r.info.image_class);
   EXPECT_EQ(CI_FORM_RUNS, r.info.pixdesc.form);
   ASSERT_EQ(10u, r.lines.size());
   EXPECT_EQ(-1, r.end);
@@ -77,7 +77,7 @@ TEST_F(DxbReader, TracesInAnyOrderAndMoreThanTheWindowHolds) {
     const std::string path = Path("random.dxb");
     WriteAll(path, DxbFile(traces));
     ReadResult r;
-    const Bitmap got = ReadBitmap(path, 10, &r);
+    const Bitmap got = ReadBitmap(path, CI_TYPE_DXB, &r);
     ASSERT_EQ(0, r.info.error);
     EXPECT_EQ(-1, r.end) << c.traces;
     const Bitmap want = Rasterize(traces);
@@ -94,7 +94,7 @@ TEST_F(DxbReader, ALineCoveredByMoreTracesThanTheWindowHoldsIsRefused) {
   for (int i = 0; i < 1030; ++i) traces.push_back({2 * i, 20, 2 * i, 20, 2 * i, 10, 2 * i, 10});
   const std::string path = Path("full.dxb");
   WriteAll(path, DxbFile(traces));
-  const ReadResult r = ReadImage(path, 10);
+  const ReadResult r = ReadImage(path, CI_TYPE_DXB);
   ASSERT_EQ(0, r.info.error);
   EXPECT_TRUE(r.lines.empty());
   EXPECT_EQ(ci_err(CI_E_COMPLEX), r.end);
@@ -105,21 +105,21 @@ TEST_F(DxbReader, RefusedFiles) {
   const std::string path = Path("bad.dxb");
   // An unknown item code.
   WriteAll(path, DxbFile({t}, {1, 0, 0}));
-  EXPECT_EQ(ci_err(CI_E_HEADER), ReadImage(path, 10).info.error);
+  EXPECT_EQ(ci_err(CI_E_HEADER), ReadImage(path, CI_TYPE_DXB).info.error);
   // Not the sentinel of a DXB file.
   Bytes file = DxbFile({t});
   file[8] = 'X';
   WriteAll(path, file);
-  EXPECT_EQ(ci_err(CI_E_HEADER), ReadImage(path, 10).info.error);
+  EXPECT_EQ(ci_err(CI_E_HEADER), ReadImage(path, CI_TYPE_DXB).info.error);
   // No item at all.
   file = DxbFile({});
   file.resize(19);
   file.push_back(0);
   WriteAll(path, file);
-  EXPECT_EQ(ci_err(CI_E_HEADER), ReadImage(path, 10).info.error);
+  EXPECT_EQ(ci_err(CI_E_HEADER), ReadImage(path, CI_TYPE_DXB).info.error);
   // Items 128, 129, 132 and 136 are passed over.
   WriteAll(path, DxbFile({t}, {136, 1, 2, 128, 1, 2, 3, 4, 5, 6, 7, 8, 129, '1', '2', 0}));
-  const ReadResult r = ReadImage(path, 10);
+  const ReadResult r = ReadImage(path, CI_TYPE_DXB);
   ASSERT_EQ(0, r.info.error);
   EXPECT_EQ(8u, r.lines.size());
   // Nothing is left in the temporary folder by the refused files.
@@ -131,9 +131,9 @@ TEST_F(DxbReader, TheControlFileIsTemporaryAndOneFilesIndexServesNoOther) {
   WriteAll(a, DxbFile({{7, 12, 0, 12, 7, 2, 0, 2}}));
   WriteAll(b, DxbFile({{3, 6, 1, 6, 3, 1, 1, 1}}));
   // A probe parses file a and keeps its index; file b is still read as b.
-  EXPECT_EQ(1, ci_probe_file(a.c_str(), 10));
+  EXPECT_EQ(1, ci_probe_file(a.c_str(), CI_TYPE_DXB));
   {
-    OpenedImage image(b, 10);
+    OpenedImage image(b, CI_TYPE_DXB);
     ASSERT_TRUE(image.ok());
     EXPECT_EQ(4, image.info().width);
     EXPECT_EQ(5, image.info().height);

@@ -43,7 +43,7 @@ TEST_F(DxfWriter, TheFileOfARectangle) {
   Bitmap b(40, 15);
   b.Fill(5, 3, 24, 12);
   const std::string path = Path("rect.dxf");
-  ASSERT_EQ(0, WriteImage(path, 9, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), b.Lines()));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_DXF, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), b.Lines()));
   const Bytes f = ReadAll(path);
   ASSERT_GE(f.size(), 2u);
   EXPECT_EQ('\n', f.back());
@@ -61,9 +61,9 @@ TEST_F(DxfWriter, TheFileOfARectangle) {
 TEST_F(DxfWriter, MillimetresAndTheLayer) {
   Bitmap b(40, 15);
   b.Fill(5, 3, 24, 12);
-  SetTraceOptions(9, 3, 1, 4, 4);
+  SetTraceOptions(CI_TYPE_DXF, 3, 1, 4, 4);
   const std::string path = Path("mm.dxf");
-  ASSERT_EQ(0, WriteImage(path, 9, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), b.Lines()));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_DXF, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), b.Lines()));
   const std::vector<std::string> lines = SplitLines(ReadAll(path));
   ASSERT_GT(lines.size(), 30u);
   EXPECT_EQ("3", lines[25]);
@@ -79,7 +79,7 @@ TEST_F(DxfWriter, ManyTracesAreRewrittenAcrossTheFlushes) {
     b.Fill(4 * k, 5, 4 * k + 2, 8);
   }
   const std::string path = Path("many.dxf");
-  ASSERT_EQ(0, WriteImage(path, 9, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), b.Lines()));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_DXF, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), b.Lines()));
   const std::vector<std::string> lines = SplitLines(ReadAll(path));
   int traces = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -118,7 +118,7 @@ TEST_F(DxfWriter, EzdxfReadsOurTracesAsWritten) {
   b.Fill(5, 3, 24, 12);
   for (int y = 0; y < 6; ++y) b.Fill(30 + y, 10 + y, 40 + 2 * y, 10 + y);
   const std::string dxf = Path("ours.dxf"), out = Path("out.txt"), err = Path("err.txt");
-  ASSERT_EQ(0, WriteImage(dxf, 9, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), b.Lines()));
+  ASSERT_EQ(0, WriteImage(dxf, CI_TYPE_DXF, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), b.Lines()));
   ASSERT_EQ(0, RunPeer({"/usr/bin/python3", script, dxf}, "", out, err)) << TextOf(err);
   const std::string report = TextOf(out);
   if (report.find("NOEZDXF") != std::string::npos) GTEST_SKIP() << "ezdxf is not installed";

@@ -30,7 +30,7 @@ std::string DxfText(const std::vector<Trace>& traces, double unit, bool colour =
   return t;
 }
 
-void SetUnit(int mm) { SetTraceOptions(9, 0, mm, 4, 4); }
+void SetUnit(int mm) { SetTraceOptions(CI_TYPE_DXF, 0, mm, 4, 4); }
 
 TEST_F(DxfReader, OurRectangleReadsBackExactlyInEitherUnit) {
   Bitmap b(40, 15);
@@ -39,8 +39,8 @@ TEST_F(DxfReader, OurRectangleReadsBackExactlyInEitherUnit) {
   for (int mm : {0, 1}) {
     SetUnit(mm);
     const std::string path = Path("rect.dxf");
-    ASSERT_EQ(0, WriteImage(path, 9, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), b.Lines()));
-    const ReadResult r = ReadImage(path, 9);
+    ASSERT_EQ(0, WriteImage(path, CI_TYPE_DXF, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), b.Lines()));
+    const ReadResult r = ReadImage(path, CI_TYPE_DXF);
     ASSERT_EQ(0, r.info.error) << mm;
     EXPECT_EQ(34, r.info.width) << mm;
     EXPECT_EQ(12, r.info.height) << mm;
@@ -57,11 +57,11 @@ TEST_F(DxfReader, TheUnitComesFromTheOptionBlock) {
   const std::string path = Path("unit.dxf");
   WriteAll(path, rastra_test::Text(DxfText(traces, 25.4 / 300)));
   SetUnit(1);
-  ReadResult r = ReadImage(path, 9);
+  ReadResult r = ReadImage(path, CI_TYPE_DXF);
   EXPECT_EQ(10, r.info.width);
   EXPECT_EQ(11, r.info.height);
   SetUnit(0);
-  r = ReadImage(path, 9);
+  r = ReadImage(path, CI_TYPE_DXF);
   EXPECT_EQ(230, r.info.width);  // 9 x 25.4, rounded, plus one
   EXPECT_EQ(304, r.info.height);
 }
@@ -78,7 +78,7 @@ TEST_F(DxfReader, ColourGroupsAndTracesInAnyOrder) {
   const std::string path = Path("many.dxf");
   WriteAll(path, rastra_test::Text(DxfText(traces, 1.0 / 300, true)));
   SetUnit(0);
-  const ReadResult r = ReadImage(path, 9);
+  const ReadResult r = ReadImage(path, CI_TYPE_DXF);
   ASSERT_EQ(0, r.info.error);
   EXPECT_EQ(-1, r.end);
   const Bitmap want = Rasterize(traces);
@@ -95,9 +95,9 @@ TEST_F(DxfReader, OtherEntitiesAreRefused) {
   const std::string path = Path("line.dxf");
   WriteAll(path, rastra_test::Text(DxfText(traces, 1.0 / 300, false,
                                            "0\r\nLINE\r\n8\r\n0\r\n10\r\n0.0\r\n20\r\n0.0\r\n11\r\n1.0\r\n21\r\n1.0\r\n")));
-  EXPECT_EQ(ci_err(CI_E_HEADER), ReadImage(path, 9).info.error);
+  EXPECT_EQ(ci_err(CI_E_HEADER), ReadImage(path, CI_TYPE_DXF).info.error);
   WriteAll(path, rastra_test::Text(DxfText(traces, 1.0 / 300)));
-  EXPECT_EQ(0, ReadImage(path, 9).info.error);
+  EXPECT_EQ(0, ReadImage(path, CI_TYPE_DXF).info.error);
 }
 
 }  // namespace

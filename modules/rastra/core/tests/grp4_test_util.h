@@ -133,7 +133,7 @@ inline int writeImage(const std::string& path, int type, const Image& img, int r
   o_i req{};
   req.path = path.c_str();
   req.type = type;
-  req.mode = 2;
+  req.mode = CI_MODE_WRITE;
   req.sink = sink;
   req.height = int(img.size());
   if (ci_open(&req) != 1) return req.error;
@@ -141,7 +141,7 @@ inline int writeImage(const std::string& path, int type, const Image& img, int r
   for (const Pixels& px : img) {
     std::vector<uint8_t> runs = runsOf(px);
     ci_line line{};
-    line.handle = 2;
+    line.handle = CI_HANDLE_WRITE;
     line.resolution = resolution;
     line.pixdesc.kind = CI_KIND_BILEVEL;
     line.pixdesc.form = CI_FORM_RUNS;
@@ -153,8 +153,44 @@ inline int writeImage(const std::string& path, int type, const Image& img, int r
       break;
     }
   }
-  const int closed = ci_close(2);
+  const int closed = ci_close(CI_HANDLE_WRITE);
   return error != 0 ? error : (closed < 0 ? closed : 0);
+}
+
+// An image written to a file after a job-control header (HP PJL) and
+// before its trailer, as a print job to a file: the whole file, and the
+// image's own bytes between the two.
+struct FramedImage {
+  int error = 0;       // writeImage's result, or -1 when the job did not open
+  std::string header;  // the job-control header and trailer as written
+  std::string trailer;
+  std::vector<uint8_t> file;
+  std::vector<uint8_t> image;
+};
+inline FramedImage writeFramed(const std::string& path, int type, const Image& img) {
+  FramedImage f;
+  ci_ctrl record{};
+  record.language = 1;
+  ci_ctrl_defaults(&record);
+  f.header = plotctrl_header_text(&record);
+  f.trailer = plotctrl_trailer_text(&record);
+  if (!ci_ctrl_open(path.c_str(), CI_SINK_FILE, &record)) {
+    f.error = -1;
+    return f;
+  }
+  f.error = writeImage(path, type, img);
+  ci_ctrl_close(nullptr, CI_SINK_FILE, &record);
+  f.file = rastra_test::ReadAll(path);
+  if (f.file.size() >= f.header.size() + f.trailer.size())
+    f.image.assign(f.file.begin() + long(f.header.size()), f.file.end() - long(f.trailer.size()));
+  return f;
+}
+
+// The job-control bytes of a framed image are as written.
+inline void expectFrameIntact(const FramedImage& f) {
+  ASSERT_GE(f.file.size(), f.header.size() + f.trailer.size());
+  EXPECT_EQ(std::string(f.file.begin(), f.file.begin() + long(f.header.size())), f.header) << "job-control header";
+  EXPECT_EQ(std::string(f.file.end() - long(f.trailer.size()), f.file.end()), f.trailer) << "job-control trailer";
 }
 
 // The pixels of a line record: run-length or packed bilevel.
@@ -169,7 +205,7 @@ inline o_i openRead(const std::string& path, int type) {
   o_i req{};
   req.path = path.c_str();
   req.type = type;
-  req.mode = 1;
+  req.mode = CI_MODE_READ;
   ci_open(&req);
   return req;
 }
@@ -179,7 +215,7 @@ struct LineBuffer {
   std::vector<uint8_t> bytes;
   ci_rline line{};
   explicit LineBuffer(size_t capacity) : bytes(capacity) {
-    line.handle = 1;
+    line.handle = CI_HANDLE_READ;
     line.buffer = bytes.data();
     line.capacity = int(capacity);
   }
@@ -191,14 +227,16 @@ inline Image readImage(const std::string& path, int type, o_i* info = nullptr, i
   const o_i req = openRead(path, type);
   if (info) *info = req;
   Image img;
-  if (req.handle != 1) {
+  if (req.handle != CI_HANDLE_READ) {
     if (error) *error = req.error;
     return img;
   }
   LineBuffer b(size_t(req.width) * 3 + 1024);
-  while (ci_read(&b.line) == 1) img.push_back(pixelsOfLine(b.line, req.width));
+  while (img.size() < size_t(rastra_test::kMostLines) && ci_read(&b.line) == 1)
+    img.push_back(pixelsOfLine(b.line, req.width));
+  if (img.size() >= size_t(rastra_test::kMostLines)) ADD_FAILURE() << rastra_test::kReaderDidNotEnd;
   if (error) *error = b.line.error;
-  ci_close(1);
+  ci_close(CI_HANDLE_READ);
   return img;
 }
 

@@ -33,10 +33,10 @@ Bytes header(const std::vector<std::string>& records) {
 TEST_F(Cals, WhiteLineOf1728) {
   const std::string path = Path("white.cal");
   ci_ioctl_cmd cmd{};
-  cmd.type = 11;
+  cmd.type = CI_TYPE_CAL;
   cmd.words[0] = 2;
-  ASSERT_EQ(ci_ioctl(2, 1, &cmd), 0);
-  ASSERT_EQ(writeImage(path, 11, {Pixels(1728, 1)}, 200), 0);
+  ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, 1, &cmd), 0);
+  ASSERT_EQ(writeImage(path, CI_TYPE_CAL, {Pixels(1728, 1)}, 200), 0);
   const Bytes f = ReadAll(path);
   const char* expect[16] = {"srcdocid: SL13100622", "dstdocid: SL13200622", "txtfilid: NONE", "figid: NONE",
                             "srcgph: NONE", "doccls: UNCLASS", "rtype: 1", "rorient: 180,270",
@@ -46,12 +46,12 @@ TEST_F(Cals, WhiteLineOf1728) {
   // V0, then two end-of-line codes and zero fill.
   EXPECT_EQ(bitString(f.data() + 2048, 32), "1" + codeString(ci_eol) + codeString(ci_eol) + "0000000");
   // Back: 13 runs of 127 white and one of 77.
-  const o_i req = openRead(path, 11);
-  ASSERT_EQ(req.handle, 1);
+  const o_i req = openRead(path, CI_TYPE_CAL);
+  ASSERT_EQ(req.handle, CI_HANDLE_READ);
   EXPECT_EQ(req.width, 1728);
   EXPECT_EQ(req.height, 1);
   EXPECT_EQ(req.resolution, 200);
-  EXPECT_EQ(req.image_class, 1);
+  EXPECT_EQ(req.image_class, CI_CLASS_BILEVEL);
   EXPECT_EQ(req.pixdesc.form, CI_FORM_RUNS);
   LineBuffer b(64);
   ci_rline& line = b.line;
@@ -64,11 +64,11 @@ TEST_F(Cals, WhiteLineOf1728) {
   EXPECT_EQ(ci_read(&line), 0);
   EXPECT_EQ(line.error, -1);
   // A buffer too small for the line is refused, not overrun.
-  ASSERT_EQ(ci_seek(1, 0, 0), 0);
+  ASSERT_EQ(ci_seek(CI_HANDLE_READ, 0, SEEK_SET), 0);
   line.capacity = 14;
   EXPECT_EQ(ci_read(&line), 0);
   EXPECT_EQ(line.error, ci_err(CI_E_COMPLEX));
-  ci_close(1);
+  ci_close(CI_HANDLE_READ);
 }
 
 TEST_F(Cals, ClosingWithoutLinesWritesHeaderAndEndOfBlock) {
@@ -97,9 +97,9 @@ TEST_F(Cals, RoundTripAndLongRuns) {
   std::fill(long2.begin() + 10, long2.begin() + 2634, 1);
   img.push_back(long1);
   img.push_back(long2);
-  ASSERT_EQ(writeImage(Path("rt.cal"), 11, img), 0);
+  ASSERT_EQ(writeImage(Path("rt.cal"), CI_TYPE_CAL, img), 0);
   o_i info{};
-  const Image back = readImage(Path("rt.cal"), 11, &info);
+  const Image back = readImage(Path("rt.cal"), CI_TYPE_CAL, &info);
   EXPECT_EQ(info.height, 202);
   EXPECT_EQ(firstDifference(back, img), -1);
 }
@@ -132,7 +132,7 @@ TEST_F(Cals, RecordOrdersAndKeys) {
     file.insert(file.end(), data.begin(), data.end());
     WriteAll(Path("h.cal"), file);
     int error = 0;
-    const Image img = readImage(Path("h.cal"), 11, nullptr, &error);
+    const Image img = readImage(Path("h.cal"), CI_TYPE_CAL, nullptr, &error);
     if (c.accepted) {
       EXPECT_EQ(error, -1) << c.what;
       EXPECT_EQ(img, Image(1, Pixels(1, 1))) << c.what;
@@ -145,9 +145,9 @@ TEST_F(Cals, RecordOrdersAndKeys) {
 TEST_F(Cals, SeekUsesTheCheckpointOfItsBlock) {
   const Image img = drawing(640, 1100, 22);
   const std::string path = Path("seek.cal");
-  ASSERT_EQ(writeImage(path, 11, img), 0);
-  const o_i req = openRead(path, 11);
-  ASSERT_EQ(req.handle, 1);
+  ASSERT_EQ(writeImage(path, CI_TYPE_CAL, img), 0);
+  const o_i req = openRead(path, CI_TYPE_CAL);
+  ASSERT_EQ(req.handle, CI_HANDLE_READ);
   LineBuffer b(4096);
   ci_rline& line = b.line;
   for (int y = 0; y < 1050; ++y) ASSERT_EQ(ci_read(&line), 1);
@@ -159,10 +159,10 @@ TEST_F(Cals, SeekUsesTheCheckpointOfItsBlock) {
   const Bytes junk(200, 0x00);
   std::fwrite(junk.data(), 1, junk.size(), w);
   std::fclose(w);
-  ASSERT_EQ(ci_seek(1, 1000, 0), 0);
+  ASSERT_EQ(ci_seek(CI_HANDLE_READ, 1000, SEEK_SET), 0);
   ASSERT_EQ(ci_read(&line), 1);
   EXPECT_TRUE(pixelsOfLine(line, 640) == img[1000]);
-  ci_close(1);
+  ci_close(CI_HANDLE_READ);
 }
 
 TEST_F(Cals, FailedWritesAreReported) {
@@ -172,16 +172,45 @@ TEST_F(Cals, FailedWritesAreReported) {
     std::fclose(probe);
   else
     GTEST_SKIP() << "/dev/full is not available";
-  EXPECT_EQ(writeImage("/dev/full", 11, {Pixels(64, 1)}), ci_err(CI_E_DISK_FULL));
+  EXPECT_EQ(writeImage("/dev/full", CI_TYPE_CAL, {Pixels(64, 1)}), ci_err(CI_E_DISK_FULL));
 }
 
 TEST_F(Cals, LibtiffDecodesTheImageData) {
   TIFFPEER_REQUIRE();
   const Image img = drawing(1200, 150, 23);
-  ASSERT_EQ(writeImage(Path("peer.cal"), 11, img), 0);
+  ASSERT_EQ(writeImage(Path("peer.cal"), CI_TYPE_CAL, img), 0);
   const Bytes f = ReadAll(Path("peer.cal"));
   const std::string tif = Path("peer.tif");
   tiffpeer::writeStripTiff(tif, 1200, 150, 4, 0, 1, Bytes(f.begin() + 2048, f.end()));
+  const tiffpeer::Decoded d = tiffpeer::read(tif);
+  ASSERT_TRUE(d.ok) << tiffpeer::messages();
+  Image back;
+  for (const auto& row : d.rows) {
+    Pixels px = pixelsOfPacked(row.data(), 1200);
+    for (uint8_t& p : px) p ^= 1;
+    back.push_back(px);
+  }
+  EXPECT_EQ(firstDifference(back, img), -1);
+}
+
+// After a job-control header the image keeps its start: its header is
+// completed there, the job-control bytes stay as written.
+TEST_F(Cals, AfterAJobControlHeaderTheHeaderIsCompletedAtTheImagesStart) {
+  const Image img = drawing(1200, 150, 24);
+  const FramedImage f = writeFramed(Path("job.prn"), CI_TYPE_CAL, img);
+  ASSERT_EQ(f.error, 0);
+  expectFrameIntact(f);
+  ASSERT_GT(f.image.size(), 2048u);
+  EXPECT_EQ(record(f.image, 0), "srcdocid: SL13100622");
+  EXPECT_EQ(record(f.image, 6), "rtype: 1");
+  EXPECT_EQ(record(f.image, 8), "rpelcnt: 001200,000150");
+  // The image's bytes are a whole CALS file: the core's reader and libtiff
+  // decode them.
+  WriteAll(Path("image.cal"), f.image);
+  EXPECT_EQ(firstDifference(readImage(Path("image.cal"), CI_TYPE_CAL), img), -1);
+  TIFFPEER_REQUIRE();
+  const std::string tif = Path("image.tif");
+  tiffpeer::writeStripTiff(tif, 1200, 150, 4, 0, 1, Bytes(f.image.begin() + 2048, f.image.end()));
   const tiffpeer::Decoded d = tiffpeer::read(tif);
   ASSERT_TRUE(d.ok) << tiffpeer::messages();
   Image back;
@@ -202,6 +231,6 @@ TEST_F(Cals, ImageWithoutPixelsHasNoLines) {
   file.insert(file.end(), {0x80, 0x80, 0x80, 0x80, 0x80});
   WriteAll(Path("zero.cal"), file);
   int error = 0;
-  EXPECT_TRUE(readImage(Path("zero.cal"), 11, nullptr, &error).empty());
+  EXPECT_TRUE(readImage(Path("zero.cal"), CI_TYPE_CAL, nullptr, &error).empty());
   EXPECT_EQ(error, -1);
 }

@@ -20,9 +20,9 @@ uint32_t be32(const Bytes& b, size_t at) {
 
 void setBitOrder(int order) {
   ci_ioctl_cmd cmd{};
-  cmd.type = 22;
+  cmd.type = CI_TYPE_GTX_G4;
   cmd.words[0] = order;
-  ASSERT_EQ(ci_ioctl(2, 1, &cmd), 0);
+  ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, 1, &cmd), 0);
 }
 
 class Gtx : public rastra_test::CoreTest {};
@@ -33,7 +33,7 @@ TEST_F(Gtx, RunRecordsOfATenPixelLine) {
   const std::string path = Path("ten.rnl");
   Pixels px(10, 1);
   px[2] = px[3] = px[4] = 0;
-  ASSERT_EQ(writeImage(path, 6, {px}, 200), 0);
+  ASSERT_EQ(writeImage(path, CI_TYPE_RNL, {px}, 200), 0);
   const Bytes file = ReadAll(path);
   ASSERT_EQ(file.size(), 136u);
   EXPECT_EQ(be32(file, 128), (5u << 16) | 3u);
@@ -41,8 +41,8 @@ TEST_F(Gtx, RunRecordsOfATenPixelLine) {
   // file's last record carries the end of image.
   EXPECT_EQ(be32(file, 132), 0x80000000u | (9u << 16) | 0x8000u);
   // Back as white 2, black 3, white 4 and white 7 up to 16 pixels.
-  const o_i info = openRead(path, 6);
-  ASSERT_EQ(info.handle, 1);
+  const o_i info = openRead(path, CI_TYPE_RNL);
+  ASSERT_EQ(info.handle, CI_HANDLE_READ);
   EXPECT_EQ(info.width, 10);
   EXPECT_EQ(info.height, 1);
   EXPECT_EQ(info.resolution, 200);
@@ -54,11 +54,11 @@ TEST_F(Gtx, RunRecordsOfATenPixelLine) {
   EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 5), (Bytes{0x82, 0x03, 0x84, 0x87, 0x00}));
   EXPECT_EQ(ci_read(&line), 0);
   EXPECT_EQ(line.error, -1);
-  ci_close(1);
+  ci_close(CI_HANDLE_READ);
   // A line ending black marks its own record.
   Pixels end(10, 1);
   end[8] = end[9] = 0;
-  ASSERT_EQ(writeImage(path, 6, {end, end}, 200), 0);
+  ASSERT_EQ(writeImage(path, CI_TYPE_RNL, {end, end}, 200), 0);
   const Bytes two = ReadAll(path);
   ASSERT_EQ(two.size(), 136u);
   EXPECT_EQ(be32(two, 128), (10u << 16) | 0x8000u | 2u);
@@ -68,7 +68,7 @@ TEST_F(Gtx, RunRecordsOfATenPixelLine) {
 TEST_F(Gtx, HeaderFields) {
   const Image img = drawing(300, 20, 5);
   for (int variant = 0; variant < 3; ++variant) {
-    const int type = variant == 0 ? 6 : variant == 1 ? 24 : 22;
+    const int type = variant == 0 ? CI_TYPE_RNL : variant == 1 ? CI_TYPE_GTX_G3 : CI_TYPE_GTX_G4;
     setBitOrder(1);
     const std::string path = Path("h.gtx");
     ASSERT_EQ(writeImage(path, type, img, 400), 0);
@@ -96,7 +96,7 @@ TEST_F(Gtx, HeaderFields) {
 
 TEST_F(Gtx, RoundTripOfEveryVariantAndBitOrder) {
   const Image img = drawing(1001, 300, 7);
-  for (int type : {6, 24, 22})
+  for (int type : {CI_TYPE_RNL, CI_TYPE_GTX_G3, CI_TYPE_GTX_G4})
     for (int order : {0, 1}) {
       setBitOrder(order);
       const std::string path = Path("rt.gtx");
@@ -108,7 +108,7 @@ TEST_F(Gtx, RoundTripOfEveryVariantAndBitOrder) {
       EXPECT_EQ(info.width, 1001);
       ASSERT_EQ(back.size(), img.size()) << type;
       // Run records and Group 3 lines are completed with white to 1008.
-      const size_t width = type == 22 ? 1001 : 1008;
+      const size_t width = type == CI_TYPE_GTX_G4 ? 1001 : 1008;
       for (const Pixels& px : back) ASSERT_EQ(px.size(), width) << type;
       EXPECT_EQ(firstDifference(cropped(back, 1001), img), -1) << "type " << type << " order " << order;
     }
@@ -116,7 +116,7 @@ TEST_F(Gtx, RoundTripOfEveryVariantAndBitOrder) {
 
 TEST_F(Gtx, BitOrderMirrorsTheCodedBytes) {
   const Image img = drawing(500, 30, 8);
-  for (int type : {24, 22}) {
+  for (int type : {CI_TYPE_GTX_G3, CI_TYPE_GTX_G4}) {
     setBitOrder(0);
     ASSERT_EQ(writeImage(Path("msb.gtx"), type, img), 0);
     setBitOrder(1);
@@ -126,14 +126,14 @@ TEST_F(Gtx, BitOrderMirrorsTheCodedBytes) {
     for (size_t i = 128; i < msb.size(); ++i) ASSERT_EQ(lsb[i], ci_bitrev[msb[i]]) << type << " byte " << i;
     // The reader takes the order from the header, not from the option.
     setBitOrder(0);
-    EXPECT_TRUE(readImage(Path("lsb.gtx"), type) == (type == 24 ? widened(img, 504) : img)) << type;
+    EXPECT_TRUE(readImage(Path("lsb.gtx"), type) == (type == CI_TYPE_GTX_G3 ? widened(img, 504) : img)) << type;
   }
 }
 
 TEST_F(Gtx, Group3LineStartingBlackBeginsWithWhiteZero) {
   Pixels px(16, 1);
   px[0] = px[1] = 0;
-  ASSERT_EQ(writeImage(Path("g3.g3"), 24, {px}), 0);
+  ASSERT_EQ(writeImage(Path("g3.g3"), CI_TYPE_GTX_G3, {px}), 0);
   const Bytes f = ReadAll(Path("g3.g3"));
   std::string line = runString(true, {}, 0) + runString(false, {}, 2) + runString(true, {}, 14) + codeString(ci_eol);
   line.resize((line.size() + 7) / 8 * 8, '0');
@@ -144,7 +144,7 @@ TEST_F(Gtx, Group3LineStartingBlackBeginsWithWhiteZero) {
 
 TEST_F(Gtx, RejectedHeadersAndLimits) {
   const std::string path = Path("bad.g4");
-  ASSERT_EQ(writeImage(path, 22, drawing(64, 4, 1)), 0);
+  ASSERT_EQ(writeImage(path, CI_TYPE_GTX_G4, drawing(64, 4, 1)), 0);
   Bytes f = ReadAll(path);
   struct Case {
     size_t at;
@@ -161,24 +161,24 @@ TEST_F(Gtx, RejectedHeadersAndLimits) {
     bad[c.at] = c.value;
     WriteAll(path, bad);
     int error = 0;
-    readImage(path, 22, nullptr, &error);
+    readImage(path, CI_TYPE_GTX_G4, nullptr, &error);
     EXPECT_EQ(error, c.error) << "byte " << c.at;
   }
   // Run records hold positions of 15 bits.
-  EXPECT_EQ(writeImage(path, 6, {Pixels(32768, 1)}), ci_err(CI_E_COMPLEX));
-  EXPECT_EQ(writeImage(path, 6, {Pixels(32767, 1)}), 0);
+  EXPECT_EQ(writeImage(path, CI_TYPE_RNL, {Pixels(32768, 1)}), ci_err(CI_E_COMPLEX));
+  EXPECT_EQ(writeImage(path, CI_TYPE_RNL, {Pixels(32767, 1)}), 0);
 }
 
 TEST_F(Gtx, AtMost65535Lines) {
   const std::string path = Path("long.g4");
   o_i req{};
   req.path = path.c_str();
-  req.type = 22;
-  req.mode = 2;
+  req.type = CI_TYPE_GTX_G4;
+  req.mode = CI_MODE_WRITE;
   ASSERT_EQ(ci_open(&req), 1);
   uint8_t runs[2] = {0x88, 0};
   ci_line line{};
-  line.handle = 2;
+  line.handle = CI_HANDLE_WRITE;
   line.resolution = 300;
   line.pixdesc.kind = CI_KIND_BILEVEL;
   line.pixdesc.form = CI_FORM_RUNS;
@@ -188,29 +188,29 @@ TEST_F(Gtx, AtMost65535Lines) {
   for (int i = 0; i < 65535; ++i) ASSERT_EQ(ci_write(&line), 1) << i;
   EXPECT_EQ(ci_write(&line), 0);
   EXPECT_EQ(line.error, ci_err(CI_E_MAX_LINES));
-  EXPECT_EQ(ci_close(2), 0);
+  EXPECT_EQ(ci_close(CI_HANDLE_WRITE), 0);
   o_i info{};
-  const Image back = readImage(path, 22, &info);
+  const Image back = readImage(path, CI_TYPE_GTX_G4, &info);
   EXPECT_EQ(info.height, 65535);
   EXPECT_EQ(back.size(), 65535u);
 }
 
 TEST_F(Gtx, SeekingBackAndForth) {
   const Image img = drawing(200, 700, 12);
-  for (int type : {6, 24, 22}) {
+  for (int type : {CI_TYPE_RNL, CI_TYPE_GTX_G3, CI_TYPE_GTX_G4}) {
     const std::string path = Path("seek.gtx");
     ASSERT_EQ(writeImage(path, type, img), 0);
-    ASSERT_EQ(openRead(path, type).handle, 1);
+    ASSERT_EQ(openRead(path, type).handle, CI_HANDLE_READ);
     LineBuffer b(1024);
     ci_rline& line = b.line;
     for (int target : {600, 300, 650, 0, 512, 699}) {
-      ASSERT_EQ(ci_seek(1, target, 0), 0) << type << " to " << target;
+      ASSERT_EQ(ci_seek(CI_HANDLE_READ, target, SEEK_SET), 0) << type << " to " << target;
       ASSERT_EQ(ci_read(&line), 1);
       EXPECT_TRUE(cropped({pixelsOfLine(line, 200)}, 200)[0] == img[size_t(target)]) << type << " line " << target;
     }
     EXPECT_EQ(ci_read(&line), 0);
     EXPECT_EQ(line.error, -1);
-    ci_close(1);
+    ci_close(CI_HANDLE_READ);
   }
 }
 
@@ -219,7 +219,7 @@ TEST_F(Gtx, LibtiffDecodesGroup4DataInBothBitOrders) {
   const Image img = drawing(900, 120, 13);
   for (int order : {0, 1}) {
     setBitOrder(order);
-    ASSERT_EQ(writeImage(Path("peer.g4"), 22, img), 0);
+    ASSERT_EQ(writeImage(Path("peer.g4"), CI_TYPE_GTX_G4, img), 0);
     const Bytes f = ReadAll(Path("peer.g4"));
     const std::string tif = Path("peer.tif");
     tiffpeer::writeStripTiff(tif, 900, 120, 4, 0, order ? 2 : 1, Bytes(f.begin() + 128, f.end()));
@@ -233,8 +233,42 @@ TEST_F(Gtx, LibtiffDecodesGroup4DataInBothBitOrders) {
   }
 }
 
+// After a job-control header every variant keeps its start: the header is
+// completed there, its data length counts the image's bytes only, and the
+// job-control bytes stay as written.
+TEST_F(Gtx, AfterAJobControlHeaderTheHeaderIsCompletedAtTheImagesStart) {
+  const Image img = drawing(900, 120, 14);
+  for (int type : {CI_TYPE_RNL, CI_TYPE_GTX_G3, CI_TYPE_GTX_G4}) {
+    SCOPED_TRACE(type);
+    const FramedImage f = writeFramed(Path("job.prn"), type, img);
+    ASSERT_EQ(f.error, 0);
+    expectFrameIntact(f);
+    ASSERT_GT(f.image.size(), 128u);
+    EXPECT_EQ(std::string(f.image.begin(), f.image.begin() + 4), "GTX ");
+    EXPECT_EQ(be32(f.image, 10), 128u);
+    EXPECT_EQ(be32(f.image, 14), f.image.size() - 128) << "data length";
+    EXPECT_EQ(be32(f.image, 26), 120u);
+    EXPECT_EQ(be32(f.image, 30), 900u);
+    WriteAll(Path("image.gtx"), f.image);
+    EXPECT_EQ(firstDifference(cropped(readImage(Path("image.gtx"), type), 900), img), -1);
+    if (type != CI_TYPE_GTX_G4 || !tiffpeer::lib().ok()) continue;
+    // libtiff decodes the Group 4 data.
+    const std::string tif = Path("image.tif");
+    tiffpeer::writeStripTiff(tif, 900, 120, 4, 0, 1, Bytes(f.image.begin() + 128, f.image.end()));
+    const tiffpeer::Decoded d = tiffpeer::read(tif);
+    ASSERT_TRUE(d.ok) << tiffpeer::messages();
+    for (size_t y = 0; y < img.size(); ++y) {
+      Pixels px = pixelsOfPacked(d.rows[y].data(), 900);
+      for (uint8_t& p : px) p ^= 1;
+      EXPECT_EQ(px, img[y]) << "row " << y;
+    }
+  }
+  // Without libtiff the Group 4 data went unchecked: the test says so.
+  TIFFPEER_REQUIRE();
+}
+
 TEST_F(Gtx, ImageWithoutPixelsHasNoLines) {
-  for (int type : {6, 24, 22}) {
+  for (int type : {CI_TYPE_RNL, CI_TYPE_GTX_G3, CI_TYPE_GTX_G4}) {
     ASSERT_EQ(writeImage(Path("z.gtx"), type, drawing(16, 3, 2)), 0);
     Bytes f = ReadAll(Path("z.gtx"));
     f[30] = f[31] = f[32] = f[33] = 0;  // width 0

@@ -34,13 +34,13 @@ TEST_F(HrfReader, TilesOfAThousandBySevenHundred) {
   EXPECT_EQ(3, file[kHrfBlock8 + 84]);  // tile columns
   EXPECT_EQ(3, file[kHrfBlock8 + 86]);  // tile rows
   WriteAll(path, file);
-  const ReadResult r = ReadImage(path, 12);
+  const ReadResult r = ReadImage(path, CI_TYPE_HRF);
   ASSERT_EQ(0, r.info.error);
   EXPECT_EQ(1000, r.info.width);
   EXPECT_EQ(700, r.info.height);
   EXPECT_EQ(400, r.info.resolution);
   EXPECT_EQ(1, r.info.res_known);
-  EXPECT_EQ(1, r.info.image_class);
+  EXPECT_EQ(CI_CLASS_BILEVEL, r.info.image_class);
   ASSERT_EQ(700u, r.lines.size());
   EXPECT_EQ(-1, r.end);
   for (size_t y = 0; y < 700; ++y) {
@@ -76,7 +76,7 @@ TEST_F(HrfReader, ByteOrderIndexFormAndOldVersionsReadAlike) {
     c.change(s);
     const std::string path = Path("b.hrf");
     WriteAll(path, MakeHrf(s));
-    const ReadResult r = ReadImage(path, 12);
+    const ReadResult r = ReadImage(path, CI_TYPE_HRF);
     ASSERT_EQ(0, r.info.error) << c.what;
     EXPECT_EQ(530, r.info.width) << c.what;
     EXPECT_EQ(400, r.info.resolution) << c.what;
@@ -93,12 +93,12 @@ TEST_F(HrfReader, RowsWiderThanABandReadOneLineABand) {
   s.lines = Picture(s.width, 3, 3);
   const std::string path = Path("wide.hrf");
   WriteAll(path, MakeHrf(s));
-  const ReadResult r = ReadImage(path, 12);
+  const ReadResult r = ReadImage(path, CI_TYPE_HRF);
   ASSERT_EQ(0, r.info.error);
   ASSERT_EQ(3u, r.lines.size());
   for (size_t y = 0; y < 3; ++y) EXPECT_EQ(s.lines[y], r.lines[y].bytes) << y;
   // A buffer smaller than a line is refused.
-  EXPECT_EQ(ci_err(CI_E_COMPLEX), ReadImage(path, 12, 1000).end);
+  EXPECT_EQ(ci_err(CI_E_COMPLEX), ReadImage(path, CI_TYPE_HRF, 1000).end);
 }
 
 TEST_F(HrfReader, RefusedAndImpossibleHeaders) {
@@ -130,7 +130,7 @@ TEST_F(HrfReader, RefusedAndImpossibleHeaders) {
     s.patch = c.patch;
     const std::string path = Path("bad.hrf");
     WriteAll(path, MakeHrf(s));
-    EXPECT_EQ(c.error, ReadImage(path, 12).info.error) << c.what;
+    EXPECT_EQ(c.error, ReadImage(path, CI_TYPE_HRF).info.error) << c.what;
   }
 }
 
@@ -167,7 +167,7 @@ TEST_F(HrfReader, BrokenTilesAreCorrupted) {
     s.patch = c.patch;
     const std::string path = Path("broken.hrf");
     WriteAll(path, MakeHrf(s));
-    const ReadResult r = ReadImage(path, 12);
+    const ReadResult r = ReadImage(path, CI_TYPE_HRF);
     ASSERT_EQ(0, r.info.error) << c.what;
     EXPECT_TRUE(r.lines.empty()) << c.what;
     EXPECT_EQ(ci_err(CI_E_CORRUPT), r.end) << c.what;
@@ -176,7 +176,7 @@ TEST_F(HrfReader, BrokenTilesAreCorrupted) {
   Bytes cut = MakeHrf(base);
   cut.resize(tile0 + 300);
   WriteAll(Path("cut.hrf"), cut);
-  EXPECT_EQ(-1, ReadImage(Path("cut.hrf"), 12).end);
+  EXPECT_EQ(-1, ReadImage(Path("cut.hrf"), CI_TYPE_HRF).end);
 }
 
 TEST_F(HrfReader, SeekingReadsForward) {
@@ -186,7 +186,7 @@ TEST_F(HrfReader, SeekingReadsForward) {
   s.lines = Picture(100, 90, 6);
   const std::string path = Path("seek.hrf");
   WriteAll(path, MakeHrf(s));
-  OpenedImage image(path, 12);
+  OpenedImage image(path, CI_TYPE_HRF);
   ASSERT_TRUE(image.ok());
   Line line;
   for (int target : {40, 7, 89}) {

@@ -12,10 +12,10 @@ class JpegWriter : public rastra_test::CoreTest {
  protected:
   void SetOptions(int quality, int smoothing) {
     ci_ioctl_cmd block{};
-    block.type = 36;
+    block.type = CI_TYPE_JPEG;
     block.words[0] = quality;
     block.words[1] = smoothing;
-    ASSERT_EQ(0, ci_ioctl(2, 1, &block));
+    ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &block));
   }
   // Copy of `path` with the frame height set to `height`, decoded by djpeg.
   Djpeg DecodeAs(const std::string& path, int height) {
@@ -50,7 +50,7 @@ TEST_F(JpegWriter, AnUnknownHeightIsPaddedToWholeMcuRowsAndPatched) {
   for (const Case& c : cases) {
     const std::string path = Path("unknown.jpg");
     const ci_pixdesc desc = c.components == 3 ? Desc(CI_KIND_COLOUR, CI_FORM_RGB) : Desc(CI_KIND_GREY);
-    ASSERT_EQ(0, WriteImage(path, 36, desc, Picture(40, 100, c.components), 0));
+    ASSERT_EQ(0, WriteImage(path, CI_TYPE_JPEG, desc, Picture(40, 100, c.components), 0));
     const Frame fr = FrameOf(ReadAll(path));
     EXPECT_EQ(0xC0, fr.marker);
     EXPECT_EQ(100, fr.height);
@@ -71,7 +71,7 @@ TEST_F(JpegWriter, AnUnknownHeightIsPaddedToWholeMcuRowsAndPatched) {
 TEST_F(JpegWriter, AKnownHeightIsNeitherPaddedNorPatched) {
   RASTER_NEED_PEER("/usr/bin/djpeg");
   const std::string path = Path("known.jpg");
-  ASSERT_EQ(0, WriteImage(path, 36, Desc(CI_KIND_COLOUR, CI_FORM_RGB), Picture(24, 200, 3), 200));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_JPEG, Desc(CI_KIND_COLOUR, CI_FORM_RGB), Picture(24, 200, 3), 200));
   EXPECT_EQ(200, FrameOf(ReadAll(path)).height);
   const Djpeg d = RunDjpeg(path, folder_);
   EXPECT_EQ("", d.messages);
@@ -91,7 +91,7 @@ TEST_F(JpegWriter, SmoothingAppliesOnlyToAKnownHeightAndSurvivesPadding) {
   auto write = [&](int smoothing, int height) {
     SetOptions(90, smoothing);
     const std::string path = Path("s" + std::to_string(smoothing) + "h" + std::to_string(height) + ".jpg");
-    EXPECT_EQ(0, WriteImage(path, 36, rgb, lines, height));
+    EXPECT_EQ(0, WriteImage(path, CI_TYPE_JPEG, rgb, lines, height));
     return path;
   };
   // Unknown height: smoothing is not used.
@@ -117,7 +117,7 @@ TEST_F(JpegWriter, QualityAndDensityReachTheFile) {
   const auto lines = Picture(16, 16, 1);
   SetOptions(50, 0);
   const std::string path = Path("q.jpg");
-  ASSERT_EQ(0, WriteImage(path, 36, Desc(CI_KIND_GREY), lines, 16, 150));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_JPEG, Desc(CI_KIND_GREY), lines, 16, 150));
   const Bytes f = ReadAll(path);
   // JFIF: units 1 (dots per inch), 150 x 150.
   ASSERT_GT(f.size(), 20u);
@@ -180,8 +180,8 @@ TEST_F(JpegWriter, BilevelAndPaletteLinesBecomeGreyOrRgbScanLines) {
   }
   for (const Case& c : cases) {
     const std::string path = Path("kinds.jpg");
-    ASSERT_EQ(0, WriteImage(path, 36, c.desc, std::vector<Bytes>(16, c.line), 16)) << c.what;
-    const ReadResult r = ReadImage(path, 36);
+    ASSERT_EQ(0, WriteImage(path, CI_TYPE_JPEG, c.desc, std::vector<Bytes>(16, c.line), 16)) << c.what;
+    const ReadResult r = ReadImage(path, CI_TYPE_JPEG);
     ASSERT_EQ(0, r.info.error) << c.what;
     EXPECT_EQ(32, r.info.width) << c.what;
     ASSERT_EQ(16u, r.lines.size()) << c.what;
@@ -197,15 +197,15 @@ TEST_F(JpegWriter, BilevelAndPaletteLinesBecomeGreyOrRgbScanLines) {
 
 TEST_F(JpegWriter, LinesPastTheDeclaredHeightAndImagesTooLargeAreRefused) {
   const std::string path = Path("limits.jpg");
-  EXPECT_EQ(ci_err(CI_E_MAX_LINES), WriteImage(path, 36, Desc(CI_KIND_GREY), Picture(8, 3, 1), 2));
+  EXPECT_EQ(ci_err(CI_E_MAX_LINES), WriteImage(path, CI_TYPE_JPEG, Desc(CI_KIND_GREY), Picture(8, 3, 1), 2));
   // The two lines taken still make a complete image.
-  const ReadResult r = ReadImage(path, 36);
+  const ReadResult r = ReadImage(path, CI_TYPE_JPEG);
   ASSERT_EQ(0, r.info.error);
   EXPECT_EQ(2u, r.lines.size());
   EXPECT_EQ(-1, r.end);
   // Wider than the format allows: the library refuses the first line.
-  EXPECT_EQ(ci_err(CI_E_CORRUPT), WriteImage(path, 36, Desc(CI_KIND_GREY), {Bytes(70000, 1)}, 1));
-  EXPECT_EQ(ci_err(CI_E_CORRUPT), WriteImage(path, 36, Desc(CI_KIND_GREY), {Bytes(8, 1)}, 70000));
+  EXPECT_EQ(ci_err(CI_E_CORRUPT), WriteImage(path, CI_TYPE_JPEG, Desc(CI_KIND_GREY), {Bytes(70000, 1)}, 1));
+  EXPECT_EQ(ci_err(CI_E_CORRUPT), WriteImage(path, CI_TYPE_JPEG, Desc(CI_KIND_GREY), {Bytes(8, 1)}, 70000));
 }
 
 // ---- cjpeg as the peer: our files decode like cjpeg's own.
@@ -227,7 +227,7 @@ TEST_F(JpegWriter, OurFilesDecodeLikeCjpegsAtTheSameQuality) {
       ASSERT_EQ(0, RunPeer({"/usr/bin/cjpeg", "-quality", std::to_string(quality), pnm}, "", theirs, err))
           << TextOf(err);
       const ci_pixdesc desc = components == 3 ? Desc(CI_KIND_COLOUR, CI_FORM_RGB) : Desc(CI_KIND_GREY);
-      ASSERT_EQ(0, WriteImage(ours, 36, desc, lines, picture.height));
+      ASSERT_EQ(0, WriteImage(ours, CI_TYPE_JPEG, desc, lines, picture.height));
       const Djpeg a = RunDjpeg(theirs, folder_);
       const Djpeg b = RunDjpeg(ours, folder_);
       EXPECT_EQ("", b.messages);

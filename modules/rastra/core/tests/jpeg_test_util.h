@@ -117,6 +117,9 @@ inline Djpeg RunDjpeg(const std::string& jpeg, const std::string& folder) {
   const std::string out = folder + "/djpeg.pnm", err = folder + "/djpeg.err";
   d.status = RunPeer({"/usr/bin/djpeg", "-pnm", jpeg}, "", out, err);
   d.messages = TextOf(err);
+  // Callers look at the messages: a djpeg that hung must not pass for one
+  // that complained.
+  if (d.status == kPeerTimedOut) ADD_FAILURE() << d.messages;
   ParsePnm(ReadAll(out), d.image);
   return d;
 }

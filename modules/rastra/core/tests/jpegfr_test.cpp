@@ -27,11 +27,11 @@ TEST_F(JpegReader, GreyAndColourLines) {
     s.samples = Samples(s.width, s.height, components);
     const std::string path = Path("lines.jpg");
     ASSERT_TRUE(MakeJpeg(path, s));
-    const ReadResult r = ReadImage(path, 36);
+    const ReadResult r = ReadImage(path, CI_TYPE_JPEG);
     ASSERT_EQ(0, r.info.error);
     EXPECT_EQ(21, r.info.width);
     EXPECT_EQ(13, r.info.height);
-    EXPECT_EQ(components == 1 ? 0 : 2, r.info.image_class);
+    EXPECT_EQ(components == 1 ? CI_CLASS_GREY : CI_CLASS_COLOUR, r.info.image_class);
     EXPECT_EQ(components == 1 ? CI_KIND_GREY : CI_KIND_COLOUR, r.info.pixdesc.kind);
     ASSERT_EQ(13u, r.lines.size());
     EXPECT_EQ(-1, r.end);
@@ -57,7 +57,7 @@ TEST_F(JpegReader, ResolutionFromTheDensity) {
     s.samples = Samples(8, 8, 3);
     const std::string path = Path("dpi.jpg");
     ASSERT_TRUE(MakeJpeg(path, s));
-    const ReadResult r = ReadImage(path, 36);
+    const ReadResult r = ReadImage(path, CI_TYPE_JPEG);
     EXPECT_EQ(c.resolution, r.info.resolution) << c.unit << " " << c.density;
     EXPECT_EQ(c.known, r.info.res_known) << c.unit << " " << c.density;
   }
@@ -76,9 +76,9 @@ TEST_F(JpegReader, CmykBecomesRgbInTheLinesOwnSize) {
   ASSERT_TRUE(MakeJpeg(path, s));
   // A buffer of exactly 3 x width bytes: the reader decodes the four
   // components elsewhere.
-  const ReadResult r = ReadImage(path, 36, 16 * 3);
+  const ReadResult r = ReadImage(path, CI_TYPE_JPEG, 16 * 3);
   ASSERT_EQ(0, r.info.error);
-  EXPECT_EQ(2, r.info.image_class);
+  EXPECT_EQ(CI_CLASS_COLOUR, r.info.image_class);
   ASSERT_EQ(16u, r.lines.size());
   for (const Line& line : r.lines) {
     ASSERT_EQ(48u, line.bytes.size());
@@ -89,18 +89,18 @@ TEST_F(JpegReader, CmykBecomesRgbInTheLinesOwnSize) {
     }
   }
   // Smaller than a line: refused.
-  EXPECT_EQ(ci_err(CI_E_COMPLEX), ReadImage(path, 36, 47).end);
+  EXPECT_EQ(ci_err(CI_E_COMPLEX), ReadImage(path, CI_TYPE_JPEG, 47).end);
 }
 
 TEST_F(JpegReader, FilesTheLibraryRefusesAreCorrupted) {
   const std::string tables = Path("tables.jpg");
   ASSERT_TRUE(MakeTablesOnly(tables));
-  EXPECT_EQ(ci_err(CI_E_CORRUPT), ReadImage(tables, 36).info.error);
+  EXPECT_EQ(ci_err(CI_E_CORRUPT), ReadImage(tables, CI_TYPE_JPEG).info.error);
   const std::string text = Path("text.jpg");
   WriteAll(text, rastra_test::Text("not a JPEG file at all"));
-  EXPECT_EQ(ci_err(CI_E_CORRUPT), ReadImage(text, 36).info.error);
+  EXPECT_EQ(ci_err(CI_E_CORRUPT), ReadImage(text, CI_TYPE_JPEG).info.error);
   // Not a JPEG: the probe answers 0 and the file is not recognised as one.
-  EXPECT_EQ(0, ci_probe_file(text.c_str(), 36));
+  EXPECT_EQ(0, ci_probe_file(text.c_str(), CI_TYPE_JPEG));
 }
 
 TEST_F(JpegReader, AnErrorWhileDecodingEndsTheImageWithCorruptedImage) {
@@ -121,7 +121,7 @@ TEST_F(JpegReader, AnErrorWhileDecodingEndsTheImageWithCorruptedImage) {
   undefined[sos + 6] = 0x33;  // first component: DC and AC table 3
   const std::string path = Path("bad.jpg");
   WriteAll(path, undefined);
-  ReadResult r = ReadImage(path, 36);
+  ReadResult r = ReadImage(path, CI_TYPE_JPEG);
   ASSERT_EQ(0, r.info.error);
   EXPECT_TRUE(r.lines.empty());
   EXPECT_EQ(ci_err(CI_E_CORRUPT), r.end);
@@ -131,11 +131,11 @@ TEST_F(JpegReader, AnErrorWhileDecodingEndsTheImageWithCorruptedImage) {
   Bytes marker(f.begin(), f.end() - 2);
   marker.insert(marker.end(), {0xFF, 0xC8, 0x00, 0x02, 0xFF, 0xD9});
   WriteAll(path, marker);
-  OpenedImage image(path, 36, 64);
+  OpenedImage image(path, CI_TYPE_JPEG, 64);
   ASSERT_TRUE(image.ok());
   Line line;
   int lines = 0;
-  while (image.Read(line) == 1) ++lines;
+  while (lines < rastra_test::kMostLines && image.Read(line) == 1) ++lines;
   EXPECT_EQ(15, lines);
   EXPECT_EQ(ci_err(CI_E_CORRUPT), image.error());
   EXPECT_EQ(0, image.Read(line));
@@ -152,7 +152,7 @@ TEST_F(JpegReader, SeekingDecodesForwardAndStopsAtTheEnd) {
   for (int y = 0; y < 40; ++y) s.samples.insert(s.samples.end(), 8, static_cast<uint8_t>(y * 6));
   const std::string path = Path("seek.jpg");
   ASSERT_TRUE(MakeJpeg(path, s));
-  OpenedImage image(path, 36, 8);
+  OpenedImage image(path, CI_TYPE_JPEG, 8);
   ASSERT_TRUE(image.ok());
   Line line;
   for (int target : {30, 3, 39}) {
@@ -170,7 +170,7 @@ class JpegPeers : public rastra_test::CoreTest {
   void ExpectLikeDjpeg(const std::string& jpeg) {
     const Djpeg d = RunDjpeg(jpeg, folder_);
     ASSERT_EQ(0, d.status) << d.messages;
-    const ReadResult r = ReadImage(jpeg, 36);
+    const ReadResult r = ReadImage(jpeg, CI_TYPE_JPEG);
     ASSERT_EQ(0, r.info.error);
     ASSERT_EQ(size_t(d.image.height), r.lines.size());
     Bytes ours;
@@ -226,7 +226,7 @@ TEST_F(JpegPeers, ImageMagickCmykFilesReadAsRgb) {
   ASSERT_EQ(0, RunPeer({"/usr/bin/convert", ppm, "-colorspace", "CMYK", "-quality", "100", jpeg}, "", "", err))
       << TextOf(err);
   ASSERT_EQ(4, FrameOf(ReadAll(jpeg)).components);
-  const ReadResult r = ReadImage(jpeg, 36);
+  const ReadResult r = ReadImage(jpeg, CI_TYPE_JPEG);
   ASSERT_EQ(0, r.info.error);
   ASSERT_EQ(16u, r.lines.size());
   for (const Line& line : r.lines) {

@@ -39,7 +39,7 @@ TEST_F(PcxWriter, AnOddGreyLineIsEvenedAndTheGreyRampAppended) {
   const std::string path = Path("grey.pcx");
   Bytes line(101);
   for (size_t i = 0; i < line.size(); ++i) line[i] = static_cast<uint8_t>(i);
-  ASSERT_EQ(0, WriteImage(path, 0, Desc(CI_KIND_GREY), {line, line}, -1, 200));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_PCX, Desc(CI_KIND_GREY), {line, line}, -1, 200));
   const Bytes f = ReadAll(path);
   ASSERT_GT(f.size(), 128u + 769);
   EXPECT_EQ(10, f[0]);
@@ -66,7 +66,7 @@ TEST_F(PcxWriter, AnOddGreyLineIsEvenedAndTheGreyRampAppended) {
 TEST_F(PcxWriter, RgbLinesBecomeThreePlanesEvenedByAPixel) {
   const std::string path = Path("rgb.pcx");
   // Three pixels, blue first: the planes are still red, green, blue.
-  ASSERT_EQ(0, WriteImage(path, 0, Desc(CI_KIND_COLOUR, CI_FORM_BGR), {{3, 2, 1, 6, 5, 4, 9, 8, 7}}));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_PCX, Desc(CI_KIND_COLOUR, CI_FORM_BGR), {{3, 2, 1, 6, 5, 4, 9, 8, 7}}));
   const Bytes f = ReadAll(path);
   EXPECT_EQ(8, f[3]);
   EXPECT_EQ(3, f[65]);
@@ -82,7 +82,7 @@ TEST_F(PcxWriter, PaletteImagesKeepTheirColoursAndGreyTables) {
   ci_pixdesc grey = Desc(CI_KIND_GREY, 0, CI_PAL_256);
   for (int i = 0; i < 256; ++i) rastra_test::GreyTableOf(grey)[i] = static_cast<uint8_t>(255 - i);
   std::string path = Path("table.pcx");
-  ASSERT_EQ(0, WriteImage(path, 0, grey, {{0, 1}}));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_PCX, grey, {{0, 1}}));
   Bytes f = ReadAll(path);
   size_t pal = f.size() - 769;
   ASSERT_EQ(12, f[pal]);
@@ -94,7 +94,7 @@ TEST_F(PcxWriter, PaletteImagesKeepTheirColoursAndGreyTables) {
   c16.palette[1][1] = 20;
   c16.palette[1][2] = 30;
   path = Path("c16.pcx");
-  ASSERT_EQ(0, WriteImage(path, 0, c16, {{0x01, 0x10, 0x11}}));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_PCX, c16, {{0x01, 0x10, 0x11}}));
   f = ReadAll(path);
   EXPECT_EQ(4, f[3]);
   EXPECT_EQ(3, Le16At(f, 66));
@@ -107,11 +107,11 @@ TEST_F(PcxWriter, PaletteImagesKeepTheirColoursAndGreyTables) {
 
 TEST_F(PcxWriter, AForcedKindConvertsTheLines) {
   ci_ioctl_cmd block{};
-  block.type = 0;
+  block.type = CI_TYPE_PCX;
   block.words[0] = 0;  // grey
-  ASSERT_EQ(0, ci_ioctl(2, 1, &block));
+  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &block));
   const std::string path = Path("forced.pcx");
-  ASSERT_EQ(0, WriteImage(path, 0, Desc(CI_KIND_COLOUR, CI_FORM_RGB), {{255, 255, 255, 0, 0, 0}}));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_PCX, Desc(CI_KIND_COLOUR, CI_FORM_RGB), {{255, 255, 255, 0, 0, 0}}));
   const Bytes f = ReadAll(path);
   EXPECT_EQ(8, f[3]);
   EXPECT_EQ(1, f[65]);
@@ -122,7 +122,7 @@ TEST_F(PcxWriter, AForcedKindConvertsTheLines) {
 
 TEST_F(PcxWriter, EveryLineHasTheFirstLinesBytes) {
   const std::string path = Path("ragged.pcx");
-  ASSERT_EQ(0, WriteImage(path, 0, Desc(CI_KIND_GREY), {{1, 2, 3, 4}, {5, 6}, {7, 8, 9, 10, 11, 12}}));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_PCX, Desc(CI_KIND_GREY), {{1, 2, 3, 4}, {5, 6}, {7, 8, 9, 10, 11, 12}}));
   const Bytes f = ReadAll(path);
   const Bytes data(f.begin() + 128, f.end() - 769);
   EXPECT_EQ((Bytes{1, 2, 3, 4, 5, 0xC3, 6, 7, 8, 9, 10}), data);
@@ -130,17 +130,17 @@ TEST_F(PcxWriter, EveryLineHasTheFirstLinesBytes) {
 
 TEST_F(PcxWriter, SixteenBitFieldsAreNotWrapped) {
   // 65536 pixels fit, one byte more does not.
-  EXPECT_EQ(0, WriteImage(Path("wide.pcx"), 0, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {Bytes(8192, 0xFF)}));
+  EXPECT_EQ(0, WriteImage(Path("wide.pcx"), CI_TYPE_PCX, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {Bytes(8192, 0xFF)}));
   EXPECT_EQ(ci_err(CI_E_COMPLEX),
-            WriteImage(Path("wider.pcx"), 0, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {Bytes(8194, 0xFF)}));
-  EXPECT_EQ(ci_err(CI_E_COMPLEX), WriteImage(Path("grey.pcx"), 0, Desc(CI_KIND_GREY), {Bytes(65536, 1)}));
+            WriteImage(Path("wider.pcx"), CI_TYPE_PCX, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {Bytes(8194, 0xFF)}));
+  EXPECT_EQ(ci_err(CI_E_COMPLEX), WriteImage(Path("grey.pcx"), CI_TYPE_PCX, Desc(CI_KIND_GREY), {Bytes(65536, 1)}));
   // Line 65537 is refused; the 65536 before it make a whole file.
   const std::string path = Path("tall.pcx");
-  const Repeated w = WriteRepeated(path, 0, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {0xF0, 0x0F}, 70000);
+  const Repeated w = WriteRepeated(path, CI_TYPE_PCX, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {0xF0, 0x0F}, 70000);
   EXPECT_EQ(65536, w.taken);
   EXPECT_EQ(ci_err(CI_E_MAX_LINES), w.refused);
   EXPECT_EQ(0, w.closed);
-  const ReadResult r = ReadImage(path, 0);
+  const ReadResult r = ReadImage(path, CI_TYPE_PCX);
   EXPECT_EQ(65536, r.info.height);
   EXPECT_EQ(65536u, r.lines.size());
 }
@@ -150,8 +150,8 @@ TEST_F(PcxWriter, AFullDiskIsReported) {
   Bytes noisy(40000);
   Noise n(3);
   for (auto& b : noisy) b = n.Next() & 0x7F;
-  EXPECT_EQ(ci_err(CI_E_DISK_FULL), WriteImage("/dev/full", 0, Desc(CI_KIND_GREY), {noisy}));
-  EXPECT_EQ(ci_err(CI_E_DISK_FULL), WriteImage("/dev/full", 0, Desc(CI_KIND_GREY), {Bytes(4, 1)}));
+  EXPECT_EQ(ci_err(CI_E_DISK_FULL), WriteImage("/dev/full", CI_TYPE_PCX, Desc(CI_KIND_GREY), {noisy}));
+  EXPECT_EQ(ci_err(CI_E_DISK_FULL), WriteImage("/dev/full", CI_TYPE_PCX, Desc(CI_KIND_GREY), {Bytes(4, 1)}));
 }
 
 // ---- netpbm reads our files.
@@ -191,7 +191,7 @@ TEST_F(PcxWriter, PcxtoppmReadsOurFilesPixelForPixel) {
                {"bilevel", Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), &bitLines}};
   for (const Case& c : cases) {
     const std::string pcx = Path("ours.pcx"), ppm = Path("out.ppm"), err = Path("err");
-    ASSERT_EQ(0, WriteImage(pcx, 0, c.desc, *c.lines)) << c.what;
+    ASSERT_EQ(0, WriteImage(pcx, CI_TYPE_PCX, c.desc, *c.lines)) << c.what;
     ASSERT_EQ(0, RunPeer({"/usr/bin/pcxtoppm", pcx}, "", ppm, err)) << c.what << TextOf(err);
     Pnm got;
     ASSERT_TRUE(ParsePnm(ReadAll(ppm), got)) << c.what;

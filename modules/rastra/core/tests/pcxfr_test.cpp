@@ -75,7 +75,7 @@ TEST_F(PcxReader, WhatIsAccepted) {
     s.data = Bytes(size_t(8 * c.planes), 1);
     const std::string path = Path("v.pcx");
     WriteAll(path, MakePcx(s));
-    EXPECT_EQ(c.error, ReadImage(path, 0).info.error) << c.version << " " << c.bits << " " << c.planes;
+    EXPECT_EQ(c.error, ReadImage(path, CI_TYPE_PCX).info.error) << c.version << " " << c.bits << " " << c.planes;
   }
 }
 
@@ -89,17 +89,17 @@ TEST_F(PcxReader, WithoutTheTrailingTagOnlyTheHeaderMapCounts) {
   s.trailing[0] = 11;
   const std::string path = Path("map.pcx");
   WriteAll(path, MakePcx(s));
-  ReadResult r = ReadImage(path, 0);
+  ReadResult r = ReadImage(path, CI_TYPE_PCX);
   ASSERT_EQ(0, r.info.error);
-  EXPECT_EQ(2, r.info.image_class);
+  EXPECT_EQ(CI_CLASS_COLOUR, r.info.image_class);
   EXPECT_EQ(CI_PAL_256, r.info.pixdesc.palkind);
   EXPECT_EQ(90, r.info.pixdesc.palette[1][0]);
   EXPECT_EQ(0, r.info.pixdesc.palette[200][0]);
   // With the tag: an all-grey palette makes a grey image.
   s.trailing[0] = 12;
   WriteAll(path, MakePcx(s));
-  r = ReadImage(path, 0);
-  EXPECT_EQ(0, r.info.image_class);
+  r = ReadImage(path, CI_TYPE_PCX);
+  EXPECT_EQ(CI_CLASS_GREY, r.info.image_class);
   ASSERT_EQ(2u, r.lines.size());
   EXPECT_EQ(CI_KIND_GREY, r.lines[0].desc.kind);
   EXPECT_EQ((Bytes{0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3}), ToRgb(r.lines[0]));
@@ -117,7 +117,7 @@ TEST_F(PcxReader, AShortFileIsNotSearchedForATrailingPalette) {
   file.resize(800, 0);
   const std::string path = Path("short.pcx");
   WriteAll(path, file);
-  const ReadResult r = ReadImage(path, 0);
+  const ReadResult r = ReadImage(path, CI_TYPE_PCX);
   ASSERT_EQ(0, r.info.error);
   EXPECT_EQ(77, r.info.pixdesc.palette[1][0]);
 }
@@ -146,7 +146,7 @@ TEST_F(PcxReader, HeadersThatCannotHoldTheWidthAreCorrupted) {
     s.data = Bytes(64, 1);
     const std::string path = Path("bad.pcx");
     WriteAll(path, MakePcx(s));
-    EXPECT_EQ(ci_err(CI_E_CORRUPT), ReadImage(path, 0).info.error) << c.what;
+    EXPECT_EQ(ci_err(CI_E_CORRUPT), ReadImage(path, CI_TYPE_PCX).info.error) << c.what;
   }
   // A line larger than the caller's buffer.
   PcxSpec s;
@@ -156,7 +156,7 @@ TEST_F(PcxReader, HeadersThatCannotHoldTheWidthAreCorrupted) {
   s.data = {0xFF, 5, 0xE5, 5};
   const std::string path = Path("big.pcx");
   WriteAll(path, MakePcx(s));
-  EXPECT_EQ(ci_err(CI_E_CORRUPT), ReadImage(path, 0, 50).end);
+  EXPECT_EQ(ci_err(CI_E_CORRUPT), ReadImage(path, CI_TYPE_PCX, 50).end);
 }
 
 TEST_F(PcxReader, RunsGoOnIntoTheNextPlaneButNotTheNextLine) {
@@ -171,14 +171,14 @@ TEST_F(PcxReader, RunsGoOnIntoTheNextPlaneButNotTheNextLine) {
             1, 2, 3, 4, 5, 6};
   const std::string path = Path("runs.pcx");
   WriteAll(path, MakePcx(s));
-  const ReadResult r = ReadImage(path, 0);
+  const ReadResult r = ReadImage(path, CI_TYPE_PCX);
   ASSERT_EQ(2u, r.lines.size());
   EXPECT_EQ((Bytes{10, 10, 30, 10, 20, 40}), r.lines[0].bytes);
   EXPECT_EQ((Bytes{1, 3, 5, 2, 4, 6}), r.lines[1].bytes);
   // The file ends inside a line: the end of the image.
   s.data.resize(8);
   WriteAll(path, MakePcx(s));
-  const ReadResult cut = ReadImage(path, 0);
+  const ReadResult cut = ReadImage(path, CI_TYPE_PCX);
   EXPECT_EQ(1u, cut.lines.size());
   EXPECT_EQ(-1, cut.end);
 }
@@ -193,9 +193,9 @@ TEST_F(PcxReader, LinesAreCutToTheWidth) {
   s.data = {0x00, 0x00, 0x00, 0x00};
   const std::string path = Path("cut.pcx");
   WriteAll(path, MakePcx(s));
-  const ReadResult r = ReadImage(path, 0);
+  const ReadResult r = ReadImage(path, CI_TYPE_PCX);
   ASSERT_EQ(1u, r.lines.size());
-  EXPECT_EQ(1, r.info.image_class);
+  EXPECT_EQ(CI_CLASS_BILEVEL, r.info.image_class);
   EXPECT_EQ((Bytes{0x00, 0x3F}), r.lines[0].bytes);
 }
 
@@ -221,8 +221,8 @@ TEST_F(PcxReader, OurFilesReadBackAsWritten) {
   };
   for (const Case& c : cases) {
     const std::string path = Path("round.pcx");
-    ASSERT_EQ(0, WriteImage(path, 0, c.desc, {c.line, c.line}, -1, 240)) << c.what;
-    const ReadResult r = ReadImage(path, 0);
+    ASSERT_EQ(0, WriteImage(path, CI_TYPE_PCX, c.desc, {c.line, c.line}, -1, 240)) << c.what;
+    const ReadResult r = ReadImage(path, CI_TYPE_PCX);
     ASSERT_EQ(0, r.info.error) << c.what;
     EXPECT_EQ(c.width, r.info.width) << c.what;
     EXPECT_EQ(240, r.info.resolution) << c.what;
@@ -240,8 +240,8 @@ TEST_F(PcxReader, SeekingSkipsCodedLines) {
   std::vector<Bytes> lines;
   for (int y = 0; y < 50; ++y) lines.push_back({static_cast<uint8_t>(y), 0xC8, 0xC8, static_cast<uint8_t>(y * 3)});
   const std::string path = Path("seek.pcx");
-  ASSERT_EQ(0, WriteImage(path, 0, Desc(CI_KIND_GREY), lines));
-  OpenedImage image(path, 0);
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_PCX, Desc(CI_KIND_GREY), lines));
+  OpenedImage image(path, CI_TYPE_PCX);
   ASSERT_TRUE(image.ok());
   Line line;
   for (int target : {17, 3, 49}) {
@@ -286,7 +286,7 @@ TEST_F(PcxReader, PpmtopcxFilesReadPixelForPixel) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     args.push_back(pnm);
     ASSERT_EQ(0, RunPeer(args, "", pcx, err)) << TextOf(err);
-    const ReadResult r = ReadImage(pcx, 0);
+    const ReadResult r = ReadImage(pcx, CI_TYPE_PCX);
     ASSERT_EQ(0, r.info.error) << (c.options.empty() ? "" : c.options[0]);
     ASSERT_EQ(c.picture->width, r.info.width);
     ASSERT_EQ(size_t(c.picture->height), r.lines.size());

@@ -44,11 +44,11 @@ class OpenedImage {
       : path_(path), buffer_(static_cast<size_t>(capacity) + 1), capacity_(capacity) {
     info_.path = path_.c_str();
     info_.type = type;
-    info_.mode = 1;
+    info_.mode = CI_MODE_READ;
     open_ = ci_open(&info_) == 1;
   }
   ~OpenedImage() {
-    if (open_) ci_close(1);
+    if (open_) ci_close(CI_HANDLE_READ);
   }
   OpenedImage(const OpenedImage&) = delete;
   OpenedImage& operator=(const OpenedImage&) = delete;
@@ -58,7 +58,7 @@ class OpenedImage {
   // The next line: 1, or 0 with the line's error in error().
   int Read(Line& out) {
     ci_rline line{};
-    line.handle = 1;
+    line.handle = CI_HANDLE_READ;
     line.buffer = buffer_.data();
     line.capacity = capacity_;
     const int ok = ci_read(&line);
@@ -66,7 +66,7 @@ class OpenedImage {
     if (ok == 1) out = {line.pixdesc, Bytes(buffer_.begin(), buffer_.begin() + line.length)};
     return ok;
   }
-  int Seek(int target) { return ci_seek(1, target, 0); }
+  int Seek(int target) { return ci_seek(CI_HANDLE_READ, target, SEEK_SET); }
   // Seeks to line `target` and reads it; ci_seek's result, or 1 when the
   // read failed after it.
   int SeekRead(int target, Line& out) {
@@ -92,7 +92,9 @@ inline ReadResult ReadImage(const std::string& path, int type, int capacity = 1 
   r.info = image.info();
   r.info.path = nullptr;
   if (!image.ok()) return r;
-  for (Line line; image.Read(line) == 1;) r.lines.push_back(line);
+  for (Line line; r.lines.size() < size_t(rastra_test::kMostLines) && image.Read(line) == 1;)
+    r.lines.push_back(line);
+  if (r.lines.size() >= size_t(rastra_test::kMostLines)) ADD_FAILURE() << rastra_test::kReaderDidNotEnd;
   r.end = image.error();
   return r;
 }
@@ -101,7 +103,7 @@ inline ReadResult ReadImage(const std::string& path, int type, int capacity = 1 
 // must follow them).
 inline ci_line LineOf(const ci_pixdesc& desc, uint8_t* bytes, int length, int resolution = 300) {
   ci_line line{};
-  line.handle = 2;
+  line.handle = CI_HANDLE_WRITE;
   line.resolution = resolution;
   line.pixdesc = desc;
   line.length = length;
@@ -116,7 +118,7 @@ inline int WriteImage(const std::string& path, int type, const ci_pixdesc& desc,
   o_i req{};
   req.path = path.c_str();
   req.type = type;
-  req.mode = 2;
+  req.mode = CI_MODE_WRITE;
   req.height = height < 0 ? static_cast<int32_t>(lines.size()) : height;
   if (ci_open(&req) != 1) return req.error;
   for (const Bytes& bytes : lines) {
@@ -124,11 +126,11 @@ inline int WriteImage(const std::string& path, int type, const ci_pixdesc& desc,
     copy.push_back(0);  // a run-length line's terminator
     ci_line line = LineOf(desc, copy.data(), static_cast<int32_t>(bytes.size()), resolution);
     if (ci_write(&line) != 1) {
-      ci_close(2);
+      ci_close(CI_HANDLE_WRITE);
       return line.error;
     }
   }
-  return ci_close(2);
+  return ci_close(CI_HANDLE_WRITE);
 }
 
 // Writes one line again and again until the writer refuses it or `most`
@@ -143,7 +145,7 @@ inline Repeated WriteRepeated(const std::string& path, int type, const ci_pixdes
   o_i req{};
   req.path = path.c_str();
   req.type = type;
-  req.mode = 2;
+  req.mode = CI_MODE_WRITE;
   if (ci_open(&req) != 1) {
     r.refused = req.error;
     return r;
@@ -153,7 +155,7 @@ inline Repeated WriteRepeated(const std::string& path, int type, const ci_pixdes
   ci_line line = LineOf(desc, bytes.data(), length);
   while (r.taken < most && ci_write(&line) == 1) ++r.taken;
   if (r.taken < most) r.refused = line.error;
-  r.closed = ci_close(2);
+  r.closed = ci_close(CI_HANDLE_WRITE);
   return r;
 }
 

@@ -22,10 +22,10 @@ class Rif : public rastra_test::CoreTest {
   }
   static void setType(int calsType, int orientation = 0) {
     ci_ioctl_cmd cmd{};
-    cmd.type = 34;
+    cmd.type = CI_TYPE_RIF;
     cmd.words[0] = orientation;
     cmd.words[1] = calsType;
-    ASSERT_EQ(ci_ioctl(2, 1, &cmd), 0);
+    ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, 1, &cmd), 0);
   }
 };
 
@@ -84,7 +84,7 @@ Image region(const Image& img, int x0, int y0, int w, int h) {
 
 TEST_F(Rif, TilesOfAThousandBySixHundredImage) {
   const Image img = drawing(1000, 600, 31);
-  ASSERT_EQ(writeImage(Path("t.cal"), 34, img, 400), 0);
+  ASSERT_EQ(writeImage(Path("t.cal"), CI_TYPE_RIF, img, 400), 0);
   const Bytes f = ReadAll(Path("t.cal"));
   EXPECT_EQ(std::string(f.begin() + 768, f.begin() + 776), "rtype: 2");
   EXPECT_EQ(std::string(f.begin() + 1024, f.begin() + 1046), "rpelcnt: 001000,000600");
@@ -101,19 +101,19 @@ TEST_F(Rif, TilesOfAThousandBySixHundredImage) {
   EXPECT_EQ(firstDifference(decodeTile(f, tiles[3], 488, 88), region(img, 512, 512, 488, 88)), -1)
       << "bottom right";
   o_i info{};
-  EXPECT_EQ(firstDifference(readImage(Path("t.cal"), 34, &info), img), -1);
+  EXPECT_EQ(firstDifference(readImage(Path("t.cal"), CI_TYPE_RIF, &info), img), -1);
   EXPECT_EQ(info.width, 1000);
   EXPECT_EQ(info.height, 600);
   EXPECT_EQ(info.resolution, 400);
   // An image of exactly 512 lines has one row of tiles.
-  ASSERT_EQ(writeImage(Path("t.cal"), 34, drawing(1000, 512, 32)), 0);
+  ASSERT_EQ(writeImage(Path("t.cal"), CI_TYPE_RIF, drawing(1000, 512, 32)), 0);
   EXPECT_EQ(tilesOf(ReadAll(Path("t.cal"))).size(), 2u);
 }
 
 TEST_F(Rif, RunAcrossATileBorderIsSplit) {
   Pixels px(1000, 0);
   std::fill(px.begin() + 500, px.begin() + 600, 1);
-  ASSERT_EQ(writeImage(Path("split.cal"), 34, {px}), 0);
+  ASSERT_EQ(writeImage(Path("split.cal"), CI_TYPE_RIF, {px}), 0);
   const Bytes f = ReadAll(Path("split.cal"));
   const std::vector<TileElement> tiles = tilesOf(f);
   ASSERT_EQ(tiles.size(), 2u);
@@ -127,17 +127,17 @@ TEST_F(Rif, RunAcrossATileBorderIsSplit) {
 TEST_F(Rif, TypeOneIsAPlainGroup4Stream) {
   setType(1, 3);
   const Image img = drawing(700, 300, 33);
-  ASSERT_EQ(writeImage(Path("one.cal"), 34, img), 0);
+  ASSERT_EQ(writeImage(Path("one.cal"), CI_TYPE_RIF, img), 0);
   const Bytes f = ReadAll(Path("one.cal"));
   EXPECT_EQ(std::string(f.begin() + 768, f.begin() + 776), "rtype: 1");
   EXPECT_EQ(std::string(f.begin() + 896, f.begin() + 912), "rorient: 270,270");
-  EXPECT_EQ(firstDifference(readImage(Path("one.cal"), 34), img), -1);
+  EXPECT_EQ(firstDifference(readImage(Path("one.cal"), CI_TYPE_RIF), img), -1);
   // The CALS type 1 reader takes it too.
-  EXPECT_EQ(firstDifference(readImage(Path("one.cal"), 11), img), -1);
+  EXPECT_EQ(firstDifference(readImage(Path("one.cal"), CI_TYPE_CAL), img), -1);
 }
 
 TEST_F(Rif, DocumentProfileChecks) {
-  ASSERT_EQ(writeImage(Path("p.cal"), 34, drawing(600, 40, 34)), 0);
+  ASSERT_EQ(writeImage(Path("p.cal"), CI_TYPE_RIF, drawing(600, 40, 34)), 0);
   const Bytes f = ReadAll(Path("p.cal"));
   const size_t six = 2048 + 26;  // [6] 1 in the profile characteristics
   ASSERT_EQ(f[six], 0x86);
@@ -146,7 +146,7 @@ TEST_F(Rif, DocumentProfileChecks) {
   two[six + 2] = 2;
   WriteAll(Path("p2.cal"), two);
   int error = 0;
-  EXPECT_TRUE(readImage(Path("p2.cal"), 34, nullptr, &error).empty());
+  EXPECT_TRUE(readImage(Path("p2.cal"), CI_TYPE_RIF, nullptr, &error).empty());
   EXPECT_EQ(error, ci_err(CI_E_CORRUPT));
   // Without the [6] element (and the two enclosing lengths 3 less) the file
   // is read.
@@ -156,7 +156,7 @@ TEST_F(Rif, DocumentProfileChecks) {
   none[2048 + 6] -= 3;
   WriteAll(Path("p0.cal"), none);
   error = 0;
-  EXPECT_EQ(readImage(Path("p0.cal"), 34, nullptr, &error), drawing(600, 40, 34));
+  EXPECT_EQ(readImage(Path("p0.cal"), CI_TYPE_RIF, nullptr, &error), drawing(600, 40, 34));
   EXPECT_EQ(error, -1);
   // Any other damage to the stream is a corrupted image, not a crash.
   for (size_t at : {2048u, 2049u, 2053u, 2048u + 128u, 2048u + 134u, 2048u + 149u, 2048u + 163u, 2048u + 169u}) {
@@ -164,18 +164,18 @@ TEST_F(Rif, DocumentProfileChecks) {
     bad[at] ^= 0x5A;
     WriteAll(Path("bad.cal"), bad);
     error = 0;
-    readImage(Path("bad.cal"), 34, nullptr, &error);
+    readImage(Path("bad.cal"), CI_TYPE_RIF, nullptr, &error);
     EXPECT_NE(error, -1) << "byte " << at;
   }
 }
 
 TEST_F(Rif, RtypeThreeIsNotRecognised) {
-  ASSERT_EQ(writeImage(Path("r.cal"), 34, drawing(100, 10, 35)), 0);
+  ASSERT_EQ(writeImage(Path("r.cal"), CI_TYPE_RIF, drawing(100, 10, 35)), 0);
   Bytes f = ReadAll(Path("r.cal"));
   f[768 + 7] = '3';
   WriteAll(Path("r.cal"), f);
   int error = 0;
-  readImage(Path("r.cal"), 34, nullptr, &error);
+  readImage(Path("r.cal"), CI_TYPE_RIF, nullptr, &error);
   EXPECT_EQ(error, ci_err(CI_E_HEADER));
 }
 
@@ -184,7 +184,7 @@ TEST_F(Rif, TileTypesOfTheContentElement) {
   // black, packed rows, Group 4.
   const int width = 600, height = 520;
   const Image img = drawing(width, height, 36);
-  ASSERT_EQ(writeImage(Path("src.cal"), 34, img), 0);
+  ASSERT_EQ(writeImage(Path("src.cal"), CI_TYPE_RIF, img), 0);
   const Bytes src = ReadAll(Path("src.cal"));
   const std::vector<TileElement> written = tilesOf(src);
   ASSERT_EQ(written.size(), 4u);
@@ -219,7 +219,7 @@ TEST_F(Rif, TileTypesOfTheContentElement) {
   }
   for (int y = 512; y < 520; ++y) expect.push_back(img[size_t(y)]);
   int error = 0;
-  EXPECT_EQ(firstDifference(readImage(Path("types.cal"), 34, nullptr, &error), expect), -1);
+  EXPECT_EQ(firstDifference(readImage(Path("types.cal"), CI_TYPE_RIF, nullptr, &error), expect), -1);
   EXPECT_EQ(error, -1);
   // A packed tile shorter than its rows: corrupted at the first row past it.
   Bytes shortTile = f;
@@ -229,29 +229,57 @@ TEST_F(Rif, TileTypesOfTheContentElement) {
   shortTile.erase(shortTile.begin() + long(at + 4 + 7 * 64), shortTile.begin() + long(at + 4 + 8 * 64));
   WriteAll(Path("short.cal"), shortTile);
   error = 0;
-  const Image part = readImage(Path("short.cal"), 34, nullptr, &error);
+  const Image part = readImage(Path("short.cal"), CI_TYPE_RIF, nullptr, &error);
   EXPECT_EQ(part.size(), 519u);
   EXPECT_EQ(error, ci_err(CI_E_CORRUPT));
 }
 
 TEST_F(Rif, SeekingOverRowsOfTiles) {
   const Image img = drawing(800, 1300, 37);
-  ASSERT_EQ(writeImage(Path("s.cal"), 34, img), 0);
+  ASSERT_EQ(writeImage(Path("s.cal"), CI_TYPE_RIF, img), 0);
   const std::string path = Path("s.cal");
-  const o_i req = openRead(path, 34);
-  ASSERT_EQ(req.handle, 1);
+  const o_i req = openRead(path, CI_TYPE_RIF);
+  ASSERT_EQ(req.handle, CI_HANDLE_READ);
   LineBuffer b(2048);
   ci_rline& line = b.line;
   for (int target : {1100, 5, 700, 1299, 512, 1024}) {
-    ASSERT_EQ(ci_seek(1, target, 0), 0) << target;
+    ASSERT_EQ(ci_seek(CI_HANDLE_READ, target, SEEK_SET), 0) << target;
     ASSERT_EQ(ci_read(&line), 1) << target;
     EXPECT_TRUE(pixelsOfLine(line, 800) == img[size_t(target)]) << target;
   }
-  ci_close(1);
+  ci_close(CI_HANDLE_READ);
+}
+
+// After a job-control header both CALS types keep their start: the header,
+// the lengths, width and line count of the document stream are completed
+// there, and the job-control bytes stay as written.
+TEST_F(Rif, AfterAJobControlHeaderTheHeaderIsCompletedAtTheImagesStart) {
+  const Image img = drawing(1000, 600, 39);
+  for (int calsType : {2, 1}) {
+    SCOPED_TRACE(calsType);
+    setType(calsType);
+    const FramedImage f = writeFramed(Path("job.prn"), CI_TYPE_RIF, img);
+    ASSERT_EQ(f.error, 0);
+    expectFrameIntact(f);
+    ASSERT_GT(f.image.size(), 2048u + 169);
+    const Bytes& c = f.image;
+    EXPECT_EQ(std::string(c.begin() + 768, c.begin() + 776), calsType == 2 ? "rtype: 2" : "rtype: 1");
+    EXPECT_EQ(std::string(c.begin() + 1024, c.begin() + 1046), "rpelcnt: 001000,000600");
+    if (calsType == 2) {
+      // Each length counts the bytes after its own four, to the image's end.
+      EXPECT_EQ(be32(c, 2048 + 130), c.size() - 2048 - 134) << "content element";
+      EXPECT_EQ(be32(c, 2048 + 153), 1000u) << "width";
+      EXPECT_EQ(be32(c, 2048 + 159), 600u) << "lines";
+      EXPECT_EQ(be32(c, 2048 + 165), c.size() - 2048 - 169) << "tile sequence";
+      EXPECT_EQ(tilesOf(c).size(), 4u);
+    }
+    WriteAll(Path("image.cal"), f.image);
+    EXPECT_EQ(firstDifference(readImage(Path("image.cal"), CI_TYPE_RIF), img), -1);
+  }
 }
 
 TEST_F(Rif, ContentWidthBeyondTheFileIsRefused) {
-  ASSERT_EQ(writeImage(Path("w.cal"), 34, drawing(600, 20, 38)), 0);
+  ASSERT_EQ(writeImage(Path("w.cal"), CI_TYPE_RIF, drawing(600, 20, 38)), 0);
   Bytes f = ReadAll(Path("w.cal"));
   // Width 2^31 - 1 in the content element: four million columns of tiles
   // that a file of a few kilobytes cannot hold.
@@ -259,6 +287,6 @@ TEST_F(Rif, ContentWidthBeyondTheFileIsRefused) {
   f[2048 + 154] = f[2048 + 155] = f[2048 + 156] = 0xFF;
   WriteAll(Path("w.cal"), f);
   int error = 0;
-  EXPECT_TRUE(readImage(Path("w.cal"), 34, nullptr, &error).empty());
+  EXPECT_TRUE(readImage(Path("w.cal"), CI_TYPE_RIF, nullptr, &error).empty());
   EXPECT_EQ(error, ci_err(CI_E_CORRUPT));
 }

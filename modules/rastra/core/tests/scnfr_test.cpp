@@ -51,13 +51,13 @@ TEST_F(ScnReader, LinesReadBackAsTheyWereCoded) {
     s.block_coded = blocks;
     const std::string path = Path("a.scn");
     WriteAll(path, MakeScn(s));
-    const ReadResult r = ReadImage(path, 5);
+    const ReadResult r = ReadImage(path, CI_TYPE_SCN);
     ASSERT_EQ(0, r.info.error) << blocks;
     EXPECT_EQ(128, r.info.width);
     EXPECT_EQ(int(s.lines.size()), r.info.height);
     EXPECT_EQ(406, r.info.resolution);
     EXPECT_EQ(1, r.info.res_known);
-    EXPECT_EQ(1, r.info.image_class);
+    EXPECT_EQ(CI_CLASS_BILEVEL, r.info.image_class);
     ASSERT_EQ(s.lines.size(), r.lines.size()) << blocks;
     EXPECT_EQ(-1, r.end);
     for (size_t y = 0; y < s.lines.size(); ++y) EXPECT_EQ(s.lines[y], r.lines[y].bytes) << blocks << " " << y;
@@ -72,7 +72,7 @@ TEST_F(ScnReader, WideLinesUseTheLongForms) {
   s.lines = {line, line};
   const std::string path = Path("wide.scn");
   WriteAll(path, MakeScn(s));
-  const ReadResult r = ReadImage(path, 5);
+  const ReadResult r = ReadImage(path, CI_TYPE_SCN);
   ASSERT_EQ(2u, r.lines.size());
   EXPECT_EQ(line, r.lines[1].bytes);
 }
@@ -83,13 +83,13 @@ TEST_F(ScnReader, ShortLinesArePaddedAndLongOnesCut) {
   s.lines = {{0xF0, 0x0F}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {0xAB, 0xCD, 0xEF, 0x12, 0x34, 0x56}};
   const std::string path = Path("sizes.scn");
   WriteAll(path, MakeScn(s));
-  const ReadResult r = ReadImage(path, 5);
+  const ReadResult r = ReadImage(path, CI_TYPE_SCN);
   ASSERT_EQ(3u, r.lines.size());
   EXPECT_EQ((Bytes{0xF0, 0x0F, 0, 0, 0, 0}), r.lines[0].bytes);
   EXPECT_EQ((Bytes{1, 2, 3, 4, 5, 6}), r.lines[1].bytes);
   EXPECT_EQ(s.lines[2], r.lines[2].bytes);
   // A buffer smaller than the bytes per line is refused.
-  EXPECT_EQ(ci_err(CI_E_COMPLEX), ReadImage(path, 5, 5).end);
+  EXPECT_EQ(ci_err(CI_E_COMPLEX), ReadImage(path, CI_TYPE_SCN, 5).end);
 }
 
 TEST_F(ScnReader, BrokenCodesAndTablesEndTheImage) {
@@ -99,23 +99,23 @@ TEST_F(ScnReader, BrokenCodesAndTablesEndTheImage) {
   // The second line's literal count runs past the line's codes.
   s.patch = [](Bytes& f) { f[128 + 9] = 0x89; };
   WriteAll(path, MakeScn(s));
-  ReadResult r = ReadImage(path, 5);
+  ReadResult r = ReadImage(path, CI_TYPE_SCN);
   EXPECT_EQ(1u, r.lines.size());
   EXPECT_EQ(-1, r.end);
   // The table lies beyond the end of the file: no line.
   s.patch = [](Bytes& f) { f[2] = 0x7F; };
   WriteAll(path, MakeScn(s));
-  r = ReadImage(path, 5);
+  r = ReadImage(path, CI_TYPE_SCN);
   ASSERT_EQ(0, r.info.error);
   EXPECT_TRUE(r.lines.empty());
   // More table entries than lines: no more lines than the header says.
   s.patch = [](Bytes& f) { f[4] = 2; };
   WriteAll(path, MakeScn(s));
-  r = ReadImage(path, 5);
+  r = ReadImage(path, CI_TYPE_SCN);
   EXPECT_EQ(2u, r.lines.size());
   // A file shorter than its header.
   WriteAll(path, Bytes(100, 0xAA));
-  EXPECT_EQ(ci_err(CI_E_HEADER), ReadImage(path, 5).info.error);
+  EXPECT_EQ(ci_err(CI_E_HEADER), ReadImage(path, CI_TYPE_SCN).info.error);
 }
 
 TEST_F(ScnReader, TheTableCopyIsTemporaryAndRewrittenOnARepeatedOpen) {
@@ -124,7 +124,7 @@ TEST_F(ScnReader, TheTableCopyIsTemporaryAndRewrittenOnARepeatedOpen) {
   const std::string path = Path("seek.scn");
   WriteAll(path, MakeScn(s));
   {
-    OpenedImage image(path, 5);
+    OpenedImage image(path, CI_TYPE_SCN);
     ASSERT_TRUE(image.ok());
     EXPECT_EQ(1u, TempFileCount());
     Line line;

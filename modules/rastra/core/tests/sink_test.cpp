@@ -128,17 +128,17 @@ TEST_F(SinkTest, FullHeaderNeedsMoreThan200Bytes) {
 TEST_F(SinkTest, ImageAfterAHeaderStartsAtPositionZero) {
   const std::string path = Path("job.prn");
   ci_ctrl r = Record(1);
-  std::FILE* stream = ci_ctrl_open(path.c_str(), 0, &r);
+  std::FILE* stream = ci_ctrl_open(path.c_str(), CI_SINK_FILE, &r);
   ASSERT_NE(nullptr, stream);
-  ASSERT_TRUE(OpenWrite(path, 30, 1));
-  EXPECT_EQ(0, ci_ftell(ci_channel(2)->stream));
+  ASSERT_TRUE(OpenWrite(path, CI_TYPE_BXL_DEBUG, 1));
+  EXPECT_EQ(0, ci_ftell(ci_channel(CI_HANDLE_WRITE)->stream));
   WriteGrey({1, 2, 3});
-  EXPECT_EQ(32 + 8, ci_ftell(ci_channel(2)->stream));
+  EXPECT_EQ(32 + 8, ci_ftell(ci_channel(CI_HANDLE_WRITE)->stream));
   // A writer going back seeks relative to its own first byte.
-  ASSERT_EQ(0, ci_fseek(ci_channel(2)->stream, 0, SEEK_SET));
-  EXPECT_EQ(0, ci_ftell(ci_channel(2)->stream));
-  EXPECT_EQ(0, ci_close(2));
-  EXPECT_EQ(1u, ci_ctrl_close(nullptr, 0, &r));
+  ASSERT_EQ(0, ci_fseek(ci_channel(CI_HANDLE_WRITE)->stream, 0, SEEK_SET));
+  EXPECT_EQ(0, ci_ftell(ci_channel(CI_HANDLE_WRITE)->stream));
+  EXPECT_EQ(0, ci_close(CI_HANDLE_WRITE));
+  EXPECT_EQ(1u, ci_ctrl_close(nullptr, CI_SINK_FILE, &r));
   const Bytes file = ReadAll(path);
   const std::string header = plotctrl_header_text(&r);
   const std::string trailer = plotctrl_trailer_text(&r);
@@ -151,17 +151,17 @@ TEST_F(SinkTest, ImageAfterAHeaderStartsAtPositionZero) {
 TEST_F(SinkTest, QueueJobsAreRawDocuments) {
   winprn_docname("plan 7");
   ci_ctrl r = Record(1);
-  ci_ctrl_open("Plotter", 2, &r);
+  ci_ctrl_open("Plotter", CI_SINK_QUEUE, &r);
   EXPECT_EQ(1, ci_printer_sink);
-  ASSERT_TRUE(OpenWrite("Plotter", 30, 1, 2));
+  ASSERT_TRUE(OpenWrite("Plotter", CI_TYPE_BXL_DEBUG, 1, CI_SINK_QUEUE));
   WriteGrey({9, 9});
   // On a queue the position counts the image's bytes and seeking does nothing.
   EXPECT_EQ(32 + 7, ci_ftell(nullptr));
   EXPECT_EQ(0, ci_fseek(nullptr, 0, SEEK_SET));
   EXPECT_EQ(32 + 7, ci_ftell(nullptr));
-  ci_close(2);
+  ci_close(CI_HANDLE_WRITE);
   EXPECT_EQ(1, ci_printer_sink);
-  ci_ctrl_close(nullptr, 2, &r);
+  ci_ctrl_close(nullptr, CI_SINK_QUEUE, &r);
   EXPECT_EQ(0, ci_printer_sink);
   const auto jobs = Jobs();
   ASSERT_EQ(1u, jobs.size());
@@ -177,10 +177,10 @@ TEST_F(SinkTest, QueueJobsAreRawDocuments) {
 
 TEST_F(SinkTest, ControlCloseWithoutLinesWritesHeaderAndTrailer) {
   ci_ctrl r = Record(4);
-  ci_ctrl_open("Q", 2, &r);
-  ASSERT_TRUE(OpenWrite("Q", 30, 0, 2));
-  ci_close(2);
-  ci_ctrl_close(nullptr, 2, &r);
+  ci_ctrl_open("Q", CI_SINK_QUEUE, &r);
+  ASSERT_TRUE(OpenWrite("Q", CI_TYPE_BXL_DEBUG, 0, CI_SINK_QUEUE));
+  ci_close(CI_HANDLE_WRITE);
+  ci_ctrl_close(nullptr, CI_SINK_QUEUE, &r);
   const auto jobs = Jobs();
   ASSERT_EQ(1u, jobs.size());
   EXPECT_EQ(plotctrl_header_text(&r) + plotctrl_trailer_text(&r), std::string(jobs[0].data.begin(), jobs[0].data.end()));
@@ -189,20 +189,20 @@ TEST_F(SinkTest, ControlCloseWithoutLinesWritesHeaderAndTrailer) {
 
 TEST_F(SinkTest, AbortDropsTheRestOfTheJob) {
   const std::string path = Path("aborted.bxd");
-  ASSERT_TRUE(OpenWrite(path, 30, 3));
+  ASSERT_TRUE(OpenWrite(path, CI_TYPE_BXL_DEBUG, 3));
   WriteGrey({1, 2, 3, 4});
   ci_abort();
   // The writer goes on and believes its bytes were written.
   WriteGrey({1, 2, 3, 4});
-  EXPECT_EQ(0, ci_close(2));
+  EXPECT_EQ(0, ci_close(CI_HANDLE_WRITE));
   EXPECT_EQ(0, ci_abort_flag.load());  // closing the channel clears it
   EXPECT_EQ(32u + 9, ReadAll(path).size());
   // The same on a queue: the job holds what came before the abort.
-  ASSERT_TRUE(OpenWrite("P", 30, 2, 2));
+  ASSERT_TRUE(OpenWrite("P", CI_TYPE_BXL_DEBUG, 2, CI_SINK_QUEUE));
   WriteGrey({5});
   ci_abort();
   WriteGrey({5});
-  ci_close(2);
+  ci_close(CI_HANDLE_WRITE);
   const auto jobs = Jobs();
   ASSERT_EQ(1u, jobs.size());
   EXPECT_EQ(32u + 6, jobs[0].data.size());
@@ -210,12 +210,12 @@ TEST_F(SinkTest, AbortDropsTheRestOfTheJob) {
 
 TEST_F(SinkTest, AStalledQueueEndsTheWrite) {
   PfSpoolerSetJobLimitForTesting(10);
-  ASSERT_TRUE(OpenWrite("Full", 30, 1, 2));
+  ASSERT_TRUE(OpenWrite("Full", CI_TYPE_BXL_DEBUG, 1, CI_SINK_QUEUE));
   Bytes grey(100, 1);
   ci_line line = WriteLine(Desc(2), grey);
   EXPECT_EQ(0, ci_write(&line));
   EXPECT_EQ(ci_err(CI_E_DISK_FULL), line.error);
-  ci_close(2);
+  ci_close(CI_HANDLE_WRITE);
   EXPECT_EQ(0, PfSpoolerOpenHandles());
 }
 
@@ -240,22 +240,22 @@ TEST_F(SinkTest, QueueFailuresStillCloseThePrinter) {
 
 TEST_F(SinkTest, NestedOutputsCloseOnce) {
   const std::string path = Path("nested");
-  ASSERT_NE(nullptr, ci_prefix_open(path.c_str(), "w+b", 0, 2, "AB", 2));
-  ASSERT_NE(nullptr, ci_prefix_open(path.c_str(), "w+b", 0, 2, "CD", 2));
+  ASSERT_NE(nullptr, ci_prefix_open(path.c_str(), "w+b", CI_SINK_FILE, CI_MODE_WRITE, "AB", 2));
+  ASSERT_NE(nullptr, ci_prefix_open(path.c_str(), "w+b", CI_SINK_FILE, CI_MODE_WRITE, "CD", 2));
   EXPECT_EQ(2, ci_output_state().nesting);
-  EXPECT_EQ(0, ci_suffix_close(nullptr, 0, 2, "EF", 2));
-  EXPECT_EQ(0, ci_suffix_close(nullptr, 0, 2, "GH", 2));
+  EXPECT_EQ(0, ci_suffix_close(nullptr, CI_SINK_FILE, CI_MODE_WRITE, "EF", 2));
+  EXPECT_EQ(0, ci_suffix_close(nullptr, CI_SINK_FILE, CI_MODE_WRITE, "GH", 2));
   EXPECT_EQ(0, ci_output_state().nesting);
   EXPECT_EQ(Text("ABCDEFGH"), ReadAll(path));
   // A file that cannot be made leaves the output closed.
-  EXPECT_EQ(nullptr, ci_prefix_open(Path("no/such/dir").c_str(), "w+b", 0, 2, nullptr, 0));
+  EXPECT_EQ(nullptr, ci_prefix_open(Path("no/such/dir").c_str(), "w+b", CI_SINK_FILE, CI_MODE_WRITE, nullptr, 0));
   EXPECT_EQ(0, ci_output_state().nesting);
   EXPECT_EQ(nullptr, ci_ctrl_open(path.c_str(), 1, nullptr));
   // An abandoned job is closed at once whatever its nesting.
   ci_ctrl r = Record(1);
-  ASSERT_NE(nullptr, ci_ctrl_open(path.c_str(), 0, &r));
-  ASSERT_TRUE(OpenWrite(path, 30, 1));
-  ci_ctrl_abort(nullptr, 0);
+  ASSERT_NE(nullptr, ci_ctrl_open(path.c_str(), CI_SINK_FILE, &r));
+  ASSERT_TRUE(OpenWrite(path, CI_TYPE_BXL_DEBUG, 1));
+  ci_ctrl_abort(nullptr, CI_SINK_FILE);
   EXPECT_EQ(0, ci_output_state().nesting);
 }
 

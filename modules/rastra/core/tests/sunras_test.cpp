@@ -15,9 +15,9 @@ uint32_t Be32At(const Bytes& b, size_t at) {
 
 void SetCompression(int type) {
   ci_ioctl_cmd block{};
-  block.type = 29;
+  block.type = CI_TYPE_RAS;
   block.words[0] = type;
-  ci_ioctl(2, 1, &block);
+  ci_ioctl(CI_HANDLE_WRITE, 1, &block);
 }
 
 TEST(SunByteEncoding, RunsAndTheEscapeByte) {
@@ -45,7 +45,7 @@ TEST_F(SunWriter, BilevelRowsAreInvertedEvenedAndEncoded) {
   line[0] = 0x0F;
   SetCompression(1);
   std::string path = Path("plain.ras");
-  ASSERT_EQ(0, WriteImage(path, 29, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {line}));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_RAS, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {line}));
   Bytes f = ReadAll(path);
   ASSERT_EQ(32u + 102, f.size());
   EXPECT_EQ(0x59A66A95u, Be32At(f, 0));
@@ -62,7 +62,8 @@ TEST_F(SunWriter, BilevelRowsAreInvertedEvenedAndEncoded) {
 
   SetCompression(2);
   path = Path("coded.ras");
-  ASSERT_EQ(0, WriteImage(path, 29, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {Bytes(300, 0xFF), Bytes(300, 0xFF)}));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_RAS, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED),
+                          {Bytes(300, 0xFF), Bytes(300, 0xFF)}));
   f = ReadAll(path);
   EXPECT_EQ(2u, Be32At(f, 20));
   EXPECT_EQ(2u, Be32At(f, 8));
@@ -77,7 +78,7 @@ TEST_F(SunWriter, PaletteImagesCarryTheirColourMap) {
   bgr.palette[4][1] = 22;
   bgr.palette[4][2] = 33;  // red
   const std::string path = Path("map.ras");
-  ASSERT_EQ(0, WriteImage(path, 29, bgr, {{4, 5, 6}, {7, 8, 9}}));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_RAS, bgr, {{4, 5, 6}, {7, 8, 9}}));
   const Bytes f = ReadAll(path);
   EXPECT_EQ(8u, Be32At(f, 12));
   EXPECT_EQ(1u, Be32At(f, 20));
@@ -110,7 +111,7 @@ TEST_F(SunWriter, GreyAndRgbRows) {
   };
   for (const Case& c : cases) {
     const std::string path = Path("kinds.ras");
-    ASSERT_EQ(0, WriteImage(path, 29, c.desc, {c.line})) << c.what;
+    ASSERT_EQ(0, WriteImage(path, CI_TYPE_RAS, c.desc, {c.line})) << c.what;
     const Bytes f = ReadAll(path);
     EXPECT_EQ(c.depth, Be32At(f, 12)) << c.what;
     EXPECT_EQ(c.type, Be32At(f, 20)) << c.what;
@@ -123,7 +124,7 @@ TEST_F(SunWriter, GreyAndRgbRows) {
 TEST_F(SunWriter, EveryRowHasTheFirstRowsSize) {
   SetCompression(1);
   const std::string path = Path("ragged.ras");
-  ASSERT_EQ(0, WriteImage(path, 29, Desc(CI_KIND_GREY), {{1, 2, 3, 4}, {5}, {6, 7, 8, 9, 10, 11}}));
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_RAS, Desc(CI_KIND_GREY), {{1, 2, 3, 4}, {5}, {6, 7, 8, 9, 10, 11}}));
   const Bytes f = ReadAll(path);
   EXPECT_EQ((Bytes{1, 2, 3, 4, 5, 0xFF, 0xFF, 0xFF, 6, 7, 8, 9}), Bytes(f.begin() + 32, f.end()));
   EXPECT_EQ(3u, Be32At(f, 8));
@@ -131,8 +132,8 @@ TEST_F(SunWriter, EveryRowHasTheFirstRowsSize) {
 
 TEST_F(SunWriter, AFullDiskIsReported) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full is missing";
-  EXPECT_EQ(ci_err(CI_E_DISK_FULL), WriteImage("/dev/full", 29, Desc(CI_KIND_GREY), {Bytes(40000, 1)}));
-  EXPECT_EQ(ci_err(CI_E_DISK_FULL), WriteImage("/dev/full", 29, Desc(CI_KIND_GREY), {Bytes(4, 1)}));
+  EXPECT_EQ(ci_err(CI_E_DISK_FULL), WriteImage("/dev/full", CI_TYPE_RAS, Desc(CI_KIND_GREY), {Bytes(40000, 1)}));
+  EXPECT_EQ(ci_err(CI_E_DISK_FULL), WriteImage("/dev/full", CI_TYPE_RAS, Desc(CI_KIND_GREY), {Bytes(4, 1)}));
 }
 
 TEST_F(SunWriter, RasttopnmReadsOurFilesPixelForPixel) {
@@ -165,7 +166,7 @@ TEST_F(SunWriter, RasttopnmReadsOurFilesPixelForPixel) {
   for (const Case& c : cases) {
     SetCompression(c.compression);
     const std::string ras = Path("ours.ras"), pnm = Path("out.pnm"), err = Path("err");
-    ASSERT_EQ(0, WriteImage(ras, 29, c.desc, c.lines)) << c.what;
+    ASSERT_EQ(0, WriteImage(ras, CI_TYPE_RAS, c.desc, c.lines)) << c.what;
     ASSERT_EQ(0, RunPeer({"/usr/bin/rasttopnm", ras}, "", pnm, err)) << c.what << TextOf(err);
     Pnm got;
     ASSERT_TRUE(ParsePnm(ReadAll(pnm), got)) << c.what;

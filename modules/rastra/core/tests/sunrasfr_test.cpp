@@ -51,13 +51,13 @@ TEST_F(SunReader, WhatIsAccepted) {
     s.data = Bytes(64, 0);
     const std::string path = Path("v.ras");
     WriteAll(path, MakeRas(s));
-    EXPECT_EQ(c.error, ReadImage(path, 29).info.error) << c.depth << " " << c.type << " " << c.map_type;
+    EXPECT_EQ(c.error, ReadImage(path, CI_TYPE_RAS).info.error) << c.depth << " " << c.type << " " << c.map_type;
   }
   RasSpec bad;
   bad.magic = 0x59A66A96;
   bad.data = Bytes(8, 0);
   WriteAll(Path("m.ras"), MakeRas(bad));
-  EXPECT_EQ(ci_err(CI_E_HEADER), ReadImage(Path("m.ras"), 29).info.error);
+  EXPECT_EQ(ci_err(CI_E_HEADER), ReadImage(Path("m.ras"), CI_TYPE_RAS).info.error);
 }
 
 TEST_F(SunReader, ImpossibleHeadersAreCorrupted) {
@@ -65,13 +65,13 @@ TEST_F(SunReader, ImpossibleHeadersAreCorrupted) {
   s.data = Bytes(8, 0);
   s.width = 0;
   WriteAll(Path("w.ras"), MakeRas(s));
-  EXPECT_EQ(ci_err(CI_E_CORRUPT), ReadImage(Path("w.ras"), 29).info.error);
+  EXPECT_EQ(ci_err(CI_E_CORRUPT), ReadImage(Path("w.ras"), CI_TYPE_RAS).info.error);
   // A colour map longer than the file.
   s.width = 4;
   s.map_type = 1;
   s.map_length = 0x7FFFFFF0;
   WriteAll(Path("map.ras"), MakeRas(s));
-  EXPECT_EQ(ci_err(CI_E_CORRUPT), ReadImage(Path("map.ras"), 29).info.error);
+  EXPECT_EQ(ci_err(CI_E_CORRUPT), ReadImage(Path("map.ras"), CI_TYPE_RAS).info.error);
 }
 
 TEST_F(SunReader, RowPaddingIsSkipped) {
@@ -81,7 +81,7 @@ TEST_F(SunReader, RowPaddingIsSkipped) {
   s.height = 2;
   s.data = {1, 2, 3, 0xEE, 4, 5, 6, 0xEE};
   WriteAll(Path("pad.ras"), MakeRas(s));
-  ReadResult r = ReadImage(Path("pad.ras"), 29);
+  ReadResult r = ReadImage(Path("pad.ras"), CI_TYPE_RAS);
   ASSERT_EQ(2u, r.lines.size());
   EXPECT_EQ((Bytes{1, 2, 3}), r.lines[0].bytes);
   EXPECT_EQ((Bytes{4, 5, 6}), r.lines[1].bytes);
@@ -94,9 +94,9 @@ TEST_F(SunReader, RowPaddingIsSkipped) {
   s.type = 2;
   s.data = {0x0F, 0x80, 0x00, 0xAA, 0x80, 0x03, 0xEE, 0x12};
   WriteAll(Path("coded.ras"), MakeRas(s));
-  r = ReadImage(Path("coded.ras"), 29);
+  r = ReadImage(Path("coded.ras"), CI_TYPE_RAS);
   ASSERT_EQ(2u, r.lines.size());
-  EXPECT_EQ(1, r.info.image_class);
+  EXPECT_EQ(CI_CLASS_BILEVEL, r.info.image_class);
   EXPECT_EQ((Bytes{0xF0, 0x7F, 0x55}), r.lines[0].bytes);
   EXPECT_EQ((Bytes{0x11, 0x11, 0x11}), r.lines[1].bytes);
 }
@@ -107,7 +107,7 @@ TEST_F(SunReader, ShortAndBrokenRowsAreCorrupted) {
   s.height = 3;
   s.data = {1, 2, 3, 4, 5, 6};
   WriteAll(Path("short.ras"), MakeRas(s));
-  ReadResult r = ReadImage(Path("short.ras"), 29);
+  ReadResult r = ReadImage(Path("short.ras"), CI_TYPE_RAS);
   EXPECT_EQ(1u, r.lines.size());
   EXPECT_EQ(ci_err(CI_E_CORRUPT), r.end);
   s.depth = 1;
@@ -116,7 +116,7 @@ TEST_F(SunReader, ShortAndBrokenRowsAreCorrupted) {
   s.height = 2;
   s.data = {0x00, 0x00, 0x80};  // the file ends inside an escape
   WriteAll(Path("cut.ras"), MakeRas(s));
-  r = ReadImage(Path("cut.ras"), 29);
+  r = ReadImage(Path("cut.ras"), CI_TYPE_RAS);
   EXPECT_EQ(1u, r.lines.size());
   EXPECT_EQ(ci_err(CI_E_CORRUPT), r.end);
 }
@@ -130,8 +130,8 @@ TEST_F(SunReader, ColourMaps) {
   s.map = map;
   s.data = {0, 100, 200, 255};
   WriteAll(Path("grey.ras"), MakeRas(s));
-  ReadResult r = ReadImage(Path("grey.ras"), 29);
-  EXPECT_EQ(0, r.info.image_class);
+  ReadResult r = ReadImage(Path("grey.ras"), CI_TYPE_RAS);
+  EXPECT_EQ(CI_CLASS_GREY, r.info.image_class);
   ASSERT_EQ(1u, r.lines.size());
   EXPECT_EQ(CI_KIND_GREY, r.lines[0].desc.kind);
   EXPECT_EQ((Bytes{0, 0, 0, 100, 100, 100, 200, 200, 200, 255, 255, 255}), ToRgb(r.lines[0]));
@@ -140,8 +140,8 @@ TEST_F(SunReader, ColourMaps) {
   map[512 + 100] = 10;   // blue
   s.map = map;
   WriteAll(Path("colour.ras"), MakeRas(s));
-  r = ReadImage(Path("colour.ras"), 29);
-  EXPECT_EQ(2, r.info.image_class);
+  r = ReadImage(Path("colour.ras"), CI_TYPE_RAS);
+  EXPECT_EQ(CI_CLASS_COLOUR, r.info.image_class);
   ASSERT_EQ(1u, r.lines.size());
   EXPECT_EQ((Bytes{0, 0, 0, 250, 100, 10, 200, 200, 200, 255, 255, 255}), ToRgb(r.lines[0]));
 }
@@ -156,14 +156,14 @@ TEST_F(SunReader, OneBitWithAMapIsWhiteWhereTheEntryIsLighter) {
   // Entry 0 white: bit 0 is white, so a set bit is black, as without map.
   s.map = {255, 0, 255, 0, 255, 0};
   WriteAll(Path("a.ras"), MakeRas(s));
-  ReadResult r = ReadImage(Path("a.ras"), 29);
+  ReadResult r = ReadImage(Path("a.ras"), CI_TYPE_RAS);
   ASSERT_EQ(1u, r.lines.size());
   EXPECT_EQ(CI_FORM_PACKED, r.lines[0].desc.form);
   EXPECT_EQ(Bytes{0xF0}, r.lines[0].bytes);
   // Entry 1 white: the bits as they are.
   s.map = {0, 255, 0, 255, 0, 255};
   WriteAll(Path("b.ras"), MakeRas(s));
-  r = ReadImage(Path("b.ras"), 29);
+  r = ReadImage(Path("b.ras"), CI_TYPE_RAS);
   ASSERT_EQ(1u, r.lines.size());
   EXPECT_EQ(Bytes{0x0F}, r.lines[0].bytes);
 }
@@ -175,12 +175,12 @@ TEST_F(SunReader, ThirtyTwoBitPixelsDropTheirFirstByte) {
   s.type = 3;
   s.data = {0x80, 1, 2, 3, 0x80, 4, 5, 6};
   WriteAll(Path("32.ras"), MakeRas(s));
-  ReadResult r = ReadImage(Path("32.ras"), 29);
+  ReadResult r = ReadImage(Path("32.ras"), CI_TYPE_RAS);
   ASSERT_EQ(1u, r.lines.size());
   EXPECT_EQ((Bytes{1, 2, 3, 4, 5, 6}), ToRgb(r.lines[0]));
   s.type = 1;  // blue first
   WriteAll(Path("32.ras"), MakeRas(s));
-  r = ReadImage(Path("32.ras"), 29);
+  r = ReadImage(Path("32.ras"), CI_TYPE_RAS);
   ASSERT_EQ(1u, r.lines.size());
   EXPECT_EQ((Bytes{3, 2, 1, 6, 5, 4}), ToRgb(r.lines[0]));
 }
@@ -197,7 +197,7 @@ TEST_F(SunReader, SeekingDirectAndDecoded) {
       else s.data.insert(s.data.end(), {uint8_t(y), uint8_t(y)});
     }
     WriteAll(Path("seek.ras"), MakeRas(s));
-    OpenedImage image(Path("seek.ras"), 29);
+    OpenedImage image(Path("seek.ras"), CI_TYPE_RAS);
     ASSERT_TRUE(image.ok());
     Line line;
     for (int target : {12, 2, 29}) {
@@ -225,8 +225,8 @@ TEST_F(SunReader, OurFilesReadBackAsWritten) {
   };
   for (const Case& c : cases) {
     const std::string path = Path("round.ras");
-    ASSERT_EQ(0, WriteImage(path, 29, c.desc, {c.line, c.line})) << c.what;
-    const ReadResult r = ReadImage(path, 29);
+    ASSERT_EQ(0, WriteImage(path, CI_TYPE_RAS, c.desc, {c.line, c.line})) << c.what;
+    const ReadResult r = ReadImage(path, CI_TYPE_RAS);
     ASSERT_EQ(0, r.info.error) << c.what;
     ASSERT_EQ(2u, r.lines.size()) << c.what;
     if (c.desc.kind == CI_KIND_BILEVEL) {
@@ -242,7 +242,7 @@ TEST_F(SunReader, OurFilesReadBackAsWritten) {
 class SunPeers : public rastra_test::CoreTest {
  protected:
   void ExpectSame(const Pnm& picture, const std::string& ras) {
-    const ReadResult r = ReadImage(ras, 29);
+    const ReadResult r = ReadImage(ras, CI_TYPE_RAS);
     ASSERT_EQ(0, r.info.error);
     ASSERT_EQ(picture.width, r.info.width);
     ASSERT_EQ(size_t(picture.height), r.lines.size());

@@ -28,12 +28,12 @@ const ci_standin kMagic = [] {
 }();
 
 TEST_F(TableTest, RowsAndEmptyRows) {
-  EXPECT_STREQ("Tiff", ci_type_name(21));
-  EXPECT_STREQ(".jpg", ci_type_ext(36));
-  EXPECT_STREQ("*.C4;*.ct4", ci_type_pattern(37));
-  EXPECT_STREQ("Oc\x82", ci_type_name(58));
-  EXPECT_EQ(7, ci_type_flags(30).kinds);
-  EXPECT_EQ(3, ci_type_flags(30).forms);
+  EXPECT_STREQ("Tiff", ci_type_name(CI_TYPE_TIFF));
+  EXPECT_STREQ(".jpg", ci_type_ext(CI_TYPE_JPEG));
+  EXPECT_STREQ("*.C4;*.ct4", ci_type_pattern(CI_TYPE_JEDMICS));
+  EXPECT_STREQ("Oc\x82", ci_type_name(CI_TYPE_OCE));
+  EXPECT_EQ(7, ci_type_flags(CI_TYPE_BXL_DEBUG).kinds);
+  EXPECT_EQ(3, ci_type_flags(CI_TYPE_BXL_DEBUG).forms);
   for (int code : {38, 47, 66, 70, 79, -1, 81, 100000}) {
     EXPECT_STREQ("", ci_type_name(code)) << code;
     EXPECT_STREQ("", ci_type_ext(code)) << code;
@@ -41,33 +41,92 @@ TEST_F(TableTest, RowsAndEmptyRows) {
   }
 }
 
+// Every name of a format type code is the code of its row.
+TEST_F(TableTest, NamedCodesAreTheirRows) {
+  struct Case {
+    int code;
+    const char* name;
+    const char* ext;
+  } cases[] = {
+      {CI_TYPE_PCX, "Pcx", ".pcx"},          {CI_TYPE_IMG_CM, "ImgCM", ".img"},
+      {CI_TYPE_IMG_CC, "ImgCC", ".img"},     {CI_TYPE_IMG_GEM, "ImgGEM", ".img"},
+      {CI_TYPE_RLC, "Rlc", ".rlc"},          {CI_TYPE_SCN, "Scn", ".scn"},
+      {CI_TYPE_RNL, "Rnl", ".rnl"},          {CI_TYPE_EPS, "Eps", ".eps"},
+      {CI_TYPE_CUT, "Cut", ".cut"},          {CI_TYPE_DXF, "Dxf", ".dxf"},
+      {CI_TYPE_DXB, "Dxb", ".dxb"},          {CI_TYPE_CAL, "Cal", ".cal"},
+      {CI_TYPE_HRF, "Hrf", ".hrf"},          {CI_TYPE_IG4, "Ig4", ".ig4"},
+      {CI_TYPE_RLE, "Rle", ".rle"},          {CI_TYPE_CIT, "Cit", ".cit"},
+      {CI_TYPE_VIF, "Vif", ".vif"},          {CI_TYPE_GR4, "Gr4", ".gr4"},
+      {CI_TYPE_PICT, "Pict", ".pic"},        {CI_TYPE_RST, "Rst", ".rst"},
+      {CI_TYPE_IGS, "Igs", ".igs"},          {CI_TYPE_TIFF, "Tiff", ".tif"},
+      {CI_TYPE_GTX_G4, "GtxG4", ".g4"},      {CI_TYPE_TIFF_WW, "TiffWW", ".tif"},
+      {CI_TYPE_GTX_G3, "GtxG3", ".g3"},      {CI_TYPE_FAX, "Fax", ".000"},
+      {CI_TYPE_TIFF_FAX, "Tiff", ".tif"},    {CI_TYPE_PCX_PAGES, "Pcx", ".p00"},
+      {CI_TYPE_PRO_RLC, "ProRlc", ".rlc"},   {CI_TYPE_RAS, "Ras", ".ras"},
+      {CI_TYPE_BXL_DEBUG, "BxlDebug", ".bxd"}, {CI_TYPE_TRANSPARENT, "Transparent", ".*"},
+      {CI_TYPE_WPF, "Wpf", ".wpf"},          {CI_TYPE_BMP, "Bmp", ".bmp"},
+      {CI_TYPE_RIF, "Rif", ".cal"},          {CI_TYPE_HPGL_DRAWING, "Hpgl", ".plt"},
+      {CI_TYPE_JPEG, "JPEG", ".jpg"},        {CI_TYPE_JEDMICS, "JEDMICS", ".C4"},
+      {CI_TYPE_HPGL_PLOTTER, "Hpgl", ".plt"}, {CI_TYPE_PCL, "Pcl", ".pcl"},
+      {CI_TYPE_GRAPHTEC, "Graphtec", ".gra"}, {CI_TYPE_VERSATEC, "Versatec", ".ver"},
+      {CI_TYPE_LTX, "Ltx", ".ltx"},          {CI_TYPE_CCRF, "Ccrf", ".crf"},
+      {CI_TYPE_JDL, "Jdl", ".jdl"},          {CI_TYPE_SCANMATE, "ScanMate", ".scm"},
+      {CI_TYPE_ATLANTEC, "Atlantec", ".atl"}, {CI_TYPE_ZMKP, "Zmkp", ".bxn"},
+      {CI_TYPE_OCE, "Oc\x82", ".oce"},      {CI_TYPE_RTL, "Rtl", ".rtl"},
+      {CI_TYPE_TIFF_PRINT, "TiffPrint", ".tif"}, {CI_TYPE_WINMAC, "WinMac", ""},
+      {CI_TYPE_CALS_PLOT, "CalsPlot", ".cal"}, {CI_TYPE_RLC_ZMK, "RLC", ".zmk"},
+      {CI_TYPE_XEROX_150, "Xerox150", ".150"}, {CI_TYPE_XEROX_XPRESS, "XeroxXpress", ".xpr"},
+      {CI_TYPE_ROT, "Rot", ".rot"},          {CI_TYPE_ASCII, "Ascii", ".*"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(c.name, ci_type_name(c.code)) << c.code;
+    EXPECT_STREQ(c.ext, ci_type_ext(c.code)) << c.code;
+  }
+  // The rows that share a name differ in what they take.
+  EXPECT_EQ(7, ci_type_flags(CI_TYPE_TIFF).kinds);
+  EXPECT_EQ(1, ci_type_flags(CI_TYPE_TIFF_FAX).kinds);
+  EXPECT_EQ(7, ci_type_flags(CI_TYPE_PCX).kinds);
+  EXPECT_EQ(1, ci_type_flags(CI_TYPE_PCX_PAGES).kinds);
+  EXPECT_EQ(0, ci_type_flags(CI_TYPE_HPGL_DRAWING).kinds);
+  EXPECT_EQ(1, ci_type_flags(CI_TYPE_HPGL_PLOTTER).kinds);
+  // The common print words are an option block, not a row.
+  EXPECT_STREQ("", ci_type_name(CI_TYPE_PRINT_COMMON));
+  ci_ioctl_cmd common{};
+  common.type = CI_TYPE_PRINT_COMMON;
+  EXPECT_EQ(0, ci_ioctl(0, 0, &common));
+  EXPECT_EQ(10000, common.words[0]);
+}
+
 TEST_F(TableTest, FileTypeFromTheExtension) {
   struct Case {
     const char* path;
     int code;
   } cases[] = {
-      {"scan.TIF", 21},     {"scan.tiff", 21}, {"a.brw", 11},   {"noext", -1},  {"x.plt", 35},
-      {"x.ver", 51},        {"x.xyz", -1},     {"x.c4", 37},    {"a.b/noext", -1}, {"x.rlc", 4},
-      {"missing.img", 1},   {"x.cal", 11},
+      {"scan.TIF", CI_TYPE_TIFF},     {"scan.tiff", CI_TYPE_TIFF}, {"a.brw", CI_TYPE_CAL},
+      {"noext", -1},                  {"x.plt", CI_TYPE_HPGL_DRAWING},
+      {"x.ver", CI_TYPE_VERSATEC},    {"x.xyz", -1},               {"x.c4", CI_TYPE_JEDMICS},
+      {"a.b/noext", -1},              {"x.rlc", CI_TYPE_RLC},      {"missing.img", CI_TYPE_IMG_CM},
+      {"x.cal", CI_TYPE_CAL},
   };
   for (const Case& c : cases) EXPECT_EQ(c.code, ci_filetype(c.path)) << c.path;
 }
 
 TEST_F(TableTest, SharedExtensionsAreSettledByTheContents) {
-  ci_call_standin(1, &kMagic<1>);
-  ci_call_standin(2, &kMagic<2>);
-  ci_call_standin(3, &kMagic<3>);
-  ci_call_standin(4, &kMagic<4>);
-  ci_call_standin(28, &kMagic<28>);
-  ci_call_standin(11, &kMagic<11>);
-  ci_call_standin(34, &kMagic<34>);
+  ci_call_standin(CI_TYPE_IMG_CM, &kMagic<CI_TYPE_IMG_CM>);
+  ci_call_standin(CI_TYPE_IMG_CC, &kMagic<CI_TYPE_IMG_CC>);
+  ci_call_standin(CI_TYPE_IMG_GEM, &kMagic<CI_TYPE_IMG_GEM>);
+  ci_call_standin(CI_TYPE_RLC, &kMagic<CI_TYPE_RLC>);
+  ci_call_standin(CI_TYPE_PRO_RLC, &kMagic<CI_TYPE_PRO_RLC>);
+  ci_call_standin(CI_TYPE_CAL, &kMagic<CI_TYPE_CAL>);
+  ci_call_standin(CI_TYPE_RIF, &kMagic<CI_TYPE_RIF>);
   struct Case {
     const char* name;
     const char* contents;
     int code;
   } cases[] = {
-      {"a.img", "P2;", 2},  {"b.img", "none", 1}, {"c.rlc", "P28;", 28}, {"d.rlc", "P4;", 4},
-      {"e.rlc", "none", 4}, {"f.cal", "P34;", 34}, {"g.cal", "P11;", 11}, {"h.cal", "none", 11},
+      {"a.img", "P2;", CI_TYPE_IMG_CC},  {"b.img", "none", CI_TYPE_IMG_CM}, {"c.rlc", "P28;", CI_TYPE_PRO_RLC},
+      {"d.rlc", "P4;", CI_TYPE_RLC},     {"e.rlc", "none", CI_TYPE_RLC},    {"f.cal", "P34;", CI_TYPE_RIF},
+      {"g.cal", "P11;", CI_TYPE_CAL},    {"h.cal", "none", CI_TYPE_CAL},
   };
   for (const Case& c : cases) {
     const std::string path = Path(c.name);
@@ -77,57 +136,62 @@ TEST_F(TableTest, SharedExtensionsAreSettledByTheContents) {
 }
 
 TEST_F(TableTest, RecognitionProbesEveryReader) {
-  ci_call_standin(21, &kMagic<21>);
-  ci_call_standin(17, &kMagic<17>);
-  ci_call_standin(49, &kMagic<49>);
+  ci_call_standin(CI_TYPE_TIFF, &kMagic<CI_TYPE_TIFF>);
+  ci_call_standin(CI_TYPE_GR4, &kMagic<CI_TYPE_GR4>);
+  ci_call_standin(CI_TYPE_PCL, &kMagic<CI_TYPE_PCL>);
   const std::string tiff = Path("scan.xyz");
   WriteAll(tiff, Text("P21;"));
-  EXPECT_EQ(21, ci_recognize(tiff.c_str()));
+  EXPECT_EQ(CI_TYPE_TIFF, ci_recognize(tiff.c_str()));
   const std::string gr4 = Path("scan.abc");
   WriteAll(gr4, Text("P17;"));
-  EXPECT_EQ(21, ci_recognize(gr4.c_str()));  // reported as TIFF
+  EXPECT_EQ(CI_TYPE_TIFF, ci_recognize(gr4.c_str()));  // reported as TIFF
   const std::string pcl = Path("scan.pcl");
   WriteAll(pcl, Text("P49;"));
-  EXPECT_EQ(49, ci_recognize(pcl.c_str()));
+  EXPECT_EQ(CI_TYPE_PCL, ci_recognize(pcl.c_str()));
   const std::string unknown = Path("scan.tif");
   WriteAll(unknown, Text("nothing"));
   EXPECT_EQ(-1, ci_recognize(unknown.c_str()));
-  EXPECT_EQ(0, ci_probe_file(Path("absent").c_str(), 21));
+  EXPECT_EQ(0, ci_probe_file(Path("absent").c_str(), CI_TYPE_TIFF));
   // A probe that fails to open leaves the stream where the open left it;
   // one that succeeds rewinds it.
   std::FILE* f = std::fopen(tiff.c_str(), "rb");
-  EXPECT_EQ(1, ci_call_probe(21, f));
+  EXPECT_EQ(1, ci_call_probe(CI_TYPE_TIFF, f));
   EXPECT_EQ(0, std::ftell(f));
-  EXPECT_EQ(0, ci_call_probe(49, f));
+  EXPECT_EQ(0, ci_call_probe(CI_TYPE_PCL, f));
   EXPECT_NE(0, std::ftell(f));
   std::fclose(f);
 }
 
 TEST_F(TableTest, OptionWords) {
   ci_ioctl_cmd cmd{};
-  cmd.type = 21;
+  cmd.type = CI_TYPE_TIFF;
   int32_t tiff[7] = {1, 2, -1, 1, 300, 300, 1};
   std::memcpy(cmd.words, tiff, sizeof tiff);
   ASSERT_EQ(0, ci_ioctl(0, 1, &cmd));
   EXPECT_EQ(288, cmd.words[4]);  // cut to a multiple of 16, in the caller's block too
   EXPECT_EQ(288, cmd.words[5]);
-  EXPECT_EQ(1, ci_type_flags(21).kinds);  // Group 4: bilevel only
-  EXPECT_EQ(2, ci_type_flags(21).forms);
+  EXPECT_EQ(1, ci_type_flags(CI_TYPE_TIFF).kinds);  // Group 4: bilevel only
+  EXPECT_EQ(2, ci_type_flags(CI_TYPE_TIFF).forms);
   ci_ioctl_cmd back{};
-  back.type = 21;
+  back.type = CI_TYPE_TIFF;
   ASSERT_EQ(0, ci_ioctl(0, 0, &back));
   EXPECT_EQ(288, back.words[5]);
   cmd.words[1] = 4;
   ASSERT_EQ(0, ci_ioctl(0, 1, &cmd));
-  EXPECT_EQ(7, ci_type_flags(21).kinds);
+  EXPECT_EQ(7, ci_type_flags(CI_TYPE_TIFF).kinds);
 
-  // Defaults by driver; one set shared by 6, 22 and 24.
+  // Defaults by driver; one set shared by the three GTX types.
   struct Case {
     int type;
     std::vector<int32_t> words;
   } defaults[] = {
-      {51, {-1, 1320, 0, 300, 1}}, {9, {0, 0, 4, 4}},  {29, {2}},          {49, {5, 0, 0, 0, 300}},
-      {36, {100, 0}},              {256, {10000, 128, 29, 59, 11}},          {58, {832, 1807, 0, 406}},
+      {CI_TYPE_VERSATEC, {-1, 1320, 0, 300, 1}},
+      {CI_TYPE_DXF, {0, 0, 4, 4}},
+      {CI_TYPE_RAS, {2}},
+      {CI_TYPE_PCL, {5, 0, 0, 0, 300}},
+      {CI_TYPE_JPEG, {100, 0}},
+      {CI_TYPE_PRINT_COMMON, {10000, 128, 29, 59, 11}},
+      {CI_TYPE_OCE, {832, 1807, 0, 406}},
   };
   for (const Case& c : defaults) {
     ci_ioctl_cmd get{};
@@ -136,46 +200,46 @@ TEST_F(TableTest, OptionWords) {
     EXPECT_EQ(c.words, std::vector<int32_t>(get.words, get.words + c.words.size())) << c.type;
   }
   ci_ioctl_cmd gtx{};
-  gtx.type = 22;
+  gtx.type = CI_TYPE_GTX_G4;
   gtx.words[0] = 1;
   ASSERT_EQ(0, ci_ioctl(0, 1, &gtx));
   gtx = {};
-  gtx.type = 6;
+  gtx.type = CI_TYPE_RNL;
   ASSERT_EQ(0, ci_ioctl(0, 0, &gtx));
   EXPECT_EQ(1, gtx.words[0]);
-  // The threshold word of 256 is kept as 255 minus the value given.
+  // The threshold word of the common print words is kept as 255 minus the value given.
   ci_ioctl_cmd common{};
-  common.type = 256;
+  common.type = CI_TYPE_PRINT_COMMON;
   common.words[1] = 100;
   ASSERT_EQ(0, ci_ioctl(0, 1, &common));
-  EXPECT_EQ(155, ci_options(256)[1]);
+  EXPECT_EQ(155, ci_options(CI_TYPE_PRINT_COMMON)[1]);
   common.words[1] = 0;
   ASSERT_EQ(0, ci_ioctl(0, 0, &common));
   EXPECT_EQ(100, common.words[1]);
   ci_ioctl_cmd none{};
-  none.type = 37;
+  none.type = CI_TYPE_JEDMICS;
   EXPECT_EQ(0, ci_ioctl(0, 1, &none));
-  none.type = 4;
+  none.type = CI_TYPE_RLC;
   EXPECT_EQ(-1, ci_ioctl(0, 1, &none));
 }
 
 TEST_F(TableTest, PlotterGeometry) {
-  EXPECT_EQ(102100, ci_plot_res(48, 0));
-  EXPECT_EQ(36000, ci_plot_res(65, 0));
-  EXPECT_EQ(20320, ci_plot_res(57, 0));
-  EXPECT_EQ(20000, ci_plot_res(57, 1));
-  EXPECT_EQ(30000, ci_plot_res(21, 0));
-  EXPECT_EQ(600, ci_plot_scale(49, 150, 300));  // PCL at 300 dpi
-  EXPECT_EQ(77, ci_plot_scale(21, 150, 77));
-  EXPECT_EQ(77, ci_plot_scale(48, 0, 77));
-  EXPECT_EQ(10000, ci_plot_fit(48, 1000, 2000));  // model 0, paper 3: not tabulated
+  EXPECT_EQ(102100, ci_plot_res(CI_TYPE_HPGL_PLOTTER, 0));
+  EXPECT_EQ(36000, ci_plot_res(CI_TYPE_XEROX_XPRESS, 0));
+  EXPECT_EQ(20320, ci_plot_res(CI_TYPE_ZMKP, 0));
+  EXPECT_EQ(20000, ci_plot_res(CI_TYPE_ZMKP, 1));
+  EXPECT_EQ(30000, ci_plot_res(CI_TYPE_TIFF, 0));
+  EXPECT_EQ(600, ci_plot_scale(CI_TYPE_PCL, 150, 300));  // PCL at 300 dpi
+  EXPECT_EQ(77, ci_plot_scale(CI_TYPE_TIFF, 150, 77));
+  EXPECT_EQ(77, ci_plot_scale(CI_TYPE_HPGL_PLOTTER, 0, 77));
+  EXPECT_EQ(10000, ci_plot_fit(CI_TYPE_HPGL_PLOTTER, 1000, 2000));  // model 0, paper 3: not tabulated
   ci_ioctl_cmd hpgl{};
-  hpgl.type = 48;  // model 0, paper 0
+  hpgl.type = CI_TYPE_HPGL_PLOTTER;  // model 0, paper 0
   ASSERT_EQ(0, ci_ioctl(0, 1, &hpgl));
-  EXPECT_EQ(std::min<int64_t>(110360000 / 1000, 80870000 / 2000), ci_plot_fit(48, 1000, 2000));
-  EXPECT_EQ(93350000 / 500, ci_plot_fit(53, 100, 500));
-  EXPECT_EQ(10000, ci_plot_fit(21, 100, 100));
-  EXPECT_EQ(10000, ci_plot_fit(53, 100, 0));
+  EXPECT_EQ(std::min<int64_t>(110360000 / 1000, 80870000 / 2000), ci_plot_fit(CI_TYPE_HPGL_PLOTTER, 1000, 2000));
+  EXPECT_EQ(93350000 / 500, ci_plot_fit(CI_TYPE_CCRF, 100, 500));
+  EXPECT_EQ(10000, ci_plot_fit(CI_TYPE_TIFF, 100, 100));
+  EXPECT_EQ(10000, ci_plot_fit(CI_TYPE_CCRF, 100, 0));
 }
 
 TEST(ErrorText, CodesAndTexts) {
@@ -184,8 +248,8 @@ TEST(ErrorText, CodesAndTexts) {
     const char* text;
   } cases[] = {
       {0, ""},
-      {ci_err(27), "Error: Unknown Image Format"},
-      {ci_err(16), "Error: Illegal Job Id"},
+      {ci_err(CI_E_FORMAT), "Error: Unknown Image Format"},
+      {ci_err(CI_E_JOB_ID), "Error: Illegal Job Id"},
       {ci_err(29), "Unknown Error"},
       {ci_err(31), "Unknown Error"},
       {-2014, "Error: Dwg/Dxf/Hpgl File Format error"},

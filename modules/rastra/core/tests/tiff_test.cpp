@@ -65,18 +65,18 @@ class TiffWriter : public rastra_test::CoreTest {
   static void setOptions(int rowsPerStrip, int compression, int forced = -1, int tiled = 0, int tw = 256,
                          int tl = 256, int order = 0) {
     ci_ioctl_cmd cmd{};
-    cmd.type = 21;
+    cmd.type = CI_TYPE_TIFF;
     const int32_t w[7] = {rowsPerStrip, compression, forced, tiled, tw, tl, order};
     std::copy(w, w + 7, cmd.words);
-    ASSERT_EQ(ci_ioctl(2, 1, &cmd), 0);
+    ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, 1, &cmd), 0);
   }
   // Writes lines through the writing channel; 0 or the first error.
-  static int write(const std::string& path, const Lines& lines, int type = 21, int sink = 0, int height = -1,
-                   int resolution = 300) {
+  static int write(const std::string& path, const Lines& lines, int type = CI_TYPE_TIFF, int sink = CI_SINK_FILE,
+                   int height = -1, int resolution = 300) {
     o_i req{};
     req.path = path.c_str();
     req.type = type;
-    req.mode = 2;
+    req.mode = CI_MODE_WRITE;
     req.sink = sink;
     req.height = height < 0 ? int(lines.rows.size()) : height;
     if (ci_open(&req) != 1) return req.error;
@@ -85,7 +85,7 @@ class TiffWriter : public rastra_test::CoreTest {
       Bytes copy = row;
       copy.push_back(0);
       ci_line line{};
-      line.handle = 2;
+      line.handle = CI_HANDLE_WRITE;
       line.resolution = resolution;
       line.pixdesc = lines.desc;
       line.length = int(row.size());
@@ -96,7 +96,7 @@ class TiffWriter : public rastra_test::CoreTest {
         break;
       }
     }
-    const int closed = ci_close(2);
+    const int closed = ci_close(CI_HANDLE_WRITE);
     return error ? error : (closed < 0 ? closed : 0);
   }
 };
@@ -301,12 +301,12 @@ TEST_F(TiffWriter, PhotometricFollowsTheCoding) {
   const std::string path = Path("g.tif");
   o_i req{};
   req.path = path.c_str();
-  req.type = 21;
-  req.mode = 2;
+  req.type = CI_TYPE_TIFF;
+  req.mode = CI_MODE_WRITE;
   req.height = 4;
   ASSERT_EQ(ci_open(&req), 1);
   const Lines grey = bytesImage(CI_KIND_GREY, 0, 20, 4);
-  ci_chan* chan = ci_channel(2);
+  ci_chan* chan = ci_channel(CI_HANDLE_WRITE);
   ASSERT_NE(chan, nullptr);
   for (const Bytes& row : grey.rows) {
     Bytes copy = row;
@@ -321,7 +321,7 @@ TEST_F(TiffWriter, PhotometricFollowsTheCoding) {
     ASSERT_EQ(tiff_write(&io, 4), 20);
     ++chan->lines_done;
   }
-  ASSERT_EQ(ci_close(2), 0);
+  ASSERT_EQ(ci_close(CI_HANDLE_WRITE), 0);
   tifftest::Parsed p = tifftest::parse(ReadAll(path));
   EXPECT_EQ(p.value(259), 1u);
   EXPECT_EQ(p.value(262), 1u);
@@ -348,7 +348,7 @@ TEST_F(TiffWriter, PrinterRoadIsOnePass) {
   };
   for (Case c : {Case{700, 700u}, Case{0, 0xFFFFFFFEu}}) {
     for (const std::string& job : PfSpoolListJobs(spool)) std::filesystem::remove(job);
-    ASSERT_EQ(write("Plotter", bilevel(img), 60, 2, c.height), 0);
+    ASSERT_EQ(write("Plotter", bilevel(img), CI_TYPE_TIFF_PRINT, CI_SINK_QUEUE, c.height), 0);
     const auto jobs = PfSpoolListJobs(spool);
     ASSERT_EQ(jobs.size(), 1u);
     PfSpoolJob job;
@@ -465,20 +465,21 @@ TEST_F(TiffWriter, OffsetsPastFourGigabytesAreRefused) {
   setOptions(0, 0);
   o_i req{};
   req.path = "/dev/null";
-  req.type = 21;
-  req.mode = 2;
+  req.type = CI_TYPE_TIFF;
+  req.mode = CI_MODE_WRITE;
   ASSERT_EQ(ci_open(&req), 1);
   Bytes row(1 << 20, 0x80);
   ci_line line{};
-  line.handle = 2;
+  line.handle = CI_HANDLE_WRITE;
   line.resolution = 300;
   line.pixdesc.kind = CI_KIND_GREY;
   line.length = int(row.size());
   line.buffer = row.data();
   line.capacity = int(row.size());
+  // Bounded: a writer that wrapped its offsets would take lines forever.
   int written = 0;
-  while (ci_write(&line) == 1) ++written;
-  EXPECT_EQ(line.error, ci_err(CI_E_COMPLEX));
+  while (written < 4096 && ci_write(&line) == 1) ++written;
+  EXPECT_EQ(line.error, ci_err(CI_E_COMPLEX)) << "4096 lines of 1 MiB were taken";
   EXPECT_EQ(written, 4095);  // 270 + 4095 MiB fit, one more MiB does not
-  ci_close(2);
+  ci_close(CI_HANDLE_WRITE);
 }

@@ -6,7 +6,6 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -15,6 +14,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "raster_peer.h"
 
 namespace tiffpeer {
 
@@ -159,10 +160,14 @@ inline Decoded read(const std::string& path) {
   return d;
 }
 
-// Runs a command line through the shell; its exit status.
+// Runs a command line through the shell, for raster_test::kPeerSeconds at
+// most; its exit status. A command that takes longer is killed and fails the
+// test with a message naming it.
 inline int run(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const int status = raster_test::RunPeer({"/bin/sh", "-c", command}, "", "", "");
+  if (status == raster_test::kPeerTimedOut)
+    ADD_FAILURE() << "waited " << raster_test::kPeerSeconds << " s for the command, killed: " << command;
+  return status;
 }
 
 inline bool haveTool(const char* name) { return run(std::string("command -v ") + name + " >/dev/null 2>&1") == 0; }

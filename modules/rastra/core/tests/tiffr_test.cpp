@@ -27,10 +27,10 @@ struct Read {
   std::vector<ci_pixdesc> descs;
 };
 
-Read readAll(const std::string& path, int type = 21) {
+Read readAll(const std::string& path, int type = CI_TYPE_TIFF) {
   Read r;
   r.info = openRead(path, type);
-  if (r.info.handle != 1) {
+  if (r.info.handle != CI_HANDLE_READ) {
     r.error = r.info.error;
     return r;
   }
@@ -38,6 +38,10 @@ Read readAll(const std::string& path, int type = 21) {
   const std::vector<uint8_t>& buffer = b.bytes;
   for (;;) {
     ci_rline& line = b.line;
+    if (r.rows.size() >= size_t(rastra_test::kMostLines)) {
+      ADD_FAILURE() << rastra_test::kReaderDidNotEnd;
+      break;
+    }
     if (ci_read(&line) != 1) {
       r.error = line.error;
       break;
@@ -48,7 +52,7 @@ Read readAll(const std::string& path, int type = 21) {
     else
       r.rows.push_back(Bytes(buffer.begin(), buffer.begin() + line.length));
   }
-  ci_close(1);
+  ci_close(CI_HANDLE_READ);
   return r;
 }
 
@@ -68,24 +72,24 @@ class TiffReader : public rastra_test::CoreTest {
   static void setOptions(int rowsPerStrip, int compression, int tiled = 0, int tw = 256, int tl = 256,
                          int order = 0) {
     ci_ioctl_cmd cmd{};
-    cmd.type = 21;
+    cmd.type = CI_TYPE_TIFF;
     const int32_t w[7] = {rowsPerStrip, compression, -1, tiled, tw, tl, order};
     std::copy(w, w + 7, cmd.words);
-    ASSERT_EQ(ci_ioctl(2, 1, &cmd), 0);
+    ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, 1, &cmd), 0);
   }
   // Writes rows of one descriptor through the writing channel.
   static void write(const std::string& path, const ci_pixdesc& desc, const std::vector<Bytes>& rows) {
     o_i req{};
     req.path = path.c_str();
-    req.type = 21;
-    req.mode = 2;
+    req.type = CI_TYPE_TIFF;
+    req.mode = CI_MODE_WRITE;
     req.height = int(rows.size());
     ASSERT_EQ(ci_open(&req), 1);
     for (const Bytes& row : rows) {
       Bytes copy = row;
       copy.push_back(0);
       ci_line line{};
-      line.handle = 2;
+      line.handle = CI_HANDLE_WRITE;
       line.resolution = 200;
       line.pixdesc = desc;
       line.length = int(row.size());
@@ -93,7 +97,7 @@ class TiffReader : public rastra_test::CoreTest {
       line.capacity = int(copy.size());
       ASSERT_EQ(ci_write(&line), 1) << line.error;
     }
-    ASSERT_EQ(ci_close(2), 0);
+    ASSERT_EQ(ci_close(CI_HANDLE_WRITE), 0);
   }
   static int tempFiles() {
     int n = 0;
@@ -222,11 +226,11 @@ TEST_F(TiffReader, StripsAndTemporaryTables) {
   o_i req{};
   const std::string one = Path("one.tif");
   req.path = one.c_str();
-  req.type = 21;
-  req.mode = 1;
+  req.type = CI_TYPE_TIFF;
+  req.mode = CI_MODE_READ;
   ASSERT_EQ(ci_open(&req), 1);
   EXPECT_EQ(tempFiles(), 0);
-  ci_close(1);
+  ci_close(CI_HANDLE_READ);
   const Read r = readAll(one);
   ASSERT_EQ(r.rows.size(), 3u);
   EXPECT_EQ(r.rows[2], pixelsOfPacked(packed.data(), 16));
@@ -237,7 +241,7 @@ TEST_F(TiffReader, StripsAndTemporaryTables) {
   req.path = many.c_str();
   ASSERT_EQ(ci_open(&req), 1);
   EXPECT_EQ(tempFiles(), 2);
-  ci_close(1);
+  ci_close(CI_HANDLE_READ);
   EXPECT_EQ(tempFiles(), 0);
 }
 
@@ -289,8 +293,8 @@ TEST_F(TiffReader, ModifiedHuffmanLineOf1001EndsWithWhiteSeven) {
   d.form = CI_FORM_RUNS;
   write(Path("mh.tif"), d, {runs});
   const std::string path = Path("mh.tif");
-  const o_i req = openRead(path, 21);
-  ASSERT_EQ(req.handle, 1);
+  const o_i req = openRead(path, CI_TYPE_TIFF);
+  ASSERT_EQ(req.handle, CI_HANDLE_READ);
   LineBuffer b(64);
   ci_rline& line = b.line;
   std::vector<uint8_t>& buffer = b.bytes;
@@ -298,7 +302,7 @@ TEST_F(TiffReader, ModifiedHuffmanLineOf1001EndsWithWhiteSeven) {
   ASSERT_GT(line.length, 1);
   EXPECT_EQ(buffer[size_t(line.length - 1)], 0x87);
   EXPECT_EQ(pixelsOfRuns(buffer.data(), line.length).size(), 1008u);
-  ci_close(1);
+  ci_close(CI_HANDLE_READ);
 }
 
 TEST_F(TiffReader, ColorMapSizes) {
@@ -421,16 +425,16 @@ TEST_F(TiffReader, SeekingAcrossStripsAndTiles) {
     setOptions(32, 2, layout, 64, 32);
     write(Path("seek.tif"), s.desc, s.rows);
     const std::string path = Path("seek.tif");
-    const o_i req = openRead(path, 21);
-    ASSERT_EQ(req.handle, 1);
+    const o_i req = openRead(path, CI_TYPE_TIFF);
+    ASSERT_EQ(req.handle, CI_HANDLE_READ);
     LineBuffer b(2048);
     ci_rline& line = b.line;
     for (int target : {5, 150, 40, 299, 0, 33, 260}) {
-      ASSERT_EQ(ci_seek(1, target, 0), 0) << layout << " to " << target;
+      ASSERT_EQ(ci_seek(CI_HANDLE_READ, target, SEEK_SET), 0) << layout << " to " << target;
       ASSERT_EQ(ci_read(&line), 1);
       EXPECT_TRUE(cut({pixelsOfLine(line, 200)}, 200)[0] == s.pixels[size_t(target)]) << layout << " " << target;
     }
-    ci_close(1);
+    ci_close(CI_HANDLE_READ);
   }
 }
 

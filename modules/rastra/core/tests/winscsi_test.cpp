@@ -77,12 +77,12 @@ TEST_F(WinScsiTest, APrinterOpenedElsewhereStaysOpen) {
 }
 
 TEST_F(WinScsiTest, ChannelOutputReachesThePrinter) {
-  ASSERT_TRUE(OpenWrite("Xpress", 30, 1, 5));
+  ASSERT_TRUE(OpenWrite("Xpress", CI_TYPE_BXL_DEBUG, 1, CI_SINK_SCSI));
   EXPECT_EQ(1, ci_printer_sink);
   Bytes grey = {1, 2, 3};
   ci_line line = WriteLine(Desc(2), grey);
   ASSERT_EQ(1, ci_write(&line));
-  ASSERT_EQ(0, ci_close(2));
+  ASSERT_EQ(0, ci_close(CI_HANDLE_WRITE));
   Bytes printed;
   for (const auto& data : first_->Printed()) printed.insert(printed.end(), data.begin(), data.end());
   ASSERT_EQ(32u + 8, printed.size());
