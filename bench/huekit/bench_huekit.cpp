@@ -11,6 +11,7 @@
 // ImageMagick's resource policy may refuse the full size; the peer then runs
 // on the tallest crop of the same image that it accepts, ours on that crop
 // too (for the ratio) and on the full size.
+#include "bench_support.h"
 #include "huekit.h"
 
 #include <benchmark/benchmark.h>
@@ -345,7 +346,8 @@ void parseOwnOptions(int& argc, char** argv, int& width, int& height) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int width = 14400, height = 10000;
+  // A smoke run takes a small image (the options still choose another).
+  int width = SuiteBenchSmoke() ? 320 : 14400, height = SuiteBenchSmoke() ? 240 : 10000;
   parseOwnOptions(argc, argv, width, height);
   benchmark::Initialize(&argc, argv);
   if (width <= 0 || height <= 0 || std::int64_t(width) * height > INT32_MAX / 3) {
@@ -377,10 +379,11 @@ int main(int argc, char** argv) {
     if (g_run.peerHeight < height) unit(benchmark::RegisterBenchmark("huekit/ours/peer_size", BM_OursPeerSize));
     unit(benchmark::RegisterBenchmark("huekit/imagemagick/peer_size", BM_Peer));
   }
+  const int remapRuns = SuiteBenchSmoke() ? 3 : 51;
   benchmark::RegisterBenchmark("huekit/LutRemap/rgb", BM_LutRemap, false)
-      ->Iterations(51)->UseManualTime()->Unit(benchmark::kMillisecond);
+      ->Iterations(remapRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("huekit/LutRemap/hsv", BM_LutRemap, true)
-      ->Iterations(51)->UseManualTime()->Unit(benchmark::kMillisecond);
+      ->Iterations(remapRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
 
   benchmark::RunSpecifiedBenchmarks();
 

@@ -21,14 +21,16 @@
 #include <thread>
 #include <vector>
 
+#include "bench_support.h"
 #include "pf/kernel.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRoundTrips = 2000;
-constexpr int kRingItems = 20000;
+// Hand-overs per iteration (a smoke run takes a hundredth).
+const int kRoundTrips = SuiteBenchSmoke() ? 20 : 2000;
+const int kRingItems = SuiteBenchSmoke() ? 200 : 20000;
 constexpr int kRingSlots = 20;
 
 double NanosecondsSince(Clock::time_point start) {

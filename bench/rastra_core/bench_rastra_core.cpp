@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "rastra_ci.h"
 #include "rastra_im.h"
 
@@ -196,6 +197,10 @@ void BM_Convert(benchmark::State& state, Pair pair) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (SuiteBenchSmoke()) {  // a small image; the options still choose another
+    g_lines = 100;
+    g_width = 800;
+  }
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];

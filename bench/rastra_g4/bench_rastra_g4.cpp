@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_support.h"
 #include "rastra_ci.h"
 
 namespace {
@@ -339,7 +340,9 @@ void parseOwnOptions(int& argc, char** argv, int& width, int& height, int& round
 }  // namespace
 
 int main(int argc, char** argv) {
-  int width = 14400, height = 19200, rounds = 5;
+  // A smoke run takes a small drawing once (the options still choose another).
+  int width = SuiteBenchSmoke() ? 640 : 14400, height = SuiteBenchSmoke() ? 480 : 19200;
+  int rounds = SuiteBenchSmoke() ? 1 : 5;
   parseOwnOptions(argc, argv, width, height, rounds);
   benchmark::Initialize(&argc, argv);
   if (width <= 0 || height <= 0 || rounds <= 0) {

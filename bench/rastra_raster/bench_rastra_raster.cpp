@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "raster_peer.h"
+#include "bench_support.h"
 #include "rastra_ci.h"
 
 namespace {
@@ -248,6 +249,10 @@ void ParseOptions(int& argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (SuiteBenchSmoke()) {  // a small image; the options still choose another
+    g_width = 640;
+    g_height = 480;
+  }
   ParseOptions(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (g_width <= 0 || g_height <= 0 || g_width > 65500 || g_height > 65500) {
