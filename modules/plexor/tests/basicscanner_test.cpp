@@ -165,24 +165,20 @@ TEST(ThrottleTest, SecondCallWithin100msWaits100ms) {
   std::atomic<bool> done{false};
   {
     // Whatever call came before in this process: let this one through.
-    TestThread first([&] {
+    RunWithClock(clock, "a first throttled call", [&] {
       ThrottleScsiCall();
       done = true;
-    });
-    while (!done) {
-      if (clock.PendingWaits() > 0) clock.Advance(100);
-      std::this_thread::yield();
-    }
+    }, 100);
   }
   clock.Advance(30);
   done = false;
-  TestThread second([&] {
+  TestThread second("a second throttled call", [&] {
     ThrottleScsiCall();
     done = true;
   });
-  clock.WaitForPendingWaits(1);
+  WaitForClockWaits(clock, 1, "the second call's pause");
   clock.Advance(99);
-  clock.WaitForPendingWaits(1);
+  WaitForClockWaits(clock, 1, "the second call's pause, 1 ms before its end");
   EXPECT_FALSE(done);
   clock.Advance(1);
   second.Join();

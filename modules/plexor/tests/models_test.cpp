@@ -169,18 +169,21 @@ TEST_F(ModelLockTest, TakeAndApplyFromTwoThreads) {
   ASSERT_EQ(model->ApplyOptionSet(&set), 1);
   std::atomic<bool> stop{false};
   std::atomic<int> passes{0};
-  TestThread scanner([&] {
+  TestThread scanner("the scanner thread's passes", [&] {
     while (!stop) {
       model->ApplyScanModeWindow(0, 0);
       model->ApplyScanModeAdjustments(0);
       ++passes;
     }
   });
-  for (int i = 0; i < 200 || passes < 20; ++i) {
-    lut[0] = static_cast<unsigned char>(i);
+  // The client takes sets until both sides have made their share of passes.
+  int taken = 0;
+  WaitUntil("200 sets taken and 20 passes of the scanner thread", [&] {
+    lut[0] = static_cast<unsigned char>(taken++);
     set.SetLUT(lut.data(), 32768, 256);
-    ASSERT_EQ(model->ApplyOptionSet(&set), 1);
-  }
+    EXPECT_EQ(model->ApplyOptionSet(&set), 1);
+    return taken >= 200 && passes >= 20;
+  });
   stop = true;
   scanner.Join();
 }

@@ -111,14 +111,14 @@ class Scanner3GFlowTest : public Scanner3GBusTest {
     Ready();
   }
 
-  // Takes every block of the ring: the lines of each data block as page
-  // row numbers (-1 for a line that is no row), "end" as -2; and the
-  // direction of every data block.
+  // Takes every block of the ring (no more than it holds): the lines of
+  // each data block as page row numbers (-1 for a line that is no row),
+  // "end" as -2; and the direction of every data block.
   std::vector<int> TakeRows(std::vector<eDirection>* directions = nullptr) {
     CSScanDataBuffer* ring = scanner_->ActionInfo()->GetScanDataBuffer();
     CSLineBuffer lines(ring->GetBlockSize());
     std::vector<int> rows;
-    while (ring->GetNumBuffersInUse() > 0) {
+    for (int block = 0; block < ring->GetNumBuffers() && ring->GetNumBuffersInUse() > 0; ++block) {
       const int got = ring->FillLineBuffer(&lines);
       if (got == -1) {
         rows.push_back(-2);
@@ -194,7 +194,7 @@ TEST_F(Scanner3GFlowTest, AScanReadsWhatTheScannerHoldsUntilItHasNoLineLeft) {
 TEST_F(Scanner3GFlowTest, BackwardAndForwardGoOnFromWhereTheHaltScanEnded) {
   Ready();
   {
-    ClockPump driver(clock_, 100);
+    ClockPump driver(clock_, "the halt scan to the end of the page", kPeriodStep);
     scanner_->CmdScanFromLine(new CSScanFromLineRecord{0, 1, 0});
     Run();
   }
@@ -229,7 +229,7 @@ TEST_F(Scanner3GFlowTest, AfterALineLimitForwardAndBackwardEndAtOnce) {
     SCOPED_TRACE(backward ? "backward" : "forward");
     Restart();
     {
-      ClockPump driver(clock_, 100);
+      ClockPump driver(clock_, "the halt scan to its line limit", kPeriodStep);
       scanner_->CmdScanFromLine(new CSScanFromLineRecord{0, 1, 100});
       Run();
     }
@@ -258,16 +258,16 @@ TEST_F(Scanner3GFlowTest, ForwardAndBackwardWaitForTheClientToDrainTheRing) {
     ASSERT_EQ(Notes(), Ids({NOTIFY_PRESCAN_STARTED, NOTIFY_PRESCAN_REACHED_BOTTOM}));
     Clear();
     const ULONGLONG start = clock_.Now();
-    TestThread machine([&] {
+    TestThread machine(backward ? "the backward request" : "the forward request", [&] {
       if (backward) scanner_->CmdBackward();
       else scanner_->CmdForward();
       scanner_->ProcessPendingEvents();
     });
     for (int poll = 0; poll < 3; ++poll) {
-      clock_.WaitForPendingWaits(1);
+      WaitForClockWaits(clock_, 1, "test " + std::to_string(poll + 1) + " of the drain");
       clock_.Advance(100);
     }
-    clock_.WaitForPendingWaits(1);
+    WaitForClockWaits(clock_, 1, "test 4 of the drain");
     EXPECT_TRUE(device_->Log().empty()) << "nothing is sent before the ring has drained";
     EXPECT_TRUE(Notes().empty());
     EXPECT_EQ(TakeRows(), Then(Rows(0, kHeight - 1), {-2}));
@@ -421,7 +421,7 @@ TEST_F(Scanner3GFlowTest, AHaltScanAskedForDuringAReadStartsAfterTheReadInFlight
   scanner_->ProcessPendingEvents();
   EXPECT_EQ(scanner_->GetState(), S_REQ_SCAN_FROM_LINE_PENDING);
   {
-    ClockPump driver(clock_, 100);
+    ClockPump driver(clock_, "the halt scan after the read in flight", kPeriodStep);
     Run();
   }
   EXPECT_EQ(scanner_->GetState(), S_READY);

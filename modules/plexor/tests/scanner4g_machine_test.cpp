@@ -166,6 +166,11 @@ class Scanner4GMachineTest : public BusTest {
   void Finish() { ASSERT_TRUE(FinishMachineWait(*scanner_)); }
   // Waits for the read in flight without telling the machine.
   void FinishRead() { ASSERT_TRUE(WaitForMachineHandle(*scanner_)); }
+  // Finishes the machine's waits while it is in `state`.
+  void FinishWhileIn(const CXStringEnum& state) {
+    ASSERT_TRUE(FinishMachineWaitsWhile(*scanner_, std::string("the end of ") + static_cast<const char*>(state),
+                                        [&] { return scanner_->GetState() == state; }));
+  }
   // After FinishRead: tells the machine.
   void Deliver() {
     scanner_->SendEvent(scanner_->GetEventAfterSignaled(), 0);
@@ -199,8 +204,8 @@ class Scanner4GMachineTest : public BusTest {
     ASSERT_EQ(scanner_->GetScanDataBuffer()->GetNumBuffersInUse(), 2);
     {
       // The third block waits for room as long as a write may, then gives up.
-      TestThread machine([this] { Finish(); });
-      clock_.WaitForPendingWaits(1);
+      TestThread machine("the write of the third block", [this] { Finish(); });
+      WaitForClockWaits(clock_, 1, "the write's wait for room");
       EXPECT_FALSE(machine.Ended());
       clock_.Advance(CS4GScanner::kRingWriteWait);
     }
@@ -327,7 +332,7 @@ TEST_F(Scanner4GMachineTest, AFullRingParksTheScanUntilTheClientFreesABlock) {
   std::vector<int> rows = TakeRows(1);
   Finish();  // E_BUFFER_SPACE: the parked block goes in, the next read goes out
   EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
-  WaitUntil([&] { return ImageReads() >= 4; });
+  WaitUntil("the fourth image read", [&] { return ImageReads() >= 4; });
   EXPECT_EQ(ImageReads(), 4u);
   EXPECT_EQ(scanner_->GetScanDataBuffer()->GetNumBuffersInUse(), 2);
   rows = rows + TakeRows();
@@ -435,7 +440,7 @@ TEST_F(Scanner4GMachineTest, CommandsDuringAReadWaitForItAndDropItsBlock) {
     Open();
     StartScan();
     Finish();  // one block in the ring, the next read in flight
-    WaitUntil([&] { return ImageReads() == 2; });
+    WaitUntil("the second image read", [&] { return ImageReads() == 2; });
     callback_.Clear();
     device_->ClearLog();
     for (Command command : c.commands) command(*scanner_);
@@ -480,7 +485,7 @@ TEST_F(Scanner4GMachineTest, ASlowWindowGivesOneDelayNotice) {
     scanner_->CmdStartScan();
     Run();
     ASSERT_EQ(scanner_->GetState(), S_SCAN_START_PENDING);
-    clock_.WaitForPendingWaits(2);  // the answer and the transport wait for the clock
+    WaitForClockWaits(clock_, 2, "the slow window");  // the answer and the transport wait for the clock
     Tick(c.delay);
     EXPECT_EQ(scanner_->GetState(), S_SCAN_START_PENDING);
     Finish();
@@ -509,7 +514,7 @@ TEST_F(Scanner4GMachineTest, ALoadWhileTheStartIsPendingAbortsTheStart) {
   EXPECT_EQ(scanner_->IsEventTimerRunning(), 0) << "the start-scan timer is stopped";
   EXPECT_EQ(Count(kOpObjectPosition), 1u) << "only the scan's own load";
 
-  clock_.WaitForPendingWaits(2);
+  WaitForClockWaits(clock_, 2, "the slow window");
   Tick(1000);
   Finish();  // the window is through: E_READY in S_READY has no row
   EXPECT_EQ(scanner_->GetState(), S_READY);
@@ -694,7 +699,7 @@ TEST_F(Scanner4GMachineTest, TheMediumIsReportedBeforeTheMachineIsReady) {
 TEST_F(Scanner4GMachineTest, AScanFromLineDuringAReadDropsTheBlockInFlight) {
   Open();
   StartScan();  // the first block is in flight
-  WaitUntil([&] { return ImageReads() == 1; });
+  WaitUntil("the first image read", [&] { return ImageReads() == 1; });
   device_->ClearLog();
   scanner_->CmdScanFromLine(new CSScanFromLineRecord{100, 0, 0});
   Run();
@@ -713,7 +718,7 @@ TEST_F(Scanner4GMachineTest, AScanFromLineDuringAReadDropsTheBlockInFlight) {
   EXPECT_EQ(ring->GetCurrentLinePosition(), 100);
 
   Deliver();
-  while (scanner_->GetState() == S_SCAN_READ_PENDING) Finish();
+  FinishWhileIn(S_SCAN_READ_PENDING);
   EXPECT_EQ(scanner_->GetState(), S_READY);
   EXPECT_EQ(TakeRows(), Rows(100, kHeight - 1) + std::vector<int>{kEnd});
   EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_SCAN_STARTED, NOTIFY_PRESCAN_STARTED, NOTIFY_SCAN_STOPPED}));
@@ -813,7 +818,7 @@ TEST_F(Scanner4GMachineTest, AGreyScanTurnedBackwardReadsUpToTheTop) {
     else scanner_->CmdStartScan();
     Run();
     Finish();  // the window
-    while (scanner_->GetState() == S_SCAN_READ_PENDING) Finish();
+    FinishWhileIn(S_SCAN_READ_PENDING);
     ASSERT_EQ(scanner_->GetState(), S_READY);
     ASSERT_EQ(TakeRows(), Rows(0, kHeight - 1) + std::vector<int>{kEnd});
     EXPECT_EQ(scanner_->GetScanDataBuffer()->GetCurrentLinePosition(), kHeight);
@@ -827,7 +832,7 @@ TEST_F(Scanner4GMachineTest, AGreyScanTurnedBackwardReadsUpToTheTop) {
     EXPECT_EQ(Opcodes(), c.opcodes);
     EXPECT_EQ(WindowDirection(), 1);
     Deliver();
-    while (scanner_->GetState() == S_SCAN_READ_PENDING) Finish();
+    FinishWhileIn(S_SCAN_READ_PENDING);
     EXPECT_EQ(scanner_->GetState(), S_READY);
     EXPECT_EQ(callback_.Ids(), c.heard);
     EXPECT_EQ(TakeRows(), Rows(kHeight - 1, 0) + std::vector<int>{kEnd});
@@ -855,12 +860,12 @@ TEST_F(Scanner4GMachineTest, BackwardAfterTheDrainOnlyForGreyAndBilevel) {
     device_->ClearLog();
     scanner_->SendEvent(E_BACKWARD, 0);
     {
-      TestThread machine([this] { Run(); });
-      clock_.WaitForPendingWaits(1);  // waiting for the drain
+      TestThread machine("the backward event", [this] { Run(); });
+      WaitForClockWaits(clock_, 1, "the wait for the drain");
       EXPECT_EQ(TakeRows(), Rows(0, kLinesPerBlock - 1));
       EXPECT_FALSE(machine.Ended());
       // The client finds the ring empty: its read waits in vain and says so.
-      TestThread client([this] {
+      TestThread client("the client's read of the empty ring", [this] {
         std::vector<BYTE> block(kBufferSize);
         int length = 0;
         eBlockType type{};
@@ -869,7 +874,7 @@ TEST_F(Scanner4GMachineTest, BackwardAfterTheDrainOnlyForGreyAndBilevel) {
                                                       &direction),
                   0);
       });
-      clock_.WaitForPendingWaits(2);
+      WaitForClockWaits(clock_, 2, "the drain and the client's read");
       clock_.Advance(CSScanDataBuffer::kReadTimeout);
     }
     scanner_->EventTimerTick();
@@ -904,7 +909,7 @@ TEST_F(Scanner4GMachineTest, APositioningScannerIsPolledUntilTheMoveEnds) {
     scanner_->CmdScanFromLine(new CSScanFromLineRecord{40, 0, 0});
     const ULONGLONG start = clock_.Now();
     {
-      ClockPump pump(clock_, CS4GScanner::kPositioningPause);
+      ClockPump pump(clock_, "the scan past the positioning polls", CS4GScanner::kPositioningPause);
       Run();
     }
     scanner_->EventTimerTick();

@@ -137,14 +137,14 @@ class Scanner4GTest : public BusTest {
 
   // The notifications heard so far, once there are at least `count`.
   std::vector<int> Heard(std::size_t count) {
-    WaitUntil([&] { return callback_.Ids().size() >= count; });
+    WaitUntil("notice " + std::to_string(count), [&] { return callback_.Ids().size() >= count; });
     return callback_.Ids();
   }
   // The same without the delay notices: while the clock pump runs, the
   // start-scan timer may run out before the window is through.
   std::vector<int> HeardBesidesDelays(std::size_t count) {
     std::vector<int> ids;
-    WaitUntil([&] {
+    WaitUntil("notice " + std::to_string(count) + " besides the delay notices", [&] {
       ids = callback_.Ids();
       ids.erase(std::remove(ids.begin(), ids.end(), NOTIFY_OP_DELAYED.Id()), ids.end());
       return ids.size() >= count;
@@ -154,7 +154,7 @@ class Scanner4GTest : public BusTest {
   // Moves the clock once the scanner thread waits for it (after a tick, wait
   // for what the tick causes before the next one).
   void Tick(DWORD milliseconds) {
-    clock_.WaitForPendingWaits(1);
+    WaitForClockWaits(clock_, 1, "the scanner thread's wait before a tick of " + std::to_string(milliseconds) + " ms");
     clock_.Advance(milliseconds);
   }
   void StartReady() {
@@ -175,28 +175,32 @@ class Scanner4GTest : public BusTest {
     set->GetLength().m_Value = CXValue::From1200(height * 4);
     ASSERT_EQ(model_->ApplyOptionSet(set), 1);
   }
-  // Every line of the ring until the end block: false when a data block
-  // came after an end block was expected.
+  // Every line of the ring until the end block (the lines so far, with a
+  // failure, when the end does not come within the limit).
   std::vector<std::vector<BYTE>> DrainLines() {
     CSScanDataBuffer* ring = model_->GetScanDataBuffer();
     CSLineBuffer line(ring->GetBlockSize());
     std::vector<std::vector<BYTE>> lines;
-    for (;;) {
+    WaitLimit deadline("the end block of the scan");
+    while (!deadline.Expired()) {
       const int taken = ring->FillLineBuffer(&line);
       if (taken < 0) return lines;
       if (taken == 0) continue;
       unsigned char *p0, *p1, *p2;
       int components = 0, width = 0;
+      unsigned char* blockEnd = nullptr;
       while (line.GetLine(&p0, &p1, &p2, &components, &width)) {
+        if (!blockEnd) blockEnd = p0 + line.GetLength();  // the first line starts the block
         if (line.GetPlexorDataType() == dtRunLength) {
           unsigned char* end = p0;
-          while (*end != 0) ++end;
+          while (end < blockEnd && *end != 0) ++end;
           lines.emplace_back(p0, end);
         } else {
           lines.emplace_back(p0, p0 + static_cast<std::ptrdiff_t>(width) * components);
         }
       }
     }
+    return lines;
   }
   std::size_t Count(BYTE opcode) const { return device_->LogOf(opcode).size(); }
   // The lines are the page's rows from `first` to the bottom, each whole.
@@ -229,7 +233,7 @@ TEST_F(Scanner4GTest, WarmingUpIsPolledEverySecondAndDropsAScan) {
   ASSERT_EQ(model_->StartScan(), 1);
   EXPECT_EQ(Heard(2), (std::vector<int>{NOTIFY_WARMING_UP.Id(), NOTIFY_WARMING_UP.Id()}));
   Tick(1000);  // still warming: polled, no new notice
-  WaitUntil([&] { return Count(kOpTestUnitReady) == 2; });
+  WaitUntil("the second TEST UNIT READY", [&] { return Count(kOpTestUnitReady) == 2; });
   Tick(1000);  // ready now
   EXPECT_EQ(Heard(3).back(), NOTIFY_READY.Id());
   EXPECT_EQ(Count(kOpTestUnitReady), 3u);
@@ -249,7 +253,7 @@ TEST_F(Scanner4GTest, OtherStartErrorsCountAsReady) {
 TEST_F(Scanner4GTest, AnRgbScanDeliversThePageRowsThenTheEndBlock) {
   StartReady();
   ApplyPageWindow();
-  ClockPump pump(clock_);
+  ClockPump pump(clock_, "the RGB scan to its end");
   ASSERT_EQ(model_->StartScan(), 1);
   ExpectPageRows(DrainLines(), 0);
   EXPECT_EQ(HeardBesidesDelays(3),
@@ -278,10 +282,10 @@ TEST_F(Scanner4GTest, AScanWaitsForTheClientWhenTheRingIsFull) {
   CSScanDataBuffer* ring = model_->GetScanDataBuffer();
   ASSERT_EQ(ring->GetNumBuffers(), 1);
   ApplyPageWindow();
-  ClockPump pump(clock_);
+  ClockPump pump(clock_, "the scan on the full ring to its end");
   ASSERT_EQ(model_->StartScan(), 1);
   // Both blocks are read; the second waits for the one place in the ring.
-  WaitUntil([&] { return ring->GetNumBuffersInUse() == 1 && Count(kOpRead) == 2; });
+  WaitUntil("the full ring and the second read", [&] { return ring->GetNumBuffersInUse() == 1 && Count(kOpRead) == 2; });
   ExpectPageRows(DrainLines(), 0);
   EXPECT_EQ(HeardBesidesDelays(3),
             (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id()}));
@@ -295,7 +299,7 @@ TEST_F(Scanner4GTest, ARunLengthScanDeliversThePageRows) {
   ASSERT_TRUE(device_->SetImage(BilevelPage(), error)) << error;
   StartReady();
   ApplyPageWindow<CSBWThresholdOptionSet>(kBilevelWidth, kBilevelHeight);
-  ClockPump pump(clock_);
+  ClockPump pump(clock_, "the run-length scan to its end");
   ASSERT_EQ(model_->StartScan(), 1);
   const std::vector<std::vector<BYTE>> lines = DrainLines();
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(kBilevelHeight));
@@ -313,7 +317,7 @@ TEST_F(Scanner4GTest, ARunLengthScanDeliversThePageRows) {
 TEST_F(Scanner4GTest, AGreyPrescanRunsToTheBottom) {
   StartReady();
   ApplyPageWindow<CSGraytoneOptionSet>();
-  ClockPump pump(clock_);
+  ClockPump pump(clock_, "the grey prescan to the bottom");
   ASSERT_EQ(model_->StartPreScan(), 1);
   const std::vector<std::vector<BYTE>> lines = DrainLines();
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(kImageHeight));
@@ -335,7 +339,7 @@ TEST_F(Scanner4GTest, LoadUnloadAndEjectPollTheScanner) {
 
   device_->Queue(kOpTestUnitReady, Answer::Sense(0x3A82, kSenseNotReady));
   ASSERT_EQ(model_->Load(), 1);
-  WaitUntil([&] { return Count(kOpTestUnitReady) == 3; });
+  WaitUntil("the third TEST UNIT READY", [&] { return Count(kOpTestUnitReady) == 3; });
   Tick(1000);
   EXPECT_EQ(Heard(3).back(), NOTIFY_READY.Id());
   EXPECT_EQ(Count(kOpTestUnitReady), 4u);
@@ -361,7 +365,7 @@ TEST_F(Scanner4GTest, WaitingForMediaPollsUntilReady) {
   device_->Queue(kOpTestUnitReady, Answer::Sense(0x3A00, kSenseNotReady));
   ASSERT_EQ(model_->WaitForMediaPresent(), 1);
   Tick(1000);
-  WaitUntil([&] { return Count(kOpTestUnitReady) == 3; });
+  WaitUntil("the third TEST UNIT READY", [&] { return Count(kOpTestUnitReady) == 3; });
   Tick(1000);
   EXPECT_EQ(Heard(2).back(), NOTIFY_MEDIA_INSERTED.Id());
   ASSERT_EQ(model_->Load(), 1);
@@ -373,7 +377,7 @@ TEST_F(Scanner4GTest, AnErrorEndsTheScanWithoutAnEndBlock) {
   StartReady();
   ApplyPageWindow();
   device_->Queue(kOpRead, Answer::Sense(0x4700, pf::aspi::kSenseNoSense + 4));
-  ClockPump pump(clock_);
+  ClockPump pump(clock_, "the scan to its error");
   ASSERT_EQ(model_->StartScan(), 1);
   EXPECT_EQ(HeardBesidesDelays(3),
             (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCSI_ERROR.Id()}));
@@ -388,7 +392,7 @@ TEST_F(Scanner4GTest, AHaltScanWhoseReturnFailsReportsTheError) {
   ApplyPageWindow();
   device_->Queue(kOpTestUnitReady, Answer::Good());                         // the move to the start
   device_->Queue(kOpTestUnitReady, Answer::Sense(0x1500, kSenseNotReady));  // the return to line 0
-  ClockPump pump(clock_);
+  ClockPump pump(clock_, "the halt scan and its failed return");
   ASSERT_EQ(model_->ScanFromLine(0, 1, 0), 1);
   const std::vector<std::vector<BYTE>> lines = DrainLines();
   EXPECT_EQ(lines.size(), static_cast<std::size_t>(kImageHeight));
@@ -411,9 +415,9 @@ TEST_F(Scanner4GTest, AScanFromLineDuringAReadDropsTheBlockInFlight) {
   ApplyPageWindow();
   auto gate = std::make_shared<pf::aspi::AnswerGate>();
   device_->HoldImageReads(gate);
-  ClockPump pump(clock_, ClockPump::kStep, [&gate] { return gate->Held() > 0; });
+  ClockPump pump(clock_, "the scan from a line after the held read", kClockStep, [&gate] { return gate->Held() > 0; });
   ASSERT_EQ(model_->StartScan(), 1);
-  gate->WaitForHeld(1);
+  ASSERT_TRUE(WaitUntil("the first image read at the gate", [&gate] { return gate->Held() >= 1; }));
   ASSERT_EQ(Heard(2).back(), NOTIFY_SCAN_STARTED.Id());
   // The command is in the scanner thread's mailbox before the read can end,
   // so the thread takes it first.
@@ -433,7 +437,7 @@ TEST_F(Scanner4GTest, APositioningThatNeverEndsIsAnError) {
   device_->SetHandler(kOpTestUnitReady, [](const pf::aspi::Command&) { return Answer::Sense(0x3A83, kSenseNotReady); });
   device_->ClearLog();
   {
-    ClockPump pump(clock_);
+    ClockPump pump(clock_, "the error of the endless positioning");
     ASSERT_EQ(model_->ScanFromLine(10, 0, 0), 1);
     Heard(2);
   }
@@ -467,17 +471,17 @@ TEST(Scanner4GDemoTest, ADemoScanIdlesAndStillTakesCommands) {
   RecordingCallback callback;
   demo->SetCallback(&callback);
   const auto heard = [&](std::size_t count) {
-    WaitUntil([&] { return callback.Ids().size() >= count; });
+    WaitUntil("notice " + std::to_string(count), [&] { return callback.Ids().size() >= count; });
     return callback.Ids();
   };
   ASSERT_EQ(demo->Initialize(), 1);
   ASSERT_EQ(heard(1), (std::vector<int>{NOTIFY_READY.Id()}));
   ASSERT_EQ(demo->StartScan(), 1);
   ASSERT_EQ(heard(2).back(), NOTIFY_SCAN_STARTED.Id());
-  clock.WaitForPendingWaits(1);  // the read thread rests after the empty read
+  WaitForClockWaits(clock, 1, "the read thread's rest after the empty read");
   ASSERT_EQ(demo->Unload(), 1);
   {
-    ClockPump pump(clock);
+    ClockPump pump(clock, "the demo scan's stop and ready");
     EXPECT_EQ(heard(4), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id(),
                                           NOTIFY_READY.Id()}));
   }

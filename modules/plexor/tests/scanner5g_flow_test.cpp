@@ -186,7 +186,7 @@ TEST_F(Scanner5GFlowTest, AFullRingParksTheScanUntilTheClientTakesABlock) {
   StartScan();
   Finish();  // lines 0-101
   Finish();  // lines 102-203: the ring is full
-  Pumped([this] { Finish(); });  // lines 204-299 find no room
+  Pumped("the write that finds no room", [this] { Finish(); });  // lines 204-299 find no room
   EXPECT_EQ(scanner_->GetState(), S_SCAN_READ);
   EXPECT_EQ(scanner_->GetEventAfterSignaled(), E_BUFFER_SPACE);
   EXPECT_EQ(Reads(kTypeImage).size(), 3u) << "no read while the scan is parked";
@@ -233,7 +233,7 @@ TEST_F(Scanner5GFlowTest, TheClientsDirectionEvents) {
     device_->ClearLog();
     const std::vector<int> heard = Notes();
     // The action waits for the client to drain the ring, at most a while.
-    Pumped([&] {
+    Pumped("the direction event's wait for the drain", [&] {
       scanner_->SendEvent(*c.event, 0);
       Run();
     });
@@ -281,7 +281,7 @@ TEST_F(Scanner5GFlowTest, AContinuedPrescanTakesItsDirectionFromTheArgument) {
     // forward reads the page.
     scanner_->SendEvent(E_READ, 0);
     Run();
-    while (scanner_->GetState() != S_READY) Finish();
+    FinishUntilReady();
     if (c.direction == dirBackward) {
       EXPECT_EQ(Notes().back(), NOTIFY_PRESCAN_REACHED_TOP.Id());
       EXPECT_EQ(TakeAll(), (std::vector<std::vector<BYTE>>{kEnd}));
@@ -298,23 +298,22 @@ TEST_F(Scanner5GFlowTest, AContinuedPrescanTakesItsDirectionFromTheArgument) {
 TEST_F(Scanner5GFlowTest, AClientReadsThePageRowsWithTheScannersLineSize) {
   Open(2);
   ASSERT_EQ(scanner_->Initialize(), 1);
-  WaitUntil([&] { return !Notes().empty(); });
+  WaitUntil("the ready notice", [&] { return !Notes().empty(); });
   std::vector<std::vector<BYTE>> lines;
   {
-    TestThread pump([this] {
-      // Moves the clock while the scanner thread waits on it, until the
-      // client has heard the end.
-      for (;;) {
-        const std::vector<int> ids = callback_->Ids();
-        if (std::find(ids.begin(), ids.end(), NOTIFY_SCAN_STOPPED.Id()) != ids.end()) return;
-        if (clock_.PendingWaits() > 0) clock_.Advance(50);
-        else std::this_thread::yield();
-      }
-    });
+    // The clock stands still once the client has heard the end, so that no
+    // timer it would run out adds to what the client hears; the end block is
+    // in the ring by then.
+    const auto stopped = [this] {
+      const std::vector<int> ids = callback_->Ids();
+      return std::find(ids.begin(), ids.end(), NOTIFY_SCAN_STOPPED.Id()) != ids.end();
+    };
+    ClockPump pump(clock_, "the client's scan to its end", kClockStep, stopped);
     ASSERT_EQ(scanner_->StartScan(), 1);
     CSScanDataBuffer* ring = scanner_->GetScanDataBuffer();
     CSLineBuffer buffer(ring->GetBlockSize());
-    for (;;) {
+    WaitLimit deadline("the end block of the client's scan");
+    while (!deadline.Expired()) {
       const int taken = ring->FillLineBuffer(&buffer);
       if (taken < 0) break;
       unsigned char *p0, *p1, *p2;
@@ -381,7 +380,7 @@ TEST_F(Scanner5GFlowTest, AScanFromALineWaitsForThePositioning) {
     device_->SetPositioningPolls(polls);
     device_->ClearLog();
     const ULONGLONG start = clock_.Now();
-    Pumped([this] {
+    Pumped("the scan from a line through its positioning", [this] {
       scanner_->CmdScanFromLine(new CSScanFromLineRecord{kLine, 0, 0});
       Run();
     });
@@ -398,7 +397,7 @@ TEST_F(Scanner5GFlowTest, AScanFromALineWaitsForThePositioning) {
     std::vector<std::string> sent = Sent();
     sent.erase(std::remove(sent.begin(), sent.end(), "READ 0"), sent.end());
     EXPECT_EQ(sent, expected);
-    while (scanner_->GetState() != S_READY) Finish();
+    FinishUntilReady();
     // A scan from a line keeps the prescan flag of the scan before (none):
     // its end is the end of a scan.
     EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_PRESCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id()}));
@@ -417,7 +416,7 @@ TEST_F(Scanner5GFlowTest, BackwardAndForwardRestartFromTheRingsLinePosition) {
   scanner_->CmdBackward();
   Run();
   EXPECT_EQ(scanner_->GetState(), S_REQ_BACKWARD_PENDING);
-  WaitUntil([this] { return Reads(kTypeImage).size() == 2; });  // the read in flight reached the scanner
+  WaitUntil("the read in flight at the scanner", [this] { return Reads(kTypeImage).size() == 2; });
   device_->ClearLog();
   Finish();  // the block in flight is dropped; back from line 102
   EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
@@ -429,7 +428,7 @@ TEST_F(Scanner5GFlowTest, BackwardAndForwardRestartFromTheRingsLinePosition) {
   EXPECT_EQ(Sent(), (std::vector<std::string>{"POSITION 2", "READ 128", "WINDOW 1", "SCAN", "READ 0"}));
   scanner_->SendEvent(E_READ, 0);
   Run();
-  while (scanner_->GetState() != S_READY) Finish();
+  FinishUntilReady();
   EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_BACKWARD.Id(),
                                        NOTIFY_SCAN_STOPPED.Id()}));
   eDirection direction{};
@@ -443,7 +442,7 @@ TEST_F(Scanner5GFlowTest, BackwardAndForwardRestartFromTheRingsLinePosition) {
   scanner_->CmdForward();
   Run();
   EXPECT_EQ(CountOf(device_->LogOf(kOpObjectPosition).at(0)), 0u);
-  while (scanner_->GetState() != S_READY) Finish();
+  FinishUntilReady();
   EXPECT_EQ(Notes().back(), NOTIFY_SCAN_STOPPED.Id());
   EXPECT_EQ(TakeAll(), PageBlocks(0));
 }
@@ -461,7 +460,7 @@ TEST_F(Scanner5GFlowTest, AStartHeldAtItsWindow) {
     scanner_->CmdStartScan();
     Run();
     ASSERT_EQ(scanner_->GetState(), S_SCAN_START_PENDING);
-    gate->WaitForHeld(1);
+    ASSERT_TRUE(WaitUntil("the window held at the gate", [&gate] { return gate->Held() >= 1; }));
     if (load) {
       scanner_->CmdLoad();
       Run();
@@ -551,10 +550,10 @@ TEST_F(Scanner5GFlowTest, AHaltScanTakesTheWindowsLinesThenReturnsToLineZero) {
     Ready();
     device_->SetPositioningPolls(2);
     device_->ClearLog();
-    Pumped([&] {
+    Pumped("the halt scan and its return to line 0", [&] {
       scanner_->CmdScanFromLine(new CSScanFromLineRecord{c.line, 1, 0});
       Run();
-      while (scanner_->GetState() != S_READY) Finish();
+      FinishUntilReady();
     });
     EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_HALT_SCAN_STARTED.Id(), NOTIFY_HALT_SCAN_STOPPED.Id()}));
     EXPECT_EQ(TakeAll(), c.blocks);

@@ -179,7 +179,7 @@ TEST(ScannerInterfaceTest, CommandsBecomeEventsOnTheScannerThread) {
   EXPECT_EQ(scanner.ScanFromLine(1000, 1, 500), 1);
   EXPECT_EQ(scanner.Load(), 1);  // no row: dropped
   EXPECT_EQ(scanner.WaitForMediaPresent(), 1);
-  ASSERT_EQ(WaitForSingleObject(done.get(), INFINITE), WAIT_OBJECT_0);
+  ASSERT_TRUE(WaitForHandle(done.get(), "the wait-for-media row of the scanner thread"));
 
   const std::vector<std::string> entries = log.Entries();
   ASSERT_EQ(entries.size(), 7u);
