@@ -39,8 +39,8 @@ constexpr int kTarget = 4;
 constexpr int kWidth = 100;
 constexpr int kHeight = 3000;
 constexpr int kLinesHeld = 131072 / kWidth;
-// Where the scan direction lies in the SET WINDOW block.
-constexpr std::size_t kDirectionByte = 50;
+// 1/1200 inch per pixel at 100 dpi.
+constexpr LONG kUnitsPerPixel = kWindowUnitsPerInch / 100;
 
 // The first two pixels of a row hold its number; the rest depend on both.
 BYTE PixelAt(int x, int y) {
@@ -73,15 +73,15 @@ class PageScanner3G : public CS3GScanner {
 
   void SetCurrentScanMode(eScanMode) override {}
   void ApplyScanModeWindow(int, int) override {
-    SetWindowParm(0, 100);
-    SetWindowParm(1, 100);
-    SetWindowParm(3, 0);
-    SetWindowParm(4, 0);
-    SetWindowParm(5, kWidth * 12);
-    SetWindowParm(6, kHeight * 12);
-    SetWindowParm(8, 2);   // grey
-    SetWindowParm(9, 8);   // bits per pixel
-    SetWindowParm(11, 0);  // no compression
+    SetWindowParm(wpXResolution, 100);
+    SetWindowParm(wpYResolution, 100);
+    SetWindowParm(wpUpperLeftX, 0);
+    SetWindowParm(wpUpperLeftY, 0);
+    SetWindowParm(wpWidth, kWidth * kUnitsPerPixel);
+    SetWindowParm(wpLength, kHeight * kUnitsPerPixel);
+    SetWindowParm(wpImageComposition, icGray);
+    SetWindowParm(wpBitsPerPixel, bppByte);
+    SetWindowParm(wpCompression, wcNone);
   }
   int ApplyScanModeAdjustments(int) override { return 0; }
 };
@@ -430,7 +430,7 @@ TEST_F(Scanner3GFlowTest, AHaltScanAskedForDuringAReadStartsAfterTheReadInFlight
   const std::vector<Command> positions = device_->LogOf(kOpObjectPosition);
   ASSERT_EQ(positions.size(), 3u);  // the card's LOAD and LOAD CARD, then the move
   EXPECT_EQ(positions[2].cdb[1], 2);
-  EXPECT_EQ((positions[2].cdb[2] << 16) | (positions[2].cdb[3] << 8) | positions[2].cdb[4], 200 * 12);
+  EXPECT_EQ((positions[2].cdb[2] << 16) | (positions[2].cdb[3] << 8) | positions[2].cdb[4], 200 * kUnitsPerPixel);
   EXPECT_EQ(scanner_->ActionInfo()->GetHaltLineLimit(), 50);
 }
 

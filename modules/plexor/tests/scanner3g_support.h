@@ -138,7 +138,7 @@ class Scanner3GBusTest : public plexor_test::BusTest {
   // OBJECT POSITION, the data type of a READ and the direction of a SET
   // WINDOW after a slash.
   std::vector<std::string> Sent() const {
-    constexpr std::size_t kDirectionByte = 50;  // in the SET WINDOW block
+    constexpr std::size_t kDirectionByte = CSWindowParameters::BlockField(wpScanDirection).offset;
     std::vector<std::string> out;
     for (const Command& c : device_->Log()) {
       char text[16];

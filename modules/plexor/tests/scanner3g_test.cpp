@@ -152,10 +152,10 @@ class TestScanner3G : public CS3GScanner {
 
   void SetCurrentScanMode(eScanMode) override {}
   void ApplyScanModeWindow(int, int) override {
-    SetWindowParm(0, 100);
-    SetWindowParm(1, 100);
-    SetWindowParm(5, 1200);
-    SetWindowParm(6, 1200);
+    SetWindowParm(wpXResolution, 100);
+    SetWindowParm(wpYResolution, 100);
+    SetWindowParm(wpWidth, kWindowUnitsPerInch);
+    SetWindowParm(wpLength, kWindowUnitsPerInch);
   }
   int ApplyScanModeAdjustments(int) override { return 0; }
   int PreprocessScanData(unsigned char*, int count, int direction) override {
@@ -381,7 +381,7 @@ TEST_F(Scanner3GTest, BackwardWaitsForTheRingAtMostTheLimit) {
   }
   EXPECT_GE(clock_.Now() - start, CS3GScanner::kSettleLimit);
   EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_BACKWARD, NOTIFY_PRESCAN_REACHED_TOP}));
-  EXPECT_EQ(scanner_->GetWindowParm(15), 1);
+  EXPECT_EQ(scanner_->GetWindowParm(wpScanDirection), dirBackward);
   EXPECT_EQ(scanner_->preprocessed, (std::vector<int>{200, -300}));
   EXPECT_EQ(Sent(), (std::vector<std::string>{"24/1", "34", "28/0", "34"}));
   EXPECT_EQ(TakeRing(), (std::vector<std::string>{"0 1 ", "end", "2 3 4 ", "end"}));

@@ -36,7 +36,7 @@ using pf::aspi::kOpTestUnitReady;
 using pf::aspi::kSenseNotReady;
 
 // Where the scan direction lies in the SET WINDOW data.
-constexpr std::size_t kWindowDirection = 50;
+constexpr std::size_t kWindowDirection = CSWindowParameters::BlockField(wpScanDirection).offset;
 // Marks in a list of rows taken from the ring.
 constexpr int kEnd = -1;
 constexpr int kForeign = -2;
@@ -98,6 +98,7 @@ class Scanner4GMachineTest : public BusTest {
   static constexpr DWORD kBufferSize = 4096;  // the scanner's buffer: 64 grey lines
   static constexpr int kLinesPerBlock = static_cast<int>(kBufferSize) / kWidth;
   static constexpr LONG kDpi = 300;
+  static constexpr LONG kUnitsPerLine = kWindowUnitsPerInch / kDpi;  // lines and pixels in 1/1200 inch
 
   void TearDown() override {
     BusTest::TearDown();
@@ -154,9 +155,9 @@ class Scanner4GMachineTest : public BusTest {
     set->GetXResolution().m_Value = kDpi;
     set->GetYResolution().m_Value = kDpi;
     set->GetX().m_Value = CXValue::From1200(0);
-    set->GetY().m_Value = CXValue::From1200(top * 1200 / kDpi);
-    set->GetWidth().m_Value = CXValue::From1200(kWidth * 1200 / kDpi);
-    set->GetLength().m_Value = CXValue::From1200(length * 1200 / kDpi);
+    set->GetY().m_Value = CXValue::From1200(top * kUnitsPerLine);
+    set->GetWidth().m_Value = CXValue::From1200(kWidth * kUnitsPerLine);
+    set->GetLength().m_Value = CXValue::From1200(length * kUnitsPerLine);
     ASSERT_EQ(scanner_->ApplyOptionSet(set), 1);
   }
 
@@ -369,10 +370,10 @@ TEST_F(Scanner4GMachineTest, AParkedScanTakesCommandsAtOnce) {
        {kOpObjectPosition}, {1, 0}, Rows(0, parkedLine - 1)},
       {"scan from line", [](CSGenericScanner& s) { return s.CmdScanFromLine(new CSScanFromLineRecord{150, 0, 0}); },
        S_SCAN_READ_PENDING, Ids({NOTIFY_PRESCAN_STARTED}),
-       {kOpSetWindow, kOpObjectPosition, kOpTestUnitReady, kOpScan, kOpRead}, {2, 150 * 1200 / kDpi},
+       {kOpSetWindow, kOpObjectPosition, kOpTestUnitReady, kOpScan, kOpRead}, {2, 150 * kUnitsPerLine},
        Rows(150, kHeight - 1)},
       {"forward", [](CSGenericScanner& s) { return s.CmdForward(); }, S_SCAN_READ_PENDING, Ids({NOTIFY_FORWARD}),
-       {kOpObjectPosition, kOpTestUnitReady, kOpSetWindow, kOpScan, kOpRead}, {2, parkedLine * 1200 / kDpi},
+       {kOpObjectPosition, kOpTestUnitReady, kOpSetWindow, kOpScan, kOpRead}, {2, parkedLine * kUnitsPerLine},
        Rows(0, parkedLine + kLinesPerBlock - 1)},
   };
   for (const auto& c : cases) {
@@ -428,9 +429,9 @@ TEST_F(Scanner4GMachineTest, CommandsDuringAReadWaitForItAndDropItsBlock) {
       {"load, then unload", {load, unload}, S_UNLOAD_PENDING, S_UNLOADING, Ids({NOTIFY_SCAN_STOPPED}), {0, 0},
        Rows(0, 63)},
       {"forward", {forward}, S_REQ_FORWARD_PENDING, S_SCAN_READ_PENDING, Ids({NOTIFY_FORWARD}),
-       {2, kLinesPerBlock * 1200 / kDpi}, Rows(0, 2 * kLinesPerBlock - 1)},
+       {2, kLinesPerBlock * kUnitsPerLine}, Rows(0, 2 * kLinesPerBlock - 1)},
       {"backward", {backward}, S_REQ_BACKWARD_PENDING, S_SCAN_READ_PENDING, Ids({NOTIFY_BACKWARD}),
-       {2, kLinesPerBlock * 1200 / kDpi}, Rows(0, kLinesPerBlock - 1) + Rows(kLinesPerBlock - 1, 0)},
+       {2, kLinesPerBlock * kUnitsPerLine}, Rows(0, kLinesPerBlock - 1) + Rows(kLinesPerBlock - 1, 0)},
   };
   static_assert(kLinesPerBlock == 64, "the rows above are blocks of 64 lines");
   for (const auto& c : cases) {
@@ -711,7 +712,7 @@ TEST_F(Scanner4GMachineTest, AScanFromLineDuringAReadDropsTheBlockInFlight) {
   EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
   FinishRead();
   EXPECT_EQ(Opcodes(), (std::vector<BYTE>{kOpSetWindow, kOpObjectPosition, kOpTestUnitReady, kOpScan, kOpRead}));
-  EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, 100 * 1200 / kDpi}));
+  EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, 100 * kUnitsPerLine}));
   EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_SCAN_STARTED, NOTIFY_PRESCAN_STARTED}));
   CSScanDataBuffer* ring = scanner_->GetScanDataBuffer();
   EXPECT_EQ(ring->GetNumBuffersInUse(), 0) << "the block in flight is not in the ring";
@@ -747,9 +748,8 @@ TEST_F(Scanner4GMachineTest, AHaltScanKeepsItsLinesAndReturnsToLineZero) {
     ASSERT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
     const std::vector<BYTE> window = device_->Window();
     ASSERT_GE(window.size(), 30u);
-    const DWORD sent = (DWORD{window[26]} << 24) | (DWORD{window[27]} << 16) | (DWORD{window[28]} << 8) | window[29];
-    EXPECT_EQ(sent, static_cast<DWORD>(c.length * 1200 / kDpi + 100));
-    EXPECT_EQ(scanner_->GetWindowParm(6), c.length * 1200 / kDpi) << "the window keeps the length asked for";
+    EXPECT_EQ(WindowField(window, wpLength), static_cast<DWORD>(c.length * kUnitsPerLine + kHaltScanLengthMargin));
+    EXPECT_EQ(scanner_->GetWindowParm(wpLength), c.length * kUnitsPerLine) << "the window keeps the length asked for";
 
     for (std::size_t i = 0; i < c.reads && scanner_->GetState() == S_SCAN_READ_PENDING; ++i) Finish();
     EXPECT_EQ(scanner_->GetState(), S_READY);
@@ -888,7 +888,7 @@ TEST_F(Scanner4GMachineTest, BackwardAfterTheDrainOnlyForGreyAndBilevel) {
     } else {
       EXPECT_TRUE(device_->Log().empty());
       EXPECT_EQ(scanner_->ActionInfo()->GetDirection(), dirForward);
-      EXPECT_EQ(scanner_->GetWindowParm(15), 0);
+      EXPECT_EQ(scanner_->GetWindowParm(wpScanDirection), dirForward);
       EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_SCAN_STARTED}));
     }
   }
@@ -921,7 +921,7 @@ TEST_F(Scanner4GMachineTest, APositioningScannerIsPolledUntilTheMoveEnds) {
     expected.insert(expected.end(), {kOpScan, kOpRead});
     EXPECT_EQ(Opcodes(), expected);
     EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_PRESCAN_STARTED}));
-    EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, 40 * 1200 / kDpi}));
+    EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, 40 * kUnitsPerLine}));
     Deliver();
     EXPECT_EQ(TakeRows(), Rows(40, 40 + kLinesPerBlock - 1)) << "the scan starts at the line";
     FinishRead();

@@ -59,26 +59,26 @@ TEST_P(LineSizeTest, TheLineThatDividesTheBlock) {
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, LineSizeTest,
-    ::testing::Values(LineSizeCase{24064, 8, 300, 12000, 3008, 3008},  // 8 lines a little longer
-                      LineSizeCase{23936, 8, 300, 12000, 2992, 2992},  // 8 lines a little shorter
-                      LineSizeCase{9003, 8, 300, 12000, 3001, 3001},   // the rest is one byte a line
-                      LineSizeCase{9000, 8, 300, 12000, 3000, 3000},
-                      LineSizeCase{2000, 8, 300, 12000, 2000, 2000},   // less than one line
-                      LineSizeCase{10000, 8, 300, 12000, 5000, 5000},  // 3 333 leaves a rest: 2 lines
-                      LineSizeCase{72192, 24, 300, 12000, 9024, 3008},  // RGB
-                      LineSizeCase{12000, 4, 300, 12000, 1500, 3000},   // 4 bits: half the bytes
-                      LineSizeCase{4096, 8, 1, 100, 4096, 4096},        // narrower than a byte: one line
-                      LineSizeCase{4096, 8, 0, 0, 4096, 4096}));
+    ::testing::Values(LineSizeCase{24064, bppByte, 300, 12000, 3008, 3008},   // 8 lines a little longer
+                      LineSizeCase{23936, bppByte, 300, 12000, 2992, 2992},   // 8 lines a little shorter
+                      LineSizeCase{9003, bppByte, 300, 12000, 3001, 3001},    // the rest is one byte a line
+                      LineSizeCase{9000, bppByte, 300, 12000, 3000, 3000},
+                      LineSizeCase{2000, bppByte, 300, 12000, 2000, 2000},    // less than one line
+                      LineSizeCase{10000, bppByte, 300, 12000, 5000, 5000},   // 3 333 leaves a rest: 2 lines
+                      LineSizeCase{72192, bppRGB, 300, 12000, 9024, 3008},    // RGB
+                      LineSizeCase{12000, bppPacked, 300, 12000, 1500, 3000}, // 4 bits: half the bytes
+                      LineSizeCase{4096, bppByte, 1, 100, 4096, 4096},        // narrower than a byte: one line
+                      LineSizeCase{4096, bppByte, 0, 0, 4096, 4096}));
 
 // A line longer than the scanner's buffer still gives a read size above 0,
 // and a window that overflows 32 bits neither divides by 0 nor loops.
 TEST(LineSize, TheReadSizeIsNeverZero) {
-  PlexorLineSize size = PlexorLineSizeFromBlock(1000, 8, 300, 12000, 500);
+  PlexorLineSize size = PlexorLineSizeFromBlock(1000, bppByte, 300, 12000, 500);
   EXPECT_EQ(size.bytesPerLine, 1000);
   EXPECT_EQ(size.readSize, 500);
   for (LONG x : {1, 65536, 0x7FFFFFFF, -1})
     for (LONG w : {1, 65536, 0x7FFFFFFF, -1}) {
-      size = PlexorLineSizeFromBlock(4096, 24, x, w, 65536);
+      size = PlexorLineSizeFromBlock(4096, bppRGB, x, w, 65536);
       EXPECT_GT(size.readSize, 0) << x << " " << w;
     }
 }
@@ -88,6 +88,8 @@ TEST(LineSize, TheReadSizeIsNeverZero) {
 
 constexpr int kImageWidth = 64;
 constexpr int kImageHeight = 3000;  // two blocks of 524 288 bytes
+// The scans are at 300 dpi: 1/1200 inch per pixel and line.
+constexpr LONG kUnitsPerPixel = kWindowUnitsPerInch / 300;
 
 // An RGB page whose every byte depends on its place.
 std::vector<BYTE> RgbPage(int width, int height) {
@@ -171,8 +173,8 @@ class Scanner4GTest : public BusTest {
     set->GetYResolution().m_Value = 300;
     set->GetX().m_Value = CXValue::From1200(0);
     set->GetY().m_Value = CXValue::From1200(0);
-    set->GetWidth().m_Value = CXValue::From1200(width * 4);
-    set->GetLength().m_Value = CXValue::From1200(height * 4);
+    set->GetWidth().m_Value = CXValue::From1200(width * kUnitsPerPixel);
+    set->GetLength().m_Value = CXValue::From1200(height * kUnitsPerPixel);
     ASSERT_EQ(model_->ApplyOptionSet(set), 1);
   }
   // Every line of the ring until the end block (the lines so far, with a
@@ -400,8 +402,7 @@ TEST_F(Scanner4GTest, AHaltScanWhoseReturnFailsReportsTheError) {
             (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_HALT_SCAN_STARTED.Id(), NOTIFY_SCSI_ERROR.Id()}));
   const std::vector<BYTE> window = device_->Window();
   ASSERT_GE(window.size(), 30u);
-  const DWORD length = (DWORD{window[26]} << 24) | (DWORD{window[27]} << 16) | (DWORD{window[28]} << 8) | window[29];
-  EXPECT_EQ(length, static_cast<DWORD>(kImageHeight * 4 + 100));
+  EXPECT_EQ(WindowField(window, wpLength), static_cast<DWORD>(kImageHeight * kUnitsPerPixel + kHaltScanLengthMargin));
   EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, 0})) << "back to line 0";
 }
 
@@ -426,7 +427,7 @@ TEST_F(Scanner4GTest, AScanFromLineDuringAReadDropsTheBlockInFlight) {
   ExpectPageRows(DrainLines(), kLine);
   EXPECT_EQ(HeardBesidesDelays(4), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(),
                                                      NOTIFY_PRESCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id()}));
-  EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, kLine * 4}));
+  EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, kLine * kUnitsPerPixel}));
 }
 
 // A move that never ends is given a bound: then the scan ends as an error,

@@ -76,6 +76,8 @@ class Scanner5GFlowTest : public Scanner5GBusTest {
   // read asks for all of it, later ones for 102 whole lines.
   static constexpr DWORD kBufferSize = 4096;
   static constexpr int kLinesPerRead = static_cast<int>(kBufferSize) / kWidth;
+  // The scans are at 100 dpi: 1/1200 inch per pixel and line.
+  static constexpr LONG kUnitsPerLine = kWindowUnitsPerInch / 100;
 
   // A generation-5 model on an emulated scanner with the grey page; the
   // window is `widthFactor` times as wide as the page (the scanner clips it)
@@ -89,8 +91,8 @@ class Scanner5GFlowTest : public Scanner5GBusTest {
     set->GetYResolution().m_Value = 100;
     set->GetX().m_Value = CXValue::From1200(0);
     set->GetY().m_Value = CXValue::From1200(0);
-    set->GetWidth().m_Value = CXValue::From1200(kWidth * 12 * widthFactor);
-    set->GetLength().m_Value = CXValue::From1200(lines * 12);
+    set->GetWidth().m_Value = CXValue::From1200(kWidth * kUnitsPerLine * widthFactor);
+    set->GetLength().m_Value = CXValue::From1200(lines * kUnitsPerLine);
     ASSERT_EQ(scanner_->ApplyOptionSet(set), 1);
   }
   void Ready() {
@@ -243,12 +245,12 @@ TEST_F(Scanner5GFlowTest, TheClientsDirectionEvents) {
       FinishReadInFlight();
       EXPECT_EQ(Sent(), (std::vector<std::string>{backward ? "WINDOW 1" : "WINDOW 0", "READ 0"}));
       EXPECT_EQ(scanner_->ActionInfo()->GetDirection(), backward ? dirBackward : dirForward);
-      EXPECT_EQ(scanner_->GetWindowParm(15), backward ? 1 : 0);
+      EXPECT_EQ(scanner_->GetWindowParm(wpScanDirection), backward ? dirBackward : dirForward);
       EXPECT_EQ(Notes().back(), backward ? NOTIFY_BACKWARD.Id() : NOTIFY_FORWARD.Id());
     } else {
       EXPECT_TRUE(device_->Log().empty());
       EXPECT_EQ(scanner_->ActionInfo()->GetDirection(), dirForward);
-      EXPECT_EQ(scanner_->GetWindowParm(15), 0);
+      EXPECT_EQ(scanner_->GetWindowParm(wpScanDirection), dirForward);
       EXPECT_EQ(Notes(), heard);
       EXPECT_EQ(scanner_->GetScannerThreadSemaphore(), before);
       scanner_->SetScannerThreadSemaphore(INVALID_HANDLE_VALUE);  // its event was taken
@@ -388,7 +390,7 @@ TEST_F(Scanner5GFlowTest, AScanFromALineWaitsForThePositioning) {
     const std::vector<Command> positions = device_->LogOf(kOpObjectPosition);
     ASSERT_EQ(positions.size(), 1u);
     EXPECT_EQ(positions[0].cdb[1], 2);
-    EXPECT_EQ(CountOf(positions[0]), static_cast<DWORD>(kLine * 12));
+    EXPECT_EQ(CountOf(positions[0]), static_cast<DWORD>(kLine * kUnitsPerLine));
     // The mode's window, the move, a status read per poll and one that ends
     // the wait, then the mode's window again and SCAN.
     std::vector<std::string> expected = {"SEND 3", "WINDOW 0", "POSITION 2"};
@@ -424,7 +426,7 @@ TEST_F(Scanner5GFlowTest, BackwardAndForwardRestartFromTheRingsLinePosition) {
   WaitForRead();
   const std::vector<Command> positions = device_->LogOf(kOpObjectPosition);
   ASSERT_EQ(positions.size(), 1u);
-  EXPECT_EQ(CountOf(positions[0]), static_cast<DWORD>(kLinesPerRead * 12));
+  EXPECT_EQ(CountOf(positions[0]), static_cast<DWORD>(kLinesPerRead * kUnitsPerLine));
   EXPECT_EQ(Sent(), (std::vector<std::string>{"POSITION 2", "READ 128", "WINDOW 1", "SCAN", "READ 0"}));
   scanner_->SendEvent(E_READ, 0);
   Run();
@@ -561,13 +563,12 @@ TEST_F(Scanner5GFlowTest, AHaltScanTakesTheWindowsLinesThenReturnsToLineZero) {
     ASSERT_EQ(windows.size(), 1u);
     const std::vector<BYTE>& block = windows[0].data;
     ASSERT_GE(block.size(), 30u);
-    EXPECT_EQ((DWORD{block[26]} << 24) | (DWORD{block[27]} << 16) | (DWORD{block[28]} << 8) | block[29],
-              static_cast<DWORD>(kWindowLines * 12 + 100));
-    EXPECT_EQ(scanner_->GetWindowParm(6), kWindowLines * 12);
+    EXPECT_EQ(WindowField(block, wpLength), static_cast<DWORD>(kWindowLines * kUnitsPerLine + kHaltScanLengthMargin));
+    EXPECT_EQ(scanner_->GetWindowParm(wpLength), kWindowLines * kUnitsPerLine);
     // Out to the start line and back to 0, each move polled twice.
     std::vector<DWORD> counts;
     for (const Command& command : device_->LogOf(kOpObjectPosition)) counts.push_back(CountOf(command));
-    EXPECT_EQ(counts, (std::vector<DWORD>{c.line * 12, 0}));
+    EXPECT_EQ(counts, (std::vector<DWORD>{c.line * kUnitsPerLine, 0}));
     EXPECT_EQ(device_->SheetPosition(), 0u);
     std::vector<std::string> sent = Sent();
     ASSERT_GE(sent.size(), 4u);

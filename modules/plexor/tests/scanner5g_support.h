@@ -130,7 +130,7 @@ class Scanner5GBusTest : public plexor_test::BusTest {
   // of a READ or SEND, the function of an OBJECT POSITION and the direction
   // of a SET WINDOW.
   std::vector<std::string> Sent() const {
-    constexpr std::size_t kDirectionByte = 50;  // in the SET WINDOW block
+    constexpr std::size_t kDirectionByte = CSWindowParameters::BlockField(wpScanDirection).offset;
     std::vector<std::string> out;
     for (const Command& c : device_->Log()) {
       switch (c.Opcode()) {
