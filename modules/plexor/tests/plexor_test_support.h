@@ -169,8 +169,9 @@ class TestThread {
 };
 
 // ---------------------------------------------------------------------------
-// The paced clock pump: the one way the tests move the manual clock while
-// other threads wait on it.
+// The paced clock pump: the one way the tests let the manual clock run while
+// other threads wait on it (a test that steps the clock by hand, a tick at a
+// time, calls Advance itself).
 //
 // One turn: when a thread waits on the clock, the clock moves `step` on and a
 // millisecond of real time passes before the next turn; otherwise the turn
