@@ -343,7 +343,8 @@ int CSBasicScanner::GetCurrentLinePosition(std::uint32_t* line) {
   unsigned char status[kBufferStatusLength] = {};
   const int result = GetBufferStatus(status, kBufferStatusLength);
   if (result != 0) return result;
-  if (line) *line = LineOfPosition(ReadBufferStatus(status).position, GetWindowParm(wpYResolution), GetAttribute(naType) == 2);
+  if (line)
+    *line = LineOfPosition(ReadBufferStatus(status).position, GetWindowParm(wpYResolution), GetAttribute(naType) == 2);
   return 0;
 }
 

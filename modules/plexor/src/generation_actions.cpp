@@ -86,8 +86,8 @@ void PlexorSettleLineSizeFromBlock(CSScannerInterface& scanner, CSActionInfo& in
     return;
   }
   const PlexorLineSize size =
-      PlexorLineSizeFromBlock(block, scanner.GetBitsPerPixel(), scanner.GetWindowParm(wpXResolution), scanner.GetWindowParm(wpWidth),
-                              scanner.GetAttribute(naBufferSize));
+      PlexorLineSizeFromBlock(block, scanner.GetBitsPerPixel(), scanner.GetWindowParm(wpXResolution),
+                              scanner.GetWindowParm(wpWidth), scanner.GetAttribute(naBufferSize));
   scanner.SetActualLineWidth(size.pixelsPerLine);
   ring->SetNumBytesPerLine(size.bytesPerLine);
   info.SetReadSize(size.readSize);

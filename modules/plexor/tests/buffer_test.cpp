@@ -230,7 +230,8 @@ TEST_F(RingTest, ResetWakesAWaiterOfTheRoomEventAndLeavesItClear) {
   DWORD result = 0;
   // A wait on the event itself (not a poll): the Reset pulses the event, which
   // wakes only a thread that waits on it then.
-  TestThread waiter("a wait on the room event", [&] { result = WaitForSingleObject(ring.GetRoomEventHandle(), 60000); });
+  TestThread waiter("a wait on the room event",
+                    [&] { result = WaitForSingleObject(ring.GetRoomEventHandle(), 60000); });
   WaitForClockWaits(clock_, 1, "the wait on the room event");
   ring.Reset(dtGray);
   waiter.Join();
@@ -302,8 +303,8 @@ TEST(RingRace, AResetRacingTheReaderNeverGivesAFalseEnd) {
   }
   // The scan that counts: one block and its end, no Reset after them.
   ring.Reset(dtGray);
-  ASSERT_EQ(Write(ring, last), 0);
-  ASSERT_EQ(ring.InsertEOFBuffer(), 0);
+  EXPECT_EQ(Write(ring, last), 0);  // on failure the reader's wait below runs out
+  EXPECT_EQ(ring.InsertEOFBuffer(), 0);
   const bool ended = WaitUntil("the reader to take the last block and the end", [&] { return reader.Ended(); });
   stop = true;
   reader.Join();

@@ -287,7 +287,8 @@ TEST_F(Scanner4GTest, AScanWaitsForTheClientWhenTheRingIsFull) {
   ClockPump pump(clock_, "the scan on the full ring to its end");
   ASSERT_EQ(model_->StartScan(), 1);
   // Both blocks are read; the second waits for the one place in the ring.
-  WaitUntil("the full ring and the second read", [&] { return ring->GetNumBuffersInUse() == 1 && Count(kOpRead) == 2; });
+  WaitUntil("the full ring and the second read",
+            [&] { return ring->GetNumBuffersInUse() == 1 && Count(kOpRead) == 2; });
   ExpectPageRows(DrainLines(), 0);
   EXPECT_EQ(HeardBesidesDelays(3),
             (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id()}));
