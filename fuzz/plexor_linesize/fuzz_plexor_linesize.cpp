@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "linesize.h"
+#include "plexor_window.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ std::uint32_t Le32(const std::uint8_t* p) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 17) return 0;
-  static constexpr int kBits[] = {1, 4, 8, 24};
+  static constexpr int kBits[] = {bppBilevel, bppPacked, bppByte, bppRGB};
   // The block the read thread hands over is at least 1 byte and no larger
   // than the buffer it was read into.
   const int buffer = static_cast<int>(Le32(data + 13) & 0x7FFFFFFF) | 1;

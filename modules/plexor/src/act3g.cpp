@@ -86,7 +86,7 @@ void ContinueInDirection(CS3GScanner& scanner, CSActionInfo* info, eDirection di
                          const CXStringEnum& notice) {
   scanner.WaitForEmptyRing();
   info->SetDirection(direction);
-  scanner.SetWindowParm(15, direction);
+  scanner.SetWindowParm(wpScanDirection, direction);
   scanner.SetScanWindow();
   scanner.RequestRead();
   scanner.Callback(notice);

@@ -325,11 +325,12 @@ int CSBasicScanner::EjectObject() {
 }
 
 int CSBasicScanner::MoveToLine(std::uint32_t line) {
-  const LONG resolution = GetWindowParm(1);
+  const LONG resolution = GetWindowParm(wpYResolution);
   if (resolution <= 0) return -1;
   // Lines at the Y resolution become 1/1200 inch, in 32 bits as the
   // scanner counts them.
-  const std::uint32_t count = line * 1200u / static_cast<std::uint32_t>(resolution);
+  const std::uint32_t count =
+      line * static_cast<std::uint32_t>(kWindowUnitsPerInch) / static_cast<std::uint32_t>(resolution);
   return ObjectPosition(2, static_cast<int>(count));
 }
 
@@ -342,12 +343,14 @@ int CSBasicScanner::GetCurrentLinePosition(std::uint32_t* line) {
   unsigned char status[kBufferStatusLength] = {};
   const int result = GetBufferStatus(status, kBufferStatusLength);
   if (result != 0) return result;
-  if (line) *line = LineOfPosition(ReadBufferStatus(status).position, GetWindowParm(1), GetAttribute(naType) == 2);
+  if (line)
+    *line = LineOfPosition(ReadBufferStatus(status).position, GetWindowParm(wpYResolution), GetAttribute(naType) == 2);
   return 0;
 }
 
 LONG CSBasicScanner::GetTopWndLine() const {
-  return static_cast<LONG>(static_cast<std::int64_t>(GetWindowParm(4)) * GetWindowParm(1) / 1200);
+  return static_cast<LONG>(static_cast<std::int64_t>(GetWindowParm(wpUpperLeftY)) * GetWindowParm(wpYResolution) /
+                          kWindowUnitsPerInch);
 }
 
 int CSBasicScanner::GetLineWidth(unsigned short* width) {

@@ -2,6 +2,7 @@
 #include "device_status.h"
 
 #include "device_bytes.h"
+#include "plexor_window.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ CSBufferStatus ReadBufferStatus(const unsigned char* status) {
 }
 
 std::uint32_t LineOfPosition(std::uint32_t position, std::int32_t resolution, bool card) {
-  return position * static_cast<std::uint32_t>(resolution) / (card ? kCardPositionUnits : 1200u);
+  const std::uint32_t units = card ? kCardPositionUnits : static_cast<std::uint32_t>(kWindowUnitsPerInch);
+  return position * static_cast<std::uint32_t>(resolution) / units;
 }
 
 void ReadStitchOffsets(const unsigned char* block, int* ab, int* bc, int* cd) {

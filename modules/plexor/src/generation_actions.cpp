@@ -39,7 +39,7 @@ void PlexorPrepareScanFromLine(CSGenericScanner& scanner, CSActionInfo& info) {
   info.ResetReadCount();
   info.SetDirection(dirForward);
   scanner.ApplyScanModeWindow(info.IsPreScan(), 0);
-  scanner.SetWindowParm(15, dirForward);
+  scanner.SetWindowParm(wpScanDirection, dirForward);
 }
 
 void PlexorRequestRead(CSGenericScanner& scanner, int size) {
@@ -86,8 +86,8 @@ void PlexorSettleLineSizeFromBlock(CSScannerInterface& scanner, CSActionInfo& in
     return;
   }
   const PlexorLineSize size =
-      PlexorLineSizeFromBlock(block, scanner.GetBitsPerPixel(), scanner.GetWindowParm(0), scanner.GetWindowParm(5),
-                              scanner.GetAttribute(naBufferSize));
+      PlexorLineSizeFromBlock(block, scanner.GetBitsPerPixel(), scanner.GetWindowParm(wpXResolution),
+                              scanner.GetWindowParm(wpWidth), scanner.GetAttribute(naBufferSize));
   scanner.SetActualLineWidth(size.pixelsPerLine);
   ring->SetNumBytesPerLine(size.bytesPerLine);
   info.SetReadSize(size.readSize);

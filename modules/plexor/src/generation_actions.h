@@ -113,20 +113,21 @@ struct CSGeneration<CS5GScanner> {
 // direction forward and the mode window of the kind of scan.
 void PlexorPrepareScanFromLine(CSGenericScanner& scanner, CSActionInfo& info);
 
-// A scan from `line` (generations 4 and 5): a prescan (halt 0) or a halt scan,
-// whose window is 100 units longer than asked so that the end of the medium,
-// not the window, ends the reads; the ring keeps only the lines asked for.
+// A scan from `line` (generations 4 and 5): a prescan (halt 0) or a halt
+// scan, whose window is kHaltScanLengthMargin longer than asked so that the
+// end of the medium, not the window, ends the reads; the ring keeps only the
+// lines asked for.
 template <class Scanner>
 void PlexorStartScanFromLine(Scanner& scanner, CSActionInfo& info, std::uint32_t line, int halt) {
   CSScanDataBuffer* ring = info.GetScanDataBuffer();
   const int position = static_cast<int>(std::min<std::uint32_t>(line, INT32_MAX));
   PlexorPrepareScanFromLine(scanner, info);
   if (halt) {
-    const LONG length = scanner.GetWindowParm(6);
-    scanner.SetWindowParm(6, length + 100);
+    const LONG length = scanner.GetWindowParm(wpLength);
+    scanner.SetWindowParm(wpLength, length + kHaltScanLengthMargin);
     scanner.SetScanWindow();
-    scanner.SetWindowParm(6, length);
-    const std::int64_t lines = std::int64_t{length} * scanner.GetWindowParm(1) / 1200;
+    scanner.SetWindowParm(wpLength, length);
+    const std::int64_t lines = std::int64_t{length} * scanner.GetWindowParm(wpYResolution) / kWindowUnitsPerInch;
     ring->SetLineLimit(static_cast<int>(std::clamp<std::int64_t>(lines, INT32_MIN, INT32_MAX)), position);
   } else {
     scanner.SetScanWindow();
@@ -208,7 +209,7 @@ class CSGenerationAction : public CSAction {
   // The direction of the data and of the window.
   void SetDirection(eDirection direction) const {
     m_info->SetDirection(direction);
-    Device().SetWindowParm(15, direction);
+    Device().SetWindowParm(wpScanDirection, direction);
   }
   // The end block into the ring, then `notification`.
   void EndScan(const CXStringEnum& notification) const {
@@ -387,7 +388,7 @@ void ActReqContinuePreScan<Scanner>::Execute(std::intptr_t parameter) {
   this->ResetRing();
   info->SetDirection(direction);
   scanner.ApplyScanModeWindow(info->IsPreScan(), direction);
-  scanner.SetWindowParm(15, direction);
+  scanner.SetWindowParm(wpScanDirection, direction);
   if (scanner.SetScanWindow() != 0) {
     this->Send(E_SCSI_ERROR);
     return;

@@ -126,11 +126,11 @@ int CSGenericScanner::CmdWaitForMediaPresent() { return SendEvent(E_CMD_WAIT_FOR
 
 int CSGenericScanner::GetBitsPerPixel() const {
   switch (GetPlexorDataType()) {
-    case dtBitmap: return 1;
-    case dtRGB: return 24;
-    case dtIndexed4: return 4;
+    case dtBitmap: return bppBilevel;
+    case dtRGB: return bppRGB;
+    case dtIndexed4: return bppPacked;
     case dtIndexed8:
-    case dtGray: return 8;
+    case dtGray: return bppByte;
     default: return 0;
   }
 }
@@ -191,25 +191,26 @@ int CSGenericScanner::ApplyBasicOptions(CSBasicOptionSet* set, int preScan) {
   x = std::max<std::int64_t>(x, 0);
   y = std::max<std::int64_t>(y, 0);
 
-  SetWindowParm(3, ClampToLong(x));
-  SetWindowParm(4, ClampToLong(y));
-  SetWindowParm(5, width);
-  SetWindowParm(6, length);
-  SetWindowParm(0, set->GetXResolution().GetValue());
-  SetWindowParm(1, set->GetYResolution().GetValue());
+  SetWindowParm(wpUpperLeftX, ClampToLong(x));
+  SetWindowParm(wpUpperLeftY, ClampToLong(y));
+  SetWindowParm(wpWidth, width);
+  SetWindowParm(wpLength, length);
+  SetWindowParm(wpXResolution, set->GetXResolution().GetValue());
+  SetWindowParm(wpYResolution, set->GetYResolution().GetValue());
   const int inverse = set->GetInverse().GetValue();
-  SetWindowParm(10, inverse);
+  SetWindowParm(wpReverseImage, inverse);
   if (card) {
-    // Bilevel card images come out inverted unless asked otherwise.
-    if (GetWindowParm(8) == 1) SetWindowParm(10, inverse == 0 ? 1 : 0);
-    SetWindowParm(14, preScan ? 300 : 1000);
-    SetWindowParm(17, 48000);
+    // Card images of the halftone composition come out inverted unless
+    // asked otherwise.
+    if (GetWindowParm(wpImageComposition) == icHalftone) SetWindowParm(wpReverseImage, inverse == 0 ? 1 : 0);
+    SetWindowParm(wpLineLimit, preScan ? kCardPreScanLineLimit : kCardLineLimit);
+    SetWindowParm(wpBufferLimit, kCardBufferLimit);
   } else if (preScan) {
-    SetWindowParm(14, set->GetPreScanLineLimit().GetValue());
-    SetWindowParm(17, set->GetPreScanBufferLimit().GetValue());
+    SetWindowParm(wpLineLimit, set->GetPreScanLineLimit().GetValue());
+    SetWindowParm(wpBufferLimit, set->GetPreScanBufferLimit().GetValue());
   } else {
-    SetWindowParm(14, set->GetLineLimit().GetValue());
-    SetWindowParm(17, set->GetBufferLimit().GetValue());
+    SetWindowParm(wpLineLimit, set->GetLineLimit().GetValue());
+    SetWindowParm(wpBufferLimit, set->GetBufferLimit().GetValue());
   }
   return 1;
 }
@@ -409,7 +410,7 @@ int CSGenericScanner::GetSecsSinceLastAdjustment(std::uint32_t* seconds) {
 
 int CSGenericScanner::SetScanSpeed(int speed) {
   const int generation = GetAttribute(naGeneration);
-  if (generation >= 6 || (generation == 5 && GetFirmwareNumber() >= 57)) SetWindowParm(22, speed);
+  if (generation >= 6 || (generation == 5 && GetFirmwareNumber() >= 57)) SetWindowParm(wpScanSpeed, speed);
   return 0;
 }
 

@@ -3,12 +3,15 @@
 
 #include <algorithm>
 
+#include "plexor_window.h"
+
 PlexorLineSize PlexorLineSizeFromBlock(std::uint32_t block, int bitsPerPixel, LONG xResolution, LONG width,
                                        int bufferSize) {
   const std::uint32_t f = std::max<std::uint32_t>(block, 1);
   const std::uint32_t c = bitsPerPixel / 8 > 1 ? static_cast<std::uint32_t>(bitsPerPixel / 8) : 1;
   // The expected bytes per line, in unsigned 32 bits as the scanner counts.
-  const std::uint32_t g0 = static_cast<std::uint32_t>(xResolution) * static_cast<std::uint32_t>(width) * c / 1200;
+  const std::uint32_t g0 = static_cast<std::uint32_t>(xResolution) * static_cast<std::uint32_t>(width) * c /
+                           static_cast<std::uint32_t>(kWindowUnitsPerInch);
 
   std::uint32_t g = f;
   if (g0 != 0) {
@@ -32,7 +35,7 @@ PlexorLineSize PlexorLineSizeFromBlock(std::uint32_t block, int bitsPerPixel, LO
 
   PlexorLineSize size{};
   size.pixelsPerLine = static_cast<int>(std::min<std::uint32_t>(g / c, INT32_MAX));
-  if (bitsPerPixel == 4) g /= 2;  // two pixels per byte
+  if (bitsPerPixel == bppPacked) g /= 2;  // two pixels per byte
   size.bytesPerLine = static_cast<int>(std::min<std::uint32_t>(g, INT32_MAX));
   const std::uint32_t buffer = static_cast<std::uint32_t>(std::max(bufferSize, 1));
   // The largest whole number of lines the buffer holds; a line longer than

@@ -26,8 +26,10 @@ constexpr int kMatrixBlockLength = 54;
 
 int Generation(const CSBasicScanner* device) { return device->GetAttribute(naGeneration); }
 
-// Parameter 21 of every mode: 0 from generation 5 on, 3 below.
-LONG Parameter21(const CSBasicScanner* device) { return Generation(device) > 4 ? 0 : 3; }
+// The generation mode of every mode's window.
+LONG GenerationMode(const CSBasicScanner* device) {
+  return Generation(device) > 4 ? gmFromGeneration5 : gmBelowGeneration5;
+}
 
 template <class T>
 void SetLimits(CXRestricted<T>& field, T lower, T upper, T value) {
@@ -63,8 +65,8 @@ int Created(Set* made, Set** set) {
 
 void WriteFilters(CSScannerInterface* scanner, const CSBasicOptionSet& set, bool blurAlways) {
   const eScanMode mode = scanner->GetCurrentScanMode();
-  if (blurAlways || scanner->IsBlurFilterAvailable(mode)) scanner->SetWindowParm(24, set.GetBlur().GetValue());
-  if (scanner->IsSharpenFilterAvailable(mode)) scanner->SetWindowParm(27, set.GetSharpen().GetValue());
+  if (blurAlways || scanner->IsBlurFilterAvailable(mode)) scanner->SetWindowParm(wpBlur, set.GetBlur().GetValue());
+  if (scanner->IsSharpenFilterAvailable(mode)) scanner->SetWindowParm(wpSharpen, set.GetSharpen().GetValue());
 }
 
 // The image size in pixels to the client.
@@ -84,9 +86,9 @@ std::unique_ptr<unsigned char[]> CurveBuffer(int n, int parts) {
 
 // Writes the mode parameters shared by the bilevel modes.
 void WriteBilevelWindow(CSBasicScanner* device) {
-  device->SetWindowParm(11, 128);
-  device->SetWindowParm(8, 0);
-  device->SetWindowParm(9, 1);
+  device->SetWindowParm(wpCompression, wcRunLength);
+  device->SetWindowParm(wpImageComposition, icBilevel);
+  device->SetWindowParm(wpBitsPerPixel, bppBilevel);
 }
 
 }  // namespace
@@ -110,12 +112,12 @@ int CSBWThresholdMode::TakeOptions(const CSBWThresholdOptionSet& set) {
 
 void CSBWThresholdMode::WriteModeWindow(CSBasicScanner* device) const {
   WriteBilevelWindow(device);
-  device->SetWindowParm(23, 0);
-  device->SetWindowParm(16, 0);
-  device->SetWindowParm(20, 0);
-  device->SetWindowParm(19, 0);
-  device->SetWindowParm(25, 0);
-  device->SetWindowParm(21, Parameter21(device));
+  device->SetWindowParm(wpFeatureGray, wsOff);
+  device->SetWindowParm(wpAdaptiveThreshold, wsOff);
+  device->SetWindowParm(wpAdaptiveLevel, 0);
+  device->SetWindowParm(wpBackgroundLevel, 0);
+  device->SetWindowParm(wpAdaptiveKind, akNone);
+  device->SetWindowParm(wpGenerationMode, GenerationMode(device));
 }
 
 void CSBWThresholdMode::ApplyOptions(CSScannerInterface* scanner, int preScan, int further) {
@@ -126,7 +128,7 @@ void CSBWThresholdMode::ApplyOptions(CSScannerInterface* scanner, int preScan, i
 }
 
 void CSBWThresholdMode::WriteAdjustments(CSScannerInterface* scanner, int) {
-  scanner->SetWindowParm(7, m_set.GetThreshold().GetValue());
+  scanner->SetWindowParm(wpThreshold, m_set.GetThreshold().GetValue());
   WriteFilters(scanner, m_set, false);
 }
 
@@ -163,16 +165,18 @@ int CSBWAdaptiveMode::TakeOptions(const CSBasicAdaptiveOptionSet& set) {
 
 void CSBWAdaptiveMode::WriteModeWindow(CSBasicScanner* device, eScanMode mode) const {
   WriteBilevelWindow(device);
-  device->SetWindowParm(23, 0);
-  device->SetWindowParm(19, 0);
+  device->SetWindowParm(wpFeatureGray, wsOff);
+  device->SetWindowParm(wpBackgroundLevel, 0);
   if (Generation(device) > 4) {
-    device->SetWindowParm(21, 0);
-    device->SetWindowParm(16, 0);
-    device->SetWindowParm(20, 0);
-    device->SetWindowParm(25, mode == smBWAdaptive ? 1 : mode == smBWAdaptiveGray ? 2 : 3);
+    device->SetWindowParm(wpGenerationMode, gmFromGeneration5);
+    device->SetWindowParm(wpAdaptiveThreshold, wsOff);
+    device->SetWindowParm(wpAdaptiveLevel, 0);
+    device->SetWindowParm(wpAdaptiveKind, mode == smBWAdaptive       ? akPlain
+                                          : mode == smBWAdaptiveGray ? akGray
+                                                                     : akPhoto);
   } else {
-    device->SetWindowParm(21, 3);
-    device->SetWindowParm(16, 1);
+    device->SetWindowParm(wpGenerationMode, gmBelowGeneration5);
+    device->SetWindowParm(wpAdaptiveThreshold, wsOn);
   }
 }
 
@@ -184,7 +188,8 @@ void CSBWAdaptiveMode::ApplyOptions(CSScannerInterface* scanner, int preScan, in
 }
 
 void CSBWAdaptiveMode::WriteAdjustments(CSScannerInterface* scanner, int) {
-  scanner->SetWindowParm(Generation(scanner) < 5 ? 20 : 26, m_set.AdaptiveBase + m_set.AdaptiveLevel.GetValue());
+  scanner->SetWindowParm(Generation(scanner) < 5 ? wpAdaptiveLevel : wpAdaptiveLevel5,
+                         m_set.AdaptiveBase + m_set.AdaptiveLevel.GetValue());
   WriteFilters(scanner, m_set, false);
 }
 
@@ -213,9 +218,9 @@ int CSBWAdaptiveBSMode::TakeOptions(const CSBWAdaptiveBSOptionSet& set) {
 
 void CSBWAdaptiveBSMode::WriteModeWindow(CSBasicScanner* device) const {
   WriteBilevelWindow(device);
-  device->SetWindowParm(16, 1);
-  device->SetWindowParm(23, 0);
-  device->SetWindowParm(21, Parameter21(device));
+  device->SetWindowParm(wpAdaptiveThreshold, wsOn);
+  device->SetWindowParm(wpFeatureGray, wsOff);
+  device->SetWindowParm(wpGenerationMode, GenerationMode(device));
 }
 
 void CSBWAdaptiveBSMode::ApplyOptions(CSScannerInterface* scanner, int preScan, int further) {
@@ -226,8 +231,8 @@ void CSBWAdaptiveBSMode::ApplyOptions(CSScannerInterface* scanner, int preScan, 
 }
 
 void CSBWAdaptiveBSMode::WriteAdjustments(CSScannerInterface* scanner, int) {
-  scanner->SetWindowParm(20, m_set.AdaptiveLevel.GetValue());
-  scanner->SetWindowParm(19, m_set.GetBackgroundLevel().GetValue());
+  scanner->SetWindowParm(wpAdaptiveLevel, m_set.AdaptiveLevel.GetValue());
+  scanner->SetWindowParm(wpBackgroundLevel, m_set.GetBackgroundLevel().GetValue());
   WriteFilters(scanner, m_set, false);
 }
 
@@ -254,14 +259,14 @@ void CSGraytoneModeBase::ApplyOptions(CSScannerInterface* scanner, int preScan, 
 }
 
 void CSGraytoneMode::WriteModeWindow(CSBasicScanner* device) const {
-  device->SetWindowParm(11, 0);
-  device->SetWindowParm(9, 8);
-  device->SetWindowParm(23, 1);
-  device->SetWindowParm(16, 0);
-  device->SetWindowParm(20, 0);
-  device->SetWindowParm(19, 0);
-  device->SetWindowParm(8, Generation(device) >= 4 ? 2 : 1);
-  device->SetWindowParm(21, Parameter21(device));
+  device->SetWindowParm(wpCompression, wcNone);
+  device->SetWindowParm(wpBitsPerPixel, bppByte);
+  device->SetWindowParm(wpFeatureGray, wsOn);
+  device->SetWindowParm(wpAdaptiveThreshold, wsOff);
+  device->SetWindowParm(wpAdaptiveLevel, 0);
+  device->SetWindowParm(wpBackgroundLevel, 0);
+  device->SetWindowParm(wpImageComposition, Generation(device) >= 4 ? icGray : icHalftone);
+  device->SetWindowParm(wpGenerationMode, GenerationMode(device));
 }
 
 void CSGraytoneMode::WriteAdjustments(CSScannerInterface* scanner, int) {
@@ -274,14 +279,14 @@ void CSGraytoneMode::WriteAdjustments(CSScannerInterface* scanner, int) {
 }
 
 void CSColorGraytoneMode::WriteModeWindow(CSBasicScanner* device) const {
-  device->SetWindowParm(11, 0);
-  device->SetWindowParm(8, 2);
-  device->SetWindowParm(9, 8);
-  device->SetWindowParm(23, 0);
-  device->SetWindowParm(16, 0);
-  device->SetWindowParm(20, 0);
-  device->SetWindowParm(19, 0);
-  device->SetWindowParm(21, Parameter21(device));
+  device->SetWindowParm(wpCompression, wcNone);
+  device->SetWindowParm(wpImageComposition, icGray);
+  device->SetWindowParm(wpBitsPerPixel, bppByte);
+  device->SetWindowParm(wpFeatureGray, wsOff);
+  device->SetWindowParm(wpAdaptiveThreshold, wsOff);
+  device->SetWindowParm(wpAdaptiveLevel, 0);
+  device->SetWindowParm(wpBackgroundLevel, 0);
+  device->SetWindowParm(wpGenerationMode, GenerationMode(device));
 }
 
 void CSColorGraytoneMode::WriteAdjustments(CSScannerInterface* scanner, int) {
@@ -321,22 +326,22 @@ int CSRGBMode::TakeOptions(CSRGBIndexedOptionSet& set) {
 
 void CSRGBMode::WriteModeWindow(CSBasicScanner* device, eScanMode mode) const {
   if (mode == smRGBIndexed) {
-    device->SetWindowParm(8, 5);
-    device->SetWindowParm(18, 3);
+    device->SetWindowParm(wpImageComposition, icRGB);
+    device->SetWindowParm(wpColorOutput, coIndexed);
     const bool packed = std::getenv("USE_4BIT_PACKED") != nullptr && m_indexed.GetPaletteSize() <= 16;
-    device->SetWindowParm(11, packed ? 129 : 0);
-    device->SetWindowParm(9, packed ? 4 : 8);
+    device->SetWindowParm(wpCompression, packed ? wcPacked : wcNone);
+    device->SetWindowParm(wpBitsPerPixel, packed ? bppPacked : bppByte);
   } else {
-    device->SetWindowParm(11, 0);
-    device->SetWindowParm(8, 5);
-    device->SetWindowParm(18, 4);
-    device->SetWindowParm(9, 24);
+    device->SetWindowParm(wpCompression, wcNone);
+    device->SetWindowParm(wpImageComposition, icRGB);
+    device->SetWindowParm(wpColorOutput, coRGB);
+    device->SetWindowParm(wpBitsPerPixel, bppRGB);
   }
-  device->SetWindowParm(23, 0);
-  device->SetWindowParm(16, 0);
-  device->SetWindowParm(20, 0);
-  device->SetWindowParm(19, 0);
-  device->SetWindowParm(21, Parameter21(device));
+  device->SetWindowParm(wpFeatureGray, wsOff);
+  device->SetWindowParm(wpAdaptiveThreshold, wsOff);
+  device->SetWindowParm(wpAdaptiveLevel, 0);
+  device->SetWindowParm(wpBackgroundLevel, 0);
+  device->SetWindowParm(wpGenerationMode, GenerationMode(device));
 }
 
 void CSRGBMode::ApplyOptions(CSScannerInterface* scanner, eScanMode mode, int preScan, int further) {

@@ -281,7 +281,7 @@ PLEXOR_DEFINE_MODEL(CSAcsScanner, Acs)
 
 CSFerroxScanner::CSFerroxScanner(int device) : m_core(std::make_unique<CSModelCore>(this, PlexorModel::Ferrox)) {
   BuildStateMachine(device);
-  SetWindowParm(21, 0);
+  SetWindowParm(wpGenerationMode, gmFromGeneration5);
 }
 CSFerroxScanner::~CSFerroxScanner() { StopScannerThread(); }
 PLEXOR_DEFINE_MODEL_OPERATIONS(CSFerroxScanner)

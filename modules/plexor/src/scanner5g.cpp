@@ -167,7 +167,7 @@ void CS5GScanner::SettleLineSize(std::uint32_t bytes) {
     const int bufferSize = GetAttribute(naBufferSize);
     if (size > 0 && size <= bufferSize) {
       const int bits = GetBitsPerPixel();
-      SetActualLineWidth((bits == 4 ? 2 * size : size) / std::max(bits / 8, 1));
+      SetActualLineWidth((bits == bppPacked ? 2 * size : size) / std::max(bits / 8, 1));
       GetScanDataBuffer()->SetNumBytesPerLine(size);
       info->SetReadSize(size * (bufferSize / size));
       return;

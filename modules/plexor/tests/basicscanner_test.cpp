@@ -165,24 +165,20 @@ TEST(ThrottleTest, SecondCallWithin100msWaits100ms) {
   std::atomic<bool> done{false};
   {
     // Whatever call came before in this process: let this one through.
-    TestThread first([&] {
+    RunWithClock(clock, "a first throttled call", [&] {
       ThrottleScsiCall();
       done = true;
-    });
-    while (!done) {
-      if (clock.PendingWaits() > 0) clock.Advance(100);
-      std::this_thread::yield();
-    }
+    }, 100);
   }
   clock.Advance(30);
   done = false;
-  TestThread second([&] {
+  TestThread second("a second throttled call", [&] {
     ThrottleScsiCall();
     done = true;
   });
-  clock.WaitForPendingWaits(1);
+  WaitForClockWaits(clock, 1, "the second call's pause");
   clock.Advance(99);
-  clock.WaitForPendingWaits(1);
+  WaitForClockWaits(clock, 1, "the second call's pause, 1 ms before its end");
   EXPECT_FALSE(done);
   clock.Advance(1);
   second.Join();
@@ -226,13 +222,13 @@ TEST_F(BasicScannerTest, PositionsInLinesAtTheYResolution) {
   OpenLibrary();
   CSBasicScanner scanner(3);
   ASSERT_EQ(scanner.OpenScanner(), 0);
-  scanner.SetWindowParm(1, 200);
+  scanner.SetWindowParm(wpYResolution, 200);
   EXPECT_EQ(scanner.MoveToLine(300), 0);
   EXPECT_EQ(device->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, 1800}));
   std::uint32_t line = 0;
   EXPECT_EQ(scanner.GetCurrentLinePosition(&line), 0);
   EXPECT_EQ(line, 300u);
-  scanner.SetWindowParm(4, 600);
+  scanner.SetWindowParm(wpUpperLeftY, 600);
   EXPECT_EQ(scanner.GetTopWndLine(), 100);
 
   EXPECT_EQ(scanner.LoadCard(), 0);
@@ -241,7 +237,7 @@ TEST_F(BasicScannerTest, PositionsInLinesAtTheYResolution) {
   EXPECT_EQ(device->LastObjectPosition(), (std::pair<BYTE, DWORD>{0, 0xFFFFFF}));
 
   // No resolution: nothing is sent.
-  scanner.SetWindowParm(1, 0);
+  scanner.SetWindowParm(wpYResolution, 0);
   EXPECT_EQ(scanner.MoveToLine(300), -1);
   EXPECT_EQ(device->LastObjectPosition(), (std::pair<BYTE, DWORD>{0, 0xFFFFFF}));
 }
@@ -342,7 +338,7 @@ TEST_F(BasicScannerTest, SetWindowSendsTheBlockOfTheGeneration) {
   CSBasicScanner a(3), b(4);
   ASSERT_EQ(a.OpenScanner(), 0);
   ASSERT_EQ(b.OpenScanner(), 0);
-  a.SetWindowParm(2, 300);
+  a.SetWindowParm(wpResolution, 300);
   EXPECT_EQ(a.SetScanWindow(), 0);
   const std::vector<BYTE> window = four->Window();
   ASSERT_EQ(window.size(), 71u);

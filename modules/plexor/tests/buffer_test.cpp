@@ -1,8 +1,11 @@
 // The scan data ring and the line buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "plexor_internal.h"
@@ -74,8 +77,8 @@ TEST_F(RingTest, AFullRingRefusesAWriteAfterItsTimeOutAndOneReadMakesRoom) {
   EXPECT_EQ(ring.GetNumBuffersInUse(), 2);
 
   int third = 99;
-  TestThread writer([&] { third = Write(ring, Lines(10, 10, 2), dirForward, 500); });
-  clock_.WaitForPendingWaits(1);
+  TestThread writer("a write to the full ring", [&] { third = Write(ring, Lines(10, 10, 2), dirForward, 500); });
+  WaitForClockWaits(clock_, 1, "the writer's wait for room");
   clock_.Advance(500);
   writer.Join();
   EXPECT_EQ(third, -1);
@@ -93,8 +96,8 @@ TEST_F(RingTest, AFullRingRefusesAWriteAfterItsTimeOutAndOneReadMakesRoom) {
 TEST_F(RingTest, AnEmptyReadGivesNothingAfter100msAndSetsTheEmptyEvent) {
   CSScanDataBuffer ring(4, 100);
   int result = 99;
-  TestThread reader([&] { result = Read(ring).result; });
-  clock_.WaitForPendingWaits(1);
+  TestThread reader("a read of the empty ring", [&] { result = Read(ring).result; });
+  WaitForClockWaits(clock_, 1, "the reader's wait for a block");
   clock_.Advance(99);
   EXPECT_FALSE(reader.Ended());
   clock_.Advance(1);
@@ -106,8 +109,8 @@ TEST_F(RingTest, AnEmptyReadGivesNothingAfter100msAndSetsTheEmptyEvent) {
 
 TEST_F(RingTest, AWriteClearsTheEmptyEvent) {
   CSScanDataBuffer ring(4, 100);
-  TestThread reader([&] { Read(ring); });
-  clock_.WaitForPendingWaits(1);
+  TestThread reader("a read of the empty ring", [&] { Read(ring); });
+  WaitForClockWaits(clock_, 1, "the reader's wait for a block");
   clock_.Advance(100);
   reader.Join();
   EXPECT_EQ(Write(ring, Bytes(100)), 0);
@@ -225,8 +228,11 @@ TEST_F(RingTest, ResetEmptiesTheRingAndRestoresTheRoom) {
 TEST_F(RingTest, ResetWakesAWaiterOfTheRoomEventAndLeavesItClear) {
   CSScanDataBuffer ring(2, 100);
   DWORD result = 0;
-  TestThread waiter([&] { result = WaitForSingleObject(ring.GetRoomEventHandle(), 60000); });
-  clock_.WaitForPendingWaits(1);
+  // A wait on the event itself (not a poll): the Reset pulses the event, which
+  // wakes only a thread that waits on it then.
+  TestThread waiter("a wait on the room event",
+                    [&] { result = WaitForSingleObject(ring.GetRoomEventHandle(), 60000); });
+  WaitForClockWaits(clock_, 1, "the wait on the room event");
   ring.Reset(dtGray);
   waiter.Join();
   EXPECT_EQ(result, WAIT_OBJECT_0);
@@ -234,47 +240,91 @@ TEST_F(RingTest, ResetWakesAWaiterOfTheRoomEventAndLeavesItClear) {
   EXPECT_FALSE(IsSignalled(ring.GetEmptyEventHandle()));
 }
 
-// The reader never takes a block that a Reset removed, and never sees an end
-// of data that nobody wrote.
-TEST(RingRace, AResetRacingTheReaderNeverGivesAFalseEnd) {
+// A Reset empties the ring of what an abandoned scan left in it: a reader
+// then gets nothing, never that scan's end block or data, and the next
+// scan's blocks come in order, also through the places that held the old
+// end block.
+TEST_F(RingTest, AResetDropsWhatTheScanBeforeLeft) {
   Ring ring(4, 64, dtGray, 8);
-  std::atomic<bool> done{false};
-  std::atomic<int> ends{0};
-  std::atomic<int> blocks{0};
-  TestThread reader([&] {
+  ASSERT_EQ(Write(ring, Lines(8, 8, 0)), 0);
+  ASSERT_EQ(Write(ring, Lines(8, 8, 1)), 0);
+  ASSERT_EQ(ring.InsertEOFBuffer(), 0);
+  ASSERT_EQ(Read(ring).data, Lines(8, 8, 0));
+  ring.Reset(dtGray);
+  EXPECT_EQ(ring.GetNumBuffersInUse(), 0);
+
+  int result = 99;
+  RunWithClock(clock_, "a read of the emptied ring", [&] { result = Read(ring).result; });
+  EXPECT_EQ(result, 0) << "the emptied ring handed out a block of the scan before";
+
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(Write(ring, Lines(8, 8, 10 + i)), 0) << i;
+    const Taken taken = Read(ring);
+    EXPECT_EQ(taken.result, 1) << "block " << i << " of the next scan";
+    EXPECT_EQ(taken.data, Lines(8, 8, 10 + i)) << "block " << i << " of the next scan";
+  }
+  ASSERT_EQ(ring.InsertEOFBuffer(), 0);
+  EXPECT_EQ(Read(ring).result, -1);
+}
+
+// A Reset racing a reader (between the reader's semaphore and its lock, or
+// between a writer's copy and its semaphore) never hands the reader an end
+// block that nobody wrote. Every place of the ring holds an old end block
+// before the race, so a reader that took a place the Reset had emptied would
+// see one. Which interleavings occur is the scheduler's business; what is
+// asserted holds for all of them: no end before the one written after the
+// race, every block taken whole, and after the race the ring still passes
+// a block and then its end.
+TEST(RingRace, AResetRacingTheReaderNeverGivesAFalseEnd) {
+  constexpr int kPlaces = 4;
+  Ring ring(kPlaces, 64, dtGray, 8);
+  for (int i = 0; i < kPlaces; ++i) ASSERT_EQ(ring.InsertEOFBuffer(), 0);
+  for (int i = 0; i < kPlaces; ++i) ASSERT_EQ(Read(ring).result, -1) << "old end block " << i;
+  ring.Reset(dtGray);
+
+  const Bytes racing = Lines(8, 8);
+  const Bytes last = Lines(8, 8, 100);
+  std::atomic<bool> stop{false};
+  std::vector<Bytes> taken;  // the reader's until it has ended
+  TestThread reader("the reader of the racing ring", [&] {
     Bytes buffer(64);
-    while (!done) {
+    while (!stop) {
       int length = 0;
       eBlockType type = btData;
       eDirection direction = dirForward;
       const int result = ring.Read(buffer.data(), 64, &length, &type, &direction);
-      if (result == -1) ++ends;
-      if (result == 1) {
-        ++blocks;
-        EXPECT_EQ(length, 64);
-      }
+      if (result == -1) return;  // the first end block the reader sees ends it
+      if (result == 1) taken.emplace_back(buffer.begin(), buffer.begin() + std::max(length, 0));
     }
   });
-  const Bytes block = Lines(8, 8);
   for (int i = 0; i < 3000; ++i) {
-    ring.Write(block.data(), 64, dirForward, 50);
+    ring.Write(racing.data(), 64, dirForward, 50);
     if (i % 3 == 0) ring.Reset(dtGray);
   }
-  done = true;
+  // The scan that counts: one block and its end, no Reset after them.
+  ring.Reset(dtGray);
+  EXPECT_EQ(Write(ring, last), 0);  // on failure the reader's wait below runs out
+  EXPECT_EQ(ring.InsertEOFBuffer(), 0);
+  const bool ended = WaitUntil("the reader to take the last block and the end", [&] { return reader.Ended(); });
+  stop = true;
   reader.Join();
-  EXPECT_EQ(ends.load(), 0);
-  EXPECT_GT(blocks.load(), 0);
+  ASSERT_TRUE(ended);
+  ASSERT_FALSE(taken.empty()) << "the reader saw an end before any block";
+  EXPECT_EQ(taken.back(), last) << "the reader saw an end that was never written (" << taken.size()
+                                << " blocks taken)";
+  for (std::size_t i = 0; i + 1 < taken.size(); ++i) ASSERT_EQ(taken[i], racing) << "block " << i;
 }
 
 TEST(RingRace, OneWriterAndOneReaderPassEveryBlockInOrder) {
   constexpr int kBlocks = 2000;
   Ring ring(3, 16, dtGray, 16);
   std::vector<int> seen;
-  TestThread reader([&] {
+  std::atomic<bool> stop{false};
+  TestThread reader("the reader of every block", [&] {
     CSLineBuffer line(16);
-    for (;;) {
+    while (!stop) {
       const int result = ring.FillLineBuffer(&line);
-      if (result == -1) break;
+      if (result == -1) return;
       if (result == 0) continue;
       LineOut out;
       while (out.Next(line)) seen.push_back(out.p0[0] | out.p0[1] << 8);
@@ -284,11 +334,15 @@ TEST(RingRace, OneWriterAndOneReaderPassEveryBlockInOrder) {
     Bytes block(16);
     block[0] = i & 0xFF;
     block[1] = (i >> 8) & 0xFF;
-    while (ring.Write(block.data(), 16, dirForward, 100) != 0) {
-    }
+    if (!WaitUntil("room for block " + std::to_string(i),
+                   [&] { return ring.Write(block.data(), 16, dirForward, 100) == 0; }))
+      break;
   }
   ring.InsertEOFBuffer();
+  const bool ended = WaitUntil("the reader to take every block and the end", [&] { return reader.Ended(); });
+  stop = true;
   reader.Join();
+  ASSERT_TRUE(ended);
   ASSERT_EQ(seen.size(), static_cast<std::size_t>(kBlocks));
   for (int i = 0; i < kBlocks; ++i) ASSERT_EQ(seen[i], i);
 }

@@ -216,11 +216,11 @@ TEST_F(GenericScannerTest, ScanSpeedByGenerationAndFirmware) {
   for (int i = 0; i < 3; ++i) {
     CSScannerInterface* scanner = Open(1 + i, PlexorModel::Ferrox);
     EXPECT_EQ(scanner->SetScanSpeed(9), 0);
-    EXPECT_EQ(scanner->GetWindowParm(22), cases[i].speed) << cases[i].firmware;
+    EXPECT_EQ(scanner->GetWindowParm(wpScanSpeed), cases[i].speed) << cases[i].firmware;
   }
   CSScannerInterface* older = Open(target, PlexorModel::Color4G);
   EXPECT_EQ(older->SetScanSpeed(9), 0);
-  EXPECT_EQ(older->GetWindowParm(22), 0);
+  EXPECT_EQ(older->GetWindowParm(wpScanSpeed), 0);
 }
 
 TEST_F(GenericScannerTest, BasicOptionsFromTheAttributes) {
@@ -281,18 +281,18 @@ TEST_F(GenericScannerTest, BasicOptionsIntoTheWindow) {
   set.GetLength().m_Value = CXValue::From1200(9000);
   set.GetY().m_Value = CXValue::From1200(-10);
   set.SetResolution(300);
-  card->SetWindowParm(8, 1);
+  card->SetWindowParm(wpImageComposition, icHalftone);
   EXPECT_EQ(card->ApplyBasicOptions(&set, 1), 1);
-  EXPECT_EQ(card->GetWindowParm(3), 11600);
-  EXPECT_EQ(card->GetWindowParm(4), 0);
-  EXPECT_EQ(card->GetWindowParm(5), 20000);
-  EXPECT_EQ(card->GetWindowParm(6), 9000);
-  EXPECT_EQ(card->GetWindowParm(0), 300);
-  EXPECT_EQ(card->GetWindowParm(10), 128);
-  EXPECT_EQ(card->GetWindowParm(14), 300);
-  EXPECT_EQ(card->GetWindowParm(17), 48000);
+  EXPECT_EQ(card->GetWindowParm(wpUpperLeftX), 11600);
+  EXPECT_EQ(card->GetWindowParm(wpUpperLeftY), 0);
+  EXPECT_EQ(card->GetWindowParm(wpWidth), 20000);
+  EXPECT_EQ(card->GetWindowParm(wpLength), 9000);
+  EXPECT_EQ(card->GetWindowParm(wpXResolution), 300);
+  EXPECT_EQ(card->GetWindowParm(wpReverseImage), riOn);
+  EXPECT_EQ(card->GetWindowParm(wpLineLimit), kCardPreScanLineLimit);
+  EXPECT_EQ(card->GetWindowParm(wpBufferLimit), kCardBufferLimit);
   card->ApplyBasicOptions(&set, 0);
-  EXPECT_EQ(card->GetWindowParm(14), 1000);
+  EXPECT_EQ(card->GetWindowParm(wpLineLimit), kCardLineLimit);
 
   CSBasicOptionSet page;
   sheet->InitializeBasicOptions(&page);
@@ -300,16 +300,16 @@ TEST_F(GenericScannerTest, BasicOptionsIntoTheWindow) {
   page.GetWidth().m_Value = CXValue::From1200(20000);
   page.SetInverse(1);
   sheet->ApplyBasicOptions(&page, 1);
-  EXPECT_EQ(sheet->GetWindowParm(3), 0);
-  EXPECT_EQ(sheet->GetWindowParm(10), 128);
-  EXPECT_EQ(sheet->GetWindowParm(14), 300);
-  EXPECT_EQ(sheet->GetWindowParm(17), page.GetPreScanBufferLimit().GetValue());
+  EXPECT_EQ(sheet->GetWindowParm(wpUpperLeftX), 0);
+  EXPECT_EQ(sheet->GetWindowParm(wpReverseImage), riOn);
+  EXPECT_EQ(sheet->GetWindowParm(wpLineLimit), 300);
+  EXPECT_EQ(sheet->GetWindowParm(wpBufferLimit), page.GetPreScanBufferLimit().GetValue());
   sheet->ApplyBasicOptions(&page, 0);
-  EXPECT_EQ(sheet->GetWindowParm(14), 5000);
+  EXPECT_EQ(sheet->GetWindowParm(wpLineLimit), 5000);
   sheet->SetPaperLoadCentered(1);
   page.GetX().m_Value = CXValue::From1200(0);
   sheet->ApplyBasicOptions(&page, 0);
-  EXPECT_EQ(sheet->GetWindowParm(3), (43200 - 20000) / 2);
+  EXPECT_EQ(sheet->GetWindowParm(wpUpperLeftX), (43200 - 20000) / 2);
 }
 
 TEST(GenericScannerDataTest, BitsPerPixel) {
@@ -317,7 +317,8 @@ TEST(GenericScannerDataTest, BitsPerPixel) {
   const struct {
     eDataType type;
     int bits;
-  } cases[] = {{dtRunLength, 0}, {dtBitmap, 1}, {dtRGB, 24}, {dtIndexed4, 4}, {dtIndexed8, 8}, {dtGray, 8},
+  } cases[] = {{dtRunLength, 0},         {dtBitmap, bppBilevel}, {dtRGB, bppRGB}, {dtIndexed4, bppPacked},
+               {dtIndexed8, bppByte},    {dtGray, bppByte},
                {static_cast<eDataType>(3), 0}};
   for (const auto& c : cases) {
     demo->SetPlexorDataType(c.type);

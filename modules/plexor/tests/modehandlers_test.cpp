@@ -54,11 +54,15 @@ TEST_F(ModeHandlerTest, ThresholdOnAColourScannerSendsIdentityCurves) {
   }
   EXPECT_EQ(device->Sent(3, 0), ramps);
   EXPECT_EQ(device->LogOf(kSend).size(), 1u);
-  EXPECT_EQ(scanner->GetWindowParm(7), 90);
+  EXPECT_EQ(scanner->GetWindowParm(wpThreshold), 90);
   const struct {
     int parameter;
     LONG value;
-  } window[] = {{11, 128}, {8, 0}, {9, 1}, {23, 0}, {16, 0}, {20, 0}, {19, 0}, {25, 0}, {21, 3}, {14, 5000}};
+  } window[] = {{wpCompression, wcRunLength},   {wpImageComposition, icBilevel},
+                {wpBitsPerPixel, bppBilevel},    {wpFeatureGray, wsOff},
+                {wpAdaptiveThreshold, wsOff},    {wpAdaptiveLevel, 0},
+                {wpBackgroundLevel, 0},          {wpAdaptiveKind, akNone},
+                {wpGenerationMode, gmBelowGeneration5}, {wpLineLimit, 5000}};
   for (const auto& w : window) EXPECT_EQ(scanner->GetWindowParm(w.parameter), w.value) << w.parameter;
 }
 
@@ -87,10 +91,10 @@ TEST_F(ModeHandlerTest, BilevelSharpenLimits) {
   auto none = Create<CSBWThresholdOptionSet>(b);
   EXPECT_EQ(none->GetSharpen().GetMin(), 0);
   EXPECT_EQ(none->GetSharpen().GetMax(), 0);
-  b->SetWindowParm(27, 77);
+  b->SetWindowParm(wpSharpen, 77);
   b->ApplyOptionSet(none.get());
   b->ApplyScanModeWindow(0, 0);
-  EXPECT_EQ(b->GetWindowParm(27), 77);
+  EXPECT_EQ(b->GetWindowParm(wpSharpen), 77);
 }
 
 TEST_F(ModeHandlerTest, AdaptiveLevelByGeneration) {
@@ -102,8 +106,20 @@ TEST_F(ModeHandlerTest, AdaptiveLevelByGeneration) {
     PlexorModel model;
     std::vector<std::pair<int, LONG>> window;
   } cases[] = {
-      {3, PlexorModel::ColorFast4G, {{20, 15}, {21, 3}, {16, 1}, {11, 128}, {9, 1}}},
-      {4, PlexorModel::Ferrox, {{25, 2}, {26, 2}, {21, 0}, {16, 0}, {20, 0}}},
+      {3,
+       PlexorModel::ColorFast4G,
+       {{wpAdaptiveLevel, 15},
+        {wpGenerationMode, gmBelowGeneration5},
+        {wpAdaptiveThreshold, wsOn},
+        {wpCompression, wcRunLength},
+        {wpBitsPerPixel, bppBilevel}}},
+      {4,
+       PlexorModel::Ferrox,
+       {{wpAdaptiveKind, akGray},
+        {wpAdaptiveLevel5, 2},
+        {wpGenerationMode, gmFromGeneration5},
+        {wpAdaptiveThreshold, wsOff},
+        {wpAdaptiveLevel, 0}}},
   };
   for (const auto& c : cases) {
     CSScannerInterface* scanner = Open(c.target, c.model);
@@ -133,11 +149,11 @@ TEST_F(ModeHandlerTest, BackgroundSuppressionDefaults) {
     EXPECT_EQ(set->GetBackgroundLevel().GetMax(), 18);
     ASSERT_EQ(scanner->ApplyOptionSet(set.get()), 1);
     EXPECT_EQ(scanner->ApplyScanModeAdjustments(0), 1);
-    EXPECT_EQ(scanner->GetWindowParm(20), c.level);
-    EXPECT_EQ(scanner->GetWindowParm(19), c.background);
+    EXPECT_EQ(scanner->GetWindowParm(wpAdaptiveLevel), c.level);
+    EXPECT_EQ(scanner->GetWindowParm(wpBackgroundLevel), c.background);
     scanner->ApplyScanModeWindow(1, 0);
-    EXPECT_EQ(scanner->GetWindowParm(20), c.level);
-    EXPECT_EQ(scanner->GetWindowParm(16), 1);
+    EXPECT_EQ(scanner->GetWindowParm(wpAdaptiveLevel), c.level);
+    EXPECT_EQ(scanner->GetWindowParm(wpAdaptiveThreshold), wsOn);
   }
 }
 
@@ -184,9 +200,9 @@ TEST_F(ModeHandlerTest, RgbSaturationPointsAndCurves) {
   EXPECT_EQ(curves[0], 255);
   EXPECT_EQ(curves[512], 0);
   EXPECT_EQ(curves[1023], 255);
-  EXPECT_EQ(scanner->GetWindowParm(8), 5);
-  EXPECT_EQ(scanner->GetWindowParm(9), 24);
-  EXPECT_EQ(scanner->GetWindowParm(18), 4);
+  EXPECT_EQ(scanner->GetWindowParm(wpImageComposition), icRGB);
+  EXPECT_EQ(scanner->GetWindowParm(wpBitsPerPixel), bppRGB);
+  EXPECT_EQ(scanner->GetWindowParm(wpColorOutput), coRGB);
 
   // The point went out once; the same set applied again does not send it.
   device->ClearLog();
@@ -282,9 +298,9 @@ TEST_F(ModeHandlerTest, GreyToneCurves) {
   ASSERT_EQ(three.size(), 3u * 512);
   EXPECT_EQ(three[1023], 127);
   EXPECT_EQ(three[1535], 127);
-  EXPECT_EQ(a->GetWindowParm(24), 3) << "blur on a colour scanner's grey tone";
-  EXPECT_EQ(a->GetWindowParm(8), 2);
-  EXPECT_EQ(a->GetWindowParm(23), 0);
+  EXPECT_EQ(a->GetWindowParm(wpBlur), 3) << "blur on a colour scanner's grey tone";
+  EXPECT_EQ(a->GetWindowParm(wpImageComposition), icGray);
+  EXPECT_EQ(a->GetWindowParm(wpFeatureGray), wsOff);
 
   CSScannerInterface* b = Open(4, PlexorModel::BW4G);
   auto bwGrey = Create<CSGraytoneOptionSet>(b);
@@ -292,9 +308,9 @@ TEST_F(ModeHandlerTest, GreyToneCurves) {
   ASSERT_EQ(b->ApplyOptionSet(bwGrey.get()), 1);
   b->ApplyScanModeWindow(0, 0);
   EXPECT_EQ(bw->Sent(1, 32), curve) << "to the feature RAM";
-  EXPECT_EQ(b->GetWindowParm(23), 1);
-  EXPECT_EQ(b->GetWindowParm(8), 2);
-  EXPECT_EQ(b->GetWindowParm(24), 1) << "no blur on a black-and-white scanner";
+  EXPECT_EQ(b->GetWindowParm(wpFeatureGray), wsOn);
+  EXPECT_EQ(b->GetWindowParm(wpImageComposition), icGray);
+  EXPECT_EQ(b->GetWindowParm(wpBlur), 1) << "no blur on a black-and-white scanner";
 }
 
 }  // namespace

@@ -24,14 +24,14 @@ TEST(ModelsTest, ModesAndFilters) {
     std::vector<int> modes;
     std::vector<int> blur;
     bool sharpen;
-    LONG parameter21;
+    LONG generationMode;
   } cases[] = {
-      {Create4GBWFastScanner, {1, 2, 4, 5, 6}, {}, false, 3},
-      {Create4GBWScanner, {1, 3, 6}, {}, false, 3},
-      {Create4GColorFastScanner, {1, 2, 4, 5, 6, 7, 8}, {6, 7, 8}, false, 3},
-      {Create4GColorScanner, {1, 3, 6, 7, 8}, {6, 7, 8}, false, 3},
-      {CreateAcsScanner, {1, 3, 6}, {}, false, 3},
-      {CreateFerroxScanner, {1, 2, 4, 5, 6, 7, 8}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true, 0},
+      {Create4GBWFastScanner, {1, 2, 4, 5, 6}, {}, false, gmBelowGeneration5},
+      {Create4GBWScanner, {1, 3, 6}, {}, false, gmBelowGeneration5},
+      {Create4GColorFastScanner, {1, 2, 4, 5, 6, 7, 8}, {6, 7, 8}, false, gmBelowGeneration5},
+      {Create4GColorScanner, {1, 3, 6, 7, 8}, {6, 7, 8}, false, gmBelowGeneration5},
+      {CreateAcsScanner, {1, 3, 6}, {}, false, gmBelowGeneration5},
+      {CreateFerroxScanner, {1, 2, 4, 5, 6, 7, 8}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true, gmFromGeneration5},
   };
   for (const auto& c : cases) {
     std::unique_ptr<CSScannerInterface> model(c.factory(0));
@@ -46,7 +46,7 @@ TEST(ModelsTest, ModesAndFilters) {
       EXPECT_EQ(model->IsBlurFilterAvailable(m), blur ? 1 : 0) << "mode " << mode;
       EXPECT_EQ(model->IsSharpenFilterAvailable(m), c.sharpen ? 1 : 0);
     }
-    EXPECT_EQ(model->GetWindowParm(21), c.parameter21);
+    EXPECT_EQ(model->GetWindowParm(wpGenerationMode), c.generationMode);
     EXPECT_EQ(model->GetCurrentScanMode(), smNone);
   }
 }
@@ -74,11 +74,11 @@ TEST(ModelsTest, UnofferedModesTakeNothing) {
   EXPECT_EQ(bwFast->SetBWThresholdOptions(nullptr), 0);
 
   // Applying an RGB set to a black-and-white model writes nothing for it.
-  bwFast->SetWindowParm(18, 77);
+  bwFast->SetWindowParm(wpColorOutput, 77);
   EXPECT_EQ(bwFast->ApplyOptionSet(&client), 0);
   bwFast->ApplyScanModeWindow(0, 0);
-  EXPECT_EQ(bwFast->GetWindowParm(18), 77);
-  EXPECT_EQ(bwFast->GetWindowParm(9), 1);
+  EXPECT_EQ(bwFast->GetWindowParm(wpColorOutput), 77);
+  EXPECT_EQ(bwFast->GetWindowParm(wpBitsPerPixel), bppBilevel);
 }
 
 // The adjustments run only while a taken set is pending; a window pass
@@ -91,13 +91,13 @@ TEST(ModelsTest, AdjustmentsOnlyWhilePending) {
   set->SetThreshold(40);
   ASSERT_EQ(model->ApplyOptionSet(set), 1);
   model->ApplyScanModeWindow(0, 0);
-  EXPECT_EQ(model->GetWindowParm(7), 40);
+  EXPECT_EQ(model->GetWindowParm(wpThreshold), 40);
   EXPECT_EQ(model->ApplyScanModeAdjustments(0), 0);
 
   set->SetThreshold(41);
   ASSERT_EQ(model->ApplyOptionSet(set), 1);
   EXPECT_EQ(model->ApplyScanModeAdjustments(0), 1);
-  EXPECT_EQ(model->GetWindowParm(7), 41);
+  EXPECT_EQ(model->GetWindowParm(wpThreshold), 41);
   EXPECT_EQ(model->ApplyScanModeAdjustments(0), 0);
 }
 
@@ -169,18 +169,21 @@ TEST_F(ModelLockTest, TakeAndApplyFromTwoThreads) {
   ASSERT_EQ(model->ApplyOptionSet(&set), 1);
   std::atomic<bool> stop{false};
   std::atomic<int> passes{0};
-  TestThread scanner([&] {
+  TestThread scanner("the scanner thread's passes", [&] {
     while (!stop) {
       model->ApplyScanModeWindow(0, 0);
       model->ApplyScanModeAdjustments(0);
       ++passes;
     }
   });
-  for (int i = 0; i < 200 || passes < 20; ++i) {
-    lut[0] = static_cast<unsigned char>(i);
+  // The client takes sets until both sides have made their share of passes.
+  int taken = 0;
+  WaitUntil("200 sets taken and 20 passes of the scanner thread", [&] {
+    lut[0] = static_cast<unsigned char>(taken++);
     set.SetLUT(lut.data(), 32768, 256);
-    ASSERT_EQ(model->ApplyOptionSet(&set), 1);
-  }
+    EXPECT_EQ(model->ApplyOptionSet(&set), 1);
+    return taken >= 200 && passes >= 20;
+  });
   stop = true;
   scanner.Join();
 }

@@ -20,7 +20,7 @@ class FakeDevice : public CSParallelReadDevice {
     reads.push_back(length);
     if (gate) {
       SetEvent(entered.get());
-      WaitForSingleObject(gate, INFINITE);
+      WaitForHandle(gate, "the gate of the held read");
     }
     for (int i = 0; i < length; ++i) buffer[i] = static_cast<unsigned char>(i);
     *received = receivedAnswer >= 0 ? receivedAnswer : length;
@@ -61,7 +61,7 @@ class ReadThreadTest : public ::testing::Test {
     HANDLE done = nullptr;
     request(&done);
     ASSERT_NE(done, nullptr);
-    ASSERT_EQ(WaitForSingleObject(done, INFINITE), WAIT_OBJECT_0);
+    ASSERT_TRUE(WaitForHandle(done, "the done event of the request"));
   }
 
   FakeDevice device_;
@@ -148,9 +148,9 @@ TEST_F(ReadThreadTest, TheScanWindowIsSentOnTheReadThread) {
 TEST_F(ReadThreadTest, EveryRequestGivesTheSameDoneEvent) {
   HANDLE first = nullptr, second = nullptr;
   reader_.RequestRead(10, &first);
-  WaitForSingleObject(first, INFINITE);
+  ASSERT_TRUE(WaitForHandle(first, "the done event of the read"));
   reader_.RequestSetScanWindow(&second);
-  WaitForSingleObject(second, INFINITE);
+  ASSERT_TRUE(WaitForHandle(second, "the done event of the window"));
   EXPECT_EQ(first, second);
 }
 
@@ -175,12 +175,13 @@ TEST(ReadThread, DestroyingItDuringABlockingReadReturnsOnlyAfterTheRead) {
   reader->AllocateBuffer(100);
   HANDLE done = nullptr;
   reader->RequestRead(100, &done);
-  WaitForSingleObject(device.entered.get(), INFINITE);
+  ASSERT_TRUE(WaitForHandle(device.entered.get(), "the read at the gate"));
 
-  TestThread destroyer([reader] { delete reader; });
-  clock.WaitForPendingWaits(1);
+  TestThread destroyer("the destruction of the read thread", [reader] { delete reader; });
+  WaitForClockWaits(clock, 1, "the first wait of the join");
   clock.Advance(2000);  // past the first wait: reported, and the wait goes on
-  WaitUntil([&] { return output.Text().find("read thread") != std::string::npos; });
+  WaitUntil("the report of the read thread that has not ended",
+            [&] { return output.Text().find("read thread") != std::string::npos; });
   EXPECT_FALSE(destroyer.Ended());
   SetEvent(gate.get());
   destroyer.Join();
@@ -199,19 +200,19 @@ TEST(ReadThread, AnEmptyReadIsSignalledAfterAPauseThatQuittingEnds) {
 
   HANDLE done = nullptr;
   reader->RequestRead(100, &done);
-  ASSERT_EQ(WaitForSingleObject(done, INFINITE), WAIT_OBJECT_0);  // data: no pause
+  ASSERT_TRUE(WaitForHandle(done, "the read with data"));  // data: no pause
 
   device.receivedAnswer = 0;
   reader->RequestRead(100, &done);
-  clock.WaitForPendingWaits(1);
+  WaitForClockWaits(clock, 1, "the pause after the empty read");
   EXPECT_EQ(WaitForSingleObject(done, 0), static_cast<DWORD>(WAIT_TIMEOUT));
   clock.Advance(CSParallelRead::kEmptyReadPause - 1);
   EXPECT_EQ(WaitForSingleObject(done, 0), static_cast<DWORD>(WAIT_TIMEOUT));
   clock.Advance(1);
-  ASSERT_EQ(WaitForSingleObject(done, INFINITE), WAIT_OBJECT_0);
+  ASSERT_TRUE(WaitForHandle(done, "the end of the pause"));
 
   reader->RequestRead(100, &done);
-  clock.WaitForPendingWaits(1);
+  WaitForClockWaits(clock, 1, "the pause after the second empty read");
   reader.reset();  // ends the pause without the clock moving
   EXPECT_EQ(device.reads, (std::vector<int>{100, 100, 100}));
 }

@@ -39,8 +39,8 @@ constexpr int kTarget = 4;
 constexpr int kWidth = 100;
 constexpr int kHeight = 3000;
 constexpr int kLinesHeld = 131072 / kWidth;
-// Where the scan direction lies in the SET WINDOW block.
-constexpr std::size_t kDirectionByte = 50;
+// 1/1200 inch per pixel at 100 dpi.
+constexpr LONG kUnitsPerPixel = kWindowUnitsPerInch / 100;
 
 // The first two pixels of a row hold its number; the rest depend on both.
 BYTE PixelAt(int x, int y) {
@@ -73,15 +73,15 @@ class PageScanner3G : public CS3GScanner {
 
   void SetCurrentScanMode(eScanMode) override {}
   void ApplyScanModeWindow(int, int) override {
-    SetWindowParm(0, 100);
-    SetWindowParm(1, 100);
-    SetWindowParm(3, 0);
-    SetWindowParm(4, 0);
-    SetWindowParm(5, kWidth * 12);
-    SetWindowParm(6, kHeight * 12);
-    SetWindowParm(8, 2);   // grey
-    SetWindowParm(9, 8);   // bits per pixel
-    SetWindowParm(11, 0);  // no compression
+    SetWindowParm(wpXResolution, 100);
+    SetWindowParm(wpYResolution, 100);
+    SetWindowParm(wpUpperLeftX, 0);
+    SetWindowParm(wpUpperLeftY, 0);
+    SetWindowParm(wpWidth, kWidth * kUnitsPerPixel);
+    SetWindowParm(wpLength, kHeight * kUnitsPerPixel);
+    SetWindowParm(wpImageComposition, icGray);
+    SetWindowParm(wpBitsPerPixel, bppByte);
+    SetWindowParm(wpCompression, wcNone);
   }
   int ApplyScanModeAdjustments(int) override { return 0; }
 };
@@ -111,14 +111,14 @@ class Scanner3GFlowTest : public Scanner3GBusTest {
     Ready();
   }
 
-  // Takes every block of the ring: the lines of each data block as page
-  // row numbers (-1 for a line that is no row), "end" as -2; and the
-  // direction of every data block.
+  // Takes every block of the ring (no more than it holds): the lines of
+  // each data block as page row numbers (-1 for a line that is no row),
+  // "end" as -2; and the direction of every data block.
   std::vector<int> TakeRows(std::vector<eDirection>* directions = nullptr) {
     CSScanDataBuffer* ring = scanner_->ActionInfo()->GetScanDataBuffer();
     CSLineBuffer lines(ring->GetBlockSize());
     std::vector<int> rows;
-    while (ring->GetNumBuffersInUse() > 0) {
+    for (int block = 0; block < ring->GetNumBuffers() && ring->GetNumBuffersInUse() > 0; ++block) {
       const int got = ring->FillLineBuffer(&lines);
       if (got == -1) {
         rows.push_back(-2);
@@ -194,7 +194,7 @@ TEST_F(Scanner3GFlowTest, AScanReadsWhatTheScannerHoldsUntilItHasNoLineLeft) {
 TEST_F(Scanner3GFlowTest, BackwardAndForwardGoOnFromWhereTheHaltScanEnded) {
   Ready();
   {
-    ClockPump driver(clock_, 100);
+    ClockPump driver(clock_, "the halt scan to the end of the page", kPeriodStep);
     scanner_->CmdScanFromLine(new CSScanFromLineRecord{0, 1, 0});
     Run();
   }
@@ -229,7 +229,7 @@ TEST_F(Scanner3GFlowTest, AfterALineLimitForwardAndBackwardEndAtOnce) {
     SCOPED_TRACE(backward ? "backward" : "forward");
     Restart();
     {
-      ClockPump driver(clock_, 100);
+      ClockPump driver(clock_, "the halt scan to its line limit", kPeriodStep);
       scanner_->CmdScanFromLine(new CSScanFromLineRecord{0, 1, 100});
       Run();
     }
@@ -258,16 +258,16 @@ TEST_F(Scanner3GFlowTest, ForwardAndBackwardWaitForTheClientToDrainTheRing) {
     ASSERT_EQ(Notes(), Ids({NOTIFY_PRESCAN_STARTED, NOTIFY_PRESCAN_REACHED_BOTTOM}));
     Clear();
     const ULONGLONG start = clock_.Now();
-    TestThread machine([&] {
+    TestThread machine(backward ? "the backward request" : "the forward request", [&] {
       if (backward) scanner_->CmdBackward();
       else scanner_->CmdForward();
       scanner_->ProcessPendingEvents();
     });
     for (int poll = 0; poll < 3; ++poll) {
-      clock_.WaitForPendingWaits(1);
+      WaitForClockWaits(clock_, 1, "test " + std::to_string(poll + 1) + " of the drain");
       clock_.Advance(100);
     }
-    clock_.WaitForPendingWaits(1);
+    WaitForClockWaits(clock_, 1, "test 4 of the drain");
     EXPECT_TRUE(device_->Log().empty()) << "nothing is sent before the ring has drained";
     EXPECT_TRUE(Notes().empty());
     EXPECT_EQ(TakeRows(), Then(Rows(0, kHeight - 1), {-2}));
@@ -421,7 +421,7 @@ TEST_F(Scanner3GFlowTest, AHaltScanAskedForDuringAReadStartsAfterTheReadInFlight
   scanner_->ProcessPendingEvents();
   EXPECT_EQ(scanner_->GetState(), S_REQ_SCAN_FROM_LINE_PENDING);
   {
-    ClockPump driver(clock_, 100);
+    ClockPump driver(clock_, "the halt scan after the read in flight", kPeriodStep);
     Run();
   }
   EXPECT_EQ(scanner_->GetState(), S_READY);
@@ -430,7 +430,7 @@ TEST_F(Scanner3GFlowTest, AHaltScanAskedForDuringAReadStartsAfterTheReadInFlight
   const std::vector<Command> positions = device_->LogOf(kOpObjectPosition);
   ASSERT_EQ(positions.size(), 3u);  // the card's LOAD and LOAD CARD, then the move
   EXPECT_EQ(positions[2].cdb[1], 2);
-  EXPECT_EQ((positions[2].cdb[2] << 16) | (positions[2].cdb[3] << 8) | positions[2].cdb[4], 200 * 12);
+  EXPECT_EQ((positions[2].cdb[2] << 16) | (positions[2].cdb[3] << 8) | positions[2].cdb[4], 200 * kUnitsPerPixel);
   EXPECT_EQ(scanner_->ActionInfo()->GetHaltLineLimit(), 50);
 }
 

@@ -43,14 +43,19 @@ class WaitingCallback : public CSCallback {
     std::lock_guard<std::mutex> guard(mutex_);
     ids_.clear();
   }
-  // Until `notification` has come `count` times.
-  void WaitFor(const CXStringEnum& notification, int count = 1) const {
+  // Until `notification` has come `count` times; false, with a failure
+  // naming it, when it has not within the limit.
+  bool WaitFor(const CXStringEnum& notification, int count = 1) const {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] {
+    const bool heard = changed_.wait_for(lock, plexor_test::kWaitLimit, [&] {
       int seen = 0;
       for (int id : ids_) seen += id == notification.Id();
       return seen >= count;
     });
+    if (!heard)
+      ADD_FAILURE() << "gave up waiting for " << static_cast<const char*>(notification) << " (" << count
+                    << " time(s))";
+    return heard;
   }
 
  private:
@@ -58,6 +63,9 @@ class WaitingCallback : public CSCallback {
   mutable std::condition_variable changed_;
   std::vector<int> ids_;
 };
+
+// The step of the clock pump in the generation-3 tests: one timer period.
+constexpr DWORD kPeriodStep = 100;
 
 inline std::vector<int> Ids(std::initializer_list<CXStringEnum> list) {
   std::vector<int> out;
@@ -82,11 +90,11 @@ class Scanner3GBusTest : public plexor_test::BusTest {
   // flight, room in the ring), as the scanner thread would, until it waits
   // for nothing.
   void Run() {
-    for (int step = 0; step < 100000; ++step) {
+    for (int step = 0; step < plexor_test::kMachineSteps; ++step) {
       machine_->ProcessPendingEvents();
       const HANDLE handle = machine_->GetScannerThreadSemaphore();
       if (handle == INVALID_HANDLE_VALUE) return;
-      WaitFor(handle);
+      if (!WaitFor(handle)) return;
       machine_->SendEvent(machine_->GetEventAfterSignaled(), 0);
     }
     FAIL() << "the machine did not come to rest";
@@ -95,13 +103,18 @@ class Scanner3GBusTest : public plexor_test::BusTest {
   void Step() {
     const HANDLE handle = machine_->GetScannerThreadSemaphore();
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
-    WaitFor(handle);
+    ASSERT_TRUE(WaitFor(handle));
     machine_->SendEvent(machine_->GetEventAfterSignaled(), 0);
     machine_->ProcessPendingEvents();
   }
-  // A read that found nothing pauses on the clock before it is done.
-  void WaitFor(HANDLE handle) {
-    while (WaitForSingleObject(handle, 0) != WAIT_OBJECT_0) plexor_test::PaceClock(clock_, 100);
+  // Takes the handle the machine waits on, pacing the clock meanwhile: a
+  // read that found nothing pauses on the clock before it is done.
+  bool WaitFor(HANDLE handle) {
+    return plexor_test::PumpClockUntil(
+        clock_,
+        std::string("the machine's wait for ") + static_cast<const char*>(machine_->GetEventAfterSignaled()) +
+            " in " + static_cast<const char*>(machine_->GetState()),
+        [handle] { return WaitForSingleObject(handle, 0) == WAIT_OBJECT_0; }, kPeriodStep);
   }
   // One period of the timers.
   void Tick(DWORD milliseconds) {
@@ -125,7 +138,7 @@ class Scanner3GBusTest : public plexor_test::BusTest {
   // OBJECT POSITION, the data type of a READ and the direction of a SET
   // WINDOW after a slash.
   std::vector<std::string> Sent() const {
-    constexpr std::size_t kDirectionByte = 50;  // in the SET WINDOW block
+    constexpr std::size_t kDirectionByte = CSWindowParameters::BlockField(wpScanDirection).offset;
     std::vector<std::string> out;
     for (const Command& c : device_->Log()) {
       char text[16];

@@ -152,10 +152,10 @@ class TestScanner3G : public CS3GScanner {
 
   void SetCurrentScanMode(eScanMode) override {}
   void ApplyScanModeWindow(int, int) override {
-    SetWindowParm(0, 100);
-    SetWindowParm(1, 100);
-    SetWindowParm(5, 1200);
-    SetWindowParm(6, 1200);
+    SetWindowParm(wpXResolution, 100);
+    SetWindowParm(wpYResolution, 100);
+    SetWindowParm(wpWidth, kWindowUnitsPerInch);
+    SetWindowParm(wpLength, kWindowUnitsPerInch);
   }
   int ApplyScanModeAdjustments(int) override { return 0; }
   int PreprocessScanData(unsigned char*, int count, int direction) override {
@@ -184,13 +184,13 @@ class Scanner3GTest : public Scanner3GBusTest {
     Scanner3GBusTest::TearDown();
   }
 
-  // Takes every block of the ring: the lines of each data block (their
-  // first bytes), and "end" for the end block.
+  // Takes every block of the ring (no more than it holds): the lines of each
+  // data block (their first bytes), and "end" for the end block.
   std::vector<std::string> TakeRing() {
     CSScanDataBuffer* ring = scanner_->ActionInfo()->GetScanDataBuffer();
     CSLineBuffer lines(ring->GetBlockSize());
     std::vector<std::string> out;
-    while (ring->GetNumBuffersInUse() > 0) {
+    for (int taken = 0; taken < ring->GetNumBuffers() && ring->GetNumBuffersInUse() > 0; ++taken) {
       const int got = ring->FillLineBuffer(&lines);
       if (got == -1) {
         out.push_back("end");
@@ -323,7 +323,7 @@ TEST_F(Scanner3GTest, AHaltScanEndsAtItsLineLimit) {
   Ready();
   script_.AddBlocks(5, 40);
   {
-    ClockPump driver(clock_, 100);
+    ClockPump driver(clock_, "the halt scan to its line limit", kPeriodStep);
     scanner_->CmdScanFromLine(new CSScanFromLineRecord{0, 1, 100});
     Run();
   }
@@ -354,7 +354,7 @@ TEST_F(Scanner3GTest, AHugeLineLimitTakesEveryLine) {
   Ready();
   script_.AddBlocks(2, 3);
   {
-    ClockPump driver(clock_, 100);
+    ClockPump driver(clock_, "the halt scan to the end of the medium", kPeriodStep);
     scanner_->CmdScanFromLine(new CSScanFromLineRecord{0, 1, 0xFFFFFFFFu});
     Run();
   }
@@ -375,13 +375,13 @@ TEST_F(Scanner3GTest, BackwardWaitsForTheRingAtMostTheLimit) {
   script_.SetEndSense(0x3B0A);
   const ULONGLONG start = clock_.Now();
   {
-    ClockPump driver(clock_, 100);
+    ClockPump driver(clock_, "the backward request past its wait for the ring", kPeriodStep);
     scanner_->CmdBackward();  // the client never takes the two blocks
     Run();
   }
   EXPECT_GE(clock_.Now() - start, CS3GScanner::kSettleLimit);
   EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_BACKWARD, NOTIFY_PRESCAN_REACHED_TOP}));
-  EXPECT_EQ(scanner_->GetWindowParm(15), 1);
+  EXPECT_EQ(scanner_->GetWindowParm(wpScanDirection), dirBackward);
   EXPECT_EQ(scanner_->preprocessed, (std::vector<int>{200, -300}));
   EXPECT_EQ(Sent(), (std::vector<std::string>{"24/1", "34", "28/0", "34"}));
   EXPECT_EQ(TakeRing(), (std::vector<std::string>{"0 1 ", "end", "2 3 4 ", "end"}));
@@ -395,7 +395,7 @@ TEST_F(Scanner3GTest, ThePositioningWaitIsBounded) {
   script_.AddBlocks(1, 1);
   const ULONGLONG start = clock_.Now();
   {
-    ClockPump driver(clock_, 100);
+    ClockPump driver(clock_, "the scan past its positioning wait", kPeriodStep);
     scanner_->CmdScanFromLine(new CSScanFromLineRecord{0, 0, 0});
     Run();
   }
@@ -421,9 +421,9 @@ TEST_F(Scanner3GTest, EjectReturnsAtOnce) {
 TEST_F(Scanner3GTest, AScanThroughTheScannerThread) {
   script_.AddBlocks(3, 2);
   ASSERT_EQ(scanner_->Initialize(), 1);
-  callback_.WaitFor(NOTIFY_READY);
+  ASSERT_TRUE(callback_.WaitFor(NOTIFY_READY));
   ASSERT_EQ(scanner_->StartPreScan(), 1);
-  callback_.WaitFor(NOTIFY_PRESCAN_REACHED_BOTTOM);
+  ASSERT_TRUE(callback_.WaitFor(NOTIFY_PRESCAN_REACHED_BOTTOM));
   EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_READY, NOTIFY_PRESCAN_STARTED, NOTIFY_PRESCAN_REACHED_BOTTOM}));
   EXPECT_EQ(TakeRing(), (std::vector<std::string>{"0 1 ", "2 3 ", "4 5 ", "end"}));
 }
@@ -432,17 +432,17 @@ TEST_F(Scanner3GTest, AScanThroughTheScannerThread) {
 // that deliver no bytes, and still takes the next command.
 TEST(Scanner3GDemoTest, ADemoScanIdlesAndStillTakesCommands) {
   PfManualClock clock(1000);
-  ClockPump driver(clock, 100);
+  ClockPump driver(clock, "the demo scanner's notices", kPeriodStep);
   std::unique_ptr<CSScannerInterface> scanner(CreateAcsScanner(0));
   ASSERT_NE(scanner, nullptr);
   WaitingCallback callback;
   scanner->SetCallback(&callback);
   ASSERT_EQ(scanner->Initialize(), 1);
-  callback.WaitFor(NOTIFY_READY);
+  ASSERT_TRUE(callback.WaitFor(NOTIFY_READY));
   ASSERT_EQ(scanner->StartScan(), 1);
-  callback.WaitFor(NOTIFY_SCAN_STARTED);
+  ASSERT_TRUE(callback.WaitFor(NOTIFY_SCAN_STARTED));
   ASSERT_EQ(scanner->Unload(), 1);
-  callback.WaitFor(NOTIFY_READY, 2);
+  ASSERT_TRUE(callback.WaitFor(NOTIFY_READY, 2));
   EXPECT_EQ(callback.Ids(), Ids({NOTIFY_READY, NOTIFY_SCAN_STARTED, NOTIFY_SCAN_STOPPED, NOTIFY_READY}));
   scanner.reset();
 }

@@ -36,7 +36,7 @@ using pf::aspi::kOpTestUnitReady;
 using pf::aspi::kSenseNotReady;
 
 // Where the scan direction lies in the SET WINDOW data.
-constexpr std::size_t kWindowDirection = 50;
+constexpr std::size_t kWindowDirection = CSWindowParameters::BlockField(wpScanDirection).offset;
 // Marks in a list of rows taken from the ring.
 constexpr int kEnd = -1;
 constexpr int kForeign = -2;
@@ -98,6 +98,7 @@ class Scanner4GMachineTest : public BusTest {
   static constexpr DWORD kBufferSize = 4096;  // the scanner's buffer: 64 grey lines
   static constexpr int kLinesPerBlock = static_cast<int>(kBufferSize) / kWidth;
   static constexpr LONG kDpi = 300;
+  static constexpr LONG kUnitsPerLine = kWindowUnitsPerInch / kDpi;  // lines and pixels in 1/1200 inch
 
   void TearDown() override {
     BusTest::TearDown();
@@ -154,9 +155,9 @@ class Scanner4GMachineTest : public BusTest {
     set->GetXResolution().m_Value = kDpi;
     set->GetYResolution().m_Value = kDpi;
     set->GetX().m_Value = CXValue::From1200(0);
-    set->GetY().m_Value = CXValue::From1200(top * 1200 / kDpi);
-    set->GetWidth().m_Value = CXValue::From1200(kWidth * 1200 / kDpi);
-    set->GetLength().m_Value = CXValue::From1200(length * 1200 / kDpi);
+    set->GetY().m_Value = CXValue::From1200(top * kUnitsPerLine);
+    set->GetWidth().m_Value = CXValue::From1200(kWidth * kUnitsPerLine);
+    set->GetLength().m_Value = CXValue::From1200(length * kUnitsPerLine);
     ASSERT_EQ(scanner_->ApplyOptionSet(set), 1);
   }
 
@@ -166,6 +167,11 @@ class Scanner4GMachineTest : public BusTest {
   void Finish() { ASSERT_TRUE(FinishMachineWait(*scanner_)); }
   // Waits for the read in flight without telling the machine.
   void FinishRead() { ASSERT_TRUE(WaitForMachineHandle(*scanner_)); }
+  // Finishes the machine's waits while it is in `state`.
+  void FinishWhileIn(const CXStringEnum& state) {
+    ASSERT_TRUE(FinishMachineWaitsWhile(*scanner_, std::string("the end of ") + static_cast<const char*>(state),
+                                        [&] { return scanner_->GetState() == state; }));
+  }
   // After FinishRead: tells the machine.
   void Deliver() {
     scanner_->SendEvent(scanner_->GetEventAfterSignaled(), 0);
@@ -199,8 +205,8 @@ class Scanner4GMachineTest : public BusTest {
     ASSERT_EQ(scanner_->GetScanDataBuffer()->GetNumBuffersInUse(), 2);
     {
       // The third block waits for room as long as a write may, then gives up.
-      TestThread machine([this] { Finish(); });
-      clock_.WaitForPendingWaits(1);
+      TestThread machine("the write of the third block", [this] { Finish(); });
+      WaitForClockWaits(clock_, 1, "the write's wait for room");
       EXPECT_FALSE(machine.Ended());
       clock_.Advance(CS4GScanner::kRingWriteWait);
     }
@@ -327,7 +333,7 @@ TEST_F(Scanner4GMachineTest, AFullRingParksTheScanUntilTheClientFreesABlock) {
   std::vector<int> rows = TakeRows(1);
   Finish();  // E_BUFFER_SPACE: the parked block goes in, the next read goes out
   EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
-  WaitUntil([&] { return ImageReads() >= 4; });
+  WaitUntil("the fourth image read", [&] { return ImageReads() >= 4; });
   EXPECT_EQ(ImageReads(), 4u);
   EXPECT_EQ(scanner_->GetScanDataBuffer()->GetNumBuffersInUse(), 2);
   rows = rows + TakeRows();
@@ -364,10 +370,10 @@ TEST_F(Scanner4GMachineTest, AParkedScanTakesCommandsAtOnce) {
        {kOpObjectPosition}, {1, 0}, Rows(0, parkedLine - 1)},
       {"scan from line", [](CSGenericScanner& s) { return s.CmdScanFromLine(new CSScanFromLineRecord{150, 0, 0}); },
        S_SCAN_READ_PENDING, Ids({NOTIFY_PRESCAN_STARTED}),
-       {kOpSetWindow, kOpObjectPosition, kOpTestUnitReady, kOpScan, kOpRead}, {2, 150 * 1200 / kDpi},
+       {kOpSetWindow, kOpObjectPosition, kOpTestUnitReady, kOpScan, kOpRead}, {2, 150 * kUnitsPerLine},
        Rows(150, kHeight - 1)},
       {"forward", [](CSGenericScanner& s) { return s.CmdForward(); }, S_SCAN_READ_PENDING, Ids({NOTIFY_FORWARD}),
-       {kOpObjectPosition, kOpTestUnitReady, kOpSetWindow, kOpScan, kOpRead}, {2, parkedLine * 1200 / kDpi},
+       {kOpObjectPosition, kOpTestUnitReady, kOpSetWindow, kOpScan, kOpRead}, {2, parkedLine * kUnitsPerLine},
        Rows(0, parkedLine + kLinesPerBlock - 1)},
   };
   for (const auto& c : cases) {
@@ -423,9 +429,9 @@ TEST_F(Scanner4GMachineTest, CommandsDuringAReadWaitForItAndDropItsBlock) {
       {"load, then unload", {load, unload}, S_UNLOAD_PENDING, S_UNLOADING, Ids({NOTIFY_SCAN_STOPPED}), {0, 0},
        Rows(0, 63)},
       {"forward", {forward}, S_REQ_FORWARD_PENDING, S_SCAN_READ_PENDING, Ids({NOTIFY_FORWARD}),
-       {2, kLinesPerBlock * 1200 / kDpi}, Rows(0, 2 * kLinesPerBlock - 1)},
+       {2, kLinesPerBlock * kUnitsPerLine}, Rows(0, 2 * kLinesPerBlock - 1)},
       {"backward", {backward}, S_REQ_BACKWARD_PENDING, S_SCAN_READ_PENDING, Ids({NOTIFY_BACKWARD}),
-       {2, kLinesPerBlock * 1200 / kDpi}, Rows(0, kLinesPerBlock - 1) + Rows(kLinesPerBlock - 1, 0)},
+       {2, kLinesPerBlock * kUnitsPerLine}, Rows(0, kLinesPerBlock - 1) + Rows(kLinesPerBlock - 1, 0)},
   };
   static_assert(kLinesPerBlock == 64, "the rows above are blocks of 64 lines");
   for (const auto& c : cases) {
@@ -435,7 +441,7 @@ TEST_F(Scanner4GMachineTest, CommandsDuringAReadWaitForItAndDropItsBlock) {
     Open();
     StartScan();
     Finish();  // one block in the ring, the next read in flight
-    WaitUntil([&] { return ImageReads() == 2; });
+    WaitUntil("the second image read", [&] { return ImageReads() == 2; });
     callback_.Clear();
     device_->ClearLog();
     for (Command command : c.commands) command(*scanner_);
@@ -480,7 +486,7 @@ TEST_F(Scanner4GMachineTest, ASlowWindowGivesOneDelayNotice) {
     scanner_->CmdStartScan();
     Run();
     ASSERT_EQ(scanner_->GetState(), S_SCAN_START_PENDING);
-    clock_.WaitForPendingWaits(2);  // the answer and the transport wait for the clock
+    WaitForClockWaits(clock_, 2, "the slow window");  // the answer and the transport wait for the clock
     Tick(c.delay);
     EXPECT_EQ(scanner_->GetState(), S_SCAN_START_PENDING);
     Finish();
@@ -509,7 +515,7 @@ TEST_F(Scanner4GMachineTest, ALoadWhileTheStartIsPendingAbortsTheStart) {
   EXPECT_EQ(scanner_->IsEventTimerRunning(), 0) << "the start-scan timer is stopped";
   EXPECT_EQ(Count(kOpObjectPosition), 1u) << "only the scan's own load";
 
-  clock_.WaitForPendingWaits(2);
+  WaitForClockWaits(clock_, 2, "the slow window");
   Tick(1000);
   Finish();  // the window is through: E_READY in S_READY has no row
   EXPECT_EQ(scanner_->GetState(), S_READY);
@@ -694,7 +700,7 @@ TEST_F(Scanner4GMachineTest, TheMediumIsReportedBeforeTheMachineIsReady) {
 TEST_F(Scanner4GMachineTest, AScanFromLineDuringAReadDropsTheBlockInFlight) {
   Open();
   StartScan();  // the first block is in flight
-  WaitUntil([&] { return ImageReads() == 1; });
+  WaitUntil("the first image read", [&] { return ImageReads() == 1; });
   device_->ClearLog();
   scanner_->CmdScanFromLine(new CSScanFromLineRecord{100, 0, 0});
   Run();
@@ -706,14 +712,14 @@ TEST_F(Scanner4GMachineTest, AScanFromLineDuringAReadDropsTheBlockInFlight) {
   EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
   FinishRead();
   EXPECT_EQ(Opcodes(), (std::vector<BYTE>{kOpSetWindow, kOpObjectPosition, kOpTestUnitReady, kOpScan, kOpRead}));
-  EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, 100 * 1200 / kDpi}));
+  EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, 100 * kUnitsPerLine}));
   EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_SCAN_STARTED, NOTIFY_PRESCAN_STARTED}));
   CSScanDataBuffer* ring = scanner_->GetScanDataBuffer();
   EXPECT_EQ(ring->GetNumBuffersInUse(), 0) << "the block in flight is not in the ring";
   EXPECT_EQ(ring->GetCurrentLinePosition(), 100);
 
   Deliver();
-  while (scanner_->GetState() == S_SCAN_READ_PENDING) Finish();
+  FinishWhileIn(S_SCAN_READ_PENDING);
   EXPECT_EQ(scanner_->GetState(), S_READY);
   EXPECT_EQ(TakeRows(), Rows(100, kHeight - 1) + std::vector<int>{kEnd});
   EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_SCAN_STARTED, NOTIFY_PRESCAN_STARTED, NOTIFY_SCAN_STOPPED}));
@@ -742,9 +748,8 @@ TEST_F(Scanner4GMachineTest, AHaltScanKeepsItsLinesAndReturnsToLineZero) {
     ASSERT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
     const std::vector<BYTE> window = device_->Window();
     ASSERT_GE(window.size(), 30u);
-    const DWORD sent = (DWORD{window[26]} << 24) | (DWORD{window[27]} << 16) | (DWORD{window[28]} << 8) | window[29];
-    EXPECT_EQ(sent, static_cast<DWORD>(c.length * 1200 / kDpi + 100));
-    EXPECT_EQ(scanner_->GetWindowParm(6), c.length * 1200 / kDpi) << "the window keeps the length asked for";
+    EXPECT_EQ(WindowField(window, wpLength), static_cast<DWORD>(c.length * kUnitsPerLine + kHaltScanLengthMargin));
+    EXPECT_EQ(scanner_->GetWindowParm(wpLength), c.length * kUnitsPerLine) << "the window keeps the length asked for";
 
     for (std::size_t i = 0; i < c.reads && scanner_->GetState() == S_SCAN_READ_PENDING; ++i) Finish();
     EXPECT_EQ(scanner_->GetState(), S_READY);
@@ -813,7 +818,7 @@ TEST_F(Scanner4GMachineTest, AGreyScanTurnedBackwardReadsUpToTheTop) {
     else scanner_->CmdStartScan();
     Run();
     Finish();  // the window
-    while (scanner_->GetState() == S_SCAN_READ_PENDING) Finish();
+    FinishWhileIn(S_SCAN_READ_PENDING);
     ASSERT_EQ(scanner_->GetState(), S_READY);
     ASSERT_EQ(TakeRows(), Rows(0, kHeight - 1) + std::vector<int>{kEnd});
     EXPECT_EQ(scanner_->GetScanDataBuffer()->GetCurrentLinePosition(), kHeight);
@@ -827,7 +832,7 @@ TEST_F(Scanner4GMachineTest, AGreyScanTurnedBackwardReadsUpToTheTop) {
     EXPECT_EQ(Opcodes(), c.opcodes);
     EXPECT_EQ(WindowDirection(), 1);
     Deliver();
-    while (scanner_->GetState() == S_SCAN_READ_PENDING) Finish();
+    FinishWhileIn(S_SCAN_READ_PENDING);
     EXPECT_EQ(scanner_->GetState(), S_READY);
     EXPECT_EQ(callback_.Ids(), c.heard);
     EXPECT_EQ(TakeRows(), Rows(kHeight - 1, 0) + std::vector<int>{kEnd});
@@ -855,12 +860,12 @@ TEST_F(Scanner4GMachineTest, BackwardAfterTheDrainOnlyForGreyAndBilevel) {
     device_->ClearLog();
     scanner_->SendEvent(E_BACKWARD, 0);
     {
-      TestThread machine([this] { Run(); });
-      clock_.WaitForPendingWaits(1);  // waiting for the drain
+      TestThread machine("the backward event", [this] { Run(); });
+      WaitForClockWaits(clock_, 1, "the wait for the drain");
       EXPECT_EQ(TakeRows(), Rows(0, kLinesPerBlock - 1));
       EXPECT_FALSE(machine.Ended());
       // The client finds the ring empty: its read waits in vain and says so.
-      TestThread client([this] {
+      TestThread client("the client's read of the empty ring", [this] {
         std::vector<BYTE> block(kBufferSize);
         int length = 0;
         eBlockType type{};
@@ -869,7 +874,7 @@ TEST_F(Scanner4GMachineTest, BackwardAfterTheDrainOnlyForGreyAndBilevel) {
                                                       &direction),
                   0);
       });
-      clock_.WaitForPendingWaits(2);
+      WaitForClockWaits(clock_, 2, "the drain and the client's read");
       clock_.Advance(CSScanDataBuffer::kReadTimeout);
     }
     scanner_->EventTimerTick();
@@ -883,7 +888,7 @@ TEST_F(Scanner4GMachineTest, BackwardAfterTheDrainOnlyForGreyAndBilevel) {
     } else {
       EXPECT_TRUE(device_->Log().empty());
       EXPECT_EQ(scanner_->ActionInfo()->GetDirection(), dirForward);
-      EXPECT_EQ(scanner_->GetWindowParm(15), 0);
+      EXPECT_EQ(scanner_->GetWindowParm(wpScanDirection), dirForward);
       EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_SCAN_STARTED}));
     }
   }
@@ -904,7 +909,7 @@ TEST_F(Scanner4GMachineTest, APositioningScannerIsPolledUntilTheMoveEnds) {
     scanner_->CmdScanFromLine(new CSScanFromLineRecord{40, 0, 0});
     const ULONGLONG start = clock_.Now();
     {
-      ClockPump pump(clock_, CS4GScanner::kPositioningPause);
+      ClockPump pump(clock_, "the scan past the positioning polls", CS4GScanner::kPositioningPause);
       Run();
     }
     scanner_->EventTimerTick();
@@ -916,7 +921,7 @@ TEST_F(Scanner4GMachineTest, APositioningScannerIsPolledUntilTheMoveEnds) {
     expected.insert(expected.end(), {kOpScan, kOpRead});
     EXPECT_EQ(Opcodes(), expected);
     EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_PRESCAN_STARTED}));
-    EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, 40 * 1200 / kDpi}));
+    EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, 40 * kUnitsPerLine}));
     Deliver();
     EXPECT_EQ(TakeRows(), Rows(40, 40 + kLinesPerBlock - 1)) << "the scan starts at the line";
     FinishRead();

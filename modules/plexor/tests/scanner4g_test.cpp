@@ -59,26 +59,26 @@ TEST_P(LineSizeTest, TheLineThatDividesTheBlock) {
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, LineSizeTest,
-    ::testing::Values(LineSizeCase{24064, 8, 300, 12000, 3008, 3008},  // 8 lines a little longer
-                      LineSizeCase{23936, 8, 300, 12000, 2992, 2992},  // 8 lines a little shorter
-                      LineSizeCase{9003, 8, 300, 12000, 3001, 3001},   // the rest is one byte a line
-                      LineSizeCase{9000, 8, 300, 12000, 3000, 3000},
-                      LineSizeCase{2000, 8, 300, 12000, 2000, 2000},   // less than one line
-                      LineSizeCase{10000, 8, 300, 12000, 5000, 5000},  // 3 333 leaves a rest: 2 lines
-                      LineSizeCase{72192, 24, 300, 12000, 9024, 3008},  // RGB
-                      LineSizeCase{12000, 4, 300, 12000, 1500, 3000},   // 4 bits: half the bytes
-                      LineSizeCase{4096, 8, 1, 100, 4096, 4096},        // narrower than a byte: one line
-                      LineSizeCase{4096, 8, 0, 0, 4096, 4096}));
+    ::testing::Values(LineSizeCase{24064, bppByte, 300, 12000, 3008, 3008},   // 8 lines a little longer
+                      LineSizeCase{23936, bppByte, 300, 12000, 2992, 2992},   // 8 lines a little shorter
+                      LineSizeCase{9003, bppByte, 300, 12000, 3001, 3001},    // the rest is one byte a line
+                      LineSizeCase{9000, bppByte, 300, 12000, 3000, 3000},
+                      LineSizeCase{2000, bppByte, 300, 12000, 2000, 2000},    // less than one line
+                      LineSizeCase{10000, bppByte, 300, 12000, 5000, 5000},   // 3 333 leaves a rest: 2 lines
+                      LineSizeCase{72192, bppRGB, 300, 12000, 9024, 3008},    // RGB
+                      LineSizeCase{12000, bppPacked, 300, 12000, 1500, 3000}, // 4 bits: half the bytes
+                      LineSizeCase{4096, bppByte, 1, 100, 4096, 4096},        // narrower than a byte: one line
+                      LineSizeCase{4096, bppByte, 0, 0, 4096, 4096}));
 
 // A line longer than the scanner's buffer still gives a read size above 0,
 // and a window that overflows 32 bits neither divides by 0 nor loops.
 TEST(LineSize, TheReadSizeIsNeverZero) {
-  PlexorLineSize size = PlexorLineSizeFromBlock(1000, 8, 300, 12000, 500);
+  PlexorLineSize size = PlexorLineSizeFromBlock(1000, bppByte, 300, 12000, 500);
   EXPECT_EQ(size.bytesPerLine, 1000);
   EXPECT_EQ(size.readSize, 500);
   for (LONG x : {1, 65536, 0x7FFFFFFF, -1})
     for (LONG w : {1, 65536, 0x7FFFFFFF, -1}) {
-      size = PlexorLineSizeFromBlock(4096, 24, x, w, 65536);
+      size = PlexorLineSizeFromBlock(4096, bppRGB, x, w, 65536);
       EXPECT_GT(size.readSize, 0) << x << " " << w;
     }
 }
@@ -88,6 +88,8 @@ TEST(LineSize, TheReadSizeIsNeverZero) {
 
 constexpr int kImageWidth = 64;
 constexpr int kImageHeight = 3000;  // two blocks of 524 288 bytes
+// The scans are at 300 dpi: 1/1200 inch per pixel and line.
+constexpr LONG kUnitsPerPixel = kWindowUnitsPerInch / 300;
 
 // An RGB page whose every byte depends on its place.
 std::vector<BYTE> RgbPage(int width, int height) {
@@ -137,14 +139,14 @@ class Scanner4GTest : public BusTest {
 
   // The notifications heard so far, once there are at least `count`.
   std::vector<int> Heard(std::size_t count) {
-    WaitUntil([&] { return callback_.Ids().size() >= count; });
+    WaitUntil("notice " + std::to_string(count), [&] { return callback_.Ids().size() >= count; });
     return callback_.Ids();
   }
   // The same without the delay notices: while the clock pump runs, the
   // start-scan timer may run out before the window is through.
   std::vector<int> HeardBesidesDelays(std::size_t count) {
     std::vector<int> ids;
-    WaitUntil([&] {
+    WaitUntil("notice " + std::to_string(count) + " besides the delay notices", [&] {
       ids = callback_.Ids();
       ids.erase(std::remove(ids.begin(), ids.end(), NOTIFY_OP_DELAYED.Id()), ids.end());
       return ids.size() >= count;
@@ -154,7 +156,7 @@ class Scanner4GTest : public BusTest {
   // Moves the clock once the scanner thread waits for it (after a tick, wait
   // for what the tick causes before the next one).
   void Tick(DWORD milliseconds) {
-    clock_.WaitForPendingWaits(1);
+    WaitForClockWaits(clock_, 1, "the scanner thread's wait before a tick of " + std::to_string(milliseconds) + " ms");
     clock_.Advance(milliseconds);
   }
   void StartReady() {
@@ -171,32 +173,36 @@ class Scanner4GTest : public BusTest {
     set->GetYResolution().m_Value = 300;
     set->GetX().m_Value = CXValue::From1200(0);
     set->GetY().m_Value = CXValue::From1200(0);
-    set->GetWidth().m_Value = CXValue::From1200(width * 4);
-    set->GetLength().m_Value = CXValue::From1200(height * 4);
+    set->GetWidth().m_Value = CXValue::From1200(width * kUnitsPerPixel);
+    set->GetLength().m_Value = CXValue::From1200(height * kUnitsPerPixel);
     ASSERT_EQ(model_->ApplyOptionSet(set), 1);
   }
-  // Every line of the ring until the end block: false when a data block
-  // came after an end block was expected.
+  // Every line of the ring until the end block (the lines so far, with a
+  // failure, when the end does not come within the limit).
   std::vector<std::vector<BYTE>> DrainLines() {
     CSScanDataBuffer* ring = model_->GetScanDataBuffer();
     CSLineBuffer line(ring->GetBlockSize());
     std::vector<std::vector<BYTE>> lines;
-    for (;;) {
+    WaitLimit deadline("the end block of the scan");
+    while (!deadline.Expired()) {
       const int taken = ring->FillLineBuffer(&line);
       if (taken < 0) return lines;
       if (taken == 0) continue;
       unsigned char *p0, *p1, *p2;
       int components = 0, width = 0;
+      unsigned char* blockEnd = nullptr;
       while (line.GetLine(&p0, &p1, &p2, &components, &width)) {
+        if (!blockEnd) blockEnd = p0 + line.GetLength();  // the first line starts the block
         if (line.GetPlexorDataType() == dtRunLength) {
           unsigned char* end = p0;
-          while (*end != 0) ++end;
+          while (end < blockEnd && *end != 0) ++end;
           lines.emplace_back(p0, end);
         } else {
           lines.emplace_back(p0, p0 + static_cast<std::ptrdiff_t>(width) * components);
         }
       }
     }
+    return lines;
   }
   std::size_t Count(BYTE opcode) const { return device_->LogOf(opcode).size(); }
   // The lines are the page's rows from `first` to the bottom, each whole.
@@ -229,7 +235,7 @@ TEST_F(Scanner4GTest, WarmingUpIsPolledEverySecondAndDropsAScan) {
   ASSERT_EQ(model_->StartScan(), 1);
   EXPECT_EQ(Heard(2), (std::vector<int>{NOTIFY_WARMING_UP.Id(), NOTIFY_WARMING_UP.Id()}));
   Tick(1000);  // still warming: polled, no new notice
-  WaitUntil([&] { return Count(kOpTestUnitReady) == 2; });
+  WaitUntil("the second TEST UNIT READY", [&] { return Count(kOpTestUnitReady) == 2; });
   Tick(1000);  // ready now
   EXPECT_EQ(Heard(3).back(), NOTIFY_READY.Id());
   EXPECT_EQ(Count(kOpTestUnitReady), 3u);
@@ -249,7 +255,7 @@ TEST_F(Scanner4GTest, OtherStartErrorsCountAsReady) {
 TEST_F(Scanner4GTest, AnRgbScanDeliversThePageRowsThenTheEndBlock) {
   StartReady();
   ApplyPageWindow();
-  ClockPump pump(clock_);
+  ClockPump pump(clock_, "the RGB scan to its end");
   ASSERT_EQ(model_->StartScan(), 1);
   ExpectPageRows(DrainLines(), 0);
   EXPECT_EQ(HeardBesidesDelays(3),
@@ -278,10 +284,11 @@ TEST_F(Scanner4GTest, AScanWaitsForTheClientWhenTheRingIsFull) {
   CSScanDataBuffer* ring = model_->GetScanDataBuffer();
   ASSERT_EQ(ring->GetNumBuffers(), 1);
   ApplyPageWindow();
-  ClockPump pump(clock_);
+  ClockPump pump(clock_, "the scan on the full ring to its end");
   ASSERT_EQ(model_->StartScan(), 1);
   // Both blocks are read; the second waits for the one place in the ring.
-  WaitUntil([&] { return ring->GetNumBuffersInUse() == 1 && Count(kOpRead) == 2; });
+  WaitUntil("the full ring and the second read",
+            [&] { return ring->GetNumBuffersInUse() == 1 && Count(kOpRead) == 2; });
   ExpectPageRows(DrainLines(), 0);
   EXPECT_EQ(HeardBesidesDelays(3),
             (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id()}));
@@ -295,7 +302,7 @@ TEST_F(Scanner4GTest, ARunLengthScanDeliversThePageRows) {
   ASSERT_TRUE(device_->SetImage(BilevelPage(), error)) << error;
   StartReady();
   ApplyPageWindow<CSBWThresholdOptionSet>(kBilevelWidth, kBilevelHeight);
-  ClockPump pump(clock_);
+  ClockPump pump(clock_, "the run-length scan to its end");
   ASSERT_EQ(model_->StartScan(), 1);
   const std::vector<std::vector<BYTE>> lines = DrainLines();
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(kBilevelHeight));
@@ -313,7 +320,7 @@ TEST_F(Scanner4GTest, ARunLengthScanDeliversThePageRows) {
 TEST_F(Scanner4GTest, AGreyPrescanRunsToTheBottom) {
   StartReady();
   ApplyPageWindow<CSGraytoneOptionSet>();
-  ClockPump pump(clock_);
+  ClockPump pump(clock_, "the grey prescan to the bottom");
   ASSERT_EQ(model_->StartPreScan(), 1);
   const std::vector<std::vector<BYTE>> lines = DrainLines();
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(kImageHeight));
@@ -335,7 +342,7 @@ TEST_F(Scanner4GTest, LoadUnloadAndEjectPollTheScanner) {
 
   device_->Queue(kOpTestUnitReady, Answer::Sense(0x3A82, kSenseNotReady));
   ASSERT_EQ(model_->Load(), 1);
-  WaitUntil([&] { return Count(kOpTestUnitReady) == 3; });
+  WaitUntil("the third TEST UNIT READY", [&] { return Count(kOpTestUnitReady) == 3; });
   Tick(1000);
   EXPECT_EQ(Heard(3).back(), NOTIFY_READY.Id());
   EXPECT_EQ(Count(kOpTestUnitReady), 4u);
@@ -361,7 +368,7 @@ TEST_F(Scanner4GTest, WaitingForMediaPollsUntilReady) {
   device_->Queue(kOpTestUnitReady, Answer::Sense(0x3A00, kSenseNotReady));
   ASSERT_EQ(model_->WaitForMediaPresent(), 1);
   Tick(1000);
-  WaitUntil([&] { return Count(kOpTestUnitReady) == 3; });
+  WaitUntil("the third TEST UNIT READY", [&] { return Count(kOpTestUnitReady) == 3; });
   Tick(1000);
   EXPECT_EQ(Heard(2).back(), NOTIFY_MEDIA_INSERTED.Id());
   ASSERT_EQ(model_->Load(), 1);
@@ -373,7 +380,7 @@ TEST_F(Scanner4GTest, AnErrorEndsTheScanWithoutAnEndBlock) {
   StartReady();
   ApplyPageWindow();
   device_->Queue(kOpRead, Answer::Sense(0x4700, pf::aspi::kSenseNoSense + 4));
-  ClockPump pump(clock_);
+  ClockPump pump(clock_, "the scan to its error");
   ASSERT_EQ(model_->StartScan(), 1);
   EXPECT_EQ(HeardBesidesDelays(3),
             (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCSI_ERROR.Id()}));
@@ -388,7 +395,7 @@ TEST_F(Scanner4GTest, AHaltScanWhoseReturnFailsReportsTheError) {
   ApplyPageWindow();
   device_->Queue(kOpTestUnitReady, Answer::Good());                         // the move to the start
   device_->Queue(kOpTestUnitReady, Answer::Sense(0x1500, kSenseNotReady));  // the return to line 0
-  ClockPump pump(clock_);
+  ClockPump pump(clock_, "the halt scan and its failed return");
   ASSERT_EQ(model_->ScanFromLine(0, 1, 0), 1);
   const std::vector<std::vector<BYTE>> lines = DrainLines();
   EXPECT_EQ(lines.size(), static_cast<std::size_t>(kImageHeight));
@@ -396,8 +403,7 @@ TEST_F(Scanner4GTest, AHaltScanWhoseReturnFailsReportsTheError) {
             (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_HALT_SCAN_STARTED.Id(), NOTIFY_SCSI_ERROR.Id()}));
   const std::vector<BYTE> window = device_->Window();
   ASSERT_GE(window.size(), 30u);
-  const DWORD length = (DWORD{window[26]} << 24) | (DWORD{window[27]} << 16) | (DWORD{window[28]} << 8) | window[29];
-  EXPECT_EQ(length, static_cast<DWORD>(kImageHeight * 4 + 100));
+  EXPECT_EQ(WindowField(window, wpLength), static_cast<DWORD>(kImageHeight * kUnitsPerPixel + kHaltScanLengthMargin));
   EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, 0})) << "back to line 0";
 }
 
@@ -411,9 +417,9 @@ TEST_F(Scanner4GTest, AScanFromLineDuringAReadDropsTheBlockInFlight) {
   ApplyPageWindow();
   auto gate = std::make_shared<pf::aspi::AnswerGate>();
   device_->HoldImageReads(gate);
-  ClockPump pump(clock_, ClockPump::kStep, [&gate] { return gate->Held() > 0; });
+  ClockPump pump(clock_, "the scan from a line after the held read", kClockStep, [&gate] { return gate->Held() > 0; });
   ASSERT_EQ(model_->StartScan(), 1);
-  gate->WaitForHeld(1);
+  ASSERT_TRUE(WaitUntil("the first image read at the gate", [&gate] { return gate->Held() >= 1; }));
   ASSERT_EQ(Heard(2).back(), NOTIFY_SCAN_STARTED.Id());
   // The command is in the scanner thread's mailbox before the read can end,
   // so the thread takes it first.
@@ -422,7 +428,7 @@ TEST_F(Scanner4GTest, AScanFromLineDuringAReadDropsTheBlockInFlight) {
   ExpectPageRows(DrainLines(), kLine);
   EXPECT_EQ(HeardBesidesDelays(4), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(),
                                                      NOTIFY_PRESCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id()}));
-  EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, kLine * 4}));
+  EXPECT_EQ(device_->LastObjectPosition(), (std::pair<BYTE, DWORD>{2, kLine * kUnitsPerPixel}));
 }
 
 // A move that never ends is given a bound: then the scan ends as an error,
@@ -433,7 +439,7 @@ TEST_F(Scanner4GTest, APositioningThatNeverEndsIsAnError) {
   device_->SetHandler(kOpTestUnitReady, [](const pf::aspi::Command&) { return Answer::Sense(0x3A83, kSenseNotReady); });
   device_->ClearLog();
   {
-    ClockPump pump(clock_);
+    ClockPump pump(clock_, "the error of the endless positioning");
     ASSERT_EQ(model_->ScanFromLine(10, 0, 0), 1);
     Heard(2);
   }
@@ -467,17 +473,17 @@ TEST(Scanner4GDemoTest, ADemoScanIdlesAndStillTakesCommands) {
   RecordingCallback callback;
   demo->SetCallback(&callback);
   const auto heard = [&](std::size_t count) {
-    WaitUntil([&] { return callback.Ids().size() >= count; });
+    WaitUntil("notice " + std::to_string(count), [&] { return callback.Ids().size() >= count; });
     return callback.Ids();
   };
   ASSERT_EQ(demo->Initialize(), 1);
   ASSERT_EQ(heard(1), (std::vector<int>{NOTIFY_READY.Id()}));
   ASSERT_EQ(demo->StartScan(), 1);
   ASSERT_EQ(heard(2).back(), NOTIFY_SCAN_STARTED.Id());
-  clock.WaitForPendingWaits(1);  // the read thread rests after the empty read
+  WaitForClockWaits(clock, 1, "the read thread's rest after the empty read");
   ASSERT_EQ(demo->Unload(), 1);
   {
-    ClockPump pump(clock);
+    ClockPump pump(clock, "the demo scan's stop and ready");
     EXPECT_EQ(heard(4), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id(),
                                           NOTIFY_READY.Id()}));
   }

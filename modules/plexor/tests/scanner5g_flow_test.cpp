@@ -76,6 +76,8 @@ class Scanner5GFlowTest : public Scanner5GBusTest {
   // read asks for all of it, later ones for 102 whole lines.
   static constexpr DWORD kBufferSize = 4096;
   static constexpr int kLinesPerRead = static_cast<int>(kBufferSize) / kWidth;
+  // The scans are at 100 dpi: 1/1200 inch per pixel and line.
+  static constexpr LONG kUnitsPerLine = kWindowUnitsPerInch / 100;
 
   // A generation-5 model on an emulated scanner with the grey page; the
   // window is `widthFactor` times as wide as the page (the scanner clips it)
@@ -89,8 +91,8 @@ class Scanner5GFlowTest : public Scanner5GBusTest {
     set->GetYResolution().m_Value = 100;
     set->GetX().m_Value = CXValue::From1200(0);
     set->GetY().m_Value = CXValue::From1200(0);
-    set->GetWidth().m_Value = CXValue::From1200(kWidth * 12 * widthFactor);
-    set->GetLength().m_Value = CXValue::From1200(lines * 12);
+    set->GetWidth().m_Value = CXValue::From1200(kWidth * kUnitsPerLine * widthFactor);
+    set->GetLength().m_Value = CXValue::From1200(lines * kUnitsPerLine);
     ASSERT_EQ(scanner_->ApplyOptionSet(set), 1);
   }
   void Ready() {
@@ -186,7 +188,7 @@ TEST_F(Scanner5GFlowTest, AFullRingParksTheScanUntilTheClientTakesABlock) {
   StartScan();
   Finish();  // lines 0-101
   Finish();  // lines 102-203: the ring is full
-  Pumped([this] { Finish(); });  // lines 204-299 find no room
+  Pumped("the write that finds no room", [this] { Finish(); });  // lines 204-299 find no room
   EXPECT_EQ(scanner_->GetState(), S_SCAN_READ);
   EXPECT_EQ(scanner_->GetEventAfterSignaled(), E_BUFFER_SPACE);
   EXPECT_EQ(Reads(kTypeImage).size(), 3u) << "no read while the scan is parked";
@@ -233,7 +235,7 @@ TEST_F(Scanner5GFlowTest, TheClientsDirectionEvents) {
     device_->ClearLog();
     const std::vector<int> heard = Notes();
     // The action waits for the client to drain the ring, at most a while.
-    Pumped([&] {
+    Pumped("the direction event's wait for the drain", [&] {
       scanner_->SendEvent(*c.event, 0);
       Run();
     });
@@ -243,12 +245,12 @@ TEST_F(Scanner5GFlowTest, TheClientsDirectionEvents) {
       FinishReadInFlight();
       EXPECT_EQ(Sent(), (std::vector<std::string>{backward ? "WINDOW 1" : "WINDOW 0", "READ 0"}));
       EXPECT_EQ(scanner_->ActionInfo()->GetDirection(), backward ? dirBackward : dirForward);
-      EXPECT_EQ(scanner_->GetWindowParm(15), backward ? 1 : 0);
+      EXPECT_EQ(scanner_->GetWindowParm(wpScanDirection), backward ? dirBackward : dirForward);
       EXPECT_EQ(Notes().back(), backward ? NOTIFY_BACKWARD.Id() : NOTIFY_FORWARD.Id());
     } else {
       EXPECT_TRUE(device_->Log().empty());
       EXPECT_EQ(scanner_->ActionInfo()->GetDirection(), dirForward);
-      EXPECT_EQ(scanner_->GetWindowParm(15), 0);
+      EXPECT_EQ(scanner_->GetWindowParm(wpScanDirection), dirForward);
       EXPECT_EQ(Notes(), heard);
       EXPECT_EQ(scanner_->GetScannerThreadSemaphore(), before);
       scanner_->SetScannerThreadSemaphore(INVALID_HANDLE_VALUE);  // its event was taken
@@ -281,7 +283,7 @@ TEST_F(Scanner5GFlowTest, AContinuedPrescanTakesItsDirectionFromTheArgument) {
     // forward reads the page.
     scanner_->SendEvent(E_READ, 0);
     Run();
-    while (scanner_->GetState() != S_READY) Finish();
+    FinishUntilReady();
     if (c.direction == dirBackward) {
       EXPECT_EQ(Notes().back(), NOTIFY_PRESCAN_REACHED_TOP.Id());
       EXPECT_EQ(TakeAll(), (std::vector<std::vector<BYTE>>{kEnd}));
@@ -298,23 +300,22 @@ TEST_F(Scanner5GFlowTest, AContinuedPrescanTakesItsDirectionFromTheArgument) {
 TEST_F(Scanner5GFlowTest, AClientReadsThePageRowsWithTheScannersLineSize) {
   Open(2);
   ASSERT_EQ(scanner_->Initialize(), 1);
-  WaitUntil([&] { return !Notes().empty(); });
+  WaitUntil("the ready notice", [&] { return !Notes().empty(); });
   std::vector<std::vector<BYTE>> lines;
   {
-    TestThread pump([this] {
-      // Moves the clock while the scanner thread waits on it, until the
-      // client has heard the end.
-      for (;;) {
-        const std::vector<int> ids = callback_->Ids();
-        if (std::find(ids.begin(), ids.end(), NOTIFY_SCAN_STOPPED.Id()) != ids.end()) return;
-        if (clock_.PendingWaits() > 0) clock_.Advance(50);
-        else std::this_thread::yield();
-      }
-    });
+    // The clock stands still once the client has heard the end, so that no
+    // timer it would run out adds to what the client hears; the end block is
+    // in the ring by then.
+    const auto stopped = [this] {
+      const std::vector<int> ids = callback_->Ids();
+      return std::find(ids.begin(), ids.end(), NOTIFY_SCAN_STOPPED.Id()) != ids.end();
+    };
+    ClockPump pump(clock_, "the client's scan to its end", kClockStep, stopped);
     ASSERT_EQ(scanner_->StartScan(), 1);
     CSScanDataBuffer* ring = scanner_->GetScanDataBuffer();
     CSLineBuffer buffer(ring->GetBlockSize());
-    for (;;) {
+    WaitLimit deadline("the end block of the client's scan");
+    while (!deadline.Expired()) {
       const int taken = ring->FillLineBuffer(&buffer);
       if (taken < 0) break;
       unsigned char *p0, *p1, *p2;
@@ -381,7 +382,7 @@ TEST_F(Scanner5GFlowTest, AScanFromALineWaitsForThePositioning) {
     device_->SetPositioningPolls(polls);
     device_->ClearLog();
     const ULONGLONG start = clock_.Now();
-    Pumped([this] {
+    Pumped("the scan from a line through its positioning", [this] {
       scanner_->CmdScanFromLine(new CSScanFromLineRecord{kLine, 0, 0});
       Run();
     });
@@ -389,7 +390,7 @@ TEST_F(Scanner5GFlowTest, AScanFromALineWaitsForThePositioning) {
     const std::vector<Command> positions = device_->LogOf(kOpObjectPosition);
     ASSERT_EQ(positions.size(), 1u);
     EXPECT_EQ(positions[0].cdb[1], 2);
-    EXPECT_EQ(CountOf(positions[0]), static_cast<DWORD>(kLine * 12));
+    EXPECT_EQ(CountOf(positions[0]), static_cast<DWORD>(kLine * kUnitsPerLine));
     // The mode's window, the move, a status read per poll and one that ends
     // the wait, then the mode's window again and SCAN.
     std::vector<std::string> expected = {"SEND 3", "WINDOW 0", "POSITION 2"};
@@ -398,7 +399,7 @@ TEST_F(Scanner5GFlowTest, AScanFromALineWaitsForThePositioning) {
     std::vector<std::string> sent = Sent();
     sent.erase(std::remove(sent.begin(), sent.end(), "READ 0"), sent.end());
     EXPECT_EQ(sent, expected);
-    while (scanner_->GetState() != S_READY) Finish();
+    FinishUntilReady();
     // A scan from a line keeps the prescan flag of the scan before (none):
     // its end is the end of a scan.
     EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_PRESCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id()}));
@@ -417,7 +418,7 @@ TEST_F(Scanner5GFlowTest, BackwardAndForwardRestartFromTheRingsLinePosition) {
   scanner_->CmdBackward();
   Run();
   EXPECT_EQ(scanner_->GetState(), S_REQ_BACKWARD_PENDING);
-  WaitUntil([this] { return Reads(kTypeImage).size() == 2; });  // the read in flight reached the scanner
+  WaitUntil("the read in flight at the scanner", [this] { return Reads(kTypeImage).size() == 2; });
   device_->ClearLog();
   Finish();  // the block in flight is dropped; back from line 102
   EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
@@ -425,11 +426,11 @@ TEST_F(Scanner5GFlowTest, BackwardAndForwardRestartFromTheRingsLinePosition) {
   WaitForRead();
   const std::vector<Command> positions = device_->LogOf(kOpObjectPosition);
   ASSERT_EQ(positions.size(), 1u);
-  EXPECT_EQ(CountOf(positions[0]), static_cast<DWORD>(kLinesPerRead * 12));
+  EXPECT_EQ(CountOf(positions[0]), static_cast<DWORD>(kLinesPerRead * kUnitsPerLine));
   EXPECT_EQ(Sent(), (std::vector<std::string>{"POSITION 2", "READ 128", "WINDOW 1", "SCAN", "READ 0"}));
   scanner_->SendEvent(E_READ, 0);
   Run();
-  while (scanner_->GetState() != S_READY) Finish();
+  FinishUntilReady();
   EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_BACKWARD.Id(),
                                        NOTIFY_SCAN_STOPPED.Id()}));
   eDirection direction{};
@@ -443,7 +444,7 @@ TEST_F(Scanner5GFlowTest, BackwardAndForwardRestartFromTheRingsLinePosition) {
   scanner_->CmdForward();
   Run();
   EXPECT_EQ(CountOf(device_->LogOf(kOpObjectPosition).at(0)), 0u);
-  while (scanner_->GetState() != S_READY) Finish();
+  FinishUntilReady();
   EXPECT_EQ(Notes().back(), NOTIFY_SCAN_STOPPED.Id());
   EXPECT_EQ(TakeAll(), PageBlocks(0));
 }
@@ -461,7 +462,7 @@ TEST_F(Scanner5GFlowTest, AStartHeldAtItsWindow) {
     scanner_->CmdStartScan();
     Run();
     ASSERT_EQ(scanner_->GetState(), S_SCAN_START_PENDING);
-    gate->WaitForHeld(1);
+    ASSERT_TRUE(WaitUntil("the window held at the gate", [&gate] { return gate->Held() >= 1; }));
     if (load) {
       scanner_->CmdLoad();
       Run();
@@ -551,10 +552,10 @@ TEST_F(Scanner5GFlowTest, AHaltScanTakesTheWindowsLinesThenReturnsToLineZero) {
     Ready();
     device_->SetPositioningPolls(2);
     device_->ClearLog();
-    Pumped([&] {
+    Pumped("the halt scan and its return to line 0", [&] {
       scanner_->CmdScanFromLine(new CSScanFromLineRecord{c.line, 1, 0});
       Run();
-      while (scanner_->GetState() != S_READY) Finish();
+      FinishUntilReady();
     });
     EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_HALT_SCAN_STARTED.Id(), NOTIFY_HALT_SCAN_STOPPED.Id()}));
     EXPECT_EQ(TakeAll(), c.blocks);
@@ -562,13 +563,12 @@ TEST_F(Scanner5GFlowTest, AHaltScanTakesTheWindowsLinesThenReturnsToLineZero) {
     ASSERT_EQ(windows.size(), 1u);
     const std::vector<BYTE>& block = windows[0].data;
     ASSERT_GE(block.size(), 30u);
-    EXPECT_EQ((DWORD{block[26]} << 24) | (DWORD{block[27]} << 16) | (DWORD{block[28]} << 8) | block[29],
-              static_cast<DWORD>(kWindowLines * 12 + 100));
-    EXPECT_EQ(scanner_->GetWindowParm(6), kWindowLines * 12);
+    EXPECT_EQ(WindowField(block, wpLength), static_cast<DWORD>(kWindowLines * kUnitsPerLine + kHaltScanLengthMargin));
+    EXPECT_EQ(scanner_->GetWindowParm(wpLength), kWindowLines * kUnitsPerLine);
     // Out to the start line and back to 0, each move polled twice.
     std::vector<DWORD> counts;
     for (const Command& command : device_->LogOf(kOpObjectPosition)) counts.push_back(CountOf(command));
-    EXPECT_EQ(counts, (std::vector<DWORD>{c.line * 12, 0}));
+    EXPECT_EQ(counts, (std::vector<DWORD>{c.line * kUnitsPerLine, 0}));
     EXPECT_EQ(device_->SheetPosition(), 0u);
     std::vector<std::string> sent = Sent();
     ASSERT_GE(sent.size(), 4u);

@@ -86,26 +86,23 @@ class Scanner5GBusTest : public plexor_test::BusTest {
   }
   // The scanner thread's part: waits for the handle the machine waits on
   // and hands the machine its event.
-  void Finish() {
-    const HANDLE handle = scanner_->GetScannerThreadSemaphore();
-    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
-    ASSERT_EQ(WaitForSingleObject(handle, INFINITE), WAIT_OBJECT_0);
-    scanner_->SendEvent(scanner_->GetEventAfterSignaled(), 0);
-    Run();
+  void Finish() { ASSERT_TRUE(plexor_test::FinishMachineWait(*scanner_)); }
+  // Finishes the machine's waits until it is ready.
+  void FinishUntilReady() {
+    ASSERT_TRUE(plexor_test::FinishMachineWaitsWhile(*scanner_, "S_READY",
+                                                     [this] { return scanner_->GetState() != S_READY; }));
   }
   // Waits until the read in flight has ended; its done event is taken.
   void WaitForRead() {
-    const HANDLE handle = scanner_->GetScannerThreadSemaphore();
-    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
     ASSERT_EQ(scanner_->GetEventAfterSignaled(), E_READ);
-    ASSERT_EQ(WaitForSingleObject(handle, INFINITE), WAIT_OBJECT_0);
+    ASSERT_TRUE(plexor_test::WaitForMachineHandle(*scanner_));
   }
   // Waits for the read in flight, if any, and lets the machine forget it,
   // so that no device call runs while the scanner goes.
   void FinishReadInFlight() {
-    const HANDLE handle = scanner_->GetScannerThreadSemaphore();
-    if (handle != INVALID_HANDLE_VALUE && scanner_->GetEventAfterSignaled() == E_READ)
-      WaitForSingleObject(handle, INFINITE);
+    if (scanner_->GetScannerThreadSemaphore() != INVALID_HANDLE_VALUE && scanner_->GetEventAfterSignaled() == E_READ) {
+      EXPECT_TRUE(plexor_test::WaitForMachineHandle(*scanner_));
+    }
     scanner_->SetScannerThreadSemaphore(INVALID_HANDLE_VALUE);
   }
   // The machine in S_SCAN_READ_PENDING with its first read in flight.
@@ -116,11 +113,10 @@ class Scanner5GBusTest : public plexor_test::BusTest {
     Finish();
     ASSERT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
   }
-  // Runs `body` on another thread and moves the clock on whenever a thread
-  // waits on it, `step` at a time, until the body is done.
-  void Pumped(const std::function<void()>& body, DWORD step = 50) {
-    plexor_test::TestThread thread(body);
-    while (!thread.Ended()) plexor_test::PaceClock(clock_, step);
+  // Runs `body` (named by `what`) on another thread and paces the clock,
+  // `step` at a time, until the body is done.
+  void Pumped(const std::string& what, const std::function<void()>& body, DWORD step = plexor_test::kClockStep) {
+    plexor_test::RunWithClock(clock_, what, body, step);
   }
 
   std::vector<int> Notes() const { return callback_->Ids(); }
@@ -134,7 +130,7 @@ class Scanner5GBusTest : public plexor_test::BusTest {
   // of a READ or SEND, the function of an OBJECT POSITION and the direction
   // of a SET WINDOW.
   std::vector<std::string> Sent() const {
-    constexpr std::size_t kDirectionByte = 50;  // in the SET WINDOW block
+    constexpr std::size_t kDirectionByte = CSWindowParameters::BlockField(wpScanDirection).offset;
     std::vector<std::string> out;
     for (const Command& c : device_->Log()) {
       switch (c.Opcode()) {
@@ -163,10 +159,12 @@ class Scanner5GBusTest : public plexor_test::BusTest {
     block.resize(static_cast<std::size_t>(length));
     return block;
   }
-  // Every block of the ring.
+  // Every block of the ring (no more than it holds).
   std::vector<std::vector<BYTE>> TakeAll() {
+    CSScanDataBuffer* ring = scanner_->GetScanDataBuffer();
     std::vector<std::vector<BYTE>> blocks;
-    while (scanner_->GetScanDataBuffer()->GetNumBuffersInUse() > 0) blocks.push_back(TakeBlock());
+    for (int block = 0; block < ring->GetNumBuffers() && ring->GetNumBuffersInUse() > 0; ++block)
+      blocks.push_back(TakeBlock());
     return blocks;
   }
 

@@ -63,8 +63,7 @@ class Scanner5GTest : public scanner5g_support::Scanner5GBusTest {
     scanner_->CmdStartScan();
     Run();
     ASSERT_EQ(scanner_->GetState(), S_SCAN_START_PENDING);
-    HANDLE handle = scanner_->GetScannerThreadSemaphore();
-    ASSERT_EQ(WaitForSingleObject(handle, INFINITE), WAIT_OBJECT_0);
+    ASSERT_TRUE(plexor_test::WaitForMachineHandle(*scanner_));
     scanner_->SendEvent(E_READY, 0);
     device_->ClearLog();
   }
@@ -174,8 +173,7 @@ TEST_F(Scanner5GTest, LineSizeOfTheFirstBlock) {
     Initialize();
     StartScan();
     scanner_->SetPlexorDataType(c.type);
-    HANDLE handle = scanner_->GetScannerThreadSemaphore();
-    ASSERT_EQ(WaitForSingleObject(handle, INFINITE), WAIT_OBJECT_0);
+    ASSERT_TRUE(plexor_test::WaitForMachineHandle(*scanner_));
     if (c.answer) device_->Queue(kRead, *c.answer);
     scanner_->SendEvent(E_READ, 0);
     Run();
@@ -202,7 +200,7 @@ TEST_F(Scanner5GTest, PositioningIsWaitedForBeforeTheScan) {
     const std::size_t reads = StatusReads();
     device_->SetPositioningPolls(forever ? -1 : 2);
     const ULONGLONG start = clock_.Now();
-    Pumped([this] { Run(); }, CS5GScanner::kPositioningPoll);
+    Pumped("the positioning polls", [this] { Run(); }, CS5GScanner::kPositioningPoll);
     EXPECT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
     EXPECT_EQ(device_->LogOf(kScan).size(), 1u);
     if (forever) {

@@ -50,8 +50,10 @@ TEST(ScannerInterfaceTest, IndexedDataTypeFollowsThePaletteAndTheEnvironment) {
     int palette;
     eDataType type;
     LONG compression, bits;
-  } cases[] = {{true, 16, dtIndexed4, 129, 4}, {false, 16, dtIndexed8, 0, 8},
-               {true, 17, dtIndexed8, 0, 8},   {false, 17, dtIndexed8, 0, 8}};
+  } cases[] = {{true, 16, dtIndexed4, wcPacked, bppPacked},
+               {false, 16, dtIndexed8, wcNone, bppByte},
+               {true, 17, dtIndexed8, wcNone, bppByte},
+               {false, 17, dtIndexed8, wcNone, bppByte}};
   for (const auto& c : cases) {
     if (c.packed) setenv("USE_4BIT_PACKED", "", 1);
     else unsetenv("USE_4BIT_PACKED");
@@ -62,8 +64,8 @@ TEST(ScannerInterfaceTest, IndexedDataTypeFollowsThePaletteAndTheEnvironment) {
     EXPECT_EQ(scanner.GetBitsPerPixel(), c.bits);
     EXPECT_EQ(device.Calls().back().substr(device.Calls().back().rfind(' ') + 1), std::to_string(c.type));
     scanner.ApplyScanModeWindow(0, 0);
-    EXPECT_EQ(scanner.GetWindowParm(11), c.compression) << c.palette;
-    EXPECT_EQ(scanner.GetWindowParm(9), c.bits) << c.palette;
+    EXPECT_EQ(scanner.GetWindowParm(wpCompression), c.compression) << c.palette;
+    EXPECT_EQ(scanner.GetWindowParm(wpBitsPerPixel), c.bits) << c.palette;
   }
 }
 
@@ -179,7 +181,7 @@ TEST(ScannerInterfaceTest, CommandsBecomeEventsOnTheScannerThread) {
   EXPECT_EQ(scanner.ScanFromLine(1000, 1, 500), 1);
   EXPECT_EQ(scanner.Load(), 1);  // no row: dropped
   EXPECT_EQ(scanner.WaitForMediaPresent(), 1);
-  ASSERT_EQ(WaitForSingleObject(done.get(), INFINITE), WAIT_OBJECT_0);
+  ASSERT_TRUE(WaitForHandle(done.get(), "the wait-for-media row of the scanner thread"));
 
   const std::vector<std::string> entries = log.Entries();
   ASSERT_EQ(entries.size(), 7u);

@@ -134,7 +134,7 @@ TEST_F(StateMachineTest, EventsSentFromOtherThreadsAreAllQueued) {
   {
     std::vector<std::unique_ptr<TestThread>> senders;
     for (int t = 0; t < 4; ++t) {
-      senders.push_back(std::make_unique<TestThread>([&] {
+      senders.push_back(std::make_unique<TestThread>("sender " + std::to_string(t) + " of 100 events", [&] {
         for (int i = 0; i < 100; ++i) machine_.SendEvent(E_DATA, i);
       }));
     }

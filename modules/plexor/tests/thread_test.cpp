@@ -46,8 +46,8 @@ TEST(Semaphore, ATimedWaitEndsOnTheLayersClock) {
   PfManualClock clock;
   CSSemaphore semaphore(0, 1);
   int result = -1;
-  TestThread waiter([&] { result = semaphore.Wait(500); });
-  clock.WaitForPendingWaits(1);
+  TestThread waiter("a timed wait on the semaphore", [&] { result = semaphore.Wait(500); });
+  WaitForClockWaits(clock, 1, "the wait on the semaphore");
   clock.Advance(500);
   waiter.Join();
   EXPECT_EQ(result, 1);
@@ -57,11 +57,15 @@ TEST(Mailbox, ACommandTravelsWithItsParameter) {
   CSThreadCommand mailbox;
   int parameter = 7;
   int sent = 0;
-  TestThread sender([&] { sent = mailbox.Send(kThreadCmdScanFromLine, &parameter); });
+  TestThread sender("the sending of the command", [&] { sent = mailbox.Send(kThreadCmdScanFromLine, &parameter); });
   int command = -1;
   void* received = nullptr;
-  EXPECT_EQ(mailbox.Receive(&command, &received, INVALID_HANDLE_VALUE, -1), 0u);
+  DWORD result = 99;
+  TestThread receiver("the receipt of the command",
+                      [&] { result = mailbox.Receive(&command, &received, INVALID_HANDLE_VALUE, -1); });
+  receiver.Join();
   sender.Join();
+  EXPECT_EQ(result, 0u);
   EXPECT_EQ(sent, 1);
   EXPECT_EQ(command, kThreadCmdScanFromLine);
   EXPECT_EQ(received, &parameter);
@@ -78,8 +82,8 @@ TEST(Mailbox, TheExtraHandleATimeOutAndAFailedWaitLeaveTheOutputsAlone) {
   EXPECT_EQ(mailbox.Receive(&command, &parameter, extra.get(), -1), 1u);
 
   DWORD result = 0;
-  TestThread receiver([&] { result = mailbox.Receive(&command, &parameter, extra.get(), 100); });
-  clock.WaitForPendingWaits(1);
+  TestThread receiver("a timed receive", [&] { result = mailbox.Receive(&command, &parameter, extra.get(), 100); });
+  WaitForClockWaits(clock, 1, "the receive's wait");
   clock.Advance(100);
   receiver.Join();
   EXPECT_EQ(result, 258u);
@@ -94,18 +98,23 @@ TEST(Mailbox, TheExtraHandleATimeOutAndAFailedWaitLeaveTheOutputsAlone) {
 TEST(Mailbox, ASenderWaitsUntilTheReceiverIsReady) {
   CSThreadCommand mailbox;
   std::atomic<int> sent{0};
-  TestThread sender([&] {
+  TestThread sender("the sending of two commands", [&] {
     mailbox.Send(1, nullptr);
     sent = 1;
     mailbox.Send(2, nullptr);  // waits until the first is taken
     sent = 2;
   });
-  int command = 0;
-  void* parameter = nullptr;
-  EXPECT_EQ(mailbox.Receive(&command, &parameter, INVALID_HANDLE_VALUE, -1), 0u);
-  EXPECT_EQ(command, 1);
-  EXPECT_EQ(mailbox.Receive(&command, &parameter, INVALID_HANDLE_VALUE, -1), 0u);
-  EXPECT_EQ(command, 2);
+  std::vector<int> commands;
+  TestThread receiver("the receipt of two commands", [&] {
+    for (int i = 0; i < 2; ++i) {
+      int command = 0;
+      void* parameter = nullptr;
+      EXPECT_EQ(mailbox.Receive(&command, &parameter, INVALID_HANDLE_VALUE, -1), 0u);
+      commands.push_back(command);
+    }
+  });
+  receiver.Join();
+  EXPECT_EQ(commands, (std::vector<int>{1, 2}));
   sender.Join();
   EXPECT_EQ(sent.load(), 2);
 }
@@ -118,24 +127,28 @@ TEST(Mailbox, NoCommandIsLostOrRepeatedBesideABusyExtraHandle) {
   CSThreadCommand mailbox;
   ScopedHandle extra(NewEvent());
   std::atomic<bool> done{false};
-  TestThread sender([&] {
+  TestThread sender("the sending of every command", [&] {
     for (int i = 1; i <= kCommands; ++i) mailbox.Send(i, nullptr);
   });
-  TestThread signaller([&] {
+  TestThread signaller("the firing of the extra handle", [&] {
     while (!done) {
       SetEvent(extra.get());
       std::this_thread::yield();
     }
   });
   std::vector<int> received;
-  while (static_cast<int>(received.size()) < kCommands) {
+  // The receiver returns for the extra handle again and again, so it never
+  // blocks for long; a lost command would keep the loop going until the limit.
+  WaitUntil("the receipt of " + std::to_string(kCommands) + " commands", [&] {
     int command = 0;
     void* parameter = nullptr;
     if (mailbox.Receive(&command, &parameter, extra.get(), -1) == 0) received.push_back(command);
-  }
+    return static_cast<int>(received.size()) >= kCommands;
+  });
   done = true;
   signaller.Join();
   sender.Join();
+  ASSERT_EQ(received.size(), static_cast<std::size_t>(kCommands));
   for (int i = 0; i < kCommands; ++i) ASSERT_EQ(received[i], i + 1);
 }
 
@@ -196,10 +209,14 @@ class FakeScanner : public CSScannerThreadTarget {
     std::lock_guard<std::mutex> guard(mutex_);
     return receives_;
   }
+  // The `count`th call of the scanner thread for a command; a call with no
+  // handle and no time-out, and a failure, when it does not come in time.
   ReceiveCall WaitForReceives(std::size_t count) {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return receives_.size() >= count; });
-    return receives_[count - 1];
+    if (changed_.wait_for(lock, kWaitLimit, [&] { return receives_.size() >= count; })) return receives_[count - 1];
+    ADD_FAILURE() << "gave up waiting for the scanner thread's receive number " << count << "; it made "
+                  << receives_.size();
+    return {INVALID_HANDLE_VALUE, -2};
   }
 
   CSThreadCommand mailbox_;
@@ -249,15 +266,15 @@ TEST(ScannerThread, ACommandPostedDuringAnActionIsTakenAfterIt) {
   std::atomic<bool> firstDone{false};
   scanner.Row(E_CMD_INIT, [&](std::intptr_t) {
     SetEvent(started.get());
-    WaitForSingleObject(gate.get(), INFINITE);
+    WaitForHandle(gate.get(), "the gate of the first action");
     firstDone = true;
   });
   scanner.Row(E_CMD_LOAD);
   scanner.Start();
   scanner.mailbox_.Send(kThreadCmdInitialize, nullptr);
-  WaitForSingleObject(started.get(), INFINITE);
+  ASSERT_TRUE(WaitForHandle(started.get(), "the start of the first action"));
   bool doneWhenSent = false;
-  TestThread client([&] {
+  TestThread client("the client's second command", [&] {
     EXPECT_EQ(scanner.mailbox_.Send(kThreadCmdLoad, nullptr), 1);
     doneWhenSent = firstDone;
   });
@@ -279,7 +296,7 @@ TEST(ScannerThread, ARunningTimerWakesTheThreadEvery100ms) {
   EXPECT_EQ(scanner.WaitForReceives(2).milliseconds, 100);
   for (int period = 1; period <= 10; ++period) {
     EXPECT_EQ(scanner.log_.Size(), 1u) << "fired early, period " << period;
-    clock.WaitForPendingWaits(1);
+    WaitForClockWaits(clock, 1, "the scanner thread's timed receive, period " + std::to_string(period));
     clock.Advance(100);
     scanner.WaitForReceives(2 + period);
   }
@@ -323,17 +340,14 @@ TEST(ScannerThread, AFailedWaitSleepsASecondAndCarriesOn) {
   scanner.Start();
   scanner.mailbox_.Send(kThreadCmdInitialize, nullptr);
   scanner.WaitForReceives(2);
-  clock.WaitForPendingWaits(1);  // the 1000 ms sleep after the failed wait
+  WaitForClockWaits(clock, 1, "the 1000 ms sleep after the failed wait");
   EXPECT_EQ(scanner.Receives().size(), 2u);
   clock.Advance(1000);
   scanner.WaitForReceives(3);
-  clock.WaitForPendingWaits(1);
-  // A command still gets through between the failed waits.
-  TestThread stopper([&] { scanner.Stop(); });
-  while (!stopper.Ended()) {
-    clock.Advance(1000);
-    std::this_thread::yield();
-  }
+  WaitForClockWaits(clock, 1, "the sleep after the second failed wait");
+  // A command still gets through between the failed waits: the quit, while
+  // the clock runs through the sleeps a second at a time.
+  RunWithClock(clock, "the scanner thread's stop between failed waits", [&] { scanner.Stop(); }, 1000);
   EXPECT_EQ(scanner.log_.Entries(), (std::vector<std::string>{"E_CMD_INIT:0"}));
 }
 
@@ -342,13 +356,13 @@ TEST(ScannerThread, DestroyingTheScannerWaitsForTheRunningAction) {
   ScopedHandle started(NewEvent()), gate(NewEvent());
   scanner->Row(E_CMD_INIT, [&, scanner](std::intptr_t) {
     SetEvent(started.get());
-    WaitForSingleObject(gate.get(), INFINITE);
+    WaitForHandle(gate.get(), "the gate of the running action");
     scanner->SetWait(INVALID_HANDLE_VALUE, E_READY);  // touches the scanner after the gate
   });
   scanner->Start();
   scanner->mailbox_.Send(kThreadCmdInitialize, nullptr);
-  WaitForSingleObject(started.get(), INFINITE);
-  TestThread destroyer([scanner] { delete scanner; });
+  ASSERT_TRUE(WaitForHandle(started.get(), "the start of the running action"));
+  TestThread destroyer("the destruction of the scanner", [scanner] { delete scanner; });
   EXPECT_FALSE(destroyer.Ended());
   SetEvent(gate.get());
   destroyer.Join();
@@ -360,16 +374,17 @@ TEST(ScannerThread, AThreadThatOutlivesTheFirstWaitIsReportedAndStillJoined) {
   ScopedHandle gate(NewEvent());
   HANDLE thread = PfCreateThread(
       [&]() -> DWORD {
-        WaitForSingleObject(gate.get(), INFINITE);
+        WaitForHandle(gate.get(), "the gate of the thread to join");
         return 0;
       },
       0, nullptr);
-  TestThread joiner([&] { JoinPlexorThread(thread, "scanner thread"); });
-  clock.WaitForPendingWaits(1);
+  TestThread joiner("the join of the scanner thread", [&] { JoinPlexorThread(thread, "scanner thread"); });
+  WaitForClockWaits(clock, 1, "the join's first wait");
   clock.Advance(2000);
-  WaitUntil([&] { return output.Text().find("scanner thread") != std::string::npos; });
+  WaitUntil("the report of the thread that has not ended",
+            [&] { return output.Text().find("scanner thread") != std::string::npos; });
   EXPECT_NE(output.Text().find("has not ended after 2000 ms"), std::string::npos) << output.Text();
-  clock.WaitForPendingWaits(1);  // the join goes on
+  WaitForClockWaits(clock, 1, "the join's second wait");  // the join goes on
   EXPECT_FALSE(joiner.Ended());
   SetEvent(gate.get());
   joiner.Join();

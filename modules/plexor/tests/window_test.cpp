@@ -43,18 +43,18 @@ TEST(WindowParametersTest, DefaultBlockByGeneration) {
 
 TEST(WindowParametersTest, ResolutionsReverseImageAndNumbersOutOfRange) {
   CSWindowParameters window;
-  window.Set(2, 300);
-  EXPECT_EQ(window.Get(0), 300);
-  EXPECT_EQ(window.Get(1), 300);
-  EXPECT_EQ(window.Get(2), 300);
-  window.Set(1, 150);
-  EXPECT_EQ(window.Get(2), 300);  // reads give the X resolution
+  window.Set(wpResolution, 300);
+  EXPECT_EQ(window.Get(wpXResolution), 300);
+  EXPECT_EQ(window.Get(wpYResolution), 300);
+  EXPECT_EQ(window.Get(wpResolution), 300);
+  window.Set(wpYResolution, 150);
+  EXPECT_EQ(window.Get(wpResolution), 300);  // reads give the X resolution
 
-  window.Set(10, 5);
-  EXPECT_EQ(window.Get(10), 128);
+  window.Set(wpReverseImage, 5);
+  EXPECT_EQ(window.Get(wpReverseImage), riOn);
   EXPECT_EQ(Block(window, 4)[37], 128);
-  window.Set(10, 0);
-  EXPECT_EQ(window.Get(10), 0);
+  window.Set(wpReverseImage, 0);
+  EXPECT_EQ(window.Get(wpReverseImage), riOff);
 
   const std::vector<BYTE> before = Block(window, 5);
   window.Set(28, 7);
@@ -72,12 +72,19 @@ TEST(WindowParametersTest, EveryParameterAtItsPlace) {
     int offset;
     int width;
   } cases[] = {
-      {0, 10, 2},  {1, 12, 2},  {3, 14, 4},  {4, 18, 4},  {5, 22, 4},  {6, 26, 4},  {7, 31, 1},
-      {8, 33, 1},  {9, 34, 1},  {11, 40, 1}, {12, 48, 1}, {13, 49, 1}, {14, 52, 4}, {15, 50, 1},
-      {16, 51, 1}, {17, 56, 4}, {18, 60, 1}, {19, 64, 1}, {20, 65, 1}, {21, 66, 1}, {22, 68, 1},
-      {23, 69, 1}, {24, 70, 1}, {25, 72, 1}, {26, 73, 1}, {27, 74, 1},
+      {wpXResolution, 10, 2},       {wpYResolution, 12, 2},      {wpUpperLeftX, 14, 4},
+      {wpUpperLeftY, 18, 4},        {wpWidth, 22, 4},            {wpLength, 26, 4},
+      {wpThreshold, 31, 1},         {wpImageComposition, 33, 1}, {wpBitsPerPixel, 34, 1},
+      {wpCompression, 40, 1},       {wpVendor48, 48, 1},         {wpVendor49, 49, 1},
+      {wpLineLimit, 52, 4},         {wpScanDirection, 50, 1},    {wpAdaptiveThreshold, 51, 1},
+      {wpBufferLimit, 56, 4},       {wpColorOutput, 60, 1},      {wpBackgroundLevel, 64, 1},
+      {wpAdaptiveLevel, 65, 1},     {wpGenerationMode, 66, 1},   {wpScanSpeed, 68, 1},
+      {wpFeatureGray, 69, 1},       {wpBlur, 70, 1},             {wpAdaptiveKind, 72, 1},
+      {wpAdaptiveLevel5, 73, 1},    {wpSharpen, 74, 1},
   };
   for (const Case& c : cases) {
+    EXPECT_EQ(CSWindowParameters::BlockField(c.parameter).offset, c.offset) << "parameter " << c.parameter;
+    EXPECT_EQ(CSWindowParameters::BlockField(c.parameter).width, c.width) << "parameter " << c.parameter;
     CSWindowParameters window;
     const std::vector<BYTE> plain = Block(window, 5);
     window.Set(c.parameter, -2);  // FF .. FE in the low bytes
@@ -90,9 +97,40 @@ TEST(WindowParametersTest, EveryParameterAtItsPlace) {
     }
   }
   CSWindowParameters window;
-  window.Set(27, 9);
+  window.Set(wpSharpen, 9);
   EXPECT_EQ(Block(window, 4).size(), 71u);
   EXPECT_EQ(Block(window, 5)[74], 9);
+  // The resolution of both axes and numbers outside 0 to 27 have no place.
+  for (int parameter : {static_cast<int>(wpResolution), -1, 28})
+    EXPECT_EQ(CSWindowParameters::BlockField(parameter).width, 0) << parameter;
+}
+
+// The names of the window values are the numbers the scanners take.
+TEST(WindowParametersTest, TheNamedValuesAreTheScannersNumbers) {
+  const struct {
+    const char* name;
+    LONG value;
+    LONG number;
+  } cases[] = {
+      {"icBilevel", icBilevel, 0},       {"icHalftone", icHalftone, 1},
+      {"icGray", icGray, 2},             {"icRGB", icRGB, 5},
+      {"bppBilevel", bppBilevel, 1},     {"bppPacked", bppPacked, 4},
+      {"bppByte", bppByte, 8},           {"bppRGB", bppRGB, 24},
+      {"riOff", riOff, 0},               {"riOn", riOn, 128},
+      {"wcNone", wcNone, 0},             {"wcRunLength", wcRunLength, 128},
+      {"wcPacked", wcPacked, 129},       {"wsOff", wsOff, 0},
+      {"wsOn", wsOn, 1},                 {"coIndexed", coIndexed, 3},
+      {"coRGB", coRGB, 4},               {"gmFromGeneration5", gmFromGeneration5, 0},
+      {"gmBelowGeneration5", gmBelowGeneration5, 3},
+      {"akNone", akNone, 0},             {"akPlain", akPlain, 1},
+      {"akGray", akGray, 2},             {"akPhoto", akPhoto, 3},
+      {"kWindowUnitsPerInch", kWindowUnitsPerInch, 1200},
+      {"kHaltScanLengthMargin", kHaltScanLengthMargin, 100},
+      {"kCardPreScanLineLimit", kCardPreScanLineLimit, 300},
+      {"kCardLineLimit", kCardLineLimit, 1000},
+      {"kCardBufferLimit", kCardBufferLimit, 48000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.value, c.number) << c.name;
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The settings file, the log and the line-length check.
 #include <filesystem>
-#include <regex>
 
 #include "diag.h"
 #include "pf/clock.h"
@@ -191,8 +190,15 @@ TEST_F(DiagnosticsTest, WidthErrorsLoggedAreCappedAtOneHundred) {
   int received = 0;
   ASSERT_EQ(SCAN_OK, scanRead(3, data.data(), static_cast<int>(data.size()), 0, 0, &received));
   const std::string log = TakeLog();
-  const std::regex widthError("line no [0-9]+ has width = 2");
-  const auto count = std::distance(std::sregex_iterator(log.begin(), log.end(), widthError), std::sregex_iterator());
+  // The lines "line no <number> has width = 2".
+  int count = 0;
+  const std::string start = "line no ", end = " has width = 2";
+  for (std::size_t at = log.find(start); at != std::string::npos; at = log.find(start, at + 1)) {
+    std::size_t p = at + start.size();
+    const std::size_t digits = p;
+    while (p < log.size() && log[p] >= '0' && log[p] <= '9') ++p;
+    if (p > digits && log.compare(p, end.size(), end) == 0) ++count;
+  }
   EXPECT_EQ(100, count);
   EXPECT_NE(std::string::npos, log.find("line no 100 has width = 2"));
   EXPECT_EQ(std::string::npos, log.find("line no 101 has width"));

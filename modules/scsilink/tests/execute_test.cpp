@@ -146,11 +146,11 @@ TEST_F(ExecuteTest, DeviceThatNeverAnswersTimesOut) {
   PfManualClock clock;
   device->Queue(0x00, Answer::Never());
   auto result = std::async(std::launch::async, [] { return scanTestUnitReady(3); });
-  clock.WaitForPendingWaits(1);
+  WaitForClockWaits(clock, 1, "the command's wait for its completion");
   clock.Advance(kCommandTimeoutMs - 1);
   EXPECT_EQ(std::future_status::timeout, result.wait_for(std::chrono::milliseconds(0)));
   clock.Advance(1);
-  EXPECT_EQ(SCAN_ERR_TIMEOUT, result.get());
+  EXPECT_EQ(SCAN_ERR_TIMEOUT, ResultOf(result, "the command that timed out"));
   const std::string log = TakeLog();
   EXPECT_NE(std::string::npos, log.find(" ASPI call timed out\n"));
   EXPECT_NE(std::string::npos, log.find(" ASPI call aborted\n"));
@@ -163,9 +163,9 @@ TEST_F(ExecuteTest, DelayedAnswerWithinTheBoundSucceeds) {
   PfManualClock clock;
   device->Queue(0x00, Answer::Delayed(5000, Answer::Sense(0x3A80)));
   auto result = std::async(std::launch::async, [] { return scanTestUnitReady(3); });
-  clock.WaitForPendingWaits(1);
+  WaitForClockWaits(clock, 1, "the command's wait for its completion");
   clock.Advance(5000);
-  EXPECT_EQ(SCAN_CHECK_CONDITION, result.get());
+  EXPECT_EQ(SCAN_CHECK_CONDITION, ResultOf(result, "the command with the delayed answer"));
   EXPECT_EQ(0x3A80, scanGetLastAsc(3));
 }
 
@@ -189,11 +189,11 @@ TEST_F(ExecuteTest, RescanOnWindows9xLetsTheBusesSettle) {
   PfManualClock clock;
   PfReportWindows9x(TRUE);
   auto result = std::async(std::launch::async, [] { return scanRescanScsiBus(); });
-  clock.WaitForPendingWaits(1);
+  WaitForClockWaits(clock, 1, "the rescan's pause for the buses");
   clock.Advance(15999);
   EXPECT_EQ(std::future_status::timeout, result.wait_for(std::chrono::milliseconds(0)));
   clock.Advance(1);
-  EXPECT_EQ(1, result.get());
+  EXPECT_EQ(1, ResultOf(result, "the rescan"));
   PfReportWindows9x(FALSE);
 }
 

@@ -4,26 +4,86 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "aspi_binding.h"
 #include "attach.h"
 #include "diag.h"
 #include "pf/aspi_simbus.h"
+#include "pf/clock.h"
 #include "scsilink.h"
 #include "shared_table.h"
 
 namespace scsilink::test {
+
+// The longest a test waits for anything, in real time (whatever a manual
+// clock does): far beyond what any wait of the tests needs, even on a loaded
+// machine under the sanitizers.
+inline constexpr std::chrono::seconds kWaitLimit{60};
+
+// Polls `condition` until it holds: true then; false, with a failure naming
+// `what`, once the limit has passed.
+inline bool WaitUntil(const std::string& what, const std::function<bool()>& condition) {
+  const auto end = std::chrono::steady_clock::now() + kWaitLimit;
+  for (int polls = 0; !condition(); ++polls) {
+    if (std::chrono::steady_clock::now() >= end) {
+      ADD_FAILURE() << "gave up after " << kWaitLimit.count() << " s waiting for " << what;
+      return false;
+    }
+    if (polls < 64) std::this_thread::yield();
+    else std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return true;
+}
+
+// Until at least `count` timed waits are pending on the manual clock.
+inline bool WaitForClockWaits(const PfManualClock& clock, std::size_t count, const std::string& what) {
+  return WaitUntil(what, [&] { return clock.PendingWaits() >= count; });
+}
+
+// The result of a call run on another thread, once it is there. A call that
+// has not returned within the limit fails the test, named by `what`, and
+// ends the program: the call still runs and its future cannot be let go.
+template <class T>
+T ResultOf(std::future<T>& result, const std::string& what) {
+  if (result.wait_for(kWaitLimit) != std::future_status::ready) {
+    ADD_FAILURE() << "gave up after " << kWaitLimit.count() << " s waiting for " << what;
+    std::fprintf(stderr, "%s has not returned: ending the test program\n", what.c_str());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::abort();
+  }
+  return result.get();
+}
+
+// Waits for the child `pid` to end, at most the limit (then it is killed);
+// its exit code, or -1 when it did not exit by itself.
+inline int WaitForChild(pid_t pid, const std::string& what) {
+  int status = 0;
+  const bool ended = WaitUntil(what, [&] { return waitpid(pid, &status, WNOHANG) == pid; });
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 using pf::aspi::Answer;
 using pf::aspi::Bus;
@@ -143,14 +203,16 @@ class ScsilinkTest : public ::testing::Test {
     return device;
   }
 
-  // Runs `body` in a forked child and gives its exit code.
+  // Runs `body` in a forked child and gives its exit code (-1 for a child
+  // that did not exit within the limit).
   template <class Body>
   static int InChild(Body body) {
     const pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (pid == 0) {
+      alarm(static_cast<unsigned>(kWaitLimit.count()));  // a child stuck in `body` ends anyway
+      _exit(body());
+    }
+    return WaitForChild(pid, "the end of the child process");
   }
 
   std::filesystem::path folder_;

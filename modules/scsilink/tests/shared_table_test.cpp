@@ -1,5 +1,6 @@
 // The shared table's life: zeroed when nobody has it, shared while anybody
 // does, and its lock recovered from a process that died holding it.
+#include <poll.h>
 #include <signal.h>
 
 #include "scsilink_fixture.h"
@@ -9,24 +10,33 @@ namespace {
 
 using SharedTableTest = ScsilinkTest;
 
-// A child that attaches, does `work` and then waits until it is killed,
-// signalling through a pipe when it is ready.
+// A child that attaches, does `work` and then waits until it is killed (or
+// its alarm ends it, when the test never does), signalling through a pipe
+// when it is ready; -1, with the child killed, when it is not ready within
+// the limit.
 template <class Work>
 pid_t StartHoldingChild(Work work) {
   int ready[2];
   if (pipe(ready) != 0) return -1;
   const pid_t pid = fork();
   if (pid == 0) {
+    alarm(static_cast<unsigned>(kWaitLimit.count()));
     close(ready[0]);
     work();
     const char byte = 1;
     if (write(ready[1], &byte, 1) != 1) _exit(3);
-    for (;;) pause();
+    for (;;) pause();  // until killed; the alarm bounds it
   }
   close(ready[1]);
+  pollfd readable{ready[0], POLLIN, 0};
   char byte = 0;
-  const bool ok = read(ready[0], &byte, 1) == 1;
+  const bool ok = poll(&readable, 1, static_cast<int>(kWaitLimit.count() * 1000)) == 1 && read(ready[0], &byte, 1) == 1;
   close(ready[0]);
+  if (!ok) {
+    ADD_FAILURE() << "the holding child did not get ready";
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
   return ok ? pid : -1;
 }
 

@@ -48,8 +48,36 @@ constexpr BYTE kMediaPositioning = 0x22;
 // The aperture-card scanner reports positions in 1/178758 of its travel.
 constexpr unsigned long long kCardPositionUnits = 178758;
 
-// Window byte of the scan direction (0 forward, 1 backward).
-constexpr std::size_t kWindowDirection = 50;
+// The SET WINDOW block the emulator reads: the places of its fields (the
+// standard window descriptor after an 8-byte header, then vendor bytes) and
+// the values it knows.
+namespace window_block {
+constexpr std::size_t kXResolution = 10;   // 16 bits, dots per inch
+constexpr std::size_t kYResolution = 12;   // 16 bits
+constexpr std::size_t kUpperLeftX = 14;    // 32 bits, 1/1200 inch
+constexpr std::size_t kUpperLeftY = 18;    // 32 bits
+constexpr std::size_t kWidth = 22;         // 32 bits
+constexpr std::size_t kLength = 26;        // 32 bits
+constexpr std::size_t kThreshold = 31;
+constexpr std::size_t kComposition = 33;
+constexpr std::size_t kBitsPerPixel = 34;
+constexpr std::size_t kReverseImage = 37;  // bit 7
+constexpr std::size_t kCompression = 40;
+constexpr std::size_t kDirection = 50;     // 0 forward, 1 backward
+// Shorter blocks carry no compression and are refused.
+constexpr std::size_t kLeastLength = kCompression + 1;
+
+constexpr BYTE kCompositionBilevel = 0;
+constexpr BYTE kCompositionHalftone = 1;
+constexpr BYTE kCompositionGray = 2;
+constexpr BYTE kCompositionRgb = 5;
+constexpr BYTE kBitsBilevel = 1;
+constexpr BYTE kBitsGray = 8;
+constexpr BYTE kBitsRgb = 24;
+constexpr BYTE kReverseImageBit = 0x80;
+constexpr BYTE kCompressionRunLength = 0x80;
+constexpr BYTE kBackward = 1;
+}  // namespace window_block
 
 // A countdown of polls that report a condition; -1 reports it for ever.
 struct Polls {
@@ -246,24 +274,27 @@ struct EmulatedScanner::State {
   // The scan format of the kept window; false for a window the scanner
   // cannot scan.
   bool FormatOfWindow(ScanFormat& f) const {
-    if (window.size() < 41) return false;
-    const DWORD xRes = Be16(window, 10), yRes = Be16(window, 12);
-    const BYTE composition = window[33], bits = window[34];
-    if (bits == 1 && composition <= 1)
-      f.coding = window[40] == 0x80 ? ScanFormat::Coding::RunLength : ScanFormat::Coding::Packed;
-    else if (bits == 8 && (composition == 1 || composition == 2))
+    namespace w = window_block;
+    if (window.size() < w::kLeastLength) return false;
+    const DWORD xRes = Be16(window, w::kXResolution), yRes = Be16(window, w::kYResolution);
+    const BYTE composition = window[w::kComposition], bits = window[w::kBitsPerPixel];
+    const bool bilevel = composition == w::kCompositionBilevel || composition == w::kCompositionHalftone;
+    if (bits == w::kBitsBilevel && bilevel)
+      f.coding = window[w::kCompression] == w::kCompressionRunLength ? ScanFormat::Coding::RunLength
+                                                                     : ScanFormat::Coding::Packed;
+    else if (bits == w::kBitsGray && (composition == w::kCompositionHalftone || composition == w::kCompositionGray))
       f.coding = ScanFormat::Coding::Grey;
-    else if (bits == 24 && composition == 5)
+    else if (bits == w::kBitsRgb && composition == w::kCompositionRgb)
       f.coding = ScanFormat::Coding::Rgb;
     else
       return false;
-    f.threshold = window[31];
-    f.reverse = (window[37] & 0x80) != 0;
+    f.threshold = window[w::kThreshold];
+    f.reverse = (window[w::kReverseImage] & w::kReverseImageBit) != 0;
     f.yResolution = yRes;
-    f.upperLeftY = Be32(window, 18);
-    f.backward = At(window, kWindowDirection) == 1;
-    Clip(Be32(window, 14), Be32(window, 22), xRes, image.width, f.x0, f.width);
-    Clip(Be32(window, 18), Be32(window, 26), yRes, image.height, f.y0, f.lines);
+    f.upperLeftY = Be32(window, w::kUpperLeftY);
+    f.backward = At(window, w::kDirection) == w::kBackward;
+    Clip(Be32(window, w::kUpperLeftX), Be32(window, w::kWidth), xRes, image.width, f.x0, f.width);
+    Clip(Be32(window, w::kUpperLeftY), Be32(window, w::kLength), yRes, image.height, f.y0, f.lines);
     if (f.width == 0) f.lines = 0;
     return true;
   }

@@ -61,9 +61,9 @@ int AnswerGate::Held() const {
   return static_cast<int>(impl_->held.size());
 }
 
-void AnswerGate::WaitForHeld(int n) const {
+bool AnswerGate::WaitForHeld(int n, std::chrono::milliseconds limit) const {
   std::unique_lock lock(impl_->mutex);
-  impl_->changed.wait(lock, [&] { return static_cast<int>(impl_->held.size()) >= n; });
+  return impl_->changed.wait_for(lock, limit, [&] { return static_cast<int>(impl_->held.size()) >= n; });
 }
 
 bool GateAccess::Hold(AnswerGate& gate, std::uint64_t ticket, HeldCompletion& completion) {

@@ -31,7 +31,7 @@ class AnswerGateTest : public ::testing::Test {
     Request() : srb(aspi_test::ExecRequest(0, 3, {0x28, 0, 0, 0, 0, 0, 0, 0, 4, 0}, 0x48, buffer, 4, event)) {}
     ~Request() { CloseHandle(event); }
     DWORD Send() { return SendASPI32Command(&srb); }
-    bool Completed(DWORD ms = 0) const { return WaitForSingleObject(event, ms) == WAIT_OBJECT_0; }
+    bool Completed() const { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
     DWORD Abort() {
       SRB_Abort abort{};
       abort.SRB_Cmd = SC_ABORT_SRB;
@@ -52,7 +52,7 @@ TEST_F(AnswerGateTest, HeldUntilOpenedThenLaterAnswersPassUntilClosed) {
   Request first, second;
   EXPECT_EQ(first.Send(), SS_PENDING);
   EXPECT_EQ(second.Send(), SS_PENDING);
-  gate->WaitForHeld(2);
+  ASSERT_TRUE(gate->WaitForHeld(2, aspi_test::kWaitLimit)) << "two requests held at the gate";
   EXPECT_EQ(gate->Held(), 2);
   EXPECT_FALSE(first.Completed());
   EXPECT_EQ(first.srb.SRB_Status, SS_PENDING);
@@ -132,7 +132,7 @@ TEST_F(AnswerGateTest, DelayRunsFromTheOpening) {
   clock.Advance(99);
   EXPECT_FALSE(delayed.Completed());
   clock.Advance(1);
-  ASSERT_TRUE(delayed.Completed(1000));
+  ASSERT_TRUE(aspi_test::WaitForEvent(delayed.event, "the completion of the delayed answer"));
   EXPECT_EQ(delayed.buffer[0], 1);
   // A never-completing answer stays pending after the opening, until aborted.
   EXPECT_FALSE(never.Completed());
@@ -146,9 +146,9 @@ TEST_F(AnswerGateTest, WaitForHeldMeetsARequestOfAnotherThread) {
   Request request;
   std::thread caller([&] {
     request.Send();
-    WaitForSingleObject(request.event, INFINITE);
+    aspi_test::WaitForEvent(request.event, "the completion of the caller's request");
   });
-  gate->WaitForHeld(1);
+  EXPECT_TRUE(gate->WaitForHeld(1, aspi_test::kWaitLimit)) << "the caller's request at the gate";
   EXPECT_EQ(gate->Held(), 1);
   gate->Open();
   caller.join();

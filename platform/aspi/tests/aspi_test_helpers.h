@@ -1,13 +1,47 @@
 // Request blocks and commands as the tests of the ASPI layer build them.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "bytes.h"
 #include "pf/aspi_simbus.h"
+#include "pf/sync.h"
 
 namespace aspi_test {
+
+// The longest a test waits for anything, in real time (whatever a manual
+// clock does): far beyond what any wait of the tests needs, even on a loaded
+// machine under the sanitizers.
+inline constexpr std::chrono::seconds kWaitLimit{60};
+
+// Polls `condition` until it holds: true then; false, with a failure naming
+// `what`, once the limit has passed.
+inline bool WaitUntil(const std::string& what, const std::function<bool()>& condition) {
+  const auto end = std::chrono::steady_clock::now() + kWaitLimit;
+  for (int polls = 0; !condition(); ++polls) {
+    if (std::chrono::steady_clock::now() >= end) {
+      ADD_FAILURE() << "gave up after " << kWaitLimit.count() << " s waiting for " << what;
+      return false;
+    }
+    if (polls < 64) std::this_thread::yield();
+    else std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return true;
+}
+
+// Takes a signalled completion event (polled, so the wait stays bounded in
+// real time while a manual clock stands); false, with a failure naming
+// `what`, when it is not signalled within the limit.
+inline bool WaitForEvent(HANDLE event, const std::string& what) {
+  return WaitUntil(what, [event] { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; });
+}
 
 // An execute request as the SCSI transport builds it.
 inline SRB_ExecSCSICmd ExecRequest(BYTE adapter, BYTE target, const std::vector<BYTE>& cdb, BYTE flags,

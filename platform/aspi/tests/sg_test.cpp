@@ -173,10 +173,10 @@ class SgTest : public ::testing::Test {
                           DWORD length) {
     return aspi_test::ExecRequest(adapter, target, cdb, flags, buffer, length, event);
   }
-  // Sends and waits for the completion (on the real clock).
+  // Sends and waits for the completion.
   void Run(SRB_ExecSCSICmd& srb) {
     ASSERT_EQ(SgSend(&srb), SS_PENDING);
-    ASSERT_EQ(WaitForSingleObject(event, 20000), WAIT_OBJECT_0);
+    ASSERT_TRUE(aspi_test::WaitForEvent(event, "the completion of the SG_IO request"));
   }
 
   std::string root;
@@ -304,7 +304,8 @@ TEST_F(SgTest, TimedOutCommandIsLeftForTheCallerToAbort) {
   ASSERT_EQ(SgSend(&srb), SS_PENDING);
   {
     std::unique_lock lock(TheFake().mutex);
-    TheFake().called.wait(lock, [] { return !TheFake().sent.empty(); });
+    ASSERT_TRUE(TheFake().called.wait_for(lock, aspi_test::kWaitLimit, [] { return !TheFake().sent.empty(); }))
+        << "gave up waiting for the command to reach the device";
   }
   SRB_Abort abort{};
   abort.SRB_Cmd = SC_ABORT_SRB;

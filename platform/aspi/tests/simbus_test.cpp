@@ -206,7 +206,7 @@ TEST_F(SimBusTest, DelayedAnswerCompletesWhenTheClockGetsThere) {
   clock.Advance(249);
   EXPECT_NE(WaitForSingleObject(event, 0), WAIT_OBJECT_0);
   clock.Advance(1);
-  ASSERT_EQ(WaitForSingleObject(event, 1000), WAIT_OBJECT_0);
+  ASSERT_TRUE(aspi_test::WaitForEvent(event, "the completion of the delayed answer"));
   EXPECT_EQ(srb.SRB_Status, SS_ERR);
   EXPECT_EQ((srb.SenseArea[12] << 8) | srb.SenseArea[13], 0x3A83);
 }
@@ -229,7 +229,7 @@ TEST_F(SimBusTest, AbortedDelayedAnswerNeverTouchesTheRequest) {
   SRB_ExecSCSICmd later = Request({0x00, 0, 0, 0, 0, 0}, 0x40, nullptr, 0);
   SendASPI32Command(&later);
   clock.Advance(100);
-  ASSERT_EQ(WaitForSingleObject(event, 1000), WAIT_OBJECT_0);
+  ASSERT_TRUE(aspi_test::WaitForEvent(event, "the completion of the later request"));
   EXPECT_EQ(later.SRB_Status, SS_COMP);
   EXPECT_EQ(srb.SRB_Status, SS_ABORTED);
   EXPECT_EQ(buffer[0], 0);

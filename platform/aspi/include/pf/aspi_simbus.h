@@ -17,6 +17,7 @@
 // transport talks to.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -70,9 +71,10 @@ class WNASPI32_API AnswerGate {
   bool IsOpen() const;
   // Answers waiting at the gate now (an aborted one has left).
   int Held() const;
-  // Blocks until at least n answers are held (no clock involved: it waits
-  // for the requests themselves).
-  void WaitForHeld(int n) const;
+  // Blocks until at least n answers are held, at most `limit` of real time
+  // (no clock involved: it waits for the requests themselves); false when
+  // the limit passed first.
+  bool WaitForHeld(int n, std::chrono::milliseconds limit) const;
 
  private:
   friend struct GateAccess;
