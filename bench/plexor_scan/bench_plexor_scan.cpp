@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_support.h"
 #include "pf/aspi_simbus.h"
 #include "pf/clock.h"
 #include "plexor.h"
@@ -26,8 +27,9 @@
 
 namespace {
 
-constexpr int kWidth = 3000;
-constexpr int kHeight = 4000;
+// The page (a smoke run takes a small one).
+const int kWidth = SuiteBenchSmoke() ? 300 : 3000;
+const int kHeight = SuiteBenchSmoke() ? 400 : 4000;
 constexpr double kScannerBytesPerSecond = 320.0 * 1000 * 1000;
 
 std::vector<BYTE> Page() {

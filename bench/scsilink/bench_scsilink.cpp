@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "pf/aspi_simbus.h"
 #include "scsilink.h"
 
@@ -148,7 +149,9 @@ void BM_ScanReadBlocks(benchmark::State& state) {
   state.counters["goal_MBps"] = kGoalMBps;
 }
 
-BENCHMARK(BM_ScanReadBlocks)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// Two seconds of reads for a measurement; a smoke run takes the least Google
+// Benchmark allows.
+BENCHMARK(BM_ScanReadBlocks)->Unit(benchmark::kMicrosecond)->MinTime(SuiteBenchSmoke() ? 0.001 : 2.0);
 
 }  // namespace
 
