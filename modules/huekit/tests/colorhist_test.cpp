@@ -63,8 +63,8 @@ TEST(ColorHistCells, WideningOfReducedLevels) {
 TEST(ColorHistCells, LevelsOfEightBitValues) {
   const struct {
     int value, bits, level;
-  } cases[] = {{255, 5, 31}, {8, 5, 1}, {7, 5, 0}, {200, 3, 6}, {170, 2, 2},
-               {128, 1, 1}, {127, 1, 0}, {255, 8, 255}, {255, 0, 0}};
+  } cases[] = {{255, 5, 31}, {8, 5, 1},   {7, 5, 0},     {200, 3, 6}, {170, 2, 2},
+               {128, 1, 1},  {127, 1, 0}, {255, 8, 255}, {255, 0, 0}};
   for (const auto& c : cases) {
     const BYTE v = static_cast<BYTE>(c.value);
     EXPECT_EQ(ColorHistNBitsTo8Bits(v, c.bits), c.level) << c.value << " at " << c.bits << " bits";
@@ -158,7 +158,7 @@ TEST(ColorHistCounts, CopyAndResetTakeAllCellsAndNothingElse) {
     ColorHistSetCount(source, r, g, b, cell + 1);
   }
   ColorHistSetRgbBitCount(source, 3, 3, 2);  // the cells beyond 255 are copied all the same
-  addPixels(target, 8, 0, 0, 40);  // cell 1: not a multiple of 97
+  addPixels(target, 8, 0, 0, 40);            // cell 1: not a multiple of 97
   ColorHistSetColorMap(target, 8, 0, 0, 12);
   putEntry(target, 12, 1, 2, 3);
 

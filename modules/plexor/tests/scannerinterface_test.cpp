@@ -123,8 +123,7 @@ TEST(ScannerInterfaceTest, NotificationsReachTheSinks) {
   scanner.OnModeChanged(10, 20, dtGray);
   scanner.SetScanDataBuffer(nullptr);
   scanner.SetReadPipeState(static_cast<eReadPipeState>(2));  // the value passes unchanged
-  EXPECT_EQ(device.Calls(),
-            (std::vector<std::string>{"width 1234", "mode 10x20 256", "ring none 524288", "pipe 2"}));
+  EXPECT_EQ(device.Calls(), (std::vector<std::string>{"width 1234", "mode 10x20 256", "ring none 524288", "pipe 2"}));
   EXPECT_EQ(scanner.GetScanInputDevice(), &device);
 
   // Without a scan input device the forwarding calls go nowhere.

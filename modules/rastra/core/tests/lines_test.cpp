@@ -312,8 +312,8 @@ TEST(LineMerge, ByForm) {
     Bytes acc = c.acc;
     acc.resize(8, 0xEE);
     ci_pixdesc d = c.d;
-    const int n = im_merge(acc.data(), 8, static_cast<int>(c.acc.size()), c.line.data(),
-                           static_cast<int>(c.line.size()), &d);
+    const int n =
+        im_merge(acc.data(), 8, static_cast<int>(c.acc.size()), c.line.data(), static_cast<int>(c.line.size()), &d);
     EXPECT_EQ(static_cast<int>(c.merged.size()), n) << c.form;
     acc.resize(std::max(n, 0));
     EXPECT_EQ(c.merged, acc) << c.form;
