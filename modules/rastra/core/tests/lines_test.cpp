@@ -417,6 +417,26 @@ TEST(LineRecord, WindowInvertMirrorAndWidth) {
   im_invert_line(none);
 }
 
+// The width of a reading line record, by its descriptor.
+TEST(LineRecord, WidthOfAReadingLine) {
+  Bytes bytes = {1, 2, 3, 4, 5, 6};
+  const struct {
+    ci_pixdesc d;
+    int width;
+  } cases[] = {{Desc(4, 4), 2}, {Desc(2), 6}, {Desc(2, 0, 1), 12}, {Desc(1, 1), 48}};
+  for (const auto& c : cases) {
+    ci_rline line{};
+    line.handle = CI_HANDLE_READ;
+    line.pixdesc = c.d;
+    line.length = static_cast<int32_t>(bytes.size());
+    line.buffer = bytes.data();
+    line.capacity = line.length;
+    EXPECT_EQ(c.width, im_width_line(&line)) << c.d.kind << "/" << c.d.form << "/" << c.d.palkind;
+  }
+  const ci_rline* none = nullptr;
+  EXPECT_EQ(0, im_width_line(none));
+}
+
 TEST(ScalePacked, PolarityAndScale) {
   const Bytes white(4, 0xFF);
   Bytes acc(16, 0x55);
