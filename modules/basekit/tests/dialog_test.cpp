@@ -8,6 +8,9 @@
 
 #include "basekit_dialog.h"
 #include "common_window.h"
+#include "fixtures/strings/res/test_string_ids.h"
+#include "pf/clock.h"
+#include "pf/controls.h"
 #include "test_isolation.h"
 #include "window_test_support.h"
 
@@ -173,6 +176,98 @@ TEST_F(DialogTexts, OneListOfValuesLoadsAndSaves) {
   EXPECT_DOUBLE_EQ(other.scale, 0.25);
   EXPECT_STREQ(other.name, "A4");
   EXPECT_EQ(other.RemoveCurrentIniFileSection(), 1);
+}
+
+// A dialog whose settings take their defaults from string resources of the
+// program.
+class PaperDialog : public CXDialog {
+ public:
+  PaperDialog() : CXDialog(0) {}
+  void DoSpecifyIniValues(int) override {
+    IniValue("Paper", IDS_TEST_PAPER_DEFAULT, &paper);
+    IniValue("Unknown", IDS_TEST_MISSING, &unknown);
+  }
+  CString paper;
+  CString unknown = "before";
+};
+
+TEST_F(DialogTexts, SettingsTakeTheirDefaultFromAStringResource) {
+  CXIni store;
+  store.SetIniFile((folder_ / "settings.ini").c_str());
+  PaperDialog first;
+  first.SetInitialization(&store);
+  EXPECT_EQ(first.Initialize("Paper"), 1);
+  EXPECT_STREQ(first.paper, "A4 portrait") << "the resource text while nothing is stored";
+  EXPECT_STREQ(first.unknown, "") << "no such resource: an empty default";
+
+  first.paper = "A3";
+  first.unknown = "kept";
+  EXPECT_EQ(first.WriteToIniFile(""), 1);
+  PaperDialog second;
+  second.SetInitialization(&store);
+  EXPECT_EQ(second.Initialize("Paper"), 1);
+  EXPECT_STREQ(second.paper, "A3");
+  EXPECT_STREQ(second.unknown, "kept");
+}
+
+TEST_F(DialogTexts, StringResourcesAreTranslatedOrDumped) {
+  std::ofstream(file_) << "[" << kTitle << "]\n"
+                       << "\xE8\xA7\xA3\xE5\x83\x8F\xE5\xBA\xA6=Resolution\n";  // 解像度
+  language_.SetSection(kTitle.c_str());
+  CString out = "untouched";
+  EXPECT_EQ(dialog_.TranslateResourceString(&out, IDS_TEST_RESOLUTION), 0) << "no language yet";
+  dialog_.SetLanguage(&language_);
+  EXPECT_EQ(dialog_.TranslateResourceString(&out, IDS_TEST_RESOLUTION), 1);
+  EXPECT_STREQ(out, "Resolution");
+  EXPECT_EQ(dialog_.TranslateResourceString(&out, IDS_TEST_UNTRANSLATED), 1);
+  EXPECT_STREQ(out, "Not in the language file");
+  out = "untouched";
+  EXPECT_EQ(dialog_.TranslateResourceString(&out, IDS_TEST_MISSING), 0) << "no such resource";
+  EXPECT_STREQ(out, "untouched");
+
+  dialog_.DumpLanguageFile(1);
+  EXPECT_EQ(dialog_.TranslateResourceString(&out, IDS_TEST_UNTRANSLATED), 1);
+  EXPECT_STREQ(out, "untouched") << "dumping leaves the output alone";
+  EXPECT_NE(ReadBytes(file_).find("\nNot in the language file=Not in the language file"), std::string::npos)
+      << ReadBytes(file_);
+}
+
+// Mouse messages the owner passes on reach the tooltip control, which shows
+// the tool's resource text after its delay; with tooltips switched off it
+// shows nothing. The call never takes the message.
+TEST_F(DialogTexts, RelayedMouseMessagesShowTheTooltip) {
+  PfManualClock clock(1000);
+  CWnd* button = dialog_.GetDlgItem(1);
+  ASSERT_NE(button, nullptr);
+  MSG move{button->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3), 0, {0, 0}};
+  EXPECT_EQ(dialog_.IsThisATooltipEvent(&move), 0) << "no tooltip control yet";
+  EXPECT_EQ(dialog_.IsThisATooltipEvent(nullptr), 0);
+
+  ASSERT_EQ(dialog_.SetupTooltips(), 1);
+  ASSERT_NE(dialog_.SetTooltip(1, IDS_TEST_START_TIP), 0);
+  const HWND tooltip = dialog_.GetTooltipCtrl().m_hWnd;
+  char shown[64] = {};
+  auto shownText = [&] {
+    return std::string(shown, static_cast<std::size_t>(PfTooltipShownText(tooltip, shown, sizeof shown)));
+  };
+
+  EXPECT_EQ(dialog_.IsThisATooltipEvent(&move), 0);
+  clock.Advance(500);
+  DrainMessages();
+  EXPECT_EQ(shownText(), "Starts the scan");
+
+  MSG press{button->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3), 0, {0, 0}};
+  EXPECT_EQ(dialog_.IsThisATooltipEvent(&press), 0);
+  DrainMessages();
+  EXPECT_EQ(shownText(), "") << "a click hides the tip";
+
+  dialog_.TooltipsEnabled(0);
+  MSG away{dialog_.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1), 0, {0, 0}};
+  dialog_.IsThisATooltipEvent(&away);
+  dialog_.IsThisATooltipEvent(&move);
+  clock.Advance(1000);
+  DrainMessages();
+  EXPECT_EQ(shownText(), "") << "switched off";
 }
 
 TEST_F(DialogTexts, ControlStatesAndTooltips) {

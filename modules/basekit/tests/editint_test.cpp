@@ -111,6 +111,60 @@ TEST_F(EditIntField, AValueOutsideTheRangeShowsWarningColoursAndIsCorrectedAfter
   EXPECT_EQ(edit_.CtlColor(&dc, CTLCOLOR_EDIT), nullptr) << "normal colours again";
 }
 
+// The colour of a brush the field hands out.
+COLORREF BrushColour(HBRUSH brush) {
+  LOGBRUSH logBrush{};
+  EXPECT_EQ(GetObjectA(brush, sizeof logBrush, &logBrush), static_cast<int>(sizeof logBrush));
+  return logBrush.lbColor;
+}
+
+// Colours set on the field are the ones it paints with: the invalid ones
+// while the value is outside its range, the flash ones (which win) while a
+// refused key flashes; a background colour comes with a brush of its own.
+TEST_F(EditIntField, ColoursSetOnTheFieldAreTheOnesItPaints) {
+  edit_.SetInvalidTextColor(0x123456);
+  edit_.SetInvalidBkColor(0x00FF00);
+  edit_.SetFlashTextColor(0x654321);
+  edit_.SetFlashBkColor(0xFF00FF);
+  EXPECT_EQ(edit_.GetInvalidTextColor(), 0x123456u);
+  EXPECT_EQ(edit_.GetInvalidBkColor(), 0x00FF00u);
+  EXPECT_EQ(edit_.GetFlashTextColor(), 0x654321u);
+  EXPECT_EQ(edit_.GetFlashBkColor(), 0xFF00FFu);
+
+  CClientDC dc(&edit_);
+  Type("300");
+  ASSERT_TRUE(edit_.IsOutsideRange());
+  const HBRUSH invalid = edit_.CtlColor(&dc, CTLCOLOR_EDIT);
+  ASSERT_NE(invalid, nullptr);
+  EXPECT_EQ(dc.GetTextColor(), 0x123456u);
+  EXPECT_EQ(dc.GetBkColor(), 0x00FF00u);
+  EXPECT_EQ(BrushColour(invalid), 0x00FF00u);
+
+  Type("x");
+  ASSERT_TRUE(edit_.IsFlashing());
+  const HBRUSH flash = edit_.CtlColor(&dc, CTLCOLOR_EDIT);
+  ASSERT_NE(flash, nullptr);
+  EXPECT_EQ(dc.GetTextColor(), 0x654321u);
+  EXPECT_EQ(dc.GetBkColor(), 0xFF00FFu);
+  EXPECT_EQ(BrushColour(flash), 0xFF00FFu);
+
+  // A new background colour replaces the brush.
+  edit_.SetFlashBkColor(0x0000FF);
+  EXPECT_EQ(BrushColour(edit_.CtlColor(&dc, CTLCOLOR_EDIT)), 0x0000FFu);
+  EXPECT_EQ(dc.GetBkColor(), 0x0000FFu);
+  Advance(100);
+  edit_.SetInvalidBkColor(0xABCDEF);
+  EXPECT_EQ(BrushColour(edit_.CtlColor(&dc, CTLCOLOR_EDIT)), 0xABCDEFu);
+}
+
+TEST_F(EditIntField, EmptyTextField) {
+  EXPECT_TRUE(edit_.IsTextFieldEmpty());
+  Type("7");
+  EXPECT_FALSE(edit_.IsTextFieldEmpty());
+  Clear();
+  EXPECT_TRUE(edit_.IsTextFieldEmpty());
+}
+
 TEST_F(EditIntField, EveryKeyRestartsTheCorrectionAndLeavingCorrectsAtOnce) {
   edit_.SetAutoCorrectDuration(500);
   Type("30");

@@ -168,6 +168,32 @@ TEST_F(CXLangFile, ReadsShiftJisFilesAsUtf8) {
   EXPECT_EQ(Translated(copy, "OK"), kSettingsUtf8);
 }
 
+// An assignment takes the file and the section; the target then reads the
+// source's file (whatever file it had read before) and keeps its own
+// section when the source changes later.
+TEST_F(CXLangFile, AnAssignmentTakesFileAndSection) {
+  WriteBytes(path_, "[Scan]\nOpen=Ouvrir\n");
+  const fs::path other = folder_ / "other.lng";
+  WriteBytes(other, "[" + kTableSjis + "]\nOpen=" + kOpenSjis + "\n");
+  CXLang source(path_.c_str());
+  source.SetSection("Scan");
+  CXLang target(other.c_str());
+  target.SetSection(kTableUtf8.c_str());
+  ASSERT_EQ(Translated(target, "Open"), kOpenUtf8) << "the target has read its own file";
+
+  EXPECT_EQ(&(target = source), &target);
+  EXPECT_STREQ(target.GetLanguageFile(), path_.c_str());
+  CString section;
+  target.GetSection(&section);
+  EXPECT_STREQ(section, "Scan");
+  EXPECT_EQ(Translated(target, "Open"), "Ouvrir");
+
+  source.SetSection("Other");
+  EXPECT_EQ(Translated(target, "Open"), "Ouvrir") << "the section was copied, not shared";
+  target = target;
+  EXPECT_EQ(Translated(target, "Open"), "Ouvrir");
+}
+
 TEST_F(CXLangFile, FindsBareNamesInTheWindowsFolderWithoutRegardToCase) {
   const fs::path folder = fs::path(std::getenv("XDG_CONFIG_HOME")) / "scanner-suite" / "windows";
   fs::create_directories(folder);

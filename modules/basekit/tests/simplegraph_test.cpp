@@ -189,4 +189,40 @@ TEST_F(GraphWindow, DrawsOnlyShownCurvesOverItsBackground) {
   EXPECT_EQ(Pixel(graph_, 100, 20), RGB(0, 0, 255));
 }
 
+// A curve's integer values and its grid: interval, colour and shown flag as
+// the window draws them, the grid under the curve.
+TEST_F(GraphWindow, IntegerValuesAndTheGridOfACurve) {
+  int index = -1;
+  graph_.AddGraph(&index, 256, CRect(0, 0, 255, 255));
+  std::vector<int> values(256, 64);  // window row 256 - 256 * 64 / 255 = 192
+  EXPECT_EQ(graph_.InsertData(index, values.data()), 1);
+  EXPECT_EQ(graph_.GetAt(index, 75), 64);
+  graph_.SetColor(index, 255, 0, 0);
+  graph_.Show(index, 1);
+  EXPECT_EQ(Pixel(graph_, 75, 192), RGB(255, 0, 0));
+
+  EXPECT_EQ(graph_.SetGridInterval(index, 50), 1);
+  EXPECT_EQ(graph_.SetGridColor(index, 0, 255, 0), 1);
+  EXPECT_EQ(Pixel(graph_, 50, 30), RGB(255, 255, 255)) << "the grid is hidden until shown";
+  EXPECT_EQ(graph_.ShowGrid(index, 1), 1);
+  EXPECT_EQ(Pixel(graph_, 50, 30), RGB(0, 255, 0)) << "the vertical line at the value 50";
+  EXPECT_EQ(Pixel(graph_, 30, 206), RGB(0, 255, 0)) << "the horizontal line at the value 50";
+  EXPECT_EQ(Pixel(graph_, 30, 30), RGB(255, 255, 255));
+  EXPECT_EQ(Pixel(graph_, 100, 192), RGB(255, 0, 0)) << "the curve over the grid";
+
+  EXPECT_EQ(graph_.SetGridInterval(index, 100), 1);
+  EXPECT_EQ(Pixel(graph_, 50, 30), RGB(255, 255, 255));
+  EXPECT_EQ(Pixel(graph_, 100, 30), RGB(0, 255, 0));
+  EXPECT_EQ(graph_.ShowGrid(index, 0), 1);
+  EXPECT_EQ(Pixel(graph_, 100, 30), RGB(255, 255, 255));
+
+  values[75] = 200;
+  EXPECT_EQ(graph_.InsertData(index, values.data()), 1);
+  EXPECT_EQ(graph_.GetAt(index, 75), 200);
+  EXPECT_EQ(graph_.InsertData(index + 1, values.data()), 0) << "no such curve";
+  EXPECT_EQ(graph_.SetGridInterval(index + 1, 10), 0);
+  EXPECT_EQ(graph_.SetGridColor(index + 1, 0, 0, 0), 0);
+  EXPECT_EQ(graph_.ShowGrid(index + 1, 1), 0);
+}
+
 }  // namespace

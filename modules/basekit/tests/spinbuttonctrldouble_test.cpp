@@ -125,6 +125,21 @@ TEST_F(SpinField, StepsTheBuddysValueOnTheGrid) {
   EXPECT_EQ(Step("250", -1), "99.90");
 }
 
+// The step factor is the grid a click moves on: a value between two steps
+// goes to the next one in the click's direction, a value on a step moves by
+// whole steps.
+TEST_F(SpinField, TheStepFactorIsTheGridOfAClick) {
+  spin_.SetStepFactor(0.25);
+  EXPECT_EQ(Step("1.10", 1), "1.25");
+  EXPECT_EQ(Step("1.10", -1), "1.00");
+  EXPECT_EQ(Step("1.25", 2), "1.75");
+  EXPECT_EQ(Step("99.90", 1), "100.00") << "held at the maximum";
+  spin_.SetStepFactor(2);
+  EXPECT_EQ(Step("3.00", 1), "4.00");
+  EXPECT_EQ(Step("3.00", -1), "2.00");
+  EXPECT_EQ(Step("4.00", 1), "6.00");
+}
+
 TEST_F(SpinField, RangeAndDecimalsSetTheUpDownRange) {
   spin_.SetMinMax(5, 0.9995);
   EXPECT_DOUBLE_EQ(spin_.GetMin(), 1.0);

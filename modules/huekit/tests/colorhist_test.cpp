@@ -58,6 +58,31 @@ TEST(ColorHistCells, WideningOfReducedLevels) {
   }
 }
 
+// The n-bit level of an 8-bit value is the level the cell index takes for
+// that channel; the reverse function hands its value back unchanged.
+TEST(ColorHistCells, LevelsOfEightBitValues) {
+  const struct {
+    int value, bits, level;
+  } cases[] = {{255, 5, 31}, {8, 5, 1},   {7, 5, 0},     {200, 3, 6}, {170, 2, 2},
+               {128, 1, 1},  {127, 1, 0}, {255, 8, 255}, {255, 0, 0}};
+  for (const auto& c : cases) {
+    const BYTE v = static_cast<BYTE>(c.value);
+    EXPECT_EQ(ColorHistNBitsTo8Bits(v, c.bits), c.level) << c.value << " at " << c.bits << " bits";
+    EXPECT_EQ(ColorHist8BitsToNBits(v, c.bits), c.value) << c.value << " at " << c.bits << " bits";
+  }
+
+  Hist h;
+  ColorHistSetRgbBitCount(h, 3, 3, 2);
+  const int colours[][3] = {{255, 0, 0}, {0, 0, 255}, {100, 150, 200}, {37, 255, 64}};
+  for (const auto& c : colours) {
+    const int r = ColorHistNBitsTo8Bits(static_cast<BYTE>(c[0]), 3);
+    const int g = ColorHistNBitsTo8Bits(static_cast<BYTE>(c[1]), 3);
+    const int b = ColorHistNBitsTo8Bits(static_cast<BYTE>(c[2]), 2);
+    EXPECT_EQ(ColorHistNBitRgbToIndex(h, r, g, b), ColorHistRgbToIndex(h, c[0], c[1], c[2]))
+        << c[0] << "," << c[1] << "," << c[2];
+  }
+}
+
 TEST(ColorHistCells, BitCountsAreClamped) {
   Hist h;
   EXPECT_EQ(ColorHistSetRgbBitCount(h, 9, -2, 4), 1);
@@ -120,6 +145,41 @@ TEST(ColorHistCounts, CountsInterleavedPixels) {
   EXPECT_EQ(ColorHistGetCount(h, 7, 7, 7), 1);
   EXPECT_EQ(ColorHistIncCountEx(h, &px[2], &px[1], &px[0], 4, 2), 0);
   EXPECT_EQ(ColorHistGetCount(h, 255, 0, 0), 2);
+}
+
+// Copying takes every one of the 32768 cell counts as stored, whatever the
+// bits per channel of either histogram; resetting zeroes them. Neither
+// touches the colour map or the palette.
+TEST(ColorHistCounts, CopyAndResetTakeAllCellsAndNothingElse) {
+  Hist source, target;
+  for (int cell = 0; cell < 32768; cell += 97) {
+    int r, g, b;
+    ColorHistIndexToRgb(source, cell, &r, &g, &b);
+    ColorHistSetCount(source, r, g, b, cell + 1);
+  }
+  ColorHistSetRgbBitCount(source, 3, 3, 2);  // the cells beyond 255 are copied all the same
+  addPixels(target, 8, 0, 0, 40);            // cell 1: not a multiple of 97
+  ColorHistSetColorMap(target, 8, 0, 0, 12);
+  putEntry(target, 12, 1, 2, 3);
+
+  EXPECT_EQ(ColorHistCopyCount(target, source), 1);
+  int differing = 0;
+  for (int cell = 0; cell < 32768; ++cell) {
+    const LONG expected = cell % 97 == 0 ? cell + 1 : 0;
+    if (ColorHistIndexGetCount(target, cell) != expected) ++differing;
+  }
+  EXPECT_EQ(differing, 0) << "cells whose count is not the source's";
+  EXPECT_EQ(ColorHistGetColorMap(target, 8, 0, 0), 12);
+  EXPECT_EQ(entryRgb(target, 12), (Rgb{1, 2, 3}));
+
+  EXPECT_EQ(ColorHistResetCount(target), 1);
+  int counted = 0;
+  for (int cell = 0; cell < 32768; ++cell) counted += ColorHistIndexGetCount(target, cell) != 0;
+  EXPECT_EQ(counted, 0) << "cells still counted after the reset";
+  EXPECT_EQ(ColorHistGetColorMap(target, 8, 0, 0), 12);
+  EXPECT_EQ(entryRgb(target, 12), (Rgb{1, 2, 3}));
+  ColorHistSetRgbBitCount(source, 5, 5, 5);
+  EXPECT_EQ(ColorHistIndexGetCount(source, 97), 98) << "the source keeps its counts";
 }
 
 TEST(ColorHistCounts, DuplicateColorCountConvertsBetweenBitCounts) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -133,6 +134,35 @@ TEST_F(ListTest, ObjectsLinkedByHand) {
   EXPECT_EQ(ListGetCount(list), 1);
   EXPECT_EQ(ListObjVerify(a), 1);
   EXPECT_EQ(ListObjVerify(nullptr), 0);
+}
+
+// A created item is counted but in no position until its object is linked;
+// it holds a copy of the data, or zeros when none is given.
+TEST_F(ListTest, CreatedItemsAreCountedButNotLinked) {
+  fill({1, 2});
+  const int v = 7;
+  int* item = static_cast<int*>(ListItemCreate(list, sizeof v, &v));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(*item, 7);
+  EXPECT_NE(item, &v) << "the item holds a copy";
+  EXPECT_EQ(ListGetCount(list), 3);
+  EXPECT_EQ(contents(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(ListItemGetIndex(item), -1) << "in no position yet";
+  EXPECT_EQ(ListItemGetDataSize(item), 4);
+
+  ASSERT_EQ(ListObjSetPrev(ListItemToObj(ListGetItem(list, 1)), ListItemToObj(item)), 1);
+  EXPECT_EQ(contents(), (std::vector<int>{1, 7, 2}));
+  EXPECT_EQ(ListItemGetIndex(item), 1);
+  EXPECT_EQ(ListGetCount(list), 3) << "linking does not count it twice";
+
+  auto* zeros = static_cast<unsigned char*>(ListItemCreate(list, 6, nullptr));
+  ASSERT_NE(zeros, nullptr);
+  EXPECT_EQ(std::count(zeros, zeros + 6, 0), 6);
+  EXPECT_EQ(ListGetCount(list), 4);
+  EXPECT_EQ(ListObjDestroy(list, ListItemToObj(zeros)), 1);
+  EXPECT_EQ(ListGetCount(list), 3);
+
+  EXPECT_EQ(ListItemCreate(nullptr, sizeof v, &v), nullptr);
 }
 
 TEST_F(ListTest, ObjectsOfAnotherListAreNoReference) {

@@ -60,6 +60,9 @@ TEST(SimulatedScannerTest, EveryCommandSucceedsWithoutADevice) {
   EXPECT_EQ(demo.GetBWPoint(&black[0], &black[1], &black[2], &white[0], &white[1], &white[2]), 0);
   EXPECT_EQ(black[2], 0);
   EXPECT_EQ(white[0], 255);
+  EXPECT_EQ(demo.ReserveUnit(), 0);
+  EXPECT_EQ(demo.ReleaseUnit(), 0);
+  EXPECT_EQ(demo.RescanScsiBus(), 0);
   EXPECT_EQ(demo.CloseScanner(), 0);
   EXPECT_EQ(demo.IsScannerOpened(), 1);
 }
@@ -215,6 +218,41 @@ TEST_F(BasicScannerTest, OnlyCardScannerCommandsAreThrottled) {
   EXPECT_EQ(card.TestUnitReady(), 0);
   EXPECT_EQ(card.ObjectPosition(1, 0), 0);
   EXPECT_EQ(ThrottledCallCount(), before + 2);
+}
+
+// Reserving and releasing reach the device unthrottled, even on a card
+// scanner; a refusal is recorded like any device error. A bus rescan's
+// success (1) is recorded as an error of the result class as well.
+TEST_F(BasicScannerTest, ReservationAndBusRescan) {
+  auto device = AddScanner(2, ScannerPreset::ApertureCard);
+  OpenLibrary();
+  CSBasicScanner card(2);
+  ASSERT_EQ(card.OpenScanner(), 0);
+  ASSERT_EQ(card.GetAttribute(naType), 2);
+
+  const int before = ThrottledCallCount();
+  EXPECT_EQ(card.ReserveUnit(), 0);
+  EXPECT_TRUE(device->Reserved());
+  EXPECT_EQ(card.ReleaseUnit(), 0);
+  EXPECT_FALSE(device->Reserved());
+  EXPECT_EQ(ThrottledCallCount(), before);
+
+  device->Queue(pf::aspi::kOpReserveUnit, Answer::Sense(0x2900, pf::aspi::kSenseUnitAttention));
+  EXPECT_EQ(card.ReserveUnit(), SCAN_CHECK_CONDITION);
+  EXPECT_EQ(card.GetErrorCode(), 0x2900);
+  EXPECT_EQ(card.GetErrorClass(), 28);
+  device->Queue(pf::aspi::kOpReleaseUnit, Answer::Host(HASTAT_SEL_TO));
+  EXPECT_EQ(card.ReleaseUnit(), -60);
+  EXPECT_EQ(card.GetErrorCode(), -60);
+  EXPECT_EQ(card.GetErrorClass(), 29);
+
+  EXPECT_EQ(card.RescanScsiBus(), 1) << "one adapter rescanned";
+  int code = 0, errorClass = 0, flag = -1;
+  card.GetScsiError(&code, &errorClass, &flag);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(errorClass, 29);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(ThrottledCallCount(), before + 1) << "only the sense query of the refused reservation";
 }
 
 TEST_F(BasicScannerTest, PositionsInLinesAtTheYResolution) {

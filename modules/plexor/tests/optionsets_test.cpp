@@ -200,6 +200,119 @@ TEST(OptionSetTest, GreyAndAdaptiveCopies) {
   EXPECT_EQ(photoCopy.AdaptiveBase, 23);
 }
 
+// The thirteen basic fields of every set, by name.
+struct IntField {
+  const char* name;
+  CXRestricted<int>& (*get)(CSBasicOptionSet&);
+};
+const IntField kIntFields[] = {
+    {"XResolution", [](CSBasicOptionSet& s) -> CXRestricted<int>& { return s.GetXResolution(); }},
+    {"YResolution", [](CSBasicOptionSet& s) -> CXRestricted<int>& { return s.GetYResolution(); }},
+    {"LineLimit", [](CSBasicOptionSet& s) -> CXRestricted<int>& { return s.GetLineLimit(); }},
+    {"BufferLimit", [](CSBasicOptionSet& s) -> CXRestricted<int>& { return s.GetBufferLimit(); }},
+    {"PreScanLineLimit", [](CSBasicOptionSet& s) -> CXRestricted<int>& { return s.GetPreScanLineLimit(); }},
+    {"PreScanBufferLimit", [](CSBasicOptionSet& s) -> CXRestricted<int>& { return s.GetPreScanBufferLimit(); }},
+    {"Inverse", [](CSBasicOptionSet& s) -> CXRestricted<int>& { return s.GetInverse(); }},
+    {"Blur", [](CSBasicOptionSet& s) -> CXRestricted<int>& { return s.GetBlur(); }},
+    {"Sharpen", [](CSBasicOptionSet& s) -> CXRestricted<int>& { return s.GetSharpen(); }},
+};
+struct LengthField {
+  const char* name;
+  CXRestricted<CXValue>& (*get)(CSBasicOptionSet&);
+};
+const LengthField kLengthFields[] = {
+    {"X", [](CSBasicOptionSet& s) -> CXRestricted<CXValue>& { return s.GetX(); }},
+    {"Y", [](CSBasicOptionSet& s) -> CXRestricted<CXValue>& { return s.GetY(); }},
+    {"Width", [](CSBasicOptionSet& s) -> CXRestricted<CXValue>& { return s.GetWidth(); }},
+    {"Length", [](CSBasicOptionSet& s) -> CXRestricted<CXValue>& { return s.GetLength(); }},
+};
+
+// Limits, default and value of each basic field, distinct per field and per
+// `k`, none of them what a constructed set holds.
+void FillBasic(CSBasicOptionSet& set, int k) {
+  int i = k;
+  for (const IntField& f : kIntFields) {
+    CXRestricted<int>& r = f.get(set);
+    r.SetRange(i, i + 100);
+    r.SetDefault(i + 1);
+    r.m_Value = i + 2;
+    i += 3;
+  }
+  for (const LengthField& f : kLengthFields) {
+    CXRestricted<CXValue>& r = f.get(set);
+    r.SetRange(CXValue(i), CXValue(i + 100));
+    r.SetDefault(CXValue(i + 1));
+    r.m_Value = CXValue(i + 2);
+    i += 3;
+  }
+}
+
+void ExpectBasic(CSBasicOptionSet& set, int k, const char* what) {
+  int i = k;
+  for (const IntField& f : kIntFields) {
+    const CXRestricted<int>& r = f.get(set);
+    EXPECT_EQ(r.GetMin(), i) << what << " " << f.name;
+    EXPECT_EQ(r.GetMax(), i + 100) << what << " " << f.name;
+    EXPECT_EQ(r.GetDefault(), i + 1) << what << " " << f.name;
+    EXPECT_EQ(r.GetValue(), i + 2) << what << " " << f.name;
+    i += 3;
+  }
+  for (const LengthField& f : kLengthFields) {
+    const CXRestricted<CXValue>& r = f.get(set);
+    EXPECT_TRUE(r.GetMin() == CXValue(i)) << what << " " << f.name;
+    EXPECT_TRUE(r.GetMax() == CXValue(i + 100)) << what << " " << f.name;
+    EXPECT_TRUE(r.GetDefault() == CXValue(i + 1)) << what << " " << f.name;
+    EXPECT_TRUE(r.GetValue() == CXValue(i + 2)) << what << " " << f.name;
+    i += 3;
+  }
+}
+
+// An adaptive set's assignment: the basic fields, the level and the base.
+template <class Set>
+void ExpectAdaptiveAssignment(int k, const char* what) {
+  Set source, target;
+  FillBasic(source, k);
+  source.AdaptiveLevel.SetRange(-5, 9);
+  source.AdaptiveLevel.m_Value = 8;
+  source.AdaptiveBase = 40 + k;
+  EXPECT_EQ(&(target = source), &target) << what;
+  ExpectBasic(target, k, what);
+  EXPECT_EQ(target.AdaptiveLevel.GetValue(), 8) << what;
+  EXPECT_EQ(target.AdaptiveLevel.GetMin(), -5) << what;
+  EXPECT_EQ(target.AdaptiveLevel.GetMax(), 9) << what;
+  EXPECT_EQ(target.AdaptiveBase, 40 + k) << what;
+}
+
+// Each class's assignment copies its own fields and those of its bases.
+TEST(OptionSetTest, EveryAssignmentCopiesTheFieldsOfItsClass) {
+  CSBasicOptionSet basic, basicTarget;
+  FillBasic(basic, 10);
+  EXPECT_EQ(&(basicTarget = basic), &basicTarget);
+  ExpectBasic(basicTarget, 10, "basic");
+
+  CSBWThresholdOptionSet threshold, thresholdTarget;
+  FillBasic(threshold, 20);
+  threshold.GetThreshold().SetRange(0, 255);
+  threshold.GetThreshold().m_Value = 77;
+  EXPECT_EQ(&(thresholdTarget = threshold), &thresholdTarget);
+  ExpectBasic(thresholdTarget, 20, "threshold");
+  EXPECT_EQ(thresholdTarget.GetThreshold().GetValue(), 77);
+  EXPECT_EQ(thresholdTarget.GetThreshold().GetMax(), 255);
+
+  ExpectAdaptiveAssignment<CSBasicAdaptiveOptionSet>(30, "adaptive base class");
+  ExpectAdaptiveAssignment<CSBWAdaptiveOptionSet>(40, "adaptive");
+  ExpectAdaptiveAssignment<CSBWAdaptiveGrayOptionSet>(50, "adaptive grey");
+  ExpectAdaptiveAssignment<CSBWAdaptivePhotoOptionSet>(60, "adaptive photo");
+  ExpectAdaptiveAssignment<CSBWAdaptiveBSOptionSet>(70, "background suppression");
+
+  CSBWAdaptiveBSOptionSet background, backgroundTarget;
+  background.GetBackgroundLevel().SetRange(0, 18);
+  background.GetBackgroundLevel().m_Value = 11;
+  backgroundTarget = background;
+  EXPECT_EQ(backgroundTarget.GetBackgroundLevel().GetValue(), 11);
+  EXPECT_EQ(backgroundTarget.GetBackgroundLevel().GetMax(), 18);
+}
+
 // Sets that own LUT and curve data are deleted through base pointers as
 // well; the sanitizer checks that the whole set goes.
 TEST(OptionSetTest, DeletedThroughTheBaseClass) {

@@ -122,8 +122,17 @@ TEST(ScannerInterfaceTest, NotificationsReachTheSinks) {
   scanner.SetActualLineWidth(1234);
   scanner.OnModeChanged(10, 20, dtGray);
   scanner.SetScanDataBuffer(nullptr);
-  EXPECT_EQ(device.Calls(), (std::vector<std::string>{"width 1234", "mode 10x20 256", "ring none 524288"}));
+  scanner.SetReadPipeState(static_cast<eReadPipeState>(2));  // the value passes unchanged
+  EXPECT_EQ(device.Calls(), (std::vector<std::string>{"width 1234", "mode 10x20 256", "ring none 524288", "pipe 2"}));
   EXPECT_EQ(scanner.GetScanInputDevice(), &device);
+
+  // Without a scan input device the forwarding calls go nowhere.
+  scanner.SetScanInputDevice(nullptr);
+  scanner.SetReadPipeState(rpsStarting);
+  scanner.SetActualLineWidth(99);
+  scanner.Callback(NOTIFY_SCAN_STARTED);
+  EXPECT_EQ(device.Calls().size(), 4u);
+  EXPECT_EQ(callback.Ids().back(), NOTIFY_SCAN_STARTED.Id());
 }
 
 TEST(ScannerInterfaceTest, ScannerCategory) {
@@ -166,11 +175,15 @@ TEST(ScannerInterfaceTest, CommandsBecomeEventsOnTheScannerThread) {
     const std::unique_ptr<CSScanFromLineRecord> record = scanner.GetActionInfo()->TakeScanFromLineRequest();
     if (record) seen = *record;
   });
+  RecordAction forward(&log, "forward");
+  RecordAction backward(&log, "backward");
   RecordAction media(&log, "media", [&](std::intptr_t) { SetEvent(done.get()); });
   scanner.AddNode(S_START, E_CMD_INIT, S_START, &init);
   scanner.AddNode(S_START, E_CMD_SCAN, S_START, &scan);
   scanner.AddNode(S_START, E_CMD_CONT_PRESCAN, S_START, &prescan);
   scanner.AddNode(S_START, E_CMD_SCAN_FROM_LINE, S_START, &fromLine);
+  scanner.AddNode(S_START, E_CMD_FORWARD, S_START, &forward);
+  scanner.AddNode(S_START, E_CMD_BACKWARD, S_START, &backward);
   scanner.AddNode(S_START, E_CMD_WAIT_FOR_MEDIA, S_START, &media);
 
   EXPECT_EQ(scanner.Initialize(), 1);
@@ -180,18 +193,22 @@ TEST(ScannerInterfaceTest, CommandsBecomeEventsOnTheScannerThread) {
   EXPECT_EQ(scanner.ContinuePreScan(7), 1);
   EXPECT_EQ(scanner.ScanFromLine(1000, 1, 500), 1);
   EXPECT_EQ(scanner.Load(), 1);  // no row: dropped
+  EXPECT_EQ(scanner.Backward(), 1);
+  EXPECT_EQ(scanner.Forward(), 1);
   EXPECT_EQ(scanner.WaitForMediaPresent(), 1);
   ASSERT_TRUE(WaitForHandle(done.get(), "the wait-for-media row of the scanner thread"));
 
   const std::vector<std::string> entries = log.Entries();
-  ASSERT_EQ(entries.size(), 7u);
+  ASSERT_EQ(entries.size(), 9u);
   EXPECT_EQ(entries[0], "init:0");
   EXPECT_EQ(entries[1], "scan:0");
   EXPECT_EQ(entries[2], "scan:0");
   EXPECT_EQ(entries[3], "cont:0");
   EXPECT_EQ(entries[4], "cont:7");
   EXPECT_EQ(entries[5], "line:0");  // the event only signals; the record waits in the action info
-  EXPECT_EQ(entries[6], "media:0");
+  EXPECT_EQ(entries[6], "backward:0");
+  EXPECT_EQ(entries[7], "forward:0");
+  EXPECT_EQ(entries[8], "media:0");
   EXPECT_EQ(preScanAtScan, 0);
   EXPECT_EQ(preScanAtPreScan, 1);
   EXPECT_EQ(seen.startLine, 1000u);

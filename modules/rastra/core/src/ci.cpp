@@ -23,8 +23,6 @@ namespace {
 constexpr int kStreamBuffer = 16384;
 
 ci_chan g_chans[2];
-// Shared line buffers of the readers.
-ci_buf g_shared[2];
 // ci_write copies the caller's line here for writers that may change their
 // line, so that the caller's bytes stay as they were; the seek scratch line.
 ci_buf g_copy;
@@ -71,13 +69,6 @@ ci_chan* ci_channel(int handle) {
   ci_chan& chan = g_chans[handle - 1];
   return chan.req.handle == handle ? &chan : nullptr;
 }
-
-uint8_t* ci_shared_buffer(int index, std::size_t bytes) {
-  if (index < 0 || index > 1) return nullptr;
-  return ci_buf_reserve(g_shared[index], bytes) ? g_shared[index].data : nullptr;
-}
-
-const ci_pixdesc& ci_last_read_desc() { return g_last_read; }
 
 // ---------------------------------------------------------------------------
 

@@ -69,11 +69,3 @@ struct ci_io {
 
 // The channel of a handle when it is open as that handle, else null.
 ci_chan* ci_channel(int handle);
-
-// Shared line buffers of the readers (index 0 and 1), grown on demand; null
-// when memory is short.
-uint8_t* ci_shared_buffer(int index, std::size_t bytes);
-
-// Module copy of the last line descriptor that the reading channel produced,
-// for the read-side filters.
-const ci_pixdesc& ci_last_read_desc();

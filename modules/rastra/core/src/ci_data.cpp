@@ -154,11 +154,6 @@ int32_t* ci_options(int type) {
   return s ? s->words : nullptr;
 }
 
-int ci_options_count(int type) {
-  Store* s = StoreOf(type);
-  return s ? s->count : 0;
-}
-
 int ci_ioctl(int handle, int set, ci_ioctl_cmd* block) {
   (void)handle;
   if (!block) return -1;

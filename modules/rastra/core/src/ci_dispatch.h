@@ -55,7 +55,6 @@ inline constexpr int ci_type_count = 81;
 void ci_type_set_flags(int code, ci_flags flags);
 // The option words of a type's driver as stored (null: the type keeps none).
 int32_t* ci_options(int type);
-int ci_options_count(int type);
 // Puts every option store and the table back to the values at load.
 void ci_data_reset();
 

@@ -288,6 +288,155 @@ TEST(Merge, BlackWinsAndEmptyIsNeutral) {
   EXPECT_EQ(kTooLong, rlc_merge(out.data(), 3, d.data(), b.data()));
 }
 
+// im_merge by form: packed bytes OR the complement of the line's, runs let
+// black win, direct grey and colour bytes take the mean, an 8-bit grey
+// palette is applied to both lines and becomes the identity; the longer
+// line's rest is kept, and an empty accumulator takes a copy of the line.
+TEST(LineMerge, ByForm) {
+  struct Case {
+    const char* form;
+    ci_pixdesc d;
+    Bytes acc;
+    Bytes line;
+    Bytes merged;
+  } cases[] = {
+      {"packed", Desc(1, 1), {0x0F, 0x33}, {0x3C, 0x81, 0x42}, {0xCF, 0x7F, 0x42}},
+      {"packed, longer accumulator", Desc(1, 1), {0x0F, 0x33}, {0x3C}, {0xCF, 0x33}},
+      {"grey", Desc(2), {10, 200, 7}, {20, 101}, {15, 150, 7}},
+      {"grey, longer line", Desc(2), {10}, {20, 101}, {15, 101}},
+      {"colour", Desc(4, 4), {0, 0, 0, 9, 9, 9}, {255, 100, 1}, {127, 50, 0, 9, 9, 9}},
+      {"packed into nothing", Desc(1, 1), {}, {0x3C, 0x81}, {0x3C, 0x81}},
+      {"grey into nothing", Desc(2), {}, {1, 2, 3}, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    Bytes acc = c.acc;
+    acc.resize(8, 0xEE);
+    ci_pixdesc d = c.d;
+    const int n =
+        im_merge(acc.data(), 8, static_cast<int>(c.acc.size()), c.line.data(), static_cast<int>(c.line.size()), &d);
+    EXPECT_EQ(static_cast<int>(c.merged.size()), n) << c.form;
+    acc.resize(std::max(n, 0));
+    EXPECT_EQ(c.merged, acc) << c.form;
+  }
+}
+
+TEST(LineMerge, RunsLetBlackWinAndAnEmptyAccumulatorCopies) {
+  ci_pixdesc d = Desc(1, 2);
+  Bytes acc = Runs("wwwwbbwwww");
+  acc.resize(32);
+  const Bytes line = Runs("bwwwwwwwwwwb");
+  int n = im_merge(acc.data(), 32, static_cast<int>(Runs("wwwwbbwwww").size()) - 1, line.data(),
+                   static_cast<int>(line.size()) - 1, &d);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ("bwwwbbwwwwwb", Pixels(acc.data()));
+  EXPECT_EQ(0, acc[n]) << "the merged runs are terminated";
+
+  Bytes empty(32, 0xEE);
+  n = im_merge(empty.data(), 32, 0, line.data(), static_cast<int>(line.size()) - 1, &d);
+  EXPECT_EQ(static_cast<int>(line.size()) - 1, n);
+  EXPECT_EQ(Pixels(line.data()), Pixels(empty.data()));
+
+  Bytes small(2);
+  EXPECT_EQ(kTooLong, im_merge(small.data(), 2, 0, line.data(), static_cast<int>(line.size()) - 1, &d))
+      << "the runs and their terminator do not fit";
+}
+
+TEST(LineMerge, EightBitGreyPaletteIsAppliedAndBecomesTheIdentity) {
+  ci_pixdesc d = Desc(2, 0, 2);
+  for (int i = 0; i < 256; ++i) GreyTableOf(d)[i] = static_cast<uint8_t>(255 - i);
+  Bytes acc = {10, 20, 0, 0};
+  const Bytes line = {30, 40, 50};
+  EXPECT_EQ(3, im_merge(acc.data(), 4, 2, line.data(), 3, &d));
+  // (245 + 225) / 2, (235 + 215) / 2, and the line's rest through the table.
+  EXPECT_EQ(Bytes({235, 225, 205}), Bytes(acc.begin(), acc.begin() + 3));
+  int identity = 0;
+  for (int i = 0; i < 256; ++i) identity += GreyTableOf(d)[i] == i;
+  EXPECT_EQ(256, identity);
+}
+
+TEST(LineMerge, RefusesToWritePastTheAccumulator) {
+  ci_pixdesc g = Desc(2);
+  Bytes acc = {10, 20};
+  const Bytes line = {30, 40, 50};
+  EXPECT_EQ(kTooLong, im_merge(acc.data(), 2, 2, line.data(), 3, &g));
+  EXPECT_EQ(Bytes({10, 20}), acc);
+  EXPECT_EQ(kTooLong, im_merge(acc.data(), 2, -1, line.data(), 3, &g));
+  EXPECT_EQ(kTooLong, im_merge(acc.data(), 2, 0, nullptr, 3, &g));
+}
+
+// The operations on a writing line record: they work on its descriptor,
+// length and buffer, and the cutting one stores the new length.
+TEST(LineRecord, WindowInvertMirrorAndWidth) {
+  Bytes grey(216, 7);
+  for (int i = 0; i < 200; ++i) grey[i] = static_cast<uint8_t>(i);
+  ci_line line = WriteLine(Desc(2), grey);
+  line.length = 200;
+  line.capacity = 216;
+  EXPECT_EQ(200, im_width_line(&line));
+  EXPECT_EQ(16, im_window_line(&line, 10, 19));
+  EXPECT_EQ(16, line.length);
+  EXPECT_EQ(Bytes({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 255, 255, 255, 255, 255, 255}),
+            Bytes(grey.begin(), grey.begin() + 16));
+  EXPECT_EQ(16, im_width_line(&line));
+
+  // A cut that does not fit leaves the record as it was.
+  Bytes full(100, 1);
+  ci_line tight = WriteLine(Desc(2), full);
+  tight.capacity = 100;
+  EXPECT_EQ(kTooLong, im_window_line(&tight, 1, 99));
+  EXPECT_EQ(100, tight.length);
+
+  Bytes rgb = {1, 2, 3, 4, 5, 6};
+  ci_line colour = WriteLine(Desc(4, 4), rgb);
+  colour.capacity = 6;
+  EXPECT_EQ(2, im_width_line(&colour));
+  EXPECT_EQ(6, im_mirror_line(&colour));
+  EXPECT_EQ(Bytes({4, 5, 6, 1, 2, 3}), rgb);
+  im_invert_line(&colour);
+  EXPECT_EQ(Bytes({251, 250, 249, 254, 253, 252}), rgb);
+
+  // With a palette the record's table is inverted and the pixels stay.
+  Bytes indexes = {1, 2};
+  ci_line paletted = WriteLine(Desc(2, 0, 2), indexes);
+  for (int i = 0; i < 256; ++i) GreyTableOf(paletted.pixdesc)[i] = static_cast<uint8_t>(i);
+  im_invert_line(&paletted);
+  EXPECT_EQ(Bytes({1, 2}), indexes);
+  EXPECT_EQ(254, GreyTableOf(paletted.pixdesc)[1]);
+
+  Bytes runs = Runs("wwwbbbbb");
+  ci_line bilevel = WriteLine(Desc(1, 2), runs);
+  bilevel.length = static_cast<int32_t>(runs.size()) - 1;
+  EXPECT_EQ(8, im_width_line(&bilevel));
+  EXPECT_EQ(2, im_mirror_line(&bilevel));
+  EXPECT_EQ("bbbbbwww", Pixels(runs.data()));
+
+  ci_line* none = nullptr;
+  EXPECT_EQ(0, im_width_line(none));
+  EXPECT_EQ(0, im_mirror_line(none));
+  EXPECT_EQ(0, im_window_line(none, 0, 5));
+  im_invert_line(none);
+}
+
+// The width of a reading line record, by its descriptor.
+TEST(LineRecord, WidthOfAReadingLine) {
+  Bytes bytes = {1, 2, 3, 4, 5, 6};
+  const struct {
+    ci_pixdesc d;
+    int width;
+  } cases[] = {{Desc(4, 4), 2}, {Desc(2), 6}, {Desc(2, 0, 1), 12}, {Desc(1, 1), 48}};
+  for (const auto& c : cases) {
+    ci_rline line{};
+    line.handle = CI_HANDLE_READ;
+    line.pixdesc = c.d;
+    line.length = static_cast<int32_t>(bytes.size());
+    line.buffer = bytes.data();
+    line.capacity = line.length;
+    EXPECT_EQ(c.width, im_width_line(&line)) << c.d.kind << "/" << c.d.form << "/" << c.d.palkind;
+  }
+  const ci_rline* none = nullptr;
+  EXPECT_EQ(0, im_width_line(none));
+}
+
 TEST(ScalePacked, PolarityAndScale) {
   const Bytes white(4, 0xFF);
   Bytes acc(16, 0x55);

@@ -68,6 +68,44 @@ TEST_F(WinScsiTest, OfTwoMatchingPrintersTheFirstOpens) {
   EXPECT_EQ(0, winscsi_write("x", 1, 1));
 }
 
+// The printer commands go to the printer the module opened, and only to it;
+// without an opened printer they fail with the transport's handle error.
+TEST_F(WinScsiTest, CommandsGoToTheOpenedPrinter) {
+  ASSERT_EQ(0, winscsi_open("Xpress"));
+  EXPECT_EQ(SCAN_OK, winscsi_ready());
+  uint8_t inquiry[36] = {};
+  ASSERT_EQ(SCAN_OK, winscsi_inquiry(inquiry, sizeof inquiry));
+  EXPECT_EQ(3, inquiry[0] & 0x1F) << "a printer";
+  EXPECT_EQ("Xpress          ", std::string(reinterpret_cast<char*>(inquiry + 16), 16));
+
+  Bytes job(40);
+  for (size_t i = 0; i < job.size(); ++i) job[i] = static_cast<uint8_t>(i + 1);
+  EXPECT_EQ(SCAN_OK, winscsi_format(job.data(), 0, static_cast<int>(job.size())));
+  EXPECT_EQ(job, first_->JobBlock());
+  Bytes roll = {0, 2};
+  EXPECT_EQ(SCAN_OK, winscsi_format(roll.data(), 2, static_cast<int>(roll.size())));
+  EXPECT_EQ(roll, first_->RollSelection());
+  Bytes plane = {9, 8, 7, 6};
+  EXPECT_EQ(SCAN_OK, winscsi_print(plane.data(), static_cast<int>(plane.size())));
+  ASSERT_EQ(1u, first_->Printed().size());
+  EXPECT_EQ(plane, first_->Printed().front());
+  EXPECT_EQ(SCAN_OK, winscsi_stop());
+  EXPECT_EQ(1, first_->StopCount());
+
+  EXPECT_TRUE(second_->JobBlock().empty());
+  EXPECT_TRUE(second_->Printed().empty());
+  EXPECT_EQ(0, second_->StopCount());
+
+  EXPECT_EQ(SCAN_OK, winscsi_close());
+  EXPECT_LT(winscsi_ready(), 0);
+  EXPECT_LT(winscsi_inquiry(inquiry, sizeof inquiry), 0);
+  EXPECT_LT(winscsi_format(job.data(), 0, static_cast<int>(job.size())), 0);
+  EXPECT_LT(winscsi_print(plane.data(), static_cast<int>(plane.size())), 0);
+  EXPECT_LT(winscsi_stop(), 0);
+  EXPECT_EQ(1u, first_->Printed().size());
+  EXPECT_EQ(1, first_->StopCount());
+}
+
 TEST_F(WinScsiTest, APrinterOpenedElsewhereStaysOpen) {
   ASSERT_EQ(SCAN_OK, scanOpenPrinter(4));
   ASSERT_EQ(0, winscsi_open("Xpress"));
