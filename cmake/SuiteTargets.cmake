@@ -1,7 +1,8 @@
 # Helpers that declare the suite's libraries.
 #
 #   suite_deliverable(<name> [PARTS <subdir>...] [LINKS <target>...]
-#                     [PRIVATE_LINKS <target>...] [TEST_LINKS <target>...] [TEST_GUI])
+#                     [PRIVATE_LINKS <target>...] [TEST_LINKS <target>...] [TEST_GUI]
+#                     [TEST_RESOURCES <part>...])
 #   suite_platform_library(<name> [LINKS ...] [PRIVATE_LINKS ...] [TEST_LINKS ...] [TEST_GUI]
 #                          [BRIDGE_LINKS <target>...])
 #
@@ -13,7 +14,8 @@
 # the library. <dir>/tests/*.cpp become one GoogleTest program that links the
 # library's objects (so internal functions can be tested) and carries the CTest
 # label of the deliverable, or "platform" for the platform layer
-# (suite_test_program, SuiteTests.cmake); TEST_GUI starts Qt offscreen for it.
+# (suite_test_program, SuiteTests.cmake); TEST_GUI starts Qt offscreen for it,
+# and TEST_RESOURCES compiles <part>/res/*.rc into the test program itself.
 #
 # LINKS are what the library's headers and clients need (passed on to every
 # client); PRIVATE_LINKS are used by its sources alone (Qt inside the platform
@@ -29,7 +31,7 @@ include(SuiteResources)
 include(SuiteTests)
 
 function(_suite_library target prefix label)
-  cmake_parse_arguments(A "TEST_GUI" "" "PARTS;LINKS;PRIVATE_LINKS;TEST_LINKS;BRIDGE_LINKS" ${ARGN})
+  cmake_parse_arguments(A "TEST_GUI" "" "PARTS;LINKS;PRIVATE_LINKS;TEST_LINKS;TEST_RESOURCES;BRIDGE_LINKS" ${ARGN})
   if(NOT A_PARTS)
     set(A_PARTS ".")
   endif()
@@ -98,6 +100,7 @@ function(_suite_library target prefix label)
     endif()
     suite_test_program(${target}_tests LABEL ${label} ${gui}
       SOURCES ${tests} $<TARGET_OBJECTS:${target}_objects>
+      RESOURCES ${A_TEST_RESOURCES}
       LINKS ${target}_interface ${A_PRIVATE_LINKS} ${A_TEST_LINKS})
     target_include_directories(${target}_tests PRIVATE ${private_includes})
     add_dependencies(${target}_tests ${target})
