@@ -254,4 +254,3 @@ void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars) {
   AfxMessageBox(message, MB_ICONEXCLAMATION, AFX_IDP_PARSE_STRING_SIZE);
   dx->Fail();
 }
-

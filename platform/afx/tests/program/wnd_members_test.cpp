@@ -20,8 +20,7 @@ constexpr QRgb kRed = qRgb(255, 0, 0);
 // A visible window of the framework's class (a child of `parent` when given).
 bool Make(CWnd& window, int x, int y, int width, int height, DWORD style = WS_POPUP | WS_VISIBLE,
           CWnd* parent = nullptr, UINT id = 0) {
-  return window.CreateEx(0, AfxRegisterWndClass(0), "", style, x, y, width, height,
-                         parent ? parent->m_hWnd : nullptr,
+  return window.CreateEx(0, AfxRegisterWndClass(0), "", style, x, y, width, height, parent ? parent->m_hWnd : nullptr,
                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id))) != FALSE;
 }
 
@@ -103,14 +102,15 @@ struct ScrollCase {
   const char* name;
   int dx, dy;
   std::optional<RECT> scrollRect, clipRect;
-  POINT marker, markerAfter;        // a pixel of the image and where it goes
+  POINT marker, markerAfter;       // a pixel of the image and where it goes
   std::optional<POINT> untouched;  // a pixel that must stay where it is
-  POINT uncovered;            // invalidated by the scroll
-  POINT stillValid;           // not invalidated
-  RECT childAfter;            // the child window that starts at 12,12 (4 x 4)
+  POINT uncovered;                 // invalidated by the scroll
+  POINT stillValid;                // not invalidated
+  RECT childAfter;                 // the child window that starts at 12,12 (4 x 4)
 };
 
 TEST(WindowMembers, ScrollWindowMovesTheImageInItsRectanglesAndInvalidatesWhatItUncovers) {
+  // clang-format off
   const ScrollCase cases[] = {
       {"whole client area", 3, 1, std::nullopt, std::nullopt, {4, 4}, {7, 5}, std::nullopt, {1, 10}, {10, 10},
        {15, 13, 19, 17}},
@@ -119,6 +119,7 @@ TEST(WindowMembers, ScrollWindowMovesTheImageInItsRectanglesAndInvalidatesWhatIt
       {"clip rectangle", -2, -1, std::nullopt, RECT{0, 0, 10, 20}, {6, 6}, {4, 5}, POINT{15, 8}, {5, 19},
        {5, 5}, {10, 11, 14, 15}},
   };
+  // clang-format on
   for (const ScrollCase& c : cases) {
     SCOPED_TRACE(c.name);
     CWnd window, child;
@@ -164,8 +165,8 @@ TEST(WindowMembers, SetScrollInfoSetsTheBarItNamesWhatEverSizeTheCallerLeftInThe
   };
   CWnd window;
   ASSERT_TRUE(Make(window, 10, 10, 100, 80, WS_POPUP | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL));
-  HWND control = ::CreateWindowExA(0, WC_SCROLLBARA, "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 0, 0, 60, 16,
-                                   window.m_hWnd, reinterpret_cast<HMENU>(9), nullptr, nullptr);
+  HWND control = ::CreateWindowExA(0, WC_SCROLLBARA, "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 0, 0, 60, 16, window.m_hWnd,
+                                   reinterpret_cast<HMENU>(9), nullptr, nullptr);
   ASSERT_NE(control, nullptr);
   for (const ScrollInfoCase& c : cases) {
     SCOPED_TRACE(c.name);
