@@ -16,7 +16,6 @@ struct ThreadState {
   MSG current{};                            // the message being handled
   HWND lockoutNotify = nullptr;             // a window in UpdateData: its controls' notifications wait
   CWinThread* thread = nullptr;
-  int tempLocks = 0;
   std::unordered_map<HWND, std::unique_ptr<CWnd>> tempWindows;
   std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>> tempObjects;
   std::unordered_map<HDC, std::unique_ptr<CDC>> tempDCs;
@@ -24,7 +23,7 @@ struct ThreadState {
 
 ThreadState& State();
 
-// Deletes the temporary objects (not while locked).
+// Deletes the temporary objects.
 void CleanTempMaps();
 
 // A temporary object of the wrapper class of the window's class.

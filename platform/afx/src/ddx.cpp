@@ -77,29 +77,27 @@ void FailRange(CDataExchange* dx, UINT messageId, const char* minimum, const cha
   dx->Fail();
 }
 
-// Reads or writes an integer field of the range [low, high].
-template <typename T>
-void TextInteger(CDataExchange* dx, int id, T& value, long long low, long long high, const char* format,
-                 UINT parseMessage, UINT rangeMessage = 0) {
+// Reads or writes an int field.
+void TextInteger(CDataExchange* dx, int id, int& value) {
   if (dx->m_bFailed) return;
   HWND control = dx->PrepareEditCtrl(id);
   if (!control) return;
   if (dx->m_bSaveAndValidate) {
     long long parsed = 0;
-    if (!ParseInteger(TextOf(control), low < 0, &parsed) || parsed < low || parsed > high) {
-      FailWith(dx, (rangeMessage && parsed > high) ? rangeMessage : parseMessage);
+    if (!ParseInteger(TextOf(control), true, &parsed) || parsed < INT_MIN || parsed > INT_MAX) {
+      FailWith(dx, AFX_IDP_PARSE_INT);
       return;
     }
-    value = static_cast<T>(parsed);
+    value = static_cast<int>(parsed);
   } else {
     char text[32];
-    std::snprintf(text, sizeof text, format, static_cast<long long>(value));
+    std::snprintf(text, sizeof text, "%d", value);
     SetWindowTextA(control, text);
   }
 }
 
-template <typename T>
-void TextReal(CDataExchange* dx, int id, T& value, int digits) {
+// Reads or writes a double field.
+void TextReal(CDataExchange* dx, int id, double& value) {
   if (dx->m_bFailed) return;
   HWND control = dx->PrepareEditCtrl(id);
   if (!control) return;
@@ -109,31 +107,12 @@ void TextReal(CDataExchange* dx, int id, T& value, int digits) {
       FailWith(dx, AFX_IDP_PARSE_REAL);
       return;
     }
-    value = static_cast<T>(parsed);
+    value = parsed;
   } else {
     char text[64];
-    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    std::snprintf(text, sizeof text, "%.*g", DBL_DIG, value);
     SetWindowTextA(control, text);
   }
-}
-
-template <typename T>
-void CheckRange(CDataExchange* dx, T value, T minimum, T maximum, const char* format) {
-  if (dx->m_bFailed || !dx->m_bSaveAndValidate) return;
-  if (value >= minimum && value <= maximum) return;
-  char low[32], high[32];
-  std::snprintf(low, sizeof low, format, minimum);
-  std::snprintf(high, sizeof high, format, maximum);
-  FailRange(dx, AFX_IDP_PARSE_INT_RANGE, low, high);
-}
-
-void CheckRealRange(CDataExchange* dx, double value, double minimum, double maximum, int digits) {
-  if (dx->m_bFailed || !dx->m_bSaveAndValidate) return;
-  if (value >= minimum && value <= maximum) return;
-  char low[64], high[64];
-  std::snprintf(low, sizeof low, "%.*g", digits, minimum);
-  std::snprintf(high, sizeof high, "%.*g", digits, maximum);
-  FailRange(dx, AFX_IDP_PARSE_REAL_RANGE, low, high);
 }
 
 bool IsClass(HWND hwnd, const char* name) {
@@ -201,27 +180,8 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
   if (!hwnd || !control.SubclassWindow(hwnd)) dx->Fail();
 }
 
-void DDX_Text(CDataExchange* dx, int id, BYTE& value) {
-  TextInteger(dx, id, value, 0, 255, "%lld", AFX_IDP_PARSE_BYTE, AFX_IDP_PARSE_BYTE);
-}
-void DDX_Text(CDataExchange* dx, int id, short& value) {
-  TextInteger(dx, id, value, SHRT_MIN, SHRT_MAX, "%lld", AFX_IDP_PARSE_INT);
-}
-void DDX_Text(CDataExchange* dx, int id, int& value) {
-  TextInteger(dx, id, value, INT_MIN, INT_MAX, "%lld", AFX_IDP_PARSE_INT);
-}
-void DDX_Text(CDataExchange* dx, int id, UINT& value) {
-  TextInteger(dx, id, value, 0, UINT_MAX, "%lld", AFX_IDP_PARSE_UINT);
-}
-// long keeps the 32-bit range of the platform's LONG.
-void DDX_Text(CDataExchange* dx, int id, long& value) {
-  TextInteger(dx, id, value, INT32_MIN, INT32_MAX, "%lld", AFX_IDP_PARSE_INT);
-}
-void DDX_Text(CDataExchange* dx, int id, unsigned long& value) {
-  TextInteger(dx, id, value, 0, UINT32_MAX, "%lld", AFX_IDP_PARSE_UINT);
-}
-void DDX_Text(CDataExchange* dx, int id, float& value) { TextReal(dx, id, value, FLT_DIG); }
-void DDX_Text(CDataExchange* dx, int id, double& value) { TextReal(dx, id, value, DBL_DIG); }
+void DDX_Text(CDataExchange* dx, int id, int& value) { TextInteger(dx, id, value); }
+void DDX_Text(CDataExchange* dx, int id, double& value) { TextReal(dx, id, value); }
 
 void DDX_Text(CDataExchange* dx, int id, CString& value) {
   if (dx->m_bFailed) return;
@@ -264,124 +224,16 @@ void DDX_Radio(CDataExchange* dx, int id, int& value) {
   }
 }
 
-void DDX_CBIndex(CDataExchange* dx, int id, int& index) {
-  if (dx->m_bFailed) return;
-  HWND control = dx->PrepareCtrl(id);
-  if (!control) return;
-  if (dx->m_bSaveAndValidate) {
-    index = static_cast<int>(SendMessageA(control, CB_GETCURSEL, 0, 0));
-  } else {
-    SendMessageA(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  }
-}
-
-namespace {
-
-void ComboString(CDataExchange* dx, int id, CString& value, UINT findMessage) {
-  if (dx->m_bFailed) return;
-  HWND control = dx->PrepareCtrl(id);
-  if (!control) return;
-  if (dx->m_bSaveAndValidate) {
-    value = CString(TextOf(control));
-    return;
-  }
-  const auto found = static_cast<int>(SendMessageA(control, findMessage, static_cast<WPARAM>(-1),
-                                                   reinterpret_cast<LPARAM>(static_cast<const char*>(value))));
-  if (found != CB_ERR) {
-    SendMessageA(control, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
-  } else if ((GetWindowLongA(control, GWL_STYLE) & 0x3) != CBS_DROPDOWNLIST) {
-    // Not in the list: an editable combo box shows the text anyway.
-    SetWindowTextA(control, value);
-  }
-}
-
-}  // namespace
-
-void DDX_CBString(CDataExchange* dx, int id, CString& value) { ComboString(dx, id, value, CB_FINDSTRING); }
-void DDX_CBStringExact(CDataExchange* dx, int id, CString& value) {
-  ComboString(dx, id, value, CB_FINDSTRINGEXACT);
-}
-
-void DDX_LBIndex(CDataExchange* dx, int id, int& index) {
-  if (dx->m_bFailed) return;
-  HWND control = dx->PrepareCtrl(id);
-  if (!control) return;
-  if (dx->m_bSaveAndValidate) {
-    index = static_cast<int>(SendMessageA(control, LB_GETCURSEL, 0, 0));
-  } else {
-    SendMessageA(control, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  }
-}
-
-void DDX_LBString(CDataExchange* dx, int id, CString& value) {
-  if (dx->m_bFailed) return;
-  HWND control = dx->PrepareCtrl(id);
-  if (!control) return;
-  if (dx->m_bSaveAndValidate) {
-    const auto index = static_cast<int>(SendMessageA(control, LB_GETCURSEL, 0, 0));
-    if (index < 0) {
-      value.Empty();
-      return;
-    }
-    const auto length = static_cast<int>(SendMessageA(control, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0));
-    std::string text(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
-    SendMessageA(control, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(std::max(length, 0)));
-    value = CString(text);
-  } else {
-    SendMessageA(control, LB_SELECTSTRING, static_cast<WPARAM>(-1),
-                 reinterpret_cast<LPARAM>(static_cast<const char*>(value)));
-  }
-}
-
-void DDX_Scroll(CDataExchange* dx, int id, int& value) {
-  if (dx->m_bFailed) return;
-  HWND control = dx->PrepareCtrl(id);
-  if (!control) return;
-  if (dx->m_bSaveAndValidate) {
-    value = GetScrollPos(control, SB_CTL);
-  } else {
-    SetScrollPos(control, SB_CTL, value, TRUE);
-  }
-}
-
-void DDX_Slider(CDataExchange* dx, int id, int& value) {
-  if (dx->m_bFailed) return;
-  HWND control = dx->PrepareCtrl(id);
-  if (!control) return;
-  if (dx->m_bSaveAndValidate) {
-    value = static_cast<int>(SendMessageA(control, TBM_GETPOS, 0, 0));
-  } else {
-    SendMessageA(control, TBM_SETPOS, TRUE, value);
-  }
-}
-
 // ---------------------------------------------------------------------------
 // Validation
 
-void DDV_MinMaxByte(CDataExchange* dx, BYTE value, BYTE minimum, BYTE maximum) {
-  CheckRange<unsigned>(dx, value, minimum, maximum, "%u");
-}
-void DDV_MinMaxShort(CDataExchange* dx, short value, short minimum, short maximum) {
-  CheckRange<int>(dx, value, minimum, maximum, "%d");
-}
 void DDV_MinMaxInt(CDataExchange* dx, int value, int minimum, int maximum) {
-  CheckRange<int>(dx, value, minimum, maximum, "%d");
-}
-void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minimum, UINT maximum) {
-  CheckRange<unsigned>(dx, value, minimum, maximum, "%u");
-}
-void DDV_MinMaxLong(CDataExchange* dx, long value, long minimum, long maximum) {
-  CheckRange<long>(dx, value, minimum, maximum, "%ld");
-}
-void DDV_MinMaxDWord(CDataExchange* dx, DWORD value, DWORD minimum, DWORD maximum) {
-  CheckRange<unsigned>(dx, value, minimum, maximum, "%u");
-}
-void DDV_MinMaxFloat(CDataExchange* dx, float value, float minimum, float maximum) {
-  CheckRealRange(dx, value, minimum, maximum, FLT_DIG);
-}
-void DDV_MinMaxDouble(CDataExchange* dx, double value, double minimum, double maximum) {
-  CheckRealRange(dx, value, minimum, maximum, DBL_DIG);
+  if (dx->m_bFailed || !dx->m_bSaveAndValidate) return;
+  if (value >= minimum && value <= maximum) return;
+  char low[32], high[32];
+  std::snprintf(low, sizeof low, "%d", minimum);
+  std::snprintf(high, sizeof high, "%d", maximum);
+  FailRange(dx, AFX_IDP_PARSE_INT_RANGE, low, high);
 }
 
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars) {
@@ -401,16 +253,4 @@ void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars) {
   AfxFormatString1(message, AFX_IDP_PARSE_STRING_SIZE, number);
   AfxMessageBox(message, MB_ICONEXCLAMATION, AFX_IDP_PARSE_STRING_SIZE);
   dx->Fail();
-}
-
-void DDV_MinMaxSlider(CDataExchange* dx, DWORD value, DWORD minimum, DWORD maximum) {
-  if (dx->m_bFailed) return;
-  if (!dx->m_bSaveAndValidate) {
-    if (HWND control = dx->m_hWndLastControl) {
-      SendMessageA(control, TBM_SETRANGEMIN, FALSE, static_cast<LPARAM>(minimum));
-      SendMessageA(control, TBM_SETRANGEMAX, TRUE, static_cast<LPARAM>(maximum));
-    }
-    return;
-  }
-  CheckRange<unsigned>(dx, value, minimum, maximum, "%u");
 }

@@ -26,12 +26,6 @@ CDialog::~CDialog() {
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
-HINSTANCE CDialog::TemplateModule() const {
-  HINSTANCE module = nullptr;
-  FindTemplate(&module);
-  return module;
-}
-
 const PfDialogResource* CDialog::FindTemplate(HINSTANCE* module) const {
   if (m_lpDialogTemplate) {
     *module = AfxFindResourceHandle(0, PF_RT_DIALOG, m_hConstructedIn);
@@ -43,12 +37,6 @@ const PfDialogResource* CDialog::FindTemplate(HINSTANCE* module) const {
   *module = AfxFindResourceHandle(id, PF_RT_DIALOG, m_hConstructedIn);
   if (!*module) return nullptr;
   return static_cast<const PfDialogResource*>(PfFindResource(*module, PF_RT_DIALOG, id));
-}
-
-BOOL CDialog::InitModalIndirect(const PfDialogResource* dialogTemplate, CWnd* parent) {
-  m_lpDialogTemplate = dialogTemplate;
-  m_pParentWnd = parent;
-  return dialogTemplate != nullptr;
 }
 
 BOOL CDialog::CreateIndirect(const PfDialogResource* dialogTemplate, CWnd* parent) {
@@ -146,17 +134,6 @@ void CDialog::OnOK() {
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 void CDialog::OnSetFont(CFont*) { Default(); }
-
-void CDialog::NextDlgCtrl() const { SendMessageA(m_hWnd, WM_NEXTDLGCTL, 0, 0); }
-void CDialog::PrevDlgCtrl() const { SendMessageA(m_hWnd, WM_NEXTDLGCTL, 1, 0); }
-
-void CDialog::GotoDlgCtrl(CWnd* control) {
-  if (control) SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control->m_hWnd), 1);
-}
-
-void CDialog::SetDefID(UINT id) { SendMessageA(m_hWnd, DM_SETDEFID, id, 0); }
-DWORD CDialog::GetDefID() const { return static_cast<DWORD>(SendMessageA(m_hWnd, DM_GETDEFID, 0, 0)); }
-void CDialog::MapDialogRect(LPRECT rect) const { ::MapDialogRect(m_hWnd, rect); }
 
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
   if (CWnd::PreTranslateMessage(msg)) return TRUE;

@@ -119,9 +119,6 @@ AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* runtimeClass) : m_pClass(runtimeClas
 
 AFX_CLASSINIT::~AFX_CLASSINIT() { CRuntimeClass::Unregister(m_pClass); }
 
-BOOL CRect::IntersectRect(LPCRECT a, LPCRECT b) { return ::IntersectRect(this, a, b); }
-BOOL CRect::UnionRect(LPCRECT a, LPCRECT b) { return ::UnionRect(this, a, b); }
-
 // ---------------------------------------------------------------------------
 // Module state
 
@@ -155,7 +152,6 @@ AFX_MAINTAIN_STATE2::~AFX_MAINTAIN_STATE2() { State().moduleState = m_pPrevious;
 
 HINSTANCE AfxGetInstanceHandle() { return AfxGetModuleState()->m_hCurrentInstanceHandle; }
 HINSTANCE AfxGetResourceHandle() { return AfxGetModuleState()->m_hCurrentResourceHandle; }
-void AfxSetResourceHandle(HINSTANCE resources) { AfxGetModuleState()->m_hCurrentResourceHandle = resources; }
 
 LPCSTR AfxGetAppName() {
   AFX_MODULE_STATE* state = AfxGetModuleState();
@@ -322,10 +318,6 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* in
   return DispatchEntry(EntryKind::Control, id, ucode & 0xFFFF, call);
 }
 
-void CCmdTarget::BeginWaitCursor() { SetCursor(LoadCursorA(nullptr, IDC_WAIT)); }
-void CCmdTarget::EndWaitCursor() { SetCursor(LoadCursorA(nullptr, IDC_ARROW)); }
-void CCmdTarget::RestoreWaitCursor() { SetCursor(LoadCursorA(nullptr, IDC_WAIT)); }
-
 // ---------------------------------------------------------------------------
 // Command user-interface updates
 
@@ -351,16 +343,4 @@ void CCmdUI::SetRadio(BOOL on) { SetCheck(on ? 1 : 0); }
 
 void CCmdUI::SetText(LPCSTR text) {
   if (m_pOther && m_pOther->m_hWnd) SetWindowTextA(m_pOther->m_hWnd, text);
-}
-
-BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler) {
-  if (m_nID == 0 || m_nID >= 0xF000u) return TRUE;  // separators and system commands
-  m_bEnableChanged = FALSE;
-  const BOOL handled = target->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this, nullptr);
-  if (!handled && disableIfNoHandler && !m_bEnableChanged) {
-    AFX_CMDHANDLERINFO info;
-    const BOOL hasHandler = target->OnCmdMsg(m_nID, CN_COMMAND, this, &info);
-    Enable(hasHandler);
-  }
-  return handled;
 }

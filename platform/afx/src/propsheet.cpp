@@ -74,23 +74,6 @@ LRESULT CPropertyPage::OnWizardBack() { return 0; }
 LRESULT CPropertyPage::OnWizardNext() { return 0; }
 BOOL CPropertyPage::OnWizardFinish() { return TRUE; }
 
-void CPropertyPage::SetModified(BOOL changed) {
-  m_bModified = changed;
-  if (m_pSheet) m_pSheet->PageChanged(this, changed);
-}
-
-LRESULT CPropertyPage::QuerySiblings(WPARAM wParam, LPARAM lParam) {
-  if (!m_pSheet) return 0;
-  for (int i = 0; i < m_pSheet->GetPageCount(); ++i) {
-    CPropertyPage* page = m_pSheet->GetPage(i);
-    if (page == this || !page->m_hWnd) continue;
-    constexpr UINT kQuerySiblings = WM_USER + 108;
-    const LRESULT answer = page->SendMessage(kQuerySiblings, wParam, lParam);
-    if (answer) return answer;
-  }
-  return 0;
-}
-
 BOOL CPropertyPage::CreatePage(CPropertySheet* sheet) {
   HINSTANCE module = nullptr;
   const PfDialogResource* found = FindTemplate(&module);
@@ -212,15 +195,6 @@ BOOL CPropertySheet::SetActivePage(int index) {
     return FALSE;
   }
   return ShowPage(index);
-}
-
-BOOL CPropertySheet::SetActivePage(CPropertyPage* page) { return SetActivePage(GetPageIndex(page)); }
-
-void CPropertySheet::SetTitle(LPCSTR text, UINT style) {
-  m_strCaption = text ? text : "";
-  if (style & PSH_PROPTITLE) m_strCaption = CString("Properties for ") + m_strCaption;
-  m_psh.pszCaption = m_strCaption;
-  if (m_hWnd) SetWindowText(m_strCaption);
 }
 
 SIZE CPropertySheet::PageSize() const {
@@ -415,28 +389,9 @@ BOOL CPropertySheet::Apply(BOOL close) {
       ShowPage(i);
       return FALSE;
     }
-    page->m_bModified = FALSE;
   }
   if (HWND apply = ::GetDlgItem(m_hWnd, ID_APPLY_NOW)) ::EnableWindow(apply, FALSE);
   return TRUE;
-}
-
-void CPropertySheet::PageChanged(CPropertyPage*, BOOL) {
-  bool any = false;
-  for (CPropertyPage* page : m_pages) any = any || page->m_bModified;
-  if (HWND apply = m_hWnd ? ::GetDlgItem(m_hWnd, ID_APPLY_NOW) : nullptr) ::EnableWindow(apply, any);
-}
-
-BOOL CPropertySheet::PressButton(int button) {
-  int id = 0;
-  switch (button) {
-    case PSBTN_OK: id = IDOK; break;
-    case PSBTN_CANCEL: id = IDCANCEL; break;
-    case PSBTN_APPLYNOW: id = ID_APPLY_NOW; break;
-    case PSBTN_HELP: id = IDHELP; break;
-    default: return FALSE;
-  }
-  return PostMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
 }
 
 BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -91,11 +91,6 @@ DWORD CWinThread::ResumeThread() {
   if (start && previous == 1) start->Wait();
   return previous;
 }
-DWORD CWinThread::SuspendThread() { return ::SuspendThread(m_hThread); }
-
-BOOL CWinThread::PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  return PostThreadMessageA(m_nThreadID, message, wParam, lParam);
-}
 
 BOOL CWinThread::InitInstance() { return FALSE; }
 
@@ -200,17 +195,6 @@ CWinThread* AfxBeginThread(CRuntimeClass* threadClass, int, UINT stackSize, DWOR
   return thread;
 }
 
-void AfxEndThread(UINT exitCode, BOOL deleteThread) {
-  CWinThread* thread = State().thread;
-  CleanTempMaps();
-  if (thread) {
-    thread->m_bAutoDelete = FALSE;
-    State().thread = nullptr;
-    if (deleteThread) thread->Delete();
-  }
-  ExitThread(exitCode);
-}
-
 // ---------------------------------------------------------------------------
 // CWinApp
 
@@ -260,15 +244,6 @@ int CWinApp::DoMessageBox(LPCSTR prompt, UINT type, UINT) {
   }
   return MessageBoxA(owner, prompt, m_pszAppName ? m_pszAppName : AfxGetAppName(), type);
 }
-
-HCURSOR CWinApp::LoadCursor(UINT id) const {
-  return LoadCursorA(AfxFindResourceHandle(id, PF_RT_CURSOR, m_hInstance), MAKEINTRESOURCEA(id));
-}
-HCURSOR CWinApp::LoadStandardCursor(LPCSTR id) const { return LoadCursorA(nullptr, id); }
-HICON CWinApp::LoadIcon(UINT id) const {
-  return LoadIconA(AfxFindResourceHandle(id, PF_RT_ICON, m_hInstance), MAKEINTRESOURCEA(id));
-}
-HICON CWinApp::LoadStandardIcon(LPCSTR id) const { return LoadIconA(nullptr, id); }
 
 int AfxWinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   CWinApp* app = AfxGetAppModuleState()->m_pCurrentWinApp;

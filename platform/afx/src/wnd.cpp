@@ -120,7 +120,6 @@ void Subclass(CWnd* wnd, HWND hwnd) {
 
 void CleanTempMaps() {
   ThreadState& state = State();
-  if (state.tempLocks > 0) return;
   // Objects of windows that still exist are kept if a handler holds them;
   // temporaries are only valid until idle time, so all go.
   state.tempWindows.clear();
@@ -136,15 +135,6 @@ const CWnd wndTop;
 const CWnd wndBottom;
 const CWnd wndTopMost;
 const CWnd wndNoTopMost;
-
-void AfxLockTempMaps() { ++State().tempLocks; }
-
-BOOL AfxUnlockTempMaps(BOOL deleteTemps) {
-  ThreadState& state = State();
-  if (state.tempLocks > 0) --state.tempLocks;
-  if (state.tempLocks == 0 && deleteTemps) CleanTempMaps();
-  return state.tempLocks == 0;
-}
 
 LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
   char name[96];
@@ -239,13 +229,6 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
   return control ? SubclassWindow(control) : FALSE;
 }
 
-HWND CWnd::UnsubclassWindow() {
-  if (!m_hWnd) return nullptr;
-  if (m_pfnSuper) SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
-  m_pfnSuper = nullptr;
-  return Detach();
-}
-
 // ---------------------------------------------------------------------------
 // Creation
 
@@ -316,18 +299,12 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
   return PostMessageA(m_hWnd, message, wParam, lParam);
 }
 
-LRESULT CWnd::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam) const {
-  return SendDlgItemMessageA(m_hWnd, id, message, wParam, lParam);
-}
-
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep) {
   for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
     SendMessageA(child, message, wParam, lParam);
     if (deep && ::GetTopWindow(child)) CWnd::FromHandle(child)->SendMessageToDescendants(message, wParam, lParam, TRUE);
   }
 }
-
-const MSG* CWnd::GetCurrentMessage() { return &State().current; }
 
 LRESULT CWnd::Default() {
   const MSG& current = State().current;

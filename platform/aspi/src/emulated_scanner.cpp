@@ -667,11 +667,6 @@ bool EmulatedScanner::Reserved() const {
   return state_->reserved;
 }
 
-bool EmulatedScanner::Scanning() const {
-  std::lock_guard lock(StateMutex());
-  return state_->scanning;
-}
-
 std::pair<BYTE, DWORD> EmulatedScanner::LastObjectPosition() const {
   std::lock_guard lock(StateMutex());
   return {state_->positionFunction, state_->positionCount};

@@ -18,11 +18,6 @@ BYTE Device::DeviceType() const {
   return type_;
 }
 
-void Device::SetDeviceType(BYTE type) {
-  std::lock_guard lock(mutex_);
-  type_ = type;
-}
-
 void Device::Queue(BYTE opcode, Answer answer) {
   std::lock_guard lock(mutex_);
   queues_[opcode].push_back(std::move(answer));

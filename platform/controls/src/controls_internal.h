@@ -94,8 +94,7 @@ LRESULT PaintThroughWidget(HWND hwnd, UINT message, UINT ctlColorMessage);
 // UTF-8 texts and Qt's UTF-16 ones.
 QString ToQt(const std::string& text);
 std::string FromQt(const QString& text);
-// The position in `text` (bytes) of QString index `index` and back.
-int QtIndexOfByte(const std::string& text, int byte);
+// The byte position in `text` of QString index `index`.
 int ByteOfQtIndex(const std::string& text, int index);
 // The start of the character before / after byte `pos`.
 int PrevChar(const std::string& text, int pos);

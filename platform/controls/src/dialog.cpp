@@ -342,10 +342,6 @@ HWND CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC pr
   return CreateDialogFromTemplate(instance, FindDialogTemplate(instance, name), parent, proc, initParam, false);
 }
 
-HWND CreateDialogA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc) {
-  return CreateDialogParamA(instance, name, parent, proc, 0);
-}
-
 namespace {
 
 BOOL DialogKeys(MSG* msg, void* dialog) { return IsDialogMessageA(static_cast<HWND>(dialog), msg); }
@@ -375,10 +371,6 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC pr
   return PfDialogBoxIndirect(instance, t, parent, proc, initParam);
 }
 
-INT_PTR DialogBoxA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc) {
-  return DialogBoxParamA(instance, name, parent, proc, 0);
-}
-
 BOOL EndDialog(HWND dialog, INT_PTR result) {
   DialogData* data = DialogDataOf(dialog);
   if (!data) return FALSE;
@@ -394,13 +386,6 @@ BOOL PfIsDialogEnded(HWND dialog, INT_PTR* result) {
   if (!data || !data->ended) return FALSE;
   if (result) *result = data->result;
   return TRUE;
-}
-
-void PfResetDialogEnded(HWND dialog) {
-  if (DialogData* data = DialogDataOf(dialog)) {
-    data->ended = false;
-    data->result = 0;
-  }
 }
 
 LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

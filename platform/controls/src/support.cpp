@@ -174,11 +174,6 @@ QString ToQt(const std::string& text) { return QString::fromUtf8(text.data(), st
 
 std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
 
-int QtIndexOfByte(const std::string& text, int byte) {
-  byte = std::clamp(byte, 0, static_cast<int>(text.size()));
-  return static_cast<int>(QString::fromUtf8(text.data(), byte).size());
-}
-
 int ByteOfQtIndex(const std::string& text, int index) {
   const QString q = ToQt(text);
   index = std::clamp(index, 0, static_cast<int>(q.size()));
@@ -243,11 +238,3 @@ bool HandleFont(Control* control, UINT message, WPARAM wParam, LPARAM lParam, LR
 using namespace pf_controls;
 
 void PfSetCreateHook(PfCreateHook hook) { g_createHook.store(hook); }
-
-void InitCommonControls() { RegisterClasses(); }
-
-BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls) {
-  if (!controls || controls->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
-  RegisterClasses();
-  return TRUE;
-}

@@ -24,7 +24,7 @@ struct TimedWait {
 
 struct PfManualClock::State {
   mutable std::mutex mutex;
-  mutable std::condition_variable changed;  // the list of waits or a busy count changed
+  mutable std::condition_variable changed;  // a busy count went down
   ULONGLONG now = 0;
   ULONGLONG wallStart = 0;  // UTC milliseconds since 1970 at `nowStart`
   ULONGLONG nowStart = 0;
@@ -135,7 +135,6 @@ bool PfClockWaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>&
     std::lock_guard<std::mutex> guard(manual->mutex);
     if (manual->released || manual->now >= deadline) return false;
     entry = manual->waits.insert(manual->waits.end(), TimedWait{&cv, lock.mutex(), deadline});
-    manual->changed.notify_all();
   }
   cv.wait(lock);
   // Leaving needs the clock's lock, which Advance holds while it waits for
@@ -147,7 +146,6 @@ bool PfClockWaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>&
     manual->changed.wait(guard, [&] { return entry->busy == 0; });
     manual->waits.erase(entry);
     beforeDeadline = !manual->released && manual->now < deadline;
-    manual->changed.notify_all();
   }
   lock.lock();
   return beforeDeadline;
@@ -230,9 +228,4 @@ void PfManualClock::SetWallTime(const SYSTEMTIME& utc) {
 std::size_t PfManualClock::PendingWaits() const {
   std::lock_guard<std::mutex> guard(state_->mutex);
   return state_->waits.size();
-}
-
-void PfManualClock::WaitForPendingWaits(std::size_t count) const {
-  std::unique_lock<std::mutex> lock(state_->mutex);
-  state_->changed.wait(lock, [&] { return state_->waits.size() >= count; });
 }

@@ -345,10 +345,6 @@ Key* Key::FindSubkey(std::string_view name) {
   return it == subkeys_.end() ? nullptr : it->second.get();
 }
 
-const Key* Key::FindSubkey(std::string_view name) const {
-  return const_cast<Key*>(this)->FindSubkey(name);
-}
-
 Value* Key::FindValue(std::string_view name) {
   const auto it = value_index_.find(FoldName(name));
   return it == value_index_.end() ? nullptr : &values_[it->second];

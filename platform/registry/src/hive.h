@@ -55,7 +55,6 @@ class Key {
   std::string name;
 
   Key* FindSubkey(std::string_view name);
-  const Key* FindSubkey(std::string_view name) const;
   Value* FindValue(std::string_view name);
   const Value* FindValue(std::string_view name) const;
 

@@ -27,11 +27,6 @@ int GetDlgCtrlID(HWND window) {
   return w->IsChild() ? static_cast<int>(w->id) : 0;
 }
 
-LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND item = GetDlgItem(dialog, id);
-  return item ? SendMessageA(item, message, wParam, lParam) : 0;
-}
-
 BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text) {
   HWND item = GetDlgItem(dialog, id);
   return item ? SetWindowTextA(item, text) : FALSE;

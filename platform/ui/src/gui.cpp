@@ -432,12 +432,11 @@ void WidgetUpdate(HWND hwnd) {
 void ApplyCursor(HCURSOR cursor) {
   auto apply = [cursor] {
     if (!QGuiApplication::instance()) return;
-    const bool hidden = CursorShowCount() < 0;
-    if (!cursor && !hidden) {
+    if (!cursor) {
       while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
       return;
     }
-    const QCursor shape = hidden ? QCursor(Qt::BlankCursor) : PfQCursor(cursor);
+    const QCursor shape = PfQCursor(cursor);
     if (QGuiApplication::overrideCursor()) {
       QGuiApplication::changeOverrideCursor(shape);
     } else {
@@ -691,22 +690,6 @@ BOOL PfPostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
   if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) SetAsyncKey(static_cast<int>(wParam), true);
   if (message == WM_KEYUP || message == WM_SYSKEYUP) SetAsyncKey(static_cast<int>(wParam), false);
   return PostInput(window, message, wParam, lParam, extraInfo) ? TRUE : FALSE;
-}
-
-void PfNotifyFocusIn(HWND window) {
-  std::shared_ptr<ThreadQueue> q;
-  DWORD thread = 0;
-  {
-    Lock lock(Registry().mutex);
-    auto w = FindLocked(window);
-    if (!w) return;
-    q = w->queue.lock();
-    thread = w->threadId;
-  }
-  if (!q || FocusOfThread(thread) == window) return;
-  PostTask(q, [window] {
-    if (IsWindow(window) && GetFocus() != window) SetFocus(window);
-  }, false);
 }
 
 QCursor PfQCursor(HCURSOR cursor) {

@@ -26,7 +26,6 @@ struct InputState {
   std::atomic<int> cursorX{0};
   std::atomic<int> cursorY{0};
   HCURSOR cursor = nullptr;
-  int showCount = 0;
   std::array<std::atomic<bool>, 256> async{};
   std::mutex textMutex;
   std::deque<std::pair<LPARAM, std::string>> texts;
@@ -259,8 +258,6 @@ int VirtualKeyFromQt(int key, bool keypad) {
 
 using namespace pf_ui;
 
-int PfVirtualKeyFromQt(int qtKey) { return VirtualKeyFromQt(qtKey, false); }
-
 // ---------------------------------------------------------------------------
 // Focus, activation and capture
 
@@ -339,27 +336,6 @@ HWND GetActiveWindow() {
 HWND GetForegroundWindow() {
   Lock lock(Registry().mutex);
   return FindLocked(State().foreground) ? State().foreground : nullptr;
-}
-
-BOOL SetForegroundWindow(HWND window) {
-  auto w = Find(window);
-  if (!w) return FALSE;
-  std::shared_ptr<ThreadQueue> q;
-  {
-    Lock lock(Registry().mutex);
-    State().foreground = window;
-    if (w->threadId == GetCurrentThreadId()) {
-      q = nullptr;
-    } else {
-      q = w->queue.lock();
-    }
-  }
-  if (!q) {
-    SetActiveWindow(GetAncestor(window, GA_ROOT));
-  } else {
-    PostTask(q, [window] { SetActiveWindow(GetAncestor(window, GA_ROOT)); }, false);
-  }
-  return TRUE;
 }
 
 HWND SetCapture(HWND window) {
@@ -529,13 +505,6 @@ BOOL GetCursorPos(LPPOINT point) {
   return TRUE;
 }
 
-BOOL SetCursorPos(int x, int y) {
-  SetCursorPosInternal(QPoint(x, y));
-  return TRUE;
-}
-
-UINT GetDoubleClickTime() { return 500; }
-
 // ---------------------------------------------------------------------------
 // Cursors and icons
 
@@ -634,23 +603,6 @@ HCURSOR SetCursor(HCURSOR cursor) {
 HCURSOR GetCursor() {
   Lock lock(Registry().mutex);
   return State().cursor;
-}
-
-int ShowCursor(BOOL show) {
-  int count;
-  HCURSOR cursor;
-  {
-    Lock lock(Registry().mutex);
-    count = State().showCount += show ? 1 : -1;
-    cursor = State().cursor;
-  }
-  ApplyCursor(cursor);
-  return count;
-}
-
-int pf_ui::CursorShowCount() {
-  Lock lock(Registry().mutex);
-  return State().showCount;
 }
 
 // ---------------------------------------------------------------------------

@@ -107,10 +107,7 @@ void InvalidateLocked(Window& w, const QRegion& region, bool erase) {
 
 void ValidateLocked(Window& w, const QRegion& region) {
   w.update -= region;
-  if (w.update.isEmpty()) {
-    w.erase = false;
-    w.internalPaint = false;
-  }
+  if (w.update.isEmpty()) w.erase = false;
   RefreshPaintState(w);
 }
 
@@ -139,29 +136,11 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
   return TRUE;
 }
 
-BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase) {
-  auto w = Find(window);
-  if (!w) return FALSE;
-  const QRegion r = region ? PfQRegion(region) : QRegion();
-  Lock lock(Registry().mutex);
-  InvalidateLocked(*w, region ? r : QRegion(w->ClientRect()), erase != FALSE);
-  return TRUE;
-}
-
 BOOL ValidateRect(HWND window, const RECT* rect) {
   auto w = Find(window);
   if (!w) return FALSE;
   Lock lock(Registry().mutex);
   ValidateLocked(*w, rect ? QRegion(PfQRect(*rect).normalized()) : QRegion(w->ClientRect()));
-  return TRUE;
-}
-
-BOOL ValidateRgn(HWND window, HRGN region) {
-  auto w = Find(window);
-  if (!w) return FALSE;
-  const QRegion r = region ? PfQRegion(region) : QRegion();
-  Lock lock(Registry().mutex);
-  ValidateLocked(*w, region ? r : QRegion(w->ClientRect()));
   return TRUE;
 }
 
@@ -194,44 +173,9 @@ BOOL UpdateWindow(HWND window) {
   bool paint;
   {
     Lock lock(Registry().mutex);
-    paint = IsVisibleLocked(*w) && (!w->update.isEmpty() || w->internalPaint);
+    paint = IsVisibleLocked(*w) && !w->update.isEmpty();
   }
   if (paint) SendMessageA(window, WM_PAINT, 0, 0);
-  return TRUE;
-}
-
-BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags) {
-  auto w = Find(window);
-  if (!w) return FALSE;
-  std::vector<HWND> children;
-  {
-    Lock lock(Registry().mutex);
-    QRegion area = region ? PfQRegion(region) : rect ? QRegion(PfQRect(*rect).normalized()) : QRegion(w->ClientRect());
-    if (flags & RDW_INVALIDATE) InvalidateLocked(*w, area, (flags & RDW_ERASE) != 0);
-    if (flags & RDW_VALIDATE) ValidateLocked(*w, area);
-    if (flags & RDW_INTERNALPAINT) {
-      w->internalPaint = true;
-      RefreshPaintState(*w);
-    }
-    if (flags & RDW_NOINTERNALPAINT) {
-      w->internalPaint = false;
-      RefreshPaintState(*w);
-    }
-    if (flags & RDW_ALLCHILDREN) {
-      for (HWND child : w->children) {
-        auto c = FindLocked(child);
-        if (!c) continue;
-        const QRegion inChild = (area & c->rect).translated(-c->rect.topLeft() - QPoint(c->insets.left(), c->insets.top()));
-        if (flags & RDW_INVALIDATE) InvalidateLocked(*c, inChild, (flags & RDW_ERASE) != 0);
-        if (flags & RDW_VALIDATE) ValidateLocked(*c, inChild);
-        children.push_back(child);
-      }
-    }
-  }
-  if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
-    UpdateWindow(window);
-    for (HWND child : children) UpdateWindow(child);
-  }
   return TRUE;
 }
 
@@ -246,7 +190,6 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
     erase = w->erase;
     w->update = QRegion();
     w->erase = false;
-    w->internalPaint = false;
     RefreshPaintState(*w);
   }
   HDC dc = PfCreateSurfaceDC(MakeWindowSurface(w), &region);

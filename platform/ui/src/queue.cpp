@@ -346,12 +346,6 @@ std::shared_ptr<ThreadQueue> GuiQueue() {
   return GuiSlot().lock();
 }
 
-void Wake(ThreadQueue& q) {
-  std::lock_guard<std::mutex> guard(PfKernelLock());
-  q.wake = true;
-  if (q.waitable) q.waitable->Signal();
-}
-
 namespace {
 
 // Hands a sent message or task to a queue; false when its thread is gone.
@@ -436,11 +430,7 @@ bool ProcessSent(ThreadQueue& q) {
           ours = true;
         }
       }
-      if (ours) {
-        q.receiving.push_back(sm);
-        result = CallProc(sm->hwnd, proc, sm->message, sm->wParam, sm->lParam);
-        q.receiving.pop_back();
-      }
+      if (ours) result = CallProc(sm->hwnd, proc, sm->message, sm->wParam, sm->lParam);
     }
     std::lock_guard<std::mutex> guard(PfKernelLock());
     ReplyTo(sm, result);
@@ -497,7 +487,7 @@ bool PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LPARAM ext
 }
 
 void RefreshPaintState(Window& w) {
-  const bool want = !w.destroyed && IsVisibleLocked(w) && (!w.update.isEmpty() || w.internalPaint);
+  const bool want = !w.destroyed && IsVisibleLocked(w) && !w.update.isEmpty();
   auto q = w.queue.lock();
   if (!q) return;
   std::lock_guard<std::mutex> guard(PfKernelLock());
@@ -555,18 +545,6 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!Enqueue(target, sm)) return 0;
   AwaitReply(self, sm);
   return sm->result;
-}
-
-BOOL SendNotifyMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  WNDPROC proc;
-  std::shared_ptr<ThreadQueue> target;
-  bool otherThread;
-  if (!Target(window, &proc, &target, &otherThread)) return FALSE;
-  if (!otherThread) {
-    CallProc(window, proc, message, wParam, lParam);
-    return TRUE;
-  }
-  return target && Enqueue(target, NewSent(window, message, wParam, lParam)) ? TRUE : FALSE;
 }
 
 namespace {
@@ -669,28 +647,6 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
   return TRUE;
 }
 
-BOOL WaitMessage() {
-  ThreadQueue& q = CurrentQueue();
-  for (;;) {
-    PumpGui();
-    ProcessSent(q);
-    {
-      std::lock_guard<std::mutex> guard(PfKernelLock());
-      if (q.newBits & QS_ALLINPUT) return TRUE;
-      q.waitMode = ThreadQueue::WaitMode::Mask;
-      q.wakeMask = QS_ALLINPUT;
-      q.inputAvailable = false;
-    }
-    if (TimerDue(q)) return TRUE;
-    const ULONGLONG due = NextTimerDue(q);
-    const ULONGLONG now = PfClockNow();
-    WaitOnQueue(q, due == PF_CLOCK_NO_DEADLINE ? INFINITE
-                                               : static_cast<DWORD>(due > now ? std::min<ULONGLONG>(due - now, 0x7FFFFFFF) : 0));
-    std::lock_guard<std::mutex> guard(PfKernelLock());
-    if (q.newBits & QS_ALLINPUT) return TRUE;
-  }
-}
-
 DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask,
                                   DWORD flags) {
   if (count >= MAXIMUM_WAIT_OBJECTS || (count > 0 && !handles)) {
@@ -755,45 +711,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
   return MsgWaitForMultipleObjectsEx(count, handles, milliseconds, wakeMask, waitAll ? MWMO_WAITALL : 0);
 }
 
-DWORD GetQueueStatus(UINT flags) {
-  ThreadQueue& q = CurrentQueue();
-  std::lock_guard<std::mutex> guard(PfKernelLock());
-  UINT current = CurrentBitsLocked(q);
-  if (TimerDue(q)) current |= QS_TIMER;
-  const UINT fresh = q.newBits & flags;
-  q.newBits = 0;
-  return (static_cast<DWORD>(current & flags) << 16) | fresh;
-}
-
-BOOL GetInputState() {
-  ThreadQueue& q = CurrentQueue();
-  std::lock_guard<std::mutex> guard(PfKernelLock());
-  return q.input.empty() ? FALSE : TRUE;
-}
-
-BOOL InSendMessage() {
-  ThreadQueue& q = CurrentQueue();
-  return q.receiving.empty() ? FALSE : TRUE;
-}
-
-BOOL ReplyMessage(LRESULT result) {
-  ThreadQueue& q = CurrentQueue();
-  if (q.receiving.empty()) return FALSE;
-  std::lock_guard<std::mutex> guard(PfKernelLock());
-  auto& sm = q.receiving.back();
-  if (sm->done) return FALSE;
-  ReplyTo(sm, result);
-  return TRUE;
-}
-
 DWORD GetMessageTime() { return CurrentQueue().lastMessage.time; }
-
-DWORD GetMessagePos() {
-  const POINT pt = CurrentQueue().lastMessage.pt;
-  return static_cast<DWORD>(MAKELONG(static_cast<WORD>(static_cast<SHORT>(pt.x)), static_cast<WORD>(static_cast<SHORT>(pt.y))));
-}
-
-LPARAM GetMessageExtraInfo() { return CurrentQueue().lastExtraInfo; }
 
 UINT RegisterWindowMessageA(LPCSTR name) {
   if (!name || !*name) {

@@ -133,23 +133,3 @@ BOOL GetScrollRange(HWND window, int bar, LPINT minimum, LPINT maximum) {
   if (maximum) *maximum = info.nMax;
   return TRUE;
 }
-
-BOOL ShowScrollBar(HWND window, int bar, BOOL show) {
-  if (!Find(window)) return FALSE;
-  if (bar == SB_HORZ || bar == SB_BOTH) ShowBar(window, SB_HORZ, show != FALSE);
-  if (bar == SB_VERT || bar == SB_BOTH) ShowBar(window, SB_VERT, show != FALSE);
-  return TRUE;
-}
-
-BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows) {
-  if (bar == SB_CTL) return SendMessageA(window, SBM_ENABLE_ARROWS, arrows, 0) ? TRUE : FALSE;
-  auto w = Find(window);
-  if (!w) return FALSE;
-  {
-    Lock lock(Registry().mutex);
-    if (bar == SB_HORZ || bar == SB_BOTH) w->scroll[SB_HORZ].enabled = arrows != ESB_DISABLE_BOTH;
-    if (bar == SB_VERT || bar == SB_BOTH) w->scroll[SB_VERT].enabled = arrows != ESB_DISABLE_BOTH;
-  }
-  RequestSync(window);
-  return TRUE;
-}

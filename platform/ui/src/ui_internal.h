@@ -42,7 +42,6 @@ struct WindowClass {
   bool menuIsId = false;
   ATOM atom = 0;
   WNDCLASSEXA wc{};
-  std::vector<unsigned char> extra;
 };
 
 struct ScrollBar {
@@ -86,7 +85,6 @@ struct Window {
   // Painting (registry lock): the update region in client coordinates.
   QRegion update;
   bool erase = false;
-  bool internalPaint = false;
   bool needsPaint = false;  // kernel lock: listed in the queue's paint list
 
   // The retained image (imageMutex).
@@ -183,7 +181,7 @@ struct SentMessage {
   LPARAM lParam = 0;
   LRESULT result = 0;
   bool done = false;
-  std::shared_ptr<ThreadQueue> sender;  // null for a notify message or a task
+  std::shared_ptr<ThreadQueue> sender;  // null for a task nobody waits for
   std::function<void()> task;           // work to run on the thread instead
 };
 
@@ -242,7 +240,6 @@ struct ThreadQueue {
 
   // The owning thread only.
   std::vector<Timer> timers;
-  std::vector<std::shared_ptr<SentMessage>> receiving;  // sent messages being handled
   std::vector<ModalLoop*> modalLoops;
   MSG lastMessage{};
   LPARAM lastExtraInfo = 0;
@@ -294,7 +291,6 @@ void ForgetWindowInQueue(Window& w);
 bool ProcessSent(ThreadQueue& queue);
 // One pass of the GUI thread's Qt work (tasks, events) when called there.
 void PumpGui();
-void Wake(ThreadQueue& queue);
 
 // ---- painting (paint.cpp)
 void InvalidateLocked(Window& w, const QRegion& region, bool erase);
@@ -324,7 +320,6 @@ int VirtualKeyFromQt(int key, bool keypad);
 // The lParam and message of a key event as the keyboard would give them.
 LPARAM KeyParam(int vk, bool down, bool repeat);
 UINT KeyMessage(int vk, bool down);
-int CursorShowCount();
 
 // ---- the user-interface thread (gui.cpp)
 // Asks the widget to follow the window's state (any thread).

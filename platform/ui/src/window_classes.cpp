@@ -1,5 +1,5 @@
-// Window classes: registration, their attributes and extra bytes, and the
-// lookup of a class by name or atom.
+// Window classes: registration, their attributes, and the lookup of a class
+// by name or atom.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -51,7 +51,6 @@ ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
   }
   cls->wc.lpszClassName = cls->name.c_str();
   if (!cls->menuIsId) cls->wc.lpszMenuName = wc->lpszMenuName ? cls->menuName.c_str() : nullptr;
-  cls->extra.assign(static_cast<std::size_t>(wc->cbClsExtra), 0);
   cls->atom = r.nextAtom++;
   r.classes[key] = cls;
   return cls->atom;
@@ -132,78 +131,4 @@ int GetClassNameA(HWND window, LPSTR name, int size) {
   std::memcpy(name, cls.data(), static_cast<std::size_t>(n));
   name[n] = '\0';
   return n;
-}
-
-ULONG_PTR GetClassLongPtrA(HWND window, int index) {
-  auto w = Find(window);
-  if (!w || !w->cls) return 0;
-  Lock lock(Registry().mutex);
-  const WNDCLASSEXA& wc = w->cls->wc;
-  if (index >= 0) {
-    if (static_cast<std::size_t>(index) + sizeof(ULONG_PTR) > w->cls->extra.size()) {
-      SetLastError(ERROR_INVALID_INDEX);
-      return 0;
-    }
-    ULONG_PTR v;
-    std::memcpy(&v, w->cls->extra.data() + index, sizeof(v));
-    return v;
-  }
-  switch (index) {
-    case GCLP_MENUNAME: return reinterpret_cast<ULONG_PTR>(wc.lpszMenuName);
-    case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(wc.hbrBackground);
-    case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(wc.hCursor);
-    case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(wc.hIcon);
-    case GCLP_HICONSM: return reinterpret_cast<ULONG_PTR>(wc.hIconSm);
-    case GCLP_HMODULE: return reinterpret_cast<ULONG_PTR>(wc.hInstance);
-    case GCL_CBWNDEXTRA: return static_cast<ULONG_PTR>(wc.cbWndExtra);
-    case GCL_CBCLSEXTRA: return static_cast<ULONG_PTR>(wc.cbClsExtra);
-    case GCLP_WNDPROC: return reinterpret_cast<ULONG_PTR>(wc.lpfnWndProc);
-    case GCL_STYLE: return wc.style;
-    case GCW_ATOM: return w->cls->atom;
-    default: SetLastError(ERROR_INVALID_INDEX); return 0;
-  }
-}
-
-ULONG_PTR SetClassLongPtrA(HWND window, int index, LONG_PTR value) {
-  auto w = Find(window);
-  if (!w || !w->cls) return 0;
-  Lock lock(Registry().mutex);
-  WNDCLASSEXA& wc = w->cls->wc;
-  ULONG_PTR old = 0;
-  if (index >= 0) {
-    if (static_cast<std::size_t>(index) + sizeof(ULONG_PTR) > w->cls->extra.size()) {
-      SetLastError(ERROR_INVALID_INDEX);
-      return 0;
-    }
-    std::memcpy(&old, w->cls->extra.data() + index, sizeof(old));
-    std::memcpy(w->cls->extra.data() + index, &value, sizeof(value));
-    return old;
-  }
-  switch (index) {
-    case GCLP_HBRBACKGROUND:
-      old = reinterpret_cast<ULONG_PTR>(wc.hbrBackground);
-      wc.hbrBackground = reinterpret_cast<HBRUSH>(value);
-      return old;
-    case GCLP_HCURSOR:
-      old = reinterpret_cast<ULONG_PTR>(wc.hCursor);
-      wc.hCursor = reinterpret_cast<HCURSOR>(value);
-      return old;
-    case GCLP_HICON:
-      old = reinterpret_cast<ULONG_PTR>(wc.hIcon);
-      wc.hIcon = reinterpret_cast<HICON>(value);
-      return old;
-    case GCLP_HICONSM:
-      old = reinterpret_cast<ULONG_PTR>(wc.hIconSm);
-      wc.hIconSm = reinterpret_cast<HICON>(value);
-      return old;
-    case GCLP_WNDPROC:
-      old = reinterpret_cast<ULONG_PTR>(wc.lpfnWndProc);
-      wc.lpfnWndProc = reinterpret_cast<WNDPROC>(value);
-      return old;
-    case GCL_STYLE:
-      old = wc.style;
-      wc.style = static_cast<UINT>(value);
-      return old;
-    default: SetLastError(ERROR_INVALID_INDEX); return 0;
-  }
 }

@@ -302,8 +302,6 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle) {
   return TRUE;
 }
 
-BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }
-
 namespace {
 // The deepest visible, enabled-or-not child under a point (screen
 // coordinates) whose window region contains it.

@@ -124,11 +124,6 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   return IsWindow(hwnd) ? hwnd : nullptr;
 }
 
-HWND CreateWindowA(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
-                   HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-  return CreateWindowExA(0, className, windowName, style, x, y, width, height, parent, menu, instance, param);
-}
-
 namespace {
 
 void SendDestroy(HWND hwnd) {

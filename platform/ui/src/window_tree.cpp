@@ -75,40 +75,6 @@ HWND GetParent(HWND window) {
   return (w->style & WS_POPUP) ? w->owner : nullptr;
 }
 
-HWND SetParent(HWND window, HWND newParent) {
-  auto w = Find(window);
-  if (!w) return nullptr;
-  if (newParent == kDesktop) newParent = nullptr;
-  HWND old;
-  {
-    RegistryData& r = Registry();
-    Lock lock(r.mutex);
-    std::shared_ptr<Window> p;
-    if (newParent) {
-      p = FindLocked(newParent);
-      if (!p || newParent == window || IsDescendantLocked(window, newParent)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-      }
-    }
-    old = w->IsChild() ? w->parent : kDesktop;
-    RemoveFrom(SiblingsLocked(*w), window);
-    if (p) {
-      w->style = (w->style & ~WS_POPUP) | WS_CHILD;
-      w->parent = newParent;
-      p->children.insert(p->children.begin(), window);
-    } else {
-      w->style &= ~WS_CHILD;
-      w->parent = nullptr;
-      r.topLevels.insert(r.topLevels.begin(), window);
-    }
-    w->zOrderChanged = true;
-    RefreshPaintStateTree(*w);
-  }
-  RequestSync(window);
-  return old;
-}
-
 HWND GetAncestor(HWND window, UINT flags) {
   auto w = Find(window);
   if (!w) return nullptr;
@@ -163,10 +129,6 @@ HWND GetTopWindow(HWND window) {
 
 HWND GetDesktopWindow() { return kDesktop; }
 
-BOOL BringWindowToTop(HWND window) {
-  return SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
-
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
   if (!proc) return FALSE;
   std::vector<HWND> all;
@@ -185,53 +147,4 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
     if (IsWindow(hwnd) && !proc(hwnd, lParam)) break;
   }
   return TRUE;
-}
-
-BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
-  if (!proc) return FALSE;
-  std::vector<HWND> tops;
-  {
-    Lock lock(Registry().mutex);
-    for (HWND top : Registry().topLevels) {
-      auto t = FindLocked(top);
-      if (t && !t->messageOnly) tops.push_back(top);
-    }
-  }
-  for (HWND hwnd : tops) {
-    if (IsWindow(hwnd) && !proc(hwnd, lParam)) return FALSE;
-  }
-  return TRUE;
-}
-
-BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM lParam) {
-  if (!proc) return FALSE;
-  std::vector<HWND> tops;
-  {
-    Lock lock(Registry().mutex);
-    for (HWND top : Registry().topLevels) {
-      auto t = FindLocked(top);
-      if (t && t->threadId == threadId && !t->messageOnly) tops.push_back(top);
-    }
-  }
-  for (HWND hwnd : tops) {
-    if (IsWindow(hwnd) && !proc(hwnd, lParam)) return FALSE;
-  }
-  return TRUE;
-}
-
-HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
-  Lock lock(Registry().mutex);
-  std::shared_ptr<WindowClass> cls;
-  if (className) {
-    cls = FindClassLocked(className);
-    if (!cls) return nullptr;
-  }
-  for (HWND top : Registry().topLevels) {
-    auto t = FindLocked(top);
-    if (!t || t->messageOnly) continue;
-    if (cls && t->cls != cls) continue;
-    if (windowName && t->text != windowName) continue;
-    return top;
-  }
-  return nullptr;
 }

@@ -19,7 +19,6 @@
 #include "pf/afxwin.h"
 
 constexpr DWORD PSH_DEFAULT = 0x0000;
-constexpr DWORD PSH_PROPTITLE = 0x0001;
 constexpr DWORD PSH_WIZARD = 0x0020;
 constexpr DWORD PSH_NOAPPLYNOW = 0x0080;
 constexpr DWORD PSH_HASHELP = 0x0200;
@@ -28,15 +27,6 @@ constexpr DWORD PSH_MODELESS = 0x0400;
 constexpr DWORD PSP_DEFAULT = 0x0000;
 constexpr DWORD PSP_USETITLE = 0x0008;
 constexpr DWORD PSP_HASHELP = 0x0020;
-
-// Buttons of a sheet (PressButton).
-constexpr int PSBTN_BACK = 0;
-constexpr int PSBTN_NEXT = 1;
-constexpr int PSBTN_FINISH = 2;
-constexpr int PSBTN_OK = 3;
-constexpr int PSBTN_APPLYNOW = 4;
-constexpr int PSBTN_CANCEL = 5;
-constexpr int PSBTN_HELP = 6;
 
 // Control ids of a sheet's own children.
 constexpr int ID_APPLY_NOW = 0x3021;
@@ -92,11 +82,6 @@ class PF_AFX_API CPropertyPage : public CDialog {
   virtual LRESULT OnWizardNext();
   virtual BOOL OnWizardFinish();
 
-  // Marks the page changed (the sheet's Apply button follows).
-  void SetModified(BOOL changed = TRUE);
-  BOOL IsModified() const { return m_bModified; }
-  // Sends the message to every page of the sheet until one answers nonzero.
-  LRESULT QuerySiblings(WPARAM wParam, LPARAM lParam);
   CPropertySheet* GetSheet() const { return m_pSheet; }
 
   PROPSHEETPAGEA m_psp;
@@ -107,7 +92,6 @@ class PF_AFX_API CPropertyPage : public CDialog {
   BOOL CreatePage(CPropertySheet* sheet);
   CString m_strCaption;
   BOOL m_bFirstSetActive = TRUE;
-  BOOL m_bModified = FALSE;
   CPropertySheet* m_pSheet = nullptr;
 
  private:
@@ -142,10 +126,7 @@ class PF_AFX_API CPropertySheet : public CWnd {
   CPropertyPage* GetActivePage() const;
   int GetActiveIndex() const;
   BOOL SetActivePage(int index);
-  BOOL SetActivePage(CPropertyPage* page);
-  void SetTitle(LPCSTR text, UINT style = 0);
   CTabCtrl* GetTabControl() const;
-  BOOL PressButton(int button);
 
   virtual BOOL OnInitDialog();
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -158,7 +139,6 @@ class PF_AFX_API CPropertySheet : public CWnd {
  protected:
   friend class CPropertyPage;
   friend INT_PTR CALLBACK PfSheetDlgProc(HWND, UINT, WPARAM, LPARAM);
-  void PageChanged(CPropertyPage* page, BOOL changed);
   // The size of the largest page, in pixels.
   SIZE PageSize() const;
   // Lays the tab control, the page area and the buttons out.

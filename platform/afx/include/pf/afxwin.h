@@ -170,8 +170,6 @@ class CRect : public RECT {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
   }
-  PF_AFX_API BOOL IntersectRect(LPCRECT a, LPCRECT b);
-  PF_AFX_API BOOL UnionRect(LPCRECT a, LPCRECT b);
   BOOL operator==(const RECT& r) const { return EqualRect(&r); }
   BOOL operator!=(const RECT& r) const { return !EqualRect(&r); }
   CRect& operator=(const RECT& r) {
@@ -195,16 +193,6 @@ class CRect : public RECT {
   CRect& operator-=(POINT p) {
     OffsetRect(-p.x, -p.y);
     return *this;
-  }
-  CRect operator&(const RECT& r) const {
-    CRect out;
-    out.IntersectRect(this, &r);
-    return out;
-  }
-  CRect operator|(const RECT& r) const {
-    CRect out;
-    out.UnionRect(this, &r);
-    return out;
   }
 };
 
@@ -315,7 +303,6 @@ using AFX_MAINTAIN_STATE = AFX_MAINTAIN_STATE2;
 
 PF_AFX_API HINSTANCE AfxGetInstanceHandle();
 PF_AFX_API HINSTANCE AfxGetResourceHandle();
-PF_AFX_API void AfxSetResourceHandle(HINSTANCE resources);
 PF_AFX_API LPCSTR AfxGetAppName();
 PF_AFX_API CWinApp* AfxGetApp();
 PF_AFX_API CWnd* AfxGetMainWnd();
@@ -384,8 +371,6 @@ class PF_AFX_API CCmdUI {
   virtual void SetCheck(int check = 1);
   virtual void SetRadio(BOOL on = TRUE);
   virtual void SetText(LPCSTR text);
-  // Sends the update to `target`; TRUE when a handler took it.
-  BOOL DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler);
 
   UINT m_nID = 0;
   UINT m_nIndex = 0;
@@ -409,10 +394,6 @@ class PF_AFX_API CCmdTarget : public CObject {
   // its update (CN_UPDATE_COMMAND_UI, extra = the CCmdUI) through the
   // handler tables. TRUE when handled (with `info`: when a handler exists).
   virtual BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info);
-
-  void BeginWaitCursor();
-  void EndWaitCursor();
-  void RestoreWaitCursor();
 
   // Handler tables (fill them in the constructor).
   // WM_COMMAND from a menu, accelerator or button (BN_CLICKED), id `id`.
@@ -574,8 +555,6 @@ class PF_AFX_API CWinThread : public CCmdTarget {
   // thread running InitInstance, Run and ExitInstance).
   BOOL CreateThread(DWORD createFlags = 0, UINT stackSize = 0, LPSECURITY_ATTRIBUTES security = nullptr);
   DWORD ResumeThread();
-  DWORD SuspendThread();
-  BOOL PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam);
   operator HANDLE() const { return m_hThread; }
 
   virtual BOOL InitInstance();
@@ -611,8 +590,6 @@ PF_AFX_API CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int pri
                                       DWORD createFlags = 0, LPSECURITY_ATTRIBUTES security = nullptr);
 PF_AFX_API CWinThread* AfxBeginThread(CRuntimeClass* threadClass, int priority = 0, UINT stackSize = 0,
                                       DWORD createFlags = 0, LPSECURITY_ATTRIBUTES security = nullptr);
-// Ends the calling framework thread with `exitCode`.
-[[noreturn]] PF_AFX_API void AfxEndThread(UINT exitCode, BOOL deleteThread = TRUE);
 
 // The application object of a module. The program's runs InitInstance, Run
 // and ExitInstance from AfxWinMain; a library's is its module state's
@@ -628,11 +605,6 @@ class PF_AFX_API CWinApp : public CWinThread {
   int ExitInstance() override;
   int Run() override;
   virtual int DoMessageBox(LPCSTR prompt, UINT type, UINT helpId);
-
-  HCURSOR LoadCursor(UINT id) const;
-  HCURSOR LoadStandardCursor(LPCSTR id) const;
-  HICON LoadIcon(UINT id) const;
-  HICON LoadStandardIcon(LPCSTR id) const;
 
   const char* m_pszAppName = nullptr;
   HINSTANCE m_hInstance = nullptr;
@@ -941,7 +913,6 @@ class PF_AFX_API CWnd : public CCmdTarget {
   CRuntimeClass* GetRuntimeClass() const override;
 
   HWND m_hWnd = nullptr;
-  HWND m_hWndOwner = nullptr;
   UINT m_nFlags = 0;
   WNDPROC m_pfnSuper = nullptr;
   operator HWND() const { return m_hWnd; }
@@ -959,7 +930,6 @@ class PF_AFX_API CWnd : public CCmdTarget {
   // framework's; what the object leaves goes to the old one).
   BOOL SubclassWindow(HWND hwnd);
   BOOL SubclassDlgItem(UINT id, CWnd* parent);
-  HWND UnsubclassWindow();
 
   // Creation. A null class name is the framework's window class.
   virtual BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
@@ -977,9 +947,6 @@ class PF_AFX_API CWnd : public CCmdTarget {
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
   BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
   void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE);
-  LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
-  // The message being handled on this thread.
-  static const MSG* GetCurrentMessage();
   // The default processing of the current message (the window's original
   // procedure).
   LRESULT Default();
@@ -1009,106 +976,56 @@ class PF_AFX_API CWnd : public CCmdTarget {
 
   // Family.
   int GetDlgCtrlID() const;
-  int SetDlgCtrlID(int id);
   CWnd* GetDlgItem(int id) const;
   void GetDlgItem(int id, HWND* child) const;
   CWnd* GetParent() const;
-  CWnd* SetParent(CWnd* parent);
-  CWnd* GetOwner() const;
-  void SetOwner(CWnd* owner);
-  CWnd* GetTopLevelParent() const;
-  CWnd* GetWindow(UINT command) const;
   CWnd* GetTopWindow() const;
   CWnd* GetNextWindow(UINT flag = GW_HWNDNEXT) const;
-  CWnd* GetDescendantWindow(int id, BOOL onlyPermanent = FALSE) const;
-  CWnd* ChildWindowFromPoint(POINT point) const;
-  static CWnd* WindowFromPoint(POINT point);
-  BOOL IsChild(const CWnd* window) const;
-  CWnd* GetNextDlgTabItem(CWnd* control, BOOL previous = FALSE) const;
-  CWnd* GetNextDlgGroupItem(CWnd* control, BOOL previous = FALSE) const;
 
   // State and looks.
   BOOL ShowWindow(int command);
   BOOL IsWindowVisible() const;
   BOOL EnableWindow(BOOL enable = TRUE);
   BOOL IsWindowEnabled() const;
-  BOOL IsIconic() const;
-  BOOL IsZoomed() const;
   DWORD GetStyle() const;
   DWORD GetExStyle() const;
-  BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
-  BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
   void SetWindowText(LPCSTR text);
-  int GetWindowText(LPSTR text, int size) const;
   void GetWindowText(CString& text) const;
   int GetWindowTextLength() const;
   void SetFont(CFont* font, BOOL redraw = TRUE);
   CFont* GetFont() const;
-  HICON SetIcon(HICON icon, BOOL big);
   BOOL SetWindowRgn(HRGN region, BOOL redraw);
-  int GetWindowRgn(HRGN region) const;
-  void SetRedraw(BOOL redraw = TRUE);
-  int MessageBox(LPCSTR text, LPCSTR caption = nullptr, UINT type = MB_OK);
 
   // Dialog items.
   void SetDlgItemText(int id, LPCSTR text);
-  int GetDlgItemText(int id, LPSTR text, int size) const;
   int GetDlgItemText(int id, CString& text) const;
   void SetDlgItemInt(int id, UINT value, BOOL isSigned = TRUE);
-  UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const;
   void CheckDlgButton(int id, UINT check);
-  UINT IsDlgButtonChecked(int id) const;
   void CheckRadioButton(int first, int last, int check);
-  int GetCheckedRadioButton(int first, int last);
 
   // Geometry.
-  void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
   void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
   BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int width, int height, UINT flags);
   void GetWindowRect(LPRECT rect) const;
   void GetClientRect(LPRECT rect) const;
-  void ClientToScreen(LPPOINT point) const;
-  void ClientToScreen(LPRECT rect) const;
-  void ScreenToClient(LPPOINT point) const;
   void ScreenToClient(LPRECT rect) const;
-  void MapWindowPoints(CWnd* to, LPPOINT points, UINT count) const;
-  void MapWindowPoints(CWnd* to, LPRECT rect) const;
   void CenterWindow(CWnd* alternateOwner = nullptr);
-  void BringWindowToTop();
-  BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
   BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
 
   // Painting.
   void Invalidate(BOOL erase = TRUE);
-  void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
-  void InvalidateRgn(CRgn* region, BOOL erase = TRUE);
-  void ValidateRect(LPCRECT rect);
   void UpdateWindow();
-  BOOL RedrawWindow(LPCRECT rect = nullptr, CRgn* region = nullptr,
-                    UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+  // A device context of the client area (a temporary object); ReleaseDC
+  // gives it back and deletes the object.
   CDC* GetDC();
-  CDC* GetWindowDC();
   int ReleaseDC(CDC* dc);
-  CDC* BeginPaint(LPPAINTSTRUCT paint);
-  void EndPaint(LPPAINTSTRUCT paint);
   void ScrollWindow(int dx, int dy, LPCRECT scrollRect = nullptr, LPCRECT clipRect = nullptr);
-  int SetScrollPos(int bar, int position, BOOL redraw = TRUE);
-  int GetScrollPos(int bar) const;
-  void SetScrollRange(int bar, int minimum, int maximum, BOOL redraw = TRUE);
-  void GetScrollRange(int bar, LPINT minimum, LPINT maximum) const;
+  // Sets cbSize itself.
   BOOL SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw = TRUE);
-  BOOL GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask = SIF_ALL);
   int GetScrollLimit(int bar);
-  void ShowScrollBar(UINT bar, BOOL show = TRUE);
 
   // Input.
   CWnd* SetFocus();
-  static CWnd* GetFocus();
-  CWnd* SetCapture();
-  static CWnd* GetCapture();
-  CWnd* SetActiveWindow();
-  static CWnd* GetActiveWindow();
-  BOOL SetForegroundWindow();
   UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr);
   BOOL KillTimer(UINT_PTR id);
 
@@ -1192,9 +1109,6 @@ PF_AFX_API LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr,
                                       HICON icon = nullptr);
 // The thread's message pre-translation (the framework's modal loops call it).
 PF_AFX_API BOOL AfxPreTranslateMessage(MSG* msg);
-// Frees the temporary window and GDI objects of the calling thread.
-PF_AFX_API void AfxLockTempMaps();
-PF_AFX_API BOOL AfxUnlockTempMaps(BOOL deleteTemps = TRUE);
 
 // ---------------------------------------------------------------------------
 // Dialogs and data exchange
@@ -1223,20 +1137,12 @@ class PF_AFX_API CDialog : public CWnd {
   // Modal: runs the dialog until EndDialog and returns its result (-1 when
   // the template cannot be found or the window cannot be created).
   virtual INT_PTR DoModal();
-  BOOL InitModalIndirect(const PfDialogResource* dialogTemplate, CWnd* parent = nullptr);
   void EndDialog(int result);
 
   virtual BOOL OnInitDialog();
   virtual void OnOK();
   virtual void OnCancel();
   virtual void OnSetFont(CFont* font) override;
-
-  void NextDlgCtrl() const;
-  void PrevDlgCtrl() const;
-  void GotoDlgCtrl(CWnd* control);
-  void SetDefID(UINT id);
-  DWORD GetDefID() const;
-  void MapDialogRect(LPRECT rect) const;
 
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
@@ -1246,8 +1152,7 @@ class PF_AFX_API CDialog : public CWnd {
   CWnd* m_pParentWnd = nullptr;
 
  protected:
-  // The module that holds the template, by the framework's search.
-  HINSTANCE TemplateModule() const;
+  // The template and the module that holds it, by the framework's search.
   const PfDialogResource* FindTemplate(HINSTANCE* module) const;
   HWND PreModal();
   void PostModal();
@@ -1282,35 +1187,14 @@ class PF_AFX_API CDataExchange {
 };
 
 PF_AFX_API void DDX_Control(CDataExchange* dx, int id, CWnd& control);
-PF_AFX_API void DDX_Text(CDataExchange* dx, int id, BYTE& value);
-PF_AFX_API void DDX_Text(CDataExchange* dx, int id, short& value);
 PF_AFX_API void DDX_Text(CDataExchange* dx, int id, int& value);
-PF_AFX_API void DDX_Text(CDataExchange* dx, int id, UINT& value);
-PF_AFX_API void DDX_Text(CDataExchange* dx, int id, long& value);
-PF_AFX_API void DDX_Text(CDataExchange* dx, int id, unsigned long& value);
-PF_AFX_API void DDX_Text(CDataExchange* dx, int id, float& value);
 PF_AFX_API void DDX_Text(CDataExchange* dx, int id, double& value);
 PF_AFX_API void DDX_Text(CDataExchange* dx, int id, CString& value);
 PF_AFX_API void DDX_Check(CDataExchange* dx, int id, int& value);
 PF_AFX_API void DDX_Radio(CDataExchange* dx, int id, int& value);
-PF_AFX_API void DDX_CBIndex(CDataExchange* dx, int id, int& index);
-PF_AFX_API void DDX_CBString(CDataExchange* dx, int id, CString& value);
-PF_AFX_API void DDX_CBStringExact(CDataExchange* dx, int id, CString& value);
-PF_AFX_API void DDX_LBIndex(CDataExchange* dx, int id, int& index);
-PF_AFX_API void DDX_LBString(CDataExchange* dx, int id, CString& value);
-PF_AFX_API void DDX_Scroll(CDataExchange* dx, int id, int& value);
-PF_AFX_API void DDX_Slider(CDataExchange* dx, int id, int& value);
 
-PF_AFX_API void DDV_MinMaxByte(CDataExchange* dx, BYTE value, BYTE minimum, BYTE maximum);
-PF_AFX_API void DDV_MinMaxShort(CDataExchange* dx, short value, short minimum, short maximum);
 PF_AFX_API void DDV_MinMaxInt(CDataExchange* dx, int value, int minimum, int maximum);
-PF_AFX_API void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minimum, UINT maximum);
-PF_AFX_API void DDV_MinMaxLong(CDataExchange* dx, long value, long minimum, long maximum);
-PF_AFX_API void DDV_MinMaxDWord(CDataExchange* dx, DWORD value, DWORD minimum, DWORD maximum);
-PF_AFX_API void DDV_MinMaxFloat(CDataExchange* dx, float value, float minimum, float maximum);
-PF_AFX_API void DDV_MinMaxDouble(CDataExchange* dx, double value, double minimum, double maximum);
 PF_AFX_API void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars);
-PF_AFX_API void DDV_MinMaxSlider(CDataExchange* dx, DWORD value, DWORD minimum, DWORD maximum);
 
 // String resources of the framework's messages (in its own resources).
 constexpr UINT AFX_IDP_PARSE_INT = 0xF110;

@@ -192,7 +192,6 @@ class WNASPI32_API Device {
 
   // Peripheral device type (SC_GET_DEV_TYPE): 6 scanner, 3 processor/printer.
   BYTE DeviceType() const;
-  void SetDeviceType(BYTE type);
 
   // Queues one answer for the next command with this opcode.
   void Queue(BYTE opcode, Answer answer);
@@ -390,7 +389,6 @@ class WNASPI32_API EmulatedScanner : public Device {
   std::vector<BYTE> DiagnosticSent() const;                 // the last SEND DIAGNOSTIC
   std::vector<BYTE> TiledThreshold() const;                 // the last A0 table
   bool Reserved() const;
-  bool Scanning() const;
   // The last OBJECT POSITION (function, count).
   std::pair<BYTE, DWORD> LastObjectPosition() const;
 

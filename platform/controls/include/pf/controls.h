@@ -701,26 +701,6 @@ using LV_DISPINFOA = NMLVDISPINFOA;
 using LV_DISPINFO = NMLVDISPINFOA;
 
 // ---------------------------------------------------------------------------
-// Common controls
-
-struct INITCOMMONCONTROLSEX {
-  DWORD dwSize;
-  DWORD dwICC;
-};
-constexpr DWORD ICC_LISTVIEW_CLASSES = 0x0001;
-constexpr DWORD ICC_TREEVIEW_CLASSES = 0x0002;
-constexpr DWORD ICC_BAR_CLASSES = 0x0004;
-constexpr DWORD ICC_TAB_CLASSES = 0x0008;
-constexpr DWORD ICC_UPDOWN_CLASS = 0x0010;
-constexpr DWORD ICC_PROGRESS_CLASS = 0x0020;
-constexpr DWORD ICC_WIN95_CLASSES = 0x00FF;
-constexpr DWORD ICC_STANDARD_CLASSES = 0x4000;
-
-// The classes are registered when the library loads; these only report it.
-PF_CONTROLS_API void InitCommonControls();
-PF_CONTROLS_API BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls);
-
-// ---------------------------------------------------------------------------
 // Dialogs
 
 constexpr UINT DM_GETDEFID = WM_USER + 0;
@@ -749,7 +729,6 @@ PF_CONTROLS_API BOOL MapDialogRect(HWND dialog, LPRECT rect);
 // missing (ERROR_RESOURCE_NAME_NOT_FOUND) or the procedure refuses.
 PF_CONTROLS_API HWND CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc,
                                         LPARAM initParam);
-PF_CONTROLS_API HWND CreateDialogA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc);
 // The same from a template record (a module's table entry or one built at
 // run time). `instance` is the module whose resources the controls use
 // (icons of ICON statics).
@@ -759,7 +738,6 @@ PF_CONTROLS_API HWND PfCreateDialogIndirect(HINSTANCE instance, const PfDialogRe
 // returns EndDialog's result, or -1 when the dialog cannot be created.
 PF_CONTROLS_API INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc,
                                         LPARAM initParam);
-PF_CONTROLS_API INT_PTR DialogBoxA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc);
 PF_CONTROLS_API INT_PTR PfDialogBoxIndirect(HINSTANCE instance, const PfDialogResource* dialogTemplate,
                                             HWND parent, DLGPROC proc, LPARAM initParam);
 // Ends a modal dialog (the modal loop returns `result` and the dialog is

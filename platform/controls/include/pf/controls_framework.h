@@ -17,6 +17,3 @@ PF_CONTROLS_API void PfSetCreateHook(PfCreateHook hook);
 // Whether EndDialog was called for `dialog` (also before its modal loop
 // began), and the result it was given.
 PF_CONTROLS_API BOOL PfIsDialogEnded(HWND dialog, INT_PTR* result);
-// Marks a dialog as running again (a dialog object reused for a second
-// modal run of the same window).
-PF_CONTROLS_API void PfResetDialogEnded(HWND dialog);

@@ -65,11 +65,10 @@ class PF_KERNEL_API PfManualClock {
   ULONGLONG Now() const;
   // Fixes the wall clock to a UTC date and time.
   void SetWallTime(const SYSTEMTIME& utc);
-  // Timed waits (and Sleeps) that are pending on this clock now.
+  // Timed waits (and Sleeps) that are pending on this clock now (a test
+  // polls it to know its thread has begun to wait before it advances the
+  // clock).
   std::size_t PendingWaits() const;
-  // Blocks until at least `count` timed waits are pending, so a test knows its
-  // thread has begun to wait before it advances the clock.
-  void WaitForPendingWaits(std::size_t count) const;
 
   struct State;
 

@@ -52,13 +52,8 @@ PF_UI_API QImage PfGrabWindowScreen(HWND window);
 
 // Posts a Qt mouse, wheel or key event as the WM_ message Windows posts for
 // it, to the queue of the window's thread (capture and focus applied).
-// `extraInfo` is what GetMessageExtraInfo reports for it. False for any other
-// event.
+// `extraInfo` is what the hooks get as its extra information. False for any
+// other event.
 PF_UI_API bool PfPostQtInput(HWND window, const QEvent* event, LPARAM extraInfo = 0);
-// The user moved Qt's focus into the window's widget: the layer's focus
-// follows (WM_KILLFOCUS and WM_SETFOCUS on the window's thread).
-PF_UI_API void PfNotifyFocusIn(HWND window);
 
 PF_UI_API QCursor PfQCursor(HCURSOR cursor);
-// The virtual key of a Qt key, 0 for none.
-PF_UI_API int PfVirtualKeyFromQt(int qtKey);

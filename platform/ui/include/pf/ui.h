@@ -7,7 +7,7 @@
 // then WM_PAINT for windows with a non-empty update region, then WM_TIMER
 // (at most one pending per timer). A message sent to a window of another
 // thread is handled on that thread while it is in GetMessageA, PeekMessageA,
-// WaitMessage, MsgWaitForMultipleObjects or a SendMessageA of its own, so two
+// MsgWaitForMultipleObjects or a SendMessageA of its own, so two
 // threads that send to each other do not deadlock.
 //
 // Each window keeps an image of its client area that plays the screen:
@@ -255,18 +255,6 @@ constexpr int GWLP_HWNDPARENT = -8;
 constexpr int GWLP_ID = -12;
 constexpr int GWLP_USERDATA = -21;
 
-constexpr int GCLP_MENUNAME = -8;
-constexpr int GCLP_HBRBACKGROUND = -10;
-constexpr int GCLP_HCURSOR = -12;
-constexpr int GCLP_HICON = -14;
-constexpr int GCLP_HMODULE = -16;
-constexpr int GCL_CBWNDEXTRA = -18;
-constexpr int GCL_CBCLSEXTRA = -20;
-constexpr int GCLP_WNDPROC = -24;
-constexpr int GCL_STYLE = -26;
-constexpr int GCW_ATOM = -32;
-constexpr int GCLP_HICONSM = -34;
-
 constexpr UINT GW_HWNDFIRST = 0;
 constexpr UINT GW_HWNDLAST = 1;
 constexpr UINT GW_HWNDNEXT = 2;
@@ -312,19 +300,6 @@ constexpr UINT SWP_ASYNCWINDOWPOS = 0x4000;
 constexpr UINT WPF_SETMINPOSITION = 0x0001;
 constexpr UINT WPF_RESTORETOMAXIMIZED = 0x0002;
 
-// RedrawWindow.
-constexpr UINT RDW_INVALIDATE = 0x0001;
-constexpr UINT RDW_INTERNALPAINT = 0x0002;
-constexpr UINT RDW_ERASE = 0x0004;
-constexpr UINT RDW_VALIDATE = 0x0008;
-constexpr UINT RDW_NOINTERNALPAINT = 0x0010;
-constexpr UINT RDW_NOERASE = 0x0020;
-constexpr UINT RDW_NOCHILDREN = 0x0040;
-constexpr UINT RDW_ALLCHILDREN = 0x0080;
-constexpr UINT RDW_UPDATENOW = 0x0100;
-constexpr UINT RDW_ERASENOW = 0x0200;
-constexpr UINT RDW_FRAME = 0x0400;
-constexpr UINT RDW_NOFRAME = 0x0800;
 
 // ScrollWindowEx.
 constexpr UINT SW_SCROLLCHILDREN = 0x0001;
@@ -357,8 +332,6 @@ constexpr UINT SIF_POS = 0x0004;
 constexpr UINT SIF_DISABLENOSCROLL = 0x0008;
 constexpr UINT SIF_TRACKPOS = 0x0010;
 constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
-constexpr UINT ESB_ENABLE_BOTH = 0x0000;
-constexpr UINT ESB_DISABLE_BOTH = 0x0003;
 // Scroll bar control messages (the controls layer answers them for SB_CTL).
 constexpr UINT SBM_SETPOS = 0x00E0;
 constexpr UINT SBM_GETPOS = 0x00E1;
@@ -791,8 +764,6 @@ PF_UI_API BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
 PF_UI_API BOOL GetClassInfoA(HINSTANCE instance, LPCSTR className, LPWNDCLASSA windowClass);
 PF_UI_API BOOL GetClassInfoExA(HINSTANCE instance, LPCSTR className, LPWNDCLASSEXA windowClass);
 PF_UI_API int GetClassNameA(HWND window, LPSTR name, int size);
-PF_UI_API ULONG_PTR GetClassLongPtrA(HWND window, int index);
-PF_UI_API ULONG_PTR SetClassLongPtrA(HWND window, int index, LONG_PTR value);
 
 // Sends WM_GETMINMAXINFO (top-level windows), WM_NCCREATE, WM_NCCALCSIZE,
 // WM_CREATE, WM_SIZE and WM_MOVE, then shows the window when WS_VISIBLE is
@@ -802,8 +773,6 @@ PF_UI_API ULONG_PTR SetClassLongPtrA(HWND window, int index, LONG_PTR value);
 PF_UI_API HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
                                int y, int width, int height, HWND parent, HMENU menu,
                                HINSTANCE instance, LPVOID param);
-PF_UI_API HWND CreateWindowA(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
-                             int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 // Owned windows go first, then WM_DESTROY (the window before its children)
 // and WM_NCDESTROY (the children before the window). Only the window's own
 // thread may destroy it (else FALSE with ERROR_ACCESS_DENIED).
@@ -824,23 +793,18 @@ PF_UI_API HANDLE GetPropA(HWND window, LPCSTR name);
 PF_UI_API HANDLE RemovePropA(HWND window, LPCSTR name);
 
 PF_UI_API HWND GetParent(HWND window);
-PF_UI_API HWND SetParent(HWND window, HWND newParent);
 PF_UI_API HWND GetAncestor(HWND window, UINT flags);
 PF_UI_API HWND GetWindow(HWND window, UINT command);
 PF_UI_API HWND GetTopWindow(HWND window);
 PF_UI_API HWND GetDesktopWindow();
 PF_UI_API HWND GetDlgItem(HWND dialog, int id);
 PF_UI_API int GetDlgCtrlID(HWND window);
-PF_UI_API LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 PF_UI_API BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
 PF_UI_API UINT GetDlgItemTextA(HWND dialog, int id, LPSTR text, int size);
 PF_UI_API BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
 PF_UI_API UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
 // Children in z-order, depth first (every descendant).
 PF_UI_API BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam);
-PF_UI_API BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam);
-PF_UI_API BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM lParam);
-PF_UI_API HWND FindWindowA(LPCSTR className, LPCSTR windowName);
 
 // Texts are UTF-8 (WM_SETTEXT / WM_GETTEXT).
 PF_UI_API BOOL SetWindowTextA(HWND window, LPCSTR text);
@@ -859,13 +823,11 @@ PF_UI_API BOOL IsWindowEnabled(HWND window);
 // other windows in screen coordinates.
 PF_UI_API BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 PF_UI_API BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
-PF_UI_API BOOL BringWindowToTop(HWND window);
 PF_UI_API BOOL GetWindowRect(HWND window, LPRECT rect);
 PF_UI_API BOOL GetClientRect(HWND window, LPRECT rect);
 PF_UI_API BOOL ClientToScreen(HWND window, LPPOINT point);
 PF_UI_API BOOL ScreenToClient(HWND window, LPPOINT point);
 PF_UI_API int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
-PF_UI_API BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 PF_UI_API BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 PF_UI_API HWND WindowFromPoint(POINT point);
 PF_UI_API HWND ChildWindowFromPoint(HWND parent, POINT point);
@@ -885,8 +847,6 @@ PF_UI_API int SetScrollPos(HWND window, int bar, int position, BOOL redraw);
 PF_UI_API int GetScrollPos(HWND window, int bar);
 PF_UI_API BOOL SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw);
 PF_UI_API BOOL GetScrollRange(HWND window, int bar, LPINT minimum, LPINT maximum);
-PF_UI_API BOOL ShowScrollBar(HWND window, int bar, BOOL show);
-PF_UI_API BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows);
 
 // ---------------------------------------------------------------------------
 // Messages
@@ -895,7 +855,6 @@ PF_UI_API BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows);
 // the caller waits (handling messages sent to itself) for the answer. 0 when
 // the window or its thread goes first.
 PF_UI_API LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-PF_UI_API BOOL SendNotifyMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // A null window posts to the calling thread.
 PF_UI_API BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // FALSE (ERROR_INVALID_THREAD_ID) when that thread has no message queue.
@@ -904,7 +863,6 @@ PF_UI_API void PostQuitMessage(int exitCode);
 // 0 for WM_QUIT, -1 for a bad window filter, else nonzero.
 PF_UI_API BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
 PF_UI_API BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
-PF_UI_API BOOL WaitMessage();
 PF_UI_API BOOL TranslateMessage(const MSG* msg);
 PF_UI_API LRESULT DispatchMessageA(const MSG* msg);
 // Waits for the handles (see WaitForMultipleObjects) or for input of the
@@ -915,13 +873,7 @@ PF_UI_API DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BO
                                           DWORD milliseconds, DWORD wakeMask);
 PF_UI_API DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds,
                                             DWORD wakeMask, DWORD flags);
-PF_UI_API DWORD GetQueueStatus(UINT flags);
-PF_UI_API BOOL GetInputState();
-PF_UI_API BOOL InSendMessage();
-PF_UI_API BOOL ReplyMessage(LRESULT result);
 PF_UI_API DWORD GetMessageTime();
-PF_UI_API DWORD GetMessagePos();
-PF_UI_API LPARAM GetMessageExtraInfo();
 PF_UI_API UINT RegisterWindowMessageA(LPCSTR name);
 
 // Timers: one per (window, id); SetTimer with a known pair restarts it. A
@@ -935,14 +887,11 @@ PF_UI_API BOOL KillTimer(HWND window, UINT_PTR id);
 // Painting
 
 PF_UI_API BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
-PF_UI_API BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase);
 PF_UI_API BOOL ValidateRect(HWND window, const RECT* rect);
-PF_UI_API BOOL ValidateRgn(HWND window, HRGN region);
 PF_UI_API BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
 PF_UI_API int GetUpdateRgn(HWND window, HRGN region, BOOL erase);
 // Sends WM_PAINT at once when the update region is not empty.
 PF_UI_API BOOL UpdateWindow(HWND window);
-PF_UI_API BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags);
 // A DC clipped to the update region, which becomes empty; WM_ERASEBKGND
 // first when the invalidation asked for it.
 PF_UI_API HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
@@ -973,7 +922,6 @@ PF_UI_API HWND GetCapture();
 PF_UI_API HWND SetActiveWindow(HWND window);
 PF_UI_API HWND GetActiveWindow();
 PF_UI_API HWND GetForegroundWindow();
-PF_UI_API BOOL SetForegroundWindow(HWND window);
 // The key state as of the last input message the thread retrieved: bit 15
 // down, bit 0 toggled.
 PF_UI_API SHORT GetKeyState(int virtualKey);
@@ -983,8 +931,6 @@ PF_UI_API SHORT GetAsyncKeyState(int virtualKey);
 PF_UI_API void keybd_event(BYTE virtualKey, BYTE scanCode, DWORD flags, ULONG_PTR extraInfo);
 PF_UI_API UINT MapVirtualKeyA(UINT code, UINT mapType);
 PF_UI_API BOOL GetCursorPos(LPPOINT point);
-PF_UI_API BOOL SetCursorPos(int x, int y);
-PF_UI_API UINT GetDoubleClickTime();
 
 // Cursors: standard ones for a null module; others through the resource
 // loader the resources layer installs.
@@ -992,7 +938,6 @@ PF_UI_API HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 PF_UI_API HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 PF_UI_API HCURSOR SetCursor(HCURSOR cursor);
 PF_UI_API HCURSOR GetCursor();
-PF_UI_API int ShowCursor(BOOL show);
 // Loads ICON (isCursor false) and CURSOR resources of a module.
 using PfIconResourceLoader = HICON (*)(HINSTANCE instance, LPCSTR name, bool isCursor);
 PF_UI_API void PfSetIconResourceLoader(PfIconResourceLoader loader);
@@ -1028,8 +973,8 @@ PF_UI_API void PfSetMessageBoxResponder(PfMessageBoxResponder responder, void* c
 PF_UI_API BOOL MessageBeep(UINT type);
 
 // Posts an input message (mouse or key) as if it came from the device: hooks,
-// capture, GetKeyState and GetMessageExtraInfo see it as real input (tests
-// drive windows with it).
+// capture and GetKeyState see it as real input (tests drive windows with it);
+// the hooks get `extraInfo` as the message's extra information.
 PF_UI_API BOOL PfPostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                   LPARAM extraInfo = 0);
 
