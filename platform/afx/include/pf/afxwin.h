@@ -1214,10 +1214,6 @@ class PF_AFX_API CStatic : public CWnd {
   static CRuntimeClass* GetThisClass();
   CRuntimeClass* GetRuntimeClass() const override;
   BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
-  HICON SetIcon(HICON icon);
-  HICON GetIcon() const;
-  HBITMAP SetBitmap(HBITMAP bitmap);
-  HBITMAP GetBitmap() const;
 };
 
 class PF_AFX_API CButton : public CWnd {
@@ -1225,16 +1221,6 @@ class PF_AFX_API CButton : public CWnd {
   static CRuntimeClass* GetThisClass();
   CRuntimeClass* GetRuntimeClass() const override;
   BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
-  UINT GetState() const;
-  void SetState(BOOL highlight);
-  int GetCheck() const;
-  void SetCheck(int check);
-  UINT GetButtonStyle() const;
-  void SetButtonStyle(UINT style, BOOL redraw = TRUE);
-  HBITMAP SetBitmap(HBITMAP bitmap);
-  HBITMAP GetBitmap() const;
-  HICON SetIcon(HICON icon);
-  HICON GetIcon() const;
   // Owner-drawn buttons draw here (the parent reflects WM_DRAWITEM).
   virtual void DrawItem(LPDRAWITEMSTRUCT item);
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -1245,68 +1231,15 @@ class PF_AFX_API CEdit : public CWnd {
   static CRuntimeClass* GetThisClass();
   CRuntimeClass* GetRuntimeClass() const override;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
-  BOOL CanUndo() const;
-  void EmptyUndoBuffer();
-  BOOL Undo();
-  int GetLineCount() const;
-  BOOL GetModify() const;
-  void SetModify(BOOL modified = TRUE);
-  void GetRect(LPRECT rect) const;
-  DWORD GetSel() const;
   void GetSel(int& start, int& end) const;
-  void SetSel(DWORD selection, BOOL noScroll = FALSE);
   void SetSel(int start, int end, BOOL noScroll = FALSE);
-  void ReplaceSel(LPCSTR text, BOOL canUndo = FALSE);
-  void SetLimitText(UINT limit);
-  void LimitText(int limit = 0);
-  UINT GetLimitText() const;
-  int LineIndex(int line = -1) const;
-  int LineLength(int line = -1) const;
-  int LineFromChar(int index = -1) const;
-  int GetLine(int line, LPSTR buffer, int size) const;
-  int GetFirstVisibleLine() const;
   BOOL SetReadOnly(BOOL readOnly = TRUE);
-  void SetPasswordChar(char ch);
-  char GetPasswordChar() const;
-  void Clear();
-  void Copy();
-  void Cut();
-  void Paste();
 };
 
 class PF_AFX_API CListBox : public CWnd {
  public:
   static CRuntimeClass* GetThisClass();
   CRuntimeClass* GetRuntimeClass() const override;
-  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
-  int GetCount() const;
-  int GetCurSel() const;
-  int SetCurSel(int index);
-  int GetSel(int index) const;
-  int SetSel(int index, BOOL select = TRUE);
-  int GetSelCount() const;
-  int GetSelItems(int maxItems, LPINT items) const;
-  int GetTopIndex() const;
-  int SetTopIndex(int index);
-  DWORD_PTR GetItemData(int index) const;
-  int SetItemData(int index, DWORD_PTR data);
-  void* GetItemDataPtr(int index) const;
-  int SetItemDataPtr(int index, void* data);
-  int GetText(int index, LPSTR buffer) const;
-  void GetText(int index, CString& text) const;
-  int GetTextLen(int index) const;
-  int AddString(LPCSTR text);
-  int DeleteString(UINT index);
-  int InsertString(int index, LPCSTR text);
-  void ResetContent();
-  int FindString(int startAfter, LPCSTR text) const;
-  int FindStringExact(int startAfter, LPCSTR text) const;
-  int SelectString(int startAfter, LPCSTR text);
-  int GetItemRect(int index, LPRECT rect) const;
-  int GetItemHeight(int index) const;
-  int SetItemHeight(int index, UINT height);
-  int GetCaretIndex() const;
-  int SetCaretIndex(int index, BOOL scroll = TRUE);
 };
 
 class PF_AFX_API CComboBox : public CWnd {
@@ -1317,48 +1250,20 @@ class PF_AFX_API CComboBox : public CWnd {
   int GetCount() const;
   int GetCurSel() const;
   int SetCurSel(int index);
-  DWORD GetEditSel() const;
-  BOOL LimitText(int limit);
-  BOOL SetEditSel(int start, int end);
   DWORD_PTR GetItemData(int index) const;
   int SetItemData(int index, DWORD_PTR data);
-  void* GetItemDataPtr(int index) const;
-  int SetItemDataPtr(int index, void* data);
   int GetLBText(int index, LPSTR buffer) const;
   void GetLBText(int index, CString& text) const;
   int GetLBTextLen(int index) const;
   void ShowDropDown(BOOL show = TRUE);
-  BOOL GetDroppedState() const;
-  void GetDroppedControlRect(LPRECT rect) const;
-  int SetDroppedWidth(UINT width);
-  int GetDroppedWidth() const;
-  int SetExtendedUI(BOOL extended = TRUE);
-  BOOL GetExtendedUI() const;
-  int GetItemHeight(int index) const;
-  int SetItemHeight(int index, UINT height);
   virtual int AddString(LPCSTR text);
   virtual int DeleteString(UINT index);
   virtual int InsertString(int index, LPCSTR text);
   virtual void ResetContent();
-  int FindString(int startAfter, LPCSTR text) const;
-  int FindStringExact(int startAfter, LPCSTR text) const;
-  int SelectString(int startAfter, LPCSTR text);
-  void Clear();
-  void Copy();
-  void Cut();
-  void Paste();
 };
 
 class PF_AFX_API CScrollBar : public CWnd {
  public:
   static CRuntimeClass* GetThisClass();
   CRuntimeClass* GetRuntimeClass() const override;
-  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
-  int GetScrollPos() const;
-  int SetScrollPos(int position, BOOL redraw = TRUE);
-  void GetScrollRange(LPINT minimum, LPINT maximum) const;
-  void SetScrollRange(int minimum, int maximum, BOOL redraw = TRUE);
-  BOOL SetScrollInfo(LPSCROLLINFO info, BOOL redraw = TRUE);
-  BOOL GetScrollInfo(LPSCROLLINFO info, UINT mask = SIF_ALL);
-  int GetScrollLimit();
 };
