@@ -619,6 +619,11 @@ PF_GDI_API BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
 PF_GDI_API BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state);
 // Drawn with XOR: a second call removes it.
 PF_GDI_API BOOL DrawFocusRect(HDC dc, const RECT* rect);
+// Draws a text (DST_TEXT, DST_PREFIXTEXT: `data` points to it, `wData` is
+// its length or 0), a bitmap, an icon or what `output` draws (DST_COMPLEX)
+// in the cx x cy box at (x, y) (0: the item's size): as it is, embossed
+// (DSS_DISABLED) or its dark pixels in one colour (DSS_MONO: the brush's, else
+// the text colour). DSS_RIGHT puts a text at the right edge of the box.
 PF_GDI_API BOOL DrawStateA(HDC dc, HBRUSH brush, DRAWSTATEPROC output, LPARAM data, WPARAM wData,
                            int x, int y, int cx, int cy, UINT flags);
 
