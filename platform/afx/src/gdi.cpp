@@ -137,6 +137,8 @@ BOOL CDC::LineTo(int x, int y) { return ::LineTo(m_hDC, x, y); }
 BOOL CDC::Polyline(const POINT* points, int count) { return ::Polyline(m_hDC, points, count); }
 BOOL CDC::Polygon(const POINT* points, int count) { return ::Polygon(m_hDC, points, count); }
 BOOL CDC::PolyBezier(const POINT* points, int count) {
+  // A negative count would pass as a huge one.
+  if (count < 0) return FALSE;
   return ::PolyBezier(m_hDC, points, static_cast<DWORD>(count));
 }
 BOOL CDC::Ellipse(int left, int top, int right, int bottom) { return ::Ellipse(m_hDC, left, top, right, bottom); }
