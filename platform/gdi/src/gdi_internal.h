@@ -201,7 +201,7 @@ void Render(DC& dc, const QRect& deviceBounds, const std::function<void(QPainter
 // Fills a device region with a brush, whatever the DC's raster operation
 // (FillRect and the brush fills are pattern copies).
 void FillDevice(DC& dc, const QRegion& region, const QBrush& brush);
-// The Qt brush for a GDI brush in this DC (pattern colours, hatches);
+// The Qt brush for a GDI brush in this DC (a monochrome pattern in its colours);
 // Qt::NoBrush for a null brush.
 QBrush MakeQBrush(const DC& dc, const Brush& brush);
 COLORREF PenColor(const DC& dc);

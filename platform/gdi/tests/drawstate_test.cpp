@@ -45,8 +45,7 @@ struct BitmapCase {
 TEST(DrawState, DrawsABitmapPlainEmbossedOrInOneColour) {
   const BitmapCase cases[] = {
       {"plain, at the size given", DSS_NORMAL, 3, 2, false, {"FFFFFF", "FF.WWF", "FFWRWF", "FFFFFF", "FFFFFF"}},
-      {"plain, the size taken from the bitmap", DSS_NORMAL, 0, 0, false,
-       {"FFFFFF", "FF.WWF", "FFWRWF", "FFFFFF", "FFFFFF"}},
+      {"plain, its own size", DSS_NORMAL, 0, 0, false, {"FFFFFF", "FF.WWF", "FFWRWF", "FFFFFF", "FFFFFF"}},
       // The ink in the shadow colour, over its copy in the highlight colour
       // one pixel down and right; the paper is left out.
       {"disabled", DSS_DISABLED, 3, 2, false, {"FFFFFF", "FFgFFF", "FFFgFF", "FFFFWF", "FFFFFF"}},
@@ -57,8 +56,8 @@ TEST(DrawState, DrawsABitmapPlainEmbossedOrInOneColour) {
   for (const BitmapCase& c : cases) {
     SCOPED_TRACE(c.name);
     Canvas canvas(6, 5, kFace);
-    EXPECT_TRUE(DrawStateA(canvas.dc(), c.monoBrush ? blue : nullptr, nullptr, picture.data(), 0, 2, 1, c.cx,
-                           c.cy, DST_BITMAP | c.state));
+    EXPECT_TRUE(DrawStateA(canvas.dc(), c.monoBrush ? blue : nullptr, nullptr, picture.data(), 0, 2, 1, c.cx, c.cy,
+                           DST_BITMAP | c.state));
     EXPECT_EQ(canvas.Grid(FaceLegend()), c.expected);
   }
   DeleteObject(blue);
@@ -195,8 +194,7 @@ BOOL CALLBACK DotAndFail(HDC dc, LPARAM, WPARAM, int, int) {
 TEST(DrawState, ACallerDrawnItemLandsAtItsPlace) {
   Canvas canvas(5, 4, kFace);
   int calls = 0;
-  EXPECT_TRUE(DrawStateA(canvas.dc(), nullptr, FillRed, reinterpret_cast<LPARAM>(&calls), 0, 1, 1, 2, 2,
-                         DST_COMPLEX));
+  EXPECT_TRUE(DrawStateA(canvas.dc(), nullptr, FillRed, reinterpret_cast<LPARAM>(&calls), 0, 1, 1, 2, 2, DST_COMPLEX));
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(canvas.Grid(FaceLegend()), (Rows{"FFFFF", "FRRFF", "FRRFF", "FFFFF"}));
   // The item's offset is gone afterwards.

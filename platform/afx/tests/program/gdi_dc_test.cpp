@@ -37,8 +37,8 @@ class Canvas {
   // One character per pixel, rows top-down, read from the bitmap itself.
   Rows Grid() const {
     static const std::map<COLORREF, char> legend = {
-        {RGB(0, 0, 0), '.'},     {RGB(255, 255, 255), 'W'}, {RGB(255, 0, 0), 'R'},     {RGB(0, 255, 0), 'G'},
-        {RGB(0, 0, 255), 'B'},   {RGB(255, 255, 0), 'Y'},   {RGB(0, 255, 255), 'C'},   {RGB(255, 0, 255), 'M'},
+        {RGB(0, 0, 0), '.'},       {RGB(255, 255, 255), 'W'}, {RGB(255, 0, 0), 'R'},     {RGB(0, 255, 0), 'G'},
+        {RGB(0, 0, 255), 'B'},     {RGB(255, 255, 0), 'Y'},   {RGB(0, 255, 255), 'C'},   {RGB(255, 0, 255), 'M'},
         {RGB(128, 128, 128), 'g'}, {RGB(192, 192, 192), 'F'}, {RGB(223, 223, 223), 'L'},
     };
     const QImage image = PfBitmapImage(bitmap_);
@@ -164,9 +164,13 @@ struct RopCase {
 
 TEST(DeviceContext, TheRasterOperationCombinesThePenWithTheImage) {
   const RopCase cases[] = {
-      {"copy", R2_COPYPEN, "GGGGG"},    {"xor", R2_XORPEN, "YYGGG"},  {"not", R2_NOT, "CCWWW"},
-      {"and", R2_MASKPEN, "....."},     {"inverted pen", R2_NOTCOPYPEN, "MMMMM"},
-      {"nothing", R2_NOP, "RR..."},     {"white", R2_WHITE, "WWWWW"},
+      {"copy", R2_COPYPEN, "GGGGG"},
+      {"xor", R2_XORPEN, "YYGGG"},
+      {"not", R2_NOT, "CCWWW"},
+      {"and", R2_MASKPEN, "....."},
+      {"inverted pen", R2_NOTCOPYPEN, "MMMMM"},
+      {"nothing", R2_NOP, "RR..."},
+      {"white", R2_WHITE, "WWWWW"},
   };
   for (const RopCase& c : cases) {
     SCOPED_TRACE(c.name);

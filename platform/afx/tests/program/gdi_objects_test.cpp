@@ -47,8 +47,8 @@ TEST(Regions, CombinedRegionsHoldThePointsTheirModeSays) {
   ASSERT_TRUE(b.CreateEllipticRgn(6, 0, 16, 10));
   const std::array<POINT, 4> points = {POINT{2, 5}, POINT{8, 5}, POINT{13, 5}, POINT{20, 5}};
   const CombineCase cases[] = {
-      {"and", RGN_AND, true, {false, true, false, false}},  {"or", RGN_OR, true, {true, true, true, false}},
-      {"xor", RGN_XOR, true, {true, false, true, false}},   {"diff", RGN_DIFF, true, {true, false, false, false}},
+      {"and", RGN_AND, true, {false, true, false, false}},   {"or", RGN_OR, true, {true, true, true, false}},
+      {"xor", RGN_XOR, true, {true, false, true, false}},    {"diff", RGN_DIFF, true, {true, false, false, false}},
       {"copy", RGN_COPY, false, {true, true, false, false}},
   };
   for (const CombineCase& c : cases) {
