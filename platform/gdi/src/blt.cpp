@@ -28,15 +28,11 @@ Span DeviceSpan(const DcState& s, int x, int y, int width, int height) {
   return span;
 }
 
-// Scales and mirrors source pixels to the destination size: smoothly in
-// the halftone mode, else by dropping or repeating pixels.
-void FitTo(QImage& pixels, QSize size, bool mirrorX, bool mirrorY, int stretchMode) {
+// Scales and mirrors source pixels to the destination size by dropping or
+// repeating pixels.
+void FitTo(QImage& pixels, QSize size, bool mirrorX, bool mirrorY) {
   if (pixels.size() == size && !mirrorX && !mirrorY) return;
-  if (stretchMode == HALFTONE && !mirrorX && !mirrorY && !pixels.hasAlphaChannel()) {
-    pixels = pixels.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  } else {
-    pixels = ScaleNearest(pixels, size.width(), size.height(), mirrorX, mirrorY);
-  }
+  pixels = ScaleNearest(pixels, size.width(), size.height(), mirrorX, mirrorY);
 }
 
 bool IsMonoDC(DC& d) { return d.memory && (!d.state.bitmap || d.state.bitmap->mono); }
@@ -114,7 +110,7 @@ BOOL Transfer(HDC dest, int xDest, int yDest, int destWidth, int destHeight, HDC
   std::optional<QRgb> key;
   if (transparent) key = PfQRgb(*transparent);
   ConvertForDestination(pixels, sourceMono, sourceBk, IsMonoDC(*d), d->state.textColor, d->state.bkColor);
-  FitTo(pixels, to.rect.size(), from.mirrorX != to.mirrorX, from.mirrorY != to.mirrorY, d->state.stretchMode);
+  FitTo(pixels, to.rect.size(), from.mirrorX != to.mirrorX, from.mirrorY != to.mirrorY);
   Blend(*d, to.rect, pixels, rop, key);
   return TRUE;
 }
@@ -125,7 +121,7 @@ struct LockedDib {
   LockedDib(HDC handle, const void* bits, const BITMAPINFO* info, UINT usage) : dc(LookupDC(handle)) {
     if (!dc) return;
     lock = std::unique_lock<std::recursive_mutex>(dc->mutex);
-    ok = bits && ParseDib(info, usage, dc->state.palette.get(), &format);
+    ok = bits && ParseDib(info, usage, &format);
     if (!ok) SetLastError(ERROR_INVALID_PARAMETER);
   }
   std::shared_ptr<DC> dc;
@@ -172,12 +168,12 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
   const int sw = std::abs(srcWidth), sh = std::abs(srcHeight);
   const int top = f.bottomUp ? f.height - (sy + sh) : sy;
   const QRect area(sx, top, sw, sh);
-  QImage pixels = DibToImage(info, bits, usage, area, d->state.palette.get());
+  QImage pixels = DibToImage(info, bits, usage, area);
   if (pixels.isNull()) return 0;
 
   const Span to = DeviceSpan(d->state, xDest, yDest, destWidth, destHeight);
   if (to.rect.isEmpty()) return sh;
-  FitTo(pixels, to.rect.size(), srcMirrorX != to.mirrorX, srcMirrorY != to.mirrorY, d->state.stretchMode);
+  FitTo(pixels, to.rect.size(), srcMirrorX != to.mirrorX, srcMirrorY != to.mirrorY);
   if (IsMonoDC(*d)) ConvertForDestination(pixels, false, RGB(255, 255, 255), true, 0, 0);
   Blend(*d, to.rect, pixels, rop);
   return sh;

@@ -72,21 +72,7 @@ std::shared_ptr<PfDrawSurface> DC::Surface() {
   return MakeBitmapSurface(state.bitmap ? state.bitmap : StockBitmap());
 }
 
-QTransform LogicalToDevice(const DcState& s) {
-  double sx = 1.0, sy = 1.0;
-  if (s.mapMode != MM_TEXT && s.windowExt.width() != 0 && s.windowExt.height() != 0) {
-    sx = static_cast<double>(s.viewportExt.width()) / s.windowExt.width();
-    sy = static_cast<double>(s.viewportExt.height()) / s.windowExt.height();
-  }
-  return QTransform(sx, 0, 0, sy, s.viewportOrg.x() - s.windowOrg.x() * sx,
-                    s.viewportOrg.y() - s.windowOrg.y() * sy);
-}
-
-QPoint ToDevice(const DcState& s, int x, int y) {
-  if (s.mapMode == MM_TEXT) return QPoint(x - s.windowOrg.x() + s.viewportOrg.x(), y - s.windowOrg.y() + s.viewportOrg.y());
-  const QPointF p = LogicalToDevice(s).map(QPointF(x, y));
-  return QPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
-}
+QPoint ToDevice(const DcState& s, int x, int y) { return QPoint(x, y) + s.viewportOrg; }
 
 QRect ToDeviceRect(const DcState& s, int left, int top, int right, int bottom) {
   const QPoint a = ToDevice(s, left, top);
@@ -94,12 +80,6 @@ QRect ToDeviceRect(const DcState& s, int left, int top, int right, int bottom) {
   const int l = std::min(a.x(), b.x()), r = std::max(a.x(), b.x());
   const int t = std::min(a.y(), b.y()), bt = std::max(a.y(), b.y());
   return QRect(l, t, r - l, bt - t);
-}
-
-int DevicePenWidth(const DcState& s, int width) {
-  if (width <= 1 || s.mapMode == MM_TEXT) return std::max(width, 1);
-  const QTransform t = LogicalToDevice(s);
-  return std::max(1, static_cast<int>(std::lround(width * std::fabs(t.m11()))));
 }
 
 namespace {
@@ -150,23 +130,6 @@ HDC PfCreateSurfaceDC(std::shared_ptr<PfDrawSurface> surface, const QRegion* sys
   if (systemClip) dc->systemClip = *systemClip;
   InitState(dc->state);
   return static_cast<HDC>(Insert(std::move(dc)));
-}
-
-void PfSetSystemClip(HDC dc, const QRegion* systemClip) {
-  auto d = LookupAs<DC>(dc);
-  if (!d) return;
-  std::lock_guard<std::recursive_mutex> guard(d->mutex);
-  if (systemClip) {
-    d->systemClip = *systemClip;
-  } else {
-    d->systemClip.reset();
-  }
-}
-
-std::shared_ptr<PfDrawSurface> PfSurfaceOfDC(HDC dc) {
-  auto d = LookupAs<DC>(dc);
-  if (!d || d->memory) return nullptr;
-  return d->surface;
 }
 
 void PfSetDeviceDCFactory(PfDeviceDCFactory factory) {
@@ -238,14 +201,6 @@ int GetDeviceCaps(HDC dc, int index) {
   return d->surface->DeviceCaps(index);
 }
 
-#define PF_DC_SETTER(Name, Type, field, fail)                       \
-  Type Name(HDC dc, Type value) {                                   \
-    return WithDC(dc, static_cast<Type>(fail), [&](DC& d) {         \
-      Type previous = static_cast<Type>(d.state.field);             \
-      d.state.field = value;                                        \
-      return previous;                                              \
-    });                                                             \
-  }
 #define PF_DC_GETTER(Name, Type, field, fail)                                                    \
   Type Name(HDC dc) {                                                                            \
     return WithDC(dc, static_cast<Type>(fail), [&](DC& d) { return static_cast<Type>(d.state.field); }); \
@@ -268,12 +223,6 @@ COLORREF SetTextColor(HDC dc, COLORREF color) {
 PF_DC_GETTER(GetBkColor, COLORREF, bkColor, CLR_INVALID)
 PF_DC_GETTER(GetTextColor, COLORREF, textColor, CLR_INVALID)
 PF_DC_GETTER(GetBkMode, int, bkMode, 0)
-PF_DC_GETTER(GetROP2, int, rop2, 0)
-PF_DC_GETTER(GetStretchBltMode, int, stretchMode, 0)
-PF_DC_GETTER(GetPolyFillMode, int, polyFillMode, 0)
-PF_DC_GETTER(GetTextAlign, UINT, textAlign, GDI_ERROR)
-PF_DC_GETTER(GetMapMode, int, mapMode, 0)
-PF_DC_SETTER(SetTextAlign, UINT, textAlign, GDI_ERROR)
 
 int SetBkMode(HDC dc, int mode) {
   if (mode != TRANSPARENT && mode != OPAQUE) return 0;
@@ -283,28 +232,10 @@ int SetROP2(HDC dc, int mode) {
   if (mode < R2_BLACK || mode > R2_WHITE) return 0;
   return WithDC(dc, 0, [&](DC& d) { return std::exchange(d.state.rop2, mode); });
 }
-int SetStretchBltMode(HDC dc, int mode) {
-  if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
-  return WithDC(dc, 0, [&](DC& d) { return std::exchange(d.state.stretchMode, mode); });
-}
-int SetPolyFillMode(HDC dc, int mode) {
-  if (mode != ALTERNATE && mode != WINDING) return 0;
-  return WithDC(dc, 0, [&](DC& d) { return std::exchange(d.state.polyFillMode, mode); });
-}
-
-COLORREF SetDCBrushColor(HDC dc, COLORREF color) {
-  return WithDC(dc, CLR_INVALID, [&](DC& d) { return std::exchange(d.state.dcBrushColor, color & 0x00FFFFFFu); });
-}
-COLORREF SetDCPenColor(HDC dc, COLORREF color) {
-  return WithDC(dc, CLR_INVALID, [&](DC& d) { return std::exchange(d.state.dcPenColor, color & 0x00FFFFFFu); });
-}
 
 namespace {
 void Out(LPPOINT p, QPoint v) {
   if (p) *p = POINT{v.x(), v.y()};
-}
-void Out(LPSIZE p, QSize v) {
-  if (p) *p = SIZE{v.width(), v.height()};
 }
 }  // namespace
 
@@ -315,61 +246,10 @@ BOOL SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous) {
     return TRUE;
   });
 }
-BOOL GetBrushOrgEx(HDC dc, LPPOINT origin) {
-  return WithDC(dc, FALSE, [&](DC& d) {
-    Out(origin, d.state.brushOrg);
-    return TRUE;
-  });
-}
-
-int SetMapMode(HDC dc, int mode) {
-  if (mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
-  return WithDC(dc, 0, [&](DC& d) {
-    const int previous = d.state.mapMode;
-    d.state.mapMode = mode;
-    // Fixed scales: logical units per device pixel at 96 dots per inch,
-    // with y growing upwards.
-    const double dpi = 96.0;
-    auto setScale = [&](double unitsPerInch) {
-      d.state.windowExt = QSize(static_cast<int>(unitsPerInch * 100), static_cast<int>(unitsPerInch * 100));
-      d.state.viewportExt = QSize(static_cast<int>(dpi * 100), -static_cast<int>(dpi * 100));
-    };
-    switch (mode) {
-      case MM_TEXT: d.state.windowExt = d.state.viewportExt = QSize(1, 1); break;
-      case MM_LOMETRIC: setScale(254); break;
-      case MM_HIMETRIC: setScale(2540); break;
-      case MM_LOENGLISH: setScale(100); break;
-      case MM_HIENGLISH: setScale(1000); break;
-      case MM_TWIPS: setScale(1440); break;
-      default: break;  // isotropic and anisotropic keep the extents
-    }
-    return previous;
-  });
-}
-
-BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous) {
-  return WithDC(dc, FALSE, [&](DC& d) {
-    Out(previous, d.state.windowOrg);
-    d.state.windowOrg = QPoint(x, y);
-    return TRUE;
-  });
-}
-BOOL GetWindowOrgEx(HDC dc, LPPOINT origin) {
-  return WithDC(dc, FALSE, [&](DC& d) {
-    Out(origin, d.state.windowOrg);
-    return TRUE;
-  });
-}
 BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous) {
   return WithDC(dc, FALSE, [&](DC& d) {
     Out(previous, d.state.viewportOrg);
     d.state.viewportOrg = QPoint(x, y);
-    return TRUE;
-  });
-}
-BOOL GetViewportOrgEx(HDC dc, LPPOINT origin) {
-  return WithDC(dc, FALSE, [&](DC& d) {
-    Out(origin, d.state.viewportOrg);
     return TRUE;
   });
 }
@@ -380,61 +260,6 @@ BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous) {
     return TRUE;
   });
 }
-BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, LPPOINT previous) {
-  return WithDC(dc, FALSE, [&](DC& d) {
-    Out(previous, d.state.windowOrg);
-    d.state.windowOrg += QPoint(dx, dy);
-    return TRUE;
-  });
-}
-
-namespace {
-// Extents can be changed only in the isotropic and anisotropic modes; the
-// isotropic mode keeps one scale on both axes.
-void FixIsotropic(DcState& s) {
-  if (s.mapMode != MM_ISOTROPIC || s.windowExt.width() == 0 || s.windowExt.height() == 0) return;
-  const double sx = static_cast<double>(s.viewportExt.width()) / s.windowExt.width();
-  const double sy = static_cast<double>(s.viewportExt.height()) / s.windowExt.height();
-  if (std::fabs(sx) < std::fabs(sy)) {
-    s.viewportExt.setHeight(static_cast<int>(std::lround(std::fabs(sx) * s.windowExt.height() * (sy < 0 ? -1 : 1))));
-  } else {
-    s.viewportExt.setWidth(static_cast<int>(std::lround(std::fabs(sy) * s.windowExt.width() * (sx < 0 ? -1 : 1))));
-  }
-}
-}  // namespace
-
-BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE previous) {
-  return WithDC(dc, FALSE, [&](DC& d) {
-    Out(previous, d.state.windowExt);
-    if (d.state.mapMode != MM_ISOTROPIC && d.state.mapMode != MM_ANISOTROPIC) return TRUE;
-    if (x == 0 || y == 0) return FALSE;
-    d.state.windowExt = QSize(x, y);
-    FixIsotropic(d.state);
-    return TRUE;
-  });
-}
-BOOL GetWindowExtEx(HDC dc, LPSIZE extent) {
-  return WithDC(dc, FALSE, [&](DC& d) {
-    Out(extent, d.state.windowExt);
-    return TRUE;
-  });
-}
-BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE previous) {
-  return WithDC(dc, FALSE, [&](DC& d) {
-    Out(previous, d.state.viewportExt);
-    if (d.state.mapMode != MM_ISOTROPIC && d.state.mapMode != MM_ANISOTROPIC) return TRUE;
-    if (x == 0 || y == 0) return FALSE;
-    d.state.viewportExt = QSize(x, y);
-    FixIsotropic(d.state);
-    return TRUE;
-  });
-}
-BOOL GetViewportExtEx(HDC dc, LPSIZE extent) {
-  return WithDC(dc, FALSE, [&](DC& d) {
-    Out(extent, d.state.viewportExt);
-    return TRUE;
-  });
-}
 
 BOOL LPtoDP(HDC dc, LPPOINT points, int count) {
   if (!points || count < 0) return FALSE;
@@ -442,20 +267,6 @@ BOOL LPtoDP(HDC dc, LPPOINT points, int count) {
     for (int i = 0; i < count; ++i) {
       const QPoint p = ToDevice(d.state, points[i].x, points[i].y);
       points[i] = POINT{p.x(), p.y()};
-    }
-    return TRUE;
-  });
-}
-
-BOOL DPtoLP(HDC dc, LPPOINT points, int count) {
-  if (!points || count < 0) return FALSE;
-  return WithDC(dc, FALSE, [&](DC& d) {
-    bool invertible = false;
-    const QTransform inverse = LogicalToDevice(d.state).inverted(&invertible);
-    if (!invertible) return FALSE;
-    for (int i = 0; i < count; ++i) {
-      const QPointF p = inverse.map(QPointF(points[i].x, points[i].y));
-      points[i] = POINT{static_cast<LONG>(std::lround(p.x())), static_cast<LONG>(std::lround(p.y()))};
     }
     return TRUE;
   });

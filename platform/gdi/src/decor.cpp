@@ -62,6 +62,15 @@ QRect DrawEdgeDevice(DC& d, QRect r, UINT edge, UINT flags) {
   return r;
 }
 
+// Moves the sides of the caller's rectangle in by what an edge took of its
+// device rectangle `outer`, leaving `inner`.
+void ShrinkBy(LPRECT rect, const QRect& outer, const QRect& inner) {
+  rect->left += inner.left() - outer.left();
+  rect->top += inner.top() - outer.top();
+  rect->right -= (outer.left() + outer.width()) - (inner.left() + inner.width());
+  rect->bottom -= (outer.top() + outer.height()) - (inner.top() + inner.height());
+}
+
 void Glyph(DC& d, const QRect& area, const std::function<void(QPainter&, const QRect&)>& paint) {
   const int rop = d.state.rop2;
   d.state.rop2 = R2_COPYPEN;
@@ -101,12 +110,7 @@ BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags) {
   return WithDC(dc, FALSE, [&](DC& d) {
     const QRect r = ToDeviceRect(d.state, rect->left, rect->top, rect->right, rect->bottom);
     const QRect rest = DrawEdgeDevice(d, r, edge, flags);
-    if (flags & BF_ADJUST) {
-      rect->left += rest.left() - r.left();
-      rect->top += rest.top() - r.top();
-      rect->right -= (r.left() + r.width()) - (rest.left() + rest.width());
-      rect->bottom -= (r.top() + r.height()) - (rest.top() + rest.height());
-    }
+    if (flags & BF_ADJUST) ShrinkBy(rect, r, rest);
     return TRUE;
   });
 }
@@ -123,7 +127,7 @@ BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state) {
         const UINT kind = state & 0x1F;
         if (kind == DFCS_BUTTONPUSH) {
           const QRect rest = DrawEdgeDevice(d, r, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_SOFT | flat);
-          if (state & DFCS_ADJUSTRECT) *rect = PfRect(rest);
+          if (state & DFCS_ADJUSTRECT) ShrinkBy(rect, r, rest);
           return TRUE;
         }
         // Check boxes and radio buttons: a 13-pixel box on the left.
@@ -243,7 +247,7 @@ BOOL DrawStateA(HDC dc, HBRUSH brush, DRAWSTATEPROC output, LPARAM data, WPARAM 
   auto d = LookupDC(dc);
   if (!d) return FALSE;
   const UINT type = flags & 0x0F;
-  const UINT state = flags & 0x7FF0;
+  const UINT state = flags & ~0x0Fu;
   QImage item;  // ARGB: what is drawn, with alpha where it is
   bool textItem = false;
   {
@@ -258,7 +262,8 @@ BOOL DrawStateA(HDC dc, HBRUSH brush, DRAWSTATEPROC output, LPARAM data, WPARAM 
         const QString s = QString::fromUtf8(text, length);
         const QFont font = FontOf(*d);
         const QFontMetrics fm(font);
-        int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+        // DSS_RIGHT puts the text at the right edge of a wider box.
+        int textFlags = ((state & DSS_RIGHT) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine;
         if (type == DST_PREFIXTEXT) textFlags |= (state & DSS_HIDEPREFIX) ? Qt::TextHideMnemonic : Qt::TextShowMnemonic;
         const QRect measured = fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), textFlags, s);
         if (cx == 0) cx = measured.width();
@@ -322,7 +327,7 @@ BOOL DrawStateA(HDC dc, HBRUSH brush, DRAWSTATEPROC output, LPARAM data, WPARAM 
     if (item.isNull() || cx <= 0 || cy <= 0) return TRUE;
     if (item.size() != QSize(cx, cy)) item = item.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
-    const QPoint at = (state & DSS_RIGHT) ? ToDevice(d->state, x - cx, y) : ToDevice(d->state, x, y);
+    const QPoint at = ToDevice(d->state, x, y);
     const QRect box(at, QSize(cx, cy));
     auto inkMask = [&](const QColor& colour) {
       QImage mask(item.size(), QImage::Format_ARGB32_Premultiplied);

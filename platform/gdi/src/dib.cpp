@@ -107,13 +107,6 @@ bool DcHasMonoBitmap(HDC dc) {
   return !d->state.bitmap || d->state.bitmap->mono;
 }
 
-std::shared_ptr<Palette> PaletteOf(HDC dc) {
-  auto d = LookupAs<DC>(dc);
-  if (!d) return nullptr;
-  std::lock_guard<std::recursive_mutex> guard(d->mutex);
-  return d->state.palette;
-}
-
 }  // namespace
 
 int DibStride(int width, int bits) {
@@ -127,7 +120,7 @@ int DibColorCount(const BITMAPINFOHEADER& header) {
   return static_cast<int>(std::min<DWORD>(header.biClrUsed, static_cast<DWORD>(full)));
 }
 
-bool ParseDib(const BITMAPINFO* info, UINT usage, const Palette* palette, DibFormat* format) {
+bool ParseDib(const BITMAPINFO* info, UINT usage, DibFormat* format) {
   if (!info) return false;
   const BITMAPINFOHEADER& h = info->bmiHeader;
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0) return false;
@@ -150,13 +143,8 @@ bool ParseDib(const BITMAPINFO* info, UINT usage, const Palette* palette, DibFor
     if (usage == DIB_PAL_COLORS) {
       const auto* indexes = reinterpret_cast<const WORD*>(after);
       for (int i = 0; i < count; ++i) {
-        const WORD index = indexes[i];
-        if (palette && index < palette->entries.size()) {
-          const PALETTEENTRY& e = palette->entries[index];
-          f.table.push_back(qRgb(e.peRed, e.peGreen, e.peBlue));
-        } else {
-          f.table.push_back(qRgb(index & 0xFF, index & 0xFF, index & 0xFF));
-        }
+        const int grey = indexes[i] & 0xFF;
+        f.table.push_back(qRgb(grey, grey, grey));
       }
     } else {
       for (int i = 0; i < count; ++i) f.table.push_back(FromQuad(after + 4 * i));
@@ -259,10 +247,9 @@ void WriteDibRow(const DibFormat& f, const QRgb* in, int x0, int count, unsigned
   }
 }
 
-QImage DibToImage(const BITMAPINFO* info, const void* bits, UINT usage, const QRect& area,
-                  const Palette* palette) {
+QImage DibToImage(const BITMAPINFO* info, const void* bits, UINT usage, const QRect& area) {
   DibFormat f;
-  if (!bits || area.isEmpty() || !ParseDib(info, usage, palette, &f)) return QImage();
+  if (!bits || area.isEmpty() || !ParseDib(info, usage, &f)) return QImage();
   const QRect inside = area & QRect(0, 0, f.width, f.height);
   const bool partial = inside != area;
   QImage image(area.size(), partial ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -280,7 +267,7 @@ QImage DibToImage(const BITMAPINFO* info, const void* bits, UINT usage, const QR
 
 void ImageToDib(const QImage& image, const QRect& area, const BITMAPINFO* info, void* bits) {
   DibFormat f;
-  if (!bits || !ParseDib(info, DIB_RGB_COLORS, nullptr, &f)) return;
+  if (!bits || !ParseDib(info, DIB_RGB_COLORS, &f)) return;
   const QRect inside = area & QRect(0, 0, f.width, f.height) & image.rect();
   auto* base = static_cast<unsigned char*>(bits);
   const QImage src = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
@@ -353,27 +340,6 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
   return static_cast<HBITMAP>(Insert(std::move(bitmap)));
 }
 
-HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
-                       const BITMAPINFO* info, UINT usage) {
-  if (!header || header->biWidth <= 0 || header->biHeight == 0) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  const int height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
-  auto bitmap = NewBitmap(header->biWidth, height, dc && DcHasMonoBitmap(dc));
-  if (!bitmap) return nullptr;
-  if ((init & CBM_INIT) && bits && info) {
-    auto palette = PaletteOf(dc);
-    QImage image = DibToImage(info, bits, usage, bitmap->image.rect(), palette.get());
-    if (image.isNull()) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return nullptr;
-    }
-    bitmap->image = image.convertToFormat(QImage::Format_RGB32);
-  }
-  return static_cast<HBITMAP>(Insert(std::move(bitmap)));
-}
-
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                          DWORD offset) {
   if (bits) *bits = nullptr;
@@ -381,9 +347,8 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
     SetLastError(ERROR_NOT_SUPPORTED);
     return nullptr;
   }
-  auto palette = PaletteOf(dc);
   DibFormat f;
-  if (!ParseDib(info, usage, palette.get(), &f)) {
+  if (!ParseDib(info, usage, &f)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
@@ -433,7 +398,7 @@ void DescribeRequest(const Bitmap& bitmap, LPBITMAPINFO info) {
   std::vector<QRgb> table;
   if (bitmap.dibSection && bitmap.bitsPixel == h.biBitCount) {
     DibFormat own;
-    if (ParseDib(reinterpret_cast<const BITMAPINFO*>(bitmap.info.data()), DIB_RGB_COLORS, nullptr, &own)) {
+    if (ParseDib(reinterpret_cast<const BITMAPINFO*>(bitmap.info.data()), DIB_RGB_COLORS, &own)) {
       table = own.table;
     }
   }
@@ -502,7 +467,7 @@ int GetDIBits(HDC dc, HBITMAP bitmapHandle, UINT start, UINT lines, LPVOID bits,
   }
   if (!bits) return bitmap->Height();
   DibFormat f;
-  if (!ParseDib(info, usage, nullptr, &f)) {
+  if (!ParseDib(info, usage, &f)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -518,41 +483,6 @@ int GetDIBits(HDC dc, HBITMAP bitmapHandle, UINT start, UINT lines, LPVOID bits,
     WriteDibRow(f, reinterpret_cast<const QRgb*>(bitmap->image.constScanLine(y)), 0, width, row);
     ++copied;
   }
-  return copied;
-}
-
-int SetDIBits(HDC dc, HBITMAP bitmapHandle, UINT start, UINT lines, const void* bits,
-              const BITMAPINFO* info, UINT usage) {
-  auto bitmap = LookupAs<Bitmap>(bitmapHandle);
-  DibFormat f;
-  auto palette = PaletteOf(dc);
-  if (!bitmap || !bits || !ParseDib(info, usage, palette.get(), &f)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  std::lock_guard<std::mutex> guard(bitmap->mutex);
-  if (bitmap->dibSection) bitmap->LoadFromBits();
-  const int height = bitmap->Height();
-  const int width = std::min(f.width, bitmap->Width());
-  const auto* base = static_cast<const unsigned char*>(bits);
-  int copied = 0;
-  QRect touched;
-  for (UINT i = 0; i < lines; ++i) {
-    const std::int64_t scan = static_cast<std::int64_t>(start) + i;
-    if (scan >= height || scan >= f.height) break;
-    const int y = f.bottomUp ? height - 1 - static_cast<int>(scan) : static_cast<int>(scan);
-    ReadDibRow(f, base + static_cast<std::ptrdiff_t>(i) * f.stride, 0, width,
-               reinterpret_cast<QRgb*>(bitmap->image.scanLine(y)));
-    touched |= QRect(0, y, width, 1);
-    ++copied;
-  }
-  if (bitmap->mono) {
-    for (int y = touched.top(); y <= touched.bottom() && !touched.isEmpty(); ++y) {
-      auto* row = reinterpret_cast<QRgb*>(bitmap->image.scanLine(y));
-      for (int x = 0; x < width; ++x) row[x] = qGray(row[x]) >= 128 ? 0xFFFFFFFFu : 0xFF000000u;
-    }
-  }
-  if (bitmap->dibSection && !touched.isEmpty()) bitmap->StoreToBits(touched);
   return copied;
 }
 

@@ -35,8 +35,7 @@ DrawScope::~DrawScope() {
   if (surface_) surface_->Unlock(changed_ & bounds_);
 }
 
-void LinePixels(QPoint a, QPoint b, int style, const std::vector<DWORD>& user, int& offset,
-                PixelList& out) {
+void LinePixels(QPoint a, QPoint b, int style, int& offset, PixelList& out) {
   static const std::vector<DWORD> kDash{18, 6}, kDot{3, 3}, kDashDot{9, 6, 3, 6},
       kDashDotDot{9, 3, 3, 3, 3, 3}, kAlternate{1, 1};
   const std::vector<DWORD>* pattern = nullptr;
@@ -47,7 +46,6 @@ void LinePixels(QPoint a, QPoint b, int style, const std::vector<DWORD>& user, i
     case PS_DASHDOT: pattern = &kDashDot; break;
     case PS_DASHDOTDOT: pattern = &kDashDotDot; break;
     case PS_ALTERNATE: pattern = &kAlternate; break;
-    case PS_USERSTYLE: pattern = user.empty() ? nullptr : &user; break;
     default: break;
   }
   DWORD period = 0;
@@ -114,15 +112,11 @@ bool RopUsesPattern(DWORD rop) {
   const unsigned t = (rop >> 16) & 0xFFu;
   return (((t >> 4) ^ t) & 0x0Fu) != 0;
 }
-bool RopUsesDestination(DWORD rop) {
-  const unsigned t = (rop >> 16) & 0xFFu;
-  return (((t >> 1) ^ t) & 0x55u) != 0;
-}
 
 COLORREF PenColor(const DC& dc) {
   const Pen* pen = dc.state.pen.get();
   if (!pen) return 0;
-  return pen->dcPen ? dc.state.dcPenColor : pen->color;
+  return pen->color;
 }
 
 bool PenIsNull(const DC& dc) { return !dc.state.pen || dc.state.pen->style == PS_NULL; }
@@ -131,14 +125,14 @@ bool PenIsCosmetic(const DC& dc) {
   const Pen* pen = dc.state.pen.get();
   if (!pen) return true;
   if (pen->geometric && pen->width > 1) return false;
-  return DevicePenWidth(dc.state, pen->width) <= 1;
+  return DevicePenWidth(pen->width) <= 1;
 }
 
 QPen MakeQPen(const DC& dc) {
   const Pen* pen = dc.state.pen.get();
   if (!pen || pen->style == PS_NULL) return QPen(Qt::NoPen);
   QPen result(PfQColor(PenColor(dc)));
-  result.setWidth(DevicePenWidth(dc.state, pen->width));
+  result.setWidth(DevicePenWidth(pen->width));
   switch (pen->style) {
     case PS_DASH: result.setStyle(Qt::DashLine); break;
     case PS_DOT:
@@ -163,28 +157,7 @@ QPen MakeQPen(const DC& dc) {
 QBrush MakeQBrush(const DC& dc, const Brush& brush) {
   switch (brush.style) {
     case BS_NULL: return QBrush(Qt::NoBrush);
-    case BS_SOLID: return QBrush(PfQColor(brush.dcBrush ? dc.state.dcBrushColor : brush.color));
-    case BS_HATCHED: {
-      QImage tile(8, 8, QImage::Format_ARGB32_Premultiplied);
-      const QRgb background = dc.state.bkMode == OPAQUE ? PfQRgb(dc.state.bkColor) : 0u;
-      const QRgb foreground = PfQRgb(brush.color);
-      for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-          bool set = false;
-          switch (brush.hatch) {
-            case HS_HORIZONTAL: set = y == 3; break;
-            case HS_VERTICAL: set = x == 3; break;
-            case HS_FDIAGONAL: set = x == y; break;
-            case HS_BDIAGONAL: set = x + y == 7; break;
-            case HS_CROSS: set = x == 3 || y == 3; break;
-            case HS_DIAGCROSS: set = x == y || x + y == 7; break;
-            default: break;
-          }
-          tile.setPixel(x, y, set ? foreground : background);
-        }
-      }
-      return QBrush(tile);
-    }
+    case BS_SOLID: return QBrush(PfQColor(brush.color));
     case BS_PATTERN: {
       if (!brush.monoPattern) return QBrush(brush.pattern);
       // Monochrome patterns take the DC's colours: 0 bits the text colour,

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
-#include <QTransform>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -36,18 +36,14 @@ struct Pen : Object {
   bool geometric = false;
   int endCap = PS_ENDCAP_ROUND;
   int join = PS_JOIN_ROUND;
-  std::vector<DWORD> userStyle;
-  bool dcPen = false;  // the DC_PEN stock pen: takes the DC's pen colour
 };
 
 struct Brush : Object {
   Brush() : Object(Kind::Brush) {}
   UINT style = BS_SOLID;
   COLORREF color = 0;
-  int hatch = 0;
   QImage pattern;  // BS_PATTERN: RGB32; a monochrome pattern in black and white
   bool monoPattern = false;
-  bool dcBrush = false;  // the DC_BRUSH stock brush
 };
 
 struct Font : Object {
@@ -80,9 +76,11 @@ struct Region : Object {
   QRegion region;
 };
 
+// The stock palette (DEFAULT_PALETTE): the display has true colour, so a
+// palette changes nothing drawn.
 struct Palette : Object {
   Palette() : Object(Kind::Palette) {}
-  std::vector<PALETTEENTRY> entries;
+  WORD entries = 20;  // the static colours of the display palette
 };
 
 struct Icon : Object {
@@ -95,29 +93,18 @@ struct DcState {
   std::shared_ptr<Brush> brush;
   std::shared_ptr<Font> font;
   std::shared_ptr<Bitmap> bitmap;
-  std::shared_ptr<Palette> palette;
   HGDIOBJ penHandle = nullptr;
   HGDIOBJ brushHandle = nullptr;
   HGDIOBJ fontHandle = nullptr;
   HGDIOBJ bitmapHandle = nullptr;
-  HGDIOBJ paletteHandle = nullptr;
   std::optional<QRegion> clip;  // device coordinates
   COLORREF bkColor = RGB(255, 255, 255);
   COLORREF textColor = RGB(0, 0, 0);
   int bkMode = OPAQUE;
   int rop2 = R2_COPYPEN;
-  int stretchMode = BLACKONWHITE;
-  int polyFillMode = ALTERNATE;
-  UINT textAlign = TA_LEFT | TA_TOP;
   QPoint brushOrg{0, 0};
-  int mapMode = MM_TEXT;
-  QPoint windowOrg{0, 0};
   QPoint viewportOrg{0, 0};
-  QSize windowExt{1, 1};
-  QSize viewportExt{1, 1};
   QPoint position{0, 0};  // logical
-  COLORREF dcBrushColor = RGB(255, 255, 255);
-  COLORREF dcPenColor = RGB(0, 0, 0);
 };
 
 struct DC : Object {
@@ -166,11 +153,11 @@ std::shared_ptr<Brush> ResolveBrush(HBRUSH brush);
 // ---- surfaces (surface.cpp)
 std::shared_ptr<PfDrawSurface> MakeBitmapSurface(std::shared_ptr<Bitmap> bitmap);
 
-// ---- coordinates (dc.cpp)
-QTransform LogicalToDevice(const DcState& state);
+// ---- coordinates (dc.cpp): device = logical + viewport origin
 QPoint ToDevice(const DcState& state, int x, int y);
 QRect ToDeviceRect(const DcState& state, int left, int top, int right, int bottom);
-int DevicePenWidth(const DcState& state, int width);
+// A pen's width in pixels (0 and 1 are one pixel).
+inline int DevicePenWidth(int width) { return std::max(width, 1); }
 
 // ---- drawing (draw.cpp)
 
@@ -205,8 +192,7 @@ class DrawScope {
 using PixelList = std::vector<QPoint>;
 // The pixels of the segment a -> b without b; the pen's dash pattern is
 // applied from `offset`, which moves on by the length drawn.
-void LinePixels(QPoint a, QPoint b, int style, const std::vector<DWORD>& user, int& offset,
-                PixelList& out);
+void LinePixels(QPoint a, QPoint b, int style, int& offset, PixelList& out);
 // Draws with the DC's raster operation: `paint` paints in device coordinates
 // onto a painter (copy mode straight on the surface, else onto a layer that
 // is combined pixel by pixel); `pixels` are set in `pixelColor`.
@@ -215,7 +201,7 @@ void Render(DC& dc, const QRect& deviceBounds, const std::function<void(QPainter
 // Fills a device region with a brush, whatever the DC's raster operation
 // (FillRect and the brush fills are pattern copies).
 void FillDevice(DC& dc, const QRegion& region, const QBrush& brush);
-// The Qt brush for a GDI brush in this DC (pattern colours, hatches);
+// The Qt brush for a GDI brush in this DC (a monochrome pattern in its colours);
 // Qt::NoBrush for a null brush.
 QBrush MakeQBrush(const DC& dc, const Brush& brush);
 COLORREF PenColor(const DC& dc);
@@ -228,7 +214,6 @@ QRgb Rop2(int rop, QRgb pen, QRgb dst);
 QRgb Rop3(DWORD rop, QRgb pattern, QRgb src, QRgb dst);
 bool RopUsesSource(DWORD rop);
 bool RopUsesPattern(DWORD rop);
-bool RopUsesDestination(DWORD rop);
 // Combines a source image (already at destination size, placed at
 // `destRect` in device coordinates) with the surface through a ternary ROP.
 // `transparentKey`, when set, leaves those source pixels out, and so does a
@@ -250,15 +235,16 @@ struct DibFormat {
   std::vector<QRgb> table;             // up to 8 bits
 };
 // False for a header this layer cannot read (compressed, odd depth, bad size).
-bool ParseDib(const BITMAPINFO* info, UINT usage, const Palette* palette, DibFormat* format);
+// With DIB_PAL_COLORS the table holds indexes into a palette; the display
+// has none, so an index stands for the grey level of its low byte.
+bool ParseDib(const BITMAPINFO* info, UINT usage, DibFormat* format);
 // `count` pixels from column x0 of a stored row, as 0xFFRRGGBB.
 void ReadDibRow(const DibFormat& format, const unsigned char* row, int x0, int count, QRgb* out);
 // Stores pixels into a row (up to 8 bits: the nearest colour of the table).
 void WriteDibRow(const DibFormat& format, const QRgb* in, int x0, int count, unsigned char* row);
 // The DIB pixels of the top-down rectangle `area` as RGB32 (null image when
 // the format is not supported).
-QImage DibToImage(const BITMAPINFO* info, const void* bits, UINT usage, const QRect& area,
-                  const Palette* palette = nullptr);
+QImage DibToImage(const BITMAPINFO* info, const void* bits, UINT usage, const QRect& area);
 // Writes the image's pixels of `area` (top-down rows) into DIB bits of the
 // format of `info`.
 void ImageToDib(const QImage& image, const QRect& area, const BITMAPINFO* info, void* bits);

@@ -1,5 +1,5 @@
 // The table of GDI objects, the stock objects, and the calls that create,
-// select, describe and delete pens, brushes, fonts and palettes.
+// select, describe and delete pens, brushes and fonts.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -84,27 +84,10 @@ std::shared_ptr<Object> MakeStock(int index) {
     case SYSTEM_FONT:
     case DEVICE_DEFAULT_FONT: return NewFont(16, FW_BOLD, "System");
     case DEFAULT_GUI_FONT: return NewFont(-11, FW_NORMAL, "MS Shell Dlg");
-    case DEFAULT_PALETTE: {
-      auto palette = std::make_shared<Palette>();
-      // The 20 static colours of the display palette.
-      static const BYTE kColours[20][3] = {
-          {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
-          {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
-          {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
-          {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
-      for (const auto& c : kColours) palette->entries.push_back(PALETTEENTRY{c[0], c[1], c[2], 0});
-      return palette;
-    }
-    case DC_BRUSH: {
-      auto brush = NewSolidBrush(RGB(255, 255, 255));
-      brush->dcBrush = true;
-      return brush;
-    }
-    case DC_PEN: {
-      auto pen = NewPen(PS_SOLID, 0, 0);
-      pen->dcPen = true;
-      return pen;
-    }
+    case DEFAULT_PALETTE: return std::make_shared<Palette>();
+    // The DC brush and pen, in the colours a new DC gives them.
+    case DC_BRUSH: return NewSolidBrush(RGB(255, 255, 255));
+    case DC_PEN: return NewPen(PS_SOLID, 0, 0);
     default: return nullptr;
   }
 }
@@ -208,32 +191,7 @@ HPEN CreatePen(int style, int width, COLORREF color) {
   return static_cast<HPEN>(Insert(NewPen(style, std::max(width, 0), color)));
 }
 
-HPEN CreatePenIndirect(const LOGPEN* pen) {
-  if (!pen) return nullptr;
-  return CreatePen(static_cast<int>(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor);
-}
-
-HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount,
-                  const DWORD* styles) {
-  if (!brush) return nullptr;
-  auto pen = NewPen(static_cast<int>(style), static_cast<int>(width), brush->lbStyle == BS_NULL ? 0 : brush->lbColor);
-  if (brush->lbStyle == BS_NULL) pen->style = PS_NULL;
-  if (pen->style == PS_USERSTYLE && styles) pen->userStyle.assign(styles, styles + styleCount);
-  return static_cast<HPEN>(Insert(std::move(pen)));
-}
-
 HBRUSH CreateSolidBrush(COLORREF color) { return static_cast<HBRUSH>(Insert(NewSolidBrush(color))); }
-
-HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
-  if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  auto brush = NewSolidBrush(color);
-  brush->style = BS_HATCHED;
-  brush->hatch = hatch;
-  return static_cast<HBRUSH>(Insert(std::move(brush)));
-}
 
 HBRUSH CreatePatternBrush(HBITMAP bitmap) {
   auto source = LookupAs<Bitmap>(bitmap);
@@ -251,35 +209,6 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
   }
   if (brush->pattern.isNull()) return nullptr;
   return static_cast<HBRUSH>(Insert(std::move(brush)));
-}
-
-HBRUSH CreateDIBPatternBrushPt(const void* packedDib, UINT usage) {
-  if (!packedDib) return nullptr;
-  const auto* info = static_cast<const BITMAPINFO*>(packedDib);
-  const BITMAPINFOHEADER& h = info->bmiHeader;
-  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0) return nullptr;
-  std::size_t tableBytes = static_cast<std::size_t>(DibColorCount(h)) * (usage == DIB_PAL_COLORS ? 2 : 4);
-  if (h.biCompression == BI_BITFIELDS) tableBytes = 12;
-  const auto* bits = static_cast<const unsigned char*>(packedDib) + h.biSize + tableBytes;
-  const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-  auto brush = std::make_shared<Brush>();
-  brush->style = BS_PATTERN;
-  brush->pattern = DibToImage(info, bits, usage, QRect(0, 0, h.biWidth, height));
-  if (brush->pattern.isNull()) return nullptr;
-  return static_cast<HBRUSH>(Insert(std::move(brush)));
-}
-
-HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
-  if (!brush) return nullptr;
-  switch (brush->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(brush->lbColor);
-    case BS_NULL: return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    case BS_HATCHED: return CreateHatchBrush(static_cast<int>(brush->lbHatch), brush->lbColor);
-    case BS_PATTERN: return CreatePatternBrush(reinterpret_cast<HBITMAP>(brush->lbHatch));
-    case BS_DIBPATTERNPT:
-      return CreateDIBPatternBrushPt(reinterpret_cast<const void*>(brush->lbHatch), brush->lbColor);
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
-  }
 }
 
 HFONT CreateFontIndirectA(const LOGFONTA* font) {
@@ -313,77 +242,6 @@ HFONT CreateFontA(int height, int width, int escapement, int orientation, int we
   if (faceName) std::strncpy(lf.lfFaceName, faceName, LF_FACESIZE - 1);
   return CreateFontIndirectA(&lf);
 }
-
-HPALETTE CreatePalette(const LOGPALETTE* palette) {
-  if (!palette || palette->palNumEntries == 0) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  auto object = std::make_shared<Palette>();
-  object->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
-  return static_cast<HPALETTE>(Insert(std::move(object)));
-}
-
-UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) {
-  auto object = LookupAs<Palette>(palette);
-  if (!object) return 0;
-  const UINT size = static_cast<UINT>(object->entries.size());
-  if (!entries) return size;
-  if (start >= size) return 0;
-  const UINT n = std::min(count, size - start);
-  std::copy_n(object->entries.begin() + start, n, entries);
-  return n;
-}
-
-UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries) {
-  auto object = LookupAs<Palette>(palette);
-  if (!object || !entries || object->stock) return 0;
-  const UINT size = static_cast<UINT>(object->entries.size());
-  if (start >= size) return 0;
-  const UINT n = std::min(count, size - start);
-  std::copy_n(entries, n, object->entries.begin() + start);
-  return n;
-}
-
-UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color) {
-  auto object = LookupAs<Palette>(palette);
-  if (!object || object->entries.empty()) return CLR_INVALID;
-  UINT best = 0;
-  int bestDistance = 1 << 30;
-  for (UINT i = 0; i < object->entries.size(); ++i) {
-    const PALETTEENTRY& e = object->entries[i];
-    const int dr = e.peRed - GetRValue(color), dg = e.peGreen - GetGValue(color),
-              db = e.peBlue - GetBValue(color);
-    const int d = dr * dr + dg * dg + db * db;
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = i;
-    }
-  }
-  return best;
-}
-
-COLORREF GetNearestColor(HDC dc, COLORREF color) {
-  if (!LookupDC(dc)) return CLR_INVALID;
-  return color & 0x00FFFFFFu;
-}
-
-HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL) {
-  auto d = LookupDC(dc);
-  auto object = LookupAs<Palette>(palette);
-  if (!d || !object) return nullptr;
-  std::lock_guard<std::recursive_mutex> guard(d->mutex);
-  HGDIOBJ previous = d->state.paletteHandle ? d->state.paletteHandle : GetStockObject(DEFAULT_PALETTE);
-  d->state.palette = object;
-  d->state.paletteHandle = palette;
-  return static_cast<HPALETTE>(previous);
-}
-
-UINT RealizePalette(HDC dc) { return LookupDC(dc) ? 0 : GDI_ERROR; }
-
-BOOL UnrealizeObject(HGDIOBJ object) { return Lookup(object) ? TRUE : FALSE; }
-
-BOOL GdiFlush() { return TRUE; }
 
 DWORD GetObjectType(HGDIOBJ object) {
   auto o = Lookup(object);
@@ -425,12 +283,12 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
     }
     case Kind::Brush: {
       const auto& brush = static_cast<const Brush&>(*o);
-      LOGBRUSH lb{brush.style, brush.color, static_cast<ULONG_PTR>(brush.hatch)};
+      LOGBRUSH lb{brush.style, brush.color, 0};
       return copyOut(&lb, sizeof(lb));
     }
     case Kind::Font: return copyOut(&static_cast<const Font&>(*o).lf, sizeof(LOGFONTA));
     case Kind::Palette: {
-      const WORD count = static_cast<WORD>(static_cast<const Palette&>(*o).entries.size());
+      const WORD count = static_cast<const Palette&>(*o).entries;
       return copyOut(&count, sizeof(count));
     }
     case Kind::Bitmap: {
@@ -498,20 +356,6 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
       return reinterpret_cast<HGDIOBJ>(static_cast<LONG_PTR>(type == ERROR ? -1 : type));
     }
     default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
-  }
-}
-
-HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
-  auto d = LookupDC(dc);
-  if (!d) return nullptr;
-  std::lock_guard<std::recursive_mutex> guard(d->mutex);
-  switch (type) {
-    case OBJ_PEN: return d->state.penHandle;
-    case OBJ_BRUSH: return d->state.brushHandle;
-    case OBJ_FONT: return d->state.fontHandle;
-    case OBJ_BITMAP: return d->state.bitmapHandle;
-    case OBJ_PAL: return d->state.paletteHandle ? d->state.paletteHandle : GetStockObject(DEFAULT_PALETTE);
-    default: return nullptr;
   }
 }
 

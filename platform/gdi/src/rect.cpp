@@ -3,20 +3,6 @@
 
 #include "pf/gdi.h"
 
-BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
-  if (!rect) return FALSE;
-  *rect = RECT{left, top, right, bottom};
-  return TRUE;
-}
-
-BOOL SetRectEmpty(LPRECT rect) { return SetRect(rect, 0, 0, 0, 0); }
-
-BOOL CopyRect(LPRECT destination, const RECT* source) {
-  if (!destination || !source) return FALSE;
-  *destination = *source;
-  return TRUE;
-}
-
 BOOL IsRectEmpty(const RECT* rect) {
   return !rect || rect->right <= rect->left || rect->bottom <= rect->top ? TRUE : FALSE;
 }
@@ -37,15 +23,6 @@ BOOL OffsetRect(LPRECT rect, int dx, int dy) {
   rect->left += dx;
   rect->right += dx;
   rect->top += dy;
-  rect->bottom += dy;
-  return TRUE;
-}
-
-BOOL InflateRect(LPRECT rect, int dx, int dy) {
-  if (!rect) return FALSE;
-  rect->left -= dx;
-  rect->right += dx;
-  rect->top -= dy;
   rect->bottom += dy;
   return TRUE;
 }

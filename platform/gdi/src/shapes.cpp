@@ -1,6 +1,5 @@
 // Lines, curves, shapes, fills and single pixels.
 #include <QPainterPath>
-#include <cmath>
 
 #include "gdi_internal.h"
 #include "pf/win_errors.h"
@@ -21,19 +20,18 @@ QRect BoundsOf(const std::vector<QPoint>& points, int margin) {
 }
 
 int PenMargin(const DC& d) {
-  return d.state.pen ? DevicePenWidth(d.state, d.state.pen->width) + 2 : 2;
+  return d.state.pen ? DevicePenWidth(d.state.pen->width) + 2 : 2;
 }
 
 // Draws connected segments through device points with the current pen.
-void StrokePolyline(DC& d, const std::vector<QPoint>& points, bool closed) {
+void StrokePolyline(DC& d, const std::vector<QPoint>& points) {
   if (points.size() < 2 || PenIsNull(d)) return;
   if (PenIsCosmetic(d)) {
     PixelList pixels;
     const Pen& pen = *d.state.pen;
     for (std::size_t i = 1; i < points.size(); ++i) {
-      LinePixels(points[i - 1], points[i], pen.style, pen.userStyle, d.styleOffset, pixels);
+      LinePixels(points[i - 1], points[i], pen.style, d.styleOffset, pixels);
     }
-    if (closed) LinePixels(points.back(), points.front(), pen.style, pen.userStyle, d.styleOffset, pixels);
     Render(d, BoundsOf(points, 1), nullptr, &pixels, PenColor(d));
     return;
   }
@@ -41,11 +39,7 @@ void StrokePolyline(DC& d, const std::vector<QPoint>& points, bool closed) {
   Render(d, BoundsOf(points, PenMargin(d)), [&](QPainter& p) {
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    if (closed) {
-      p.drawPolygon(points.data(), static_cast<int>(points.size()));
-    } else {
-      p.drawPolyline(points.data(), static_cast<int>(points.size()));
-    }
+    p.drawPolyline(points.data(), static_cast<int>(points.size()));
   });
 }
 
@@ -73,58 +67,8 @@ std::vector<QPoint> FlattenBezier(const std::vector<QPoint>& control) {
   return out;
 }
 
-void InvertRegion(DC& d, const QRegion& region) {
-  DrawScope scope(d);
-  if (!scope.ok() || !scope.image()) return;
-  const QRegion area = scope.clip() & region;
-  QImage& image = *scope.image();
-  for (const QRect& r : area) {
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-      auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-      for (int x = r.left(); x <= r.right(); ++x) row[x] = 0xFF000000u | (~row[x] & 0x00FFFFFFu);
-    }
-  }
-  scope.Touch(area.boundingRect());
-}
-
 QRect NormalisedDeviceRect(const DcState& s, int left, int top, int right, int bottom) {
   return ToDeviceRect(s, left, top, right, bottom);
-}
-
-// The angle (degrees, counter-clockwise from 3 o'clock) of a point seen from
-// the centre of a rectangle.
-double AngleOf(const QRectF& r, QPointF p) {
-  const QPointF c = r.center();
-  return std::atan2(-(p.y() - c.y()), p.x() - c.x()) * 180.0 / M_PI;
-}
-
-BOOL ArcShape(HDC dc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye, bool pie) {
-  return WithDC(dc, FALSE, [&](DC& d) {
-    const QRect r = NormalisedDeviceRect(d.state, left, top, right, bottom);
-    if (r.width() < 2 || r.height() < 2) return TRUE;
-    const QRectF box(r.x(), r.y(), r.width() - 1, r.height() - 1);
-    const QPoint s = ToDevice(d.state, xs, ys), e = ToDevice(d.state, xe, ye);
-    const double a0 = AngleOf(box, s);
-    double span = AngleOf(box, e) - a0;
-    while (span <= 0) span += 360.0;
-    if (d.pathOpen) {
-      d.path.arcMoveTo(box, a0);
-      d.path.arcTo(box, a0, span);
-      return TRUE;
-    }
-    const QPen pen = MakeQPen(d);
-    const QBrush brush = pie && d.state.brush ? MakeQBrush(d, *d.state.brush) : QBrush(Qt::NoBrush);
-    Render(d, r.adjusted(-PenMargin(d), -PenMargin(d), PenMargin(d), PenMargin(d)), [&](QPainter& p) {
-      p.setPen(pen);
-      p.setBrush(brush);
-      if (pie) {
-        p.drawPie(box, static_cast<int>(std::lround(a0 * 16)), static_cast<int>(std::lround(span * 16)));
-      } else {
-        p.drawArc(box, static_cast<int>(std::lround(a0 * 16)), static_cast<int>(std::lround(span * 16)));
-      }
-    });
-    return TRUE;
-  });
 }
 
 }  // namespace
@@ -142,13 +86,6 @@ BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous) {
   });
 }
 
-BOOL GetCurrentPositionEx(HDC dc, LPPOINT position) {
-  return WithDC(dc, FALSE, [&](DC& d) {
-    if (position) *position = POINT{d.state.position.x(), d.state.position.y()};
-    return TRUE;
-  });
-}
-
 BOOL LineTo(HDC dc, int x, int y) {
   return WithDC(dc, FALSE, [&](DC& d) {
     const QPoint from = ToDevice(d.state, d.state.position.x(), d.state.position.y());
@@ -159,7 +96,7 @@ BOOL LineTo(HDC dc, int x, int y) {
       d.path.lineTo(to);
       return TRUE;
     }
-    StrokePolyline(d, {from, to}, false);
+    StrokePolyline(d, {from, to});
     return TRUE;
   });
 }
@@ -174,23 +111,7 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
       return TRUE;
     }
     d.styleOffset = 0;
-    StrokePolyline(d, pts, false);
-    return TRUE;
-  });
-}
-
-BOOL PolylineTo(HDC dc, const POINT* points, DWORD count) {
-  if (!points || count == 0) return FALSE;
-  return WithDC(dc, FALSE, [&](DC& d) {
-    std::vector<QPoint> pts{ToDevice(d.state, d.state.position.x(), d.state.position.y())};
-    for (const QPoint& p : ToDevicePoints(d.state, points, count)) pts.push_back(p);
-    d.state.position = QPoint(points[count - 1].x, points[count - 1].y);
-    if (d.pathOpen) {
-      if (d.path.elementCount() == 0) d.path.moveTo(pts[0]);
-      for (std::size_t i = 1; i < pts.size(); ++i) d.path.lineTo(pts[i]);
-      return TRUE;
-    }
-    StrokePolyline(d, pts, false);
+    StrokePolyline(d, pts);
     return TRUE;
   });
 }
@@ -205,90 +126,44 @@ BOOL PolyBezier(HDC dc, const POINT* points, DWORD count) {
       return TRUE;
     }
     d.styleOffset = 0;
-    StrokePolyline(d, FlattenBezier(control), false);
+    StrokePolyline(d, FlattenBezier(control));
     return TRUE;
   });
 }
 
-BOOL PolyBezierTo(HDC dc, const POINT* points, DWORD count) {
-  if (!points || count < 3 || count % 3 != 0) return FALSE;
+BOOL Polygon(HDC dc, const POINT* points, int count) {
+  if (!points || count < 2) return FALSE;
   return WithDC(dc, FALSE, [&](DC& d) {
-    std::vector<QPoint> control{ToDevice(d.state, d.state.position.x(), d.state.position.y())};
-    for (const QPoint& p : ToDevicePoints(d.state, points, count)) control.push_back(p);
-    d.state.position = QPoint(points[count - 1].x, points[count - 1].y);
+    const auto shape = ToDevicePoints(d.state, points, static_cast<std::size_t>(count));
     if (d.pathOpen) {
-      if (d.path.elementCount() == 0) d.path.moveTo(control[0]);
-      for (std::size_t i = 1; i + 2 < control.size(); i += 3) d.path.cubicTo(control[i], control[i + 1], control[i + 2]);
+      d.path.moveTo(shape[0]);
+      for (std::size_t i = 1; i < shape.size(); ++i) d.path.lineTo(shape[i]);
+      d.path.closeSubpath();
       return TRUE;
     }
-    StrokePolyline(d, FlattenBezier(control), false);
-    return TRUE;
-  });
-}
-
-namespace {
-
-BOOL PolygonShapes(HDC dc, const POINT* points, const INT* counts, int polygons) {
-  return WithDC(dc, FALSE, [&](DC& d) {
-    std::vector<std::vector<QPoint>> shapes;
-    const POINT* next = points;
-    for (int i = 0; i < polygons; ++i) {
-      if (counts[i] < 2) return FALSE;
-      shapes.push_back(ToDevicePoints(d.state, next, static_cast<std::size_t>(counts[i])));
-      next += counts[i];
-    }
-    if (d.pathOpen) {
-      for (const auto& shape : shapes) {
-        d.path.moveTo(shape[0]);
-        for (std::size_t i = 1; i < shape.size(); ++i) d.path.lineTo(shape[i]);
-        d.path.closeSubpath();
-      }
-      return TRUE;
-    }
-    std::vector<QPoint> all;
-    for (const auto& shape : shapes) all.insert(all.end(), shape.begin(), shape.end());
     const QBrush brush = d.state.brush ? MakeQBrush(d, *d.state.brush) : QBrush(Qt::NoBrush);
     const bool cosmetic = PenIsCosmetic(d);
     const QPen pen = cosmetic ? QPen(Qt::NoPen) : MakeQPen(d);
     PixelList pixels;
     if (cosmetic && !PenIsNull(d)) {
-      for (const auto& shape : shapes) {
-        d.styleOffset = 0;
-        for (std::size_t i = 1; i < shape.size(); ++i) {
-          LinePixels(shape[i - 1], shape[i], d.state.pen->style, d.state.pen->userStyle, d.styleOffset, pixels);
-        }
-        LinePixels(shape.back(), shape.front(), d.state.pen->style, d.state.pen->userStyle, d.styleOffset, pixels);
+      d.styleOffset = 0;
+      for (std::size_t i = 1; i < shape.size(); ++i) {
+        LinePixels(shape[i - 1], shape[i], d.state.pen->style, d.styleOffset, pixels);
       }
+      LinePixels(shape.back(), shape.front(), d.state.pen->style, d.styleOffset, pixels);
     }
-    const Qt::FillRule rule = d.state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
-    Render(d, BoundsOf(all, PenMargin(d)), [&](QPainter& p) {
-      QPainterPath path;
-      path.setFillRule(rule);
-      for (const auto& shape : shapes) {
-        QPolygon polygon(static_cast<int>(shape.size()));
-        for (std::size_t i = 0; i < shape.size(); ++i) polygon[static_cast<int>(i)] = shape[i];
-        path.addPolygon(polygon);
-        path.closeSubpath();
-      }
+    Render(d, BoundsOf(shape, PenMargin(d)), [&](QPainter& p) {
+      QPolygon polygon(static_cast<int>(shape.size()));
+      for (std::size_t i = 0; i < shape.size(); ++i) polygon[static_cast<int>(i)] = shape[i];
+      QPainterPath path;  // filled alternately, GDI's default fill mode
+      path.addPolygon(polygon);
+      path.closeSubpath();
       p.setPen(pen);
       p.setBrush(brush);
       p.drawPath(path);
     }, pixels.empty() ? nullptr : &pixels, PenColor(d));
     return TRUE;
   });
-}
-
-}  // namespace
-
-BOOL Polygon(HDC dc, const POINT* points, int count) {
-  if (!points || count < 2) return FALSE;
-  const INT counts[1] = {count};
-  return PolygonShapes(dc, points, counts, 1);
-}
-
-BOOL PolyPolygon(HDC dc, const POINT* points, const INT* counts, int polygons) {
-  if (!points || !counts || polygons <= 0) return FALSE;
-  return PolygonShapes(dc, points, counts, polygons);
 }
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
@@ -311,10 +186,10 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
       const QPoint tl = r.topLeft(), br(r.x() + r.width() - 1, r.y() + r.height() - 1);
       d.styleOffset = 0;
       const Pen& pen = *d.state.pen;
-      LinePixels(tl, QPoint(br.x(), tl.y()), pen.style, pen.userStyle, d.styleOffset, pixels);
-      LinePixels(QPoint(br.x(), tl.y()), br, pen.style, pen.userStyle, d.styleOffset, pixels);
-      LinePixels(br, QPoint(tl.x(), br.y()), pen.style, pen.userStyle, d.styleOffset, pixels);
-      LinePixels(QPoint(tl.x(), br.y()), tl, pen.style, pen.userStyle, d.styleOffset, pixels);
+      LinePixels(tl, QPoint(br.x(), tl.y()), pen.style, d.styleOffset, pixels);
+      LinePixels(QPoint(br.x(), tl.y()), br, pen.style, d.styleOffset, pixels);
+      LinePixels(br, QPoint(tl.x(), br.y()), pen.style, d.styleOffset, pixels);
+      LinePixels(QPoint(tl.x(), br.y()), tl, pen.style, d.styleOffset, pixels);
       if (r.width() == 1 || r.height() == 1) {
         for (int y = r.top(); y <= r.bottom(); ++y)
           for (int x = r.left(); x <= r.right(); ++x) pixels.emplace_back(x, y);
@@ -325,7 +200,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
       }, &pixels, PenColor(d));
       return TRUE;
     }
-    const int w = DevicePenWidth(d.state, d.state.pen->width);
+    const int w = DevicePenWidth(d.state.pen->width);
     const QPen pen = MakeQPen(d);
     QRectF box(r.x() + 0.5, r.y() + 0.5, r.width() - 1, r.height() - 1);
     if (d.state.pen->style == PS_INSIDEFRAME) box.adjust(w / 2.0, w / 2.0, -w / 2.0, -w / 2.0);
@@ -333,26 +208,6 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
       p.setPen(pen);
       p.setBrush(brush);
       p.drawRect(box);
-    });
-    return TRUE;
-  });
-}
-
-BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height) {
-  return WithDC(dc, FALSE, [&](DC& d) {
-    const QRect r = NormalisedDeviceRect(d.state, left, top, right, bottom);
-    const QRectF box(r.x(), r.y(), r.width() - 1, r.height() - 1);
-    if (d.pathOpen) {
-      d.path.addRoundedRect(box, width / 2.0, height / 2.0);
-      return TRUE;
-    }
-    if (r.isEmpty()) return TRUE;
-    const QPen pen = MakeQPen(d);
-    const QBrush brush = d.state.brush ? MakeQBrush(d, *d.state.brush) : QBrush(Qt::NoBrush);
-    Render(d, r.adjusted(-PenMargin(d), -PenMargin(d), PenMargin(d), PenMargin(d)), [&](QPainter& p) {
-      p.setPen(pen);
-      p.setBrush(brush);
-      p.drawRoundedRect(box, width / 2.0, height / 2.0);
     });
     return TRUE;
   });
@@ -377,14 +232,6 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     });
     return TRUE;
   });
-}
-
-BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
-  return ArcShape(dc, left, top, right, bottom, xs, ys, xe, ye, false);
-}
-
-BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
-  return ArcShape(dc, left, top, right, bottom, xs, ys, xe, ye, true);
 }
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
@@ -414,27 +261,6 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
   });
 }
 
-BOOL InvertRect(HDC dc, const RECT* rect) {
-  if (!rect) return FALSE;
-  return WithDC(dc, FALSE, [&](DC& d) {
-    InvertRegion(d, QRegion(NormalisedDeviceRect(d.state, rect->left, rect->top, rect->right, rect->bottom)));
-    return TRUE;
-  });
-}
-
-BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
-  if (RopUsesSource(rop)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  return WithDC(dc, FALSE, [&](DC& d) {
-    const QRect r = NormalisedDeviceRect(d.state, x, y, x + width, y + height);
-    if (r.isEmpty()) return TRUE;
-    Blend(d, r, QImage(), rop);
-    return TRUE;
-  });
-}
-
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   auto d = LookupDC(dc);
   if (!d) return CLR_INVALID;
@@ -454,10 +280,6 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   return color & 0x00FFFFFFu;
 }
 
-BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) {
-  return SetPixel(dc, x, y, color) == CLR_INVALID ? FALSE : TRUE;
-}
-
 COLORREF GetPixel(HDC dc, int x, int y) {
   auto d = LookupDC(dc);
   if (!d) return CLR_INVALID;
@@ -466,45 +288,4 @@ COLORREF GetPixel(HDC dc, int x, int y) {
   DrawScope scope(*d);
   if (!scope.ok() || !scope.image() || !scope.clip().contains(p)) return CLR_INVALID;
   return PfColorRef(scope.image()->pixel(p));
-}
-
-BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
-  auto r = LookupAs<Region>(region);
-  auto b = ResolveBrush(brush);
-  if (!r || !b) return FALSE;
-  return WithDC(dc, FALSE, [&](DC& d) {
-    FillDevice(d, r->region, MakeQBrush(d, *b));
-    return TRUE;
-  });
-}
-
-BOOL PaintRgn(HDC dc, HRGN region) {
-  auto r = LookupAs<Region>(region);
-  if (!r) return FALSE;
-  return WithDC(dc, FALSE, [&](DC& d) {
-    if (d.state.brush) FillDevice(d, r->region, MakeQBrush(d, *d.state.brush));
-    return TRUE;
-  });
-}
-
-BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height) {
-  auto r = LookupAs<Region>(region);
-  auto b = ResolveBrush(brush);
-  if (!r || !b || width < 1 || height < 1) return FALSE;
-  return WithDC(dc, FALSE, [&](DC& d) {
-    const QRegion& outer = r->region;
-    const QRegion inner = outer & outer.translated(width, 0) & outer.translated(-width, 0) &
-                          outer.translated(0, height) & outer.translated(0, -height);
-    FillDevice(d, outer - inner, MakeQBrush(d, *b));
-    return TRUE;
-  });
-}
-
-BOOL InvertRgn(HDC dc, HRGN region) {
-  auto r = LookupAs<Region>(region);
-  if (!r) return FALSE;
-  return WithDC(dc, FALSE, [&](DC& d) {
-    InvertRegion(d, r->region);
-    return TRUE;
-  });
 }

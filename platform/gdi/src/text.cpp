@@ -104,63 +104,30 @@ R WithTextDC(HDC dc, R fail, F f) {
   return f(*d);
 }
 
-// Logical size of a device extent.
-SIZE ToLogicalSize(const DcState& s, int width, int height) {
-  if (s.mapMode == MM_TEXT) return SIZE{width, height};
-  const QTransform t = LogicalToDevice(s);
-  const double sx = std::fabs(t.m11()), sy = std::fabs(t.m22());
-  return SIZE{static_cast<LONG>(std::lround(sx > 0 ? width / sx : width)),
-              static_cast<LONG>(std::lround(sy > 0 ? height / sy : height))};
-}
-
-void DrawTextLine(DC& d, QPoint reference, const QString& text, UINT options, const QRect* opaqueRect,
-                  const QRect* clipRect) {
+// One line of text with its top left corner at `topLeft` (device
+// coordinates), turned by the font's escapement around that corner.
+void DrawTextLine(DC& d, QPoint topLeft, const QString& text) {
   const QFont font = FontOf(d);
   const QFontMetrics fm(font);
-  const UINT align = d.state.textAlign;
   const int width = fm.horizontalAdvance(text);
-  int left = reference.x();
-  if ((align & TA_CENTER) == TA_CENTER) {
-    left -= width / 2;
-  } else if (align & TA_RIGHT) {
-    left -= width;
-  }
-  int baseline = reference.y() + fm.ascent();
-  if ((align & TA_BASELINE) == TA_BASELINE) {
-    baseline = reference.y();
-  } else if (align & TA_BOTTOM) {
-    baseline = reference.y() - fm.descent();
-  }
-  const QRect box(left, baseline - fm.ascent(), width, fm.height());
+  const int baseline = topLeft.y() + fm.ascent();
+  const QRect box(topLeft.x(), topLeft.y(), width, fm.height());
   const double angle = d.state.font ? d.state.font->lf.lfEscapement / 10.0 : 0.0;
   QRect bounds = box.adjusted(-2, -2, 2, 2);
-  if (angle != 0) bounds = QRect(reference, QSize(1, 1)).adjusted(-width - fm.height(), -width - fm.height(), width + fm.height(), width + fm.height());
-  if (opaqueRect) bounds |= *opaqueRect;
+  if (angle != 0) bounds = QRect(topLeft, QSize(1, 1)).adjusted(-width - fm.height(), -width - fm.height(), width + fm.height(), width + fm.height());
   const bool opaque = d.state.bkMode == OPAQUE;
   const QColor bk = PfQColor(d.state.bkColor), fg = PfQColor(d.state.textColor);
   Render(d, bounds, [&](QPainter& p) {
-    if (opaqueRect && (options & ETO_OPAQUE)) p.fillRect(*opaqueRect, bk);
-    if (clipRect) p.setClipRect(*clipRect, Qt::IntersectClip);
     p.setFont(font);
     if (angle != 0) {
-      p.translate(reference);
+      p.translate(topLeft);
       p.rotate(-angle);
-      p.translate(-reference);
+      p.translate(-topLeft);
     }
     if (opaque) p.fillRect(box, bk);
     p.setPen(fg);
-    p.drawText(QPoint(left, baseline), text);
+    p.drawText(QPoint(topLeft.x(), baseline), text);
   });
-  if (align & TA_UPDATECP) {
-    const SIZE advance = ToLogicalSize(d.state, width, 0);
-    if ((align & TA_CENTER) == TA_CENTER) {
-      // the position stays
-    } else if (align & TA_RIGHT) {
-      d.state.position.rx() -= advance.cx;
-    } else {
-      d.state.position.rx() += advance.cx;
-    }
-  }
 }
 
 }  // namespace
@@ -220,30 +187,7 @@ QFont PfQFont(HFONT font) {
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
   if (!text && length != 0) return FALSE;
   return WithTextDC(dc, FALSE, [&](DC& d) {
-    const QPoint reference = (d.state.textAlign & TA_UPDATECP)
-                                 ? ToDevice(d.state, d.state.position.x(), d.state.position.y())
-                                 : ToDevice(d.state, x, y);
-    DrawTextLine(d, reference, Utf8(text, length), 0, nullptr, nullptr);
-    return TRUE;
-  });
-}
-
-BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length,
-                 const INT*) {
-  return WithTextDC(dc, FALSE, [&](DC& d) {
-    const QPoint reference = (d.state.textAlign & TA_UPDATECP)
-                                 ? ToDevice(d.state, d.state.position.x(), d.state.position.y())
-                                 : ToDevice(d.state, x, y);
-    QRect deviceRect;
-    if (rect) deviceRect = ToDeviceRect(d.state, rect->left, rect->top, rect->right, rect->bottom);
-    const QRect* opaque = rect && (options & ETO_OPAQUE) ? &deviceRect : nullptr;
-    const QRect* clip = rect && (options & ETO_CLIPPED) ? &deviceRect : nullptr;
-    const QString s = text ? Utf8(text, static_cast<int>(length)) : QString();
-    if (s.isEmpty()) {
-      if (opaque) Render(d, *opaque, [&](QPainter& p) { p.fillRect(*opaque, PfQColor(d.state.bkColor)); });
-      return TRUE;
-    }
-    DrawTextLine(d, reference, s, options, opaque, clip);
+    DrawTextLine(d, ToDevice(d.state, x, y), Utf8(text, length));
     return TRUE;
   });
 }
@@ -285,10 +229,10 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
       if (!(format & DT_WORDBREAK)) constraint.setWidth(1 << 20);
       constraint.setHeight(1 << 20);
       const QRect measured = fm.boundingRect(constraint, flags & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom), s);
-      const SIZE size = ToLogicalSize(d.state, measured.width(), s.isEmpty() ? fm.height() : measured.height());
-      rect->right = rect->left + size.cx;
-      rect->bottom = rect->top + size.cy;
-      return static_cast<int>(size.cy);
+      const int height = s.isEmpty() ? fm.height() : measured.height();
+      rect->right = rect->left + measured.width();
+      rect->bottom = rect->top + height;
+      return height;
     }
     const QRect placed = fm.boundingRect(r, flags, s);
     const bool opaque = d.state.bkMode == OPAQUE;
@@ -305,21 +249,13 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
   });
 }
 
-int DrawTextExA(HDC dc, LPSTR text, int length, LPRECT rect, UINT format, DRAWTEXTPARAMS*) {
-  return DrawTextA(dc, text, length, rect, format & ~DT_MODIFYSTRING);
-}
-
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size) {
   if (!size || length < 0 || (!text && length > 0)) return FALSE;
   return WithTextDC(dc, FALSE, [&](DC& d) {
     const QFontMetrics fm(FontOf(d));
-    *size = ToLogicalSize(d.state, fm.horizontalAdvance(Utf8(text, length)), fm.height());
+    *size = SIZE{fm.horizontalAdvance(Utf8(text, length)), fm.height()};
     return TRUE;
   });
-}
-
-BOOL GetTextExtentPointA(HDC dc, LPCSTR text, int length, LPSIZE size) {
-  return GetTextExtentPoint32A(dc, text, length, size);
 }
 
 BOOL GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics) {
@@ -350,27 +286,7 @@ BOOL GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics) {
     const bool fixed = QFontInfo(font).fixedPitch();
     tm.tmPitchAndFamily = static_cast<BYTE>((fixed ? 0 : 0x01) | 0x04 | (fixed ? FF_MODERN : FF_SWISS));
     tm.tmCharSet = lf.lfCharSet;
-    const SIZE scaled = ToLogicalSize(d.state, tm.tmAveCharWidth, tm.tmHeight);
-    if (d.state.mapMode != MM_TEXT) {
-      tm.tmAveCharWidth = scaled.cx;
-      tm.tmHeight = scaled.cy;
-    }
     *metrics = tm;
     return TRUE;
   });
-}
-
-int GetTextFaceA(HDC dc, int size, LPSTR name) {
-  auto d = LookupDC(dc);
-  if (!d) return 0;
-  std::lock_guard<std::recursive_mutex> guard(d->mutex);
-  char face[LF_FACESIZE + 1] = {};
-  if (d->state.font) std::memcpy(face, d->state.font->lf.lfFaceName, LF_FACESIZE);
-  const int length = static_cast<int>(std::strlen(face));
-  if (!name) return length + 1;
-  if (size <= 0) return 0;
-  const int n = std::min(length, size - 1);
-  std::memcpy(name, face, static_cast<std::size_t>(n));
-  name[n] = '\0';
-  return n + 1;
 }

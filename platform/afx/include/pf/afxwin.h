@@ -46,7 +46,6 @@ class CGdiObject;
 class CPen;
 class CBrush;
 class CFont;
-class CBitmap;
 class CRgn;
 
 // ---------------------------------------------------------------------------
@@ -638,13 +637,10 @@ class PF_AFX_API CGdiObject : public CObject {
   operator HGDIOBJ() const { return m_hObject; }
   HGDIOBJ GetSafeHandle() const { return m_hObject; }
   BOOL Attach(HGDIOBJ object);
+  // Gives the handle back to the caller, who deletes it; the object no
+  // longer owns it.
   HGDIOBJ Detach();
   BOOL DeleteObject();
-  int GetObject(int size, LPVOID buffer) const;
-  BOOL CreateStockObject(int index);
-  // A temporary object for a handle (valid until the thread's next idle
-  // time); the handle is not deleted with it.
-  static CGdiObject* FromHandle(HGDIOBJ object);
 };
 
 class PF_AFX_API CPen : public CGdiObject {
@@ -653,8 +649,8 @@ class PF_AFX_API CPen : public CGdiObject {
   CPen(int style, int width, COLORREF color);
   operator HPEN() const { return static_cast<HPEN>(m_hObject); }
   BOOL CreatePen(int style, int width, COLORREF color);
-  BOOL CreatePenIndirect(const LOGPEN* pen);
-  int GetLogPen(LOGPEN* pen) const { return GetObject(sizeof(LOGPEN), pen); }
+  // A temporary object for a handle (valid until the thread's next idle
+  // time); the handle is not deleted with it.
   static CPen* FromHandle(HPEN pen);
 };
 
@@ -662,68 +658,31 @@ class PF_AFX_API CBrush : public CGdiObject {
  public:
   CBrush() = default;
   explicit CBrush(COLORREF color);
-  CBrush(int hatch, COLORREF color);
-  explicit CBrush(CBitmap* pattern);
   operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
   BOOL CreateSolidBrush(COLORREF color);
-  BOOL CreateHatchBrush(int hatch, COLORREF color);
-  BOOL CreatePatternBrush(CBitmap* pattern);
-  BOOL CreateBrushIndirect(const LOGBRUSH* brush);
-  BOOL CreateSysColorBrush(int index);
-  int GetLogBrush(LOGBRUSH* brush) const { return GetObject(sizeof(LOGBRUSH), brush); }
-  static CBrush* FromHandle(HBRUSH brush);
 };
 
 class PF_AFX_API CFont : public CGdiObject {
  public:
   operator HFONT() const { return static_cast<HFONT>(m_hObject); }
-  BOOL CreateFontIndirect(const LOGFONTA* font);
-  BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
-                  BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
-                  BYTE quality, BYTE pitchAndFamily, LPCSTR faceName);
-  // Height in tenths of a point on `dc` (the display when null).
-  BOOL CreatePointFont(int pointSize, LPCSTR faceName, CDC* dc = nullptr);
-  int GetLogFont(LOGFONTA* font) const { return GetObject(sizeof(LOGFONTA), font); }
+  // A temporary object for a handle, as CPen::FromHandle.
   static CFont* FromHandle(HFONT font);
-};
-
-class PF_AFX_API CBitmap : public CGdiObject {
- public:
-  operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
-  BOOL LoadBitmap(UINT id);
-  BOOL LoadBitmap(LPCSTR name);
-  BOOL LoadOEMBitmap(UINT id);
-  BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
-  BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
-  int GetBitmap(BITMAP* bitmap) const { return GetObject(sizeof(BITMAP), bitmap); }
-  static CBitmap* FromHandle(HBITMAP bitmap);
 };
 
 class PF_AFX_API CRgn : public CGdiObject {
  public:
   operator HRGN() const { return static_cast<HRGN>(m_hObject); }
-  BOOL CreateRectRgn(int left, int top, int right, int bottom);
-  BOOL CreateRectRgnIndirect(LPCRECT rect);
   BOOL CreateEllipticRgn(int left, int top, int right, int bottom);
-  BOOL CreateEllipticRgnIndirect(LPCRECT rect);
-  BOOL CreatePolygonRgn(const POINT* points, int count, int fillMode);
-  BOOL CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height);
+  // Stores the combination of a and b (RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF,
+  // RGN_COPY) in this region, which must exist; returns the region type.
   int CombineRgn(CRgn* a, CRgn* b, int mode);
-  int CopyRgn(CRgn* source);
-  BOOL EqualRgn(CRgn* other) const;
-  int OffsetRgn(int dx, int dy);
-  int OffsetRgn(POINT p) { return OffsetRgn(p.x, p.y); }
-  int GetRgnBox(LPRECT rect) const;
   BOOL PtInRegion(int x, int y) const;
   BOOL PtInRegion(POINT p) const { return PtInRegion(p.x, p.y); }
-  BOOL RectInRegion(LPCRECT rect) const;
-  void SetRectRgn(int left, int top, int right, int bottom);
-  static CRgn* FromHandle(HRGN region);
 };
 
-// A device context. CDC itself wraps a DC that it deletes (CreateDC,
-// CreateCompatibleDC); CPaintDC, CClientDC and CWindowDC get and release one
-// of a window.
+// A device context. CDC itself wraps a DC that it deletes
+// (CreateCompatibleDC); CPaintDC and CClientDC get and release one of a
+// window.
 class PF_AFX_API CDC : public CObject {
  public:
   CDC() = default;
@@ -740,125 +699,50 @@ class PF_AFX_API CDC : public CObject {
   HDC GetSafeHdc() const { return m_hDC; }
   BOOL Attach(HDC dc);
   HDC Detach();
-  BOOL CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData);
   BOOL CreateCompatibleDC(CDC* dc);
   BOOL DeleteDC();
   static CDC* FromHandle(HDC dc);
-  CWnd* GetWindow() const;
 
-  int SaveDC();
-  BOOL RestoreDC(int saved);
   int GetDeviceCaps(int index) const;
 
   // Selection: the object it replaced (a temporary object).
-  CGdiObject* SelectStockObject(int index);
   CPen* SelectObject(CPen* pen);
-  CBrush* SelectObject(CBrush* brush);
   CFont* SelectObject(CFont* font);
-  CBitmap* SelectObject(CBitmap* bitmap);
-  int SelectObject(CRgn* region);
-  HGDIOBJ SelectObject(HGDIOBJ object);
-  CPen* GetCurrentPen() const;
-  CBrush* GetCurrentBrush() const;
-  CFont* GetCurrentFont() const;
-  CBitmap* GetCurrentBitmap() const;
 
   COLORREF SetBkColor(COLORREF color);
   COLORREF GetBkColor() const;
-  int SetBkMode(int mode);
-  int GetBkMode() const;
   COLORREF SetTextColor(COLORREF color);
   COLORREF GetTextColor() const;
   int SetROP2(int mode);
-  int GetROP2() const;
-  int SetStretchBltMode(int mode);
-  int SetPolyFillMode(int mode);
-  UINT SetTextAlign(UINT align);
-  CPoint SetBrushOrg(int x, int y);
-  CPoint SetBrushOrg(POINT p) { return SetBrushOrg(p.x, p.y); }
-  CPoint GetBrushOrg() const;
-  int SetMapMode(int mode);
-  int GetMapMode() const;
-  CPoint SetWindowOrg(int x, int y);
-  CPoint SetViewportOrg(int x, int y);
-  CPoint SetViewportOrg(POINT p) { return SetViewportOrg(p.x, p.y); }
-  CPoint GetViewportOrg() const;
-  CPoint OffsetViewportOrg(int dx, int dy);
-  CSize SetWindowExt(int x, int y);
-  CSize SetViewportExt(int x, int y);
-  void LPtoDP(LPPOINT points, int count = 1) const;
-  void DPtoLP(LPPOINT points, int count = 1) const;
-  void LPtoDP(LPRECT rect) const { LPtoDP(reinterpret_cast<LPPOINT>(rect), 2); }
-  void DPtoLP(LPRECT rect) const { DPtoLP(reinterpret_cast<LPPOINT>(rect), 2); }
 
   CPoint MoveTo(int x, int y);
   CPoint MoveTo(POINT p) { return MoveTo(p.x, p.y); }
   BOOL LineTo(int x, int y);
   BOOL LineTo(POINT p) { return LineTo(p.x, p.y); }
-  CPoint GetCurrentPosition() const;
   BOOL Polyline(const POINT* points, int count);
   BOOL Polygon(const POINT* points, int count);
+  // 3n + 1 points: a start and n (control, control, end) triples.
   BOOL PolyBezier(const POINT* points, int count);
-  BOOL Rectangle(int left, int top, int right, int bottom);
-  BOOL Rectangle(LPCRECT rect) { return Rectangle(rect->left, rect->top, rect->right, rect->bottom); }
-  BOOL RoundRect(int left, int top, int right, int bottom, int width, int height);
   BOOL Ellipse(int left, int top, int right, int bottom);
   BOOL Ellipse(LPCRECT rect) { return Ellipse(rect->left, rect->top, rect->right, rect->bottom); }
-  BOOL Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
-  BOOL Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
   void FillRect(LPCRECT rect, CBrush* brush);
-  void FrameRect(LPCRECT rect, CBrush* brush);
-  void InvertRect(LPCRECT rect);
   void FillSolidRect(LPCRECT rect, COLORREF color);
-  void FillSolidRect(int x, int y, int width, int height, COLORREF color);
-  void Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight);
-  void Draw3dRect(int x, int y, int width, int height, COLORREF topLeft, COLORREF bottomRight);
   BOOL DrawEdge(LPRECT rect, UINT edge, UINT flags);
   BOOL DrawFrameControl(LPRECT rect, UINT type, UINT state);
-  void DrawFocusRect(LPCRECT rect);
-  BOOL DrawIcon(int x, int y, HICON icon);
-  BOOL DrawIcon(POINT p, HICON icon) { return DrawIcon(p.x, p.y, icon); }
-  BOOL FillRgn(CRgn* region, CBrush* brush);
-  BOOL FrameRgn(CRgn* region, CBrush* brush, int width, int height);
-  BOOL InvertRgn(CRgn* region);
-  BOOL PaintRgn(CRgn* region);
-  COLORREF SetPixel(int x, int y, COLORREF color);
-  COLORREF SetPixel(POINT p, COLORREF color) { return SetPixel(p.x, p.y, color); }
   COLORREF GetPixel(int x, int y) const;
   COLORREF GetPixel(POINT p) const { return GetPixel(p.x, p.y); }
-  BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
   BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop);
-  BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, int srcWidth,
-                  int srcHeight, DWORD rop);
 
-  BOOL TextOut(int x, int y, LPCSTR text, int length);
-  BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text, text.GetLength()); }
-  BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT length, const INT* dx);
-  int DrawText(LPCSTR text, int length, LPRECT rect, UINT format);
-  int DrawText(const CString& text, LPRECT rect, UINT format) {
-    return DrawText(text, text.GetLength(), rect, format);
-  }
   CSize GetTextExtent(LPCSTR text, int length) const;
   CSize GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
-  BOOL GetTextMetrics(LPTEXTMETRICA metrics) const;
 
-  int SelectClipRgn(CRgn* region);
   int IntersectClipRect(int left, int top, int right, int bottom);
   int IntersectClipRect(LPCRECT rect) { return IntersectClipRect(rect->left, rect->top, rect->right, rect->bottom); }
-  int ExcludeClipRect(int left, int top, int right, int bottom);
-  int ExcludeClipRect(LPCRECT rect) { return ExcludeClipRect(rect->left, rect->top, rect->right, rect->bottom); }
-  int GetClipBox(LPRECT rect) const;
-  BOOL PtVisible(int x, int y) const;
-  BOOL RectVisible(LPCRECT rect) const;
+  // Between BeginPath and EndPath the line and shape calls record a path
+  // instead of drawing.
   BOOL BeginPath();
   BOOL EndPath();
-  BOOL AbortPath();
-  BOOL CloseFigure();
   BOOL WidenPath();
-  BOOL StrokePath();
-  BOOL FillPath();
-  BOOL StrokeAndFillPath();
-  BOOL SelectClipPath(int mode);
 };
 
 // BeginPaint / EndPaint of a window.
@@ -877,15 +761,6 @@ class PF_AFX_API CClientDC : public CDC {
  public:
   explicit CClientDC(CWnd* window);
   ~CClientDC() override;
-
- protected:
-  HWND m_hWnd = nullptr;
-};
-
-class PF_AFX_API CWindowDC : public CDC {
- public:
-  explicit CWindowDC(CWnd* window);
-  ~CWindowDC() override;
 
  protected:
   HWND m_hWnd = nullptr;

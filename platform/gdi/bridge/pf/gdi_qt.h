@@ -49,10 +49,6 @@ class PF_GDI_API PfDrawSurface {
 // region works inside it. DeleteDC releases the surface.
 PF_GDI_API HDC PfCreateSurfaceDC(std::shared_ptr<PfDrawSurface> surface,
                                  const QRegion* systemClip = nullptr);
-// Replaces the system clip of such a DC (null: none).
-PF_GDI_API void PfSetSystemClip(HDC dc, const QRegion* systemClip);
-// The surface of a DC (null for a memory DC and for a bad handle).
-PF_GDI_API std::shared_ptr<PfDrawSurface> PfSurfaceOfDC(HDC dc);
 
 // A printer or other device DC for CreateDCA with a driver other than
 // "DISPLAY": the printing layer installs it when it loads.

@@ -32,7 +32,6 @@ PF_DECLARE_HANDLE(HBRUSH);
 PF_DECLARE_HANDLE(HFONT);
 PF_DECLARE_HANDLE(HBITMAP);
 PF_DECLARE_HANDLE(HRGN);
-PF_DECLARE_HANDLE(HPALETTE);
 PF_DECLARE_HANDLE(HICON);
 using HCURSOR = HICON;
 using HGDIOBJ = void*;
@@ -168,34 +167,6 @@ struct TEXTMETRICA {
 using LPTEXTMETRICA = TEXTMETRICA*;
 using TEXTMETRIC = TEXTMETRICA;
 
-struct PALETTEENTRY {
-  BYTE peRed;
-  BYTE peGreen;
-  BYTE peBlue;
-  BYTE peFlags;
-};
-struct LOGPALETTE {
-  WORD palVersion;  // 0x300
-  WORD palNumEntries;
-  PALETTEENTRY palPalEntry[1];
-};
-
-struct ICONINFO {
-  BOOL fIcon;
-  DWORD xHotspot;
-  DWORD yHotspot;
-  HBITMAP hbmMask;
-  HBITMAP hbmColor;
-};
-
-struct DRAWTEXTPARAMS {
-  UINT cbSize;
-  int iTabLength;
-  int iLeftMargin;
-  int iRightMargin;
-  UINT uiLengthDrawn;
-};
-
 // ---------------------------------------------------------------------------
 // Constants
 
@@ -262,12 +233,6 @@ constexpr UINT BS_HATCHED = 2;
 constexpr UINT BS_PATTERN = 3;
 constexpr UINT BS_DIBPATTERN = 5;
 constexpr UINT BS_DIBPATTERNPT = 6;
-constexpr int HS_HORIZONTAL = 0;
-constexpr int HS_VERTICAL = 1;
-constexpr int HS_FDIAGONAL = 2;
-constexpr int HS_BDIAGONAL = 3;
-constexpr int HS_CROSS = 4;
-constexpr int HS_DIAGCROSS = 5;
 
 // Binary raster operations (SetROP2): result = f(pen, destination).
 constexpr int R2_BLACK = 1;
@@ -309,42 +274,6 @@ constexpr DWORD WHITENESS = 0x00FF0062;
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
 
-// Mapping modes.
-constexpr int MM_TEXT = 1;
-constexpr int MM_LOMETRIC = 2;
-constexpr int MM_HIMETRIC = 3;
-constexpr int MM_LOENGLISH = 4;
-constexpr int MM_HIENGLISH = 5;
-constexpr int MM_TWIPS = 6;
-constexpr int MM_ISOTROPIC = 7;
-constexpr int MM_ANISOTROPIC = 8;
-
-// Polygon fill modes.
-constexpr int ALTERNATE = 1;
-constexpr int WINDING = 2;
-
-// Stretch modes.
-constexpr int BLACKONWHITE = 1;
-constexpr int WHITEONBLACK = 2;
-constexpr int COLORONCOLOR = 3;
-constexpr int HALFTONE = 4;
-constexpr int STRETCH_ANDSCANS = BLACKONWHITE;
-constexpr int STRETCH_ORSCANS = WHITEONBLACK;
-constexpr int STRETCH_DELETESCANS = COLORONCOLOR;
-constexpr int STRETCH_HALFTONE = HALFTONE;
-
-// Text alignment.
-constexpr UINT TA_NOUPDATECP = 0;
-constexpr UINT TA_UPDATECP = 1;
-constexpr UINT TA_LEFT = 0;
-constexpr UINT TA_RIGHT = 2;
-constexpr UINT TA_CENTER = 6;
-constexpr UINT TA_TOP = 0;
-constexpr UINT TA_BOTTOM = 8;
-constexpr UINT TA_BASELINE = 24;
-constexpr UINT ETO_OPAQUE = 0x0002;
-constexpr UINT ETO_CLIPPED = 0x0004;
-
 // Device-independent bitmaps.
 constexpr DWORD BI_RGB = 0;
 constexpr DWORD BI_RLE8 = 1;
@@ -352,7 +281,6 @@ constexpr DWORD BI_RLE4 = 2;
 constexpr DWORD BI_BITFIELDS = 3;
 constexpr UINT DIB_RGB_COLORS = 0;
 constexpr UINT DIB_PAL_COLORS = 1;
-constexpr DWORD CBM_INIT = 0x04;
 
 // Regions.
 constexpr int ERROR = 0;
@@ -602,14 +530,10 @@ constexpr int RC_STRETCHDIB = 0x2000;
 // ---------------------------------------------------------------------------
 // Rectangles (plain arithmetic, no device involved)
 
-PF_GDI_API BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
-PF_GDI_API BOOL SetRectEmpty(LPRECT rect);
-PF_GDI_API BOOL CopyRect(LPRECT destination, const RECT* source);
 PF_GDI_API BOOL IsRectEmpty(const RECT* rect);
 PF_GDI_API BOOL EqualRect(const RECT* a, const RECT* b);
 PF_GDI_API BOOL PtInRect(const RECT* rect, POINT point);
 PF_GDI_API BOOL OffsetRect(LPRECT rect, int dx, int dy);
-PF_GDI_API BOOL InflateRect(LPRECT rect, int dx, int dy);
 // FALSE and an empty result when the rectangles do not overlap.
 PF_GDI_API BOOL IntersectRect(LPRECT destination, const RECT* a, const RECT* b);
 PF_GDI_API BOOL UnionRect(LPRECT destination, const RECT* a, const RECT* b);
@@ -634,15 +558,11 @@ PF_GDI_API HGDIOBJ GetStockObject(int object);
 // Returns the object the new one replaced; for a region the region type
 // (the clip region is set to a copy). Null (HGDI_ERROR for regions) on error.
 PF_GDI_API HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
-PF_GDI_API HGDIOBJ GetCurrentObject(HDC dc, UINT type);
 // The handle goes at once; an object still selected into a DC lives on
 // until the DC lets it go. Stock objects stay (TRUE).
 PF_GDI_API BOOL DeleteObject(HGDIOBJ object);
 PF_GDI_API int GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
 PF_GDI_API DWORD GetObjectType(HGDIOBJ object);
-PF_GDI_API BOOL UnrealizeObject(HGDIOBJ object);
-// Nothing is batched: every call has drawn when it returns.
-PF_GDI_API BOOL GdiFlush();
 
 PF_GDI_API COLORREF SetBkColor(HDC dc, COLORREF color);
 PF_GDI_API COLORREF GetBkColor(HDC dc);
@@ -651,62 +571,23 @@ PF_GDI_API int GetBkMode(HDC dc);
 PF_GDI_API COLORREF SetTextColor(HDC dc, COLORREF color);
 PF_GDI_API COLORREF GetTextColor(HDC dc);
 PF_GDI_API int SetROP2(HDC dc, int mode);
-PF_GDI_API int GetROP2(HDC dc);
-PF_GDI_API int SetStretchBltMode(HDC dc, int mode);
-PF_GDI_API int GetStretchBltMode(HDC dc);
-PF_GDI_API int SetPolyFillMode(HDC dc, int mode);
-PF_GDI_API int GetPolyFillMode(HDC dc);
-PF_GDI_API UINT SetTextAlign(HDC dc, UINT align);
-PF_GDI_API UINT GetTextAlign(HDC dc);
 // The brush origin in device coordinates: pattern pixel (0, 0) lies there.
 PF_GDI_API BOOL SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous);
-PF_GDI_API BOOL GetBrushOrgEx(HDC dc, LPPOINT origin);
-PF_GDI_API COLORREF SetDCBrushColor(HDC dc, COLORREF color);
-PF_GDI_API COLORREF SetDCPenColor(HDC dc, COLORREF color);
 
-// Coordinates: device = (logical - window origin) * viewport extent /
-// window extent + viewport origin.
-PF_GDI_API int SetMapMode(HDC dc, int mode);
-PF_GDI_API int GetMapMode(HDC dc);
-PF_GDI_API BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous);
-PF_GDI_API BOOL GetWindowOrgEx(HDC dc, LPPOINT origin);
+// Coordinates: device = logical + viewport origin.
 PF_GDI_API BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous);
-PF_GDI_API BOOL GetViewportOrgEx(HDC dc, LPPOINT origin);
 PF_GDI_API BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous);
-PF_GDI_API BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, LPPOINT previous);
-PF_GDI_API BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE previous);
-PF_GDI_API BOOL GetWindowExtEx(HDC dc, LPSIZE extent);
-PF_GDI_API BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE previous);
-PF_GDI_API BOOL GetViewportExtEx(HDC dc, LPSIZE extent);
 PF_GDI_API BOOL LPtoDP(HDC dc, LPPOINT points, int count);
-PF_GDI_API BOOL DPtoLP(HDC dc, LPPOINT points, int count);
 
 // ---------------------------------------------------------------------------
-// Pens, brushes, palettes
+// Pens and brushes
 
 PF_GDI_API HPEN CreatePen(int style, int width, COLORREF color);
-PF_GDI_API HPEN CreatePenIndirect(const LOGPEN* pen);
-PF_GDI_API HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount,
-                             const DWORD* styles);
 PF_GDI_API HBRUSH CreateSolidBrush(COLORREF color);
-PF_GDI_API HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 // A monochrome pattern bitmap paints its 0 bits in the DC's text colour and
 // its 1 bits in the background colour; a colour one paints its own pixels.
 // The brush keeps a copy of the bitmap.
 PF_GDI_API HBRUSH CreatePatternBrush(HBITMAP bitmap);
-PF_GDI_API HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
-// A packed DIB (BITMAPINFO followed by the bits) as the pattern.
-PF_GDI_API HBRUSH CreateDIBPatternBrushPt(const void* packedDib, UINT usage);
-
-PF_GDI_API HPALETTE CreatePalette(const LOGPALETTE* palette);
-// The display has true colour: palettes are kept but change nothing drawn.
-PF_GDI_API HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
-PF_GDI_API UINT RealizePalette(HDC dc);
-PF_GDI_API UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
-PF_GDI_API UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count,
-                                  const PALETTEENTRY* entries);
-PF_GDI_API UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
-PF_GDI_API COLORREF GetNearestColor(HDC dc, COLORREF color);
 
 // The classic colour scheme; the brushes are stock objects.
 PF_GDI_API DWORD GetSysColor(int index);
@@ -718,42 +599,31 @@ PF_GDI_API HBRUSH GetSysColorBrush(int index);
 PF_GDI_API BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous);
 // Draws from the current position up to, not including, (x, y).
 PF_GDI_API BOOL LineTo(HDC dc, int x, int y);
-PF_GDI_API BOOL GetCurrentPositionEx(HDC dc, LPPOINT position);
 PF_GDI_API BOOL Polyline(HDC dc, const POINT* points, int count);
-PF_GDI_API BOOL PolylineTo(HDC dc, const POINT* points, DWORD count);
 PF_GDI_API BOOL Polygon(HDC dc, const POINT* points, int count);
-PF_GDI_API BOOL PolyPolygon(HDC dc, const POINT* points, const INT* counts, int polygons);
 // 3n + 1 points: a start and n (control, control, end) triples.
 PF_GDI_API BOOL PolyBezier(HDC dc, const POINT* points, DWORD count);
-PF_GDI_API BOOL PolyBezierTo(HDC dc, const POINT* points, DWORD count);
 // Outlined with the pen and filled with the brush; right and bottom edges
 // are excluded.
 PF_GDI_API BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
-PF_GDI_API BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height);
 PF_GDI_API BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
-PF_GDI_API BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart,
-                    int xEnd, int yEnd);
-PF_GDI_API BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart,
-                    int xEnd, int yEnd);
 // Fills the rectangle (right and bottom excluded) with the brush: a brush
 // handle, or a system colour index + 1.
 PF_GDI_API int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 PF_GDI_API int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
-PF_GDI_API BOOL InvertRect(HDC dc, const RECT* rect);
-PF_GDI_API BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 PF_GDI_API COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
-PF_GDI_API BOOL SetPixelV(HDC dc, int x, int y, COLORREF color);
 PF_GDI_API COLORREF GetPixel(HDC dc, int x, int y);
-PF_GDI_API BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);
-PF_GDI_API BOOL PaintRgn(HDC dc, HRGN region);
-PF_GDI_API BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height);
-PF_GDI_API BOOL InvertRgn(HDC dc, HRGN region);
 
 // The 3-D edges and frame controls of the classic look.
 PF_GDI_API BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
 PF_GDI_API BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state);
 // Drawn with XOR: a second call removes it.
 PF_GDI_API BOOL DrawFocusRect(HDC dc, const RECT* rect);
+// Draws a text (DST_TEXT, DST_PREFIXTEXT: `data` points to it, `wData` is
+// its length or 0), a bitmap, an icon or what `output` draws (DST_COMPLEX)
+// in the cx x cy box at (x, y) (0: the item's size): as it is, embossed
+// (DSS_DISABLED) or its dark pixels in one colour (DSS_MONO: the brush's, else
+// the text colour). DSS_RIGHT puts a text at the right edge of the box.
 PF_GDI_API BOOL DrawStateA(HDC dc, HBRUSH brush, DRAWSTATEPROC output, LPARAM data, WPARAM wData,
                            int x, int y, int cx, int cy, UINT flags);
 
@@ -767,8 +637,6 @@ PF_GDI_API HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // `bits` (optional) are rows of the given depth, padded to 2 bytes.
 PF_GDI_API HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel,
                                 const void* bits);
-PF_GDI_API HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init,
-                                  const void* bits, const BITMAPINFO* info, UINT usage);
 // A bitmap whose pixels the caller reaches at *bits in the DIB layout of
 // `info` (1, 4, 8, 16, 24 or 32 bits). Drawing through a DC changes those
 // bytes when the call returns; writing them shows in the next call.
@@ -780,8 +648,6 @@ PF_GDI_API HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, 
 // the rows copied, 0 on error.
 PF_GDI_API int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits,
                          LPBITMAPINFO info, UINT usage);
-PF_GDI_API int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
-                         const BITMAPINFO* info, UINT usage);
 // Copies the DIB rectangle (xSrc, ySrc, srcWidth, srcHeight) onto the
 // destination rectangle, scaling as needed; for a bottom-up DIB ySrc counts
 // from the bottom row. Negative widths or heights mirror. Returns the lines
@@ -804,12 +670,7 @@ PF_GDI_API BOOL TransparentBlt(HDC dc, int xDest, int yDest, int destWidth, int 
                                UINT transparent);
 
 // Icons and cursors: a colour image with a mask (or an alpha channel).
-PF_GDI_API HICON CreateIconIndirect(const ICONINFO* info);
-PF_GDI_API BOOL GetIconInfo(HICON icon, ICONINFO* info);
-PF_GDI_API HICON CopyIcon(HICON icon);
 PF_GDI_API BOOL DestroyIcon(HICON icon);
-PF_GDI_API BOOL DestroyCursor(HCURSOR cursor);
-PF_GDI_API BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 PF_GDI_API BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step,
                            HBRUSH flickerFreeBrush, UINT flags);
 
@@ -826,37 +687,22 @@ PF_GDI_API HFONT CreateFontA(int height, int width, int escapement, int orientat
                              DWORD pitchAndFamily, LPCSTR faceName);
 PF_GDI_API HFONT CreateFontIndirectA(const LOGFONTA* font);
 PF_GDI_API BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
-PF_GDI_API BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text,
-                            UINT length, const INT* dx);
 // Returns the height of the text drawn (with DT_CALCRECT: measured, and the
 // rectangle adjusted, nothing drawn); 0 on error.
 PF_GDI_API int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format);
-PF_GDI_API int DrawTextExA(HDC dc, LPSTR text, int length, LPRECT rect, UINT format,
-                           DRAWTEXTPARAMS* params);
 PF_GDI_API BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size);
-PF_GDI_API BOOL GetTextExtentPointA(HDC dc, LPCSTR text, int length, LPSIZE size);
 PF_GDI_API BOOL GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics);
-PF_GDI_API int GetTextFaceA(HDC dc, int size, LPSTR name);
 
 // ---------------------------------------------------------------------------
 // Regions, clipping and paths (regions are in device coordinates)
 
 PF_GDI_API HRGN CreateRectRgn(int left, int top, int right, int bottom);
-PF_GDI_API HRGN CreateRectRgnIndirect(const RECT* rect);
 PF_GDI_API HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
-PF_GDI_API HRGN CreateEllipticRgnIndirect(const RECT* rect);
-PF_GDI_API HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height);
-PF_GDI_API HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode);
-PF_GDI_API HRGN CreatePolyPolygonRgn(const POINT* points, const INT* counts, int polygons,
-                                     int fillMode);
 // Stores the combination of a and b in `destination` (an existing region,
 // which may be a or b). Returns the region type, ERROR on failure.
 PF_GDI_API int CombineRgn(HRGN destination, HRGN a, HRGN b, int mode);
-PF_GDI_API BOOL EqualRgn(HRGN a, HRGN b);
 PF_GDI_API int OffsetRgn(HRGN region, int dx, int dy);
-PF_GDI_API BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom);
 PF_GDI_API BOOL PtInRegion(HRGN region, int x, int y);
-PF_GDI_API BOOL RectInRegion(HRGN region, const RECT* rect);
 PF_GDI_API int GetRgnBox(HRGN region, LPRECT rect);
 
 // The DC's clip region is a copy of the region given (null: none); it is
@@ -866,27 +712,15 @@ PF_GDI_API int SelectClipRgn(HDC dc, HRGN region);
 PF_GDI_API int ExtSelectClipRgn(HDC dc, HRGN region, int mode);
 PF_GDI_API int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 PF_GDI_API int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
-PF_GDI_API int OffsetClipRgn(HDC dc, int dx, int dy);
 // The bounding box of what can be drawn, in logical coordinates.
 PF_GDI_API int GetClipBox(HDC dc, LPRECT rect);
-// 1 and a copy of the clip region in `region`; 0 when there is none.
-PF_GDI_API int GetClipRgn(HDC dc, HRGN region);
-PF_GDI_API BOOL PtVisible(HDC dc, int x, int y);
-PF_GDI_API BOOL RectVisible(HDC dc, const RECT* rect);
 
 // Between BeginPath and EndPath the line and shape calls record a path
 // instead of drawing.
 PF_GDI_API BOOL BeginPath(HDC dc);
 PF_GDI_API BOOL EndPath(HDC dc);
-PF_GDI_API BOOL AbortPath(HDC dc);
-PF_GDI_API BOOL CloseFigure(HDC dc);
-PF_GDI_API BOOL FlattenPath(HDC dc);
 // Replaces the path by the area its outline covers when stroked with the
 // current pen.
 PF_GDI_API BOOL WidenPath(HDC dc);
 // The path's area as a region (device coordinates); the path is used up.
 PF_GDI_API HRGN PathToRegion(HDC dc);
-PF_GDI_API BOOL StrokePath(HDC dc);
-PF_GDI_API BOOL FillPath(HDC dc);
-PF_GDI_API BOOL StrokeAndFillPath(HDC dc);
-PF_GDI_API BOOL SelectClipPath(HDC dc, int mode);
