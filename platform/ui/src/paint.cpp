@@ -217,19 +217,6 @@ HDC GetDC(HWND window) {
   return dc;
 }
 
-HDC GetWindowDC(HWND window) {
-  HDC dc = GetDC(window);
-  if (!dc || !window || window == GetDesktopWindow()) return dc;
-  // Window coordinates: the client area starts inside the borders.
-  QMargins insets;
-  {
-    Lock lock(Registry().mutex);
-    if (auto w = FindLocked(window)) insets = w->insets;
-  }
-  SetViewportOrgEx(dc, -insets.left(), -insets.top(), nullptr);
-  return dc;
-}
-
 int ReleaseDC(HWND, HDC dc) {
   if (!dc) return 0;
   {

@@ -118,18 +118,3 @@ int GetScrollPos(HWND window, int bar) {
   Lock lock(Registry().mutex);
   return w->scroll[bar].pos;
 }
-
-BOOL SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw) {
-  SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE, minimum, maximum, 0, 0, 0};
-  if (bar == SB_CTL) return SendMessageA(window, redraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, static_cast<WPARAM>(minimum), maximum) ? TRUE : FALSE;
-  SetScrollInfo(window, bar, &info, redraw);
-  return Find(window) ? TRUE : FALSE;
-}
-
-BOOL GetScrollRange(HWND window, int bar, LPINT minimum, LPINT maximum) {
-  SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE, 0, 0, 0, 0, 0};
-  if (!GetScrollInfo(window, bar, &info)) return FALSE;
-  if (minimum) *minimum = info.nMin;
-  if (maximum) *maximum = info.nMax;
-  return TRUE;
-}

@@ -845,8 +845,6 @@ PF_UI_API int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL r
 PF_UI_API BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
 PF_UI_API int SetScrollPos(HWND window, int bar, int position, BOOL redraw);
 PF_UI_API int GetScrollPos(HWND window, int bar);
-PF_UI_API BOOL SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw);
-PF_UI_API BOOL GetScrollRange(HWND window, int bar, LPINT minimum, LPINT maximum);
 
 // ---------------------------------------------------------------------------
 // Messages
@@ -900,7 +898,6 @@ PF_UI_API BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 // GetDC(nullptr) gives a DC on the screen. The widget shows what was drawn
 // after the next paint of the user-interface thread.
 PF_UI_API HDC GetDC(HWND window);
-PF_UI_API HDC GetWindowDC(HWND window);
 PF_UI_API int ReleaseDC(HWND window, HDC dc);
 PF_UI_API HWND WindowFromDC(HDC dc);
 PF_UI_API BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scrollRect, const RECT* clipRect);
