@@ -25,7 +25,9 @@ run("may fail" ${CMAKE_COMMAND} -E chdir "${WORK}" ${CTEST} -L "^platform$" --ou
 if(result EQUAL 0)
   message(FATAL_ERROR "the label passed although second_tests was not built:\n${output}")
 endif()
-if(NOT output MATCHES "second_tests[ \n]+was not built")
+# CMake wraps the message at a width that depends on the path's length.
+string(REGEX REPLACE "[ \n]+" " " flat "${output}")
+if(NOT flat MATCHES "second_tests was not built")
   message(FATAL_ERROR "the label failed without naming the missing program:\n${output}")
 endif()
 
