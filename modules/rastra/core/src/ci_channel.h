@@ -67,5 +67,15 @@ struct ci_io {
   ci_chan* chan = nullptr;
 };
 
+// The width a writer states in its header for an image whose lines hold
+// `linePixels` pixels (before any padding the format adds): the open
+// request's width when the caller set it and the line holds that many pixels
+// (packed bilevel lines end on a whole byte, so they may hold a few more),
+// else the line's pixels. A converted image so keeps its source's size.
+inline int64_t ci_image_width(const ci_io* io, int64_t linePixels) {
+  const int64_t asked = io != nullptr && io->chan != nullptr ? io->chan->req.width : 0;
+  return asked > 0 && asked <= linePixels ? asked : linePixels;
+}
+
 // The channel of a handle when it is open as that handle, else null.
 ci_chan* ci_channel(int handle);
