@@ -58,6 +58,14 @@ int32_t* ci_options(int type);
 // Puts every option store and the table back to the values at load.
 void ci_data_reset();
 
+// The common print scale of the printer and plotter writers: word 1 of the
+// option type CI_TYPE_PRINT_COMMON, 10000 for 100 %.
+inline int32_t ci_print_scale() { return ci_options(CI_TYPE_PRINT_COMMON)[0]; }
+// The output row of input line `index` at `scale` (10000 = 100 %), and so
+// the scaled size of `index` pixels or lines: (index x scale / 1000 + 5) / 10,
+// truncating, in 64 bits so that no line of a long image wraps.
+inline int64_t ci_print_row(int64_t index, int64_t scale) { return (index * scale / 1000 + 5) / 10; }
+
 // ---------------------------------------------------------------------------
 // Writers of this share of the core.
 
