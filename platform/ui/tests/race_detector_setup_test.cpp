@@ -65,8 +65,13 @@ TEST(RaceDetectorSetup, ARaceBelowQtsFramesIsReported) {
   char self[4096] = {};
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(length, 0) << "cannot find the test program";
-  const std::string command = std::string("env ") + kChildVariable + "=1 timeout 120 '" + self +
-                              "' --gtest_filter=RaceDetectorSetup.PlantedRaceInAPaintEvent 2>&1";
+  // Built piece by piece: gcc 12 warns falsely on a chain of string
+  // concatenations here.
+  std::string command = "env ";
+  command += kChildVariable;
+  command += "=1 timeout 120 '";
+  command += self;
+  command += "' --gtest_filter=RaceDetectorSetup.PlantedRaceInAPaintEvent 2>&1";
   FILE* child = popen(command.c_str(), "r");
   ASSERT_NE(child, nullptr) << "cannot start " << command;
   std::string output;
