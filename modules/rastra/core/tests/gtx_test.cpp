@@ -299,8 +299,8 @@ TEST_F(Gtx, OddWidthsCheckedWithLibtiffBothWays) {
       EXPECT_EQ(be32(ours, 26), uint32_t(s.height));
       EXPECT_EQ(be32(ours, 30), uint32_t(s.width));
       Image decoded;
-      ASSERT_TRUE(g4peer::decodeByLibtiff(Path("ours.tif"), s.width, s.height,
-                                          Bytes(ours.begin() + 128, ours.end()), order == 1, decoded));
+      ASSERT_TRUE(g4peer::decodeByLibtiff(Path("ours.tif"), s.width, s.height, Bytes(ours.begin() + 128, ours.end()),
+                                          order == 1, decoded));
       EXPECT_EQ(firstDifference(decoded, img), -1) << "libtiff's decoding of our data, order " << order;
     }
     const Bytes coded = g4peer::codedByTiffcp(folder_, img);

@@ -187,7 +187,7 @@ TEST_F(HrfReader, BrokenTilesAreCorrupted) {
 // that cannot be delivered; never a shorter image.
 TEST_F(HrfReader, DamagedCopiesReportTheDamage) {
   HrfSpec s;
-  s.width = 530;  // two tile columns, the second partly outside the image
+  s.width = 530;                   // two tile columns, the second partly outside the image
   s.lines = Picture(530, 700, 7);  // three tile rows: 320, 320 and 60 lines
   const Bytes whole = MakeHrf(s);
   auto le32 = [&](size_t at) {

@@ -314,9 +314,8 @@ TEST_F(Rif, TilesOfOddWidthsCheckedWithLibtiff) {
         const int w = std::min(512, s.width - 512 * c), h = std::min(512, s.height - 512 * r);
         const TileElement& t = tiles[size_t(r * columns + c)];
         Image decoded;
-        ASSERT_TRUE(g4peer::decodeByLibtiff(Path("tile.tif"), w, h,
-                                            Bytes(f.begin() + long(t.at), f.begin() + long(t.at + t.size)), false,
-                                            decoded));
+        ASSERT_TRUE(g4peer::decodeByLibtiff(
+            Path("tile.tif"), w, h, Bytes(f.begin() + long(t.at), f.begin() + long(t.at + t.size)), false, decoded));
         EXPECT_EQ(firstDifference(decoded, region(img, 512 * c, 512 * r, w, h)), -1) << "tile " << r << ", " << c;
       }
     o_i info{};
