@@ -13,7 +13,10 @@
 // Trace y values count from the bottom; line c (from 1) of the image is
 // Ymax - y, with Ymax the largest y of the drawing. The image is the
 // largest x + 1 pixels wide (x values are inclusive pixel positions) and
-// Ymax - 1 lines high.
+// Ymax - 1 lines high; the lines below the last trace are white, so that
+// every one of them is delivered. The drawing ends at its end item: a file
+// that ends before it, or inside an item, is refused as damaged (core error
+// 8) instead of being read as the drawing of the items before the cut.
 #include "dxbfr.h"
 
 #include <sys/stat.h>
@@ -61,8 +64,9 @@ bool ReadRecord(trace_reader& r, int64_t& offset, int32_t& y1, int32_t& y3) {
   return true;
 }
 
-// Loads the traces that serve line c and the lines after it; 0, -1 when no
-// trace lies at or below line c, or a core error.
+// Loads the traces that serve line c and the lines after it; 0, or a core
+// error. When no trace lies at or below line c the window is empty and
+// serves every line left: they are white up to the image's height.
 int Reload(trace_reader& r, ci_chan* chan, int32_t c) {
   r.loaded = 0;
   r.top = c;
@@ -108,7 +112,11 @@ int Reload(trace_reader& r, ci_chan* chan, int32_t c) {
       if (r.loaded >= 1024) return ci_err(CI_E_COMPLEX);
     }
   }
-  if (r.loaded == 0) return -1;
+  if (r.loaded == 0) {
+    r.top = c;
+    r.bottom = INT32_MAX;
+    return 0;
+  }
   r.top = static_cast<int32_t>(minY1);
   r.bottom = static_cast<int32_t>(std::min(a, limit));
   return 0;
@@ -298,10 +306,13 @@ int Index(std::FILE* f) {
   if (!raster::read_exact(f, sentinel, sizeof sentinel) ||
       std::memcmp(sentinel, kSentinel, sizeof kSentinel - 1) != 0)
     return ci_err(CI_E_HEADER);
+  // Items up to the end item (a 0 byte); a file that ends before it, or
+  // inside an item, is damaged.
   int items = 0;
   for (;;) {
     const int code = std::fgetc(f);
-    if (code == EOF || code == 0) break;
+    if (code == EOF) return ci_err(CI_E_CORRUPT);
+    if (code == 0) break;
     ++items;
     switch (code) {
       case 9: {
@@ -335,7 +346,7 @@ int Index(std::FILE* f) {
         continue;
       default: return ci_err(CI_E_HEADER);
     }
-    break;  // a read error ends the items
+    return ci_err(CI_E_CORRUPT);  // the file ends inside the item
   }
   if (items == 0) return ci_err(CI_E_HEADER);
   trace_reader_finish(r, f);

@@ -1,7 +1,9 @@
 // DXF trace reader: indexes the TRACE entities of a text drawing file and
 // composes lines from them exactly as the DXB reader does. Coordinates are
 // real numbers in inches or millimetres, as the DXF option block says;
-// each becomes the nearest pixel at 300 dots per inch.
+// each becomes the nearest pixel at 300 dots per inch. The drawing ends at
+// its "EOF" line: a file that ends before it, or inside a TRACE entity, is
+// refused as damaged (core error 8).
 #include "dxffr.h"
 
 #include <algorithm>
@@ -69,13 +71,15 @@ int Index(std::FILE* f) {
   g_dxf.unit = OptionUnit();
   std::rewind(f);
   char line[kLineMax];
+  bool ended = false;
   while (std::fgets(line, sizeof line, f)) {
     if (Starts(line, "TRACE")) {
       char code[kLineMax];
       if (!std::fgets(line, sizeof line, f) || !std::fgets(line, sizeof line, f) ||
           !std::fgets(code, sizeof code, f))
-        break;
-      if (std::atoi(code) == 62 && (!std::fgets(line, sizeof line, f) || !std::fgets(code, sizeof code, f))) break;
+        return ci_err(CI_E_CORRUPT);
+      if (std::atoi(code) == 62 && (!std::fgets(line, sizeof line, f) || !std::fgets(code, sizeof code, f)))
+        return ci_err(CI_E_CORRUPT);
       const int64_t offset = ftello(f);
       int32_t v[8];
       bool whole = true;
@@ -84,19 +88,23 @@ int Index(std::FILE* f) {
         if (whole) v[i] = ToPixels(line);
         if (whole && i < 7) whole = std::fgets(code, sizeof code, f) != nullptr;
       }
-      if (!whole) break;
+      if (!whole) return ci_err(CI_E_CORRUPT);
       const int32_t x[4] = {v[0], v[2], v[4], v[6]};
       const int32_t top = std::max(v[1], v[5]);
       if (!trace_reader_add(r, offset, x, v[1], v[5], top)) return ci_err(CI_E_TMPFILE);
       continue;
     }
     if (std::isalpha(static_cast<unsigned char>(line[0]))) {
-      if (Starts(line, "EOF")) break;
+      if (Starts(line, "EOF")) {
+        ended = true;
+        break;
+      }
       if (!Starts(line, "SECTION") && !Starts(line, "HEADER") && !Starts(line, "ENDSEC") &&
           !Starts(line, "TABLES") && !Starts(line, "BLOCKS") && !Starts(line, "ENTITIES"))
         return ci_err(CI_E_HEADER);
     }
   }
+  if (!ended) return ci_err(CI_E_CORRUPT);
   trace_reader_finish(r, f);
   return 0;
 }

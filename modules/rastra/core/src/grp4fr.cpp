@@ -407,9 +407,12 @@ int fileStart(g4_file_reader& r) {
   return 0;
 }
 
+// The next line of the stated height. Data that ends (or ends its block)
+// before the last line is a damaged image, never a shorter one.
 int fileNext(g4_file_reader& r) {
   if (r.lines >= r.height) return -1;
   const int result = g4_decoder_line(r.dec);
+  if (result == -1) return ci_err(CI_E_CORRUPT);
   if (result != 0) return result;
   if (++r.lines % 256 == 0) g4_checkpoints_store(r.checkpoints, r.lines, r.dec);
   return 0;

@@ -68,10 +68,12 @@ bool emitRun(uint8_t* out, int capacity, int& used, int64_t n, bool white) {
 // Variant 0: the records of one line as run bytes into `out` (null: the
 // line is passed over): for each record the white run up to its black run
 // and the black run, at the line end white up to the width rounded up to 8.
-// The byte count, -1 at the end, or an error.
+// The byte count, -1 past the last line, or an error: records that end, or
+// an end-of-image record, before the header's last line are a damaged image.
 int recordLine(uint8_t* out, int capacity) {
   GtxReader& r = g_gtxr;
-  if (r.ended || r.lines >= r.height) return -1;
+  if (r.lines >= r.height) return -1;
+  if (r.ended) return ci_err(CI_E_CORRUPT);
   if (r.lines % 256 == 0) storeOffset(r.lines, std::ftell(r.file));
   const int64_t width = (int64_t(r.width) + 7) / 8 * 8;
   int used = 0;
@@ -79,7 +81,7 @@ int recordLine(uint8_t* out, int capacity) {
   int64_t previous = 0;
   for (;;) {
     uint8_t b[4];
-    if (std::fread(b, 1, 4, r.file) != 4) return -1;
+    if (std::fread(b, 1, 4, r.file) != 4) return ci_err(CI_E_CORRUPT);
     const uint32_t record = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
     const int64_t end = (record >> 16) & 0x7FFF, length = record & 0x7FFF;
     if (end - length < previous) return ci_err(CI_E_RUNLENGTH);
@@ -107,7 +109,8 @@ int group3Start() {
   return 0;
 }
 
-// Variant 1: one line into r.line.
+// Variant 1: one line into r.line; -1 past the last line, core error 8 when
+// the data ends inside a line before it.
 int group3Line() {
   GtxReader& r = g_gtxr;
   int result = group3Start();
@@ -116,6 +119,7 @@ int group3Line() {
   if (r.lines % 256 == 0) storeOffset(r.lines, g4_source_tell(r.src));
   if (r.header.align == 1) g4_source_align(r.src);
   result = g4_decode_1d(r.src, r.line, r.width, true);
+  if (result == -1) return ci_err(CI_E_CORRUPT);
   if (result != 0) return result;
   g4_source_find_eol(r.src);  // the line's end of line (absent at a cut end)
   ++r.lines;

@@ -62,19 +62,20 @@ bool ReadAt(std::FILE* f, int64_t at, uint8_t* p, size_t n) {
   return fseeko(f, at, SEEK_SET) == 0 && raster::read_exact(f, p, n);
 }
 
-// Loads the next tile row: each column's block position and length; 0, -1
-// when no tile row is left, or an error.
+// Loads the next tile row: each column's block position and length; 0, or
+// core error 8 when no tile row is left for the lines still to come or the
+// index or a block lies past the end of the file.
 int LoadRow(Reader& r, std::FILE* f) {
   uint8_t head[4];
-  if (!ReadAt(f, r.index_at, head, sizeof head)) return -1;
+  if (!ReadAt(f, r.index_at, head, sizeof head)) return ci_err(CI_E_CORRUPT);
   if (head[2] != 4) return ci_err(CI_E_CORRUPT);
-  if (r.tile_row >= r.rows) return -1;
+  if (r.tile_row >= r.rows) return ci_err(CI_E_CORRUPT);
   const int64_t at = int64_t{r.index_at} + 4 + int64_t{r.tile_row} * r.columns * r.entry_bytes;
   std::vector<uint8_t> entries(static_cast<size_t>(r.columns) * static_cast<size_t>(r.entry_bytes));
-  if (!ReadAt(f, at, entries.data(), entries.size())) return -1;
+  if (!ReadAt(f, at, entries.data(), entries.size())) return ci_err(CI_E_CORRUPT);
   for (uint32_t c = 0; c < r.columns; ++c) {
     const uint32_t block = N32(r, entries.data() + int64_t{c} * r.entry_bytes);
-    if (!ReadAt(f, block, head, sizeof head)) return -1;
+    if (!ReadAt(f, block, head, sizeof head)) return ci_err(CI_E_CORRUPT);
     r.cols[c].pos = int64_t{block} + 4;
     r.cols[c].left = int64_t{N16(r, head)} - 4;
   }
@@ -85,13 +86,14 @@ int LoadRow(Reader& r, std::FILE* f) {
 }
 
 // Decodes up to `want` lines of column c into the band; the lines decoded,
-// -1 when the file ends inside the tile, or core error 8.
+// or core error 8 (also when the file ends inside the tile).
 int DecodeColumn(Reader& r, std::FILE* f, uint32_t c, uint8_t* band, int want) {
   Column& col = r.cols[c];
   const int64_t bytes = r.tile_width / 8;
-  if (fseeko(f, col.pos, SEEK_SET) != 0) return -1;
+  if (fseeko(f, col.pos, SEEK_SET) != 0) return ci_err(CI_E_CORRUPT);
+  // The next byte of the tile block, or -1 past its end or the file's.
   auto next = [&]() -> int {
-    if (col.left <= 0) return -2;
+    if (col.left <= 0) return -1;
     const int b = std::fgetc(f);
     if (b == EOF) return -1;
     ++col.pos;
@@ -106,11 +108,11 @@ int DecodeColumn(Reader& r, std::FILE* f, uint32_t c, uint8_t* band, int want) {
     int64_t p = 0;
     while (p < bytes) {
       const int code = next();
-      if (code < 0) return code == -1 ? -1 : ci_err(CI_E_CORRUPT);
+      if (code < 0) return ci_err(CI_E_CORRUPT);
       int64_t n = code & 0x1F;
       if ((code & 0x20) && (code & 0xC0) != 0x40) {
         const int low = next();
-        if (low < 0) return low == -1 ? -1 : ci_err(CI_E_CORRUPT);
+        if (low < 0) return ci_err(CI_E_CORRUPT);
         n = n * 256 + low;
       }
       if ((code & 0xC0) == 0x40) continue;  // no bytes
@@ -126,7 +128,7 @@ int DecodeColumn(Reader& r, std::FILE* f, uint32_t c, uint8_t* band, int want) {
         default:
           for (int64_t i = 0; i < n; ++i) {
             const int b = next();
-            if (b < 0) return b == -1 ? -1 : ci_err(CI_E_CORRUPT);
+            if (b < 0) return ci_err(CI_E_CORRUPT);
             if (i < kept) out[p + i] = static_cast<uint8_t>(b);
           }
           break;
@@ -242,7 +244,10 @@ int hrffr_seek(ci_io* io, int linesDone, int target) {
   Reader& r = g_reader;
   while (r.line < static_cast<uint32_t>(std::max(target, 0))) {
     if (r.line >= r.lines) return -1;
-    if (r.band_at >= r.band_lines && DecodeBand(r, io->chan) < 0) return -1;
+    if (r.band_at >= r.band_lines) {
+      const int decoded = DecodeBand(r, io->chan);
+      if (decoded < 0) return decoded;
+    }
     ++r.band_at;
     ++r.line;
   }

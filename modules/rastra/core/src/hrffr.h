@@ -10,10 +10,11 @@
 int hrffr_open(std::FILE* stream);
 int hrffr_valid();
 void hrffr_info(o_i* request);
-// The next line as packed bits: its length, -1 past the last line or when
-// the file ends inside a tile, core error 8 for a broken tile index, an
-// empty band or a code that overruns its tile line, 17 when memory is
-// short, 19 when the caller's buffer is too small.
+// The next line as packed bits: its length, -1 past the last line, core
+// error 8 for a broken tile index, an index entry or tile past the end of
+// the file, a file that ends inside a tile, an empty band or a code that
+// overruns its tile line, 17 when memory is short, 19 when the caller's
+// buffer is too small.
 int hrffr_line(ci_io* io, int skip);
 int hrffr_seek(ci_io* io, int linesDone, int target);
 void hrffr_free();

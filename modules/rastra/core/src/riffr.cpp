@@ -430,7 +430,8 @@ int parse() {
   return 0;
 }
 
-// Loads the next row of tiles (or, with `skip`, passes over their data).
+// Loads the next row of tiles (or, with `skip`, passes over their data); 0,
+// or core error 8 when a tile element is missing or reaches past the file.
 int loadRow(bool skip) {
   RifReader& r = g_rr;
   for (int c = 0; c < r.columns; ++c) {
@@ -448,14 +449,14 @@ int loadRow(bool skip) {
       len = 0;
       for (int i = 0; i < bytes; ++i) {
         const int v = std::getc(r.file);
-        if (v == EOF) return -1;
+        if (v == EOF) return ci_err(CI_E_CORRUPT);
         len = len << 8 | v;
       }
     }
     const long at = std::ftell(r.file);
     if (r.fileSize >= 0 && len > r.fileSize - at) return ci_err(CI_E_CORRUPT);
     if (skip) {
-      if (std::fseek(r.file, long(len), SEEK_CUR) != 0) return -1;
+      if (std::fseek(r.file, long(len), SEEK_CUR) != 0) return ci_err(CI_E_CORRUPT);
       continue;
     }
     if (t.type == 5) {
@@ -466,7 +467,7 @@ int loadRow(bool skip) {
     t.data = static_cast<uint8_t*>(std::malloc(size_t(len > 0 ? len : 1)));
     if (!t.data) return ci_err(CI_E_MEMORY);
     t.size = len;
-    if (std::fread(t.data, 1, size_t(len), r.file) != size_t(len)) return -1;
+    if (std::fread(t.data, 1, size_t(len), r.file) != size_t(len)) return ci_err(CI_E_CORRUPT);
     if (t.type != 5) g4_source_memory(t.dec.src, t.data, len, false);
   }
   ++r.row;
@@ -506,7 +507,10 @@ int rowLine() {
         break;
       }
       default:
+        // A tile whose data ends (or ends its block) before its last line
+        // is damaged.
         result = g4_decoder_line(t.dec);
+        if (result == -1) result = ci_err(CI_E_CORRUPT);
         if (result == 0 && !g4_line_copy(r.piece, t.dec.reference)) result = ci_err(CI_E_MEMORY);
         break;
     }

@@ -37,9 +37,13 @@ int64_t Decode(const Reader& r, uint32_t v) {
   return r.block_coded ? int64_t{v & 0xFFFF} * 128 + (v >> 16) : int64_t{v};
 }
 
-// The next entry of the copied table; false when there is none.
+// The entry after the current one (where the current line's codes end);
+// false when there is none. Read at its place, so that a line that failed
+// is tried again from its own entry.
 bool NextEntry(Reader& r, int64_t& offset) {
   if (!r.table || r.entry + 1 >= r.entries) return false;
+  const int64_t at = (r.entry + 1) * 4;
+  if (ftello(r.table) != at && fseeko(r.table, at, SEEK_SET) != 0) return false;
   uint8_t e[4];
   if (!raster::read_exact(r.table, e, sizeof e)) return false;
   offset = Decode(r, raster::le32(e));
@@ -149,17 +153,19 @@ int scnfr_line(ci_io* io) {
   Reader& r = g_reader;
   ci_rline* line = io->rline;
   if (r.bytes_per_line > line->capacity) return ci_err(CI_E_COMPLEX);
+  if (r.entry >= r.lines) return -1;
+  // A line of the header's count without its table entry, or whose codes
+  // do not lie in the file, is a damaged image, not its end.
   int64_t next;
-  if (r.entry >= r.lines || !NextEntry(r, next)) return -1;
-  // A line's codes lie in the file.
+  if (!NextEntry(r, next)) return ci_err(CI_E_CORRUPT);
   const int64_t count = next - r.current;
-  if (count < 0 || count > io->chan->req.file_length) return -1;
+  if (count < 0 || count > io->chan->req.file_length) return ci_err(CI_E_CORRUPT);
   ci_buf& work = io->chan->slot_a.buf;
   if (!ci_buf_reserve(work, static_cast<size_t>(std::max<int64_t>(count, 1)))) return ci_err(CI_E_MEMORY);
   std::FILE* f = io->chan->stream;
-  if (ftello(f) != r.current && fseeko(f, r.current, SEEK_SET) != 0) return -1;
-  if (!raster::read_exact(f, work.data, static_cast<size_t>(count))) return -1;
-  if (!DecodeLine(r, work.data, count, line->buffer)) return -1;
+  if (ftello(f) != r.current && fseeko(f, r.current, SEEK_SET) != 0) return ci_err(CI_E_CORRUPT);
+  if (!raster::read_exact(f, work.data, static_cast<size_t>(count))) return ci_err(CI_E_CORRUPT);
+  if (!DecodeLine(r, work.data, count, line->buffer)) return ci_err(CI_E_CORRUPT);
   ++r.entry;
   r.current = next;
   line->pixdesc.kind = CI_KIND_BILEVEL;
@@ -176,8 +182,10 @@ int scnfr_seek(ci_io* io, int linesDone, int target) {
   line.buffer = scratch.data;
   line.capacity = static_cast<int32_t>(scratch.size);
   ci_io step{&line, nullptr, io->chan};
-  for (int at = linesDone; at < target; ++at)
-    if (scnfr_line(&step) < 0) return -1;
+  for (int at = linesDone; at < target; ++at) {
+    const int result = scnfr_line(&step);
+    if (result < 0) return result;
+  }
   return 0;
 }
 

@@ -14,9 +14,10 @@ int scnfr_index(std::FILE* stream);
 int scnfr_valid();
 void scnfr_info(o_i* request);
 // The next line, padded with 0x00 or cut to the bytes per line: its
-// length; -1 when the table has no further entry, the file ends inside the
-// line or its codes run past the line's end in the file; core error 17 when
-// memory is short, 19 when the caller's buffer is too small.
+// length; -1 past the header's last line; core error 8 when the table has
+// no entry for the line, its codes lie outside the file (the file ends
+// inside the line) or run past the line's end, 17 when memory is short, 19
+// when the caller's buffer is too small.
 int scnfr_line(ci_io* io);
 int scnfr_seek(ci_io* io, int linesDone, int target);
 // Closes and deletes the temporary table file.

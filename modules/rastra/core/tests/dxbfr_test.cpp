@@ -1,12 +1,14 @@
 // The DXB reader and the trace window: our files read back, traces in any
 // order and more than a window holds, a line that needs more traces than
-// the window has, refused files, and the temporary control file.
+// the window has, refused and damaged files, and the temporary control
+// file.
 #include "dxbfr.h"
 
 #include <dirent.h>
 
 #include <random>
 
+#include "damaged_file.h"
 #include "trace_test_util.h"
 
 namespace raster_test {
@@ -41,17 +43,20 @@ TEST_F(DxbReader, OurRectangleReadsBack) {
   const Bitmap got = ReadBitmap(path, CI_TYPE_DXB, &r);
   ASSERT_EQ(0, r.info.error);
   // The traced area: from column 0 to the last black one, from the first
-  // black line on.
+  // black line to the picture's last line.
   EXPECT_EQ(25, r.info.width);
   EXPECT_EQ(12, r.info.height);
   EXPECT_EQ(300, r.info.resolution);
   EXPECT_EQ(0, r.info.res_known);
   EXPECT_EQ(CI_CLASS_BILEVEL, r.info.image_class);
   EXPECT_EQ(CI_FORM_RUNS, r.info.pixdesc.form);
-  ASSERT_EQ(10u, r.lines.size());
+  // Every line of the stated height: the two white lines below the
+  // rectangle too, not an image that ends with its last trace.
+  ASSERT_EQ(12u, r.lines.size());
   EXPECT_EQ(-1, r.end);
-  for (const Line& line : r.lines) EXPECT_EQ(Runs({{true, 5}, {false, 20}, {true, 7}}), line.bytes);
-  for (int y = 0; y < 10; ++y)
+  for (size_t y = 0; y < 10; ++y) EXPECT_EQ(Runs({{true, 5}, {false, 20}, {true, 7}}), r.lines[y].bytes) << y;
+  for (size_t y = 10; y < 12; ++y) EXPECT_EQ(Runs({{true, 32}}), r.lines[y].bytes) << y;
+  for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 25; ++x) EXPECT_EQ(b.at(x, y + 3), got.at(x, y)) << x << " " << y;
 }
 
@@ -121,7 +126,9 @@ TEST_F(DxbReader, RefusedFiles) {
   WriteAll(path, DxbFile({t}, {136, 1, 2, 128, 1, 2, 3, 4, 5, 6, 7, 8, 129, '1', '2', 0}));
   const ReadResult r = ReadImage(path, CI_TYPE_DXB);
   ASSERT_EQ(0, r.info.error);
-  EXPECT_EQ(8u, r.lines.size());
+  EXPECT_EQ(9, r.info.height);
+  EXPECT_EQ(9u, r.lines.size());
+  EXPECT_EQ(-1, r.end);
   // Nothing is left in the temporary folder by the refused files.
   EXPECT_TRUE(TempFiles().empty());
 }
@@ -146,6 +153,52 @@ TEST_F(DxbReader, TheControlFileIsTemporaryAndOneFilesIndexServesNoOther) {
     EXPECT_EQ(1u, TempFiles().size());
   }
   EXPECT_TRUE(TempFiles().empty());
+}
+
+// A drawing ends at its end item. A copy cut anywhere before it (between
+// two items too) or with an item code spoiled is refused at the open with
+// an error of its own, never read as the drawing of the items before the
+// damage; nothing is left in the temporary folder.
+TEST_F(DxbReader, DamagedDrawingsAreRefused) {
+  const std::vector<Trace> traces = {
+      {9, 30, 2, 30, 9, 20, 2, 20}, {20, 18, 12, 18, 24, 5, 12, 5}, {40, 12, 33, 12, 40, 2, 30, 2}};
+  const Bytes whole = DxbFile(traces);
+  // The sentinel (19 bytes), the block base (5) and the layer (3), then
+  // the trace items of 17 bytes and the end item.
+  const size_t layer = 24, first = 27, second = first + 17;
+  ASSERT_EQ(whole[layer], 129);
+  ASSERT_EQ(whole[first], 9);
+  ASSERT_EQ(whole.size(), first + 3 * 17 + 1);
+  struct Case {
+    Damaged copy;
+    int error;
+  };
+  const Case cases[] = {
+      {{"cut inside the sentinel", CutTo(whole, 10)}, ci_err(CI_E_HEADER)},
+      {{"cut inside the layer name", CutTo(whole, layer + 2)}, ci_err(CI_E_CORRUPT)},
+      {{"cut inside the first trace", CutTo(whole, first + 9)}, ci_err(CI_E_CORRUPT)},
+      {{"cut between two traces", CutTo(whole, second)}, ci_err(CI_E_CORRUPT)},
+      {{"cut inside the last trace", CutTo(whole, whole.size() - 2)}, ci_err(CI_E_CORRUPT)},
+      {{"cut one byte short of the end: no end item", CutTo(whole, whole.size() - 1)}, ci_err(CI_E_CORRUPT)},
+      {{"an item code spoiled", Spoiled(whole, second, 1, 0x55)}, ci_err(CI_E_HEADER)},
+      {{"the end item spoiled", Spoiled(whole, whole.size() - 1, 1, 0x55)}, ci_err(CI_E_HEADER)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copy.what);
+    WriteAll(Path("d.dxb"), c.copy.bytes);
+    const DamagedRead r = ReadDamaged(Path("d.dxb"), CI_TYPE_DXB);
+    EXPECT_TRUE(DamageReported(r));
+    EXPECT_FALSE(r.opened);
+    EXPECT_EQ(c.error, r.openError);
+    EXPECT_TRUE(TempFiles().empty());
+  }
+  // The whole file is read to its height.
+  WriteAll(Path("whole.dxb"), whole);
+  const DamagedRead r = ReadDamaged(Path("whole.dxb"), CI_TYPE_DXB);
+  EXPECT_TRUE(r.opened);
+  EXPECT_EQ(29, r.height);
+  EXPECT_EQ(29, r.delivered);
+  EXPECT_EQ(-1, r.end);
 }
 
 }  // namespace

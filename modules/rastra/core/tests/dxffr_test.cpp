@@ -1,10 +1,11 @@
 // The DXF reader: our files read back in inches and millimetres, the unit
-// taken from the option block, colour groups, entities it refuses, and
-// traces in any order.
+// taken from the option block, colour groups, entities it refuses, traces
+// in any order, and damaged files.
 #include "dxffr.h"
 
 #include <random>
 
+#include "damaged_file.h"
 #include "trace_test_util.h"
 
 namespace raster_test {
@@ -44,9 +45,12 @@ TEST_F(DxfReader, OurRectangleReadsBackExactlyInEitherUnit) {
     ASSERT_EQ(0, r.info.error) << mm;
     EXPECT_EQ(34, r.info.width) << mm;
     EXPECT_EQ(12, r.info.height) << mm;
-    ASSERT_EQ(10u, r.lines.size()) << mm;
-    const Bitmap got = FromLines(r.lines, 34, 10);
-    for (int y = 0; y < 10; ++y)
+    // Every line of the stated height, the white lines below the last
+    // trace too.
+    ASSERT_EQ(12u, r.lines.size()) << mm;
+    EXPECT_EQ(-1, r.end) << mm;
+    const Bitmap got = FromLines(r.lines, 34, 12);
+    for (int y = 0; y < 12; ++y)
       for (int x = 0; x < 34; ++x) ASSERT_EQ(b.at(x, y + 3), got.at(x, y)) << mm << ": " << x << " " << y;
   }
 }
@@ -98,6 +102,50 @@ TEST_F(DxfReader, OtherEntitiesAreRefused) {
   EXPECT_EQ(ci_err(CI_E_HEADER), ReadImage(path, CI_TYPE_DXF).info.error);
   WriteAll(path, rastra_test::Text(DxfText(traces, 1.0 / 300)));
   EXPECT_EQ(0, ReadImage(path, CI_TYPE_DXF).info.error);
+}
+
+// A drawing ends at its "EOF" line. A copy cut before it (inside a TRACE
+// entity, between two entities, before the end line) is refused at the
+// open as damaged, never read as the drawing of the entities before the
+// cut; a copy that keeps its "EOF" line is whole.
+TEST_F(DxfReader, DamagedDrawingsAreRefused) {
+  SetUnit(0);
+  const std::vector<Trace> traces = {{9, 30, 2, 30, 9, 20, 2, 20}, {20, 18, 12, 18, 24, 5, 12, 5}};
+  const std::string text = DxfText(traces, 1.0 / 300);
+  const Bytes whole = rastra_test::Text(text);
+  const size_t firstTrace = text.find("TRACE"), secondTrace = text.find("TRACE", firstTrace + 1);
+  const size_t end = text.find("0\r\nEOF");
+  ASSERT_NE(std::string::npos, secondTrace);
+  ASSERT_NE(std::string::npos, end);
+  struct Case {
+    Damaged copy;
+    int error;  // 0: the copy is whole
+  };
+  const Case cases[] = {
+      {{"cut inside the first word", CutTo(whole, 5)}, ci_err(CI_E_HEADER)},
+      {{"cut inside the first trace", CutTo(whole, firstTrace + 40)}, ci_err(CI_E_CORRUPT)},
+      {{"cut between two entities", CutTo(whole, secondTrace - 3)}, ci_err(CI_E_CORRUPT)},
+      {{"cut before the end line", CutTo(whole, end)}, ci_err(CI_E_CORRUPT)},
+      // What is left of the word is none the reader knows.
+      {{"cut inside the end line", CutTo(whole, end + 4)}, ci_err(CI_E_HEADER)},
+      {{"an entity name spoiled", Spoiled(whole, secondTrace + 2, 1, 'X')}, ci_err(CI_E_HEADER)},
+      {{"cut one byte short of the end: the end line kept", CutTo(whole, whole.size() - 1)}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copy.what);
+    WriteAll(Path("d.dxf"), c.copy.bytes);
+    const DamagedRead r = ReadDamaged(Path("d.dxf"), CI_TYPE_DXF);
+    EXPECT_TRUE(DamageReported(r));
+    if (c.error != 0) {
+      EXPECT_FALSE(r.opened);
+      EXPECT_EQ(c.error, r.openError);
+    } else {
+      EXPECT_TRUE(r.opened);
+      EXPECT_EQ(29, r.height);
+      EXPECT_EQ(29, r.delivered);
+      EXPECT_EQ(-1, r.end);
+    }
+  }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // CALS type 1 files: header, Group 4 image, reading back, record orders,
-// checkpoints, failed writes; the image data checked with libtiff.
+// checkpoints, failed writes, damaged copies; the image data checked with
+// libtiff both ways.
 #include "grp4fr.h"
 
 #include <gtest/gtest.h>
 
+#include "damaged_file.h"
+#include "g4_peer.h"
 #include "grp4_test_util.h"
 #include "tiff_test_peer.h"
 
@@ -233,4 +236,96 @@ TEST_F(Cals, ImageWithoutPixelsHasNoLines) {
   int error = 0;
   EXPECT_TRUE(readImage(Path("zero.cal"), CI_TYPE_CAL, nullptr, &error).empty());
   EXPECT_EQ(error, -1);
+}
+
+namespace {
+
+// The records of a CALS type 1 header of the given size.
+Bytes calsHeader(int width, int height) {
+  char size[64];
+  std::snprintf(size, sizeof size, "rpelcnt: %06d,%06d", width, height);
+  return header({"srcdocid: X", "dstdocid: Y", "txtfilid: NONE", "figid: NONE", "srcgph: NONE", "doccls: UNCLASS",
+                 "rtype: 1", "rorient: 000,270", size, "rdensty: 0300", "notes: NONE"});
+}
+
+}  // namespace
+
+// Odd widths both ways: the Group 4 data of our files decoded by libtiff,
+// and tiffcp's coding of the same image read by the CALS type 1 reader and
+// the tiled CALS reader (whose type 1 is the same file).
+TEST_F(Cals, OddWidthsCheckedWithLibtiffBothWays) {
+  TIFFPEER_REQUIRE();
+  TIFFPEER_REQUIRE_TOOL("tiffcp");
+  unsigned seed = 40;
+  for (const g4peer::Size& s : g4peer::kOddSizes) {
+    SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
+    const Image img = drawing(s.width, s.height, ++seed);
+    ASSERT_EQ(writeImage(Path("ours.cal"), CI_TYPE_CAL, img), 0);
+    const Bytes ours = ReadAll(Path("ours.cal"));
+    EXPECT_EQ(record(ours, 8), record(calsHeader(s.width, s.height), 8));
+    Image decoded;
+    ASSERT_TRUE(g4peer::decodeByLibtiff(Path("ours.tif"), s.width, s.height, Bytes(ours.begin() + 2048, ours.end()),
+                                        false, decoded));
+    EXPECT_EQ(firstDifference(decoded, img), -1) << "libtiff's decoding of our data";
+    const Bytes coded = g4peer::codedByTiffcp(folder_, img);
+    ASSERT_FALSE(coded.empty()) << "tiffcp did not code the image";
+    Bytes file = calsHeader(s.width, s.height);
+    file.insert(file.end(), coded.begin(), coded.end());
+    WriteAll(Path("peer.cal"), file);
+    for (int type : {CI_TYPE_CAL, CI_TYPE_RIF}) {
+      o_i info{};
+      int error = 0;
+      const Image back = readImage(Path("peer.cal"), type, &info, &error);
+      EXPECT_EQ(info.width, s.width) << type;
+      EXPECT_EQ(info.height, s.height) << type;
+      EXPECT_EQ(error, -1) << type;
+      EXPECT_EQ(firstDifference(back, img), -1) << "tiffcp's data read as type " << type;
+    }
+  }
+}
+
+// Damaged copies of a CALS file: each is refused at the open or fails at the
+// first line it cannot deliver with an error of its own; none ends as a
+// shorter image.
+TEST_F(Cals, DamagedCopiesReportTheDamage) {
+  using namespace raster_test;
+  const Image img = drawing(101, 37, 25);
+  ASSERT_EQ(writeImage(Path("whole.cal"), CI_TYPE_CAL, img), 0);
+  const Bytes whole = ReadAll(Path("whole.cal"));
+  ASSERT_GT(whole.size(), 2048u + 64);
+  std::vector<Damaged> copies = CutCopies(whole, 2048);
+  // One byte short takes bits of the end of the facsimile block only: the
+  // image is whole.
+  const Damaged endBlockCut = copies.back();
+  copies.pop_back();
+  copies.push_back({"a block of the data zeroed", Spoiled(whole, 2048 + (whole.size() - 2048) / 2, 16, 0x00)});
+  Bytes taller = calsHeader(101, 999);
+  taller.insert(taller.end(), whole.begin() + 2048, whole.end());
+  copies.push_back({"a height past the data", taller});
+  ExpectDamageReported(Path("cals"), CI_TYPE_CAL, copies);
+  ExpectDamageReported(Path("cals"), CI_TYPE_CAL, {endBlockCut}, false);
+  // The errors: the header is refused; data that ends early is a corrupted
+  // image at the first line it lacks.
+  WriteAll(Path("d.cal"), copies[0].bytes);
+  EXPECT_EQ(ReadDamaged(Path("d.cal"), CI_TYPE_CAL).openError, ci_err(CI_E_HEADER));
+  for (size_t i : {1u, 2u}) {
+    WriteAll(Path("d.cal"), copies[i].bytes);
+    const DamagedRead r = ReadDamaged(Path("d.cal"), CI_TYPE_CAL);
+    EXPECT_EQ(r.end, ci_err(CI_E_CORRUPT)) << copies[i].what;
+    EXPECT_LT(r.delivered, 37) << copies[i].what;
+  }
+  WriteAll(Path("d.cal"), taller);
+  const DamagedRead tall = ReadDamaged(Path("d.cal"), CI_TYPE_CAL);
+  EXPECT_EQ(tall.height, 999);
+  EXPECT_EQ(tall.delivered, 37) << "every line the data holds";
+  EXPECT_EQ(tall.end, ci_err(CI_E_CORRUPT));
+  WriteAll(Path("d.cal"), endBlockCut.bytes);
+  EXPECT_EQ(ReadDamaged(Path("d.cal"), CI_TYPE_CAL).delivered, 37);
+  // A seek into the missing lines fails as the read does.
+  WriteAll(Path("d.cal"), copies[2].bytes);
+  {
+    OpenedImage image(Path("d.cal"), CI_TYPE_CAL);
+    ASSERT_TRUE(image.ok());
+    EXPECT_EQ(image.Seek(36), ci_err(CI_E_CORRUPT));
+  }
 }

@@ -1,9 +1,12 @@
 // GTX raster files: run records, Group 3 and Group 4 variants, the header,
-// bit order, limits and seeking; Group 4 data checked with libtiff.
+// bit order, limits, seeking and damaged copies; Group 4 data checked with
+// libtiff both ways.
 #include "gtx.h"
 
 #include <gtest/gtest.h>
 
+#include "damaged_file.h"
+#include "g4_peer.h"
 #include "grp4_test_util.h"
 #include "tiff_test_peer.h"
 
@@ -276,5 +279,97 @@ TEST_F(Gtx, ImageWithoutPixelsHasNoLines) {
     int error = 0;
     EXPECT_TRUE(readImage(Path("z.gtx"), type, nullptr, &error).empty()) << type;
     EXPECT_EQ(error, -1) << type;
+  }
+}
+
+// Odd widths both ways for the Group 4 variant: our data decoded by libtiff
+// in both bit orders, and tiffcp's coding read from a GTX file.
+TEST_F(Gtx, OddWidthsCheckedWithLibtiffBothWays) {
+  TIFFPEER_REQUIRE();
+  TIFFPEER_REQUIRE_TOOL("tiffcp");
+  unsigned seed = 50;
+  for (const g4peer::Size& s : g4peer::kOddSizes) {
+    SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
+    const Image img = drawing(s.width, s.height, ++seed);
+    for (int order : {0, 1}) {
+      setBitOrder(order);
+      ASSERT_EQ(writeImage(Path("ours.g4"), CI_TYPE_GTX_G4, img), 0);
+      const Bytes ours = ReadAll(Path("ours.g4"));
+      ASSERT_GT(ours.size(), 128u);
+      EXPECT_EQ(be32(ours, 26), uint32_t(s.height));
+      EXPECT_EQ(be32(ours, 30), uint32_t(s.width));
+      Image decoded;
+      ASSERT_TRUE(g4peer::decodeByLibtiff(Path("ours.tif"), s.width, s.height, Bytes(ours.begin() + 128, ours.end()),
+                                          order == 1, decoded));
+      EXPECT_EQ(firstDifference(decoded, img), -1) << "libtiff's decoding of our data, order " << order;
+    }
+    const Bytes coded = g4peer::codedByTiffcp(folder_, img);
+    ASSERT_FALSE(coded.empty()) << "tiffcp did not code the image";
+    gtx_header h;
+    h.variant = 2;
+    h.lines = uint32_t(s.height);
+    h.width = uint32_t(s.width);
+    h.xres10 = h.yres10 = 3000;
+    h.data_length = uint32_t(coded.size());
+    Bytes file(gtx_header_size);
+    gtx_header_write(file.data(), h);
+    file.insert(file.end(), coded.begin(), coded.end());
+    WriteAll(Path("peer.g4"), file);
+    o_i info{};
+    int error = 0;
+    const Image back = readImage(Path("peer.g4"), CI_TYPE_GTX_G4, &info, &error);
+    EXPECT_EQ(info.width, s.width);
+    EXPECT_EQ(info.height, s.height);
+    EXPECT_EQ(error, -1);
+    EXPECT_EQ(firstDifference(back, img), -1) << "tiffcp's data";
+  }
+}
+
+// Damaged copies of each variant: refused at the open, or a failure at the
+// first line that cannot be delivered; never a shorter image.
+TEST_F(Gtx, DamagedCopiesReportTheDamage) {
+  using namespace raster_test;
+  const Image img = drawing(101, 37, 26);
+  for (int type : {CI_TYPE_RNL, CI_TYPE_GTX_G3, CI_TYPE_GTX_G4}) {
+    SCOPED_TRACE(type);
+    ASSERT_EQ(writeImage(Path("whole.gtx"), type, img), 0);
+    const Bytes whole = ReadAll(Path("whole.gtx"));
+    ASSERT_GT(whole.size(), 128u + 64);
+    std::vector<Damaged> copies = CutCopies(whole, 128);
+    // The coded variants end with a block end of 24 bits: one byte short
+    // takes only its bits, and the image is whole. Run records lose the
+    // last line's record.
+    std::vector<Damaged> wholeImages;
+    if (type != CI_TYPE_RNL) {
+      wholeImages.push_back(copies.back());
+      copies.pop_back();
+    }
+    const size_t middle = 128 + (whole.size() - 128) / 2;
+    // Zero bits begin no code of either coding; a record of ones ends the
+    // image there.
+    copies.push_back({"a block of the data spoiled", Spoiled(whole, middle, 16, type == CI_TYPE_RNL ? 0xFF : 0x00)});
+    copies.push_back({"a line count past the data", WithField(whole, 26, 999, 4, true)});
+    copies.push_back({"a data offset past the file", WithField(whole, 10, uint32_t(whole.size() + 1), 4, true)});
+    ExpectDamageReported(Path("gtx"), type, copies);
+    ExpectDamageReported(Path("gtx"), type, wholeImages, false);
+    for (const Damaged& d : copies) {
+      WriteAll(Path("d.gtx"), d.bytes);
+      const DamagedRead r = ReadDamaged(Path("d.gtx"), type);
+      if (d.what == "cut inside the header") {
+        EXPECT_FALSE(r.opened);
+      } else if (d.what == "a data offset past the file") {
+        EXPECT_EQ(r.openError, ci_err(CI_E_CORRUPT));
+      } else if (d.what == "a line count past the data") {
+        EXPECT_EQ(r.delivered, 37) << "every line the data holds";
+        EXPECT_EQ(r.end, ci_err(CI_E_CORRUPT));
+      } else if (d.what.rfind("cut", 0) == 0) {
+        EXPECT_EQ(r.end, ci_err(CI_E_CORRUPT)) << d.what;
+        EXPECT_LT(r.delivered, 37) << d.what;
+      }
+    }
+    for (const Damaged& d : wholeImages) {
+      WriteAll(Path("d.gtx"), d.bytes);
+      EXPECT_EQ(ReadDamaged(Path("d.gtx"), type).delivered, 37) << d.what;
+    }
   }
 }

@@ -1,7 +1,8 @@
 // The HRF reader: tiles and bands, byte order and index forms, refused and
-// impossible headers, broken tiles, and seeking.
+// impossible headers, broken tiles, damaged copies, and seeking.
 #include "hrffr.h"
 
+#include "damaged_file.h"
 #include "hrf_scn_fixtures.h"
 
 namespace raster_test {
@@ -172,11 +173,72 @@ TEST_F(HrfReader, BrokenTilesAreCorrupted) {
     EXPECT_TRUE(r.lines.empty()) << c.what;
     EXPECT_EQ(ci_err(CI_E_CORRUPT), r.end) << c.what;
   }
-  // The file ends inside a tile: the end of the image.
+  // The file ends inside a tile (and loses the index behind the tiles): a
+  // corrupted image, not its end.
   Bytes cut = MakeHrf(base);
   cut.resize(tile0 + 300);
   WriteAll(Path("cut.hrf"), cut);
-  EXPECT_EQ(-1, ReadImage(Path("cut.hrf"), CI_TYPE_HRF).end);
+  const ReadResult r = ReadImage(Path("cut.hrf"), CI_TYPE_HRF);
+  EXPECT_TRUE(r.lines.empty());
+  EXPECT_EQ(ci_err(CI_E_CORRUPT), r.end);
+}
+
+// Damaged copies: refused at the open, or core error 8 at the first line
+// that cannot be delivered; never a shorter image.
+TEST_F(HrfReader, DamagedCopiesReportTheDamage) {
+  HrfSpec s;
+  s.width = 530;                   // two tile columns, the second partly outside the image
+  s.lines = Picture(530, 700, 7);  // three tile rows: 320, 320 and 60 lines
+  const Bytes whole = MakeHrf(s);
+  auto le32 = [&](size_t at) {
+    return size_t(whole[at]) | size_t(whole[at + 1]) << 8 | size_t(whole[at + 2]) << 16 | size_t(whole[at + 3]) << 24;
+  };
+  const size_t index = le32(kHrfBlock8 + 96);
+  const size_t secondRow = index + 4 + 2 * 6;  // the entry of the first tile of the second row
+  const size_t tile = le32(secondRow);
+  ASSERT_LT(tile, index);
+  std::vector<Damaged> copies = CutCopies(whole, 2520);
+  // One byte short cuts the end block after the index: the image is whole.
+  const Damaged endBlockCut = copies.back();
+  copies.pop_back();
+  struct Extra {
+    Damaged copy;
+    int delivered;  // the line that fails
+  };
+  const Extra extras[] = {
+      {{"cut inside the tile index", CutTo(whole, whole.size() - 4 - 3)}, 640},
+      {{"a tile of the second row spoiled", Spoiled(whole, tile + 200, 64, 0xFF)}, -1},
+      {{"the index offset past the file", WithField(whole, kHrfBlock8 + 96, uint32_t(whole.size() + 100), 4, false)},
+       0},
+      {{"a tile offset past the file", WithField(whole, secondRow, uint32_t(whole.size() + 100), 4, false)}, 320},
+  };
+  for (const Extra& e : extras) copies.push_back(e.copy);
+  ExpectDamageReported(Path("hrf"), CI_TYPE_HRF, copies);
+  ExpectDamageReported(Path("hrf"), CI_TYPE_HRF, {endBlockCut}, false);
+  WriteAll(Path("d.hrf"), copies[0].bytes);
+  EXPECT_EQ(ci_err(CI_E_CORRUPT), ReadDamaged(Path("d.hrf"), CI_TYPE_HRF).openError) << copies[0].what;
+  for (size_t i = 1; i < copies.size(); ++i) {
+    WriteAll(Path("d.hrf"), copies[i].bytes);
+    const DamagedRead r = ReadDamaged(Path("d.hrf"), CI_TYPE_HRF);
+    EXPECT_EQ(ci_err(CI_E_CORRUPT), r.end) << copies[i].what;
+  }
+  for (const Extra& e : extras) {
+    WriteAll(Path("d.hrf"), e.copy.bytes);
+    const DamagedRead r = ReadDamaged(Path("d.hrf"), CI_TYPE_HRF);
+    if (e.delivered >= 0) {
+      EXPECT_EQ(e.delivered, r.delivered) << e.copy.what;
+    } else {
+      EXPECT_GE(r.delivered, 320) << e.copy.what;
+      EXPECT_LT(r.delivered, 640) << e.copy.what;
+    }
+  }
+  WriteAll(Path("d.hrf"), endBlockCut.bytes);
+  EXPECT_EQ(700, ReadDamaged(Path("d.hrf"), CI_TYPE_HRF).delivered);
+  // A seek across the damage fails as the read does.
+  WriteAll(Path("d.hrf"), extras[3].copy.bytes);
+  OpenedImage image(Path("d.hrf"), CI_TYPE_HRF);
+  ASSERT_TRUE(image.ok());
+  EXPECT_EQ(ci_err(CI_E_CORRUPT), image.Seek(400));
 }
 
 TEST_F(HrfReader, SeekingReadsForward) {

@@ -1,9 +1,12 @@
 // Tiled CALS files: type 1 and type 2, the document stream, tiles of 512
-// pixels, tile types and the stream checks of the reader.
+// pixels, tile types, the stream checks of the reader and damaged copies;
+// tiles of odd widths checked with libtiff.
 #include "rif.h"
 
 #include <gtest/gtest.h>
 
+#include "damaged_file.h"
+#include "g4_peer.h"
 #include "grp4_test_util.h"
 #include "grp4fr.h"
 
@@ -289,4 +292,114 @@ TEST_F(Rif, ContentWidthBeyondTheFileIsRefused) {
   int error = 0;
   EXPECT_TRUE(readImage(Path("w.cal"), CI_TYPE_RIF, nullptr, &error).empty());
   EXPECT_EQ(error, ci_err(CI_E_CORRUPT));
+}
+
+// The Group 4 tiles of odd widths (one tile of 101 x 37 or 7 x 9; a last
+// column of 89 pixels and a last row of 3 lines) decoded by libtiff, and the
+// image read back whole.
+TEST_F(Rif, TilesOfOddWidthsCheckedWithLibtiff) {
+  TIFFPEER_REQUIRE();
+  const g4peer::Size sizes[] = {{101, 37}, {7, 9}, {601, 515}};
+  unsigned seed = 60;
+  for (const g4peer::Size& s : sizes) {
+    SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
+    const Image img = drawing(s.width, s.height, ++seed);
+    ASSERT_EQ(writeImage(Path("odd.cal"), CI_TYPE_RIF, img), 0);
+    const Bytes f = ReadAll(Path("odd.cal"));
+    const std::vector<TileElement> tiles = tilesOf(f);
+    const int columns = (s.width + 511) / 512, rows = (s.height + 511) / 512;
+    ASSERT_EQ(tiles.size(), size_t(columns * rows));
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c) {
+        const int w = std::min(512, s.width - 512 * c), h = std::min(512, s.height - 512 * r);
+        const TileElement& t = tiles[size_t(r * columns + c)];
+        Image decoded;
+        ASSERT_TRUE(g4peer::decodeByLibtiff(
+            Path("tile.tif"), w, h, Bytes(f.begin() + long(t.at), f.begin() + long(t.at + t.size)), false, decoded));
+        EXPECT_EQ(firstDifference(decoded, region(img, 512 * c, 512 * r, w, h)), -1) << "tile " << r << ", " << c;
+      }
+    o_i info{};
+    int error = 0;
+    EXPECT_EQ(firstDifference(readImage(Path("odd.cal"), CI_TYPE_RIF, &info, &error), img), -1);
+    EXPECT_EQ(info.width, s.width);
+    EXPECT_EQ(info.height, s.height);
+    EXPECT_EQ(error, -1);
+  }
+}
+
+namespace {
+
+// A type 2 file of one tile with the tile's coded data cut to `keep` bytes,
+// its element and the two stream lengths that count it shortened to match:
+// only the coded data ends early.
+Bytes withTileCut(const Bytes& f, size_t keep) {
+  const std::vector<TileElement> tiles = tilesOf(f);
+  EXPECT_EQ(tiles.size(), 1u);
+  Bytes out(f.begin(), f.begin() + 2048 + 169);
+  out.push_back(0x04);
+  if (keep < 128) {
+    out.push_back(uint8_t(keep));
+  } else {
+    out.insert(out.end(), {0x82, uint8_t(keep >> 8), uint8_t(keep)});
+  }
+  out.insert(out.end(), f.begin() + long(tiles[0].at), f.begin() + long(tiles[0].at + keep));
+  const uint32_t removed = uint32_t(f.size() - out.size());
+  for (size_t at : {size_t(2048 + 130), size_t(2048 + 165)}) {
+    const uint32_t v = be32(f, at) - removed;
+    for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+  }
+  return out;
+}
+
+}  // namespace
+
+// Damaged copies of both types: refused at the open, or a failure at the
+// first line that cannot be delivered; never a shorter image.
+TEST_F(Rif, DamagedCopiesReportTheDamage) {
+  using namespace raster_test;
+  const Image img = drawing(101, 37, 27);
+  ASSERT_EQ(writeImage(Path("whole.cal"), CI_TYPE_RIF, img), 0);
+  const Bytes whole = ReadAll(Path("whole.cal"));
+  const std::vector<TileElement> tiles = tilesOf(whole);
+  ASSERT_EQ(tiles.size(), 1u);
+  const TileElement tile = tiles[0];
+  // The tile's length in the long form, so that its bytes can be raised.
+  const size_t lengthBytes = whole[2048 + 170] & 0x7F;
+  ASSERT_TRUE((whole[2048 + 170] & 0x80) && lengthBytes >= 1 && lengthBytes <= 2) << int(whole[2048 + 170]);
+  ASSERT_LT(tile.size, (size_t(1) << (8 * lengthBytes)) - 1) << "a length of all ones reaches past the file";
+  EXPECT_EQ(firstDifference(readImage(Path("whole.cal"), CI_TYPE_RIF), img), -1);
+
+  std::vector<Damaged> copies = CutCopies(whole, 2048 + 169);
+  Bytes taller = whole;
+  const std::string height = "000999";
+  ASSERT_EQ(std::string(taller.begin() + 1024, taller.begin() + 1046), "rpelcnt: 000101,000037");
+  std::copy(height.begin(), height.end(), taller.begin() + 1024 + 16);
+  copies.push_back({"a height past the data", taller});
+  copies.push_back({"the tile's data ends before its last line", withTileCut(whole, tile.size / 2)});
+  copies.push_back({"a block of the tile zeroed", Spoiled(whole, tile.at + tile.size / 2, 16, 0x00)});
+  copies.push_back({"a tile length past the file", Spoiled(whole, 2048 + 171, lengthBytes, 0xFF)});
+  copies.push_back({"a content length past the file", WithField(whole, 2048 + 130, 0x7FFFFFFF, 4, true)});
+  ExpectDamageReported(Path("rif"), CI_TYPE_RIF, copies);
+  for (const Damaged& d : copies) {
+    WriteAll(Path("d.cal"), d.bytes);
+    const DamagedRead r = ReadDamaged(Path("d.cal"), CI_TYPE_RIF);
+    if (d.what == "cut inside the header") {
+      EXPECT_EQ(r.openError, ci_err(CI_E_HEADER));
+    } else if (d.what == "a height past the data") {
+      EXPECT_EQ(r.delivered, 37) << "every line the tile holds";
+      EXPECT_EQ(r.end, ci_err(CI_E_CORRUPT));
+    } else if (d.what != "a block of the tile zeroed") {
+      EXPECT_EQ(r.end, ci_err(CI_E_CORRUPT)) << d.what;
+      EXPECT_LT(r.delivered, 37) << d.what;
+    }
+  }
+  // Type 1: data that ends early is corrupted at its first missing line.
+  setType(1);
+  ASSERT_EQ(writeImage(Path("one.cal"), CI_TYPE_RIF, img), 0);
+  const Bytes one = ReadAll(Path("one.cal"));
+  std::vector<Damaged> cut = CutCopies(one, 2048);
+  cut.pop_back();  // one byte short takes bits of the block end only
+  ExpectDamageReported(Path("rif1"), CI_TYPE_RIF, cut);
+  WriteAll(Path("d.cal"), cut[2].bytes);
+  EXPECT_EQ(ReadDamaged(Path("d.cal"), CI_TYPE_RIF).end, ci_err(CI_E_CORRUPT));
 }

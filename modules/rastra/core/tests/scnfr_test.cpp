@@ -1,10 +1,11 @@
 // The SCN reader: line codes, plain and block-coded line tables, lines
-// shorter and longer than the header says, broken codes and tables, and
-// the temporary copy of the table.
+// shorter and longer than the header says, broken codes and tables, damaged
+// copies, and the temporary copy of the table.
 #include "scnfr.h"
 
 #include <dirent.h>
 
+#include "damaged_file.h"
 #include "hrf_scn_fixtures.h"
 
 namespace raster_test {
@@ -92,22 +93,32 @@ TEST_F(ScnReader, ShortLinesArePaddedAndLongOnesCut) {
   EXPECT_EQ(ci_err(CI_E_COMPLEX), ReadImage(path, CI_TYPE_SCN, 5).end);
 }
 
-TEST_F(ScnReader, BrokenCodesAndTablesEndTheImage) {
+TEST_F(ScnReader, BrokenCodesAndTablesAreCorrupted) {
   ScnSpec s;
   s.lines = {Bytes(8, 0x12), Bytes(8, 0x34), Bytes(8, 0x56)};
   const std::string path = Path("broken.scn");
-  // The second line's literal count runs past the line's codes.
+  // The second line's literal count runs past the line's codes: the image
+  // is corrupted at that line, and a read after it tries the line again.
   s.patch = [](Bytes& f) { f[128 + 9] = 0x89; };
   WriteAll(path, MakeScn(s));
   ReadResult r = ReadImage(path, CI_TYPE_SCN);
   EXPECT_EQ(1u, r.lines.size());
-  EXPECT_EQ(-1, r.end);
-  // The table lies beyond the end of the file: no line.
+  EXPECT_EQ(ci_err(CI_E_CORRUPT), r.end);
+  {
+    OpenedImage image(path, CI_TYPE_SCN);
+    Line line;
+    ASSERT_EQ(1, image.Read(line));
+    EXPECT_EQ(0, image.Read(line));
+    EXPECT_EQ(0, image.Read(line));
+    EXPECT_EQ(ci_err(CI_E_CORRUPT), image.error());
+  }
+  // The table lies beyond the end of the file: corrupted at the first line.
   s.patch = [](Bytes& f) { f[2] = 0x7F; };
   WriteAll(path, MakeScn(s));
   r = ReadImage(path, CI_TYPE_SCN);
   ASSERT_EQ(0, r.info.error);
   EXPECT_TRUE(r.lines.empty());
+  EXPECT_EQ(ci_err(CI_E_CORRUPT), r.end);
   // More table entries than lines: no more lines than the header says.
   s.patch = [](Bytes& f) { f[4] = 2; };
   WriteAll(path, MakeScn(s));
@@ -116,6 +127,49 @@ TEST_F(ScnReader, BrokenCodesAndTablesEndTheImage) {
   // A file shorter than its header.
   WriteAll(path, Bytes(100, 0xAA));
   EXPECT_EQ(ci_err(CI_E_HEADER), ReadImage(path, CI_TYPE_SCN).info.error);
+}
+
+// Damaged copies: core error 8 at the first line that cannot be delivered
+// (the header is refused), never a shorter image.
+TEST_F(ScnReader, DamagedCopiesReportTheDamage) {
+  ScnSpec s;
+  Noise noise(9);
+  for (int y = 0; y < 37; ++y) {
+    Bytes l(13);
+    for (auto& b : l) b = (y + int(&b - l.data())) % 3 == 0 ? 0xFF : noise.Next();
+    s.lines.push_back(l);
+  }
+  const Bytes whole = MakeScn(s);
+  const size_t table = whole.size() - 38 * 4;
+  const size_t line10 = size_t(whole[table + 40]) | size_t(whole[table + 41]) << 8;
+  const size_t line11 = size_t(whole[table + 44]) | size_t(whole[table + 45]) << 8;
+  std::vector<Damaged> copies = CutCopies(whole, 128);
+  copies.push_back({"the codes of line 10 spoiled", Spoiled(whole, line10, line11 - line10, 0xBF)});
+  copies.push_back({"the table offset past the file", WithField(whole, 0, uint32_t(whole.size() + 4), 4, false)});
+  copies.push_back(
+      {"the entry of line 11 past the file", WithField(whole, table + 44, uint32_t(whole.size() + 4), 4, false)});
+  copies.push_back({"a line count past the table", WithField(whole, 4, 40, 2, false)});
+  ExpectDamageReported(Path("scn"), CI_TYPE_SCN, copies);
+  // Where each fails: the header is refused; a cut loses the table at the
+  // end of the file, so the first line fails; one byte short loses the end
+  // of the last line's entry.
+  const int failsAt[] = {-1, 0, 0, 36, 10, 0, 10, 37};
+  ASSERT_EQ(std::size(failsAt), copies.size());
+  for (size_t i = 0; i < copies.size(); ++i) {
+    WriteAll(Path("d.scn"), copies[i].bytes);
+    const DamagedRead r = ReadDamaged(Path("d.scn"), CI_TYPE_SCN);
+    if (failsAt[i] < 0) {
+      EXPECT_EQ(ci_err(CI_E_HEADER), r.openError) << copies[i].what;
+      continue;
+    }
+    EXPECT_EQ(failsAt[i], r.delivered) << copies[i].what;
+    EXPECT_EQ(ci_err(CI_E_CORRUPT), r.end) << copies[i].what;
+  }
+  // A seek across the damage fails as the read does.
+  WriteAll(Path("d.scn"), copies[4].bytes);
+  OpenedImage image(Path("d.scn"), CI_TYPE_SCN);
+  ASSERT_TRUE(image.ok());
+  EXPECT_EQ(ci_err(CI_E_CORRUPT), image.Seek(20));
 }
 
 TEST_F(ScnReader, TheTableCopyIsTemporaryAndRewrittenOnARepeatedOpen) {
