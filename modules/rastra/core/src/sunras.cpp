@@ -1,11 +1,14 @@
 // Sun raster writer: a 32-byte big-endian header, the colour map of a
-// palette image, then the rows, each an even number of bytes. Bilevel rows
-// are stored with a set bit black and, by the option word, byte-encoded;
-// grey and palette images have 8 bits a pixel, RGB images 24. Works on the
-// channel's file directly.
+// palette image, then the rows. Bilevel rows are stored with a set bit
+// black and, by the option word, byte-encoded; grey and palette images have
+// 8 bits a pixel, RGB images 24. Works on the channel's file directly.
 //
-// Every row has the size of the first one: a shorter line is filled with
-// white, a longer one cut, so that the rows stay where the header says.
+// The header states the image's own width (ci_image_width: the caller's
+// width when the line holds it, else the line's pixels); each row is padded
+// to a multiple of 16 bits, as the format requires, with background: white
+// bits, white (0xFF) grey and RGB bytes, palette index 0. Every row has the
+// size of the first one: a shorter line is filled with the same background,
+// a longer one cut, so that the rows stay where the header says.
 #include "sunras.h"
 
 #include <algorithm>
@@ -14,7 +17,7 @@
 #include "ci_dispatch.h"
 #include "raster_bytes.h"
 
-CI_MODULE_ID("sunras.cpp 1.0");
+CI_MODULE_ID("sunras.cpp 1.1");
 
 namespace {
 
@@ -29,10 +32,10 @@ struct Writer {
   int64_t start;
   Kind kind;
   ci_pixdesc desc;     // of the first line
-  int line_bytes;      // bytes of the first line, evened
-  int row_bytes;       // bytes of a row in the file
-  int width;
+  bool nibbles;        // grey or palette lines of 4-bit pixels, two a byte
+  int64_t width;       // pixels, as the header states
   int depth;
+  int row_bytes;       // bytes of a row in the file, padding included
   int type;
   bool encode;         // byte-encoded bilevel rows
 };
@@ -58,38 +61,50 @@ bool WriteHeader(std::FILE* f, const Writer& w, int lines, int64_t length) {
   return fseeko(f, w.start, SEEK_SET) == 0 && raster::write_exact(f, h, sizeof h);
 }
 
-// The file's row of one (evened) line.
+// The pixels a line of `length` bytes holds.
+int64_t LinePixels(Kind kind, bool nibbles, int64_t length) {
+  switch (kind) {
+    case Kind::Bilevel: return length * 8;
+    case Kind::Rgb: return length / 3;
+    case Kind::Grey:
+    case Kind::Palette: break;
+  }
+  return nibbles ? length * 2 : length;
+}
+
+// The file's row of one line of `n` bytes: the image's pixels, then the
+// background up to the row's end.
 void ToRow(const Writer& w, const uint8_t* in, int n, uint8_t* row) {
   const ci_pixdesc& d = w.desc;
-  const bool nibbles = d.palkind == CI_PAL_16 && w.kind != Kind::Rgb;
-  const int needed = nibbles ? (w.row_bytes + 1) / 2 : w.row_bytes;
-  const int have = std::min(n, needed);
+  const int64_t pixels = std::min(w.width, LinePixels(w.kind, w.nibbles, n));
   switch (w.kind) {
-    case Kind::Bilevel:
-      for (int i = 0; i < have; ++i) row[i] = static_cast<uint8_t>(~in[i]);
-      std::memset(row + have, 0x00, static_cast<size_t>(w.row_bytes - have));
+    case Kind::Bilevel: {
+      // A set bit is black in the file, white in the line.
+      const int whole = static_cast<int>(pixels / 8);
+      for (int i = 0; i < whole; ++i) row[i] = static_cast<uint8_t>(~in[i]);
+      std::memset(row + whole, 0x00, static_cast<size_t>(w.row_bytes - whole));
+      if (const int bits = static_cast<int>(pixels % 8); bits > 0)
+        row[whole] = static_cast<uint8_t>(~in[whole] & (0xFF00 >> bits));
       return;
-    case Kind::Rgb:
-      std::memcpy(row, in, static_cast<size_t>(have));
-      std::memset(row + have, 0xFF, static_cast<size_t>(w.row_bytes - have));
+    }
+    case Kind::Rgb: {
+      const size_t bytes = static_cast<size_t>(pixels) * 3;
+      std::memcpy(row, in, bytes);
+      std::memset(row + bytes, 0xFF, static_cast<size_t>(w.row_bytes) - bytes);
       return;
+    }
     case Kind::Grey:
     case Kind::Palette: break;
   }
   const bool grey = w.kind == Kind::Grey;
-  auto map = [&](int index) {
+  auto value = [&](int index) {
     return grey && d.palkind != CI_PAL_NONE ? raster::grey_value(d, index) : static_cast<uint8_t>(index);
   };
-  if (nibbles) {
-    for (int i = 0; i < have; ++i) {
-      row[2 * i] = map(in[i] >> 4);
-      if (2 * i + 1 < w.row_bytes) row[2 * i + 1] = map(in[i] & 0x0F);
-    }
-    if (2 * have < w.row_bytes) std::memset(row + 2 * have, 0xFF, static_cast<size_t>(w.row_bytes - 2 * have));
-  } else {
-    for (int i = 0; i < have; ++i) row[i] = map(in[i]);
-    std::memset(row + have, 0xFF, static_cast<size_t>(w.row_bytes - have));
+  for (int64_t x = 0; x < pixels; ++x) {
+    const int index = w.nibbles ? (x & 1 ? in[x / 2] & 0x0F : in[x / 2] >> 4) : in[x];
+    row[x] = value(index);
   }
+  std::memset(row + pixels, grey ? 0xFF : 0x00, static_cast<size_t>(w.row_bytes - pixels));
 }
 
 int Complete(ci_io* io) {
@@ -99,6 +114,41 @@ int Complete(ci_io* io) {
   if (end < 0) return ci_err(CI_E_DISK_FULL);
   const int64_t length = end - w.start - kHeader - (w.kind == Kind::Palette ? kMapBytes : 0);
   if (!WriteHeader(f, w, io->chan->lines_done, length) || std::fflush(f) != 0) return ci_err(CI_E_DISK_FULL);
+  return 0;
+}
+
+// The first line fixes the image: kind, width, depth, row size, type.
+int Begin(ci_io* io, Kind kind, int length) {
+  Writer& w = g_writer;
+  std::FILE* f = io->chan->stream;
+  const ci_pixdesc& desc = io->line->pixdesc;
+  w.start = ftello(f);
+  if (w.start < 0) w.start = 0;
+  w.kind = kind;
+  w.desc = desc;
+  w.nibbles = desc.palkind == CI_PAL_16 && kind != Kind::Rgb;
+  w.width = ci_image_width(io, LinePixels(kind, w.nibbles, length));
+  w.depth = kind == Kind::Bilevel ? 1 : kind == Kind::Rgb ? 24 : 8;
+  if (w.width <= 0) return ci_err(CI_E_COMPLEX);
+  const int64_t rowBytes = (w.width * w.depth + 15) / 16 * 2;
+  if (rowBytes > INT32_MAX / 8) return ci_err(CI_E_COMPLEX);
+  w.row_bytes = static_cast<int>(rowBytes);
+  const int32_t* words = ci_options(CI_TYPE_RAS);
+  const int option = words ? words[0] : 2;
+  w.type = kind == Kind::Bilevel ? option : kind == Kind::Rgb ? (desc.form == CI_FORM_RGB ? 3 : 1) : 1;
+  w.encode = kind == Kind::Bilevel && option == 2;
+  if (!WriteHeader(f, w, 0, 0)) return ci_err(CI_E_DISK_FULL);
+  if (kind == Kind::Palette) {
+    uint8_t map[kMapBytes];
+    for (int i = 0; i < 256; ++i) {
+      uint8_t rgb[3];
+      raster::palette_rgb(w.desc, i, rgb);
+      map[i] = rgb[0];
+      map[256 + i] = rgb[1];
+      map[512 + i] = rgb[2];
+    }
+    if (!raster::write_exact(f, map, sizeof map)) return ci_err(CI_E_DISK_FULL);
+  }
   return 0;
 }
 
@@ -135,71 +185,19 @@ int sunras_write(ci_io* io) {
   if (line.length <= 0) return Complete(io);
   if (chan->lines_done >= 2147483647) return ci_err(CI_E_MAX_LINES);
 
-  // Evening, into the work buffer: the line, then its row, then the coded
-  // row.
   const Kind kind = KindOf(line.pixdesc);
-  int length = line.length;
-  int extra = 0;
-  if (kind == Kind::Rgb) {
-    length -= length % 3;
-    if ((length / 3) & 1) extra = 3;
-  } else if ((length & 1) && line.pixdesc.palkind != CI_PAL_16) {
-    extra = 1;
-  }
-  if (length <= 0) return ci_err(CI_E_COMPLEX);
-
   if (chan->lines_done <= 0) {
-    w.start = ftello(f);
-    if (w.start < 0) w.start = 0;
-    w.kind = kind;
-    w.desc = line.pixdesc;
-    w.line_bytes = length + extra;
-    const bool nibbles = line.pixdesc.palkind == CI_PAL_16 && kind != Kind::Rgb;
-    const int64_t rowBytes = nibbles ? int64_t{w.line_bytes} * 2 : w.line_bytes;
-    if (rowBytes > INT32_MAX / 8) return ci_err(CI_E_COMPLEX);
-    w.row_bytes = static_cast<int>(rowBytes);
-    switch (kind) {
-      case Kind::Bilevel:
-        w.depth = 1;
-        w.width = w.row_bytes * 8;
-        break;
-      case Kind::Rgb:
-        w.depth = 24;
-        w.width = w.row_bytes / 3;
-        break;
-      case Kind::Grey:
-      case Kind::Palette:
-        w.depth = 8;
-        w.width = w.row_bytes;
-        break;
-    }
-    const int32_t* words = ci_options(CI_TYPE_RAS);
-    const int option = words ? words[0] : 2;
-    w.type = kind == Kind::Bilevel ? option : kind == Kind::Rgb ? (line.pixdesc.form == CI_FORM_RGB ? 3 : 1) : 1;
-    w.encode = kind == Kind::Bilevel && option == 2;
-    if (!WriteHeader(f, w, 0, 0)) return ci_err(CI_E_DISK_FULL);
-    if (kind == Kind::Palette) {
-      uint8_t map[kMapBytes];
-      for (int i = 0; i < 256; ++i) {
-        uint8_t rgb[3];
-        raster::palette_rgb(w.desc, i, rgb);
-        map[i] = rgb[0];
-        map[256 + i] = rgb[1];
-        map[512 + i] = rgb[2];
-      }
-      if (!raster::write_exact(f, map, sizeof map)) return ci_err(CI_E_DISK_FULL);
-    }
+    if (LinePixels(kind, line.pixdesc.palkind == CI_PAL_16 && kind != Kind::Rgb, line.length) <= 0)
+      return ci_err(CI_E_COMPLEX);
+    const int begun = Begin(io, kind, line.length);
+    if (begun < 0) return begun;
   }
 
+  // The work buffer holds the row, then the coded row.
   ci_buf& buf = chan->slot_b.buf;
-  const int64_t room = int64_t{length} + 3 + 3 * int64_t{w.row_bytes};
-  if (!ci_buf_reserve(buf, static_cast<size_t>(room))) return ci_err(CI_E_MEMORY);
-  uint8_t* evened = buf.data;
-  std::memcpy(evened, line.buffer, static_cast<size_t>(length));
-  if (extra == 3) std::memcpy(evened + length, evened + length - 3, 3);
-  if (extra == 1) evened[length] = 0xFF;
-  uint8_t* row = evened + length + 3;
-  ToRow(w, evened, length + extra, row);
+  if (!ci_buf_reserve(buf, static_cast<size_t>(3 * int64_t{w.row_bytes}))) return ci_err(CI_E_MEMORY);
+  uint8_t* row = buf.data;
+  ToRow(w, line.buffer, line.length, row);
   if (w.encode) {
     uint8_t* coded = row + w.row_bytes;
     const int c = sunras_encode(row, w.row_bytes, coded);
@@ -207,5 +205,5 @@ int sunras_write(ci_io* io) {
   } else if (!raster::write_exact(f, row, static_cast<size_t>(w.row_bytes))) {
     return ci_err(CI_E_DISK_FULL);
   }
-  return length + extra;
+  return w.row_bytes;
 }

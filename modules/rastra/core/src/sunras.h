@@ -4,10 +4,12 @@
 #include "ci_channel.h"
 
 // Writer entry: the first call writes the header (and the colour map of a
-// palette image), every call with a line writes one row (the length after
-// evening is returned), the empty call rewrites the header with the line
-// count and the length of the row data (0). Core errors: 7 at the line
-// limit, 17 when memory is short, 23 on a short write.
+// palette image), every call with a line writes one row (its length in the
+// file, padding included, is returned), the empty call rewrites the header
+// with the line count and the length of the row data (0). The header's
+// width is ci_image_width of the first line. Core errors: 7 at the line
+// limit, 17 when memory is short, 19 for a first line without a pixel, 23
+// on a short write.
 int sunras_write(ci_io* io);
 
 // Byte-encodes one row (the file's bytes) into `out`, which has room for

@@ -2,16 +2,12 @@
 // pixel kind, and netpbm reading our files.
 #include "sunras.h"
 
-#include "raster_test_util.h"
+#include "sunras_test_util.h"
 
 namespace raster_test {
 namespace {
 
 using SunWriter = rastra_test::CoreTest;
-
-uint32_t Be32At(const Bytes& b, size_t at) {
-  return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
-}
 
 void SetCompression(int type) {
   ci_ioctl_cmd block{};
@@ -49,7 +45,7 @@ TEST_F(SunWriter, BilevelRowsAreInvertedEvenedAndEncoded) {
   Bytes f = ReadAll(path);
   ASSERT_EQ(32u + 102, f.size());
   EXPECT_EQ(0x59A66A95u, Be32At(f, 0));
-  EXPECT_EQ(816u, Be32At(f, 4));
+  EXPECT_EQ(808u, Be32At(f, 4));  // the line's pixels: no width was asked for
   EXPECT_EQ(1u, Be32At(f, 8));
   EXPECT_EQ(1u, Be32At(f, 12));
   EXPECT_EQ(102u, Be32At(f, 16));
@@ -85,11 +81,11 @@ TEST_F(SunWriter, PaletteImagesCarryTheirColourMap) {
   EXPECT_EQ(1u, Be32At(f, 24));
   EXPECT_EQ(768u, Be32At(f, 28));
   EXPECT_EQ(f.size() - 32 - 768, Be32At(f, 16));
-  EXPECT_EQ(4u, Be32At(f, 4));  // 3 indexes evened by 0xFF
+  EXPECT_EQ(3u, Be32At(f, 4));  // 3 indexes, the row evened by index 0
   EXPECT_EQ(33, f[32 + 4]);
   EXPECT_EQ(22, f[32 + 256 + 4]);
   EXPECT_EQ(11, f[32 + 512 + 4]);
-  EXPECT_EQ((Bytes{4, 5, 6, 0xFF, 7, 8, 9, 0xFF}), Bytes(f.begin() + 800, f.end()));
+  EXPECT_EQ((Bytes{4, 5, 6, 0, 7, 8, 9, 0}), Bytes(f.begin() + 800, f.end()));
 }
 
 TEST_F(SunWriter, GreyAndRgbRows) {
@@ -104,10 +100,12 @@ TEST_F(SunWriter, GreyAndRgbRows) {
     Bytes row;
   } cases[] = {
       {"grey", Desc(CI_KIND_GREY), {1, 2}, 8, 1, 2, {1, 2}},
-      {"grey table", table, {1, 2, 3}, 8, 1, 4, {254, 253, 252, 0}},  // 0xFF through the table
+      {"grey table", table, {1, 2, 3}, 8, 1, 3, {254, 253, 252, 0xFF}},  // the pad byte white, not mapped
       {"grey, 16 levels", table16, {0x12}, 8, 1, 2, {254, 253}},
       {"rgb", Desc(CI_KIND_COLOUR, CI_FORM_RGB), {1, 2, 3, 4, 5, 6}, 24, 3, 2, {1, 2, 3, 4, 5, 6}},
-      {"rgb, odd", Desc(CI_KIND_COLOUR, CI_FORM_RGB), {1, 2, 3}, 24, 3, 2, {1, 2, 3, 1, 2, 3}},
+      {"rgb, odd", Desc(CI_KIND_COLOUR, CI_FORM_RGB), {1, 2, 3}, 24, 3, 1, {1, 2, 3, 0xFF}},
+      {"bgr, stored in red-first order", Desc(CI_KIND_COLOUR, CI_FORM_BGR), {1, 2, 3, 4, 5, 6}, 24, 3, 2,
+       {3, 2, 1, 6, 5, 4}},
   };
   for (const Case& c : cases) {
     const std::string path = Path("kinds.ras");
@@ -118,6 +116,55 @@ TEST_F(SunWriter, GreyAndRgbRows) {
     EXPECT_EQ(c.width, Be32At(f, 4)) << c.what;
     EXPECT_EQ(0u, Be32At(f, 24)) << c.what;
     EXPECT_EQ(c.row, Bytes(f.begin() + 32, f.end())) << c.what;
+  }
+}
+
+// The header states the image's own width: the open request's width when
+// the line holds that many pixels, else the pixels of the line. The rows
+// keep the padding to 16 bits the format needs, as background: white bits,
+// white (0xFF) grey and RGB bytes, palette index 0.
+TEST_F(SunWriter, TheHeaderStatesTheImagesOwnWidth) {
+  ci_pixdesc palette = Desc(CI_KIND_COLOUR, CI_FORM_RGB, CI_PAL_256);
+  palette.palette[0][0] = 200;  // index 0: a light red, not black
+  Bytes grey(101), rgb(303), bits(13, 0x00);
+  for (size_t i = 0; i < grey.size(); ++i) grey[i] = uint8_t(i + 1);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = uint8_t(i);
+  struct Case {
+    const char* what;
+    ci_pixdesc desc;
+    Bytes line;
+    int asked;          // the open request's width, 0 for none
+    uint32_t width;     // stated in the header
+    size_t rowBytes;    // in the file
+    Bytes rowEnd;       // the row's last bytes in the file
+  } cases[] = {
+      {"grey, 101", Desc(CI_KIND_GREY), grey, 0, 101, 102, {100, 101, 0xFF}},
+      {"grey, 101 asked", Desc(CI_KIND_GREY), grey, 101, 101, 102, {100, 101, 0xFF}},
+      {"grey, 99 asked of 101", Desc(CI_KIND_GREY), grey, 99, 99, 100, {98, 99, 0xFF}},
+      {"grey, more asked than the line holds", Desc(CI_KIND_GREY), grey, 150, 101, 102, {100, 101, 0xFF}},
+      {"palette, 101", palette, grey, 0, 101, 102, {100, 101, 0}},
+      {"rgb, 101", Desc(CI_KIND_COLOUR, CI_FORM_RGB), rgb, 0, 101, 304, {0x2D, 0x2E, 0xFF}},
+      {"rgb, 100 asked of 101", Desc(CI_KIND_COLOUR, CI_FORM_RGB), rgb, 100, 100, 300, {0x2A, 0x2B}},
+      // All black: the bits past the width are white in the file (0).
+      {"bilevel, 101 asked", Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), bits, 101, 101, 14, {0xFF, 0xF8, 0x00}},
+      {"bilevel, 104 in the line", Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), bits, 0, 104, 14, {0xFF, 0xFF, 0x00}},
+      {"bilevel, 97 asked", Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), bits, 97, 97, 14, {0xFF, 0x80, 0x00}},
+      {"bilevel, 96 asked", Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), bits, 96, 96, 12, {0xFF, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetCompression(1);
+    const std::string path = Path("width.ras");
+    ASSERT_EQ(0, WriteImage(path, CI_TYPE_RAS, c.desc, {c.line, c.line, c.line}, -1, 300, c.asked));
+    const Bytes f = ReadAll(path);
+    const size_t map = Be32At(f, kSunMapLength);
+    EXPECT_EQ(c.width, Be32At(f, kSunWidth));
+    EXPECT_EQ(3 * c.rowBytes, Be32At(f, kSunLength));
+    ASSERT_EQ(kSunHeader + map + 3 * c.rowBytes, f.size());
+    for (size_t y = 0; y < 3; ++y) {
+      const size_t end = kSunHeader + map + (y + 1) * c.rowBytes;
+      EXPECT_EQ(c.rowEnd, Bytes(f.begin() + long(end - c.rowEnd.size()), f.begin() + long(end))) << "row " << y;
+    }
   }
 }
 
@@ -171,21 +218,18 @@ TEST_F(SunWriter, RasttopnmReadsOurFilesPixelForPixel) {
     Pnm got;
     ASSERT_TRUE(ParsePnm(ReadAll(pnm), got)) << c.what;
     ASSERT_EQ(int(c.lines.size()), got.height) << c.what;
+    // The image's own width: the line's pixels, without the row padding.
+    const int bytes = int(c.lines[0].size());
+    const bool rgb = c.desc.kind == CI_KIND_COLOUR && c.desc.palkind == CI_PAL_NONE;
+    ASSERT_EQ(c.desc.kind == CI_KIND_BILEVEL ? 8 * bytes : rgb ? bytes / 3 : bytes, got.width) << c.what;
     for (int y = 0; y < got.height; ++y) {
       Line line{c.desc, c.lines[size_t(y)]};
       if (c.desc.kind == CI_KIND_BILEVEL) {
-        if (line.bytes.size() & 1) line.bytes.push_back(0xFF);
         ASSERT_EQ('4', got.kind);
         Line peer{Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {}};
         for (int i = 0; i < got.RowBytes(); ++i) peer.bytes.push_back(uint8_t(~got.data[size_t(y * got.RowBytes() + i)]));
         EXPECT_EQ(BlackPixels(line, got.width), BlackPixels(peer, got.width)) << c.what << " " << y;
         continue;
-      }
-      // Evened as the writer evens: RGB by its last pixel, others by 0xFF.
-      if (c.desc.kind == CI_KIND_COLOUR && c.desc.palkind == CI_PAL_NONE) {
-        if ((line.bytes.size() / 3) & 1) line.bytes.insert(line.bytes.end(), line.bytes.end() - 3, line.bytes.end());
-      } else if (line.bytes.size() & 1) {
-        line.bytes.push_back(0xFF);
       }
       const Bytes want = ToRgb(line);
       Bytes peer;

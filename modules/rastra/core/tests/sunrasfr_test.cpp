@@ -3,28 +3,12 @@
 // files.
 #include "sunrasfr.h"
 
-#include "raster_test_util.h"
+#include "sunras_test_util.h"
 
 namespace raster_test {
 namespace {
 
 using SunReader = rastra_test::CoreTest;
-
-struct RasSpec {
-  uint32_t magic = 0x59A66A95;
-  uint32_t width = 4, height = 1, depth = 8, type = 1, map_type = 0, map_length = 0;
-  Bytes map;
-  Bytes data;
-};
-
-Bytes MakeRas(const RasSpec& s) {
-  Bytes f;
-  for (uint32_t v : {s.magic, s.width, s.height, s.depth, uint32_t(s.data.size()), s.type, s.map_type, s.map_length})
-    for (int i = 3; i >= 0; --i) f.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  f.insert(f.end(), s.map.begin(), s.map.end());
-  f.insert(f.end(), s.data.begin(), s.data.end());
-  return f;
-}
 
 TEST_F(SunReader, WhatIsAccepted) {
   struct Case {
@@ -32,9 +16,9 @@ TEST_F(SunReader, WhatIsAccepted) {
     int error;
   } cases[] = {
       {1, 1, 0, 0},  {8, 0, 0, 0},  {24, 3, 0, 0}, {32, 1, 0, 0}, {1, 2, 0, 0},
+      {8, 2, 0, 0},  {8, 2, 1, 0},  {24, 2, 0, 0}, {32, 2, 0, 0},  // byte-encoded at every depth
       {4, 1, 0, ci_err(CI_E_HEADER)},   // depth
       {8, 4, 0, ci_err(CI_E_HEADER)},   // type
-      {8, 2, 0, ci_err(CI_E_HEADER)},   // byte-encoded only at 1 bit
       {8, 3, 0, ci_err(CI_E_HEADER)},   // RGB order only from 24 bits
       {24, 1, 1, ci_err(CI_E_HEADER)},  // a map only up to 8 bits
       {8, 1, 2, ci_err(CI_E_HEADER)},   // raw maps are not read
@@ -99,6 +83,130 @@ TEST_F(SunReader, RowPaddingIsSkipped) {
   EXPECT_EQ(CI_CLASS_BILEVEL, r.info.image_class);
   EXPECT_EQ((Bytes{0xF0, 0x7F, 0x55}), r.lines[0].bytes);
   EXPECT_EQ((Bytes{0x11, 0x11, 0x11}), r.lines[1].bytes);
+}
+
+// Rows are padded to 16 bits whatever the depth and the form: the reader
+// skips the padding, in the decoded rows of byte-encoded files too.
+TEST_F(SunReader, RowPaddingIsSkippedAtEveryDepthAndForm) {
+  struct Case {
+    uint32_t depth, type;
+    int width, height;
+  } cases[] = {
+      {8, 1, 3, 3},   {8, 0, 101, 5}, {8, 2, 3, 3},   {8, 2, 101, 5}, {8, 2, 1, 7},   {24, 1, 1, 3},
+      {24, 3, 7, 3},  {24, 2, 1, 3},  {24, 2, 101, 3}, {24, 2, 9, 5},  {1, 1, 9, 3},   {1, 1, 1, 5},
+      {1, 2, 1, 5},   {1, 2, 101, 3}, {1, 2, 7, 9},   {32, 2, 3, 2},  {32, 3, 1, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.depth << " bits, type " << c.type << ", " << c.width << "x" << c.height);
+    const SunImage image = NoiseImage(c.depth, c.type, c.width, c.height, uint32_t(c.width * 31 + c.depth));
+    RasSpec s;
+    s.depth = c.depth;
+    s.type = c.type;
+    s.width = uint32_t(c.width);
+    s.height = uint32_t(c.height);
+    s.data = SunData(image, c.depth, c.type, c.width);
+    WriteAll(Path("pad.ras"), MakeRas(s));
+    const ReadResult r = ReadImage(Path("pad.ras"), CI_TYPE_RAS);
+    ASSERT_EQ(0, r.info.error);
+    EXPECT_EQ(c.width, r.info.width);
+    EXPECT_EQ(-1, r.end);
+    ASSERT_EQ(size_t(c.height), r.lines.size());
+    const size_t lineBytes = c.depth == 1 ? size_t(c.width + 7) / 8 : size_t(c.width) * (c.depth == 8 ? 1 : 3);
+    for (const Line& line : r.lines) EXPECT_EQ(lineBytes, line.bytes.size());
+    EXPECT_EQ(image.rgb, SunRgbImage(r, c.width));
+  }
+}
+
+// Seeking goes row by row over padded rows: directly in uncompressed
+// files, by decoding in byte-encoded ones.
+TEST_F(SunReader, SeekingOverPaddedRows) {
+  struct Case {
+    uint32_t depth, type;
+    int width;
+  } cases[] = {{8, 1, 3}, {8, 0, 101}, {24, 3, 1}, {24, 1, 7}, {1, 1, 9}, {8, 2, 3}, {24, 2, 1}, {1, 2, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.depth << " bits, type " << c.type << ", width " << c.width);
+    const int height = 31;
+    const SunImage image = NoiseImage(c.depth, c.type, c.width, height, uint32_t(c.width + c.type));
+    RasSpec s;
+    s.depth = c.depth;
+    s.type = c.type;
+    s.width = uint32_t(c.width);
+    s.height = height;
+    s.data = SunData(image, c.depth, c.type, c.width);
+    WriteAll(Path("seek.ras"), MakeRas(s));
+    const ReadResult whole = ReadImage(Path("seek.ras"), CI_TYPE_RAS);
+    ASSERT_EQ(size_t(height), whole.lines.size());
+    OpenedImage opened(Path("seek.ras"), CI_TYPE_RAS);
+    ASSERT_TRUE(opened.ok());
+    Line line;
+    for (int target : {12, 2, 30, 0, 17}) {
+      ASSERT_EQ(0, opened.SeekRead(target, line)) << "line " << target;
+      EXPECT_EQ(whole.lines[size_t(target)].bytes, line.bytes) << "line " << target;
+    }
+  }
+}
+
+// Data that ends before the image does is an error at the first line that
+// cannot be delivered; every later read goes on with the next line (and
+// fails as well while its data is missing), so that the image still ends.
+TEST_F(SunReader, DataThatEndsEarlyIsAnErrorAtItsFirstMissingLine) {
+  const int width = 5, height = 6;
+  struct Case {
+    const char* what;
+    uint32_t depth, type;
+    size_t keep;      // data bytes kept (the whole data when larger)
+    int64_t length;   // the header's length word, -1 for the data's
+    int delivered;    // lines delivered before the first error
+    int failed;       // lines that fail after them
+    int end;          // the read after the last line
+  } cases[] = {
+      {"uncompressed, cut inside row 3", 8, 1, 3 * 6 + 2, -1, 3, 3, -1},
+      {"uncompressed, cut at row 4", 24, 1, 4 * 16, -1, 4, 2, -1},
+      {"uncompressed, length past the end", 8, 1, 1000, 1000, height, 0, ci_err(CI_E_CORRUPT)},
+      {"uncompressed, cut, length past the end", 8, 1, 2 * 6, 6 * 6, 2, 4, ci_err(CI_E_CORRUPT)},
+      {"uncompressed, no length stated", 8, 1, 1000, 0, height, 0, -1},
+      {"encoded, cut", 8, 2, 20, -1, 3, 3, -1},
+      {"encoded, length past the end", 8, 2, 1000, 1000, height, 0, ci_err(CI_E_CORRUPT)},
+      {"encoded, length short of the data", 8, 2, 1000, 20, 3, 3, -1},
+      {"encoded, no length stated", 8, 2, 1000, 0, height, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Rows without runs, so that each encoded row keeps its 6 bytes.
+    SunImage image;
+    for (int y = 0; y < height; ++y) image.rows.push_back(Bytes(size_t(width) * c.depth / 8, 0));
+    for (int y = 0; y < height; ++y)
+      for (size_t i = 0; i < image.rows[size_t(y)].size(); ++i) image.rows[size_t(y)][i] = uint8_t(1 + y * 40 + i);
+    RasSpec s;
+    s.depth = c.depth;
+    s.type = c.type;
+    s.width = width;
+    s.height = height;
+    s.data = SunData(image, c.depth, c.type, width, 0x11);
+    s.length = c.length;
+    if (s.data.size() > c.keep) s.data.resize(c.keep);
+    WriteAll(Path("early.ras"), MakeRas(s));
+    OpenedImage opened(Path("early.ras"), CI_TYPE_RAS);
+    ASSERT_TRUE(opened.ok());
+    Line line;
+    int read = 0;
+    while (read < height && opened.Read(line) == 1) {
+      EXPECT_EQ(image.rows[size_t(read)], line.bytes) << "line " << read;  // grey, or BGR as stored
+      ++read;
+    }
+    EXPECT_EQ(c.delivered, read);
+    // The read that ended the loop failed; so do the next ones, up to the
+    // last line.
+    for (int i = 0; i < c.failed; ++i) {
+      if (i > 0) {
+        EXPECT_EQ(0, opened.Read(line)) << "line " << c.delivered + i;
+      }
+      EXPECT_EQ(ci_err(CI_E_CORRUPT), opened.error()) << "line " << c.delivered + i;
+    }
+    EXPECT_EQ(0, opened.Read(line));
+    EXPECT_EQ(c.end, opened.error()) << "the read after the last line";
+  }
 }
 
 TEST_F(SunReader, ShortAndBrokenRowsAreCorrupted) {
