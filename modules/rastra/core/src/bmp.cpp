@@ -1,12 +1,18 @@
-// Windows bitmap writer: BITMAPFILEHEADER, BITMAPINFOHEADER, a 256-entry
-// colour table for every image that is not RGB, then the rows. Rows are
-// written as they come, top first; unless the image is stored top-down the
-// completing call turns the finished file's rows upside down in place, so
-// that the file is the usual bottom-up bitmap. The writer works on the
-// channel's file directly, so bitmaps are written to files only.
+// Windows bitmap writer: BITMAPFILEHEADER, BITMAPINFOHEADER, a colour table
+// of the entries the depth can use (2 for 1 bit, 16 for 4 bits, stated as
+// the colours used; 256 for 8 bits), then the rows. Rows are written as they
+// come, top first; unless the image is stored top-down the completing call
+// turns the finished file's rows upside down in place, so that the file is
+// the usual bottom-up bitmap. The writer works on the channel's file
+// directly, so bitmaps are written to files only.
 //
-// Every row has the size of the first one: a shorter line is filled with
-// white, a longer one cut, so that the rows stay where the header says.
+// The header states the image's own width (ci_image_width: the open
+// request's width when the first line holds it, else the pixels that line
+// holds). Every row has the size that width needs: a shorter line is filled
+// with background, a longer one cut, so that the rows stay where the header
+// says. Background is white for bilevel, grey and RGB images (1 bits, 0xFF
+// bytes) and index 0 for palette images; the bits of a row's last byte past
+// the width and the padding of the row to 4 bytes are background too.
 #include "bmp.h"
 
 #include <algorithm>
@@ -21,17 +27,19 @@ namespace {
 
 constexpr int kFileHeader = 14;
 constexpr int kInfoHeader = 40;
-constexpr int kTableBytes = 1024;
+constexpr int kTableBytes = 1024;  // 256 entries
 // The turn of the rows works through this much memory, or one row pair.
 constexpr int64_t kTurnBuffer = 131072;
 
 // Module state: one bitmap is written at a time.
 struct Writer {
   int64_t start;       // file offset of the header
-  int line_bytes;      // bytes of the first line
+  int line_bytes;      // bytes of a row that hold the width's pixels
   int row_bytes;       // the same padded to a multiple of 4
   int width;
   int bits;
+  int entries;         // colour table entries written, 0 for none
+  uint8_t background;  // the padding's byte
   int offset;          // bfOffBits
   int resolution;
   bool top_down;
@@ -42,13 +50,16 @@ struct Writer {
 Writer g_writer;
 
 // The colour table and the pixel format of an image whose first line is
-// this one.
-void Setup(Writer& w, const ci_line& line) {
+// this one; 0, or core error 19 for a line without a whole pixel or wider
+// than the header holds.
+int Setup(Writer& w, const ci_io* io, const ci_line& line) {
   const ci_pixdesc& d = line.pixdesc;
   const int b = line.length;
   std::memset(w.table, 0, sizeof w.table);
-  bool table = true;
+  w.entries = 256;
+  w.background = 0xFF;
   w.swap_rgb = false;
+  int64_t pixels = b;
   auto greyTable = [&](bool ramp) {
     for (int i = 0; i < 256; ++i) {
       const uint8_t p = ramp ? static_cast<uint8_t>(i) : raster::grey_value(d, i);
@@ -67,28 +78,38 @@ void Setup(Writer& w, const ci_line& line) {
   if (d.kind == CI_KIND_BILEVEL && d.form == CI_FORM_PACKED) {
     // Entry 0 black, entry 1 white: the core's packed bits as they are.
     w.bits = 1;
-    w.width = b * 8;
+    pixels = int64_t{b} * 8;
     w.table[4] = w.table[5] = w.table[6] = 255;
   } else if (d.kind == CI_KIND_GREY) {
     w.bits = d.palkind == CI_PAL_16 ? 4 : 8;
-    w.width = d.palkind == CI_PAL_16 ? b * 2 : b;
+    pixels = d.palkind == CI_PAL_16 ? int64_t{b} * 2 : b;
     greyTable(d.palkind == CI_PAL_NONE);
   } else if (d.kind == CI_KIND_COLOUR && d.palkind == CI_PAL_NONE) {
     w.bits = 24;
-    w.width = b / 3;
+    pixels = b / 3;
     w.swap_rgb = d.form == CI_FORM_RGB;
-    table = false;
+    w.entries = 0;
   } else if (d.kind == CI_KIND_COLOUR) {
     w.bits = d.palkind == CI_PAL_16 ? 4 : 8;
-    w.width = d.palkind == CI_PAL_16 ? b * 2 : b;
+    pixels = d.palkind == CI_PAL_16 ? int64_t{b} * 2 : b;
+    w.background = 0;
     colourTable();
   } else {
+    // Raw bytes: stored as they come, as the bits of a 1-bit row.
     w.bits = 1;
-    w.width = b;
+    pixels = int64_t{b} * 8;
+    w.table[4] = w.table[5] = w.table[6] = 255;
   }
-  w.offset = kFileHeader + kInfoHeader + (table ? kTableBytes : 0);
-  w.line_bytes = b;
-  w.row_bytes = static_cast<int>((int64_t{b} + 3) / 4 * 4);
+  // The entries a depth can use: 2 or 16, 256 for 8 bits.
+  if (w.entries > 0) w.entries = 1 << std::min(w.bits, 8);
+  const int64_t width = ci_image_width(io, pixels);
+  const int64_t lineBytes = (width * w.bits + 7) / 8;
+  if (width <= 0 || width > INT32_MAX || lineBytes > INT32_MAX - 3) return ci_err(CI_E_COMPLEX);
+  w.width = static_cast<int>(width);
+  w.offset = kFileHeader + kInfoHeader + 4 * w.entries;
+  w.line_bytes = static_cast<int>(lineBytes);
+  w.row_bytes = static_cast<int>((lineBytes + 3) / 4 * 4);
+  return 0;
 }
 
 bool WriteHeader(std::FILE* f, const Writer& w, int64_t fileLength, int lines) {
@@ -106,8 +127,11 @@ bool WriteHeader(std::FILE* f, const Writer& w, int64_t fileLength, int lines) {
   const uint32_t perMetre = static_cast<uint32_t>(int64_t{w.resolution} * 10000 / 254);
   raster::put_le32(h + 38, perMetre);
   raster::put_le32(h + 42, perMetre);
+  // Colours used: the entries of a table of 2 or 16; 0 for 256 (the most
+  // 8 bits can use) and for none.
+  raster::put_le32(h + 46, static_cast<uint32_t>(w.entries < 256 ? w.entries : 0));
   if (fseeko(f, w.start, SEEK_SET) != 0 || !raster::write_exact(f, h, sizeof h)) return false;
-  if (w.offset > kFileHeader + kInfoHeader && !raster::write_exact(f, w.table, sizeof w.table)) return false;
+  if (!raster::write_exact(f, w.table, static_cast<size_t>(4 * w.entries))) return false;
   return true;
 }
 
@@ -173,7 +197,8 @@ int bmp_write(ci_io* io) {
     w.resolution = line.resolution;
     w.start = ftello(f);
     if (w.start < 0) w.start = 0;
-    Setup(w, line);
+    const int set = Setup(w, io, line);
+    if (set < 0) return set;
     if (!WriteHeader(f, w, 0, 0)) return ci_err(CI_E_DISK_FULL);
   }
   ci_buf& buf = chan->slot_b.buf;
@@ -187,12 +212,19 @@ int bmp_write(ci_io* io) {
       row[i + 1] = line.buffer[i + 1];
       row[i + 2] = line.buffer[i];
     }
-    std::memset(row + whole, 0xFF, static_cast<size_t>(w.line_bytes - whole));
+    std::memset(row + whole, w.background, static_cast<size_t>(w.line_bytes - whole));
   } else {
     std::memcpy(row, line.buffer, static_cast<size_t>(n));
-    std::memset(row + n, 0xFF, static_cast<size_t>(w.line_bytes - n));
+    std::memset(row + n, w.background, static_cast<size_t>(w.line_bytes - n));
   }
-  std::memset(row + w.line_bytes, 0, static_cast<size_t>(w.row_bytes - w.line_bytes));
+  // The bits of the last byte past the width, then the row's padding.
+  const int used = static_cast<int>(int64_t{w.width} * w.bits % 8);
+  if (used != 0 && w.bits < 8) {
+    const uint8_t pad = static_cast<uint8_t>(0xFF >> used);
+    uint8_t& last = row[w.line_bytes - 1];
+    last = static_cast<uint8_t>((last & ~pad) | (w.background & pad));
+  }
+  std::memset(row + w.line_bytes, w.background, static_cast<size_t>(w.row_bytes - w.line_bytes));
   if (!raster::write_exact(f, row, static_cast<size_t>(w.row_bytes))) return ci_err(CI_E_DISK_FULL);
   return line.length;
 }

@@ -5,7 +5,15 @@
 //
 // Sizes and offsets are computed in 64 bits. A 1-bit bitmap whose palette
 // entry 0 is the lighter one is inverted, so that a 1 bit is white as
-// everywhere in the core.
+// everywhere in the core. A row is delivered without its padding: the bits
+// of its last byte past the width are white (1 bit) or repeat the last
+// pixel (4 bits).
+//
+// A row is read only when the file holds all of it, its padding included:
+// a file that ends early (or whose data offset or sizes point past its end)
+// is an error at the first row it cannot deliver -- the first of the image
+// in a bottom-up file, whose top row is stored last -- never a shorter
+// image.
 #include "bmpfr.h"
 
 #include <algorithm>
@@ -161,10 +169,14 @@ int bmpfr_line(ci_io* io, int skip) {
     const int64_t firstRow = TopDown(r) ? Rows(r) - r.rows_left : r.rows_left - c;
     const int64_t at = int64_t{r.data_offset} + r.stride * firstRow;
     std::FILE* f = io->chan->stream;
-    if (fseeko(f, at, SEEK_SET) != 0 || !raster::read_exact(f, buf.data, static_cast<size_t>(c * r.stride)))
-      return ci_err(CI_E_CORRUPT);
-    r.chunk_rows = c;
-    r.chunk_left = c;
+    const size_t want = static_cast<size_t>(c * r.stride);
+    const size_t got = fseeko(f, at, SEEK_SET) == 0 ? std::fread(buf.data, 1, want, f) : 0;
+    // Whole rows only; a bottom-up chunk delivers its last row first.
+    const int whole = static_cast<int>(static_cast<int64_t>(got) / r.stride);
+    const int usable = TopDown(r) ? whole : (whole == c ? c : 0);
+    if (usable <= 0) return ci_err(CI_E_CORRUPT);
+    r.chunk_rows = usable;
+    r.chunk_left = usable;
   }
   const int index = TopDown(r) ? r.chunk_rows - r.chunk_left : r.chunk_left - 1;
   --r.chunk_left;

@@ -3,10 +3,18 @@
 // through the channel's 128 KB work buffer.
 //
 // The header's sizes are checked before they are used: a line of bytes per
-// line x planes must hold the image width. A run is cut at the end of its
-// line (it may go on into the next plane of the same line, as some writers
-// code it), and the trailing palette is looked for only in a file long
-// enough to hold one behind its header.
+// line x planes must hold the image width, and a line is delivered cut to
+// that width (Xmax - Xmin + 1), the bytes-per-line padding dropped. A run is
+// cut at the end of its line (it may go on into the next plane of the same
+// line, as some writers code it). The trailing palette of a 4- or 8-bit
+// image is looked for only in a file long enough to hold one behind its
+// header; the image data end where it begins.
+//
+// Data that end before the image's last line are an error at the first line
+// that cannot be decoded (core error 8), never the end of the image; so is a
+// palette tag behind the last line with fewer than 768 bytes after it (a
+// file cut inside its palette). The code cannot be resynchronised, so every
+// read after such an error fails the same way, until the image is rewound.
 #include "pcxfr.h"
 
 #include <algorithm>
@@ -31,7 +39,10 @@ struct Reader {
   bool grey;
   uint8_t palette[256][3];
   uint8_t grey_table[256];
+  bool trailing;       // the palette was found at the end of the file
+  bool damaged;        // a line failed on the data: no line after it
   int lines;           // decoded so far
+  int64_t data_left;   // image data bytes not yet taken into the buffer
   size_t buf_len;      // bytes in the read buffer
   size_t buf_at;       // next byte to take
 };
@@ -72,18 +83,20 @@ void Describe(ci_pixdesc& d, const Reader& r) {
   }
 }
 
-// The next byte of the file, or -1 at its end.
+// The next byte of the image data, or -1 at their end.
 int NextByte(Reader& r, std::FILE* f, uint8_t* buffer) {
   if (r.buf_at >= r.buf_len) {
-    r.buf_len = std::fread(buffer, 1, kReadBuffer, f);
+    const size_t want = static_cast<size_t>(std::min<int64_t>(kReadBuffer, r.data_left));
+    r.buf_len = want > 0 ? std::fread(buffer, 1, want, f) : 0;
     r.buf_at = 0;
+    r.data_left -= static_cast<int64_t>(r.buf_len);
     if (r.buf_len == 0) return -1;
   }
   return buffer[r.buf_at++];
 }
 
-// Decodes one line (all planes, bpl x planes bytes) into `out`; 0, or -1
-// when the file ends inside it.
+// Decodes one line (all planes, bpl x planes bytes) into `out`; 0, or core
+// error 8 when the data end inside it.
 int DecodeLine(Reader& r, ci_chan* chan, uint8_t* out) {
   if (!ci_buf_reserve(chan->slot_a.buf, kReadBuffer)) return ci_err(CI_E_MEMORY);
   uint8_t* buffer = chan->slot_a.buf.data;
@@ -92,10 +105,10 @@ int DecodeLine(Reader& r, ci_chan* chan, uint8_t* out) {
   int p = 0;
   while (p < total) {
     const int b = NextByte(r, f, buffer);
-    if (b < 0) return -1;
+    if (b < 0) return ci_err(CI_E_CORRUPT);
     if (b >= 0xC0) {
       const int v = NextByte(r, f, buffer);
-      if (v < 0) return -1;
+      if (v < 0) return ci_err(CI_E_CORRUPT);
       const int take = std::min(b & 0x3F, total - p);
       std::memset(out + p, v, static_cast<size_t>(take));
       p += take;
@@ -104,6 +117,18 @@ int DecodeLine(Reader& r, ci_chan* chan, uint8_t* out) {
     }
   }
   return 0;
+}
+
+// After the last line of a 4- or 8-bit image without its trailing palette:
+// true when a palette tag follows the data with fewer than 768 bytes behind
+// it, the remains of a palette the file was cut inside.
+bool PaletteCut(Reader& r, ci_chan* chan) {
+  if (r.trailing || r.planes != 1 || r.bits < 4 || r.version != 5) return false;
+  uint8_t* buffer = chan->slot_a.buf.data;
+  const int tag = NextByte(r, chan->stream, buffer);
+  if (tag != 12) return false;
+  const int64_t behind = static_cast<int64_t>(r.buf_len - r.buf_at) + r.data_left;
+  return behind < kTrailer - 1;
 }
 
 }  // namespace
@@ -129,13 +154,15 @@ int pcxfr_open(std::FILE* stream) {
   for (int i = 0; i < 16; ++i) std::memcpy(r.palette[i], h + 16 + 3 * i, 3);
   if (!Valid(r)) return r.header_read;
   if (r.width <= 0 || r.height <= 0 || r.bpl <= 0 || PixelsHeld(r) < r.width) return ci_err(CI_E_CORRUPT);
-  if (r.manufacturer == 10 && r.version == 5 && fseeko(stream, 0, SEEK_END) == 0) {
-    const off_t length = ftello(stream);
+  const off_t length = fseeko(stream, 0, SEEK_END) == 0 ? ftello(stream) : -1;
+  r.data_left = length >= kHeader ? length - kHeader : INT64_MAX;
+  if (r.manufacturer == 10 && r.version == 5 && r.planes == 1 && r.bits >= 4 && length >= kHeader + kTrailer) {
     uint8_t tag = 0;
-    if (length >= kHeader + kTrailer && fseeko(stream, length - kTrailer, SEEK_SET) == 0 &&
-        raster::read_exact(stream, &tag, 1) && tag == 12) {
+    if (fseeko(stream, length - kTrailer, SEEK_SET) == 0 && raster::read_exact(stream, &tag, 1) && tag == 12) {
       uint8_t p[768];
       if (raster::read_exact(stream, p, sizeof p)) {
+        r.trailing = true;
+        r.data_left -= kTrailer;
         std::memcpy(r.palette, p, sizeof p);
         if (!r.grey && r.planes == 1) {
           r.grey = true;
@@ -166,6 +193,7 @@ void pcxfr_info(o_i* request) {
 int pcxfr_line(ci_io* io, int skip) {
   Reader& r = g_reader;
   ci_rline* line = io->rline;
+  if (r.damaged) return ci_err(CI_E_CORRUPT);
   if (r.lines >= r.height) return -1;
   const int total = r.bpl * r.planes;
   // The line as delivered: cut to the image width.
@@ -177,8 +205,12 @@ int pcxfr_line(ci_io* io, int skip) {
   if (out > line->capacity) return ci_err(CI_E_CORRUPT);
   ci_buf& work = io->chan->slot_b.buf;
   if (!ci_buf_reserve(work, static_cast<size_t>(total))) return ci_err(CI_E_MEMORY);
-  const int decoded = DecodeLine(r, io->chan, work.data);
-  if (decoded < 0) return decoded;
+  int decoded = DecodeLine(r, io->chan, work.data);
+  if (decoded == 0 && r.lines + 1 == r.height && PaletteCut(r, io->chan)) decoded = ci_err(CI_E_CORRUPT);
+  if (decoded < 0) {
+    r.damaged = decoded == ci_err(CI_E_CORRUPT);
+    return decoded;
+  }
   ++r.lines;
   uint8_t* dst = line->buffer;
   if (r.planes == 1) {
@@ -201,9 +233,13 @@ int pcxfr_seek(ci_io* io, int linesDone, int target) {
   if (!ci_buf_reserve(work, static_cast<size_t>(r.bpl) * static_cast<size_t>(r.planes)))
     return ci_err(CI_E_MEMORY);
   while (r.lines < target) {
+    if (r.damaged) return ci_err(CI_E_CORRUPT);
     if (r.lines >= r.height) return -1;
     const int decoded = DecodeLine(r, io->chan, work.data);
-    if (decoded < 0) return -1;
+    if (decoded < 0) {
+      r.damaged = decoded == ci_err(CI_E_CORRUPT);
+      return decoded;
+    }
     ++r.lines;
   }
   return 0;

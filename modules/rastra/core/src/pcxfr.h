@@ -10,11 +10,13 @@ int pcxfr_open(std::FILE* stream);
 // planes of 8 bits.
 int pcxfr_valid();
 void pcxfr_info(o_i* request);
-// Decodes the next line: its length, -1 at the end of the image or of the
-// file, core error 8 when the line does not fit the caller's buffer, 17
-// when memory is short.
+// Decodes the next line: its length, -1 after the image's last line, core
+// error 8 when the data end inside the line (or the file was cut inside its
+// palette) or the line does not fit the caller's buffer, 17 when memory is
+// short.
 int pcxfr_line(ci_io* io, int skip);
-// Decodes lines without keeping them up to the target; 0 or -1.
+// Decodes lines without keeping them up to the target; 0, -1 for a target
+// past the image, or core error 8 when the data end before it.
 int pcxfr_seek(ci_io* io, int linesDone, int target);
 // Releases nothing but the read position (the buffers are the channel's).
 void pcxfr_free();

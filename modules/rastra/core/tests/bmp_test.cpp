@@ -33,11 +33,11 @@ TEST_F(BmpWriter, RowsArePaddedAndTurnedBottomUp) {
   EXPECT_EQ(0u, Le32At(f, 30));
   EXPECT_EQ(0u, Le32At(f, 34));
   EXPECT_EQ(10000u, Le32At(f, 38));  // 254 dpi
-  // The last line first, blue before red, three pad bytes.
+  // The last line first, blue before red, three pad bytes of white.
   const Bytes firstRow(f.begin() + 54, f.begin() + 66);
-  EXPECT_EQ((Bytes{23, 22, 21, 26, 25, 24, 29, 28, 27, 0, 0, 0}), firstRow);
+  EXPECT_EQ((Bytes{23, 22, 21, 26, 25, 24, 29, 28, 27, 255, 255, 255}), firstRow);
   const Bytes lastRow(f.begin() + 78, f.end());
-  EXPECT_EQ((Bytes{3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0}), lastRow);
+  EXPECT_EQ((Bytes{3, 2, 1, 6, 5, 4, 9, 8, 7, 255, 255, 255}), lastRow);
 }
 
 TEST_F(BmpWriter, TopDownKeepsTheArrivalOrderAndNegatesTheHeight) {
@@ -53,7 +53,7 @@ TEST_F(BmpWriter, TopDownKeepsTheArrivalOrderAndNegatesTheHeight) {
   EXPECT_EQ(0u, Le32At(f, 30));
   EXPECT_EQ(0u, Le32At(f, 34));
   EXPECT_EQ(1078u, Le32At(f, 10));
-  EXPECT_EQ((Bytes{1, 2, 0, 0, 3, 4, 0, 0}), Bytes(f.begin() + 1078, f.end()));
+  EXPECT_EQ((Bytes{1, 2, 255, 255, 3, 4, 255, 255}), Bytes(f.begin() + 1078, f.end()));
 }
 
 TEST_F(BmpWriter, PixelKindsChooseDepthWidthAndTable) {
@@ -70,14 +70,17 @@ TEST_F(BmpWriter, PixelKindsChooseDepthWidthAndTable) {
     Bytes line;
     int bits;
     uint32_t width;
+    uint32_t used;     // biClrUsed
+    uint32_t offset;   // bfOffBits
     int entry;         // a colour table entry to look at
     Bytes bgrx;        // its bytes
+    uint8_t pad;       // the row's padding: background
   } cases[] = {
-      {Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), Bytes(100, 0xF0), 1, 800, 1, {255, 255, 255, 0}},
-      {Desc(CI_KIND_GREY), {5, 6, 7}, 8, 3, 7, {7, 7, 7, 0}},
-      {greyPal, {5, 6, 7}, 8, 3, 7, {248, 248, 248, 0}},
-      {colour16, {0x12, 0x21}, 4, 4, 1, {10, 0, 200, 0}},
-      {bgr256, {2, 2}, 8, 2, 2, {30, 0, 90, 0}},
+      {Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), Bytes(98, 0xF0), 1, 784, 2, 62, 1, {255, 255, 255, 0}, 0xFF},
+      {Desc(CI_KIND_GREY), {5, 6, 7}, 8, 3, 0, 1078, 7, {7, 7, 7, 0}, 0xFF},
+      {greyPal, {5, 6, 7}, 8, 3, 0, 1078, 7, {248, 248, 248, 0}, 0xFF},
+      {colour16, {0x12, 0x21}, 4, 4, 16, 118, 1, {10, 0, 200, 0}, 0},
+      {bgr256, {2, 2}, 8, 2, 0, 1078, 2, {30, 0, 90, 0}, 0},
   };
   for (const Case& c : cases) {
     const std::string path = Path("kind.bmp");
@@ -85,16 +88,108 @@ TEST_F(BmpWriter, PixelKindsChooseDepthWidthAndTable) {
     const Bytes f = ReadAll(path);
     EXPECT_EQ(c.bits, BitsOf(f)) << c.bits;
     EXPECT_EQ(c.width, Le32At(f, 18)) << c.bits;
-    ASSERT_EQ(1078u, Le32At(f, 10));
+    EXPECT_EQ(c.used, Le32At(f, 46)) << c.bits;
+    ASSERT_EQ(c.offset, Le32At(f, 10)) << c.bits;
     EXPECT_EQ(c.bgrx, Bytes(f.begin() + 54 + 4 * c.entry, f.begin() + 58 + 4 * c.entry)) << c.bits;
     // The line's bytes as they came, padded to a multiple of 4.
     Bytes row = c.line;
-    row.resize((row.size() + 3) / 4 * 4, 0);
-    EXPECT_EQ(row, Bytes(f.begin() + 1078, f.end())) << c.bits;
+    row.resize((row.size() + 3) / 4 * 4, c.pad);
+    EXPECT_EQ(row, Bytes(f.begin() + c.offset, f.end())) << c.bits;
+    // Bilevel: entry 0 black, entry 1 white.
+    if (c.bits == 1) {
+      EXPECT_EQ((Bytes{0, 0, 0, 0}), Bytes(f.begin() + 54, f.begin() + 58));
+    }
   }
-  // Bilevel: entry 0 black, entry 1 white.
-  const Bytes f = ReadAll(Path("kind.bmp"));
-  EXPECT_EQ((Bytes{0, 0, 0, 0}), Bytes(f.begin() + 54, f.begin() + 58));
+}
+
+// The header states the image's own width: the open request's when the
+// line holds it, else the line's pixels; what the format adds is background.
+TEST_F(BmpWriter, TheHeaderStatesTheImagesWidthAndItsPaddingIsBackground) {
+  ci_pixdesc colour16 = Desc(CI_KIND_COLOUR, CI_FORM_RGB, CI_PAL_16);
+  struct Case {
+    const char* what;
+    ci_pixdesc desc;
+    Bytes line;
+    int asked;       // the open request's width, 0 for none
+    uint32_t width;  // the header's
+    Bytes row;       // the row as stored
+  } cases[] = {
+      {"bilevel of 101 pixels", Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), Bytes(13, 0x00), 101, 101,
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x07, 0xFF, 0xFF, 0xFF}},
+      {"bilevel, no width asked", Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), Bytes(13, 0x00), 0, 104,
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF}},
+      {"bilevel asked narrower than its line", Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), Bytes(13, 0x00), 90, 90,
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x3F}},
+      {"bilevel asked wider than its line", Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), Bytes(2, 0x00), 101, 16,
+       {0, 0, 0xFF, 0xFF}},
+      {"grey of 101 pixels", Desc(CI_KIND_GREY), Bytes(101, 0x10), 101, 101, [] {
+         Bytes r(101, 0x10);
+         r.insert(r.end(), 3, 0xFF);
+         return r;
+       }()},
+      {"rgb of 101 pixels", Desc(CI_KIND_COLOUR, CI_FORM_RGB), Bytes(303, 0x20), 0, 101, [] {
+         Bytes r(303, 0x20);
+         r.push_back(0xFF);
+         return r;
+       }()},
+      {"16 colours of 7 pixels", colour16, Bytes(4, 0x11), 7, 7, {0x11, 0x11, 0x11, 0x10}},
+      {"256 colours of 5 pixels", Desc(CI_KIND_COLOUR, CI_FORM_RGB, CI_PAL_256), Bytes(5, 3), 0, 5,
+       {3, 3, 3, 3, 3, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Path("width.bmp");
+    ASSERT_EQ(0, WriteImage(path, CI_TYPE_BMP, c.desc, {c.line}, -1, 300, c.asked));
+    const Bytes f = ReadAll(path);
+    EXPECT_EQ(c.width, Le32At(f, 18));
+    const uint32_t offset = Le32At(f, 10);
+    ASSERT_LE(offset, f.size());
+    EXPECT_EQ(c.row, Bytes(f.begin() + offset, f.end()));
+    // Our reader states the same width.
+    const ReadResult r = ReadImage(path, CI_TYPE_BMP);
+    ASSERT_EQ(0, r.info.error);
+    EXPECT_EQ(int(c.width), r.info.width);
+    EXPECT_EQ(1u, r.lines.size());
+  }
+}
+
+// The colour table holds the entries the depth can use and the header says
+// how many: readers check the table's end against the data offset.
+TEST_F(BmpWriter, TheColourTableHoldsTheEntriesItsDepthCanUse) {
+  ci_pixdesc colour16 = Desc(CI_KIND_COLOUR, CI_FORM_RGB, CI_PAL_16);
+  colour16.palette[15][0] = 77;
+  struct Case {
+    const char* what;
+    ci_pixdesc desc;
+    Bytes line;
+    int bits;
+    uint32_t used;    // biClrUsed
+    uint32_t offset;  // bfOffBits: behind the table
+    Bytes last;       // the table's last entry
+  } cases[] = {
+      {"1 bit", Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {0x5A}, 1, 2, 62, {255, 255, 255, 0}},
+      {"4 bits", colour16, {0x0F}, 4, 16, 118, {0, 0, 77, 0}},
+      {"8 bits", Desc(CI_KIND_GREY), {5}, 8, 0, 1078, {255, 255, 255, 0}},
+      {"24 bits", Desc(CI_KIND_COLOUR, CI_FORM_RGB), {7, 7, 7}, 24, 0, 54, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Path("table.bmp");
+    ASSERT_EQ(0, WriteImage(path, CI_TYPE_BMP, c.desc, {c.line, c.line}));
+    const Bytes f = ReadAll(path);
+    ASSERT_EQ(c.offset + 2 * 4, f.size());
+    EXPECT_EQ(f.size(), Le32At(f, 2));
+    EXPECT_EQ(c.offset, Le32At(f, 10));
+    EXPECT_EQ(c.bits, BitsOf(f));
+    EXPECT_EQ(c.used, Le32At(f, 46));
+    EXPECT_EQ(0u, Le32At(f, 50));  // biClrImportant: all
+    if (!c.last.empty()) {
+      EXPECT_EQ(c.last, Bytes(f.begin() + c.offset - 4, f.begin() + c.offset));
+    }
+    const ReadResult r = ReadImage(path, CI_TYPE_BMP);
+    ASSERT_EQ(2u, r.lines.size());
+    EXPECT_EQ(c.line, r.lines[1].bytes);
+  }
 }
 
 TEST_F(BmpWriter, EveryRowHasTheFirstRowsSize) {
@@ -103,7 +198,8 @@ TEST_F(BmpWriter, EveryRowHasTheFirstRowsSize) {
   const Bytes f = ReadAll(path);
   ASSERT_EQ(1078u + 3 * 8, f.size());
   const Bytes rows(f.begin() + 1078, f.end());
-  EXPECT_EQ((Bytes{7, 8, 9, 10, 11, 0, 0, 0, 6, 255, 255, 255, 255, 0, 0, 0, 1, 2, 3, 4, 5, 0, 0, 0}), rows);
+  EXPECT_EQ((Bytes{7, 8, 9, 10, 11, 255, 255, 255, 6, 255, 255, 255, 255, 255, 255, 255, 1, 2, 3, 4, 5, 255, 255, 255}),
+            rows);
 }
 
 TEST_F(BmpWriter, TheTurnMovesRowsWiderThanItsBuffer) {

@@ -35,7 +35,7 @@ TEST(PcxCode, RunsOfUpTo63AndHighBytesMarked) {
   EXPECT_EQ((Bytes{0xC3, 1}), out);
 }
 
-TEST_F(PcxWriter, AnOddGreyLineIsEvenedAndTheGreyRampAppended) {
+TEST_F(PcxWriter, AnOddGreyLineIsEvenedWithWhiteAndTheGreyRampAppended) {
   const std::string path = Path("grey.pcx");
   Bytes line(101);
   for (size_t i = 0; i < line.size(); ++i) line[i] = static_cast<uint8_t>(i);
@@ -46,7 +46,7 @@ TEST_F(PcxWriter, AnOddGreyLineIsEvenedAndTheGreyRampAppended) {
   EXPECT_EQ(5, f[1]);
   EXPECT_EQ(1, f[2]);
   EXPECT_EQ(8, f[3]);
-  EXPECT_EQ(101, Le16At(f, 8));  // Xmax: width 102
+  EXPECT_EQ(100, Le16At(f, 8));  // Xmax: width 101
   EXPECT_EQ(1, Le16At(f, 10));   // Ymax: two lines
   EXPECT_EQ(200, Le16At(f, 12));
   EXPECT_EQ(200, Le16At(f, 14));
@@ -59,11 +59,96 @@ TEST_F(PcxWriter, AnOddGreyLineIsEvenedAndTheGreyRampAppended) {
   const size_t pal = f.size() - 769;
   EXPECT_EQ(12, f[pal]);
   EXPECT_EQ((Bytes{200, 200, 200}), Bytes(f.begin() + long(pal) + 1 + 600, f.begin() + long(pal) + 604));
-  // The doubled last byte: the line codes end in 100, 100.
-  EXPECT_EQ((Bytes{0xC2, 100}), Bytes(f.begin() + long(pal) - 2, f.begin() + long(pal)));
+  // The added byte is white: the line codes end in 100, then 0xFF (coded
+  // as a run of one, being above 0xC0).
+  EXPECT_EQ((Bytes{100, 0xC1, 0xFF}), Bytes(f.begin() + long(pal) - 3, f.begin() + long(pal)));
 }
 
-TEST_F(PcxWriter, RgbLinesBecomeThreePlanesEvenedByAPixel) {
+// Decodes the run-length code of `lines` lines of `bytes` bytes each (all
+// planes) from the data behind the header.
+std::vector<Bytes> DecodeLines(const Bytes& file, int lines, int bytes) {
+  std::vector<Bytes> out;
+  size_t at = 128;
+  for (int y = 0; y < lines; ++y) {
+    Bytes line;
+    while (int(line.size()) < bytes && at < file.size()) {
+      const uint8_t b = file[at++];
+      if (b >= 0xC0 && at < file.size()) {
+        line.insert(line.end(), b & 0x3F, file[at++]);
+      } else {
+        line.push_back(b);
+      }
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+// The header states the image's own width: the open request's when the
+// line holds it, else the line's pixels; the evening is background.
+TEST_F(PcxWriter, TheHeaderStatesTheImagesWidthAndItsPaddingIsBackground) {
+  ci_pixdesc greyTable = Desc(CI_KIND_GREY, 0, CI_PAL_256);
+  for (int i = 0; i < 256; ++i) rastra_test::GreyTableOf(greyTable)[i] = static_cast<uint8_t>(i);
+  // `a` followed by `b`.
+  auto then = [](Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Bytes rgb101 = [] {
+    Bytes l;
+    for (int x = 0; x < 101; ++x) l.insert(l.end(), {10, 20, 30});
+    return l;
+  }();
+  // Its planes: red, green, blue, each with its white byte.
+  const Bytes rgbPlanes = [&] {
+    Bytes p;
+    for (uint8_t v : {10, 20, 30}) p = then(then(p, Bytes(101, v)), {0xFF});
+    return p;
+  }();
+  struct Case {
+    const char* what;
+    ci_pixdesc desc;
+    Bytes line;
+    int asked;     // the open request's width, 0 for none
+    int width;     // Xmax + 1
+    int bpl;       // bytes per line of a plane
+    Bytes coded;   // the decoded line, every plane with its padding
+  } cases[] = {
+      {"grey of 101 pixels", Desc(CI_KIND_GREY), Bytes(101, 0x10), 101, 101, 102, then(Bytes(101, 0x10), {0xFF})},
+      {"grey, no width asked", Desc(CI_KIND_GREY), Bytes(101, 0x10), 0, 101, 102, then(Bytes(101, 0x10), {0xFF})},
+      {"grey with a table", greyTable, Bytes(5, 7), 0, 5, 6, {7, 7, 7, 7, 7, 0xFF}},
+      {"256 colours of 101 pixels", Desc(CI_KIND_COLOUR, CI_FORM_RGB, CI_PAL_256), Bytes(101, 9), 0, 101, 102,
+       then(Bytes(101, 9), {0})},
+      {"rgb of 101 pixels", Desc(CI_KIND_COLOUR, CI_FORM_RGB), rgb101, 0, 101, 102, rgbPlanes},
+      {"bilevel of 101 pixels", Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), Bytes(13, 0x00), 101, 101, 14,
+       then(Bytes(12, 0x00), {0x07, 0xFF})},
+      {"bilevel, no width asked", Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), Bytes(13, 0x00), 0, 104, 14,
+       then(Bytes(13, 0x00), {0xFF})},
+      {"bilevel of 17 pixels", Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), Bytes(3, 0x00), 17, 17, 4,
+       {0x00, 0x00, 0x7F, 0xFF}},
+      {"16 colours of 7 pixels", Desc(CI_KIND_COLOUR, CI_FORM_RGB, CI_PAL_16), Bytes(4, 0x11), 7, 7, 4,
+       {0x11, 0x11, 0x11, 0x10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Path("width.pcx");
+    ASSERT_EQ(0, WriteImage(path, CI_TYPE_PCX, c.desc, {c.line, c.line}, -1, 300, c.asked));
+    const Bytes f = ReadAll(path);
+    EXPECT_EQ(c.width - 1, Le16At(f, 8));
+    EXPECT_EQ(c.bpl, Le16At(f, 66));
+    const std::vector<Bytes> lines = DecodeLines(f, 2, int(c.coded.size()));
+    EXPECT_EQ(c.coded, lines[0]);
+    EXPECT_EQ(c.coded, lines[1]);
+    // Our reader states the same width and drops the padding.
+    const ReadResult r = ReadImage(path, CI_TYPE_PCX);
+    ASSERT_EQ(0, r.info.error);
+    EXPECT_EQ(c.width, r.info.width);
+    ASSERT_EQ(2u, r.lines.size());
+    EXPECT_EQ(-1, r.end);
+  }
+}
+
+TEST_F(PcxWriter, RgbLinesBecomeThreePlanesEvenedByAWhitePixel) {
   const std::string path = Path("rgb.pcx");
   // Three pixels, blue first: the planes are still red, green, blue.
   ASSERT_EQ(0, WriteImage(path, CI_TYPE_PCX, Desc(CI_KIND_COLOUR, CI_FORM_BGR), {{3, 2, 1, 6, 5, 4, 9, 8, 7}}));
@@ -71,10 +156,10 @@ TEST_F(PcxWriter, RgbLinesBecomeThreePlanesEvenedByAPixel) {
   EXPECT_EQ(8, f[3]);
   EXPECT_EQ(3, f[65]);
   EXPECT_EQ(4, Le16At(f, 66));
-  EXPECT_EQ(3, Le16At(f, 8));  // width 4
+  EXPECT_EQ(2, Le16At(f, 8));  // width 3
   EXPECT_EQ(1, Le16At(f, 68));
-  // No trailing palette; planes of 4 bytes, the last pixel doubled.
-  EXPECT_EQ((Bytes{1, 4, 0xC2, 7, 2, 5, 0xC2, 8, 3, 6, 0xC2, 9}), Bytes(f.begin() + 128, f.end()));
+  // No trailing palette; planes of 4 bytes, the added pixel white.
+  EXPECT_EQ((Bytes{1, 4, 7, 0xC1, 0xFF, 2, 5, 8, 0xC1, 0xFF, 3, 6, 9, 0xC1, 0xFF}), Bytes(f.begin() + 128, f.end()));
 }
 
 TEST_F(PcxWriter, PaletteImagesKeepTheirColoursAndGreyTables) {
@@ -201,8 +286,7 @@ TEST_F(PcxWriter, PcxtoppmReadsOurFilesPixelForPixel) {
     for (const Bytes& l : *c.lines) {
       Line line{c.desc, l};
       if (c.desc.kind == CI_KIND_BILEVEL) {
-        // Evened with a copy of the last byte.
-        if (line.bytes.size() & 1) line.bytes.push_back(line.bytes.back());
+        // The line's own pixels: the byte that evens it is padding.
         width = int(line.bytes.size()) * 8;
         for (int black : BlackPixels(line, width)) want.insert(want.end(), 3, black ? 0 : 255);
       } else if (c.desc.palkind == CI_PAL_16) {
@@ -210,13 +294,9 @@ TEST_F(PcxWriter, PcxtoppmReadsOurFilesPixelForPixel) {
         for (uint8_t b : l)
           for (int n : {b >> 4, b & 15}) want.insert(want.end(), c.desc.palette[n], c.desc.palette[n] + 3);
       } else {
-        Bytes rgb = ToRgb(line);
+        // An odd width stays odd: the pixel that evens it is padding.
+        const Bytes rgb = ToRgb(line);
         width = int(rgb.size() / 3);
-        // The odd width is evened with a copy of the last pixel.
-        if (width & 1) {
-          rgb.insert(rgb.end(), rgb.end() - 3, rgb.end());
-          ++width;
-        }
         want.insert(want.end(), rgb.begin(), rgb.end());
       }
     }

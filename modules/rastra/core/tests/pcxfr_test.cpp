@@ -175,12 +175,13 @@ TEST_F(PcxReader, RunsGoOnIntoTheNextPlaneButNotTheNextLine) {
   ASSERT_EQ(2u, r.lines.size());
   EXPECT_EQ((Bytes{10, 10, 30, 10, 20, 40}), r.lines[0].bytes);
   EXPECT_EQ((Bytes{1, 3, 5, 2, 4, 6}), r.lines[1].bytes);
-  // The file ends inside a line: the end of the image.
+  // The file ends inside the second line: the first is delivered, the
+  // second is an error, not the end of a shorter image.
   s.data.resize(8);
   WriteAll(path, MakePcx(s));
   const ReadResult cut = ReadImage(path, CI_TYPE_PCX);
   EXPECT_EQ(1u, cut.lines.size());
-  EXPECT_EQ(-1, cut.end);
+  EXPECT_EQ(ci_err(CI_E_CORRUPT), cut.end);
 }
 
 TEST_F(PcxReader, LinesAreCutToTheWidth) {

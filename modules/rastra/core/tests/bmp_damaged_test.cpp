@@ -1,0 +1,143 @@
+// The Windows bitmap reader on damaged copies of whole files: cut at
+// several points, the data offset and the sizes raised past the file, bytes
+// spoiled. Each is refused, or fails at the first row it cannot deliver, or
+// (where the damage cannot be told from an image) reads as a whole image;
+// never a shorter image, a crash or a hang.
+#include "damaged_file.h"
+#include "raster_test_util.h"
+
+namespace raster_test {
+namespace {
+
+using BmpDamage = rastra_test::CoreTest;
+
+uint32_t Le32At(const Bytes& b, size_t at) { return rastra_test::Le32(b.data() + at); }
+
+// Stores the rows top-down (the writer's option) or bottom-up.
+void SetTopDown(bool topDown) {
+  ci_ioctl_cmd block{};
+  block.type = CI_TYPE_BMP;
+  block.words[2] = topDown ? 1 : 0;
+  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &block));
+}
+
+// A whole file of our writer: `height` noisy lines of `desc`, `bytes` bytes
+// each, with the open request's width `width`.
+Bytes WholeFile(const std::string& path, const ci_pixdesc& desc, int bytes, int height, int width, uint32_t seed) {
+  Noise noise(seed);
+  std::vector<Bytes> lines;
+  for (int y = 0; y < height; ++y) {
+    Bytes line(static_cast<size_t>(bytes));
+    for (auto& b : line) b = noise.Next();
+    lines.push_back(line);
+  }
+  EXPECT_EQ(0, WriteImage(path, CI_TYPE_BMP, desc, lines, -1, 300, width));
+  return ReadAll(path);
+}
+
+struct Fixture {
+  const char* what;
+  ci_pixdesc desc;
+  int bytes, height, width;
+};
+
+TEST_F(BmpDamage, EveryDamagedCopyIsReported) {
+  ci_pixdesc palette16 = Desc(CI_KIND_COLOUR, CI_FORM_RGB, CI_PAL_16);
+  ci_pixdesc palette = Desc(CI_KIND_COLOUR, CI_FORM_RGB, CI_PAL_256);
+  Noise noise(8);
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) palette.palette[i][c] = palette16.palette[i][c] = noise.Next();
+  const Fixture fixtures[] = {
+      {"1 bit, 101 x 9", Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), 13, 9, 101},
+      {"4 bits, 13 x 7", palette16, 7, 7, 13},
+      {"8-bit grey, 101 x 9", Desc(CI_KIND_GREY), 101, 9, 0},
+      {"256 colours, 9 x 5", palette, 9, 5, 0},
+      {"24 bits, 13 x 7", Desc(CI_KIND_COLOUR, CI_FORM_RGB), 39, 7, 0},
+  };
+  uint32_t seed = 1;
+  for (bool topDown : {false, true}) {
+    for (const Fixture& fx : fixtures) {
+      SCOPED_TRACE(std::string(fx.what) + (topDown ? ", top-down" : ", bottom-up"));
+      SetTopDown(topDown);
+      const std::string path = Path("whole.bmp");
+      const Bytes whole = WholeFile(path, fx.desc, fx.bytes, fx.height, fx.width, seed++);
+      ASSERT_GT(whole.size(), 54u);
+      const DamagedRead good = ReadDamaged(path, CI_TYPE_BMP);
+      ASSERT_TRUE(good.opened);
+      ASSERT_EQ(fx.height, good.delivered);
+      ASSERT_EQ(-1, good.end);
+
+      const uint32_t offset = Le32At(whole, 10);
+      const int32_t height = static_cast<int32_t>(Le32At(whole, 22));
+      const uint32_t width = Le32At(whole, 18);
+      const uint32_t size = static_cast<uint32_t>(whole.size());
+      std::vector<Damaged> fails = CutCopies(whole, offset);
+      fails.push_back({"cut inside the information header", CutTo(whole, 30)});
+      fails.push_back({"cut at the data offset", CutTo(whole, offset)});
+      fails.push_back({"a data offset past the file", WithField(whole, 10, size + 16, 4, false)});
+      fails.push_back({"a data offset at the file's end", WithField(whole, 10, size, 4, false)});
+      fails.push_back({"a data offset one row late", WithField(whole, 10, offset + 4, 4, false)});
+      fails.push_back({"one row more than the file holds",
+                       WithField(whole, 22, uint32_t(height < 0 ? height - 1 : height + 1), 4, false)});
+      fails.push_back({"many rows more than the file hold",
+                       WithField(whole, 22, uint32_t(height < 0 ? -100000 : 100000), 4, false)});
+      fails.push_back({"rows wider than the file holds", WithField(whole, 18, width * 4, 4, false)});
+      fails.push_back({"a depth the reader does not know", WithField(whole, 28, 16, 2, false)});
+      fails.push_back({"a compression the reader does not know", WithField(whole, 30, 1, 4, false)});
+      fails.push_back({"an information header of another size", WithField(whole, 14, 12, 4, false)});
+      fails.push_back({"no width", WithField(whole, 18, 0, 4, false)});
+      ExpectDamageReported(Path("damaged"), CI_TYPE_BMP, fails);
+
+      // Damage the reader cannot tell from an image: other pixels, a file
+      // length or an image size that the rows do not use.
+      const std::vector<Damaged> others = {
+          {"rows spoiled", Spoiled(whole, offset + (size - offset) / 2, 16, 0x5A)},
+          {"a file length past the file", WithField(whole, 2, size * 2, 4, false)},
+          {"an image size past the file", WithField(whole, 34, size * 2, 4, false)},
+          {"colours used beyond the depth", WithField(whole, 46, 100000, 4, false)},
+      };
+      ExpectDamageReported(Path("damaged"), CI_TYPE_BMP, others, false);
+    }
+  }
+  SetTopDown(false);
+}
+
+// 24-bit rows of 16 bytes (5 pixels and one byte of padding): a file cut
+// inside row 6 of 10 delivers rows 0 to 5 of a top-down bitmap; a bottom-up
+// one stores its top row last, so that its first row is the one missing.
+TEST_F(BmpDamage, ACutFileFailsAtItsFirstMissingRow) {
+  std::vector<Bytes> lines;
+  for (int y = 0; y < 10; ++y) lines.push_back(Bytes(15, static_cast<uint8_t>(y)));
+  for (bool topDown : {true, false}) {
+    SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
+    SetTopDown(topDown);
+    const std::string path = Path("rows.bmp");
+    ASSERT_EQ(0, WriteImage(path, CI_TYPE_BMP, Desc(CI_KIND_COLOUR, CI_FORM_RGB), lines));
+    const Bytes whole = ReadAll(path);
+    ASSERT_EQ(54u + 10 * 16, whole.size());
+    for (size_t into : {size_t{1}, size_t{15}}) {
+      WriteAll(path, CutTo(whole, 54 + 6 * 16 + into));
+      const ReadResult r = ReadImage(path, CI_TYPE_BMP);
+      ASSERT_EQ(0, r.info.error);
+      EXPECT_EQ(10, r.info.height);
+      EXPECT_EQ(ci_err(CI_E_CORRUPT), r.end);
+      ASSERT_EQ(topDown ? 6u : 0u, r.lines.size()) << into;
+      for (size_t y = 0; y < r.lines.size(); ++y) EXPECT_EQ(Bytes(15, uint8_t(y)), r.lines[y].bytes);
+    }
+    // A seek over the whole rows, then the first missing one.
+    WriteAll(path, CutTo(whole, 54 + 6 * 16 + 1));
+    OpenedImage image(path, CI_TYPE_BMP);
+    ASSERT_TRUE(image.ok());
+    Line line;
+    if (topDown) {
+      ASSERT_EQ(0, image.SeekRead(5, line));
+      EXPECT_EQ(Bytes(15, 5), line.bytes);
+    }
+    EXPECT_EQ(0, image.Read(line));
+    EXPECT_EQ(ci_err(CI_E_CORRUPT), image.error());
+  }
+  SetTopDown(false);
+}
+
+}  // namespace
+}  // namespace raster_test
