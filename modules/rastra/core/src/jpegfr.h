@@ -5,14 +5,16 @@
 #include "ci_channel.h"
 
 // Reads the header (a decompressor left by an earlier file is released
-// first). 0, or core error 8 when the library refuses the file.
+// first). 0, or core error 8 when the library refuses the file or warns of
+// damage in its header.
 int jpegfr_open(std::FILE* stream);
 // 1 unless the library refused the header.
 int jpegfr_valid();
 void jpegfr_info(o_i* request);
 // The next line into the caller's buffer: its length, -1 after the last
-// line, core error 8 when the library fails (the decompressor is then
-// released), 19 when the buffer is too small.
+// line, core error 8 when the library fails or the line needs damaged data
+// (the decompressor is then released, so every later line is error 8 too),
+// 19 when the buffer is too small.
 int jpegfr_line(ci_io* io);
 // Decodes and drops lines up to `target`; 0, or -1 when the image ends
 // first, or an error of the line entry.
