@@ -125,18 +125,23 @@ int GuardedFinish(Writer* w, JSAMPROW blank, unsigned target, unsigned real) {
 
 // ---- End of the guarded calls.
 
-// Width in pixels and components of an image whose first line is this.
-void Geometry(const ci_line& line, int& width, int& components) {
+// Width in pixels and components of an image whose first line is this:
+// the image's own width (ci_image_width), not the whole bytes or nibbles a
+// packed line is stored in.
+void Geometry(const ci_io* io, const ci_line& line, int& width, int& components) {
   const ci_pixdesc& d = line.pixdesc;
   components = d.kind == CI_KIND_COLOUR ? 3 : 1;
+  int64_t pixels = line.length;
   switch (d.kind) {
     case CI_KIND_COLOUR:
-      width = d.palkind == CI_PAL_NONE ? line.length / 3 : d.palkind == CI_PAL_16 ? line.length * 2 : line.length;
+      pixels = d.palkind == CI_PAL_NONE ? line.length / 3 : d.palkind == CI_PAL_16 ? int64_t{line.length} * 2 : line.length;
       break;
-    case CI_KIND_GREY: width = d.palkind == CI_PAL_16 ? line.length * 2 : line.length; break;
-    case CI_KIND_BILEVEL: width = im_width(line.buffer, line.length, &d); break;
-    default: width = line.length; break;
+    case CI_KIND_GREY: pixels = d.palkind == CI_PAL_16 ? int64_t{line.length} * 2 : line.length; break;
+    case CI_KIND_BILEVEL: pixels = im_width(line.buffer, line.length, &d); break;
+    default: break;
   }
+  const int64_t w = ci_image_width(io, pixels);
+  width = w > INT32_MAX ? INT32_MAX : static_cast<int>(w);
 }
 
 // One scan line of width x components bytes from a line read by the first
@@ -267,7 +272,7 @@ int jpeg_write(ci_io* io, int height) {
     if (w.active) jpeg_destroy_compress(&w.cinfo);
     w.active = false;
     w.desc = line->pixdesc;
-    Geometry(*line, w.width, w.components);
+    Geometry(io, *line, w.width, w.components);
     w.declared = height > 0 ? height : kUnknownHeight;
     const int32_t* words = ci_options(CI_TYPE_JPEG);
     const int quality = words ? words[0] : 100;

@@ -112,14 +112,16 @@ inline ci_line LineOf(const ci_pixdesc& desc, uint8_t* bytes, int length, int re
 }
 
 // Writes lines of one descriptor to `path` as `type`; the first failing
-// error, or the result of ci_close.
+// error, or the result of ci_close. A `width` above 0 is the open request's
+// width, as a conversion sets it from its source.
 inline int WriteImage(const std::string& path, int type, const ci_pixdesc& desc, const std::vector<Bytes>& lines,
-                      int height = -1, int resolution = 300) {
+                      int height = -1, int resolution = 300, int width = 0) {
   o_i req{};
   req.path = path.c_str();
   req.type = type;
   req.mode = CI_MODE_WRITE;
   req.height = height < 0 ? static_cast<int32_t>(lines.size()) : height;
+  req.width = width;
   if (ci_open(&req) != 1) return req.error;
   for (const Bytes& bytes : lines) {
     Bytes copy = bytes;
