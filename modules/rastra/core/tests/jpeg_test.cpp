@@ -77,6 +77,32 @@ TEST_F(JpegWriter, AnUnknownHeightIsPaddedToWholeMcuRowsAndPatched) {
   }
 }
 
+TEST_F(JpegWriter, AnImageOfUnknownHeightDecodesAsWithItsHeightKnown) {
+  // The rows that complete the last MCU row repeat the image's last row, as
+  // the library extends an image whose height it knows; white rows there
+  // would be averaged into the chroma of the last rows and ring into their
+  // blocks. (The files differ in the blocks below the image: the library
+  // codes those of a known height as flat dummies.)
+  struct Case {
+    const char* what;
+    ci_pixdesc desc;
+    int components;
+  } cases[] = {{"RGB", Desc(CI_KIND_COLOUR, CI_FORM_RGB), 3}, {"grey", Desc(CI_KIND_GREY), 1}};
+  for (const Case& c : cases) {
+    for (int height : {1, 7, 37, 48}) {
+      const std::string what = std::string(c.what) + ", " + std::to_string(height) + " lines";
+      const auto lines = Picture(13, height, c.components);
+      const std::string known = Path("known.jpg"), unknown = Path("unknown.jpg");
+      ASSERT_EQ(0, WriteImage(known, CI_TYPE_JPEG, c.desc, lines, height)) << what;
+      ASSERT_EQ(0, WriteImage(unknown, CI_TYPE_JPEG, c.desc, lines, 0)) << what;
+      const ReadResult a = ReadImage(known, CI_TYPE_JPEG), b = ReadImage(unknown, CI_TYPE_JPEG);
+      ASSERT_EQ(size_t(height), a.lines.size()) << what;
+      ASSERT_EQ(size_t(height), b.lines.size()) << what;
+      for (int y = 0; y < height; ++y) EXPECT_TRUE(a.lines[size_t(y)].bytes == b.lines[size_t(y)].bytes) << what << ", line " << y;
+    }
+  }
+}
+
 TEST_F(JpegWriter, AKnownHeightIsNeitherPaddedNorPatched) {
   RASTER_NEED_PEER("/usr/bin/djpeg");
   const std::string path = Path("known.jpg");
@@ -112,7 +138,7 @@ TEST_F(JpegWriter, SmoothingAppliesOnlyToAKnownHeightAndSurvivesPadding) {
   EXPECT_EQ("", d.messages);
   ASSERT_EQ(100, d.image.height);
   // The last MCU row holds the picture, not the grey of missing data (row
-  // 99 is smoothed with the white padding below it).
+  // 99 is smoothed with the copies of itself below it).
   const size_t row = size_t(d.image.RowBytes());
   for (size_t y = 96; y < 99; ++y) {
     const Bytes& want = lines[y];
