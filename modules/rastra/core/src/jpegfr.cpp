@@ -9,22 +9,27 @@
 // decode, bytes left over) are recorded instead, and the first line whose
 // decoding needed the damaged part of the image, and every line after it,
 // is a core error rather than the library's grey filler:
-//   - a file decoded as it is read (one sequential scan) is damaged from the
-//     iMCU row that was being decoded when the warning came;
+//   - a file decoded as it is read (one sequential Huffman-coded scan) is
+//     damaged from the iMCU row that was being decoded when the warning
+//     came;
 //   - a file of several scans (progressive, or sequential with a scan for
-//     each component) is decoded whole when decompression starts. Damage
-//     found there is located at its iMCU row only when every component then
-//     holds all of its coefficients (the damage lay in the last scan a row
-//     needed); otherwise every row lacks data of a later scan, and every
-//     line is an error;
+//     each component), and an arithmetic-coded one, is read whole when
+//     decompression starts. Damage found there is located at its iMCU row
+//     only when every component then holds all of its coefficients (the
+//     damage lay in the last scan a row needed); otherwise every row lacks
+//     data of a later scan, and every line is an error;
 //   - a warning that does not tell where the data went wrong (bytes left
 //     over before a marker, a scan sequence out of order) counts from the
-//     line being decoded on; in the header it refuses the file;
-//   - damage found after the last row (a missing end marker) makes the last
-//     line the error.
+//     line being decoded on (from the first line for a file read whole); in
+//     the header it refuses the file;
+//   - damage found after the last row's data (a missing end marker) makes
+//     the last line the error.
 // "Needed" follows the library: with upsampling that takes the next row of
 // the chroma planes as context, the last lines of an iMCU row already need
 // the next iMCU row, and the library decodes that row for them.
+// JPEG data carries no check: damage the decoder does not notice (bytes
+// that still decode, or arithmetic-coded data that ends early at a marker,
+// which that coding allows) cannot be told from an intact file.
 //
 // As in the writer, the library's error exit jumps (longjmp) back into the
 // one guarded C-style function that made the library call; no C++ object
@@ -46,6 +51,7 @@ namespace {
 struct Damage {
   bool seen;         // a warning that marks damage came
   bool unlocated;    // one of them does not tell where the data went wrong
+  bool located;      // one of them came while the decoder worked on `row`
   JDIMENSION row;    // the first iMCU row a located warning came in
 };
 
@@ -88,14 +94,22 @@ bool Harmless(int code) {
 }
 
 // Warnings raised while the entropy decoder works on the current iMCU row:
-// the data went wrong there (or ran out there).
+// the data went wrong there, or lacked there.
 bool AtTheDecoder(int code) {
   return code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE || code == JWRN_ARITH_BAD_CODE ||
-         code == JWRN_JPEG_EOF || code == JWRN_MUST_RESYNC;
+         code == JWRN_MUST_RESYNC;
 }
 
 // The library's message entry: trace messages (level 0 and up) are dropped,
 // warnings (level -1) that mark damage are recorded.
+//
+// The end of the file ("premature end") comes when the source is asked for
+// bytes past it, which the Huffman decoder does while reading ahead for its
+// bit buffer, before it knows whether it needs them. Huffman data that is
+// really lacking is then told by the marker warning that follows, in the row
+// that lacks it; a file whose data all came (only its end marker is
+// missing) is damaged past its last row. The arithmetic decoder warns of
+// nothing but the end of the file, so there the end locates the damage.
 void RecordMessage(j_common_ptr cinfo, int level) {
   if (level >= 0) return;
   ErrorManager* err = reinterpret_cast<ErrorManager*>(cinfo->err);
@@ -103,13 +117,19 @@ void RecordMessage(j_common_ptr cinfo, int level) {
   const int code = err->pub.msg_code;
   if (Harmless(code)) return;
   Damage& d = *err->damage;
-  if (!AtTheDecoder(code) || !cinfo->is_decompressor) {
-    d.unlocated = true;
-  } else {
-    const JDIMENSION row = reinterpret_cast<j_decompress_ptr>(cinfo)->input_iMCU_row;
-    if (!d.seen || row < d.row) d.row = row;
-  }
   d.seen = true;
+  if (!cinfo->is_decompressor) {
+    d.unlocated = true;
+    return;
+  }
+  const j_decompress_ptr dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (code == JWRN_JPEG_EOF && !dinfo->arith_code) return;
+  if (!AtTheDecoder(code) && code != JWRN_JPEG_EOF) {
+    d.unlocated = true;
+    return;
+  }
+  if (!d.located || dinfo->input_iMCU_row < d.row) d.row = dinfo->input_iMCU_row;
+  d.located = true;
 }
 
 // ---- Guarded library calls (no C++ objects below, up to the next marker).
@@ -138,7 +158,20 @@ int GuardedStart(Reader* r) {
     jpeg_destroy_decompress(&r->cinfo);
     return -1;
   }
+  // Arithmetic-coded data is read whole before the first line (as the
+  // library does for files of several scans): its decoder meets the end of
+  // a scan's data without a warning, so the damage that shows after it (a
+  // marker or bytes that do not belong there) must be known before any line
+  // is delivered.
+  r->cinfo.buffered_image = r->cinfo.arith_code;
   jpeg_start_decompress(&r->cinfo);
+  if (r->cinfo.buffered_image) {
+    for (;;) {
+      const int read = jpeg_consume_input(&r->cinfo);
+      if (read == JPEG_REACHED_EOI || read == JPEG_SUSPENDED) break;
+    }
+    jpeg_start_output(&r->cinfo, r->cinfo.input_scan_number);
+  }
   r->row = (*r->cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&r->cinfo), JPOOL_IMAGE,
                                          r->cinfo.output_width * static_cast<JDIMENSION>(r->cinfo.output_components),
                                          1);
@@ -163,6 +196,7 @@ int GuardedFinish(Reader* r) {
     jpeg_destroy_decompress(&r->cinfo);
     return -1;
   }
+  if (r->cinfo.buffered_image) jpeg_finish_output(&r->cinfo);
   jpeg_finish_decompress(&r->cinfo);
   return 0;
 }
@@ -200,11 +234,12 @@ bool AllCoefficientsKnown(const jpeg_decompress_struct& c) {
 }
 
 // The first iMCU row of the recorded damage: the located row when nothing
-// else is missing, else the first row. Only while decompressing (the
-// progression state lives in the image's memory).
+// else is missing, none (past the last row) when only the end of the file
+// is, else the first row. Only while decompressing (the progression state
+// lives in the image's memory).
 JDIMENSION DamagedFrom(const Reader& r) {
   if (r.damage.unlocated || !AllCoefficientsKnown(r.cinfo)) return 0;
-  return r.damage.row;
+  return r.damage.located ? r.damage.row : r.cinfo.total_iMCU_rows;
 }
 
 // Decodes the next row into the reader's row or straight into `out`.

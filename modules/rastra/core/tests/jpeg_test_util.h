@@ -25,6 +25,7 @@ struct JpegSpec {
   bool jfif = true;
   bool progressive = false;
   int quality = 90;
+  bool arithmetic = false;  // arithmetic coding instead of Huffman codes
   int restart_rows = 0;  // a restart marker after every this many MCU rows
   int h_samp = 0, v_samp = 0;  // sampling of the first component (0: the library's)
   Bytes samples;  // rows of width x components bytes
@@ -67,6 +68,7 @@ inline bool MakeJpeg(const std::string& path, const JpegSpec& s) {
   c.X_density = c.Y_density = static_cast<UINT16>(s.density);
   if (s.progressive) jpeg_simple_progression(&c);
   c.restart_in_rows = s.restart_rows;
+  c.arith_code = s.arithmetic ? TRUE : FALSE;
   if (s.h_samp > 0) c.comp_info[0].h_samp_factor = s.h_samp;
   if (s.v_samp > 0) c.comp_info[0].v_samp_factor = s.v_samp;
   jpeg_start_compress(&c, TRUE);
@@ -180,6 +182,44 @@ class StderrCapture {
   std::string path_;
   int saved_ = -1;
 };
+
+// Reads `path` line by line up to the first failure, with standard error
+// caught around it.
+struct CutRead {
+  bool opened = false;
+  std::vector<Line> lines;
+  int end = 0;    // the error that stopped the reading (-1 at the end)
+  int again = 0;  // the error of one more read after it
+  std::string messages;  // what reached standard error
+};
+
+inline CutRead ReadCaught(const std::string& path, const std::string& messages) {
+  CutRead c;
+  StderrCapture capture(messages);
+  {
+    OpenedImage image(path, CI_TYPE_JPEG);
+    c.opened = image.ok();
+    if (c.opened) {
+      Line line;
+      while (c.lines.size() < size_t(rastra_test::kMostLines) && image.Read(line) == 1) c.lines.push_back(line);
+      c.end = image.error();
+      image.Read(line);
+      c.again = image.error();
+    }
+  }
+  c.messages = capture.Finish();
+  return c;
+}
+
+// The lines read from a damaged copy are the intact file's lines.
+// (Lines past the intact image's are not compared.)
+inline void ExpectIntactLines(const ReadResult& intact, const CutRead& cut, const std::string& what) {
+  for (size_t y = 0; y < cut.lines.size() && y < intact.lines.size(); ++y)
+    if (intact.lines[y].bytes != cut.lines[y].bytes) {
+      ADD_FAILURE() << what << ": line " << y << " was delivered from damaged data";
+      return;
+    }
+}
 
 // Decodes with djpeg into a netpbm image; its exit status and messages.
 struct Djpeg {

@@ -165,44 +165,6 @@ TEST_F(JpegReader, SeekingDecodesForwardAndStopsAtTheEnd) {
 // ---- Damaged data: the first line that needs what is missing is an error,
 // and so is every line after it; the library writes nothing anywhere.
 
-// Reads `path` line by line up to the first failure, with standard error
-// caught around it.
-struct CutRead {
-  bool opened = false;
-  std::vector<Line> lines;
-  int end = 0;    // the error that stopped the reading (-1 at the end)
-  int again = 0;  // the error of one more read after it
-  std::string messages;  // what reached standard error
-};
-
-CutRead ReadCaught(const std::string& path, const std::string& messages) {
-  CutRead c;
-  StderrCapture capture(messages);
-  {
-    OpenedImage image(path, CI_TYPE_JPEG);
-    c.opened = image.ok();
-    if (c.opened) {
-      Line line;
-      while (c.lines.size() < size_t(rastra_test::kMostLines) && image.Read(line) == 1) c.lines.push_back(line);
-      c.end = image.error();
-      image.Read(line);
-      c.again = image.error();
-    }
-  }
-  c.messages = capture.Finish();
-  return c;
-}
-
-// The lines read from a damaged copy are the intact file's lines.
-void ExpectIntactLines(const ReadResult& intact, const CutRead& cut, const std::string& what) {
-  ASSERT_LE(cut.lines.size(), intact.lines.size()) << what;
-  for (size_t y = 0; y < cut.lines.size(); ++y)
-    if (intact.lines[y].bytes != cut.lines[y].bytes) {
-      ADD_FAILURE() << what << ": line " << y << " was delivered from damaged data";
-      return;
-    }
-}
-
 TEST_F(JpegReader, ACutFileFailsFromTheFirstLineThatNeedsTheMissingRow) {
   // A restart marker after every MCU row shows where each row's data lies.
   // With 2 x 2 chroma the library's smooth upsampling takes the next chroma
