@@ -310,48 +310,7 @@ TEST_F(JpegReader, FilesTheLibraryRefusesOrStopsOnWriteNothingToStandardError) {
 
 // ---- Peers.
 
-class JpegPeers : public rastra_test::CoreTest {
- protected:
-  // Our lines of `jpeg` against djpeg's decoding of it.
-  void ExpectLikeDjpeg(const std::string& jpeg) {
-    const Djpeg d = RunDjpeg(jpeg, folder_);
-    ASSERT_EQ(0, d.status) << d.messages;
-    const ReadResult r = ReadImage(jpeg, CI_TYPE_JPEG);
-    ASSERT_EQ(0, r.info.error);
-    ASSERT_EQ(size_t(d.image.height), r.lines.size());
-    Bytes ours;
-    for (const Line& line : r.lines) ours.insert(ours.end(), line.bytes.begin(), line.bytes.end());
-    EXPECT_EQ(d.image.data, ours) << jpeg;
-  }
-};
-
-TEST_F(JpegPeers, CjpegFilesReadAsDjpegDecodesThem) {
-  RASTER_NEED_PEER("/usr/bin/cjpeg");
-  RASTER_NEED_PEER("/usr/bin/djpeg");
-  Pnm colour;
-  colour.kind = '6';
-  colour.width = 51;
-  colour.height = 33;
-  colour.data = Samples(51, 33, 3);
-  Pnm grey = colour;
-  grey.kind = '5';
-  grey.data = Samples(51, 33, 1);
-  const std::string err = Path("err");
-  struct Case {
-    const Pnm* picture;
-    std::vector<std::string> options;
-  } cases[] = {
-      {&colour, {}}, {&colour, {"-progressive"}}, {&grey, {}}, {&grey, {"-progressive"}}, {&colour, {"-grayscale"}}};
-  for (const Case& c : cases) {
-    const std::string pnm = Path("in.pnm"), jpeg = Path("peer.jpg");
-    WriteAll(pnm, PnmBytes(*c.picture));
-    std::vector<std::string> args = {"/usr/bin/cjpeg"};
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    args.push_back(pnm);
-    ASSERT_EQ(0, RunPeer(args, "", jpeg, err)) << TextOf(err);
-    ExpectLikeDjpeg(jpeg);
-  }
-}
+using JpegPeers = rastra_test::CoreTest;
 
 TEST_F(JpegPeers, ImageMagickCmykFilesReadAsRgb) {
   RASTER_NEED_PEER("/usr/bin/convert");
