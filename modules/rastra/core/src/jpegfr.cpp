@@ -361,9 +361,9 @@ int jpegfr_line(ci_io* io) {
 
 int jpegfr_seek(ci_io* io, int linesDone, int target) {
   Reader& r = g_reader;
-  // The decoder cannot go back: a reader past the target (the channel's
-  // count and the reader's part after a failed seek), or one stopped by an
-  // error or by damage, starts again from the header.
+  // The decoder cannot go back: a reader past the target, one whose count
+  // is not the channel's (after a seek that failed), or one stopped by an
+  // error or by damage starts again from the header.
   if ((!r.created || static_cast<int64_t>(r.lines) > target || static_cast<int64_t>(r.lines) != linesDone) &&
       io->chan->stream) {
     if (fseeko(io->chan->stream, 0, SEEK_SET) != 0) return ci_err(CI_E_SEEK);

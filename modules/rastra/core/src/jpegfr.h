@@ -16,8 +16,9 @@ void jpegfr_info(o_i* request);
 // (the decompressor is then released, so every later line is error 8 too),
 // 19 when the buffer is too small.
 int jpegfr_line(ci_io* io);
-// Decodes and drops lines up to `target`; 0, or -1 when the image ends
-// first, or an error of the line entry.
+// Decodes and drops lines up to `target`, from the file's start again when
+// the reader is past it, not at the channel's `linesDone` or stopped by an
+// error; 0, or -1 when the image ends first, or an error of the line entry.
 int jpegfr_seek(ci_io* io, int linesDone, int target);
 // Releases the decompressor.
 void jpegfr_free();
