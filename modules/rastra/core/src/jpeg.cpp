@@ -135,7 +135,9 @@ void Geometry(const ci_io* io, const ci_line& line, int& width, int& components)
   int64_t pixels = line.length;
   switch (d.kind) {
     case CI_KIND_COLOUR:
-      pixels = d.palkind == CI_PAL_NONE ? line.length / 3 : d.palkind == CI_PAL_16 ? int64_t{line.length} * 2 : line.length;
+      pixels = d.palkind == CI_PAL_NONE ? line.length / 3
+               : d.palkind == CI_PAL_16 ? int64_t{line.length} * 2
+                                        : line.length;
       break;
     case CI_KIND_GREY: pixels = d.palkind == CI_PAL_16 ? int64_t{line.length} * 2 : line.length; break;
     case CI_KIND_BILEVEL: pixels = im_width(line.buffer, line.length, &d); break;

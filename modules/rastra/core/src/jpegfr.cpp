@@ -49,10 +49,10 @@ namespace {
 
 // What the library's warnings told of damaged data.
 struct Damage {
-  bool seen;         // a warning that marks damage came
-  bool unlocated;    // one of them does not tell where the data went wrong
-  bool located;      // one of them came while the decoder worked on `row`
-  JDIMENSION row;    // the first iMCU row a located warning came in
+  bool seen;       // a warning that marks damage came
+  bool unlocated;  // one of them does not tell where the data went wrong
+  bool located;    // one of them came while the decoder worked on `row`
+  JDIMENSION row;  // the first iMCU row a located warning came in
 };
 
 struct ErrorManager {
@@ -89,8 +89,7 @@ void NoOutput(j_common_ptr) {}
 
 // Warnings that say nothing about the image data.
 bool Harmless(int code) {
-  return code == JWRN_ADOBE_XFORM || code == JWRN_JFIF_MAJOR || code == JWRN_TOO_MUCH_DATA ||
-         code == JWRN_BOGUS_ICC;
+  return code == JWRN_ADOBE_XFORM || code == JWRN_JFIF_MAJOR || code == JWRN_TOO_MUCH_DATA || code == JWRN_BOGUS_ICC;
 }
 
 // Warnings raised while the entropy decoder works on the current iMCU row:

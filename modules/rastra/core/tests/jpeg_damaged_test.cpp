@@ -81,8 +81,8 @@ TEST_F(JpegDamaged, EveryDamagedCopyIsReportedAndNoDamagedLineDelivered) {
     ASSERT_NE(0u, sos) << k.what;
 
     std::vector<Damaged> copies = CutCopies(whole, scans[0].begin);
-    copies.push_back({"a block of the data spoiled with 0xFF",
-                      Spoiled(whole, (scans[0].begin + scans[0].end) / 2, 8, 0xFF)});
+    copies.push_back(
+        {"a block of the data spoiled with 0xFF", Spoiled(whole, (scans[0].begin + scans[0].end) / 2, 8, 0xFF)});
     copies.push_back({"a table length past the end", WithField(whole, dqt + 2, 0xFFFF, 2, true)});
     copies.push_back({"a scan header length past the end", WithField(whole, sos + 2, 0xFFFF, 2, true)});
     copies.push_back(

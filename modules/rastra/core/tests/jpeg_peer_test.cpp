@@ -94,7 +94,8 @@ TEST_F(JpegCrossCheck, CjpegFilesReadExactlyAsDjpegDecodesThem) {
   const std::string pnm = Path("in.pnm"), jpeg = Path("cjpeg.jpg"), err = Path("err");
   for (const Size& size : kSizes) {
     for (const Case& c : cases) {
-      std::string what = std::to_string(size.width) + " x " + std::to_string(size.height) + (c.kind == '5' ? " grey" : " colour");
+      std::string what =
+          std::to_string(size.width) + " x " + std::to_string(size.height) + (c.kind == '5' ? " grey" : " colour");
       for (const std::string& o : c.options) what += " " + o;
       WriteAll(pnm, PnmBytes(Picture(size.width, size.height, c.kind)));
       std::vector<std::string> args = {"/usr/bin/cjpeg"};
@@ -162,7 +163,8 @@ std::vector<Source> Sources(int width, int height) {
     grey256.lines.push_back(gl);
     colour256.lines.push_back(gl);
     Bytes nibbles(size_t((width + 1) / 2), 0);
-    for (int x = 0; x < width; ++x) nibbles[size_t(x / 2)] |= static_cast<uint8_t>((gl[size_t(x)] >> 4) << ((x & 1) ? 0 : 4));
+    for (int x = 0; x < width; ++x)
+      nibbles[size_t(x / 2)] |= static_cast<uint8_t>((gl[size_t(x)] >> 4) << ((x & 1) ? 0 : 4));
     grey16.lines.push_back(nibbles);
     colour16.lines.push_back(nibbles);
   }
@@ -208,8 +210,8 @@ TEST_F(JpegCrossCheck, OurFilesDecodeByDjpegExactlyAsWeReadThemAndAsCjpegsFiles)
       const Djpeg djpegOfCjpeg = RunDjpeg(cjpeg, folder_);
       // A known height, and one left open (the frame patched at the end).
       for (int height : {size.height, 0}) {
-        const std::string what = std::to_string(size.width) + " x " + std::to_string(size.height) + " " +
-                                 source.what + (height == 0 ? ", height unknown" : "");
+        const std::string what = std::to_string(size.width) + " x " + std::to_string(size.height) + " " + source.what +
+                                 (height == 0 ? ", height unknown" : "");
         ASSERT_EQ(0, WriteImage(jpeg, CI_TYPE_JPEG, source.desc, source.lines, height, 300, size.width)) << what;
         const Frame frame = FrameOf(ReadAll(jpeg));
         EXPECT_EQ(size.width, frame.width) << what;
@@ -217,8 +219,7 @@ TEST_F(JpegCrossCheck, OurFilesDecodeByDjpegExactlyAsWeReadThemAndAsCjpegsFiles)
         const Djpeg d = ExpectLikeDjpeg(jpeg, size.width, size.height, what);
         // And it is the source's picture, coded as cjpeg codes it at the
         // same quality: no row or column moved, no pixel of another value.
-        EXPECT_TRUE(djpegOfCjpeg.image.data == d.image.data)
-            << what << ": not the picture cjpeg codes";
+        EXPECT_TRUE(djpegOfCjpeg.image.data == d.image.data) << what << ": not the picture cjpeg codes";
       }
     }
   }

@@ -98,7 +98,8 @@ TEST_F(JpegWriter, AnImageOfUnknownHeightDecodesAsWithItsHeightKnown) {
       const ReadResult a = ReadImage(known, CI_TYPE_JPEG), b = ReadImage(unknown, CI_TYPE_JPEG);
       ASSERT_EQ(size_t(height), a.lines.size()) << what;
       ASSERT_EQ(size_t(height), b.lines.size()) << what;
-      for (int y = 0; y < height; ++y) EXPECT_TRUE(a.lines[size_t(y)].bytes == b.lines[size_t(y)].bytes) << what << ", line " << y;
+      for (int y = 0; y < height; ++y)
+        EXPECT_TRUE(a.lines[size_t(y)].bytes == b.lines[size_t(y)].bytes) << what << ", line " << y;
     }
   }
 }
@@ -238,8 +239,8 @@ TEST_F(JpegWriter, TheFrameStatesTheImagesOwnWidthNotTheBytesOfAPackedLine) {
     const char* what;
     ci_pixdesc desc;
     Bytes line;
-    int asked;   // the open request's width
-    int width;   // the frame's
+    int asked;  // the open request's width
+    int width;  // the frame's
   } cases[] = {
       {"bilevel, packed", Desc(CI_KIND_BILEVEL), PackBlack(std::vector<int>(101, 1)), 101, 101},
       {"bilevel, packed, no width asked", Desc(CI_KIND_BILEVEL), PackBlack(std::vector<int>(101, 1)), 0, 104},

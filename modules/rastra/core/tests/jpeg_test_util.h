@@ -25,8 +25,8 @@ struct JpegSpec {
   bool jfif = true;
   bool progressive = false;
   int quality = 90;
-  bool arithmetic = false;  // arithmetic coding instead of Huffman codes
-  int restart_rows = 0;  // a restart marker after every this many MCU rows
+  bool arithmetic = false;     // arithmetic coding instead of Huffman codes
+  int restart_rows = 0;        // a restart marker after every this many MCU rows
   int h_samp = 0, v_samp = 0;  // sampling of the first component (0: the library's)
   Bytes samples;  // rows of width x components bytes
 };
@@ -188,8 +188,8 @@ class StderrCapture {
 struct CutRead {
   bool opened = false;
   std::vector<Line> lines;
-  int end = 0;    // the error that stopped the reading (-1 at the end)
-  int again = 0;  // the error of one more read after it
+  int end = 0;           // the error that stopped the reading (-1 at the end)
+  int again = 0;         // the error of one more read after it
   std::string messages;  // what reached standard error
 };
 
