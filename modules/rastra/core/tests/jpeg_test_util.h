@@ -24,6 +24,7 @@ struct JpegSpec {
   int density = 300;
   bool jfif = true;
   bool progressive = false;
+  bool scan_a_component = false;  // sequential, one scan for each component
   int quality = 90;
   bool arithmetic = false;     // arithmetic coding instead of Huffman codes
   int restart_rows = 0;        // a restart marker after every this many MCU rows
@@ -67,6 +68,16 @@ inline bool MakeJpeg(const std::string& path, const JpegSpec& s) {
   c.density_unit = static_cast<UINT8>(s.density_unit);
   c.X_density = c.Y_density = static_cast<UINT16>(s.density);
   if (s.progressive) jpeg_simple_progression(&c);
+  jpeg_scan_info scans[MAX_COMPONENTS] = {};
+  if (s.scan_a_component) {
+    for (int i = 0; i < s.components; ++i) {
+      scans[i].comps_in_scan = 1;
+      scans[i].component_index[0] = i;
+      scans[i].Se = DCTSIZE2 - 1;
+    }
+    c.scan_info = scans;
+    c.num_scans = s.components;
+  }
   c.restart_in_rows = s.restart_rows;
   c.arith_code = s.arithmetic ? TRUE : FALSE;
   if (s.h_samp > 0) c.comp_info[0].h_samp_factor = s.h_samp;

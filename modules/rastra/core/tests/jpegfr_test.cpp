@@ -240,17 +240,29 @@ TEST_F(JpegReader, SeekingPastTheDamageFailsAndSeekingBeforeItReads) {
   EXPECT_EQ(ci_err(CI_E_CORRUPT), image.error());
 }
 
-TEST_F(JpegReader, ACutProgressiveFileFailsEveryLineUnlessOnlyItsLastScanIsCut) {
-  // The progressive file is decoded whole before its first line. A scan cut
-  // short leaves every later scan out, so every row lacks data, unless the
-  // cut scan was the last one: then the rows before the cut are complete.
-  for (int components : {3, 1}) {
+TEST_F(JpegReader, ACutFileOfSeveralScansFailsEveryLineUnlessOnlyItsLastScanIsCut) {
+  // A file of several scans is decoded whole before its first line. A scan
+  // cut short leaves every later scan out, so every row lacks data, unless
+  // the cut scan was the last one: then the rows before the cut are
+  // complete.
+  struct Kind {
+    const char* what;
+    int components;
+    bool progressive;
+  } kinds[] = {
+      {"colour, progressive", 3, true},
+      {"grey, progressive", 1, true},
+      {"colour, a sequential scan a component", 3, false},
+  };
+  for (const Kind& k : kinds) {
+    const int components = k.components;
     JpegSpec s;
     s.width = 45;
     s.height = 70;
     s.components = components;
     s.space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    s.progressive = true;
+    s.progressive = k.progressive;
+    s.scan_a_component = !k.progressive;
     s.samples = Samples(s.width, s.height, components);
     const std::string good = Path("whole.jpg"), path = Path("cut.jpg");
     ASSERT_TRUE(MakeJpeg(good, s));
@@ -270,7 +282,7 @@ TEST_F(JpegReader, ACutProgressiveFileFailsEveryLineUnlessOnlyItsLastScanIsCut) 
         {"in the last scan", (scans.back().begin + scans.back().end) / 2, true},
     };
     for (const Cut& cut : cuts) {
-      const std::string what = std::to_string(components) + " components, cut " + cut.what;
+      const std::string what = std::string(k.what) + ", cut " + cut.what;
       WriteAll(path, Bytes(whole.begin(), whole.begin() + long(cut.at)));
       const CutRead r = ReadCaught(path, Path("stderr.txt"));
       ASSERT_TRUE(r.opened) << what;
@@ -289,22 +301,38 @@ TEST_F(JpegReader, ACutProgressiveFileFailsEveryLineUnlessOnlyItsLastScanIsCut) 
 }
 
 TEST_F(JpegReader, FilesTheLibraryRefusesOrStopsOnWriteNothingToStandardError) {
-  const std::string text = Path("text.jpg");
-  WriteAll(text, rastra_test::Text("not a JPEG file at all"));
   JpegSpec s;
   s.samples = Samples(8, 8, 3);
   const std::string good = Path("good.jpg");
   ASSERT_TRUE(MakeJpeg(good, s));
-  Bytes f = ReadAll(good);
-  // A frame of 0 x 0 pixels: the library refuses it with an error.
+  const Bytes f = ReadAll(good);
+  // A frame of 0 x 0 pixels: the library refuses the header.
+  Bytes empty = f;
   const Frame fr = FrameOf(f);
-  f[fr.height_at] = f[fr.height_at + 1] = f[fr.height_at + 2] = f[fr.height_at + 3] = 0;
-  const std::string empty = Path("empty.jpg");
-  WriteAll(empty, f);
-  for (const std::string& path : {text, empty}) {
+  empty[fr.height_at] = empty[fr.height_at + 1] = empty[fr.height_at + 2] = empty[fr.height_at + 3] = 0;
+  // The scan names a Huffman table the file never defines: the library
+  // stops at the first line.
+  Bytes undefined = f;
+  const size_t sos = ScansOf(f).at(0).begin - 14;  // the scan header of 3 components
+  ASSERT_EQ(0xDA, undefined[sos + 1]);
+  undefined[sos + 6] = 0x33;
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    bool opens;
+  } cases[] = {{"not a JPEG file", rastra_test::Text("not a JPEG file at all"), false},
+               {"a frame of no pixels", empty, false},
+               {"an undefined table", undefined, true}};
+  for (const Case& c : cases) {
+    const std::string path = Path("refused.jpg");
+    WriteAll(path, c.bytes);
     const CutRead r = ReadCaught(path, Path("stderr.txt"));
-    EXPECT_FALSE(r.opened) << path;
-    EXPECT_EQ("", r.messages) << path;
+    EXPECT_EQ(c.opens, r.opened) << c.what;
+    if (c.opens) {
+      EXPECT_EQ(0u, r.lines.size()) << c.what;
+      EXPECT_EQ(ci_err(CI_E_CORRUPT), r.end) << c.what;
+    }
+    EXPECT_EQ("", r.messages) << c.what;
   }
 }
 
