@@ -2,7 +2,8 @@
 // on the channel's file through the JPEG library's standard file
 // destination. Bilevel, palette and grey lines become greyscale or RGB scan
 // lines first. When fewer lines come than the header declared, the image is
-// padded to a whole row of MCUs and the frame height is patched afterwards.
+// completed to a whole row of MCUs with copies of its last row and the frame
+// height is patched afterwards.
 //
 // The library reports errors through an error exit that never returns. It
 // jumps back (longjmp) to the one guarded function that made the library
@@ -104,15 +105,15 @@ int GuardedRow(Writer* w, JSAMPROW row) {
   return static_cast<int>(jpeg_write_scanlines(&w->cinfo, rows, 1));
 }
 
-// Feeds blank rows up to `target` rows, then sets the rows written and the
-// image height back to `real` and finishes the file. 0, or -1 after an
-// error; the compressor is destroyed in both cases.
-int GuardedFinish(Writer* w, JSAMPROW blank, unsigned target, unsigned real) {
+// Feeds copies of `last` up to `target` rows, then sets the rows written
+// and the image height back to `real` and finishes the file. 0, or -1 after
+// an error; the compressor is destroyed in both cases.
+int GuardedFinish(Writer* w, JSAMPROW last, unsigned target, unsigned real) {
   if (setjmp(w->err.jump)) {
     jpeg_destroy_compress(&w->cinfo);
     return -1;
   }
-  JSAMPROW rows[1] = {blank};
+  JSAMPROW rows[1] = {last};
   while (w->cinfo.next_scanline < target) {
     if (jpeg_write_scanlines(&w->cinfo, rows, 1) != 1) break;
   }
@@ -125,18 +126,25 @@ int GuardedFinish(Writer* w, JSAMPROW blank, unsigned target, unsigned real) {
 
 // ---- End of the guarded calls.
 
-// Width in pixels and components of an image whose first line is this.
-void Geometry(const ci_line& line, int& width, int& components) {
+// Width in pixels and components of an image whose first line is this:
+// the image's own width (ci_image_width), not the whole bytes or nibbles a
+// packed line is stored in.
+void Geometry(const ci_io* io, const ci_line& line, int& width, int& components) {
   const ci_pixdesc& d = line.pixdesc;
   components = d.kind == CI_KIND_COLOUR ? 3 : 1;
+  int64_t pixels = line.length;
   switch (d.kind) {
     case CI_KIND_COLOUR:
-      width = d.palkind == CI_PAL_NONE ? line.length / 3 : d.palkind == CI_PAL_16 ? line.length * 2 : line.length;
+      pixels = d.palkind == CI_PAL_NONE ? line.length / 3
+               : d.palkind == CI_PAL_16 ? int64_t{line.length} * 2
+                                        : line.length;
       break;
-    case CI_KIND_GREY: width = d.palkind == CI_PAL_16 ? line.length * 2 : line.length; break;
-    case CI_KIND_BILEVEL: width = im_width(line.buffer, line.length, &d); break;
-    default: width = line.length; break;
+    case CI_KIND_GREY: pixels = d.palkind == CI_PAL_16 ? int64_t{line.length} * 2 : line.length; break;
+    case CI_KIND_BILEVEL: pixels = im_width(line.buffer, line.length, &d); break;
+    default: break;
   }
+  const int64_t w = ci_image_width(io, pixels);
+  width = w > INT32_MAX ? INT32_MAX : static_cast<int>(w);
 }
 
 // One scan line of width x components bytes from a line read by the first
@@ -244,13 +252,12 @@ int Complete(ci_io* io) {
     if (target > static_cast<unsigned>(w.declared)) target = static_cast<unsigned>(w.declared);
     lowered = true;
   }
-  const size_t rowBytes = static_cast<size_t>(w.width) * static_cast<size_t>(w.components);
+  // The rows past the image repeat its last row, as the library extends the
+  // bottom edge of an image whose height it knows: the chroma of the last
+  // rows and the last blocks then carry the picture alone, and the file is
+  // the one a known height gives. The work line still holds that row (the
+  // library does not change the rows it is given).
   ci_buf& buf = io->chan->slot_b.buf;
-  if (!ci_buf_reserve(buf, rowBytes)) {
-    jpeg_destroy_compress(&w.cinfo);
-    return ci_err(CI_E_MEMORY);
-  }
-  std::memset(buf.data, 0xFF, rowBytes);
   if (GuardedFinish(&w, buf.data, target, real) != 0) return ci_err(CI_E_CORRUPT);
   if (!lowered) return std::ferror(io->chan->stream) ? ci_err(CI_E_DISK_FULL) : 0;
   return PatchHeight(io->chan->stream, w.start, real);
@@ -267,7 +274,7 @@ int jpeg_write(ci_io* io, int height) {
     if (w.active) jpeg_destroy_compress(&w.cinfo);
     w.active = false;
     w.desc = line->pixdesc;
-    Geometry(*line, w.width, w.components);
+    Geometry(io, *line, w.width, w.components);
     w.declared = height > 0 ? height : kUnknownHeight;
     const int32_t* words = ci_options(CI_TYPE_JPEG);
     const int quality = words ? words[0] : 100;

@@ -5,8 +5,10 @@
 #include "ci_channel.h"
 
 // Writer entry: the first call sets the compressor up for `height` lines
-// (65500 when 0), every call with a line compresses it and returns its
-// length, the empty call completes the file (0). Core errors: 7 for a line
-// past the declared height, 8 for anything the library refuses, 23 when the
-// file cannot be read back or rewritten, 17 when memory is short.
+// (65500 when 0) of the image's own width (the open request's width when the
+// first line holds that many pixels, else the pixels it holds), every call
+// with a line compresses it and returns its length, the empty call completes
+// the file (0). Core errors: 7 for a line past the declared height, 8 for
+// anything the library refuses, 23 when the file cannot be read back or
+// rewritten, 17 when memory is short.
 int jpeg_write(ci_io* io, int height);

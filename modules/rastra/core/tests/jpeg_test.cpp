@@ -29,6 +29,15 @@ class JpegWriter : public rastra_test::CoreTest {
   }
 };
 
+// The grey value of each pixel of a grey or RGB line (RGB averaged).
+Bytes ToGrey(const Line& line) {
+  if (line.desc.kind == CI_KIND_GREY) return line.bytes;
+  Bytes out;
+  for (size_t i = 0; i + 2 < line.bytes.size(); i += 3)
+    out.push_back(static_cast<uint8_t>((line.bytes[i] + line.bytes[i + 1] + line.bytes[i + 2]) / 3));
+  return out;
+}
+
 // Lines of a smooth picture, RGB or grey.
 std::vector<Bytes> Picture(int width, int height, int components) {
   std::vector<Bytes> lines;
@@ -68,6 +77,33 @@ TEST_F(JpegWriter, AnUnknownHeightIsPaddedToWholeMcuRowsAndPatched) {
   }
 }
 
+TEST_F(JpegWriter, AnImageOfUnknownHeightDecodesAsWithItsHeightKnown) {
+  // The rows that complete the last MCU row repeat the image's last row, as
+  // the library extends an image whose height it knows; white rows there
+  // would be averaged into the chroma of the last rows and ring into their
+  // blocks. (The files differ in the blocks below the image: the library
+  // codes those of a known height as flat dummies.)
+  struct Case {
+    const char* what;
+    ci_pixdesc desc;
+    int components;
+  } cases[] = {{"RGB", Desc(CI_KIND_COLOUR, CI_FORM_RGB), 3}, {"grey", Desc(CI_KIND_GREY), 1}};
+  for (const Case& c : cases) {
+    for (int height : {1, 7, 37, 48}) {
+      const std::string what = std::string(c.what) + ", " + std::to_string(height) + " lines";
+      const auto lines = Picture(13, height, c.components);
+      const std::string known = Path("known.jpg"), unknown = Path("unknown.jpg");
+      ASSERT_EQ(0, WriteImage(known, CI_TYPE_JPEG, c.desc, lines, height)) << what;
+      ASSERT_EQ(0, WriteImage(unknown, CI_TYPE_JPEG, c.desc, lines, 0)) << what;
+      const ReadResult a = ReadImage(known, CI_TYPE_JPEG), b = ReadImage(unknown, CI_TYPE_JPEG);
+      ASSERT_EQ(size_t(height), a.lines.size()) << what;
+      ASSERT_EQ(size_t(height), b.lines.size()) << what;
+      for (int y = 0; y < height; ++y)
+        EXPECT_TRUE(a.lines[size_t(y)].bytes == b.lines[size_t(y)].bytes) << what << ", line " << y;
+    }
+  }
+}
+
 TEST_F(JpegWriter, AKnownHeightIsNeitherPaddedNorPatched) {
   RASTER_NEED_PEER("/usr/bin/djpeg");
   const std::string path = Path("known.jpg");
@@ -103,7 +139,7 @@ TEST_F(JpegWriter, SmoothingAppliesOnlyToAKnownHeightAndSurvivesPadding) {
   EXPECT_EQ("", d.messages);
   ASSERT_EQ(100, d.image.height);
   // The last MCU row holds the picture, not the grey of missing data (row
-  // 99 is smoothed with the white padding below it).
+  // 99 is smoothed with the copies of itself below it).
   const size_t row = size_t(d.image.RowBytes());
   for (size_t y = 96; y < 99; ++y) {
     const Bytes& want = lines[y];
@@ -191,6 +227,53 @@ TEST_F(JpegWriter, BilevelAndPaletteLinesBecomeGreyOrRgbScanLines) {
       ASSERT_EQ(c.expected.size(), line.bytes.size()) << c.what;
       for (size_t i = 0; i < c.expected.size(); ++i)
         EXPECT_NEAR(c.expected[i], line.bytes[i], grey ? 0 : 2) << c.what << " " << i;
+    }
+  }
+}
+
+TEST_F(JpegWriter, TheFrameStatesTheImagesOwnWidthNotTheBytesOfAPackedLine) {
+  // 101 pixels: packed bilevel lines hold 104 (13 bytes), nibble lines 102
+  // (51 bytes). The open request's width is the image's when the line holds
+  // it; without one, or with one the line does not hold, the line's pixels.
+  struct Case {
+    const char* what;
+    ci_pixdesc desc;
+    Bytes line;
+    int asked;  // the open request's width
+    int width;  // the frame's
+  } cases[] = {
+      {"bilevel, packed", Desc(CI_KIND_BILEVEL), PackBlack(std::vector<int>(101, 1)), 101, 101},
+      {"bilevel, packed, no width asked", Desc(CI_KIND_BILEVEL), PackBlack(std::vector<int>(101, 1)), 0, 104},
+      {"bilevel, packed, more asked than held", Desc(CI_KIND_BILEVEL), PackBlack(std::vector<int>(101, 1)), 120, 104},
+      {"bilevel, runs", Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), Runs({{false, 101}}), 101, 101},
+      {"grey, 16 entries", Desc(CI_KIND_GREY, 0, CI_PAL_16), Bytes(51, 0x00), 101, 101},
+      {"colour, 16 entries", Desc(CI_KIND_COLOUR, CI_FORM_RGB, CI_PAL_16), Bytes(51, 0x00), 101, 101},
+      {"colour, 256 entries", Desc(CI_KIND_COLOUR, CI_FORM_RGB, CI_PAL_256), Bytes(101, 0), 101, 101},
+      {"grey", Desc(CI_KIND_GREY), Bytes(101, 0), 101, 101},
+      {"RGB", Desc(CI_KIND_COLOUR, CI_FORM_RGB), Bytes(303, 0), 101, 101},
+  };
+  for (Case& c : cases) {
+    // Black pixels: index 0 is black in the palettes.
+    if (c.desc.palkind == CI_PAL_16 && c.desc.kind == CI_KIND_GREY) rastra_test::GreyTableOf(c.desc)[0] = 0;
+    const std::string path = Path("width.jpg");
+    ASSERT_EQ(0, WriteImage(path, CI_TYPE_JPEG, c.desc, std::vector<Bytes>(9, c.line), 9, 300, c.asked)) << c.what;
+    EXPECT_EQ(c.width, FrameOf(ReadAll(path)).width) << c.what;
+    const ReadResult r = ReadImage(path, CI_TYPE_JPEG);
+    EXPECT_EQ(c.width, r.info.width) << c.what;
+    if (r.info.error != 0 || r.lines.size() != 9u) {
+      ADD_FAILURE() << c.what << ": error " << r.info.error << ", " << r.lines.size() << " lines";
+      continue;
+    }
+    // The image is black to its last pixel; the padding past 101 pixels
+    // that a wider frame takes in is white.
+    const Bytes grey = ToGrey(r.lines[4]);
+    if (grey.size() != size_t(c.width)) {
+      ADD_FAILURE() << c.what << ": a line of " << grey.size() << " pixels";
+      continue;
+    }
+    EXPECT_LT(grey[100], 64) << c.what;
+    if (c.width > 101) {
+      EXPECT_GT(grey[size_t(c.width - 1)], 192) << c.what;
     }
   }
 }

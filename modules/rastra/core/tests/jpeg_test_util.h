@@ -1,6 +1,10 @@
 // JPEG test helpers: files made straight with the JPEG library, frame
-// fields of a file, and decoding with the djpeg peer.
+// fields and segments of a file, decoding with the djpeg peer, and what a
+// read writes to standard error.
 #pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -20,7 +24,11 @@ struct JpegSpec {
   int density = 300;
   bool jfif = true;
   bool progressive = false;
+  bool scan_a_component = false;  // sequential, one scan for each component
   int quality = 90;
+  bool arithmetic = false;     // arithmetic coding instead of Huffman codes
+  int restart_rows = 0;        // a restart marker after every this many MCU rows
+  int h_samp = 0, v_samp = 0;  // sampling of the first component (0: the library's)
   Bytes samples;  // rows of width x components bytes
 };
 
@@ -60,6 +68,20 @@ inline bool MakeJpeg(const std::string& path, const JpegSpec& s) {
   c.density_unit = static_cast<UINT8>(s.density_unit);
   c.X_density = c.Y_density = static_cast<UINT16>(s.density);
   if (s.progressive) jpeg_simple_progression(&c);
+  jpeg_scan_info scans[MAX_COMPONENTS] = {};
+  if (s.scan_a_component) {
+    for (int i = 0; i < s.components; ++i) {
+      scans[i].comps_in_scan = 1;
+      scans[i].component_index[0] = i;
+      scans[i].Se = DCTSIZE2 - 1;
+    }
+    c.scan_info = scans;
+    c.num_scans = s.components;
+  }
+  c.restart_in_rows = s.restart_rows;
+  c.arith_code = s.arithmetic ? TRUE : FALSE;
+  if (s.h_samp > 0) c.comp_info[0].h_samp_factor = s.h_samp;
+  if (s.v_samp > 0) c.comp_info[0].v_samp_factor = s.v_samp;
   jpeg_start_compress(&c, TRUE);
   for (int y = 0; y < s.height; ++y) {
     JSAMPROW row = const_cast<JSAMPROW>(s.samples.data() + size_t(y) * size_t(s.width) * size_t(s.components));
@@ -103,6 +125,111 @@ inline Frame FrameOf(const Bytes& f) {
     at += 2 + length;
   }
   return fr;
+}
+
+// Where the scans of a file lie: for each scan the first and one past the
+// last byte of its entropy-coded data, and the offsets of the restart
+// markers inside it.
+struct Scan {
+  size_t begin = 0, end = 0;
+  std::vector<size_t> restarts;
+};
+
+inline std::vector<Scan> ScansOf(const Bytes& f) {
+  std::vector<Scan> scans;
+  auto isRestart = [](uint8_t m) { return m >= 0xD0 && m <= 0xD7; };
+  size_t at = 2;
+  while (at + 4 <= f.size() && f[at] == 0xFF && f[at + 1] != 0xD9) {
+    size_t next = at + 2 + size_t(f[at + 2] << 8 | f[at + 3]);
+    if (f[at + 1] == 0xDA) {
+      Scan s;
+      s.begin = next;
+      size_t p = next;
+      while (p + 1 < f.size() && !(f[p] == 0xFF && f[p + 1] != 0 && !isRestart(f[p + 1]))) {
+        if (f[p] == 0xFF && isRestart(f[p + 1])) {
+          s.restarts.push_back(p);
+          p += 2;
+        } else {
+          ++p;
+        }
+      }
+      s.end = p;
+      scans.push_back(s);
+      next = p;
+    }
+    at = next;
+  }
+  return scans;
+}
+
+// Everything written to file descriptor 2 (standard error, whoever writes
+// it) while the object lives, kept in `path`.
+class StderrCapture {
+ public:
+  explicit StderrCapture(const std::string& path) : path_(path) {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (saved_ >= 0 && file >= 0) dup2(file, 2);
+    if (file >= 0) close(file);
+  }
+  ~StderrCapture() { Restore(); }
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+  // Puts standard error back; what was written meanwhile.
+  std::string Finish() {
+    Restore();
+    return TextOf(path_);
+  }
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+    saved_ = -1;
+  }
+  std::string path_;
+  int saved_ = -1;
+};
+
+// Reads `path` line by line up to the first failure, with standard error
+// caught around it.
+struct CutRead {
+  bool opened = false;
+  std::vector<Line> lines;
+  int end = 0;           // the error that stopped the reading (-1 at the end)
+  int again = 0;         // the error of one more read after it
+  std::string messages;  // what reached standard error
+};
+
+inline CutRead ReadCaught(const std::string& path, const std::string& messages) {
+  CutRead c;
+  StderrCapture capture(messages);
+  {
+    OpenedImage image(path, CI_TYPE_JPEG);
+    c.opened = image.ok();
+    if (c.opened) {
+      Line line;
+      while (c.lines.size() < size_t(rastra_test::kMostLines) && image.Read(line) == 1) c.lines.push_back(line);
+      c.end = image.error();
+      image.Read(line);
+      c.again = image.error();
+    }
+  }
+  c.messages = capture.Finish();
+  return c;
+}
+
+// The lines read from a damaged copy are the intact file's lines.
+// (Lines past the intact image's are not compared.)
+inline void ExpectIntactLines(const ReadResult& intact, const CutRead& cut, const std::string& what) {
+  for (size_t y = 0; y < cut.lines.size() && y < intact.lines.size(); ++y)
+    if (intact.lines[y].bytes != cut.lines[y].bytes) {
+      ADD_FAILURE() << what << ": line " << y << " was delivered from damaged data";
+      return;
+    }
 }
 
 // Decodes with djpeg into a netpbm image; its exit status and messages.

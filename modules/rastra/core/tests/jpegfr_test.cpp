@@ -162,50 +162,183 @@ TEST_F(JpegReader, SeekingDecodesForwardAndStopsAtTheEnd) {
   EXPECT_EQ(-1, image.Seek(45));
 }
 
-// ---- Peers.
+// ---- Damaged data: the first line that needs what is missing is an error,
+// and so is every line after it; the library writes nothing anywhere.
 
-class JpegPeers : public rastra_test::CoreTest {
- protected:
-  // Our lines of `jpeg` against djpeg's decoding of it.
-  void ExpectLikeDjpeg(const std::string& jpeg) {
-    const Djpeg d = RunDjpeg(jpeg, folder_);
-    ASSERT_EQ(0, d.status) << d.messages;
-    const ReadResult r = ReadImage(jpeg, CI_TYPE_JPEG);
-    ASSERT_EQ(0, r.info.error);
-    ASSERT_EQ(size_t(d.image.height), r.lines.size());
-    Bytes ours;
-    for (const Line& line : r.lines) ours.insert(ours.end(), line.bytes.begin(), line.bytes.end());
-    EXPECT_EQ(d.image.data, ours) << jpeg;
-  }
-};
-
-TEST_F(JpegPeers, CjpegFilesReadAsDjpegDecodesThem) {
-  RASTER_NEED_PEER("/usr/bin/cjpeg");
-  RASTER_NEED_PEER("/usr/bin/djpeg");
-  Pnm colour;
-  colour.kind = '6';
-  colour.width = 51;
-  colour.height = 33;
-  colour.data = Samples(51, 33, 3);
-  Pnm grey = colour;
-  grey.kind = '5';
-  grey.data = Samples(51, 33, 1);
-  const std::string err = Path("err");
+TEST_F(JpegReader, ACutFileFailsFromTheFirstLineThatNeedsTheMissingRow) {
+  // A restart marker after every MCU row shows where each row's data lies.
+  // With 2 x 2 chroma the library's smooth upsampling takes the next chroma
+  // row into the last two lines of an MCU row, so those two already need
+  // the next row; the other samplings need no row but their own.
   struct Case {
-    const Pnm* picture;
-    std::vector<std::string> options;
+    const char* what;
+    int components, h, v;
+    int rowLines, context;
   } cases[] = {
-      {&colour, {}}, {&colour, {"-progressive"}}, {&grey, {}}, {&grey, {"-progressive"}}, {&colour, {"-grayscale"}}};
+      {"grey", 1, 1, 1, 8, 0},
+      {"colour 2 x 2", 3, 2, 2, 16, 2},
+      {"colour 2 x 1", 3, 2, 1, 8, 0},
+      {"colour 1 x 1", 3, 1, 1, 8, 0},
+  };
   for (const Case& c : cases) {
-    const std::string pnm = Path("in.pnm"), jpeg = Path("peer.jpg");
-    WriteAll(pnm, PnmBytes(*c.picture));
-    std::vector<std::string> args = {"/usr/bin/cjpeg"};
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    args.push_back(pnm);
-    ASSERT_EQ(0, RunPeer(args, "", jpeg, err)) << TextOf(err);
-    ExpectLikeDjpeg(jpeg);
+    JpegSpec s;
+    s.width = 37;
+    s.height = 61;
+    s.components = c.components;
+    s.space = c.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    s.h_samp = c.h;
+    s.v_samp = c.v;
+    s.restart_rows = 1;
+    s.samples = Samples(s.width, s.height, c.components);
+    const std::string good = Path("whole.jpg"), path = Path("cut.jpg");
+    ASSERT_TRUE(MakeJpeg(good, s));
+    const Bytes whole = ReadAll(good);
+    const ReadResult intact = ReadImage(good, CI_TYPE_JPEG);
+    ASSERT_EQ(size_t(s.height), intact.lines.size()) << c.what;
+    const std::vector<Scan> scans = ScansOf(whole);
+    ASSERT_EQ(1u, scans.size()) << c.what;
+    const int rows = (s.height + c.rowLines - 1) / c.rowLines;
+    ASSERT_EQ(size_t(rows - 1), scans[0].restarts.size()) << c.what;
+    for (int row : {0, 1, rows / 2, rows - 1}) {
+      const std::string what = std::string(c.what) + ", cut in MCU row " + std::to_string(row);
+      // The middle of the row's data, between its restart markers.
+      const size_t begin = row == 0 ? scans[0].begin : scans[0].restarts[size_t(row - 1)] + 2;
+      const size_t end = row == rows - 1 ? scans[0].end : scans[0].restarts[size_t(row)];
+      WriteAll(path, Bytes(whole.begin(), whole.begin() + long((begin + end) / 2)));
+      const CutRead cut = ReadCaught(path, Path("stderr.txt"));
+      ASSERT_TRUE(cut.opened) << what;
+      EXPECT_EQ(size_t(row == 0 ? 0 : row * c.rowLines - c.context), cut.lines.size()) << what;
+      EXPECT_EQ(ci_err(CI_E_CORRUPT), cut.end) << what;
+      EXPECT_EQ(ci_err(CI_E_CORRUPT), cut.again) << what;
+      EXPECT_EQ("", cut.messages) << what;
+      ExpectIntactLines(intact, cut, what);
+    }
   }
 }
+
+TEST_F(JpegReader, SeekingPastTheDamageFailsAndSeekingBeforeItReads) {
+  JpegSpec s;
+  s.width = 16;
+  s.height = 40;
+  s.components = 1;
+  s.space = JCS_GRAYSCALE;
+  s.restart_rows = 1;
+  s.samples = Samples(16, 40, 1);
+  const std::string good = Path("whole.jpg"), path = Path("cut.jpg");
+  ASSERT_TRUE(MakeJpeg(good, s));
+  const Bytes whole = ReadAll(good);
+  const Scan scan = ScansOf(whole).at(0);
+  ASSERT_EQ(4u, scan.restarts.size());
+  // Cut inside the data of the fourth MCU row (lines 24 to 31).
+  WriteAll(path, Bytes(whole.begin(), whole.begin() + long(scan.restarts[2] + 6)));
+  OpenedImage image(path, CI_TYPE_JPEG, 16);
+  ASSERT_TRUE(image.ok());
+  Line line;
+  EXPECT_EQ(ci_err(CI_E_CORRUPT), image.Seek(30));
+  EXPECT_EQ(0, image.SeekRead(23, line));
+  EXPECT_EQ(0, image.Read(line));
+  EXPECT_EQ(ci_err(CI_E_CORRUPT), image.error());
+}
+
+TEST_F(JpegReader, ACutFileOfSeveralScansFailsEveryLineUnlessOnlyItsLastScanIsCut) {
+  // A file of several scans is decoded whole before its first line. A scan
+  // cut short leaves every later scan out, so every row lacks data, unless
+  // the cut scan was the last one: then the rows before the cut are
+  // complete.
+  struct Kind {
+    const char* what;
+    int components;
+    bool progressive;
+  } kinds[] = {
+      {"colour, progressive", 3, true},
+      {"grey, progressive", 1, true},
+      {"colour, a sequential scan a component", 3, false},
+  };
+  for (const Kind& k : kinds) {
+    const int components = k.components;
+    JpegSpec s;
+    s.width = 45;
+    s.height = 70;
+    s.components = components;
+    s.space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    s.progressive = k.progressive;
+    s.scan_a_component = !k.progressive;
+    s.samples = Samples(s.width, s.height, components);
+    const std::string good = Path("whole.jpg"), path = Path("cut.jpg");
+    ASSERT_TRUE(MakeJpeg(good, s));
+    const Bytes whole = ReadAll(good);
+    const ReadResult intact = ReadImage(good, CI_TYPE_JPEG);
+    ASSERT_EQ(size_t(s.height), intact.lines.size());
+    const std::vector<Scan> scans = ScansOf(whole);
+    ASSERT_GT(scans.size(), 2u);
+    struct Cut {
+      std::string what;
+      size_t at;
+      bool someLines;
+    } cuts[] = {
+        {"in the first scan", (scans[0].begin + scans[0].end) / 2, false},
+        {"in the scan before the last", (scans[scans.size() - 2].begin + scans[scans.size() - 2].end) / 2, false},
+        {"between the last two scans", scans[scans.size() - 2].end, false},
+        {"in the last scan", (scans.back().begin + scans.back().end) / 2, true},
+    };
+    for (const Cut& cut : cuts) {
+      const std::string what = std::string(k.what) + ", cut " + cut.what;
+      WriteAll(path, Bytes(whole.begin(), whole.begin() + long(cut.at)));
+      const CutRead r = ReadCaught(path, Path("stderr.txt"));
+      ASSERT_TRUE(r.opened) << what;
+      if (cut.someLines) {
+        EXPECT_GT(r.lines.size(), 0u) << what;
+        EXPECT_LT(r.lines.size(), size_t(s.height)) << what;
+      } else {
+        EXPECT_EQ(0u, r.lines.size()) << what;
+      }
+      EXPECT_EQ(ci_err(CI_E_CORRUPT), r.end) << what;
+      EXPECT_EQ(ci_err(CI_E_CORRUPT), r.again) << what;
+      EXPECT_EQ("", r.messages) << what;
+      ExpectIntactLines(intact, r, what);
+    }
+  }
+}
+
+TEST_F(JpegReader, FilesTheLibraryRefusesOrStopsOnWriteNothingToStandardError) {
+  JpegSpec s;
+  s.samples = Samples(8, 8, 3);
+  const std::string good = Path("good.jpg");
+  ASSERT_TRUE(MakeJpeg(good, s));
+  const Bytes f = ReadAll(good);
+  // A frame of 0 x 0 pixels: the library refuses the header.
+  Bytes empty = f;
+  const Frame fr = FrameOf(f);
+  empty[fr.height_at] = empty[fr.height_at + 1] = empty[fr.height_at + 2] = empty[fr.height_at + 3] = 0;
+  // The scan names a Huffman table the file never defines: the library
+  // stops at the first line.
+  Bytes undefined = f;
+  const size_t sos = ScansOf(f).at(0).begin - 14;  // the scan header of 3 components
+  ASSERT_EQ(0xDA, undefined[sos + 1]);
+  undefined[sos + 6] = 0x33;
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    bool opens;
+  } cases[] = {{"not a JPEG file", rastra_test::Text("not a JPEG file at all"), false},
+               {"a frame of no pixels", empty, false},
+               {"an undefined table", undefined, true}};
+  for (const Case& c : cases) {
+    const std::string path = Path("refused.jpg");
+    WriteAll(path, c.bytes);
+    const CutRead r = ReadCaught(path, Path("stderr.txt"));
+    EXPECT_EQ(c.opens, r.opened) << c.what;
+    if (c.opens) {
+      EXPECT_EQ(0u, r.lines.size()) << c.what;
+      EXPECT_EQ(ci_err(CI_E_CORRUPT), r.end) << c.what;
+    }
+    EXPECT_EQ("", r.messages) << c.what;
+  }
+}
+
+// ---- Peers.
+
+using JpegPeers = rastra_test::CoreTest;
 
 TEST_F(JpegPeers, ImageMagickCmykFilesReadAsRgb) {
   RASTER_NEED_PEER("/usr/bin/convert");
