@@ -32,8 +32,8 @@ constexpr char kTrailer[] = "SP;";
 // Commands are written when this many bytes are gathered.
 constexpr int64_t kTextFlush = 64 * 1024;
 constexpr int64_t kCommandMost = 64;  // one run's commands at most
-// The widest row held, in bytes: its columns count in 32 bits.
-constexpr int64_t kMostRow = INT32_MAX / 8;
+// The widest row held, in bytes (64 Mi): its columns count in 32 bits.
+constexpr int64_t kMostRow = int64_t{1} << 26;
 
 // ---------------------------------------------------------------------------
 // Origin offsets.
@@ -290,6 +290,9 @@ int Start(ci_io* io, ci_line& line) {
   int r = Fit(line);
   if (r < 0) return r;
   w.first_length = line.length;
+  // Held rows are at most kMostRow bytes; a longer first line would only
+  // grow with the scale.
+  if (w.first_length > kMostRow) return ci_err(CI_E_COMPLEX);
   w.pending_room = (ci_print_row(int64_t{line.length} * 8, w.scale) + 7) / 8 + 1;
   if (w.pending_room > kMostRow) return ci_err(CI_E_COMPLEX);
   if (!ci_buf_reserve(w.pending, static_cast<size_t>(w.pending_room)) ||

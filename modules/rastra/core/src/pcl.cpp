@@ -30,8 +30,9 @@ constexpr uint8_t kEofByte = 26;
 constexpr uint8_t kEofStand = 24;
 constexpr int kUnknownResolution = 300;
 constexpr int64_t kMarginUnits = 1200;  // margins are in 1/1200 inch
-// The widest row held, in bytes: a grey row goes out three times as wide.
-constexpr int64_t kMostRow = INT32_MAX / 8;
+// The widest row held, in bytes (64 Mi); a grey row goes out three times as
+// wide.
+constexpr int64_t kMostRow = int64_t{1} << 26;
 
 enum class RowKind { Packed, Grey, Rgb };
 
@@ -278,7 +279,9 @@ int Start(ci_io* io, ci_line& line) {
   int r = Fit(line);
   if (r < 0) return r;
   w.first_length = line.length;
-  if (w.first_length <= 0) return ci_err(CI_E_COMPLEX);
+  // Held rows are at most kMostRow bytes; a longer first line would only
+  // grow with the scale.
+  if (w.first_length <= 0 || w.first_length > kMostRow) return ci_err(CI_E_COMPLEX);
 
   // Rows sized from the scaled first line.
   int64_t pixels = 0;

@@ -70,9 +70,12 @@ constexpr int kSpoolBlock = 1000;  // bytes of the spool a write sends
 constexpr int64_t kCcittPerPixel = 4;
 constexpr int64_t kCcittSlack = 64;
 
-// The widest row held, in bytes or pixels: every buffer derived from it and
-// every coder's worst case stay within 32-bit counts.
-constexpr int64_t kMostRow = INT32_MAX / 8;
+// The widest row held, in bytes or pixels (64 Mi: some 40 metres of
+// bilevel pixels at 1200 dpi): the buffers derived from it stay within
+// memory and every coder's worst case within 32-bit counts. A screened row
+// keeps two error rows of 32 bytes a pixel: it is held to 2 Mi pixels.
+constexpr int64_t kMostRow = int64_t{1} << 26;
+constexpr int64_t kMostScreened = int64_t{1} << 21;
 
 enum class RowKind { Packed, Runs, Grey, Rgb };
 
@@ -239,6 +242,13 @@ int Fit(ci_line& line, int& slot) {
   line.buffer = out;
   line.length = static_cast<int32_t>(n);
   return 0;
+}
+
+// a x b / c (c above 0), rounded down or, with `up`, up for positive
+// results; saturated to the 64-bit range.
+int64_t MulDiv(int64_t a, int64_t b, int64_t c, bool up = false) {
+  const __int128 v = (static_cast<__int128>(a) * b + (up ? c - 1 : 0)) / c;
+  return v > INT64_MAX ? INT64_MAX : v < INT64_MIN ? INT64_MIN : static_cast<int64_t>(v);
 }
 
 // Pixels that a line of n pixels gives after scaling: packed bits and runs
@@ -625,12 +635,14 @@ int Alloc(const ci_line& line) {
     case RowKind::Rgb:
       w.row_pixels = ScaledAveraged(line.length / 3, s);
       w.pending_room = 3 * w.row_pixels;
+      if (w.row_pixels > kMostRow) return ci_err(CI_E_COMPLEX);
       if (w.screening) {
         w.planes = kScreenPlanes;
         // The screen's width, reckoned as it reckons it (in reals) and in
         // integers, whichever is wider.
         const int64_t exact = w.row_pixels * w.resolution / w.line_resolution;
         const auto real = static_cast<int64_t>(w.row_pixels * (double(w.resolution) / w.line_resolution));
+        if (std::max(exact, real) > kMostScreened) return ci_err(CI_E_COMPLEX);
         w.plane_bytes = (std::max(exact, real) + 7) / 8;
       } else {
         w.planes = 1;
@@ -679,8 +691,9 @@ int Header(int64_t height, int quality, bool bilevel) {
   std::string h = Esc("E") + Esc("%0B") + "BP5,1";
   if (height > 0 && (!bilevel || height > w.width)) {
     const int64_t r = w.resolution;
-    h += Format("PS%lld", (height * kPlotterUnits + r - 1) / r);
-    h += Format(",%lld", (w.width * kPlotterUnits + r - 1) / r);
+    // Plotter units, rounded up.
+    h += Format("PS%lld", MulDiv(height, kPlotterUnits, r, true));
+    h += Format(",%lld", MulDiv(w.width, kPlotterUnits, r, true));
   }
   if (quality != 0) h += Format("QL%lld", quality == 1 ? 0 : quality == 2 ? 50 : 100);
   h += "PUPA0,0" + Esc("%1A") + Esc("&a1N");
@@ -843,6 +856,9 @@ int Start(ci_io* io, int height, ci_line& line) {
     slot ^= 1;
   }
   w.first_length = line.length;
+  // Held rows are at most kMostRow bytes; a longer first line would only
+  // grow with the scale.
+  if (w.first_length > kMostRow) return ci_err(CI_E_COMPLEX);
   int64_t height64 = height;
   switch (w.kind) {
     case RowKind::Packed: w.width = ScaledRuns(ci_image_width(io, int64_t{line.length} * 8), w.scale); break;
@@ -855,8 +871,8 @@ int Start(ci_io* io, int height, ci_line& line) {
   }
   height64 = ci_print_row(height64, w.scale);
   if (w.render == kRenderScreen) {
-    w.width = w.width * w.resolution / w.line_resolution;
-    height64 = height64 * w.resolution / w.line_resolution;
+    w.width = MulDiv(w.width, w.resolution, w.line_resolution);
+    height64 = MulDiv(height64, w.resolution, w.line_resolution);
   }
   r = Alloc(line);
   if (r < 0) return r;

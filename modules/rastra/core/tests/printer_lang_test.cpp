@@ -1,8 +1,8 @@
 // What the three printer-language writers (raster transfer language, PCL,
 // HP-GL) share: rows of long images past the products that 32 bits hold,
 // write failures reported (a full disk at the close, a stalled queue at the
-// first line, after which the next image starts clean), and empty lines
-// kept as white rows.
+// first line, after which the next image starts clean), rows too wide to
+// hold refused, and empty lines kept as white rows.
 #include "pf/spooler.h"
 #include "printer_test_util.h"
 
@@ -102,6 +102,20 @@ TEST_F(PrinterLangTest, AStalledQueueFailsTheFirstLineAndTheNextImageStartsClean
       ASSERT_EQ(1u, r.rows.size());
       EXPECT_EQ(Bytes({0xF0}), r.rows[0][0]);
     }
+  }
+}
+
+TEST_F(PrinterLangTest, RowsTooWideToHoldAreRefusedAtTheFirstLine) {
+  // The largest scale on a 1000-byte line: rows of some 214 million bytes.
+  SetScale(INT32_MAX);
+  for (const Writer& w : kWriters) {
+    SCOPED_TRACE(w.name);
+    ASSERT_TRUE(OpenWrite(Path(std::string("wide.") + w.name), w.type, INT32_MAX));
+    Bytes black(1000, 0x00);
+    ci_line line = WriteLine(Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), black);
+    EXPECT_EQ(0, ci_write(&line));
+    EXPECT_EQ(ci_err(CI_E_COMPLEX), line.error);
+    EXPECT_EQ(0, ci_close(CI_HANDLE_WRITE));
   }
 }
 
