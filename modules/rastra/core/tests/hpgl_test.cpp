@@ -89,6 +89,16 @@ TEST_F(HpglTest, ScaleRepeatsAndWidensRows) {
             Strokes({Black(8, {{1, 1}}), Black(8, {{3, 4}})}));
 }
 
+TEST_F(HpglTest, WideRowsAtAnEnlargingScaleAreDrawnWhole) {
+  // 160000 pixels at 1000 %: a row of 1.6 million pixels (200000 bytes),
+  // beyond any fixed 128 KiB row; its black end still has its stroke.
+  SetWords(CI_TYPE_HPGL_PLOTTER, {1, 0, 5});
+  SetScale(100000);
+  std::vector<int> row(160000, 0);
+  row[159998] = row[159999] = 1;
+  EXPECT_EQ("PU;PA0,1599980;PD;PR0,19;", Strokes({row}));
+}
+
 TEST_F(HpglTest, RunLengthGreyAndColourLinesArePrintedAsBilevel) {
   SetWords(CI_TYPE_HPGL_PLOTTER, {1, 0, 5});
   const std::string path = Path("runs.plt");
