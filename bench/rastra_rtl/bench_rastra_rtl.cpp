@@ -1,0 +1,276 @@
+// The raster transfer language writer on a large bilevel drawing: the rows
+// written through the writing channel (ci_open, ci_write a line, ci_close)
+// with compression method 1 (run-length), 2 (PackBits) and 3 (delta row),
+// against fwrite of the same packed rows, uncoded, to a file of their own,
+// in the same run.
+//
+// The drawing is generated, 14400 x 20000 pixels by default
+// (--rtl_width=N --rtl_height=N --rtl_rounds=N before Google Benchmark's
+// options; a smoke run takes 640 x 480 once). Each side runs `rounds` times
+// (default 5), alternating, and its fastest run counts. Reported: the
+// milliseconds of each, the ratio of each method to fwrite (goal: not above
+// 3) and the coded sizes. The files lie in this benchmark's build folder
+// and are removed at the end.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench_support.h"
+#include "rastra_ci.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string PathOf(const std::string& name) { return std::string(RASTRA_RTL_BENCH_DIR) + "/" + name; }
+
+struct Drawing {
+  int width = 0, height = 0, rowBytes = 0;
+  std::vector<uint8_t> rows;  // packed bits, 1 = white, row after row
+  const uint8_t* Row(int y) const { return rows.data() + size_t(y) * size_t(rowBytes); }
+};
+
+// A drawing sheet: frame and title block, a grid, slanted lines, circles,
+// hatched panels and blocks of text in a 5 x 7 dot font, made on all cores.
+Drawing Generate(int width, int height) {
+  Drawing d;
+  d.width = width;
+  d.height = height;
+  d.rowBytes = (width + 7) / 8;
+  d.rows.assign(size_t(d.rowBytes) * size_t(height), 0xFF);
+  std::mt19937 rng(59);
+  struct Line {
+    double x0, y0, dx;
+    int y1, thick;
+  };
+  struct Circle {
+    double cx, cy, r;
+  };
+  struct Text {
+    int x, y, chars, scale;
+  };
+  std::vector<Line> lines;
+  std::vector<Circle> circles;
+  std::vector<Text> texts;
+  for (int i = 0; i < 60; ++i) {
+    const double y0 = rng() % unsigned(height);
+    lines.push_back({double(rng() % unsigned(width)), y0, (double(rng() % 2001) - 1000) / 400.0,
+                     int(y0) + int(rng() % unsigned(height / 3 + 1)), 1 + int(rng() % 4)});
+  }
+  for (int i = 0; i < 40; ++i)
+    circles.push_back({double(rng() % unsigned(width)), double(rng() % unsigned(height)), 50.0 + rng() % 900});
+  for (int i = 0; i < 300; ++i)
+    texts.push_back(
+        {int(rng() % unsigned(width)), int(rng() % unsigned(height)), 10 + int(rng() % 60), 2 + int(rng() % 4)});
+  uint8_t font[64][7];
+  for (auto& glyph : font)
+    for (uint8_t& row : glyph) row = uint8_t(rng() & 0x1F);
+
+  auto rows = [&](int first, int last) {
+    for (int y = first; y < last; ++y) {
+      uint8_t* row = d.rows.data() + size_t(y) * size_t(d.rowBytes);
+      auto ink = [&](int x0, int x1) {
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, width);
+        for (int x = x0; x < x1; ++x) row[x >> 3] &= uint8_t(~(0x80 >> (x & 7)));
+      };
+      if (y < 40 || y >= height - 40) ink(0, width);
+      ink(0, 40);
+      ink(width - 40, width);
+      if (y >= height - 1500) {
+        ink(width - 4000, width - 3994);
+        if ((height - y) % 300 < 4) ink(width - 4000, width);
+      }
+      if (y % 600 < 2) ink(0, width);
+      for (int x = 600; x < width; x += 600) ink(x, x + 2);
+      if ((y / 2400) % 3 == 1)
+        for (int x = y % 24; x < width / 5; x += 24) ink(x, x + 2);
+      for (const Line& l : lines)
+        if (y >= l.y0 && y < l.y1) {
+          const int x = int(l.x0 + (y - l.y0) * l.dx);
+          ink(x, x + l.thick + int(std::fabs(l.dx)));
+        }
+      for (const Circle& c : circles) {
+        const double dy = y - c.cy;
+        if (std::fabs(dy) <= c.r) {
+          const double h = std::sqrt(c.r * c.r - dy * dy), inner = c.r - 3;
+          const double hi = std::fabs(dy) <= inner ? std::sqrt(inner * inner - dy * dy) : 0;
+          ink(int(c.cx - h), int(c.cx - hi) + 1);
+          ink(int(c.cx + hi), int(c.cx + h) + 1);
+        }
+      }
+      for (const Text& t : texts) {
+        const int row7 = (y - t.y) / t.scale;
+        if (y < t.y || row7 >= 7) continue;
+        for (int ch = 0; ch < t.chars; ++ch) {
+          const uint8_t bits = font[(t.x / 7 + ch * 13) & 63][row7];
+          for (int b = 0; b < 5; ++b)
+            if (bits & (0x10 >> b)) {
+              const int x = t.x + (ch * 6 + b) * t.scale;
+              ink(x, x + t.scale);
+            }
+        }
+      }
+    }
+  };
+  const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t)
+    pool.emplace_back(rows, int(int64_t(height) * t / threads), int(int64_t(height) * (t + 1) / threads));
+  for (auto& t : pool) t.join();
+  return d;
+}
+
+Drawing g_drawing;
+
+// Writes the drawing as a raster transfer language job with `method`.
+bool WriteRtl(int method, const std::string& file) {
+  ci_ioctl_cmd cmd{};
+  cmd.type = CI_TYPE_RTL;
+  const int32_t words[5] = {g_drawing.rowBytes, 300, method, 0, 0};
+  std::copy(words, words + 5, cmd.words);
+  ci_ioctl(CI_HANDLE_WRITE, 1, &cmd);
+  o_i out{};
+  out.path = file.c_str();
+  out.type = CI_TYPE_RTL;
+  out.mode = CI_MODE_WRITE;
+  out.width = g_drawing.width;
+  out.height = g_drawing.height;
+  if (ci_open(&out) != 1) return false;
+  for (int y = 0; y < g_drawing.height; ++y) {
+    ci_line line{};
+    line.handle = CI_HANDLE_WRITE;
+    line.resolution = 300;
+    line.pixdesc.kind = CI_KIND_BILEVEL;
+    line.pixdesc.form = CI_FORM_PACKED;
+    line.length = g_drawing.rowBytes;
+    line.buffer = const_cast<uint8_t*>(g_drawing.Row(y));
+    if (ci_write(&line) != 1) {
+      ci_close(CI_HANDLE_WRITE);
+      return false;
+    }
+  }
+  return ci_close(CI_HANDLE_WRITE) >= 0;
+}
+
+// The same rows uncoded, one fwrite a row.
+bool WriteRaw(const std::string& file) {
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  if (!f) return false;
+  bool ok = true;
+  for (int y = 0; y < g_drawing.height && ok; ++y)
+    ok = std::fwrite(g_drawing.Row(y), 1, size_t(g_drawing.rowBytes), f) == size_t(g_drawing.rowBytes);
+  return std::fclose(f) == 0 && ok;
+}
+
+int64_t FileSize(const std::string& file) {
+  std::ifstream f(file, std::ios::binary | std::ios::ate);
+  return f ? int64_t(f.tellg()) : -1;
+}
+
+struct Side {
+  double fastest = 1e30;
+  int64_t bytes = 0;
+};
+Side g_raw;
+Side g_methods[4];  // indexes 1 to 3
+
+void BM_Rtl(benchmark::State& state, int method) {
+  const std::string file = PathOf("bench" + std::to_string(method) + ".rtl");
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    if (!WriteRtl(method, file)) {
+      state.SkipWithError("the raster transfer language writer failed");
+      return;
+    }
+    const double ms = MsSince(start);
+    state.SetIterationTime(ms / 1000);
+    g_methods[method].fastest = std::min(g_methods[method].fastest, ms);
+  }
+  g_methods[method].bytes = FileSize(file);
+  state.counters["bytes"] = double(g_methods[method].bytes);
+}
+
+void BM_Raw(benchmark::State& state) {
+  const std::string file = PathOf("bench.raw");
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    if (!WriteRaw(file)) {
+      state.SkipWithError("fwrite failed");
+      return;
+    }
+    const double ms = MsSince(start);
+    state.SetIterationTime(ms / 1000);
+    g_raw.fastest = std::min(g_raw.fastest, ms);
+  }
+  g_raw.bytes = FileSize(file);
+  state.counters["bytes"] = double(g_raw.bytes);
+}
+
+void ParseOwnOptions(int& argc, char** argv, int& width, int& height, int& rounds) {
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--rtl_width=", 12) == 0)
+      width = std::atoi(argv[i] + 12);
+    else if (std::strncmp(argv[i], "--rtl_height=", 13) == 0)
+      height = std::atoi(argv[i] + 13);
+    else if (std::strncmp(argv[i], "--rtl_rounds=", 13) == 0)
+      rounds = std::atoi(argv[i] + 13);
+    else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int width = SuiteBenchSmoke() ? 640 : 14400, height = SuiteBenchSmoke() ? 480 : 20000;
+  int rounds = SuiteBenchSmoke() ? 1 : 5;
+  ParseOwnOptions(argc, argv, width, height, rounds);
+  benchmark::Initialize(&argc, argv);
+  if (width <= 0 || height <= 0 || rounds <= 0) {
+    std::fprintf(stderr, "bench_rastra_rtl: unusable size %dx%d\n", width, height);
+    return 2;
+  }
+  const auto start = Clock::now();
+  g_drawing = Generate(width, height);
+  std::printf("generated a %dx%d drawing in %.0f ms\n", width, height, MsSince(start));
+
+  auto unit = [](benchmark::internal::Benchmark* b) {
+    b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+  };
+  // The sides alternate, so that none profits alone from a warm cache.
+  for (int round = 0; round < rounds; ++round) {
+    unit(benchmark::RegisterBenchmark("rtl/fwrite", BM_Raw));
+    for (int method = 1; method <= 3; ++method)
+      unit(benchmark::RegisterBenchmark(("rtl/method" + std::to_string(method)).c_str(), BM_Rtl, method));
+  }
+  benchmark::RunSpecifiedBenchmarks();
+
+  std::printf("\n%dx%d drawing, fastest of %d runs each; fwrite of the raw rows %.0f ms (%lld bytes)\n", width, height,
+              rounds, g_raw.fastest, static_cast<long long>(g_raw.bytes));
+  for (int method = 1; method <= 3; ++method)
+    std::printf("method %d: %.0f ms (%lld bytes), ratio to fwrite %.2f (goal: not above 3)\n", method,
+                g_methods[method].fastest, static_cast<long long>(g_methods[method].bytes),
+                g_methods[method].fastest / g_raw.fastest);
+  std::remove(PathOf("bench.raw").c_str());
+  for (int method = 1; method <= 3; ++method) std::remove(PathOf("bench" + std::to_string(method) + ".rtl").c_str());
+  benchmark::Shutdown();
+  return 0;
+}
