@@ -31,6 +31,9 @@
 #include "riffr.h"
 #include "tiff.h"
 #include "tiffr.h"
+// The rotation spool, in a file or in memory strips.
+#include "rotate.h"
+#include "rotmem.h"
 
 CI_MODULE_ID("ci_call.cpp 1.0");
 
@@ -334,7 +337,8 @@ bool ci_call_writer_needs_file(int type) {
     case CI_TYPE_RNL:
     case CI_TYPE_GTX_G3:
     case CI_TYPE_GTX_G4:
-    case CI_TYPE_RIF: return true;
+    case CI_TYPE_RIF:
+    case CI_TYPE_ROT: return true;
     default: return false;
   }
 }
@@ -361,6 +365,20 @@ int ci_call_write(ci_io* io) {
       case CI_TYPE_RIF: result = rif_write(io); break;
       case CI_TYPE_TIFF:
       case CI_TYPE_TIFF_PRINT: result = tiff_write(io, chan->req.height); break;
+      case CI_TYPE_ROT:
+        if (ci_rotmem_flag == 1) {
+          result = rotmem_write(io, chan->req.rotation, chan->req.height);
+          // An image the strips cannot take goes to the file spool, from its
+          // first line on.
+          if (result == ci_err(CI_E_MEMORY) && chan->lines_done <= 0) {
+            rotmem_free();
+            ci_rotmem_flag = 0;
+            result = rotate_write(io, chan->req.rotation);
+          }
+        } else {
+          result = rotate_write(io, chan->req.rotation);
+        }
+        break;
       case CI_TYPE_WINMAC:
         // Accepts every line and writes nothing.
         result = (io->line->length > 0 || io->line->buffer) ? 1 : 0;
