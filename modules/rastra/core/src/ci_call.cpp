@@ -33,6 +33,7 @@
 #include "tiffr.h"
 // Plot files and printer languages.
 #include "calsplot.h"
+#include "jdl.h"
 // The rotation spool, in a file or in memory strips.
 #include "rotate.h"
 #include "rotmem.h"
@@ -368,6 +369,7 @@ int ci_call_write(ci_io* io) {
       case CI_TYPE_TIFF:
       case CI_TYPE_TIFF_PRINT: result = tiff_write(io, chan->req.height); break;
       case CI_TYPE_CALS_PLOT: result = calsplot_write(io, chan->req.height); break;
+      case CI_TYPE_JDL: result = jdl_write(io); break;
       case CI_TYPE_ROT:
         if (ci_rotmem_flag == 1) {
           result = rotmem_write(io, chan->req.rotation, chan->req.height);
