@@ -34,6 +34,7 @@
 // Plot files and printer languages.
 #include "calsplot.h"
 #include "jdl.h"
+#include "zmkp.h"
 // The rotation spool, in a file or in memory strips.
 #include "rotate.h"
 #include "rotmem.h"
@@ -341,6 +342,7 @@ bool ci_call_writer_needs_file(int type) {
     case CI_TYPE_GTX_G3:
     case CI_TYPE_GTX_G4:
     case CI_TYPE_RIF:
+    case CI_TYPE_ZMKP:
     case CI_TYPE_ROT: return true;
     default: return false;
   }
@@ -370,6 +372,7 @@ int ci_call_write(ci_io* io) {
       case CI_TYPE_TIFF_PRINT: result = tiff_write(io, chan->req.height); break;
       case CI_TYPE_CALS_PLOT: result = calsplot_write(io, chan->req.height); break;
       case CI_TYPE_JDL: result = jdl_write(io); break;
+      case CI_TYPE_ZMKP: result = zmkp_write(io); break;
       case CI_TYPE_ROT:
         if (ci_rotmem_flag == 1) {
           result = rotmem_write(io, chan->req.rotation, chan->req.height);
