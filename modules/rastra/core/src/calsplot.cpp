@@ -49,7 +49,7 @@ struct Writer {
 
 Writer g_w;
 
-void Release() {
+void calsplot_release() {
   g4_line_free(g_w.reference);
   g4_line_free(g_w.row);
   g4_bits_free(g_w.bits);
@@ -72,7 +72,7 @@ int SendBits(bool all) {
 }
 
 // Codes one row (run bytes) against the reference row, which it becomes.
-int CodeRow(const uint8_t* runs, int length) {
+int calsplot_code_row(const uint8_t* runs, int length) {
   if (!g4_line_from_runs(g_w.row, runs, length, int(g_w.width)) ||
       !g4_encode_2d(g_w.bits, g_w.reference, g_w.row, G4_LONG_2496))
     return ci_err(CI_E_MEMORY);
@@ -81,7 +81,7 @@ int CodeRow(const uint8_t* runs, int length) {
   return SendBits(false);
 }
 
-int CodeWhiteRow() {
+int calsplot_code_white() {
   if (!g4_line_white(g_w.row, int(g_w.width)) || !g4_encode_2d(g_w.bits, g_w.reference, g_w.row, G4_LONG_2496))
     return ci_err(CI_E_MEMORY);
   std::swap(g_w.reference, g_w.row);
@@ -92,16 +92,16 @@ int CodeWhiteRow() {
 bool RowsLeft() { return g_w.rows_total < 0 || g_w.rows < g_w.rows_total; }
 
 // Raw bytes go out unchanged: their count, or error 23 when none went.
-int WriteRaw(const ci_line* line) {
+int calsplot_raw(const ci_line* line) {
   if (line->length <= 0) return 0;
   const int64_t n = ci_fwrite(line->buffer, 1, line->length, ci_output_state().stream);
   return n > 0 ? int(std::min<int64_t>(n, line->length)) : ci_err(CI_E_DISK_FULL);
 }
 
 // First line: scaled size, header, starting reference row.
-int Start(ci_io* io, int height) {
+int calsplot_header(ci_io* io, int height) {
   const ci_line* line = io->line;
-  Release();
+  calsplot_release();
   g_w.raw = line->pixdesc.kind == CI_KIND_RAW;
   if (g_w.raw) return 0;
   g_w.scale = ci_print_scale();
@@ -140,7 +140,7 @@ int Start(ci_io* io, int height) {
 }
 
 // Merges a line, scaled, into the pending row.
-int MergeLine(ci_slot& pending, const ci_line* line) {
+int calsplot_put(ci_slot& pending, const ci_line* line) {
   // Room for the merged runs: a run of either row becomes at most one run,
   // each run grows by one pixel at most, and long runs take a byte for
   // each 127 pixels.
@@ -160,36 +160,36 @@ int MergeLine(ci_slot& pending, const ci_line* line) {
 }
 
 // One input line: coded at once at full scale, else into the pending row.
-int PutLine(ci_io* io) {
+int calsplot_line(ci_io* io) {
   const ci_line* line = io->line;
   const int64_t index = io->chan->lines_done;
   if (g_w.height > 0 && index >= g_w.height) return 1;  // beyond the announced height: dropped
   if (g_w.scale == kFullScale) {
     if (!RowsLeft()) return 1;
-    const int result = CodeRow(line->buffer, line->length);
+    const int result = calsplot_code_row(line->buffer, line->length);
     return result < 0 ? result : 1;
   }
   ci_slot& pending = io->chan->slot_b;
   const int64_t target = ci_print_row(index, g_w.scale);
   bool emitted = false;
   while (g_w.merged > 0 && g_w.rows < target && RowsLeft()) {
-    const int result = CodeRow(pending.buf.data, pending.length);
+    const int result = calsplot_code_row(pending.buf.data, pending.length);
     if (result < 0) return result;
     emitted = true;
   }
   // A new output row begins once the pending one went out.
   if (emitted) g_w.merged = 0;
-  const int result = MergeLine(pending, line);
+  const int result = calsplot_put(pending, line);
   return result < 0 ? result : 1;
 }
 
 // Closing call: the pending row, white rows up to the announced count, the
 // end of the block.
-int Finish(ci_io* io) {
+int calsplot_finish(ci_io* io) {
   int result = 0;
   const ci_slot& pending = io->chan->slot_b;
-  if (g_w.scale != kFullScale && g_w.merged > 0 && RowsLeft()) result = CodeRow(pending.buf.data, pending.length);
-  while (result == 0 && g_w.rows_total >= 0 && g_w.rows < g_w.rows_total) result = CodeWhiteRow();
+  if (g_w.scale != kFullScale && g_w.merged > 0 && RowsLeft()) result = calsplot_code_row(pending.buf.data, pending.length);
+  while (result == 0 && g_w.rows_total >= 0 && g_w.rows < g_w.rows_total) result = calsplot_code_white();
   if (result == 0) result = g4_encode_eofb(g_w.bits) ? 0 : ci_err(CI_E_MEMORY);
   if (result == 0) result = SendBits(true);
   std::FILE* stream = ci_output_state().stream;
@@ -218,17 +218,17 @@ int calsplot_write(ci_io* io, int height) {
   const ci_line* line = io->line;
   if (!line->buffer) {
     // Closing call.
-    const int result = g_w.raw ? 0 : Finish(io);
-    Release();
+    const int result = g_w.raw ? 0 : calsplot_finish(io);
+    calsplot_release();
     return result;
   }
   if (chan->lines_done >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
   if (chan->lines_done <= 0) {
-    const int result = Start(io, height);
+    const int result = calsplot_header(io, height);
     if (result < 0) {
-      Release();
+      calsplot_release();
       return result;
     }
   }
-  return g_w.raw ? WriteRaw(line) : PutLine(io);
+  return g_w.raw ? calsplot_raw(line) : calsplot_line(io);
 }

@@ -53,7 +53,7 @@ struct Writer {
 
 Writer g_w;
 
-void Release() {
+void jdl_release() {
   ci_buf_free(g_w.out);
   g_w = Writer{};
 }
@@ -90,7 +90,7 @@ int TrimmedLength(const uint8_t* row, int n) {
 }
 
 // "g" family, raw rows.
-void RowsGRaw(RowOut& out, const uint8_t* row, int length) {
+void jdl_rows_g_raw(RowOut& out, const uint8_t* row, int length) {
   int n = TrimmedLength(row, length);
   if ((n & 0xFF) == kAvoided) --n;
   if (n > 0) {
@@ -102,7 +102,7 @@ void RowsGRaw(RowOut& out, const uint8_t* row, int length) {
 
 // "g" family, packed rows: literal segments, skips over zero bytes and
 // drawn stretches of 0xFF bytes.
-void RowsGPacked(RowOut& out, const uint8_t* row, int length) {
+void jdl_rows_g_packed(RowOut& out, const uint8_t* row, int length) {
   const int n = TrimmedLength(row, length);
   auto literal = [&](int from, int to) {
     while (from < to) {
@@ -143,13 +143,13 @@ void RowsGPacked(RowOut& out, const uint8_t* row, int length) {
 }
 
 // "*" family, raw rows.
-void RowsStarRaw(RowOut& out, const uint8_t* row, int length) {
+void jdl_rows_star_raw(RowOut& out, const uint8_t* row, int length) {
   out.Bytes({kEsc, '*', 'P'});
   out.Data(row, length);
 }
 
 // "*" family, run-length rows: {count - 1, byte} pairs.
-void RowsStarRle(RowOut& out, const uint8_t* row, int length) {
+void jdl_rows_star_rle(RowOut& out, const uint8_t* row, int length) {
   out.Bytes({kEsc, '*', 'P'});
   int i = 0;
   while (i < length) {
@@ -168,7 +168,7 @@ void RowsStarRle(RowOut& out, const uint8_t* row, int length) {
 }
 
 // Sends the pending row `count` times.
-int Emit(const uint8_t* row, int64_t count) {
+int jdl_emit(const uint8_t* row, int64_t count) {
   if (count <= 0) return 0;
   // Every coded form takes at most two bytes a row byte and a few commands.
   const int64_t room = int64_t(g_w.length) * 2 + 64;
@@ -176,14 +176,14 @@ int Emit(const uint8_t* row, int64_t count) {
   RowOut out(g_w.out.data);
   if (g_w.family == kFamilyG) {
     if (g_w.raw_rows)
-      RowsGRaw(out, row, g_w.length);
+      jdl_rows_g_raw(out, row, g_w.length);
     else
-      RowsGPacked(out, row, g_w.length);
+      jdl_rows_g_packed(out, row, g_w.length);
   } else {
     if (g_w.raw_rows)
-      RowsStarRaw(out, row, g_w.length);
+      jdl_rows_star_raw(out, row, g_w.length);
     else
-      RowsStarRle(out, row, g_w.length);
+      jdl_rows_star_rle(out, row, g_w.length);
   }
   for (int64_t k = 0; k < count; ++k) {
     const int result = SinkWrite(out.data(), out.size());
@@ -193,7 +193,7 @@ int Emit(const uint8_t* row, int64_t count) {
   return 0;
 }
 
-int WriteRaw(const ci_line* line) {
+int jdl_raw(const ci_line* line) {
   if (line->length <= 0) return 0;
   const int64_t n = ci_fwrite(line->buffer, 1, line->length, ci_output_state().stream);
   return n > 0 ? int(std::min<int64_t>(n, line->length)) : ci_err(CI_E_DISK_FULL);
@@ -212,10 +212,10 @@ int Room(ci_slot& pending, int length) {
   return 0;
 }
 
-int Start(ci_io* io) {
+int jdl_start(ci_io* io) {
   const ci_line* line = io->line;
   const int32_t* options = ci_options(CI_TYPE_JDL);
-  Release();
+  jdl_release();
   g_w.family = options[2];
   if (g_w.family != kFamilyG && g_w.family != kFamilyStar) return ci_err(CI_E_CORRUPT);
   g_w.raw = line->pixdesc.kind == CI_KIND_RAW;
@@ -246,12 +246,12 @@ int Start(ci_io* io) {
   return SinkWrite(header, n);
 }
 
-int PutLine(ci_io* io) {
+int jdl_line(ci_io* io) {
   const ci_line* line = io->line;
   ci_slot& pending = io->chan->slot_b;
   const int64_t target = ci_print_row(io->chan->lines_done, g_w.scale);
   if (g_w.merged > 0 && g_w.rows < target) {
-    const int result = Emit(pending.buf.data, target - g_w.rows);
+    const int result = jdl_emit(pending.buf.data, target - g_w.rows);
     if (result < 0) return result;
     // A new row: clear every byte the sent one used (the scaler may set one
     // bit past the length it reports).
@@ -269,8 +269,8 @@ int PutLine(ci_io* io) {
   return 1;
 }
 
-int Finish(ci_io* io) {
-  int result = g_w.merged > 0 ? Emit(io->chan->slot_b.buf.data, 1) : 0;
+int jdl_finish(ci_io* io) {
+  int result = g_w.merged > 0 ? jdl_emit(io->chan->slot_b.buf.data, 1) : 0;
   if (result == 0) {
     static const uint8_t kTrailerG[] = {kFormFeed};
     static const uint8_t kTrailerStar[] = {kEsc, '*', 'Z'};
@@ -289,17 +289,17 @@ int jdl_write(ci_io* io) {
   const ci_line* line = io->line;
   if (!line->buffer) {
     // Closing call.
-    const int result = g_w.raw ? 0 : Finish(io);
-    Release();
+    const int result = g_w.raw ? 0 : jdl_finish(io);
+    jdl_release();
     return result;
   }
   if (chan->lines_done >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
   if (chan->lines_done <= 0) {
-    const int result = Start(io);
+    const int result = jdl_start(io);
     if (result < 0) {
-      Release();
+      jdl_release();
       return result;
     }
   }
-  return g_w.raw ? WriteRaw(line) : PutLine(io);
+  return g_w.raw ? jdl_raw(line) : jdl_line(io);
 }

@@ -28,27 +28,28 @@ int FileWrite(const void* data, size_t n) {
 }
 
 // The head: the descriptor and, once the spool is complete, its numbers.
-int WriteHead(bool complete, int lines, int rotation) {
-  uint8_t head[rotate_head_size];
-  if (complete)
-    rotate_head(head, g_w.desc, g_w.resolution, lines, g_w.width, rotation);
-  else
-    rotate_head(head, g_w.desc, 0, 0, 0, 0);
-  return FileWrite(head, sizeof head);
+int rotate_write_head(bool complete, int lines, int rotation) {
+  return complete ? rotate_header(g_w.stream, g_w.start, g_w.desc, g_w.resolution, lines, g_w.width, rotation)
+                  : rotate_header(g_w.stream, g_w.start, g_w.desc, 0, 0, 0, 0);
 }
 
 }  // namespace
 
-void rotate_head(uint8_t out[rotate_head_size], const ci_pixdesc& desc, int resolution, int lines, int width,
-                 int rotation) {
-  raster::put_le32(out, uint32_t(desc.kind));
-  raster::put_le32(out + 4, uint32_t(desc.form));
-  raster::put_le32(out + 8, uint32_t(desc.palkind));
-  std::memcpy(out + 12, desc.palette, sizeof desc.palette);
-  raster::put_le32(out + rotate_desc_size, uint32_t(resolution));
-  raster::put_le32(out + rotate_desc_size + 4, uint32_t(lines));
-  raster::put_le32(out + rotate_desc_size + 8, uint32_t(width));
-  raster::put_le32(out + rotate_desc_size + 12, uint32_t(rotation));
+int rotate_header(std::FILE* stream, int64_t start, const ci_pixdesc& desc, int resolution, int lines, int width,
+                  int rotation) {
+  uint8_t head[rotate_head_size];
+  raster::put_le32(head, uint32_t(desc.kind));
+  raster::put_le32(head + 4, uint32_t(desc.form));
+  raster::put_le32(head + 8, uint32_t(desc.palkind));
+  std::memcpy(head + 12, desc.palette, sizeof desc.palette);
+  raster::put_le32(head + rotate_desc_size, uint32_t(resolution));
+  raster::put_le32(head + rotate_desc_size + 4, uint32_t(lines));
+  raster::put_le32(head + rotate_desc_size + 8, uint32_t(width));
+  raster::put_le32(head + rotate_desc_size + 12, uint32_t(rotation));
+  if (!stream || fseeko(stream, start, SEEK_SET) != 0 || std::fwrite(head, 1, sizeof head, stream) != sizeof head ||
+      fseeko(stream, 0, SEEK_END) != 0)
+    return ci_err(CI_E_DISK_FULL);
+  return rotate_head_size;
 }
 
 int rotate_write(ci_io* io, int rotation) {
@@ -58,11 +59,8 @@ int rotate_write(ci_io* io, int rotation) {
     // Closing call: the head with the lines stored.
     int result = 0;
     if (g_w.stream) {
-      if (fseeko(g_w.stream, g_w.start, SEEK_SET) != 0) result = ci_err(CI_E_DISK_FULL);
-      if (result == 0) result = WriteHead(true, chan->lines_done, rotation);
-      if (result == 0 && (fseeko(g_w.stream, 0, SEEK_END) != 0 || std::fflush(g_w.stream) != 0 ||
-                          std::ferror(g_w.stream)))
-        result = ci_err(CI_E_DISK_FULL);
+      result = rotate_write_head(true, chan->lines_done, rotation);
+      if (result >= 0) result = std::fflush(g_w.stream) != 0 || std::ferror(g_w.stream) ? ci_err(CI_E_DISK_FULL) : 0;
     }
     g_w = Writer{};
     return result;
@@ -79,7 +77,7 @@ int rotate_write(ci_io* io, int rotation) {
     g_w.desc = line->pixdesc;
     g_w.resolution = line->resolution;
     g_w.width = int32_t(ci_image_width(io, im_width_line(line)));
-    const int result = WriteHead(false, 0, 0);
+    const int result = rotate_write_head(false, 0, 0);
     if (result < 0) {
       g_w = Writer{};
       return result;

@@ -10,15 +10,17 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "ci_channel.h"
 
 inline constexpr int rotate_desc_size = 780;
 inline constexpr int rotate_head_size = 796;
 
-// The head of a spool.
-void rotate_head(uint8_t out[rotate_head_size], const ci_pixdesc& desc, int resolution, int lines, int width,
-                 int rotation);
+// Writes the head of a spool at offset `start` of the stream and goes back
+// to its end: 796, or ci_err(CI_E_DISK_FULL).
+int rotate_header(std::FILE* stream, int64_t start, const ci_pixdesc& desc, int resolution, int lines, int width,
+                  int rotation);
 
 // The writer entry: the line's length (a line of 0 bytes is not stored and
 // answers 0), 0 for the closing call. Core errors: 7 at 2147483647 lines, 21

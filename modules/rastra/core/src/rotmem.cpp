@@ -61,7 +61,7 @@ struct Writer {
 
 Writer g_w;
 
-void Release() {
+void rotmem_release() {
   std::free(g_w.ring);
   ci_buf_free(g_w.convert);
   ci_buf_free(g_w.code);
@@ -76,7 +76,7 @@ uint8_t* RowAt(int64_t v) { return g_w.ring + (v % g_w.ring_rows) * g_w.row_byte
 
 void WhiteRow(uint8_t* row) { std::memset(row, 0xFF, size_t(g_w.row_bytes)); }
 
-int WriteHeader(int rows) {
+int rotmem_header(int rows) {
   uint8_t header[rotmem_header_size];
   const int32_t numbers[7] = {g_w.turned_width, rows, g_w.resolution, g_w.x_offset, g_w.y_offset, g_w.angle,
                               g_w.kind};
@@ -99,7 +99,7 @@ void Trig(int32_t angle, double& sine, double& cosine) {
 }
 
 // The turned size, the offsets and the ring for the first line.
-int Setup(int64_t width, int64_t lines) {
+int rotmem_alloc(int64_t width, int64_t lines) {
   double s, c;
   Trig(g_w.angle, s, c);
   g_w.sine = std::llround(s * kFixedOne);
@@ -148,7 +148,7 @@ int Setup(int64_t width, int64_t lines) {
 }
 
 // Codes and writes turned row v, then makes it white again.
-int PutRow(int64_t v) {
+int rotmem_put_row(int64_t v) {
   uint8_t* row = RowAt(v);
   uint8_t* out = g_w.code.data;
   int result;
@@ -178,10 +178,10 @@ int PutRow(int64_t v) {
 }
 
 // Writes the rows before `limit` (at most up to the turned height).
-int FlushBelow(int64_t limit) {
+int rotmem_flush(int64_t limit) {
   limit = std::min<int64_t>(limit, g_w.turned_height);
   while (g_w.next < limit) {
-    const int result = PutRow(g_w.next);
+    const int result = rotmem_put_row(g_w.next);
     if (result < 0) return result;
     ++g_w.next;
   }
@@ -196,7 +196,7 @@ inline bool Place(int64_t un, int64_t vn, int64_t& u, int64_t& v) {
   return u >= 0 && u < g_w.turned_width && v >= g_w.next && v < g_w.turned_height && v < g_w.next + g_w.ring_rows;
 }
 
-void LineBilevel(const uint8_t* runs, int length, int64_t y) {
+void rotmem_line_bilevel(const uint8_t* runs, int length, int64_t y) {
   const bool right = g_w.sine == 0 || g_w.cosine == 0;
   // The points of a pixel: its centre at right angles, else its four
   // quarter points.
@@ -228,7 +228,7 @@ void LineBilevel(const uint8_t* runs, int length, int64_t y) {
   }
 }
 
-void LineSamples(const uint8_t* samples, int64_t pixels, int64_t y, int bytes) {
+void rotmem_line_grey(const uint8_t* samples, int64_t pixels, int64_t y, int bytes) {
   const int64_t S = g_w.sine, C = g_w.cosine;
   const int64_t py = kQuarters * y + 2;
   int64_t un = 2 * C + py * S;
@@ -277,10 +277,10 @@ int Plain(const ci_line* line, const uint8_t*& bytes) {
   return n;
 }
 
-int Start(ci_io* io, int rotation, int lines) {
+int rotmem_start(ci_io* io, int rotation, int lines) {
   ci_chan* chan = io->chan;
   const ci_line* line = io->line;
-  Release();
+  rotmem_release();
   if (!chan->stream) return ci_err(CI_E_SEEK);
   if (lines <= 0 || !PlainFor(line->pixdesc, g_w.kind, g_w.plain)) return ci_err(CI_E_MEMORY);
   g_w.angle = rotation % kFullTurn;
@@ -293,43 +293,43 @@ int Start(ci_io* io, int rotation, int lines) {
   if (g_w.kind == kBilevel) pixels = im_width(bytes, n, &g_w.plain);
   if (g_w.kind == kColour) pixels = n / 3;
   g_w.width = ci_image_width(io, pixels);
-  int result = Setup(g_w.width, lines);
+  int result = rotmem_alloc(g_w.width, lines);
   if (result < 0) return result;
   g_w.stream = chan->stream;
   const off_t at = ftello(g_w.stream);
   g_w.start = at < 0 ? 0 : at;
-  result = WriteHeader(g_w.turned_height);
+  result = rotmem_header(g_w.turned_height);
   if (result < 0) g_w.stream = nullptr;
   return result;
 }
 
-int PutLine(ci_io* io) {
+int rotmem_line(ci_io* io) {
   const ci_line* line = io->line;
   const int64_t y = io->chan->lines_done;
   if (!g_w.keep_all) {
     // Rows above the lowest one this line can reach are complete.
     const int64_t lowest = ((kQuarters * y * g_w.cosine - kQuarters * g_w.width * std::max<int64_t>(g_w.sine, 0)) >>
                             kPointShift) - g_w.y_offset - 1;
-    const int result = FlushBelow(lowest);
+    const int result = rotmem_flush(lowest);
     if (result < 0) return result;
   }
   const uint8_t* bytes = nullptr;
   const int n = Plain(line, bytes);
   if (n < 0) return n;
   if (g_w.kind == kBilevel)
-    LineBilevel(bytes, n, y);
+    rotmem_line_bilevel(bytes, n, y);
   else if (g_w.kind == kGrey)
-    LineSamples(bytes, n, y, 1);
+    rotmem_line_grey(bytes, n, y, 1);
   else
-    LineSamples(bytes, n / 3, y, 3);
+    rotmem_line_grey(bytes, n / 3, y, 3);
   return line->length;
 }
 
-int Finish() {
-  int result = FlushBelow(g_w.turned_height);
+int rotmem_finish() {
+  int result = rotmem_flush(g_w.turned_height);
   if (result < 0) return result;
   if (fseeko(g_w.stream, g_w.start, SEEK_SET) != 0) return ci_err(CI_E_DISK_FULL);
-  result = WriteHeader(int32_t(g_w.next));
+  result = rotmem_header(int32_t(g_w.next));
   if (result < 0) return result;
   if (fseeko(g_w.stream, 0, SEEK_END) != 0 || std::fflush(g_w.stream) != 0 || std::ferror(g_w.stream))
     return ci_err(CI_E_DISK_FULL);
@@ -338,7 +338,7 @@ int Finish() {
 
 }  // namespace
 
-void rotmem_free() { Release(); }
+void rotmem_free() { rotmem_release(); }
 
 void rotmem_smooth_grey(uint8_t* row, int count) {
   for (int i = 1; i + 1 < count; ++i)
@@ -379,19 +379,19 @@ int rotmem_write(ci_io* io, int rotation, int lines) {
   const ci_line* line = io->line;
   if (!line->buffer) {
     // Closing call.
-    const int result = g_w.stream ? Finish() : 0;
-    Release();
+    const int result = g_w.stream ? rotmem_finish() : 0;
+    rotmem_release();
     return result;
   }
   // An empty line is not taken (and so does not count).
   if (line->length <= 0) return 0;
   if (chan->lines_done >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
   if (chan->lines_done <= 0) {
-    const int result = Start(io, rotation, lines);
+    const int result = rotmem_start(io, rotation, lines);
     if (result < 0) {
-      Release();
+      rotmem_release();
       return result;
     }
   }
-  return PutLine(io);
+  return rotmem_line(io);
 }

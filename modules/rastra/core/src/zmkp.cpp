@@ -40,7 +40,7 @@ struct Writer {
 
 Writer g_w;
 
-void Release() {
+void zmkp_release() {
   ci_buf_free(g_w.work);
   g_w = Writer{};
 }
@@ -52,7 +52,7 @@ int FileWrite(const void* data, size_t n) {
 bool HighResolution() { return ci_options(CI_TYPE_ZMKP)[3] == 1; }
 
 // Writes the pending row until `target` rows are written.
-int WriteRows(const ci_slot& pending, int64_t target) {
+int zmkp_rows(const ci_slot& pending, int64_t target) {
   while (g_w.rows < target) {
     if (g_w.rows >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
     // The runs and their closing 0.
@@ -63,15 +63,9 @@ int WriteRows(const ci_slot& pending, int64_t target) {
   return 0;
 }
 
-int WriteHeader(int rows) {
-  uint8_t header[zmkp_header_size];
-  zmkp_header(header, g_w.width, rows);
-  return FileWrite(header, sizeof header);
-}
-
-int Start(ci_io* io) {
+int zmkp_start(ci_io* io) {
   const ci_line* line = io->line;
-  Release();
+  zmkp_release();
   g_w.stream = io->chan->stream;
   if (!g_w.stream) return ci_err(CI_E_SEEK);
   g_w.scale = ci_print_scale();
@@ -92,15 +86,16 @@ int Start(ci_io* io) {
   if (room > INT32_MAX) return ci_err(CI_E_COMPLEX);
   if (!ci_buf_reserve(pending.buf, size_t(room)) || !ci_buf_reserve(g_w.work, size_t(room)))
     return ci_err(CI_E_MEMORY);
-  return WriteHeader(0);
+  const int result = zmkp_header(g_w.stream, g_w.start, g_w.width, 0);
+  return result < 0 ? result : 0;
 }
 
-int PutLine(ci_io* io) {
+int zmkp_line(ci_io* io) {
   const ci_line* line = io->line;
   ci_slot& pending = io->chan->slot_b;
   const int64_t target = ci_print_row(io->chan->lines_done, g_w.scale);
   if (g_w.merged > 0 && g_w.rows < target) {
-    const int result = WriteRows(pending, target);
+    const int result = zmkp_rows(pending, target);
     if (result < 0) return result;
     g_w.merged = 0;
   }
@@ -122,23 +117,19 @@ int PutLine(ci_io* io) {
   return 1;
 }
 
-int Finish(ci_io* io) {
-  int result = g_w.merged > 0 ? WriteRows(io->chan->slot_b, g_w.rows + 1) : 0;
+int zmkp_finish(ci_io* io) {
+  int result = g_w.merged > 0 ? zmkp_rows(io->chan->slot_b, g_w.rows + 1) : 0;
   if (result < 0) return result;
-  // Back to the header with the row count, then to the end again.
-  if (fseeko(g_w.stream, g_w.start, SEEK_SET) != 0) return ci_err(CI_E_DISK_FULL);
-  result = WriteHeader(int(g_w.rows));
+  result = zmkp_header(g_w.stream, g_w.start, g_w.width, int(g_w.rows));
   if (result < 0) return result;
-  if (fseeko(g_w.stream, 0, SEEK_END) != 0 || std::fflush(g_w.stream) != 0 || std::ferror(g_w.stream))
-    return ci_err(CI_E_DISK_FULL);
-  return 0;
+  return std::fflush(g_w.stream) != 0 || std::ferror(g_w.stream) ? ci_err(CI_E_DISK_FULL) : 0;
 }
 
 }  // namespace
 
-void zmkp_header(uint8_t out[zmkp_header_size], int width, int rows) {
+int zmkp_header(std::FILE* stream, int64_t start, int width, int rows) {
   const int32_t* options = ci_options(CI_TYPE_ZMKP);
-  std::memset(out, 0, zmkp_header_size);
+  uint8_t out[zmkp_header_size] = {};
   std::memset(out, 0x80, 4);
   std::memcpy(out + 4, "BRIXAL", 6);
   raster::put_le32(out + 12, zmkp_header_size);
@@ -150,6 +141,10 @@ void zmkp_header(uint8_t out[zmkp_header_size], int width, int rows) {
   raster::put_le32(out + 36, 1);
   raster::put_le32(out + 40, uint32_t(options[1]));
   raster::put_le32(out + 44, uint32_t(options[2]));
+  if (!stream || fseeko(stream, start, SEEK_SET) != 0 || std::fwrite(out, 1, sizeof out, stream) != sizeof out ||
+      fseeko(stream, 0, SEEK_END) != 0)
+    return ci_err(CI_E_DISK_FULL);
+  return zmkp_header_size;
 }
 
 int zmkp_write(ci_io* io) {
@@ -157,17 +152,17 @@ int zmkp_write(ci_io* io) {
   const ci_line* line = io->line;
   if (!line->buffer) {
     // Closing call.
-    const int result = g_w.stream ? Finish(io) : 0;
-    Release();
+    const int result = g_w.stream ? zmkp_finish(io) : 0;
+    zmkp_release();
     return result;
   }
   if (chan->lines_done >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
   if (chan->lines_done <= 0) {
-    const int result = Start(io);
+    const int result = zmkp_start(io);
     if (result < 0) {
-      Release();
+      zmkp_release();
       return result;
     }
   }
-  return PutLine(io);
+  return zmkp_line(io);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "ci_channel.h"
 
@@ -16,9 +17,11 @@ inline constexpr int zmkp_header_size = 48;
 // The widest row the header states; wider rows keep their runs.
 inline constexpr int zmkp_width_limit = 10560;
 
-// The header of an image of `width` pixels and `rows` rows (little-endian
-// numbers), with the option words as they are set.
-void zmkp_header(uint8_t out[zmkp_header_size], int width, int rows);
+// Writes the header of an image of `width` pixels and `rows` rows
+// (little-endian numbers, with the option words as they are set) at offset
+// `start` of the stream and goes back to its end: 48, or
+// ci_err(CI_E_DISK_FULL).
+int zmkp_header(std::FILE* stream, int64_t start, int width, int rows);
 
 // The writer entry: 1 per line, 0 for the closing call. Core errors: 7 at
 // 2147483647 lines or rows, 8 for a print scale of 0 or less, 17 when
