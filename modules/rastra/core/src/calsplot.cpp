@@ -91,6 +91,32 @@ int calsplot_code_white() {
 
 bool RowsLeft() { return g_w.rows_total < 0 || g_w.rows < g_w.rows_total; }
 
+// The run bytes of a line, with its terminator after them.
+struct RunLine {
+  const uint8_t* bytes;
+  int length;
+};
+
+// A run-length line as it is, an empty line of any kind as a white one;
+// false for any other line.
+bool RunsOf(const ci_line* line, RunLine& runs) {
+  static const uint8_t kEmpty[1] = {0};
+  if (line->length <= 0) {
+    runs = {kEmpty, 0};
+    return true;
+  }
+  if (line->pixdesc.kind != CI_KIND_BILEVEL || line->pixdesc.form != CI_FORM_RUNS) return false;
+  runs = {line->buffer, line->length};
+  return true;
+}
+
+int64_t RunWidth(const RunLine& runs) {
+  ci_pixdesc desc{};
+  desc.kind = CI_KIND_BILEVEL;
+  desc.form = CI_FORM_RUNS;
+  return im_width(runs.bytes, runs.length, &desc);
+}
+
 // Raw bytes go out unchanged: their count, or error 23 when none went.
 int calsplot_raw(const ci_line* line) {
   if (line->length <= 0) return 0;
@@ -99,14 +125,15 @@ int calsplot_raw(const ci_line* line) {
 }
 
 // First line: scaled size, header, starting reference row.
-int calsplot_header(ci_io* io, int height) {
+int calsplot_header(ci_io* io, int height, const RunLine* runs) {
   const ci_line* line = io->line;
   calsplot_release();
   g_w.raw = line->pixdesc.kind == CI_KIND_RAW;
   if (g_w.raw) return 0;
+  if (!runs) return ci_err(CI_E_FORMAT);
   g_w.scale = ci_print_scale();
   if (g_w.scale <= 0) return ci_err(CI_E_CORRUPT);
-  const int64_t width = ci_print_row(ci_image_width(io, im_width_line(line)), g_w.scale);
+  const int64_t width = ci_print_row(ci_image_width(io, RunWidth(*runs)), g_w.scale);
   if (width > INT32_MAX - 8) return ci_err(CI_E_COMPLEX);
   g_w.width = width;
   g_w.height = height > 0 ? height : 0;
@@ -132,7 +159,7 @@ int calsplot_header(ci_io* io, int height) {
   // The pending row holds a scaled line's runs: about one byte a run of the
   // line and one for each 127 pixels of the scaled width.
   if (g_w.scale != kFullScale) {
-    const int64_t room = int64_t(line->length) * 2 + width / kLongestRun + 16;
+    const int64_t room = int64_t(runs->length) * 2 + width / kLongestRun + 16;
     if (room > INT32_MAX || !ci_buf_reserve(pending.buf, size_t(room)) || !ci_buf_reserve(g_w.work, size_t(room)))
       return ci_err(CI_E_MEMORY);
   }
@@ -140,18 +167,18 @@ int calsplot_header(ci_io* io, int height) {
 }
 
 // Merges a line, scaled, into the pending row.
-int calsplot_put(ci_slot& pending, const ci_line* line) {
+int calsplot_put(ci_slot& pending, const RunLine& line) {
   // Room for the merged runs: a run of either row becomes at most one run,
   // each run grows by one pixel at most, and long runs take a byte for
   // each 127 pixels.
-  const int64_t scaled = ci_print_row(im_width_line(line), g_w.scale);
-  const int64_t runs = int64_t(pending.length) + line->length;
+  const int64_t scaled = ci_print_row(RunWidth(line), g_w.scale);
+  const int64_t runs = int64_t(g_w.merged > 0 ? pending.length : 0) + line.length;
   const int64_t room = runs + (std::max(scaled, g_w.width) + runs) / kLongestRun + 16;
   if (room > INT32_MAX) return ci_err(CI_E_COMPLEX);
   if (!ci_buf_reserve(pending.buf, size_t(room)) || !ci_buf_reserve(g_w.work, size_t(room)))
     return ci_err(CI_E_MEMORY);
   if (g_w.merged == 0) pending.buf.data[0] = 0;
-  const int n = rlc_scale_merge(pending.buf.data, int(pending.buf.size), line->buffer, g_w.work.data,
+  const int n = rlc_scale_merge(pending.buf.data, int(pending.buf.size), line.bytes, g_w.work.data,
                                 int(g_w.work.size), g_w.scale, g_w.merged > 0 ? 1 : 0);
   if (n < 0) return n;
   pending.length = n;
@@ -160,13 +187,12 @@ int calsplot_put(ci_slot& pending, const ci_line* line) {
 }
 
 // One input line: coded at once at full scale, else into the pending row.
-int calsplot_line(ci_io* io) {
-  const ci_line* line = io->line;
+int calsplot_line(ci_io* io, const RunLine& line) {
   const int64_t index = io->chan->lines_done;
   if (g_w.height > 0 && index >= g_w.height) return 1;  // beyond the announced height: dropped
   if (g_w.scale == kFullScale) {
     if (!RowsLeft()) return 1;
-    const int result = calsplot_code_row(line->buffer, line->length);
+    const int result = calsplot_code_row(line.bytes, line.length);
     return result < 0 ? result : 1;
   }
   ci_slot& pending = io->chan->slot_b;
@@ -223,12 +249,15 @@ int calsplot_write(ci_io* io, int height) {
     return result;
   }
   if (chan->lines_done >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
+  RunLine runs;
+  const bool usable = RunsOf(line, runs);
   if (chan->lines_done <= 0) {
-    const int result = calsplot_header(io, height);
+    const int result = calsplot_header(io, height, usable ? &runs : nullptr);
     if (result < 0) {
       calsplot_release();
       return result;
     }
   }
-  return g_w.raw ? calsplot_raw(line) : calsplot_line(io);
+  if (g_w.raw) return calsplot_raw(line);
+  return usable ? calsplot_line(io, runs) : ci_err(CI_E_FORMAT);
 }

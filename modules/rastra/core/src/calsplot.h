@@ -13,9 +13,12 @@
 
 // The writer entry, with the channel's expected line count (0 or less:
 // unknown, the header then announces 999999 rows). 1 per line; 0 for the
-// closing call. Core errors: 7 at 2147483647 lines or for a scaled size
-// that does not fit the header, 8 for a print scale of 0 or less, 17 when
-// memory is short, 23 on a short write.
+// closing call. An empty line of any kind is a white row; when the first
+// line is raw bytes every line goes out unchanged. Core errors: 7 at
+// 2147483647 lines or for a row count that does not fit the header, 8 for a
+// print scale of 0 or less, 17 when memory is short, 19 for a scaled width
+// beyond 32 bits, 23 on a short write, 27 for a line that is neither
+// run-length nor empty.
 int calsplot_write(ci_io* io, int height);
 
 // The all-white reference row the coder starts from, as run bytes: width /

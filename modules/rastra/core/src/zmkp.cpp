@@ -49,6 +49,32 @@ int FileWrite(const void* data, size_t n) {
   return n == 0 || std::fwrite(data, 1, n, g_w.stream) == n ? 0 : ci_err(CI_E_DISK_FULL);
 }
 
+// The run bytes of a line, with its terminator after them.
+struct RunLine {
+  const uint8_t* bytes;
+  int length;
+};
+
+// A run-length line as it is, an empty line of any kind as a white one;
+// false for any other line.
+bool RunsOf(const ci_line* line, RunLine& runs) {
+  static const uint8_t kEmpty[1] = {0};
+  if (line->length <= 0) {
+    runs = {kEmpty, 0};
+    return true;
+  }
+  if (line->pixdesc.kind != CI_KIND_BILEVEL || line->pixdesc.form != CI_FORM_RUNS) return false;
+  runs = {line->buffer, line->length};
+  return true;
+}
+
+int64_t RunWidth(const RunLine& runs) {
+  ci_pixdesc desc{};
+  desc.kind = CI_KIND_BILEVEL;
+  desc.form = CI_FORM_RUNS;
+  return im_width(runs.bytes, runs.length, &desc);
+}
+
 bool HighResolution() { return ci_options(CI_TYPE_ZMKP)[3] == 1; }
 
 // Writes the pending row until `target` rows are written.
@@ -63,8 +89,7 @@ int zmkp_rows(const ci_slot& pending, int64_t target) {
   return 0;
 }
 
-int zmkp_start(ci_io* io) {
-  const ci_line* line = io->line;
+int zmkp_start(ci_io* io, const RunLine& line) {
   zmkp_release();
   g_w.stream = io->chan->stream;
   if (!g_w.stream) return ci_err(CI_E_SEEK);
@@ -74,7 +99,7 @@ int zmkp_start(ci_io* io) {
   const int64_t hscale = int64_t(g_w.scale) * kPlotterDots / divisor;
   if (hscale > INT32_MAX) return ci_err(CI_E_COMPLEX);
   g_w.hscale = int32_t(hscale);
-  const int64_t scaled = ci_print_row(ci_image_width(io, im_width_line(line)), g_w.scale) * kPlotterDots / divisor;
+  const int64_t scaled = ci_print_row(ci_image_width(io, RunWidth(line)), g_w.scale) * kPlotterDots / divisor;
   g_w.width = int32_t(std::min<int64_t>((scaled + 7) / 8 * 8, zmkp_width_limit));
   const off_t at = ftello(g_w.stream);
   g_w.start = at < 0 ? 0 : at;
@@ -82,7 +107,7 @@ int zmkp_start(ci_io* io) {
   // line and one for each 127 pixels of its scaled width.
   ci_slot& pending = io->chan->slot_b;
   pending.length = 0;
-  const int64_t room = int64_t(line->length) * 2 + ci_print_row(im_width_line(line), g_w.hscale) / kLongestRun + 16;
+  const int64_t room = int64_t(line.length) * 2 + ci_print_row(RunWidth(line), g_w.hscale) / kLongestRun + 16;
   if (room > INT32_MAX) return ci_err(CI_E_COMPLEX);
   if (!ci_buf_reserve(pending.buf, size_t(room)) || !ci_buf_reserve(g_w.work, size_t(room)))
     return ci_err(CI_E_MEMORY);
@@ -90,8 +115,7 @@ int zmkp_start(ci_io* io) {
   return result < 0 ? result : 0;
 }
 
-int zmkp_line(ci_io* io) {
-  const ci_line* line = io->line;
+int zmkp_line(ci_io* io, const RunLine& line) {
   ci_slot& pending = io->chan->slot_b;
   const int64_t target = ci_print_row(io->chan->lines_done, g_w.scale);
   if (g_w.merged > 0 && g_w.rows < target) {
@@ -102,14 +126,14 @@ int zmkp_line(ci_io* io) {
   // Room for the merged runs: a run of either row becomes at most one run,
   // each run grows by one pixel at most, and long runs take a byte for each
   // 127 pixels.
-  const int64_t scaled = ci_print_row(im_width_line(line), g_w.hscale);
-  const int64_t runs = int64_t(g_w.merged > 0 ? pending.length : 0) + line->length;
+  const int64_t scaled = ci_print_row(RunWidth(line), g_w.hscale);
+  const int64_t runs = int64_t(g_w.merged > 0 ? pending.length : 0) + line.length;
   const int64_t room = runs + (scaled + runs) / kLongestRun + 16;
   if (room > INT32_MAX) return ci_err(CI_E_COMPLEX);
   if (!ci_buf_reserve(pending.buf, size_t(room)) || !ci_buf_reserve(g_w.work, size_t(room)))
     return ci_err(CI_E_MEMORY);
   if (g_w.merged == 0) pending.buf.data[0] = 0;
-  const int n = rlc_scale_merge(pending.buf.data, int(pending.buf.size), line->buffer, g_w.work.data,
+  const int n = rlc_scale_merge(pending.buf.data, int(pending.buf.size), line.bytes, g_w.work.data,
                                 int(g_w.work.size), g_w.hscale, g_w.merged > 0 ? 1 : 0);
   if (n < 0) return n;
   pending.length = n;
@@ -157,12 +181,14 @@ int zmkp_write(ci_io* io) {
     return result;
   }
   if (chan->lines_done >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
+  RunLine runs;
+  if (!RunsOf(line, runs)) return ci_err(CI_E_FORMAT);
   if (chan->lines_done <= 0) {
-    const int result = zmkp_start(io);
+    const int result = zmkp_start(io, runs);
     if (result < 0) {
       zmkp_release();
       return result;
     }
   }
-  return zmkp_line(io);
+  return zmkp_line(io, runs);
 }

@@ -23,8 +23,9 @@ inline constexpr int zmkp_width_limit = 10560;
 // ci_err(CI_E_DISK_FULL).
 int zmkp_header(std::FILE* stream, int64_t start, int width, int rows);
 
-// The writer entry: 1 per line, 0 for the closing call. Core errors: 7 at
-// 2147483647 lines or rows, 8 for a print scale of 0 or less, 17 when
-// memory is short, 19 for a scaled row beyond 32-bit sizes, 23 on a short
-// write.
+// The writer entry: 1 per line, 0 for the closing call. An empty line of
+// any kind is a white row. Core errors: 7 at 2147483647 lines or rows, 8 for
+// a print scale of 0 or less, 17 when memory is short, 19 for a scaled row
+// beyond 32-bit sizes, 21 without a file, 23 on a short write, 27 for a
+// line that is neither run-length nor empty.
 int zmkp_write(ci_io* io);

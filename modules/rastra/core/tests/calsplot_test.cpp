@@ -201,6 +201,29 @@ TEST_F(CalsPlot, QueueJobHoldsTheFileBytes) {
   EXPECT_EQ(ReadAll(path), Bytes(job.data.begin(), job.data.end()));
 }
 
+// An empty line of any kind is a white row (its bytes are not read); a raw
+// line in a run-length image is refused.
+TEST_F(CalsPlot, EmptyLinesAreWhiteRawLinesRefused) {
+  SetScale(20000);
+  const std::string path = Path("empty.cal");
+  ASSERT_TRUE(OpenWrite(path, CI_TYPE_CALS_PLOT, 2));
+  Bytes black = Runs({{false, 10}});
+  black.push_back(0);
+  ci_line line = LineOf(Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), black.data(), 1);
+  ASSERT_EQ(1, ci_write(&line)) << line.error;
+  Bytes stale(64, 0x05);
+  ci_line raw = LineOf(Desc(CI_KIND_RAW), stale.data(), 4);
+  EXPECT_EQ(0, ci_write(&raw));
+  EXPECT_EQ(ci_err(CI_E_FORMAT), raw.error);
+  ci_line empty = LineOf(Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), stale.data(), 0);
+  EXPECT_EQ(1, ci_write(&empty)) << empty.error;
+  ASSERT_EQ(0, ci_close(CI_HANDLE_WRITE));
+  const Image got = Decode(path, 20);
+  Image want = WhiteImage(20, 4);
+  want[0] = want[1] = Pixels(20, 0);
+  EXPECT_EQ(want, got);
+}
+
 TEST_F(CalsPlot, RawLinesGoOutUnchanged) {
   const std::string path = Path("raw.cal");
   ASSERT_EQ(0, WriteImage(path, CI_TYPE_CALS_PLOT, Desc(CI_KIND_RAW), {{1, 2, 3}, {4, 5}}));

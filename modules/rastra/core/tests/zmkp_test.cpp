@@ -146,6 +146,30 @@ TEST_F(Zmkp, RefusedOnAPrinterAndScaleZero) {
             WriteImage(Path("zero.bxn"), CI_TYPE_ZMKP, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), {Runs({{false, 8}})}));
 }
 
+// An empty line of any kind is a white row (its bytes are not read); a raw
+// line is refused.
+TEST_F(Zmkp, EmptyLinesAreWhiteRawLinesRefused) {
+  SetScale(5000);
+  const std::string path = Path("empty.bxn");
+  ASSERT_TRUE(OpenWrite(path, CI_TYPE_ZMKP, 3));
+  Bytes black = Runs({{false, 40}});
+  black.push_back(0);
+  ci_line line = LineOf(Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), black.data(), 1);
+  ASSERT_EQ(1, ci_write(&line)) << line.error;
+  // Stale run bytes behind an empty packed line.
+  Bytes stale(64, 0x85);
+  ci_line empty = LineOf(Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), stale.data(), 0);
+  EXPECT_EQ(1, ci_write(&empty)) << empty.error;
+  ci_line raw = LineOf(Desc(CI_KIND_RAW), stale.data(), 4);
+  EXPECT_EQ(0, ci_write(&raw));
+  EXPECT_EQ(ci_err(CI_E_FORMAT), raw.error);
+  ASSERT_EQ(0, ci_close(CI_HANDLE_WRITE));
+  const std::vector<Bytes> rows = RowsOf(ReadAll(path));
+  ASSERT_EQ(2u, rows.size());
+  EXPECT_EQ(rlc_round(5080, 40), WidthOf(rows[0]));
+  EXPECT_EQ(Bytes{}, rows[1]);
+}
+
 TEST_F(Zmkp, AFullDiskIsReported) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full is missing";
   EXPECT_EQ(ci_err(CI_E_DISK_FULL),
