@@ -142,6 +142,18 @@ TEST_F(Jdl, PrintScaleRepeatsAndMergesRows) {
             Job({{0x80, 0x00}, {0x80, 0x00}, {0x00, 0x80}, {0x00, 0x80}}));
 }
 
+// The pending row is sized from the scaled line: forty times a 4000-byte
+// line is 160000 bytes, more than a fixed 128 KiB row; the printer gets its
+// first 4832.
+TEST_F(Jdl, EnlargedRowsAreCutToTheLimit) {
+  SetWords(0, 1, 1);
+  SetScale(400000);
+  const std::string job = Job({Bytes(4000, 0xFF)});
+  EXPECT_EQ(kEsc + "*@" + kEsc + "*H" + S({0, 125}) + kEsc + "*E\x01" + kEsc + "*P" + Repeat(jdl_row_limit, '\xFF') +
+                kEsc + "*Z",
+            job);
+}
+
 TEST_F(Jdl, RawLinesGoOutUnchanged) {
   const std::string path = Path("raw.jdl");
   ASSERT_EQ(0, WriteImage(path, CI_TYPE_JDL, Desc(CI_KIND_RAW), {{1, 2}, {26}}));
