@@ -35,6 +35,13 @@
 #include "hpgl.h"
 #include "pcl.h"
 #include "rtl.h"
+// Plot files and printer languages.
+#include "calsplot.h"
+#include "jdl.h"
+#include "zmkp.h"
+// The rotation spool, in a file or in memory strips.
+#include "rotate.h"
+#include "rotmem.h"
 
 CI_MODULE_ID("ci_call.cpp 1.0");
 
@@ -341,7 +348,9 @@ bool ci_call_writer_needs_file(int type) {
     case CI_TYPE_RNL:
     case CI_TYPE_GTX_G3:
     case CI_TYPE_GTX_G4:
-    case CI_TYPE_RIF: return true;
+    case CI_TYPE_RIF:
+    case CI_TYPE_ZMKP:
+    case CI_TYPE_ROT: return true;
     default: return false;
   }
 }
@@ -371,6 +380,23 @@ int ci_call_write(ci_io* io) {
       case CI_TYPE_HPGL_PLOTTER: result = hpgl_write(io); break;
       case CI_TYPE_PCL: result = pcl_write(io); break;
       case CI_TYPE_RTL: result = rtl_write(io, chan->req.height); break;
+      case CI_TYPE_CALS_PLOT: result = calsplot_write(io, chan->req.height); break;
+      case CI_TYPE_JDL: result = jdl_write(io); break;
+      case CI_TYPE_ZMKP: result = zmkp_write(io); break;
+      case CI_TYPE_ROT:
+        if (ci_rotmem_flag == 1) {
+          result = rotmem_write(io, chan->req.rotation, chan->req.height);
+          // An image the strips cannot take goes to the file spool, from its
+          // first line on.
+          if (result == ci_err(CI_E_MEMORY) && chan->lines_done <= 0) {
+            rotmem_free();
+            ci_rotmem_flag = 0;
+            result = rotate_write(io, chan->req.rotation);
+          }
+        } else {
+          result = rotate_write(io, chan->req.rotation);
+        }
+        break;
       case CI_TYPE_WINMAC:
         // Accepts every line and writes nothing.
         result = (io->line->length > 0 || io->line->buffer) ? 1 : 0;

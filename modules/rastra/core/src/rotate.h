@@ -1,0 +1,32 @@
+// Rotation spool in a file (CI_TYPE_ROT, ".rot"): the lines written to a
+// channel of type 69 are stored unchanged, for the reader of the type to
+// turn by the angle of the open request. Works on the channel's file.
+//
+// File: the descriptor of the first line (kind, form and palette kind as
+// 32-bit numbers, then 256 palette entries of three bytes: 780 bytes), the
+// resolution, the number of lines, the width in pixels and the rotation word
+// (32 bits each, 0 until the close), then one record a line: its byte
+// length (32 bits) and its bytes. Numbers are little-endian.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "ci_channel.h"
+
+inline constexpr int rotate_desc_size = 780;
+inline constexpr int rotate_head_size = 796;
+
+// Writes the head of a spool at offset `start` of the stream and goes back
+// to its end: 796, or ci_err(CI_E_DISK_FULL).
+int rotate_header(std::FILE* stream, int64_t start, const ci_pixdesc& desc, int resolution, int lines, int width,
+                  int rotation);
+
+// The writer entry: the line's length (a line of 0 bytes is not stored and
+// answers 0), 0 for the closing call. Core errors: 7 at 2147483647 lines, 21
+// without a file, 23 on a short write.
+int rotate_write(ci_io* io, int rotation);
+
+// The resource check of the open for type 69: it always passes; 8 with the
+// flag cleared.
+int rotate_check(int* flag);

@@ -1,0 +1,194 @@
+// Zmkp plot file writer. The lines that fall on one output row are merged
+// (black wins) into the pending row, scaled horizontally by the print scale
+// times 2032 / 2000 (2032 / 4000 at high resolution); the pending row is
+// written once for every output row it covers when the next row begins.
+// The header goes out with 0 rows first and is written again with the row
+// count at the close.
+#include "zmkp.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ci_dispatch.h"
+#include "raster_bytes.h"
+#include "rastra_im.h"
+
+CI_MODULE_ID("zmkp.cpp 1.0");
+
+namespace {
+
+constexpr int32_t kFullScale = 10000;
+constexpr int kLongestRun = 127;
+// The plotter's base resolution: 2032 dots in 10 inches, in 1/100 dpi.
+constexpr int kBaseResolution = 20320;
+constexpr int kPlotterDots = 2032;
+constexpr int kLowResolution = 200;
+constexpr int kHighResolution = 400;
+constexpr int kResolutionUnit = 100;
+
+// Module state: one plot file is written at a time.
+struct Writer {
+  std::FILE* stream = nullptr;
+  int64_t start = 0;        // file offset of the header
+  int32_t scale = kFullScale;
+  int32_t hscale = kFullScale;  // horizontal factor of the rows
+  int32_t width = 0;        // the header's width
+  int64_t rows = 0;         // rows written
+  int32_t merged = 0;       // input lines in the pending row
+  ci_buf work;              // merging work row
+};
+
+Writer g_w;
+
+void zmkp_release() {
+  ci_buf_free(g_w.work);
+  g_w = Writer{};
+}
+
+int FileWrite(const void* data, size_t n) {
+  return n == 0 || std::fwrite(data, 1, n, g_w.stream) == n ? 0 : ci_err(CI_E_DISK_FULL);
+}
+
+// The run bytes of a line, with its terminator after them.
+struct RunLine {
+  const uint8_t* bytes;
+  int length;
+};
+
+// A run-length line as it is, an empty line of any kind as a white one;
+// false for any other line.
+bool RunsOf(const ci_line* line, RunLine& runs) {
+  static const uint8_t kEmpty[1] = {0};
+  if (line->length <= 0) {
+    runs = {kEmpty, 0};
+    return true;
+  }
+  if (line->pixdesc.kind != CI_KIND_BILEVEL || line->pixdesc.form != CI_FORM_RUNS) return false;
+  runs = {line->buffer, line->length};
+  return true;
+}
+
+int64_t RunWidth(const RunLine& runs) {
+  ci_pixdesc desc{};
+  desc.kind = CI_KIND_BILEVEL;
+  desc.form = CI_FORM_RUNS;
+  return im_width(runs.bytes, runs.length, &desc);
+}
+
+bool HighResolution() { return ci_options(CI_TYPE_ZMKP)[3] == 1; }
+
+// Writes the pending row until `target` rows are written.
+int zmkp_rows(const ci_slot& pending, int64_t target) {
+  while (g_w.rows < target) {
+    if (g_w.rows >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
+    // The runs and their closing 0.
+    const int result = FileWrite(pending.buf.data, size_t(pending.length) + 1);
+    if (result < 0) return result;
+    ++g_w.rows;
+  }
+  return 0;
+}
+
+int zmkp_start(ci_io* io, const RunLine& line) {
+  zmkp_release();
+  g_w.stream = io->chan->stream;
+  if (!g_w.stream) return ci_err(CI_E_SEEK);
+  g_w.scale = ci_print_scale();
+  if (g_w.scale <= 0) return ci_err(CI_E_CORRUPT);
+  const int divisor = HighResolution() ? kHighResolution * 10 : kLowResolution * 10;
+  const int64_t hscale = int64_t(g_w.scale) * kPlotterDots / divisor;
+  if (hscale > INT32_MAX) return ci_err(CI_E_COMPLEX);
+  g_w.hscale = int32_t(hscale);
+  const int64_t scaled = ci_print_row(ci_image_width(io, RunWidth(line)), g_w.scale) * kPlotterDots / divisor;
+  g_w.width = int32_t(std::min<int64_t>((scaled + 7) / 8 * 8, zmkp_width_limit));
+  const off_t at = ftello(g_w.stream);
+  g_w.start = at < 0 ? 0 : at;
+  // The pending row holds a scaled line's runs: about one byte a run of the
+  // line and one for each 127 pixels of its scaled width.
+  ci_slot& pending = io->chan->slot_b;
+  pending.length = 0;
+  const int64_t room = int64_t(line.length) * 2 + ci_print_row(RunWidth(line), g_w.hscale) / kLongestRun + 16;
+  if (room > INT32_MAX) return ci_err(CI_E_COMPLEX);
+  if (!ci_buf_reserve(pending.buf, size_t(room)) || !ci_buf_reserve(g_w.work, size_t(room)))
+    return ci_err(CI_E_MEMORY);
+  const int result = zmkp_header(g_w.stream, g_w.start, g_w.width, 0);
+  return result < 0 ? result : 0;
+}
+
+int zmkp_line(ci_io* io, const RunLine& line) {
+  ci_slot& pending = io->chan->slot_b;
+  const int64_t target = ci_print_row(io->chan->lines_done, g_w.scale);
+  if (g_w.merged > 0 && g_w.rows < target) {
+    const int result = zmkp_rows(pending, target);
+    if (result < 0) return result;
+    g_w.merged = 0;
+  }
+  // Room for the merged runs: a run of either row becomes at most one run,
+  // each run grows by one pixel at most, and long runs take a byte for each
+  // 127 pixels.
+  const int64_t scaled = ci_print_row(RunWidth(line), g_w.hscale);
+  const int64_t runs = int64_t(g_w.merged > 0 ? pending.length : 0) + line.length;
+  const int64_t room = runs + (scaled + runs) / kLongestRun + 16;
+  if (room > INT32_MAX) return ci_err(CI_E_COMPLEX);
+  if (!ci_buf_reserve(pending.buf, size_t(room)) || !ci_buf_reserve(g_w.work, size_t(room)))
+    return ci_err(CI_E_MEMORY);
+  if (g_w.merged == 0) pending.buf.data[0] = 0;
+  const int n = rlc_scale_merge(pending.buf.data, int(pending.buf.size), line.bytes, g_w.work.data,
+                                int(g_w.work.size), g_w.hscale, g_w.merged > 0 ? 1 : 0);
+  if (n < 0) return n;
+  pending.length = n;
+  ++g_w.merged;
+  return 1;
+}
+
+int zmkp_finish(ci_io* io) {
+  int result = g_w.merged > 0 ? zmkp_rows(io->chan->slot_b, g_w.rows + 1) : 0;
+  if (result < 0) return result;
+  result = zmkp_header(g_w.stream, g_w.start, g_w.width, int(g_w.rows));
+  if (result < 0) return result;
+  return std::fflush(g_w.stream) != 0 || std::ferror(g_w.stream) ? ci_err(CI_E_DISK_FULL) : 0;
+}
+
+}  // namespace
+
+int zmkp_header(std::FILE* stream, int64_t start, int width, int rows) {
+  const int32_t* options = ci_options(CI_TYPE_ZMKP);
+  uint8_t out[zmkp_header_size] = {};
+  std::memset(out, 0x80, 4);
+  std::memcpy(out + 4, "BRIXAL", 6);
+  raster::put_le32(out + 12, zmkp_header_size);
+  raster::put_le32(out + 16, 100);
+  raster::put_le32(out + 20, kBaseResolution);
+  raster::put_le32(out + 24, uint32_t((options[3] == 1 ? kHighResolution : kLowResolution) * kResolutionUnit));
+  raster::put_le32(out + 28, uint32_t(width));
+  raster::put_le32(out + 32, uint32_t(rows));
+  raster::put_le32(out + 36, 1);
+  raster::put_le32(out + 40, uint32_t(options[1]));
+  raster::put_le32(out + 44, uint32_t(options[2]));
+  if (!stream || fseeko(stream, start, SEEK_SET) != 0 || std::fwrite(out, 1, sizeof out, stream) != sizeof out ||
+      fseeko(stream, 0, SEEK_END) != 0)
+    return ci_err(CI_E_DISK_FULL);
+  return zmkp_header_size;
+}
+
+int zmkp_write(ci_io* io) {
+  ci_chan* chan = io->chan;
+  const ci_line* line = io->line;
+  if (!line->buffer) {
+    // Closing call.
+    const int result = g_w.stream ? zmkp_finish(io) : 0;
+    zmkp_release();
+    return result;
+  }
+  if (chan->lines_done >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
+  RunLine runs;
+  if (!RunsOf(line, runs)) return ci_err(CI_E_FORMAT);
+  if (chan->lines_done <= 0) {
+    const int result = zmkp_start(io, runs);
+    if (result < 0) {
+      zmkp_release();
+      return result;
+    }
+  }
+  return zmkp_line(io, runs);
+}

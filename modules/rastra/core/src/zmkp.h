@@ -1,0 +1,31 @@
+// Zmkp plot file writer (CI_TYPE_ZMKP, ".bxn"): the suite's own run-length
+// plot file, a 48-byte header and the rows as run-length lines, each with
+// its closing 0 byte. Rows are scaled by the common print scale and to the
+// plotter's 2032 dots per 10 inches. Works on the channel's file, whose
+// header it completes at the close.
+//
+// Option words (ci_ioctl type 57): 2 and 3 copied into the header, 4 = 1
+// for the plotter's high resolution (400 dots per inch instead of 200).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "ci_channel.h"
+
+inline constexpr int zmkp_header_size = 48;
+// The widest row the header states; wider rows keep their runs.
+inline constexpr int zmkp_width_limit = 10560;
+
+// Writes the header of an image of `width` pixels and `rows` rows
+// (little-endian numbers, with the option words as they are set) at offset
+// `start` of the stream and goes back to its end: 48, or
+// ci_err(CI_E_DISK_FULL).
+int zmkp_header(std::FILE* stream, int64_t start, int width, int rows);
+
+// The writer entry: 1 per line, 0 for the closing call. An empty line of
+// any kind is a white row. Core errors: 7 at 2147483647 lines or rows, 8 for
+// a print scale of 0 or less, 17 when memory is short, 19 for a scaled row
+// beyond 32-bit sizes, 21 without a file, 23 on a short write, 27 for a
+// line that is neither run-length nor empty.
+int zmkp_write(ci_io* io);
