@@ -44,9 +44,12 @@ std::string Record(const Bytes& file, int index) {
 }
 
 // The image as the CALS type 1 reader decodes it, one byte a pixel (1 white).
-Image Decode(const std::string& path, int width) {
+// `end` is the error of the read after the last line: the end of the image,
+// or, for a file whose header states more lines than it holds, the damage
+// the reader reports there.
+Image Decode(const std::string& path, int width, int end = -1) {
   const ReadResult r = ReadImage(path, CI_TYPE_CAL);
-  EXPECT_EQ(-1, r.end);
+  EXPECT_EQ(end, r.end);
   Image img;
   for (const Line& line : r.lines) {
     Pixels px = g4test::pixelsOfRuns(line.bytes.data(), int(line.bytes.size()));
@@ -132,7 +135,9 @@ TEST_F(CalsPlot, AnnouncedRowsAreKept) {
       ASSERT_EQ(1, ci_write(&line)) << line.error;
     }
     ASSERT_EQ(0, ci_close(CI_HANDLE_WRITE));
-    const Image got = Decode(path, 300);
+    // With no height announced the header states 999999 lines, so the
+    // reader, finding fewer, reports the file short after its last row.
+    const Image got = Decode(path, 300, c.announced > 0 ? -1 : ci_err(CI_E_CORRUPT));
     ASSERT_EQ(c.rows, got.size()) << c.announced;
     for (size_t y = 0; y < c.rows; ++y) EXPECT_EQ(y < img.size() ? img[y] : Pixels(300, 1), got[y]) << y;
   }
