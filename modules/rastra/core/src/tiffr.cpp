@@ -287,7 +287,8 @@ struct Reader {
   char names[2][4096] = {};
   uint32_t single[2] = {0, 0};  // the one offset and byte count
   // Reading.
-  int64_t index = 0;  // next line
+  int64_t index = 0;     // next line
+  int64_t consumed = 0;  // strips, or rows of tiles, whose entries were taken
   Stream* streams = nullptr;
   int streamCount = 0;
   int64_t across = 1;
@@ -384,6 +385,7 @@ int tiffr_open(std::FILE* file) {
   r.fileSize = g4_stream_size(file);
   r.tiff = false;
   r.index = 0;
+  r.consumed = 0;
   std::memset(&r.lineDesc, 0, sizeof r.lineDesc);
   for (Slot& s : g_slots) {
     s.present = false;
@@ -734,8 +736,6 @@ bool ensureStreams(int count) {
   return true;
 }
 
-int consumed = 0;  // strips, or rows of tiles, whose entries were taken
-
 // The next line of a strip; a failed line is passed over (r.index moves on)
 // unless the caller's buffer is too small for it.
 int stripLine(ci_rline* out) {
@@ -749,7 +749,7 @@ int stripLine(ci_rline* out) {
     uint32_t offset = 0, count = 0;
     s.broken = nextEntry(offset, count);
     if (s.broken == 0) s.broken = startStream(s, offset, bytesInFile(offset, count), r.width, false);
-    ++consumed;
+    ++r.consumed;
   }
   ++r.index;
   const g4_line* decoded = nullptr;
@@ -790,7 +790,7 @@ int tileLine(ci_rline* out) {
       else
         s.broken = startStream(s, offset, size, r.tileWidth, true);
     }
-    ++consumed;
+    ++r.consumed;
   }
   ++r.index;
   if (ccitt()) {
@@ -825,7 +825,7 @@ int tiffr_line(ci_io* io) {
   Reader& r = g_r;
   ci_rline* out = io->rline;
   if (r.index >= r.height || r.width <= 0) return -1;
-  if (r.index == 0) consumed = 0;
+  if (r.index == 0) r.consumed = 0;
   const int n = r.tiled ? tileLine(out) : stripLine(out);
   if (n < 0) return n;
   ci_pixdesc& d = out->pixdesc;
@@ -854,10 +854,10 @@ int tiffr_seek(ci_io* io, int current, int target) {
     // Whole strips (rows of tiles) before the target's are passed over.
     const int64_t targetStrip = target / rows;
     const int64_t inStrip = r.index == 0 ? -1 : (r.index - 1) / rows;  // the strip being read
-    if (targetStrip > inStrip && targetStrip > consumed) {
-      const int result = skipEntries((targetStrip - consumed) * (r.tiled ? r.across : 1));
+    if (targetStrip > inStrip && targetStrip > r.consumed) {
+      const int result = skipEntries((targetStrip - r.consumed) * (r.tiled ? r.across : 1));
       if (result != 0) return result;
-      consumed = int(targetStrip);
+      r.consumed = targetStrip;
       r.index = targetStrip * rows;
     }
   }

@@ -434,6 +434,15 @@ TEST_F(TiffReader, SeekingAcrossStripsAndTiles) {
       ASSERT_EQ(ci_read(&line), 1);
       EXPECT_TRUE(cut({pixelsOfLine(line, 200)}, 200)[0] == s.pixels[size_t(target)]) << layout << " " << target;
     }
+    // Back to the start (the tables rewound) after the second strip and on
+    // to a later strip with no read between: the strips are passed from the
+    // first one.
+    ASSERT_EQ(ci_seek(CI_HANDLE_READ, 40, SEEK_SET), 0);
+    ASSERT_EQ(ci_read(&line), 1);
+    ASSERT_EQ(ci_seek(CI_HANDLE_READ, 0, SEEK_SET), 0);
+    ASSERT_EQ(ci_seek(CI_HANDLE_READ, 100, SEEK_SET), 0);
+    ASSERT_EQ(ci_read(&line), 1);
+    EXPECT_TRUE(cut({pixelsOfLine(line, 200)}, 200)[0] == s.pixels[100]) << layout << " 100 after 0";
     ci_close(CI_HANDLE_READ);
   }
 }
