@@ -210,9 +210,9 @@ int g4_source_find_eol(g4_source& src) {
       refill(src);
       if (src.count == 0) return -1;
     }
-    if (src.acc == 0) {  // only 0 bits held
+    if (src.acc == 0) {  // only 0 bits held (up to 64: not shifted out)
       zeros += src.count;
-      consume(src, src.count);
+      src.count = 0;
       continue;
     }
     const int z = __builtin_clzll(src.acc);

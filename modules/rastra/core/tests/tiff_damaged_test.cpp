@@ -230,6 +230,24 @@ TEST_F(TiffDamaged, AStripPastTheEndFailsItsLinesWithTheOffsetError) {
   }
 }
 
+// A strip of zero bytes in the CCITT codings: no line of it decodes (T.4
+// finds no end-of-line code in it, T.6 and Modified Huffman no code), the
+// strips around it are read. (Zero bytes are data uncompressed, PackBits
+// records and LZW codes.)
+TEST_F(TiffDamaged, AStripOfZeroBytesFailsItsLines) {
+  for (const Coding& c : kCodings) {
+    if (c.compression != 2 && c.compression != 3 && c.compression != 4) continue;
+    const Bytes whole = StripFile(c, Path("w.tif"), false);
+    const Element e = ElementOf(tifftest::parse(whole), 2);
+    WriteAll(Path("zero.tif"), raster_test::Spoiled(whole, e.at, e.bytes, 0x00));
+    const Reading r = ReadOnPastFailures(Path("zero.tif"));
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(r.lines.size(), size_t(kHeight));
+    for (int y = 2 * kRows; y < 3 * kRows; ++y) EXPECT_LT(r.lines[size_t(y)].error, -1) << "line " << y;
+    ExpectDamagedRange(r, 2 * kRows, 3 * kRows, r.lines[2 * kRows].error, 2 * kRows, c.name);
+  }
+}
+
 // A byte count that reaches past the end of the file: the strip is read from
 // the bytes the file holds. Here they hold all its rows, so the image reads
 // whole, with its pixels.
