@@ -49,8 +49,9 @@ inline void refill(g4_source& s) {
   }
 }
 
+// Drops n of the bits held, up to all 64 (a shift by 64 is no shift).
 inline void consume(g4_source& s, int n) {
-  s.acc <<= n;
+  s.acc = n < 64 ? s.acc << n : 0;
   s.count -= n;
 }
 
@@ -210,9 +211,9 @@ int g4_source_find_eol(g4_source& src) {
       refill(src);
       if (src.count == 0) return -1;
     }
-    if (src.acc == 0) {  // only 0 bits held (up to 64: not shifted out)
+    if (src.acc == 0) {  // only 0 bits held
       zeros += src.count;
-      src.count = 0;
+      consume(src, src.count);
       continue;
     }
     const int z = __builtin_clzll(src.acc);
