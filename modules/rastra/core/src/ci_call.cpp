@@ -267,6 +267,18 @@ int CallSeek(int type, ci_io* io, int linesDone, int target) {
   }
 }
 
+// After a failed line: the line the reader goes on with, for a reader that
+// passes over a line it cannot deliver; -1 for one that does not tell.
+int NextLine(int type) {
+  if (StandIn(type)) return -1;
+  switch (type) {
+    case CI_TYPE_GR4:
+    case CI_TYPE_TIFF:
+    case CI_TYPE_TIFF_WW: return tiffr_next_line();
+    default: return -1;
+  }
+}
+
 }  // namespace
 
 int ci_call_read(ci_io* io) {
@@ -285,6 +297,12 @@ int ci_call_read(ci_io* io) {
     if (sought < 0) return sought;
   }
   const int result = CallLine(chan->req.type, io);
+  if (result < -1) {
+    // A line the reader passed over counts as done: the next read and a
+    // seek from here go on from the line after it.
+    const int next = NextLine(chan->req.type);
+    if (next > chan->lines_done) chan->lines_done = next;
+  }
   if (result <= 0) return result;
   chan->lines_done += 1;
   if (chan->stream) {

@@ -49,8 +49,9 @@ inline void refill(g4_source& s) {
   }
 }
 
+// Drops n of the bits held, up to all 64 (a shift by 64 is no shift).
 inline void consume(g4_source& s, int n) {
-  s.acc <<= n;
+  s.acc = n < 64 ? s.acc << n : 0;
   s.count -= n;
 }
 

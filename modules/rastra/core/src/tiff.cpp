@@ -581,18 +581,28 @@ int prepare(const ci_line* in, ci_line& use, int forced) {
   return 0;
 }
 
+// The byte that pads grey and colour data: white (0xFF), palette index 0.
+uint8_t padByte() { return g_w.palkind != CI_PAL_NONE ? 0 : 0xFF; }
+
 // A grey or colour line of exactly lineBytes(): cut, or completed with
-// 0xFF, in the second work buffer when it is not already so.
+// padByte(), in the second work buffer when it is not already so. The
+// second index of a last byte of 4-bit indexes past the image's width is 0.
 const uint8_t* fullLine(const ci_line& line, size_t bytes) {
-  if (size_t(line.length) == bytes) return line.buffer;
+  const Writer& w = g_w;
+  const bool halfByte = w.palkind == CI_PAL_16 && w.width % 2 != 0;
+  if (size_t(line.length) == bytes && (!halfByte || (line.buffer[bytes - 1] & 0x0F) == 0)) return line.buffer;
   if (!grow(g_w.work2, g_w.work2Size, bytes)) return nullptr;
   const size_t n = std::min(bytes, size_t(line.length));
   std::memmove(g_w.work2, line.buffer, n);
-  std::memset(g_w.work2 + n, 0xFF, bytes - n);
+  std::memset(g_w.work2 + n, padByte(), bytes - n);
+  if (halfByte) g_w.work2[bytes - 1] &= 0xF0;
   return g_w.work2;
 }
 
-int begin(const ci_line& line, int height) {
+// Starts the image with its first line `line` (as prepared). The width
+// stated is the image's own (ci_image_width): a packed bilevel line or a
+// line of 4-bit indexes may hold a few pixels more than the image has.
+int begin(const ci_io* io, const ci_line& line, int height) {
   Writer& w = g_w;
   w.pos = 0;
   const int32_t* o = ci_options(CI_TYPE_TIFF);
@@ -611,15 +621,17 @@ int begin(const ci_line& line, int height) {
   w.palkind = w.kind == CI_KIND_COLOUR ? line.pixdesc.palkind : CI_PAL_NONE;
   w.resolution = line.resolution;
   w.expected = height >= 1 ? height : -2;
+  int64_t linePixels;
   if (w.kind == CI_KIND_BILEVEL) {
     w.scheme = w.printer ? kT6 : (w.selector >= 0 && w.selector <= 4 ? w.selector : kPacked);
-    w.width = im_width_line(&line);
+    linePixels = im_width_line(&line);
   } else {
     w.scheme = w.kind == CI_KIND_GREY ? kGrey : kColour;
-    w.width = w.kind == CI_KIND_GREY || w.palkind == CI_PAL_256 ? line.length
-              : w.palkind == CI_PAL_16                           ? line.length * 2
-                                                                 : line.length / 3;
+    linePixels = w.kind == CI_KIND_GREY || w.palkind == CI_PAL_256 ? int64_t(line.length)
+                 : w.palkind == CI_PAL_16                           ? int64_t(line.length) * 2
+                                                                    : int64_t(line.length) / 3;
   }
+  w.width = int(std::min<int64_t>(ci_image_width(io, linePixels), INT32_MAX));
   static const uint16_t kCompression[] = {1, 2, 4, 32773, 5};
   w.compression = isBilevel() ? kCompression[w.scheme] : uint16_t(w.selector == 3 ? 32773 : w.selector == 4 ? 5 : 1);
   // White is zero exactly where the coder's white runs are zero bits.
@@ -722,12 +734,12 @@ int tileLine(const ci_line* line) {
       if (!g4_line_slice(w.piece, w.line, c * w.tileWidth, w.tileWidth)) return ci_err(CI_E_MEMORY);
       result = encodePiece(w.enc[c], &w.piece, nullptr, 0);
     } else {
-      // The piece, completed with 0xFF past the image.
+      // The piece, completed with padByte() past the image.
       if (!grow(w.work3, w.work3Size, pieceBytes)) return ci_err(CI_E_MEMORY);
       const size_t from = size_t(c) * pieceBytes;
       const size_t have = bytes && from < total ? std::min(pieceBytes, total - from) : 0;
       if (have) std::memcpy(w.work3, bytes + from, have);
-      std::memset(w.work3 + have, 0xFF, pieceBytes - have);
+      std::memset(w.work3 + have, padByte(), pieceBytes - have);
       result = encodePiece(w.enc[c], nullptr, w.work3, pieceBytes);
     }
     if (result != 0) return result;
@@ -745,6 +757,8 @@ int stripLine(const ci_line& line) {
     const size_t n = (size_t(w.width) + 7) / 8;
     if (!grow(w.work2, w.work2Size, n)) return ci_err(CI_E_MEMORY);
     g4_runs_packed(line.buffer, line.length, w.work2, n);
+    // The bits past the image's width are white, whatever the line held.
+    if (w.width % 8 != 0) w.work2[n - 1] |= uint8_t(0xFF >> (w.width % 8));
     if (w.scheme == kPacked) return emit(w.work2, n);
     result = encodePiece(e, nullptr, w.work2, n);
   } else if (isBilevel()) {
@@ -841,7 +855,7 @@ int tiff_write(ci_io* io, int height) {
   int result = prepare(line, use, chan->lines_done <= 0 ? (ci_options(CI_TYPE_TIFF) ? ci_options(CI_TYPE_TIFF)[2] : -1) : w.forced);
   if (result != 0) return result;
   if (chan->lines_done <= 0) {
-    result = begin(use, height);
+    result = begin(io, use, height);
     if (result != 0) {
       freeAll();
       return result;

@@ -145,8 +145,9 @@ struct LzwDecoder {
     count -= bits;
     return int((acc >> count) & ((1u << bits) - 1));
   }
-  // Decodes n bytes into out (null: dropped). Filled with 0 after the end
-  // of the strip. -1 when no byte came at all, 0, or error 8.
+  // Decodes n bytes into out (null: dropped): 0, or ci_err(CI_E_CORRUPT)
+  // for a bad code or for data (or its end code) that ends before the n
+  // bytes are filled.
   int line(Bytes& src, uint8_t* out, size_t n) {
     size_t done = 0;
     auto put = [&](const uint8_t* s, int len) {
@@ -214,14 +215,13 @@ struct LzwDecoder {
       old = c;
       put(string, len);
     }
-    if (done == 0 && n > 0) return -1;
-    if (out && done < n) std::memset(out + done, 0, n - done);
-    return 0;
+    return done < n ? ci_err(CI_E_CORRUPT) : 0;
   }
 };
 
 // PackBits records until n bytes are filled (out null: dropped); a record
-// that passes the line's end is cut. -1 when no byte came, else 0.
+// that passes the line's end is cut. 0, or ci_err(CI_E_CORRUPT) when the
+// data ends before the n bytes are filled.
 int packBits(Bytes& src, uint8_t* out, size_t n) {
   size_t done = 0;
   while (done < n) {
@@ -244,9 +244,7 @@ int packBits(Bytes& src, uint8_t* out, size_t n) {
         if (out) out[done] = uint8_t(b);
     }
   }
-  if (done == 0 && n > 0) return -1;
-  if (out && done < n) std::memset(out + done, 0, n - done);
-  return 0;
+  return done < n ? ci_err(CI_E_CORRUPT) : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -254,6 +252,10 @@ int packBits(Bytes& src, uint8_t* out, size_t n) {
 
 // The decoder of a strip or of one tile of a row.
 struct Stream {
+  // 0 while the stream delivers lines; else the error of the line that
+  // failed, which every later line of the strip or tile gives too (its
+  // data is lost from there on).
+  int broken = 0;
   Bytes bytes;
   g4_source bits;
   g4_line reference;
@@ -285,7 +287,8 @@ struct Reader {
   char names[2][4096] = {};
   uint32_t single[2] = {0, 0};  // the one offset and byte count
   // Reading.
-  int64_t index = 0;  // next line
+  int64_t index = 0;     // next line
+  int64_t consumed = 0;  // strips, or rows of tiles, whose entries were taken
   Stream* streams = nullptr;
   int streamCount = 0;
   int64_t across = 1;
@@ -382,6 +385,7 @@ int tiffr_open(std::FILE* file) {
   r.fileSize = g4_stream_size(file);
   r.tiff = false;
   r.index = 0;
+  r.consumed = 0;
   std::memset(&r.lineDesc, 0, sizeof r.lineDesc);
   for (Slot& s : g_slots) {
     s.present = false;
@@ -631,19 +635,30 @@ int skipEntries(int64_t n) {
   return 0;
 }
 
+// The bytes of a strip or tile at `offset` that lie in the file: its byte
+// count (0: the rest of the file) cut at the end of the file.
+int64_t bytesInFile(uint32_t offset, uint32_t count) {
+  const Reader& r = g_r;
+  if (r.fileSize < 0) return count;
+  const int64_t rest = r.fileSize - int64_t(offset);
+  return count > 0 && int64_t(count) < rest ? int64_t(count) : rest;
+}
+
 // Sets up the decoder of a strip (from the file) or a tile (read into
-// memory) of `width` pixels at `offset`; a byte count of 0 reads to the end
-// of the file.
-int startStream(Stream& s, uint32_t offset, uint32_t count, int64_t width, bool tile) {
+// memory) of `width` pixels at `offset`, over `size` bytes (bytesInFile).
+// A strip or tile that begins at or past the end of the file fails with
+// ci_err(CI_E_TIFF_OFFSET).
+int startStream(Stream& s, uint32_t offset, int64_t size, int64_t width, bool tile) {
   Reader& r = g_r;
-  const int64_t size = count > 0 ? int64_t(count) : (r.fileSize >= 0 ? r.fileSize - offset : 0);
-  if (!inFile(offset, size)) return ci_err(CI_E_CORRUPT);
+  s.broken = 0;
+  if (r.fileSize >= 0 && int64_t(offset) >= r.fileSize) return ci_err(CI_E_TIFF_OFFSET);
+  if (size < 0) size = 0;
   std::free(s.data);
   s.data = nullptr;
   if (tile) {
     s.data = static_cast<uint8_t*>(std::malloc(size_t(size > 0 ? size : 1)));
     if (!s.data) return ci_err(CI_E_MEMORY);
-    if (!readAt(offset, s.data, size_t(size))) return -1;
+    if (!readAt(offset, s.data, size_t(size))) return ci_err(CI_E_CORRUPT);
     if (ccitt())
       g4_source_memory(s.bits, s.data, size, lsbFirst());
     else
@@ -664,14 +679,15 @@ int startStream(Stream& s, uint32_t offset, uint32_t count, int64_t width, bool 
 
 // Decodes one line of a stream, `width` pixels: a bilevel line of
 // changing elements (CCITT; `decoded` points at it) or rowBytes(width)
-// bytes into `out`.
-int decodePiece(Stream& s, int64_t width, uint8_t* out, const g4_line** decoded) {
+// bytes into `out`. 0, or the line's error: data that ends before the line
+// does is ci_err(CI_E_CORRUPT), whatever the coding.
+int decodeLine(Stream& s, int64_t width, uint8_t* out, const g4_line** decoded) {
   Reader& r = g_r;
   const size_t n = size_t(rowBytes(width));
   int result = 0;
   switch (r.compression) {
     case 1:
-      return s.bytes.read(out, n) == n ? 0 : -1;
+      return s.bytes.read(out, n) == n ? 0 : ci_err(CI_E_CORRUPT);
     case 32773:
       return packBits(s.bytes, out, n);
     case 5:
@@ -686,18 +702,28 @@ int decodePiece(Stream& s, int64_t width, uint8_t* out, const g4_line** decoded)
       g4_source_align(s.bits);
       result = g4_decode_1d(s.bits, s.line, int(width), false);
       *decoded = &s.line;
-      return result;
+      break;
     case 3:
-      if (g4_source_find_eol(s.bits) != 0) return -1;
-      result = g4_decode_1d(s.bits, s.line, int(width), false);
+      result = g4_source_find_eol(s.bits);
+      if (result == 0) result = g4_decode_1d(s.bits, s.line, int(width), false);
       *decoded = &s.line;
-      return result;
+      break;
     default:
       result = g4_decode_2d(s.bits, s.reference, s.line, int(width));
       if (result == 0) std::swap(s.reference, s.line);
       *decoded = &s.reference;
-      return result;
+      break;
   }
+  // The CCITT decoders end with -1 where the data (or the coded block)
+  // ends: inside the strip's rows that is a cut strip.
+  return result == -1 ? ci_err(CI_E_CORRUPT) : result;
+}
+
+// A line of a stream: a stream that failed fails every later line of its
+// strip or tile with the same error, without decoding.
+int decodePiece(Stream& s, int64_t width, uint8_t* out, const g4_line** decoded) {
+  if (s.broken == 0) s.broken = decodeLine(s, width, out, decoded);
+  return s.broken;
 }
 
 bool ensureStreams(int count) {
@@ -710,53 +736,38 @@ bool ensureStreams(int count) {
   return true;
 }
 
-int consumed = 0;  // strips, or rows of tiles, whose entries were taken
-
+// The next line of a strip; a failed line is passed over (r.index moves on)
+// unless the caller's buffer is too small for it.
 int stripLine(ci_rline* out) {
   Reader& r = g_r;
   if (!ensureStreams(1)) return ci_err(CI_E_MEMORY);
   Stream& s = r.streams[0];
-  if (r.index == 0 || (r.elements > 1 && r.index % r.rowsPerStrip == 0)) {
-    uint32_t offset = 0, count = 0;
-    int result = nextEntry(offset, count);
-    if (result == 0) result = startStream(s, offset, count, r.width, false);
-    if (result != 0) return result;
-    ++consumed;
-  }
-  const g4_line* decoded = nullptr;
-  if (ccitt()) {
-    const int result = decodePiece(s, r.width, nullptr, &decoded);
-    if (result != 0) return result;
-    const int pad = r.compression == 4 ? 0 : int((8 - r.width % 8) % 8);
-    return g4_line_runs(*decoded, pad, out->buffer, out->capacity);
-  }
   const int64_t n = rowBytes(r.width);
-  if (n > out->capacity) return ci_err(CI_E_COMPLEX);
-  const int result = decodePiece(s, r.width, out->buffer, &decoded);
-  return result != 0 ? result : int(n);
+  if (!ccitt() && n > out->capacity) return ci_err(CI_E_COMPLEX);
+  if (r.index == 0 || (r.elements > 1 && r.index % r.rowsPerStrip == 0)) {
+    // A strip that cannot be read fails each of its lines.
+    uint32_t offset = 0, count = 0;
+    s.broken = nextEntry(offset, count);
+    if (s.broken == 0) s.broken = startStream(s, offset, bytesInFile(offset, count), r.width, false);
+    ++r.consumed;
+  }
+  ++r.index;
+  const g4_line* decoded = nullptr;
+  const int result = decodePiece(s, r.width, ccitt() ? nullptr : out->buffer, &decoded);
+  if (result != 0) return result;
+  if (!ccitt()) return int(n);
+  const int pad = r.compression == 4 ? 0 : int((8 - r.width % 8) % 8);
+  return g4_line_runs(*decoded, pad, out->buffer, out->capacity);
 }
 
+// The next line of a row of tiles, the tiles' pieces side by side; every
+// tile of the row decodes its piece, so that one damaged tile fails its own
+// lines only. A failed line is passed over as in stripLine.
 int tileLine(ci_rline* out) {
   Reader& r = g_r;
   if (!ensureStreams(int(r.across))) return ci_err(CI_E_MEMORY);
-  if (r.index % r.tileLength == 0) {
-    // Tiles do not overlap: a row of them holds no more than the file.
-    int64_t budget = r.fileSize;
-    for (int c = 0; c < r.across; ++c) {
-      uint32_t offset = 0, count = 0;
-      int result = nextEntry(offset, count);
-      const int64_t size = count > 0 ? int64_t(count) : r.fileSize - int64_t(offset);
-      if (result == 0 && budget >= 0 && (budget -= size) < 0) result = ci_err(CI_E_CORRUPT);
-      if (result == 0) result = startStream(r.streams[c], offset, count, r.tileWidth, true);
-      if (result != 0) return result;
-    }
-    ++consumed;
-  }
   const int64_t total = rowBytes(r.width), piece = rowBytes(r.tileWidth);
-  if (ccitt()) {
-    r.full.width = int32_t(r.width);
-    r.full.count = 0;
-  } else {
+  if (!ccitt()) {
     if (total > out->capacity) return ci_err(CI_E_COMPLEX);
     if (size_t(piece) > r.scratchSize) {
       auto* p = static_cast<uint8_t*>(std::realloc(r.scratch, size_t(piece)));
@@ -765,18 +776,44 @@ int tileLine(ci_rline* out) {
       r.scratchSize = size_t(piece);
     }
   }
+  if (r.index % r.tileLength == 0) {
+    // Tiles do not overlap: a row of them holds no more than the file.
+    int64_t budget = r.fileSize;
+    for (int c = 0; c < r.across; ++c) {
+      Stream& s = r.streams[c];
+      uint32_t offset = 0, count = 0;
+      s.broken = nextEntry(offset, count);
+      if (s.broken != 0) continue;
+      const int64_t size = bytesInFile(offset, count);
+      if (budget >= 0 && (budget -= std::max<int64_t>(size, 0)) < 0)
+        s.broken = ci_err(CI_E_CORRUPT);
+      else
+        s.broken = startStream(s, offset, size, r.tileWidth, true);
+    }
+    ++r.consumed;
+  }
+  ++r.index;
+  if (ccitt()) {
+    r.full.width = int32_t(r.width);
+    r.full.count = 0;
+  }
+  int failed = 0;
   for (int c = 0; c < r.across; ++c) {
     const g4_line* decoded = nullptr;
     const int result = decodePiece(r.streams[c], r.tileWidth, r.scratch, &decoded);
-    if (result != 0) return result;
+    if (result != 0 || failed != 0) {
+      if (failed == 0) failed = result;
+      continue;
+    }
     if (ccitt()) {
-      if (!g4_line_append(r.full, *decoded, int64_t(c) * r.tileWidth)) return ci_err(CI_E_MEMORY);
+      if (!g4_line_append(r.full, *decoded, int64_t(c) * r.tileWidth)) failed = ci_err(CI_E_MEMORY);
     } else {
       // The tiles' pieces one after the other, cut at the image's width.
       const int64_t at = int64_t(c) * piece;
       std::memcpy(out->buffer + at, r.scratch, size_t(std::min(piece, total - at)));
     }
   }
+  if (failed != 0) return failed;
   if (!ccitt()) return int(total);
   if (!g4_line_finish(r.full, r.full.width)) return ci_err(CI_E_MEMORY);
   return g4_line_runs(r.full, 0, out->buffer, out->capacity);
@@ -788,10 +825,9 @@ int tiffr_line(ci_io* io) {
   Reader& r = g_r;
   ci_rline* out = io->rline;
   if (r.index >= r.height || r.width <= 0) return -1;
-  if (r.index == 0) consumed = 0;
+  if (r.index == 0) r.consumed = 0;
   const int n = r.tiled ? tileLine(out) : stripLine(out);
   if (n < 0) return n;
-  ++r.index;
   ci_pixdesc& d = out->pixdesc;
   if (r.lineDesc.kind == CI_KIND_NONE) {
     o_i info{};
@@ -808,23 +844,29 @@ int tiffr_line(ci_io* io) {
   return n;
 }
 
+int tiffr_next_line() { return int(std::min<int64_t>(g_r.index, INT32_MAX)); }
+
 int tiffr_seek(ci_io* io, int current, int target) {
+  (void)current;
   Reader& r = g_r;
   const int64_t rows = r.tiled ? r.tileLength : r.rowsPerStrip;
   if (r.elements > 1 && rows > 0 && target > r.index) {
     // Whole strips (rows of tiles) before the target's are passed over.
     const int64_t targetStrip = target / rows;
     const int64_t inStrip = r.index == 0 ? -1 : (r.index - 1) / rows;  // the strip being read
-    if (targetStrip > inStrip && targetStrip > consumed) {
-      const int result = skipEntries((targetStrip - consumed) * (r.tiled ? r.across : 1));
+    if (targetStrip > inStrip && targetStrip > r.consumed) {
+      const int result = skipEntries((targetStrip - r.consumed) * (r.tiled ? r.across : 1));
       if (result != 0) return result;
-      consumed = int(targetStrip);
+      r.consumed = targetStrip;
       r.index = targetStrip * rows;
     }
   }
+  // Damaged lines on the way are passed over like read ones: only a line
+  // that stays where it was (the buffer is too small) stops the seek.
   while (r.index < target) {
+    const int64_t before = r.index;
     const int n = tiffr_line(io);
-    if (n < 0) return n;
+    if (n < 0 && (n == -1 || r.index == before)) return n;
   }
   return 0;
 }

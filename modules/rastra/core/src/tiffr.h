@@ -21,6 +21,18 @@ int tiffr_open(std::FILE* file);
 int tiffr_strips(std::FILE* file);
 int tiffr_valid();
 void tiffr_info(o_i* request);
+// The next line: its length, -1 after the last line, or the line's error.
+// A strip (or tile) whose data ends before its rows do, or that begins past
+// the end of the file, fails each line it cannot deliver
+// (ci_err(CI_E_CORRUPT), ci_err(CI_E_TIFF_OFFSET), or the decoder's
+// ci_err(CI_E_RUNLENGTH) for a bad code), and the strips after it are read
+// as usual: a failed line is passed over, so that the next call delivers the
+// line after it. Only a line of bytes that does not fit the caller's buffer
+// (ci_err(CI_E_COMPLEX)) stays to be read again. A byte count that reaches
+// past the end of the file counts the bytes up to its end.
 int tiffr_line(ci_io* io);
+// The line the next tiffr_line call delivers (what the channel counts as
+// done, failed lines included).
+int tiffr_next_line();
 int tiffr_seek(ci_io* io, int current, int target);
 void tiffr_free();

@@ -483,3 +483,94 @@ TEST_F(TiffWriter, OffsetsPastFourGigabytesAreRefused) {
   EXPECT_EQ(written, 4095);  // 270 + 4095 MiB fit, one more MiB does not
   ci_close(CI_HANDLE_WRITE);
 }
+
+// Lines that hold more pixels than the image (packed bilevel lines end on a
+// whole byte, 4-bit indexes come two a byte): the directory states the open
+// request's width, and the bits and indexes past it are background (white,
+// index 0), whatever the caller's line held there. Without a width in the
+// request the line's own pixels are the width.
+TEST_F(TiffWriter, LinesLongerThanTheImageStateTheImageWidth) {
+  constexpr int kWidth = 101;
+  const Image img = drawing(kWidth, 9, 11);
+  Lines packed;
+  packed.desc = rastra_test::Desc(CI_KIND_BILEVEL, CI_FORM_PACKED);
+  for (const Pixels& px : img) packed.rows.push_back(packedOf(px, 0));  // black pad bits
+  Lines palette = bytesImage(CI_KIND_COLOUR, CI_PAL_16, kWidth, 9);
+  for (Bytes& row : palette.rows) row.back() |= 0x0B;  // an index past the image
+  for (int selector = 0; selector <= 4; ++selector)
+    for (int layout = 0; layout < 2; ++layout) {
+      const std::string what = "selector " + std::to_string(selector) + (layout ? " tiles" : " strips");
+      setOptions(layout ? 0 : 4, selector, -1, layout, 16, 16);
+      ASSERT_EQ(tifftest::writeTiff(Path("p.tif"), packed.desc, packed.rows, kWidth), 0) << what;
+      const tifftest::Parsed p = tifftest::parse(ReadAll(Path("p.tif")));
+      EXPECT_EQ(p.value(256), uint32_t(kWidth)) << what;
+      if (selector == 0 && layout == 0) {
+        // Uncompressed rows of 13 bytes: the last three bits of each white.
+        for (size_t y = 0; y < img.size(); ++y)
+          EXPECT_EQ(p.file[p.element(273, 0) + 13 * y + 12] & 0x07, 0x07) << "row " << y;
+      }
+      if (tiffpeer::lib().ok()) {
+        const tiffpeer::Decoded d = tiffpeer::read(Path("p.tif"));
+        ASSERT_TRUE(d.ok) << what << ": " << tiffpeer::messages();
+        EXPECT_EQ(d.width, uint32_t(kWidth)) << what;
+        EXPECT_EQ(firstRowDifference(peerRows(d), std::vector<Bytes>(img.begin(), img.end())), -1) << what;
+      }
+      // 4-bit indexes: 51 bytes a line for 101 pixels.
+      if (selector == 1 || selector == 2) continue;
+      ASSERT_EQ(tifftest::writeTiff(Path("i.tif"), palette.desc, palette.rows, kWidth), 0) << what;
+      const tifftest::Parsed i = tifftest::parse(ReadAll(Path("i.tif")));
+      EXPECT_EQ(i.value(256), uint32_t(kWidth)) << what;
+      if (tiffpeer::lib().ok()) {
+        const tiffpeer::Decoded d = tiffpeer::read(Path("i.tif"));
+        ASSERT_TRUE(d.ok) << what << ": " << tiffpeer::messages();
+        ASSERT_EQ(d.rows.size(), palette.rows.size()) << what;
+        for (size_t y = 0; y < d.rows.size(); ++y) {
+          Bytes expect = palette.rows[y];
+          expect.back() &= 0xF0;
+          EXPECT_EQ(d.rows[y], expect) << what << " row " << y;
+        }
+      }
+    }
+  // Without a width in the request: the pixels of the packed line.
+  setOptions(0, 0);
+  ASSERT_EQ(tifftest::writeTiff(Path("n.tif"), packed.desc, packed.rows), 0);
+  EXPECT_EQ(tifftest::parse(ReadAll(Path("n.tif"))).value(256), 104u);
+}
+
+// Padding of grey, RGB and palette data: a line shorter than the first
+// one and the tiles past the image are completed with white grey and RGB
+// bytes and with palette index 0.
+TEST_F(TiffWriter, PaddingIsBackground) {
+  struct Case {
+    const char* what;
+    Lines lines;
+    uint8_t pad;
+  };
+  const Case cases[] = {
+      {"grey", bytesImage(CI_KIND_GREY, 0, 20, 3), 0xFF},
+      {"rgb", bytesImage(CI_KIND_COLOUR, 0, 20, 3), 0xFF},
+      {"palette256", bytesImage(CI_KIND_COLOUR, CI_PAL_256, 20, 3), 0x00},
+  };
+  for (const Case& c : cases) {
+    Lines l = c.lines;
+    const size_t rowBytes = l.rows[0].size();
+    l.rows[1].resize(rowBytes / 2);  // a short line
+    setOptions(0, 0, -1, 1, 16, 16);
+    ASSERT_EQ(write(Path("pad.tif"), l), 0) << c.what;
+    const tifftest::Parsed p = tifftest::parse(ReadAll(Path("pad.tif")));
+    ASSERT_EQ(p.tags.at(324).count, 2u) << c.what;
+    const size_t samples = l.desc.palkind == CI_PAL_NONE && l.desc.kind == CI_KIND_COLOUR ? 3 : 1;
+    const size_t tileRow = 16 * samples;
+    const uint32_t second = p.element(324, 1);  // pixels 16 to 31
+    // The short line: its bytes past half of the row are padding.
+    for (size_t i = rowBytes / 2; i < rowBytes; ++i) {
+      const uint32_t column = uint32_t(i / tileRow);
+      EXPECT_EQ(p.file[p.element(324, column) + tileRow + (i - column * tileRow)], c.pad) << c.what << " byte " << i;
+    }
+    // Past the image's width (20 pixels) in the second tile, and below its
+    // three lines.
+    for (size_t y = 0; y < 16; ++y)
+      for (size_t i = (y < 3 ? 4 * samples : 0); i < tileRow; ++i)
+        EXPECT_EQ(p.file[second + y * tileRow + i], c.pad) << c.what << " row " << y << " byte " << i;
+  }
+}

@@ -180,4 +180,70 @@ inline Builder stripImage(uint32_t width, uint32_t height, uint32_t bits, uint32
   return b;
 }
 
+// Sets the TIFF writer's options: rows per strip (0: one strip), the
+// compression selector (0 none, 1 Modified Huffman, 2 T.6, 3 PackBits,
+// 4 LZW), tiles of tw x tl, big-endian.
+inline void writerOptions(int rowsPerStrip, int selector, bool tiled = false, int tw = 256, int tl = 256,
+                          bool big = false) {
+  ci_ioctl_cmd cmd{};
+  cmd.type = CI_TYPE_TIFF;
+  const int32_t w[7] = {rowsPerStrip, selector, -1, tiled ? 1 : 0, tw, tl, big ? 1 : 0};
+  std::copy(w, w + 7, cmd.words);
+  ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, 1, &cmd), 0);
+}
+
+// Writes lines of one descriptor as CI_TYPE_TIFF, the open request stating
+// `width` (0: none); 0, or the first error of a line or of the close.
+inline int writeTiff(const std::string& path, const ci_pixdesc& desc, const std::vector<Bytes>& rows, int width = 0,
+                     int resolution = 300) {
+  o_i req{};
+  req.path = path.c_str();
+  req.type = CI_TYPE_TIFF;
+  req.mode = CI_MODE_WRITE;
+  req.width = width;
+  req.height = int(rows.size());
+  if (ci_open(&req) != 1) return req.error;
+  int error = 0;
+  for (const Bytes& row : rows) {
+    Bytes copy = row;
+    copy.push_back(0);  // a run-length line's terminator
+    ci_line line{};
+    line.handle = CI_HANDLE_WRITE;
+    line.resolution = resolution;
+    line.pixdesc = desc;
+    line.length = int(row.size());
+    line.buffer = copy.data();
+    line.capacity = int(copy.size());
+    if (ci_write(&line) != 1) {
+      error = line.error;
+      break;
+    }
+  }
+  const int closed = ci_close(CI_HANDLE_WRITE);
+  return error != 0 ? error : (closed < 0 ? closed : 0);
+}
+
+// Run-length lines of an image of pixels (1 white), without terminators.
+inline std::vector<Bytes> runLines(const g4test::Image& img) {
+  std::vector<Bytes> rows;
+  for (const g4test::Pixels& px : img) {
+    Bytes runs = g4test::runsOf(px);
+    runs.pop_back();
+    rows.push_back(runs);
+  }
+  return rows;
+}
+
+// The strips (or tiles) of a file: each element's bytes, by the offsets and
+// byte counts of its first directory.
+inline std::vector<Bytes> elementsOf(const Parsed& p) {
+  const uint16_t offsets = p.has(324) ? 324 : 273, counts = p.has(325) ? 325 : 279;
+  std::vector<Bytes> blocks;
+  for (uint32_t i = 0; i < p.tags.at(offsets).count; ++i) {
+    const size_t at = p.element(offsets, i), n = p.element(counts, i);
+    blocks.emplace_back(p.file.begin() + long(at), p.file.begin() + long(at + n));
+  }
+  return blocks;
+}
+
 }  // namespace tifftest

@@ -434,6 +434,15 @@ TEST_F(TiffReader, SeekingAcrossStripsAndTiles) {
       ASSERT_EQ(ci_read(&line), 1);
       EXPECT_TRUE(cut({pixelsOfLine(line, 200)}, 200)[0] == s.pixels[size_t(target)]) << layout << " " << target;
     }
+    // Back to the start (the tables rewound) after the second strip and on
+    // to a later strip with no read between: the strips are passed from the
+    // first one.
+    ASSERT_EQ(ci_seek(CI_HANDLE_READ, 40, SEEK_SET), 0);
+    ASSERT_EQ(ci_read(&line), 1);
+    ASSERT_EQ(ci_seek(CI_HANDLE_READ, 0, SEEK_SET), 0);
+    ASSERT_EQ(ci_seek(CI_HANDLE_READ, 100, SEEK_SET), 0);
+    ASSERT_EQ(ci_read(&line), 1);
+    EXPECT_TRUE(cut({pixelsOfLine(line, 200)}, 200)[0] == s.pixels[100]) << layout << " 100 after 0";
     ci_close(CI_HANDLE_READ);
   }
 }
@@ -454,4 +463,29 @@ TEST_F(TiffReader, OverlappingTilesAreRefused) {
   }
   WriteAll(Path("o.tif"), f);
   EXPECT_EQ(readAll(Path("o.tif")).error, ci_err(CI_E_CORRUPT));
+}
+
+// T.4 lines each after an end-of-line code with 52 fill bits, byte-aligned:
+// seven zero bytes and 0x01, the sixty-fourth bit the code's 1.
+TEST_F(TiffReader, OneDimensionalLinesAfterLongFill) {
+  const Image img = drawing(20, 3, 12);
+  g4_bits bits;
+  g4_line line;
+  for (const Pixels& px : img) {
+    const Bytes runs = runsOf(px);
+    ASSERT_TRUE(g4_line_from_runs(line, runs.data(), int(runs.size()) - 1, 20));
+    ASSERT_TRUE(g4_bits_reserve(bits, 16));
+    for (int i = 0; i < 7; ++i) g4_put(bits, {8, 0});
+    g4_put(bits, {8, 1});
+    ASSERT_TRUE(g4_encode_1d(bits, line, G4_LONG_2560));
+    ASSERT_TRUE(g4_bits_reserve(bits, 8));
+    g4_bits_align(bits);
+  }
+  const Bytes data(bits.data, bits.data + bits.size);
+  g4_bits_free(bits);
+  g4_line_free(line);
+  WriteAll(Path("fill.tif"), tifftest::stripImage(20, 3, 1, 3, 0, data).build());
+  const Read r = readAll(Path("fill.tif"));
+  EXPECT_EQ(r.error, -1);
+  EXPECT_EQ(firstRowDifference(cut(r.rows, 20), std::vector<Bytes>(img.begin(), img.end())), -1);
 }
