@@ -70,14 +70,15 @@ int wpffr_open(std::FILE* stream) {
       case kOffsetLine: haveOffset = LineNumber(text, offset); break;
       default: break;
     }
+    // Another file is not read to its end looking for the end line.
+    if (!marks) return 0;
   }
   // The end line: lines up to one that begins "W&WEOH" are skipped.
   for (;;) {
     if (text_lines::Read(stream, text, kMostLine) != text_lines::Got::kLine) return 0;
     if (text_lines::BeginsWith(text, "W&WEOH")) break;
   }
-  r.valid = marks;
-  if (!marks) return 0;
+  r.valid = true;
   if (!haveWidth || !haveHeight || width <= 0 || height < 0 || (haveOffset && offset < 0))
     return ci_err(CI_E_CORRUPT);
   r.width = width;
