@@ -204,6 +204,7 @@ TEST_F(EpsTest, ImagesReadBackPixelForPixel) {
     }
     const std::string path = Path("round.eps");
     ASSERT_EQ(0, WriteImage(path, CI_TYPE_EPS, c.desc, lines, -1, 300, c.width));
+    EXPECT_EQ(CI_TYPE_EPS, ci_recognize(path.c_str()));  // by its name, then its header
     const ReadResult r = ReadImage(path, CI_TYPE_EPS);
     EXPECT_EQ(c.readWidth, r.info.width);
     EXPECT_EQ(11, r.info.height);

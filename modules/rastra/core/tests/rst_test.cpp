@@ -76,6 +76,7 @@ TEST_F(RstTest, ImagesReadBackPixelForPixel) {
     }
     const std::string path = Path("round.rst");
     ASSERT_EQ(0, WriteImage(path, CI_TYPE_RST, kPacked, lines));
+    EXPECT_EQ(CI_TYPE_RST, ci_recognize(path.c_str()));  // by its name, then its header
     const ReadResult r = ReadImage(path, CI_TYPE_RST);
     EXPECT_EQ(8 * bytes, r.info.width);
     EXPECT_EQ(23, r.info.height);

@@ -81,6 +81,7 @@ TEST_F(WpfTest, ImagesReadBackPixelForPixel) {
     }
     const std::string path = Path("round.wpf");
     ASSERT_EQ(0, WriteImage(path, CI_TYPE_WPF, kPacked, lines, -1, 400));
+    EXPECT_EQ(CI_TYPE_WPF, ci_recognize(path.c_str()));  // by its name, then its header
     const ReadResult r = ReadImage(path, CI_TYPE_WPF);
     EXPECT_EQ(8 * even, r.info.width);
     EXPECT_EQ(17, r.info.height);
