@@ -20,6 +20,13 @@
 #include "pcx.h"
 #include "pcxfr.h"
 #include "scnfr.h"
+// Text-headed and grouped bilevel formats: EPS, WPF, RST.
+#include "eps.h"
+#include "epsfr.h"
+#include "rst.h"
+#include "rstfr.h"
+#include "wpf.h"
+#include "wpffr.h"
 #include "sunras.h"
 #include "sunrasfr.h"
 // Bilevel formats: CALS type 1, GTX, tiled CALS; TIFF.
@@ -80,6 +87,9 @@ int ci_call_open(int type, std::FILE* stream) {
   switch (type) {
     case CI_TYPE_TRANSPARENT: return 0;
     case CI_TYPE_PCX: return pcxfr_open(stream);
+    case CI_TYPE_EPS: return epsfr_open(stream);
+    case CI_TYPE_WPF: return wpffr_open(stream);
+    case CI_TYPE_RST: return rstfr_open(stream);
     case CI_TYPE_SCN: {
       // The header, then the copy of the line table.
       const int opened = scnfr_open(stream);
@@ -116,6 +126,9 @@ int ci_call_valid(int type) {
   switch (type) {
     case CI_TYPE_TRANSPARENT: return 1;
     case CI_TYPE_PCX: return pcxfr_valid();
+    case CI_TYPE_EPS: return epsfr_valid();
+    case CI_TYPE_WPF: return wpffr_valid();
+    case CI_TYPE_RST: return rstfr_valid();
     case CI_TYPE_SCN: return scnfr_valid();
     case CI_TYPE_DXF: return dxffr_valid();
     case CI_TYPE_DXB: return dxbfr_valid();
@@ -152,6 +165,9 @@ void CallInfo(int type, o_i* request) {
   }
   switch (type) {
     case CI_TYPE_PCX: pcxfr_info(request); break;
+    case CI_TYPE_EPS: epsfr_info(request); break;
+    case CI_TYPE_WPF: wpffr_info(request); break;
+    case CI_TYPE_RST: rstfr_info(request); break;
     case CI_TYPE_SCN: scnfr_info(request); break;
     case CI_TYPE_DXF: dxffr_info(request); break;
     case CI_TYPE_DXB: dxbfr_info(request); break;
@@ -195,6 +211,9 @@ void ci_call_free(int type) {
   }
   switch (type) {
     case CI_TYPE_PCX: pcxfr_free(); break;
+    case CI_TYPE_EPS: epsfr_free(); break;
+    case CI_TYPE_WPF: wpffr_free(); break;
+    case CI_TYPE_RST: rstfr_free(); break;
     case CI_TYPE_SCN: scnfr_free(); break;
     case CI_TYPE_DXF: dxffr_free(); break;
     case CI_TYPE_DXB: dxbfr_free(); break;
@@ -220,6 +239,9 @@ int CallLine(int type, ci_io* io) {
   switch (type) {
     case CI_TYPE_TRANSPARENT: return TransparentLine(io);
     case CI_TYPE_PCX: return pcxfr_line(io, 0);
+    case CI_TYPE_EPS: return epsfr_line(io, 0);
+    case CI_TYPE_WPF: return wpffr_line(io, 0);
+    case CI_TYPE_RST: return rstfr_line(io, 0);
     case CI_TYPE_SCN: return scnfr_line(io);
     case CI_TYPE_DXF: return dxffr_line(io);
     case CI_TYPE_DXB: return dxbfr_line(io);
@@ -248,6 +270,9 @@ int CallSeek(int type, ci_io* io, int linesDone, int target) {
   if (const ci_standin* s = StandIn(type); s && s->seek) return s->seek(io, linesDone, target);
   switch (type) {
     case CI_TYPE_PCX: return pcxfr_seek(io, linesDone, target);
+    case CI_TYPE_EPS: return epsfr_seek(io, linesDone, target);
+    case CI_TYPE_WPF: return wpffr_seek(io, linesDone, target);
+    case CI_TYPE_RST: return rstfr_seek(io, linesDone, target);
     case CI_TYPE_SCN: return scnfr_seek(io, linesDone, target);
     case CI_TYPE_DXF: return dxffr_seek(io, linesDone, target);
     case CI_TYPE_DXB: return dxbfr_seek(io, linesDone, target);
@@ -339,6 +364,9 @@ bool ci_call_writer_reads_only(int type) {
   switch (type) {
     case CI_TYPE_BXL_DEBUG:
     case CI_TYPE_WINMAC:
+    case CI_TYPE_EPS:
+    case CI_TYPE_WPF:
+    case CI_TYPE_RST:
     case CI_TYPE_RNL:
     case CI_TYPE_CAL:
     case CI_TYPE_GTX_G4:
@@ -357,6 +385,8 @@ bool ci_call_writer_needs_file(int type) {
   if (StandIn(type)) return false;
   switch (type) {
     case CI_TYPE_PCX:
+    case CI_TYPE_WPF:
+    case CI_TYPE_RST:
     case CI_TYPE_DXF:
     case CI_TYPE_DXB:
     case CI_TYPE_RAS:
@@ -383,6 +413,9 @@ int ci_call_write(ci_io* io) {
     switch (type) {
       case CI_TYPE_BXL_DEBUG: result = bxldf_write(io, chan->req.height); break;
       case CI_TYPE_PCX: result = pcx_write(io); break;
+      case CI_TYPE_EPS: result = eps_write(io, chan->req.height); break;
+      case CI_TYPE_WPF: result = wpf_write(io); break;
+      case CI_TYPE_RST: result = rst_write(io); break;
       case CI_TYPE_DXF: result = dxf_write(io); break;
       case CI_TYPE_DXB: result = dxb_write(io); break;
       case CI_TYPE_RAS: result = sunras_write(io); break;
