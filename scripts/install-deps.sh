@@ -18,7 +18,7 @@ packages=(
   locales
   # outside peers of the benchmarks and tests (the spooler's test runs a private cupsd)
   cups cups-daemon cups-client
-  imagemagick libtiff-tools libtiff-dev netpbm libjpeg-turbo-progs python3-ezdxf hp2xx
+  imagemagick libtiff-tools libtiff-dev netpbm libjpeg-turbo-progs python3-ezdxf hp2xx ghostscript
 )
 
 missing=()
