@@ -49,6 +49,12 @@
 // The rotation spool, in a file or in memory strips.
 #include "rotate.h"
 #include "rotmem.h"
+// Plotters: Graphtec, Versatec, LTX, CCRF, Océ.
+#include "ccfr.h"
+#include "graphtec.h"
+#include "ltx.h"
+#include "oce.h"
+#include "versatec.h"
 
 CI_MODULE_ID("ci_call.cpp 1.0");
 
@@ -376,7 +382,12 @@ bool ci_call_writer_reads_only(int type) {
     case CI_TYPE_TIFF_PRINT:
     case CI_TYPE_HPGL_PLOTTER:
     case CI_TYPE_PCL:
-    case CI_TYPE_RTL: return true;
+    case CI_TYPE_RTL:
+    case CI_TYPE_GRAPHTEC:
+    case CI_TYPE_VERSATEC:
+    case CI_TYPE_LTX:
+    case CI_TYPE_CCRF:
+    case CI_TYPE_OCE: return true;
     default: return false;
   }
 }
@@ -448,6 +459,11 @@ int ci_call_write(ci_io* io) {
           result = rotate_write(io, chan->req.rotation);
         }
         break;
+      case CI_TYPE_GRAPHTEC: result = graphtec_write(io, chan->req.height); break;
+      case CI_TYPE_VERSATEC: result = versatec_write(io); break;
+      case CI_TYPE_LTX: result = ltx_write(io, chan->req.width, chan->req.height); break;
+      case CI_TYPE_CCRF: result = ccfr_write(io); break;
+      case CI_TYPE_OCE: result = oce_write(io); break;
       case CI_TYPE_WINMAC:
         // Accepts every line and writes nothing.
         result = (io->line->length > 0 || io->line->buffer) ? 1 : 0;
