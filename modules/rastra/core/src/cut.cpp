@@ -6,6 +6,8 @@
 // The header's numbers have 16 bits: a first line wider than 65535 pixels
 // is refused (core error 19), and so is line 65536 (core error 7), instead
 // of wrapping the header. A line's record must fit its 16-bit count as well.
+// Lines are cut at the header's width, which may be the open request's
+// width rather than the first line's pixels (ci_image_width).
 #include "cut.h"
 
 #include "raster_bytes.h"
@@ -40,14 +42,17 @@ bool WriteHeader(std::FILE* f, int lines) {
 
 }  // namespace
 
-int cut_record(const uint8_t* runs, int length, uint8_t* out) {
+int cut_record(const uint8_t* runs, int length, int width, uint8_t* out) {
   uint8_t* o = out + 2;
   int i = 0;
-  while (i < length && runs[i] != 0) {
+  int64_t left = width;  // pixels the header's width still takes
+  while (i < length && runs[i] != 0 && left > 0) {
     // Runs of one colour are joined before they are cut into packets.
     const bool white = (runs[i] & 0x80) != 0;
     int64_t pixels = 0;
     while (i < length && runs[i] != 0 && ((runs[i] & 0x80) != 0) == white) pixels += runs[i++] & 0x7F;
+    pixels = pixels < left ? pixels : left;
+    left -= pixels;
     while (pixels > 0) {
       const int n = pixels > kLongestPacket ? kLongestPacket : static_cast<int>(pixels);
       *o++ = static_cast<uint8_t>(kRunMark + n);
@@ -84,7 +89,7 @@ int cut_write(ci_io* io) {
   // Joined runs of k run bytes take at most k packets of two bytes.
   ci_buf& buf = chan->slot_b.buf;
   if (!ci_buf_reserve(buf, 2 * static_cast<size_t>(line.length) + 3)) return ci_err(CI_E_MEMORY);
-  const int n = cut_record(line.buffer, line.length, buf.data);
+  const int n = cut_record(line.buffer, line.length, w.width, buf.data);
   if (n - 2 > kMaxRecord) return ci_err(CI_E_COMPLEX);
   if (!raster::write_exact(f, buf.data, static_cast<size_t>(n))) return ci_err(CI_E_DISK_FULL);
   return line.length;

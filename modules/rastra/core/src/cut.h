@@ -13,6 +13,7 @@
 // short write.
 int cut_write(ci_io* io);
 
-// The record of one run-length line (`length` run bytes) into `out`, which
-// holds 2 x length + 3 bytes: count, packets and end mark. Its length.
-int cut_record(const uint8_t* runs, int length, uint8_t* out);
+// The record of one run-length line (`length` run bytes, cut at `width`
+// pixels) into `out`, which holds 2 x length + 3 bytes: count, packets and
+// end mark. Its length.
+int cut_record(const uint8_t* runs, int length, int width, uint8_t* out);

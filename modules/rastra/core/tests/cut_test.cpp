@@ -45,9 +45,28 @@ TEST(CutRecord, RunsOfOneColourJoinedAndCutAt127) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Bytes out(2 * c.runs.size() + 3);
-    out.resize(size_t(cut_record(c.runs.data(), int(c.runs.size()), out.data())));
+    out.resize(size_t(cut_record(c.runs.data(), int(c.runs.size()), 1000, out.data())));
     EXPECT_EQ(c.record, out);
   }
+  // Cut at the width.
+  const Bytes runs = Runs({{false, 6}, {true, 300}});
+  Bytes out(2 * runs.size() + 3);
+  out.resize(size_t(cut_record(runs.data(), int(runs.size()), 10, out.data())));
+  EXPECT_EQ((Bytes{5, 0, 0x86, 0, 0x84, 1, 0x80}), out);
+}
+
+// A converted image keeps its source's width: lines of a 10-pixel packed
+// image arrive as 16 pixels of runs, and are cut to the 10 the header states.
+TEST_F(CutFiles, LinesAreCutToTheRequestedWidth) {
+  const std::vector<int> row = {1, 0, 1, 1, 0, 0, 0, 1, 1, 0};
+  Bytes runs = RunsOf(row);
+  runs.push_back(0x86);  // white padding to 16 pixels
+  ASSERT_EQ(0, WriteImage(Path("ten.cut"), CI_TYPE_CUT, kRuns, {runs, runs}, -1, 300, 10));
+  const ReadResult r = ReadImage(Path("ten.cut"), CI_TYPE_CUT);
+  EXPECT_EQ(10, r.info.width);
+  ASSERT_EQ(2u, r.lines.size());
+  EXPECT_EQ(-1, r.end);
+  EXPECT_EQ(row, BlackPixels(r.lines[1], 10));
 }
 
 TEST_F(CutFiles, AWhiteLineOf300PixelsIsWrittenAsThreePackets) {
