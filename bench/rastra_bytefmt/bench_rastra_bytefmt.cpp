@@ -16,7 +16,6 @@
 // --bytefmt_width=N, --bytefmt_height=N. Files lie in $TMPDIR (else /tmp)
 // and are removed after the run.
 #include <benchmark/benchmark.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,8 +47,8 @@ int g_height = 20000;
 int g_rowBytes = 0;
 std::vector<uint8_t> g_packed;  // rows top down, 1 = white (the core's lines)
 std::string g_dir;
-int g_peerRows = 0;             // rows ImageMagick takes
-double g_last = 0;              // the last "ours" time, for the ratio
+int g_peerRows = 0;  // rows ImageMagick takes
+double g_last = 0;   // the last "ours" time, for the ratio
 
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -74,11 +73,11 @@ void Generate() {
         s ^= s >> 17;
         s ^= s << 5;
         bool black = frame || x < 40 || x >= g_width - 40;
-        black = black || (y % 600 < 3) || (x % 900 < 3);                              // grid
+        black = black || (y % 600 < 3) || (x % 900 < 3);  // grid
         const int bx = x / 1800, by = y / 1500;
-        if ((bx + by) % 4 == 1) black = black || ((x + y) % 24 < 2);                 // hatching
+        if ((bx + by) % 4 == 1) black = black || ((x + y) % 24 < 2);  // hatching
         if ((bx * 3 + by) % 5 == 2 && y % 40 < 28 && x % 1800 > 200 && x % 1800 < 1500)
-          black = black || (s & 7) == 0;                                              // text-like noise
+          black = black || (s & 7) == 0;  // text-like noise
         if (black) SetBlack(row, x);
       }
     }
@@ -286,7 +285,8 @@ int main(int argc, char** argv) {
   else
     std::printf("ppmtopict is missing: the PICT write pair is skipped\n");
   if (Have(kConvert)) g_peerRows = TallestPeerCrop();
-  if (g_peerRows > 0 && WriteOurs(PathOf("ours" + std::to_string(g_peerRows) + ".pic"), CI_TYPE_PICT, g_peerRows) >= 0) {
+  if (g_peerRows > 0 &&
+      WriteOurs(PathOf("ours" + std::to_string(g_peerRows) + ".pic"), CI_TYPE_PICT, g_peerRows) >= 0) {
     if (g_peerRows < g_height)
       std::printf("ImageMagick's policy takes %s of the drawing: the PICT read pair runs on that crop\n",
                   Size(g_peerRows).c_str());

@@ -76,8 +76,9 @@ int imgcm_write(ci_io* io) {
     const int64_t width = ci_image_width(io, im_width(line.buffer, line.length, &line.pixdesc));
     if (width <= 0 || width > kMaxWidth) return ci_err(CI_E_COMPLEX);
     w.width = static_cast<int>(width);
-    w.resolution = line.resolution <= 0 ? kUnknownResolution : line.resolution > kMaxResolution ? kMaxResolution
-                                                                                                  : line.resolution;
+    w.resolution = line.resolution <= 0               ? kUnknownResolution
+                   : line.resolution > kMaxResolution ? kMaxResolution
+                                                      : line.resolution;
     w.start = ftello(f);
     if (w.start < 0) w.start = 0;
     if (!WriteHeader(f, w, 0)) return ci_err(CI_E_DISK_FULL);

@@ -41,8 +41,8 @@ constexpr int kLongestReplication = 255;
 struct Reader {
   int header_read;
   int version, header_words, planes, pattern, width, height;
-  int lines;        // delivered or failed
-  int repeats;      // deliveries of the kept line still due
+  int lines;    // delivered or failed
+  int repeats;  // deliveries of the kept line still due
 };
 
 Reader g_reader;

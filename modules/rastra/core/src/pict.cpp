@@ -21,9 +21,9 @@ CI_MODULE_ID("pict.cpp 01.04");
 namespace {
 
 constexpr int kPreamble = 512;
-constexpr int kRowsStart = 642;          // the first row's offset
-constexpr int kMaxLines = 32767;       // the coordinates' signed 16 bits
-constexpr int64_t kMaxWidth = 32767;     // the coordinates' signed 16 bits
+constexpr int kRowsStart = 642;       // the first row's offset
+constexpr int kMaxLines = 32767;      // the coordinates' signed 16 bits
+constexpr int64_t kMaxWidth = 32767;  // the coordinates' signed 16 bits
 constexpr int kUnknownResolution = 300;
 constexpr int kMaxResolution = 32767;
 constexpr int kShortCountRowBytes = 250;  // rows up to this count their bytes in one byte
@@ -104,8 +104,7 @@ int Close(ci_io* io) {
   n += 2;
   if (!raster::write_exact(f, tail, static_cast<size_t>(n))) return ci_err(CI_E_DISK_FULL);
   end += n;
-  if (!WriteHeaders(f, w, io->chan->lines_done, end - w.start) || std::fflush(f) != 0)
-    return ci_err(CI_E_DISK_FULL);
+  if (!WriteHeaders(f, w, io->chan->lines_done, end - w.start) || std::fflush(f) != 0) return ci_err(CI_E_DISK_FULL);
   return 0;
 }
 
@@ -135,7 +134,8 @@ int pict_packbits(const uint8_t* in, int count, uint8_t* out) {
     }
     // A literal stretch ends where three equal bytes begin.
     int end = i + 1;
-    while (end < count && end - i < kLongestPacket && !(end + 2 < count && in[end] == in[end + 1] && in[end] == in[end + 2]))
+    while (end < count && end - i < kLongestPacket &&
+           !(end + 2 < count && in[end] == in[end + 1] && in[end] == in[end + 2]))
       ++end;
     *o++ = static_cast<uint8_t>(end - i - 1);
     std::memcpy(o, in + i, static_cast<size_t>(end - i));

@@ -35,18 +35,18 @@ constexpr uint16_t kHeaderOp = 0x0C00;
 constexpr int kHeaderOpBytes = 24;
 constexpr uint16_t kPackBitsRect = 0x0098;
 constexpr uint16_t kEndOfPicture = 0x00FF;
-constexpr int kMapRecord = 44;   // bounds and pixel map after the row bytes
+constexpr int kMapRecord = 44;  // bounds and pixel map after the row bytes
 constexpr int kRectsAndMode = 18;
 
 // Module state: one picture is read at a time.
 struct Reader {
   bool valid;
   int width, height, resolution;
-  int lines;      // rows delivered or failed
+  int lines;  // rows delivered or failed
   // The current pixel map.
   int rows_left;
   int row_bytes;
-  int depth;      // 1 or 8
+  int depth;  // 1 or 8
   int map_width;
   bool black[kMaxEntries];  // 8 bits: the entries drawn black
   int entries;
@@ -91,8 +91,8 @@ int ReadMap(Reader& r, std::FILE* f) {
   for (int i = 0; i < entries; ++i) {
     uint8_t e[8];
     if (!ReadBytes(f, e, sizeof e)) return ci_err(CI_E_CORRUPT);
-    const int64_t light = int64_t{raster::be16(e + 2)} * 299 + int64_t{raster::be16(e + 4)} * 587 +
-                          int64_t{raster::be16(e + 6)} * 114;
+    const int64_t light =
+        int64_t{raster::be16(e + 2)} * 299 + int64_t{raster::be16(e + 4)} * 587 + int64_t{raster::be16(e + 6)} * 114;
     r.black[i] = light < int64_t{0x8000} * 1000;
   }
   if (!Skip(f, kRectsAndMode)) return ci_err(CI_E_CORRUPT);

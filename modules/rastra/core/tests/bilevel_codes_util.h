@@ -24,8 +24,8 @@ inline std::vector<std::vector<int>> Drawing(int width, int height, uint32_t see
       for (int x = 0; x < width; ++x) {
         int black = 0;
         switch (band) {
-          case 0: black = (noise.Next() & 1); break;                       // noise
-          case 1: black = x < width / 3 || x % 97 == 0; break;              // long runs
+          case 0: black = (noise.Next() & 1); break;            // noise
+          case 1: black = x < width / 3 || x % 97 == 0; break;  // long runs
           case 2: black = (x / 8) % 3 == 0 ? 1 : (x / 8) % 3 == 1 ? 0 : (noise.Next() & 1); break;
           case 3: black = x == 0 || x == width - 1 || (x + y) % 13 == 0; break;
           default: black = (noise.Next() % 5) == 0; break;

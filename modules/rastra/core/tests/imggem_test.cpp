@@ -13,8 +13,22 @@ using GemFiles = rastra_test::CoreTest;
 const ci_pixdesc kPacked = Desc(CI_KIND_BILEVEL, CI_FORM_PACKED);
 
 Bytes GemHeader(int width, int height, int pattern = 1) {
-  return {0, 1, 0, 8, 0, 1, 0, uint8_t(pattern), 0, 85, 0, 85, uint8_t(width >> 8), uint8_t(width),
-          uint8_t(height >> 8), uint8_t(height)};
+  return {0,
+          1,
+          0,
+          8,
+          0,
+          1,
+          0,
+          uint8_t(pattern),
+          0,
+          85,
+          0,
+          85,
+          uint8_t(width >> 8),
+          uint8_t(width),
+          uint8_t(height >> 8),
+          uint8_t(height)};
 }
 
 Bytes Join(Bytes a, const Bytes& b) {

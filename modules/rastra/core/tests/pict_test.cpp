@@ -104,9 +104,7 @@ TEST_F(PictFiles, PreambleHeadersAndAWhiteRowByteForByte) {
   EXPECT_EQ(1, Be16(f, 606));  // two table entries
   EXPECT_EQ((Bytes{0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 1, 0, 0, 0, 0, 0, 0}),
             Bytes(f.begin() + 608, f.begin() + 624));
-  EXPECT_EQ(0, Be16(f, 636));
-  EXPECT_EQ(0, Be16(f, 636));
-  EXPECT_EQ(2 * 72 / 200, Be16(f, 636));
+  EXPECT_EQ(2 * 72 / 200, Be16(f, 636));  // destination: height and width at 72 dpi
   EXPECT_EQ(1008 * 72 / 200, Be16(f, 638));
   // Rows: count 2, one repeat packet of 126 inverted white bytes.
   EXPECT_EQ((Bytes{2, 0x83, 0x00, 2, 0x83, 0x00, 0x00, 0xFF}), Bytes(f.begin() + 642, f.end()));
@@ -254,8 +252,8 @@ TEST_F(PictFiles, ImageMagickReadsOurPictures) {
     SCOPED_TRACE(width);
     const auto rows = Drawing(width, 23, 3);
     ASSERT_EQ(0, WriteImage(Path("im.pic"), CI_TYPE_PICT, kPacked, PackedLines(rows)));
-    ASSERT_TRUE(PeerOk({"/usr/bin/convert", "PICT:" + Path("im.pic"), "-threshold", "50%", "pbm:" + Path("im.pbm")},
-                       "", "", Path("err.txt")));
+    ASSERT_TRUE(PeerOk({"/usr/bin/convert", "PICT:" + Path("im.pic"), "-threshold", "50%", "pbm:" + Path("im.pbm")}, "",
+                       "", Path("err.txt")));
     std::vector<std::vector<int>> read;
     int w = 0;
     ASSERT_TRUE(PbmPixels(Path("im.pbm"), read, w));
