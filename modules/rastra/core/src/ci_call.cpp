@@ -55,6 +55,16 @@
 #include "ltx.h"
 #include "oce.h"
 #include "versatec.h"
+// Byte-coded bilevel formats: HALO CUT, PICT, GEM, CAD Camera, Eyestar.
+#include "cut.h"
+#include "cutfr.h"
+#include "imgcc.h"
+#include "imgccfr.h"
+#include "imgcm.h"
+#include "imgcmfr.h"
+#include "imggem.h"
+#include "pict.h"
+#include "pictfr.h"
 
 CI_MODULE_ID("ci_call.cpp 1.0");
 
@@ -114,6 +124,11 @@ int ci_call_open(int type, std::FILE* stream) {
     case CI_TYPE_GTX_G4:
     case CI_TYPE_GTX_G3: return gtxfr_open(stream);
     case CI_TYPE_RIF: return riffr_open(stream);
+    case CI_TYPE_CUT: return cutfr_open(stream);
+    case CI_TYPE_PICT: return pictfr_open(stream);
+    case CI_TYPE_IMG_GEM: return imggemfr_open(stream);
+    case CI_TYPE_IMG_CC: return imgccfr_open(stream);
+    case CI_TYPE_IMG_CM: return imgcmfr_open(stream);
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: {
@@ -147,6 +162,11 @@ int ci_call_valid(int type) {
     case CI_TYPE_GTX_G4:
     case CI_TYPE_GTX_G3: return gtxfr_valid();
     case CI_TYPE_RIF: return riffr_valid();
+    case CI_TYPE_CUT: return cutfr_valid();
+    case CI_TYPE_PICT: return pictfr_valid();
+    case CI_TYPE_IMG_GEM: return imggemfr_valid();
+    case CI_TYPE_IMG_CC: return imgccfr_valid();
+    case CI_TYPE_IMG_CM: return imgcmfr_valid();
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: return tiffr_valid();
@@ -186,6 +206,11 @@ void CallInfo(int type, o_i* request) {
     case CI_TYPE_GTX_G4:
     case CI_TYPE_GTX_G3: gtxfr_info(request); break;
     case CI_TYPE_RIF: riffr_info(request); break;
+    case CI_TYPE_CUT: cutfr_info(request); break;
+    case CI_TYPE_PICT: pictfr_info(request); break;
+    case CI_TYPE_IMG_GEM: imggemfr_info(request); break;
+    case CI_TYPE_IMG_CC: imgccfr_info(request); break;
+    case CI_TYPE_IMG_CM: imgcmfr_info(request); break;
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: tiffr_info(request); break;
@@ -231,6 +256,11 @@ void ci_call_free(int type) {
     case CI_TYPE_GTX_G4:
     case CI_TYPE_GTX_G3: gtxfr_free(); break;
     case CI_TYPE_RIF: riffr_free(); break;
+    case CI_TYPE_CUT: cutfr_free(); break;
+    case CI_TYPE_PICT: pictfr_free(); break;
+    case CI_TYPE_IMG_GEM: imggemfr_free(); break;
+    case CI_TYPE_IMG_CC: imgccfr_free(); break;
+    case CI_TYPE_IMG_CM: imgcmfr_free(); break;
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: tiffr_free(); break;
@@ -260,6 +290,11 @@ int CallLine(int type, ci_io* io) {
     case CI_TYPE_GTX_G4:
     case CI_TYPE_GTX_G3: return gtxfr_line(io);
     case CI_TYPE_RIF: return riffr_line(io);
+    case CI_TYPE_CUT: return cutfr_line(io, 0);
+    case CI_TYPE_PICT: return pictfr_line(io, 0);
+    case CI_TYPE_IMG_GEM: return imggemfr_line(io);
+    case CI_TYPE_IMG_CC: return imgccfr_line(io);
+    case CI_TYPE_IMG_CM: return imgcmfr_line(io);
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: return tiffr_line(io);
@@ -291,6 +326,11 @@ int CallSeek(int type, ci_io* io, int linesDone, int target) {
     case CI_TYPE_GTX_G4:
     case CI_TYPE_GTX_G3: return gtxfr_seek(io, linesDone, target);
     case CI_TYPE_RIF: return riffr_seek(io, linesDone, target);
+    case CI_TYPE_CUT: return cutfr_seek(io, linesDone, target);
+    case CI_TYPE_PICT: return pictfr_seek(io, linesDone, target);
+    case CI_TYPE_IMG_GEM: return imggemfr_seek(io, linesDone, target);
+    case CI_TYPE_IMG_CC: return imgccfr_seek(io, linesDone, target);
+    case CI_TYPE_IMG_CM: return imgcmfr_seek(io, linesDone, target);
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: return tiffr_seek(io, linesDone, target);
@@ -409,7 +449,12 @@ bool ci_call_writer_needs_file(int type) {
     case CI_TYPE_GTX_G4:
     case CI_TYPE_RIF:
     case CI_TYPE_ZMKP:
-    case CI_TYPE_ROT: return true;
+    case CI_TYPE_ROT:
+    case CI_TYPE_CUT:
+    case CI_TYPE_PICT:
+    case CI_TYPE_IMG_GEM:
+    case CI_TYPE_IMG_CC:
+    case CI_TYPE_IMG_CM: return true;
     default: return false;
   }
 }
@@ -437,6 +482,11 @@ int ci_call_write(ci_io* io) {
       case CI_TYPE_GTX_G3: result = gtx_write(io, 1); break;
       case CI_TYPE_GTX_G4: result = gtx_write(io, 2); break;
       case CI_TYPE_RIF: result = rif_write(io); break;
+      case CI_TYPE_CUT: result = cut_write(io); break;
+      case CI_TYPE_PICT: result = pict_write(io); break;
+      case CI_TYPE_IMG_GEM: result = imggem_write(io); break;
+      case CI_TYPE_IMG_CC: result = imgcc_write(io); break;
+      case CI_TYPE_IMG_CM: result = imgcm_write(io); break;
       case CI_TYPE_TIFF:
       case CI_TYPE_TIFF_PRINT: result = tiff_write(io, chan->req.height); break;
       case CI_TYPE_HPGL_PLOTTER: result = hpgl_write(io); break;
