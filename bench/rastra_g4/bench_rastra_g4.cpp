@@ -54,96 +54,19 @@ struct Drawing {
   std::vector<std::vector<uint8_t>> runs;  // run bytes a line, without the terminator
 };
 
-// A drawing sheet: frame and title block, a grid of thin lines, slanted
-// lines, circles, hatched areas and blocks of text in a 5 x 7 dot font,
-// drawn row by row on all cores.
+// A drawing sheet (bench_support.h) with title block and hatching, drawn
+// row by row on all cores.
 Drawing generate(int width, int height) {
   Drawing d;
   d.width = width;
   d.height = height;
   d.runs.resize(size_t(height));
-  std::mt19937 rng(1234);
-  struct Line {
-    double x0, y0, dx;
-    int y1, thick;
-  };
-  struct Circle {
-    double cx, cy, r;
-  };
-  struct Text {
-    int x, y, chars, scale;
-  };
-  std::vector<Line> lines;
-  std::vector<Circle> circles;
-  std::vector<Text> texts;
-  for (int i = 0; i < 60; ++i) {
-    const double y0 = rng() % height;
-    lines.push_back({double(rng() % width), y0, (double(rng() % 2001) - 1000) / 400.0,
-                     int(y0) + int(rng() % (height / 3)), 1 + int(rng() % 4)});
-  }
-  for (int i = 0; i < 40; ++i) circles.push_back({double(rng() % width), double(rng() % height), 50.0 + rng() % 900});
-  for (int i = 0; i < 300; ++i)
-    texts.push_back({int(rng() % width), int(rng() % height), 10 + int(rng() % 60), 2 + int(rng() % 4)});
-  uint8_t font[64][7];
-  for (auto& glyph : font)
-    for (uint8_t& row : glyph) row = uint8_t(rng() & 0x1F);
-
+  const Sheet sheet(width, height, {1234, true, true, height / 3});
   auto rows = [&](int first, int last) {
-    std::vector<uint8_t> px(static_cast<size_t>(width), 1);
+    std::vector<uint8_t> px;
     for (int y = first; y < last; ++y) {
-      std::fill(px.begin(), px.end(), 1);
-      auto ink = [&](int x0, int x1) {
-        x0 = std::max(x0, 0);
-        x1 = std::min(x1, width);
-        if (x0 < x1) std::fill(px.begin() + x0, px.begin() + x1, 0);
-      };
-      // Frame and title block.
-      if (y < 40 || y >= height - 40) ink(0, width);
-      ink(0, 40);
-      ink(width - 40, width);
-      if (y >= height - 1500) {
-        ink(width - 4000, width - 3994);
-        if ((height - y) % 300 < 4) ink(width - 4000, width);
-      }
-      // Grid.
-      if (y % 600 < 2) ink(0, width);
-      for (int x = 600; x < width; x += 600) ink(x, x + 2);
-      // Hatching in a few panels.
-      if ((y / 2400) % 3 == 1)
-        for (int x = (y % 24); x < width / 5; x += 24) ink(x, x + 2);
-      for (const Line& l : lines)
-        if (y >= l.y0 && y < l.y1) {
-          const int x = int(l.x0 + (y - l.y0) * l.dx);
-          ink(x, x + l.thick + int(std::fabs(l.dx)));
-        }
-      for (const Circle& c : circles) {
-        const double dy = y - c.cy;
-        if (std::fabs(dy) <= c.r) {
-          const double h = std::sqrt(c.r * c.r - dy * dy), inner = c.r - 3;
-          const double hi = std::fabs(dy) <= inner ? std::sqrt(inner * inner - dy * dy) : 0;
-          ink(int(c.cx - h), int(c.cx - hi) + 1);
-          ink(int(c.cx + hi), int(c.cx + h) + 1);
-        }
-      }
-      for (const Text& t : texts) {
-        const int row = (y - t.y) / t.scale;
-        if (y < t.y || row >= 7) continue;
-        for (int ch = 0; ch < t.chars; ++ch) {
-          const uint8_t bits = font[(t.x / 7 + ch * 13) & 63][row];
-          for (int b = 0; b < 5; ++b)
-            if (bits & (0x10 >> b)) {
-              const int x = t.x + (ch * 6 + b) * t.scale;
-              ink(x, x + t.scale);
-            }
-        }
-      }
-      std::vector<uint8_t>& out = d.runs[size_t(y)];
-      for (int i = 0; i < width;) {
-        int j = i;
-        while (j < width && px[size_t(j)] == px[size_t(i)]) ++j;
-        for (int n = j - i; n > 0; n -= 127) out.push_back(uint8_t((px[size_t(i)] ? 0x80 : 0) | std::min(n, 127)));
-        i = j;
-      }
+      sheet.Pixels(y, px);
+      AppendRuns(px, width, d.runs[size_t(y)]);
     }
   };
   const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
