@@ -91,6 +91,31 @@ inline Pnm FewColours(int width, int height, int colours, uint32_t seed) {
   return p;
 }
 
+// The pictures both formats are checked with, and the bits a pixel (all
+// planes) of the file they make.
+struct PictureKind {
+  const char* what;
+  char pnm;     // the picture: '4' bits, '5' grey, '6' RGB
+  int colours;  // of an RGB picture, 0 for noise
+  int bits;     // a pixel in the file
+};
+
+inline const PictureKind kPictureKinds[] = {
+    {"1 bit", '4', 0, 1},
+    {"4 bits", '6', 16, 4},
+    {"8-bit grey", '5', 0, 8},
+    {"8-bit colour", '6', 200, 8},
+    {"24 bits", '6', 0, 24},
+};
+
+// The picture of a kind at a size; its seed is mixed from the size and the
+// bits by factors each format's test chooses, so that the formats see other
+// pictures.
+inline Pnm PictureOf(const PictureKind& k, const OddSize& s, int widthFactor, int heightFactor) {
+  const uint32_t seed = static_cast<uint32_t>(s.width * widthFactor + s.height * heightFactor + k.bits);
+  return k.colours > 0 ? FewColours(s.width, s.height, k.colours, seed) : NoisyPicture(k.pnm, s.width, s.height, seed);
+}
+
 // A picture as our writers take it: its lines and their descriptor.
 struct CoreImage {
   ci_pixdesc desc{};
