@@ -205,23 +205,6 @@ inline void ExpectPeerPicture(const std::string& path, const Pnm& want) {
   }
 }
 
-// The pixels our reader delivered, `width` a line, as red, green, blue.
-inline Bytes RgbOfLines(const ReadResult& r, int width) {
-  Bytes out;
-  for (const Line& line : r.lines) {
-    Bytes rgb;
-    if (line.desc.kind == CI_KIND_BILEVEL) {
-      for (int black : BlackPixels(line, width)) rgb.insert(rgb.end(), 3, black ? 0 : 255);
-    } else {
-      rgb = ToRgb(line);
-    }
-    // A short line shows as black pixels at its end.
-    rgb.resize(size_t(width) * 3, 0);
-    out.insert(out.end(), rgb.begin(), rgb.end());
-  }
-  return out;
-}
-
 // Our reader read a whole image of the size and the pixels of `want`.
 inline void ExpectReadAs(const ReadResult& r, const Pnm& want) {
   ASSERT_EQ(0, r.info.error);
