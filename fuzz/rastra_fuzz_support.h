@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,13 @@ inline void OpenMemFile(MemFile& file, const char* name) {
   file.fd = memfd_create(name, MFD_CLOEXEC);
   if (file.fd < 0) std::abort();
   std::snprintf(file.path, sizeof file.path, "/proc/self/fd/%d", file.fd);
+}
+
+// Makes the file hold exactly the `size` bytes of `data`; aborts when it
+// cannot.
+inline void Fill(const MemFile& file, const uint8_t* data, size_t size) {
+  if (ftruncate(file.fd, 0) != 0) std::abort();
+  if (size > 0 && pwrite(file.fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
 }
 
 // Sets the first `count` option words of `type`; the rest are 0.

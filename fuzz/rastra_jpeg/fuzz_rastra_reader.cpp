@@ -53,8 +53,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (ftruncate(g_file.fd, 0) != 0) std::abort();
-  if (size > 0 && pwrite(g_file.fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
+  rastra_fuzz::Fill(g_file, data, size);
   o_i req{};
   req.path = g_file.path;
   req.type = RASTRA_FUZZ_TYPE;
