@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <random>
+#include <string>
 #include <vector>
 
 // True when the program runs as a smoke test (SUITE_BENCH_SMOKE set and not
@@ -14,6 +17,39 @@
 inline bool SuiteBenchSmoke() {
   const char* value = std::getenv("SUITE_BENCH_SMOKE");
   return value && *value && !(value[0] == '0' && value[1] == '\0');
+}
+
+// An option of the program's own, given before Google Benchmark's: a whole
+// number "--name=N", or a flag "--name".
+struct OwnOption {
+  OwnOption(const char* optionName, int* value) : name(optionName), number(value) {}
+  OwnOption(const char* optionName, bool* value) : name(optionName), flag(value) {}
+  const char* name;
+  int* number = nullptr;
+  bool* flag = nullptr;
+};
+
+// Takes the program's own options out of argv, leaving the rest for
+// Google Benchmark.
+inline void TakeOwnOptions(int& argc, char** argv, std::initializer_list<OwnOption> options) {
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    bool own = false;
+    for (const OwnOption& o : options) {
+      const std::string name = std::string("--") + o.name;
+      if (o.number && std::strncmp(argv[i], (name + "=").c_str(), name.size() + 1) == 0) {
+        *o.number = std::atoi(argv[i] + name.size() + 1);
+      } else if (o.flag && name == argv[i]) {
+        *o.flag = true;
+      } else {
+        continue;
+      }
+      own = true;
+      break;
+    }
+    if (!own) argv[kept++] = argv[i];
+  }
+  argc = kept;
 }
 
 // ---------------------------------------------------------------------------

@@ -149,19 +149,6 @@ void BM_CalsPlot(benchmark::State& state) {
   state.counters["raw_bytes"] = double(d.packed.size() * d.packed[0].size());
 }
 
-void ParseOwnOptions(int& argc, char** argv) {
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--cals_width=", 13) == 0)
-      g_width = std::atoi(argv[i] + 13);
-    else if (std::strncmp(argv[i], "--cals_height=", 14) == 0)
-      g_height = std::atoi(argv[i] + 14);
-    else
-      argv[kept++] = argv[i];
-  }
-  argc = kept;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,7 +156,7 @@ int main(int argc, char** argv) {
     g_width = 1440;
     g_height = 200;
   }
-  ParseOwnOptions(argc, argv);
+  TakeOwnOptions(argc, argv, {{"cals_width", &g_width}, {"cals_height", &g_height}});
   benchmark::Initialize(&argc, argv);
   if (g_width <= 0 || g_height <= 0) {
     std::fprintf(stderr, "bench_rastra_calsplot: unusable size %dx%d\n", g_width, g_height);

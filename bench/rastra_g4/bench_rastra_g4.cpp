@@ -243,30 +243,14 @@ void BM_Decode(benchmark::State& state, bool ours) {
 
 bool g_keep = false;
 
-void parseOwnOptions(int& argc, char** argv, int& width, int& height, int& rounds) {
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--g4_width=", 11) == 0)
-      width = std::atoi(argv[i] + 11);
-    else if (std::strncmp(argv[i], "--g4_height=", 12) == 0)
-      height = std::atoi(argv[i] + 12);
-    else if (std::strncmp(argv[i], "--g4_rounds=", 12) == 0)
-      rounds = std::atoi(argv[i] + 12);
-    else if (std::strcmp(argv[i], "--g4_keep") == 0)
-      g_keep = true;
-    else
-      argv[kept++] = argv[i];
-  }
-  argc = kept;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   // A smoke run takes a small drawing once (the options still choose another).
   int width = SuiteBenchSmoke() ? 640 : 14400, height = SuiteBenchSmoke() ? 480 : 19200;
   int rounds = SuiteBenchSmoke() ? 1 : 5;
-  parseOwnOptions(argc, argv, width, height, rounds);
+  TakeOwnOptions(argc, argv,
+                 {{"g4_width", &width}, {"g4_height", &height}, {"g4_rounds", &rounds}, {"g4_keep", &g_keep}});
   benchmark::Initialize(&argc, argv);
   if (width <= 0 || height <= 0 || rounds <= 0) {
     std::fprintf(stderr, "bench_rastra_g4: unusable size %dx%d\n", width, height);

@@ -156,27 +156,12 @@ void BM_Raw(benchmark::State& state) {
   state.counters["bytes"] = double(g_raw.bytes);
 }
 
-void ParseOwnOptions(int& argc, char** argv, int& width, int& height, int& rounds) {
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--rtl_width=", 12) == 0)
-      width = std::atoi(argv[i] + 12);
-    else if (std::strncmp(argv[i], "--rtl_height=", 13) == 0)
-      height = std::atoi(argv[i] + 13);
-    else if (std::strncmp(argv[i], "--rtl_rounds=", 13) == 0)
-      rounds = std::atoi(argv[i] + 13);
-    else
-      argv[kept++] = argv[i];
-  }
-  argc = kept;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   int width = SuiteBenchSmoke() ? 640 : 14400, height = SuiteBenchSmoke() ? 480 : 20000;
   int rounds = SuiteBenchSmoke() ? 1 : 5;
-  ParseOwnOptions(argc, argv, width, height, rounds);
+  TakeOwnOptions(argc, argv, {{"rtl_width", &width}, {"rtl_height", &height}, {"rtl_rounds", &rounds}});
   benchmark::Initialize(&argc, argv);
   if (width <= 0 || height <= 0 || rounds <= 0) {
     std::fprintf(stderr, "bench_rastra_rtl: unusable size %dx%d\n", width, height);
