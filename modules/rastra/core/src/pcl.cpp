@@ -268,28 +268,20 @@ int Expand(ci_line& line) {
 }  // namespace
 
 int pcl_write(ci_io* io) {
-  ci_chan* chan = io->chan;
-  const ci_line* given = io->line;
-  // The closing call: an empty line without a kind or without bytes.
-  if (!given->buffer || (given->length <= 0 && given->pixdesc.kind == CI_KIND_NONE)) return Close();
-  if (chan->lines_done >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
-  ci_line line = *given;
-  if (line.length < 0) line.length = 0;
-  Writer& w = g_pcl;
-  if (chan->lines_done <= 0) {
-    // A new image: whatever an image before it left is released.
-    Free();
+  const auto start = [io](ci_line& line) {
+    const int r = Expand(line);
+    return r < 0 ? r : Start(io, line);
+  };
+  const auto next = [io](ci_line& line) {
+    Writer& w = g_pcl;
+    if (!w.active) return ci_err(CI_E_FORMAT);
+    if (w.raw) return Raw(line);
     int r = Expand(line);
-    if (r >= 0) r = Start(io, line);
-    if (r < 0) Free();
-    return r;
-  }
-  if (!w.active) return ci_err(CI_E_FORMAT);
-  if (w.raw) return Raw(line);
-  int r = Expand(line);
-  if (r >= 0 && line.length > 0) r = Fit(line);
-  if (r >= 0) r = TakeLine(line, chan->lines_done);
-  if (r < 0) return r;
-  ++w.lines;
-  return 1;
+    if (r >= 0 && line.length > 0) r = Fit(line);
+    if (r >= 0) r = TakeLine(line, io->chan->lines_done);
+    if (r < 0) return r;
+    ++w.lines;
+    return 1;
+  };
+  return prn::write_call(io, Close, Free, start, next);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -50,6 +51,29 @@ inline int raw_counted(std::FILE* stream, const ci_line& line, int64_t& lines) {
   if (line.length <= 0) return 1;
   const int r = put(stream, line.buffer, line.length);
   return r < 0 ? r : line.length;
+}
+
+// The calls of a writer's entry: the closing call (an empty line without a
+// kind or without bytes) answers close(); at INT32_MAX lines the call is
+// refused; the first line of an image releases whatever an image before it
+// left (release()) and answers start(line), releasing again when it fails;
+// every later line answers next(line). `line` is the caller's line with a
+// negative length taken as 0.
+template <class Close, class Release, class Start, class Next>
+int write_call(ci_io* io, Close&& close, Release&& release, Start&& start, Next&& next) {
+  const ci_chan* chan = io->chan;
+  const ci_line* given = io->line;
+  if (!given->buffer || (given->length <= 0 && given->pixdesc.kind == CI_KIND_NONE)) return close();
+  if (chan->lines_done >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
+  ci_line line = *given;
+  if (line.length < 0) line.length = 0;
+  if (chan->lines_done <= 0) {
+    release();
+    const int r = start(line);
+    if (r < 0) release();
+    return r;
+  }
+  return next(line);
 }
 
 // A pixel descriptor of a kind and form, without a palette.

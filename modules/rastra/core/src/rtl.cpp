@@ -824,30 +824,20 @@ int Start(ci_io* io, int height, ci_line& line) {
 }  // namespace
 
 int rtl_write(ci_io* io, int height) {
-  ci_chan* chan = io->chan;
-  const ci_line* given = io->line;
-  // The closing call: an empty line without a kind or without bytes.
-  if (!given->buffer || (given->length <= 0 && given->pixdesc.kind == CI_KIND_NONE)) return Close();
-  if (chan->lines_done >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
-  ci_line line = *given;
-  if (line.length < 0) line.length = 0;
-  if (chan->lines_done <= 0) {
-    // A new image: whatever an image before it left is released.
-    Free();
-    const int r = Start(io, height, line);
-    if (r < 0) Free();
-    return r;
-  }
-  Writer& w = g_rtl;
-  if (!w.active) return ci_err(CI_E_FORMAT);
-  if (w.raw) return Raw(line);
-  int slot = 0;
-  int r = Expand(line, slot);
-  if (r < 0) return r;
-  if (line.length > 0) r = Fit(line, slot);
-  if (r < 0) return r;
-  r = TakeLine(line, chan->lines_done);
-  if (r < 0) return r;
-  ++w.lines;
-  return 1;
+  const auto start = [io, height](ci_line& line) { return Start(io, height, line); };
+  const auto next = [io](ci_line& line) {
+    Writer& w = g_rtl;
+    if (!w.active) return ci_err(CI_E_FORMAT);
+    if (w.raw) return Raw(line);
+    int slot = 0;
+    int r = Expand(line, slot);
+    if (r < 0) return r;
+    if (line.length > 0) r = Fit(line, slot);
+    if (r < 0) return r;
+    r = TakeLine(line, io->chan->lines_done);
+    if (r < 0) return r;
+    ++w.lines;
+    return 1;
+  };
+  return prn::write_call(io, Close, Free, start, next);
 }
