@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 // True when the program runs as a smoke test (SUITE_BENCH_SMOKE set and not
@@ -161,6 +162,17 @@ class Sheet {
   std::vector<Text> texts_;
   uint8_t font_[64][7] = {};
 };
+
+// Calls rows(first, last) for `height` rows split into one band a core,
+// each on a thread of its own, and waits for them all.
+template <class Rows>
+void ForRowsOnAllCores(int height, Rows&& rows) {
+  const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t)
+    pool.emplace_back(rows, int(int64_t(height) * t / threads), int(int64_t(height) * (t + 1) / threads));
+  for (auto& t : pool) t.join();
+}
 
 // Appends the run bytes of a row of pixels (1 = white): a byte a run of at
 // most 127 pixels, bit 7 set for white; no terminator.

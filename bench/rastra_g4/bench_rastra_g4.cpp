@@ -29,7 +29,6 @@
 #include <functional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench_support.h"
@@ -69,11 +68,7 @@ Drawing generate(int width, int height) {
       AppendRuns(px, width, d.runs[size_t(y)]);
     }
   };
-  const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
-  std::vector<std::thread> pool;
-  for (int t = 0; t < threads; ++t)
-    pool.emplace_back(rows, int(int64_t(height) * t / threads), int(int64_t(height) * (t + 1) / threads));
-  for (auto& t : pool) t.join();
+  ForRowsOnAllCores(height, rows);
   return d;
 }
 
