@@ -48,78 +48,15 @@ struct Drawing {
   std::vector<std::vector<uint8_t>> packed;  // packed rows, 1 = white
 };
 
+// A drawing sheet (bench_support.h) without title block and hatching.
 Drawing Generate(int width, int height) {
   Drawing d;
-  std::mt19937 rng(62);
-  struct Stroke {
-    double x0, dx;
-    int y0, y1, thick;
-  };
-  struct Circle {
-    double cx, cy, r;
-  };
-  struct Text {
-    int x, y, chars, scale;
-  };
-  std::vector<Stroke> strokes;
-  std::vector<Circle> circles;
-  std::vector<Text> texts;
-  for (int i = 0; i < 60; ++i) {
-    const int y0 = int(rng() % unsigned(height));
-    strokes.push_back({double(rng() % unsigned(width)), (double(rng() % 2001) - 1000) / 400.0, y0,
-                       y0 + int(rng() % unsigned(height / 3 + 1)), 1 + int(rng() % 4)});
-  }
-  for (int i = 0; i < 40; ++i)
-    circles.push_back({double(rng() % unsigned(width)), double(rng() % unsigned(height)), 50.0 + rng() % 900});
-  for (int i = 0; i < 300; ++i)
-    texts.push_back({int(rng() % unsigned(width)), int(rng() % unsigned(height)), 10 + int(rng() % 60),
-                     2 + int(rng() % 4)});
-  uint8_t font[64][7];
-  for (auto& glyph : font)
-    for (uint8_t& row : glyph) row = uint8_t(rng() & 0x1F);
-  std::vector<uint8_t> px(static_cast<size_t>(width));
+  const Sheet sheet(width, height, {62, false, false, height / 3 + 1});
+  std::vector<uint8_t> px;
   for (int y = 0; y < height; ++y) {
-    std::fill(px.begin(), px.end(), 1);
-    auto ink = [&](int x0, int x1) {
-      x0 = std::max(x0, 0);
-      x1 = std::min(x1, width);
-      if (x0 < x1) std::fill(px.begin() + x0, px.begin() + x1, 0);
-    };
-    if (y < 40 || y >= height - 40) ink(0, width);
-    ink(0, 40);
-    ink(width - 40, width);
-    if (y % 600 < 2) ink(0, width);
-    for (int x = 600; x < width; x += 600) ink(x, x + 2);
-    for (const Stroke& s : strokes)
-      if (y >= s.y0 && y < s.y1) {
-        const int x = int(s.x0 + (y - s.y0) * s.dx);
-        ink(x, x + s.thick + int(std::fabs(s.dx)));
-      }
-    for (const Circle& c : circles) {
-      const double dy = y - c.cy;
-      if (std::fabs(dy) <= c.r) {
-        const double h = std::sqrt(c.r * c.r - dy * dy), inner = c.r - 3;
-        const double hi = std::fabs(dy) <= inner ? std::sqrt(inner * inner - dy * dy) : 0;
-        ink(int(c.cx - h), int(c.cx - hi) + 1);
-        ink(int(c.cx + hi), int(c.cx + h) + 1);
-      }
-    }
-    for (const Text& t : texts) {
-      const int row = (y - t.y) / t.scale;
-      if (y < t.y || row >= 7) continue;
-      for (int ch = 0; ch < t.chars; ++ch) {
-        const uint8_t bits = font[(t.x / 7 + ch * 13) & 63][row];
-        for (int b = 0; b < 5; ++b)
-          if (bits & (0x10 >> b)) ink(t.x + (ch * 6 + b) * t.scale, t.x + (ch * 6 + b + 1) * t.scale);
-      }
-    }
+    sheet.Pixels(y, px);
     std::vector<uint8_t> runs;
-    for (int i = 0; i < width;) {
-      int j = i;
-      while (j < width && px[size_t(j)] == px[size_t(i)]) ++j;
-      for (int n = j - i; n > 0; n -= 127) runs.push_back(uint8_t((px[size_t(i)] ? 0x80 : 0) | std::min(n, 127)));
-      i = j;
-    }
+    AppendRuns(px, width, runs);
     runs.push_back(0);
     d.runs.push_back(std::move(runs));
     std::vector<uint8_t> packed(size_t(width + 7) / 8, 0);
@@ -212,19 +149,6 @@ void BM_CalsPlot(benchmark::State& state) {
   state.counters["raw_bytes"] = double(d.packed.size() * d.packed[0].size());
 }
 
-void ParseOwnOptions(int& argc, char** argv) {
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--cals_width=", 13) == 0)
-      g_width = std::atoi(argv[i] + 13);
-    else if (std::strncmp(argv[i], "--cals_height=", 14) == 0)
-      g_height = std::atoi(argv[i] + 14);
-    else
-      argv[kept++] = argv[i];
-  }
-  argc = kept;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -232,7 +156,7 @@ int main(int argc, char** argv) {
     g_width = 1440;
     g_height = 200;
   }
-  ParseOwnOptions(argc, argv);
+  TakeOwnOptions(argc, argv, {{"cals_width", &g_width}, {"cals_height", &g_height}});
   benchmark::Initialize(&argc, argv);
   if (g_width <= 0 || g_height <= 0) {
     std::fprintf(stderr, "bench_rastra_calsplot: unusable size %dx%d\n", g_width, g_height);

@@ -29,7 +29,6 @@
 #include <functional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench_support.h"
@@ -54,103 +53,22 @@ struct Drawing {
   std::vector<std::vector<uint8_t>> runs;  // run bytes a line, without the terminator
 };
 
-// A drawing sheet: frame and title block, a grid of thin lines, slanted
-// lines, circles, hatched areas and blocks of text in a 5 x 7 dot font,
-// drawn row by row on all cores.
+// A drawing sheet (bench_support.h) with title block and hatching, drawn
+// row by row on all cores.
 Drawing generate(int width, int height) {
   Drawing d;
   d.width = width;
   d.height = height;
   d.runs.resize(size_t(height));
-  std::mt19937 rng(1234);
-  struct Line {
-    double x0, y0, dx;
-    int y1, thick;
-  };
-  struct Circle {
-    double cx, cy, r;
-  };
-  struct Text {
-    int x, y, chars, scale;
-  };
-  std::vector<Line> lines;
-  std::vector<Circle> circles;
-  std::vector<Text> texts;
-  for (int i = 0; i < 60; ++i) {
-    const double y0 = rng() % height;
-    lines.push_back({double(rng() % width), y0, (double(rng() % 2001) - 1000) / 400.0,
-                     int(y0) + int(rng() % (height / 3)), 1 + int(rng() % 4)});
-  }
-  for (int i = 0; i < 40; ++i) circles.push_back({double(rng() % width), double(rng() % height), 50.0 + rng() % 900});
-  for (int i = 0; i < 300; ++i)
-    texts.push_back({int(rng() % width), int(rng() % height), 10 + int(rng() % 60), 2 + int(rng() % 4)});
-  uint8_t font[64][7];
-  for (auto& glyph : font)
-    for (uint8_t& row : glyph) row = uint8_t(rng() & 0x1F);
-
+  const Sheet sheet(width, height, {1234, true, true, height / 3});
   auto rows = [&](int first, int last) {
-    std::vector<uint8_t> px(static_cast<size_t>(width), 1);
+    std::vector<uint8_t> px;
     for (int y = first; y < last; ++y) {
-      std::fill(px.begin(), px.end(), 1);
-      auto ink = [&](int x0, int x1) {
-        x0 = std::max(x0, 0);
-        x1 = std::min(x1, width);
-        if (x0 < x1) std::fill(px.begin() + x0, px.begin() + x1, 0);
-      };
-      // Frame and title block.
-      if (y < 40 || y >= height - 40) ink(0, width);
-      ink(0, 40);
-      ink(width - 40, width);
-      if (y >= height - 1500) {
-        ink(width - 4000, width - 3994);
-        if ((height - y) % 300 < 4) ink(width - 4000, width);
-      }
-      // Grid.
-      if (y % 600 < 2) ink(0, width);
-      for (int x = 600; x < width; x += 600) ink(x, x + 2);
-      // Hatching in a few panels.
-      if ((y / 2400) % 3 == 1)
-        for (int x = (y % 24); x < width / 5; x += 24) ink(x, x + 2);
-      for (const Line& l : lines)
-        if (y >= l.y0 && y < l.y1) {
-          const int x = int(l.x0 + (y - l.y0) * l.dx);
-          ink(x, x + l.thick + int(std::fabs(l.dx)));
-        }
-      for (const Circle& c : circles) {
-        const double dy = y - c.cy;
-        if (std::fabs(dy) <= c.r) {
-          const double h = std::sqrt(c.r * c.r - dy * dy), inner = c.r - 3;
-          const double hi = std::fabs(dy) <= inner ? std::sqrt(inner * inner - dy * dy) : 0;
-          ink(int(c.cx - h), int(c.cx - hi) + 1);
-          ink(int(c.cx + hi), int(c.cx + h) + 1);
-        }
-      }
-      for (const Text& t : texts) {
-        const int row = (y - t.y) / t.scale;
-        if (y < t.y || row >= 7) continue;
-        for (int ch = 0; ch < t.chars; ++ch) {
-          const uint8_t bits = font[(t.x / 7 + ch * 13) & 63][row];
-          for (int b = 0; b < 5; ++b)
-            if (bits & (0x10 >> b)) {
-              const int x = t.x + (ch * 6 + b) * t.scale;
-              ink(x, x + t.scale);
-            }
-        }
-      }
-      std::vector<uint8_t>& out = d.runs[size_t(y)];
-      for (int i = 0; i < width;) {
-        int j = i;
-        while (j < width && px[size_t(j)] == px[size_t(i)]) ++j;
-        for (int n = j - i; n > 0; n -= 127) out.push_back(uint8_t((px[size_t(i)] ? 0x80 : 0) | std::min(n, 127)));
-        i = j;
-      }
+      sheet.Pixels(y, px);
+      AppendRuns(px, width, d.runs[size_t(y)]);
     }
   };
-  const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
-  std::vector<std::thread> pool;
-  for (int t = 0; t < threads; ++t)
-    pool.emplace_back(rows, int(int64_t(height) * t / threads), int(int64_t(height) * (t + 1) / threads));
-  for (auto& t : pool) t.join();
+  ForRowsOnAllCores(height, rows);
   return d;
 }
 
@@ -320,30 +238,14 @@ void BM_Decode(benchmark::State& state, bool ours) {
 
 bool g_keep = false;
 
-void parseOwnOptions(int& argc, char** argv, int& width, int& height, int& rounds) {
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--g4_width=", 11) == 0)
-      width = std::atoi(argv[i] + 11);
-    else if (std::strncmp(argv[i], "--g4_height=", 12) == 0)
-      height = std::atoi(argv[i] + 12);
-    else if (std::strncmp(argv[i], "--g4_rounds=", 12) == 0)
-      rounds = std::atoi(argv[i] + 12);
-    else if (std::strcmp(argv[i], "--g4_keep") == 0)
-      g_keep = true;
-    else
-      argv[kept++] = argv[i];
-  }
-  argc = kept;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   // A smoke run takes a small drawing once (the options still choose another).
   int width = SuiteBenchSmoke() ? 640 : 14400, height = SuiteBenchSmoke() ? 480 : 19200;
   int rounds = SuiteBenchSmoke() ? 1 : 5;
-  parseOwnOptions(argc, argv, width, height, rounds);
+  TakeOwnOptions(argc, argv,
+                 {{"g4_width", &width}, {"g4_height", &height}, {"g4_rounds", &rounds}, {"g4_keep", &g_keep}});
   benchmark::Initialize(&argc, argv);
   if (width <= 0 || height <= 0 || rounds <= 0) {
     std::fprintf(stderr, "bench_rastra_g4: unusable size %dx%d\n", width, height);

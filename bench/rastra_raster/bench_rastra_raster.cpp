@@ -235,17 +235,6 @@ int TallestPeerCrop() {
   return lo * 100;
 }
 
-void ParseOptions(int& argc, char** argv) {
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--raster_width=", 15) == 0) g_width = std::atoi(argv[i] + 15);
-    else if (std::strncmp(argv[i], "--raster_height=", 16) == 0) g_height = std::atoi(argv[i] + 16);
-    else if (std::strncmp(argv[i], "--raster_quality=", 17) == 0) g_quality = std::atoi(argv[i] + 17);
-    else argv[kept++] = argv[i];
-  }
-  argc = kept;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,7 +242,7 @@ int main(int argc, char** argv) {
     g_width = 640;
     g_height = 480;
   }
-  ParseOptions(argc, argv);
+  TakeOwnOptions(argc, argv, {{"raster_width", &g_width}, {"raster_height", &g_height}, {"raster_quality", &g_quality}});
   benchmark::Initialize(&argc, argv);
   if (g_width <= 0 || g_height <= 0 || g_width > 65500 || g_height > 65500) {
     std::fprintf(stderr, "bench_rastra_raster: unusable size %dx%d\n", g_width, g_height);

@@ -23,7 +23,6 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench_support.h"
@@ -45,94 +44,24 @@ struct Drawing {
   const uint8_t* Row(int y) const { return rows.data() + size_t(y) * size_t(rowBytes); }
 };
 
-// A drawing sheet: frame and title block, a grid, slanted lines, circles,
-// hatched panels and blocks of text in a 5 x 7 dot font, made on all cores.
+// A drawing sheet (bench_support.h) with title block and hatching, made on
+// all cores.
 Drawing Generate(int width, int height) {
   Drawing d;
   d.width = width;
   d.height = height;
   d.rowBytes = (width + 7) / 8;
   d.rows.assign(size_t(d.rowBytes) * size_t(height), 0xFF);
-  std::mt19937 rng(59);
-  struct Line {
-    double x0, y0, dx;
-    int y1, thick;
-  };
-  struct Circle {
-    double cx, cy, r;
-  };
-  struct Text {
-    int x, y, chars, scale;
-  };
-  std::vector<Line> lines;
-  std::vector<Circle> circles;
-  std::vector<Text> texts;
-  for (int i = 0; i < 60; ++i) {
-    const double y0 = rng() % unsigned(height);
-    lines.push_back({double(rng() % unsigned(width)), y0, (double(rng() % 2001) - 1000) / 400.0,
-                     int(y0) + int(rng() % unsigned(height / 3 + 1)), 1 + int(rng() % 4)});
-  }
-  for (int i = 0; i < 40; ++i)
-    circles.push_back({double(rng() % unsigned(width)), double(rng() % unsigned(height)), 50.0 + rng() % 900});
-  for (int i = 0; i < 300; ++i)
-    texts.push_back(
-        {int(rng() % unsigned(width)), int(rng() % unsigned(height)), 10 + int(rng() % 60), 2 + int(rng() % 4)});
-  uint8_t font[64][7];
-  for (auto& glyph : font)
-    for (uint8_t& row : glyph) row = uint8_t(rng() & 0x1F);
-
+  const Sheet sheet(width, height, {59, true, true, height / 3 + 1});
   auto rows = [&](int first, int last) {
     for (int y = first; y < last; ++y) {
       uint8_t* row = d.rows.data() + size_t(y) * size_t(d.rowBytes);
-      auto ink = [&](int x0, int x1) {
-        x0 = std::max(x0, 0);
-        x1 = std::min(x1, width);
+      sheet.Row(y, [row](int x0, int x1) {
         for (int x = x0; x < x1; ++x) row[x >> 3] &= uint8_t(~(0x80 >> (x & 7)));
-      };
-      if (y < 40 || y >= height - 40) ink(0, width);
-      ink(0, 40);
-      ink(width - 40, width);
-      if (y >= height - 1500) {
-        ink(width - 4000, width - 3994);
-        if ((height - y) % 300 < 4) ink(width - 4000, width);
-      }
-      if (y % 600 < 2) ink(0, width);
-      for (int x = 600; x < width; x += 600) ink(x, x + 2);
-      if ((y / 2400) % 3 == 1)
-        for (int x = y % 24; x < width / 5; x += 24) ink(x, x + 2);
-      for (const Line& l : lines)
-        if (y >= l.y0 && y < l.y1) {
-          const int x = int(l.x0 + (y - l.y0) * l.dx);
-          ink(x, x + l.thick + int(std::fabs(l.dx)));
-        }
-      for (const Circle& c : circles) {
-        const double dy = y - c.cy;
-        if (std::fabs(dy) <= c.r) {
-          const double h = std::sqrt(c.r * c.r - dy * dy), inner = c.r - 3;
-          const double hi = std::fabs(dy) <= inner ? std::sqrt(inner * inner - dy * dy) : 0;
-          ink(int(c.cx - h), int(c.cx - hi) + 1);
-          ink(int(c.cx + hi), int(c.cx + h) + 1);
-        }
-      }
-      for (const Text& t : texts) {
-        const int row7 = (y - t.y) / t.scale;
-        if (y < t.y || row7 >= 7) continue;
-        for (int ch = 0; ch < t.chars; ++ch) {
-          const uint8_t bits = font[(t.x / 7 + ch * 13) & 63][row7];
-          for (int b = 0; b < 5; ++b)
-            if (bits & (0x10 >> b)) {
-              const int x = t.x + (ch * 6 + b) * t.scale;
-              ink(x, x + t.scale);
-            }
-        }
-      }
+      });
     }
   };
-  const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
-  std::vector<std::thread> pool;
-  for (int t = 0; t < threads; ++t)
-    pool.emplace_back(rows, int(int64_t(height) * t / threads), int(int64_t(height) * (t + 1) / threads));
-  for (auto& t : pool) t.join();
+  ForRowsOnAllCores(height, rows);
   return d;
 }
 
@@ -222,27 +151,12 @@ void BM_Raw(benchmark::State& state) {
   state.counters["bytes"] = double(g_raw.bytes);
 }
 
-void ParseOwnOptions(int& argc, char** argv, int& width, int& height, int& rounds) {
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--rtl_width=", 12) == 0)
-      width = std::atoi(argv[i] + 12);
-    else if (std::strncmp(argv[i], "--rtl_height=", 13) == 0)
-      height = std::atoi(argv[i] + 13);
-    else if (std::strncmp(argv[i], "--rtl_rounds=", 13) == 0)
-      rounds = std::atoi(argv[i] + 13);
-    else
-      argv[kept++] = argv[i];
-  }
-  argc = kept;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   int width = SuiteBenchSmoke() ? 640 : 14400, height = SuiteBenchSmoke() ? 480 : 20000;
   int rounds = SuiteBenchSmoke() ? 1 : 5;
-  ParseOwnOptions(argc, argv, width, height, rounds);
+  TakeOwnOptions(argc, argv, {{"rtl_width", &width}, {"rtl_height", &height}, {"rtl_rounds", &rounds}});
   benchmark::Initialize(&argc, argv);
   if (width <= 0 || height <= 0 || rounds <= 0) {
     std::fprintf(stderr, "bench_rastra_rtl: unusable size %dx%d\n", width, height);

@@ -6,7 +6,6 @@
 // Every delivered line must fit the buffer it was given and carry a known
 // pixel kind. The JPEG library's memory is bounded (JPEGMEM), so that a
 // progressive header claiming a huge image is refused, not allocated.
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "../rastra_fuzz_support.h"
 #include "rastra_ci.h"
 
 #ifndef RASTRA_FUZZ_TYPE
@@ -27,8 +27,7 @@ constexpr int kCapacity = 1 << 20;
 constexpr int kMaxLines = 4096;
 constexpr int64_t kMaxBytes = int64_t{4} << 20;
 
-int g_file = -1;
-char g_path[64];
+rastra_fuzz::MemFile g_file;
 std::vector<uint8_t> g_buffer(kCapacity + 16);
 
 int64_t g_bytes = 0;
@@ -40,9 +39,7 @@ bool ReadLine() {
   line.buffer = g_buffer.data();
   line.capacity = kCapacity;
   if (ci_read(&line) != 1) return false;
-  if (line.length <= 0 || line.length > kCapacity) std::abort();
-  const int kind = line.pixdesc.kind;
-  if (kind != CI_KIND_BILEVEL && kind != CI_KIND_GREY && kind != CI_KIND_COLOUR) std::abort();
+  rastra_fuzz::CheckReadLine(line, kCapacity);
   g_bytes += line.length;
   return true;
 }
@@ -51,17 +48,14 @@ bool ReadLine() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("JPEGMEM", "256M", 1);
-  g_file = memfd_create("rastra_fuzz", MFD_CLOEXEC);
-  if (g_file < 0) std::abort();
-  std::snprintf(g_path, sizeof g_path, "/proc/self/fd/%d", g_file);
+  rastra_fuzz::OpenMemFile(g_file, "rastra_fuzz");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (ftruncate(g_file, 0) != 0) std::abort();
-  if (size > 0 && pwrite(g_file, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
+  rastra_fuzz::Fill(g_file, data, size);
   o_i req{};
-  req.path = g_path;
+  req.path = g_file.path;
   req.type = RASTRA_FUZZ_TYPE;
   req.mode = CI_MODE_READ;
   if (ci_open(&req) != 1) return 0;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../rastra_fuzz_support.h"
 #include "rastra_ci.h"
 #include "rastra_im.h"
 
@@ -23,17 +24,7 @@ ci_pixdesc Descriptor(uint8_t pick) {
       {1, 1, 0}, {1, 2, 0}, {2, 0, 0}, {2, 0, 1}, {2, 0, 2}, {4, 4, 0}, {4, 8, 0},
       {4, 8, 1}, {4, 4, 2}, {8, 0, 0}, {0, 0, 0},
   };
-  const auto& f = kForms[pick % (sizeof kForms / sizeof kForms[0])];
-  ci_pixdesc d{};
-  d.kind = f[0];
-  d.form = f[1];
-  d.palkind = f[2];
-  for (int i = 0; i < 256; ++i) {
-    d.palette[i][0] = static_cast<uint8_t>(i);
-    d.palette[i][1] = static_cast<uint8_t>(255 - i);
-    d.palette[i][2] = static_cast<uint8_t>(i * 7);
-  }
-  return d;
+  return rastra_fuzz::PickDescriptor(kForms, pick);
 }
 
 bool IsRuns(const ci_pixdesc& d) { return d.kind == 1 && d.form == 2; }

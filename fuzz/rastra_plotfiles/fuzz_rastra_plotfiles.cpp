@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "ci_dispatch.h"
+#include "../rastra_fuzz_support.h"
 #include "rastra_ci.h"
 
 namespace {
@@ -186,13 +187,6 @@ void CheckRotmem(const std::vector<uint8_t>& file) {
   Check(at == file.size());
 }
 
-void SetWords(int type, const int32_t* words, int count) {
-  ci_ioctl_cmd block{};
-  block.type = type;
-  for (int i = 0; i < count; ++i) block.words[i] = words[i];
-  ci_ioctl(CI_HANDLE_WRITE, 1, &block);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -211,7 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ci_data_reset();
   ci_options(CI_TYPE_PRINT_COMMON)[0] = scale;
-  if (type != CI_TYPE_ROT) SetWords(type, words, type == CI_TYPE_ZMKP ? 4 : 3);
+  if (type != CI_TYPE_ROT) rastra_fuzz::SetOptionWords(type, words, type == CI_TYPE_ZMKP ? 4 : 3);
   // JDL families other than 0 and 1 are refused at once; keep most inputs
   // on the two that write.
   int32_t* jdl = ci_options(CI_TYPE_JDL);

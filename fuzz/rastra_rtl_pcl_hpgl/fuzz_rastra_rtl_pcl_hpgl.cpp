@@ -9,7 +9,6 @@
 // the scale, byte 12 the line resolution, byte 13 the expected height; then
 // lines, each a descriptor byte, a 16-bit length and that many bytes (a
 // short tail is taken as it is).
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../rastra_fuzz_support.h"
 #include "rastra_ci.h"
 
 namespace {
@@ -25,8 +25,7 @@ namespace {
 constexpr int kMostLines = 64;
 constexpr int kMostLength = 4096;
 
-int g_file = -1;
-char g_path[64];
+rastra_fuzz::MemFile g_file;
 
 struct Reader {
   const uint8_t* p;
@@ -39,17 +38,7 @@ ci_pixdesc Descriptor(uint8_t pick) {
   static const int32_t kForms[][3] = {
       {1, 1, 0}, {1, 2, 0}, {2, 0, 0}, {2, 0, 1}, {2, 0, 2}, {4, 4, 0}, {4, 8, 0}, {4, 8, 1}, {4, 4, 2}, {8, 0, 0},
   };
-  const auto& f = kForms[pick % (sizeof kForms / sizeof kForms[0])];
-  ci_pixdesc d{};
-  d.kind = f[0];
-  d.form = f[1];
-  d.palkind = f[2];
-  for (int i = 0; i < 256; ++i) {
-    d.palette[i][0] = static_cast<uint8_t>(i);
-    d.palette[i][1] = static_cast<uint8_t>(255 - i);
-    d.palette[i][2] = static_cast<uint8_t>(i * 7);
-  }
-  return d;
+  return rastra_fuzz::PickDescriptor(kForms, pick);
 }
 
 // Scales from a fifth to four times, and the odd ones (0 and below are
@@ -63,13 +52,6 @@ int32_t Scale(uint8_t pick) {
 int32_t Resolution(uint8_t pick) {
   static const int32_t kResolutions[] = {300, 0, -1, 72, 150, 200, 400, 600};
   return kResolutions[pick % (sizeof kResolutions / sizeof kResolutions[0])];
-}
-
-void SetWords(int type, const int32_t* words, int count) {
-  ci_ioctl_cmd cmd{};
-  cmd.type = type;
-  std::memcpy(cmd.words, words, sizeof(int32_t) * size_t(count));
-  ci_ioctl(CI_HANDLE_WRITE, 1, &cmd);
 }
 
 // The raster transfers of an output: ESC * b <count> V or W and their data.
@@ -92,9 +74,7 @@ void CheckNo26(const std::vector<uint8_t>& out) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_file = memfd_create("rastra_fuzz_writer", MFD_CLOEXEC);
-  if (g_file < 0) std::abort();
-  std::snprintf(g_path, sizeof g_path, "/proc/self/fd/%d", g_file);
+  rastra_fuzz::OpenMemFile(g_file, "rastra_fuzz_writer");
   return 0;
 }
 
@@ -112,13 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t lineResolution = Resolution(in.Byte());
   const int height = static_cast<int8_t>(in.Byte()) * 37;
 
-  SetWords(type, words, type == CI_TYPE_HPGL_PLOTTER ? 3 : 5);
+  rastra_fuzz::SetOptionWords(type, words, type == CI_TYPE_HPGL_PLOTTER ? 3 : 5);
   const int32_t common[5] = {scale, 127, 29, 59, 11};
-  SetWords(CI_TYPE_PRINT_COMMON, common, 5);
+  rastra_fuzz::SetOptionWords(CI_TYPE_PRINT_COMMON, common, 5);
 
-  if (ftruncate(g_file, 0) != 0) std::abort();
+  if (ftruncate(g_file.fd, 0) != 0) std::abort();
   o_i req{};
-  req.path = g_path;
+  req.path = g_file.path;
   req.type = type;
   req.mode = CI_MODE_WRITE;
   req.height = height;
@@ -149,10 +129,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   ci_close(CI_HANDLE_WRITE);
   if (rtl && !raw && method >= 1 && method <= 3) {
-    const off_t end = lseek(g_file, 0, SEEK_END);
+    const off_t end = lseek(g_file.fd, 0, SEEK_END);
     if (end > 0) {
       std::vector<uint8_t> out(static_cast<size_t>(end));
-      if (pread(g_file, out.data(), out.size(), 0) != static_cast<ssize_t>(out.size())) std::abort();
+      if (pread(g_file.fd, out.data(), out.size(), 0) != static_cast<ssize_t>(out.size())) std::abort();
       CheckNo26(out);
     }
   }

@@ -7,7 +7,6 @@
 // pixel kind; a failed line must move the channel on to the next line (or
 // stay, for a line larger than the buffer); after the end of the image no
 // line may come; no image gives more lines than its height.
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "../rastra_fuzz_support.h"
 #include "rastra_ci.h"
 
 namespace {
@@ -24,8 +24,7 @@ constexpr int kCapacity = 1 << 20;
 constexpr int kMaxReads = 4096;
 constexpr int64_t kMaxBytes = int64_t{4} << 20;
 
-int g_file = -1;
-char g_path[64];
+rastra_fuzz::MemFile g_file;
 std::vector<uint8_t> g_buffer(kCapacity + 16);
 
 int64_t LinesDone() {
@@ -45,9 +44,7 @@ int Read(int64_t& bytes) {
     if (line.error >= 0) std::abort();
     return 0;
   }
-  if (line.length <= 0 || line.length > kCapacity) std::abort();
-  const int kind = line.pixdesc.kind;
-  if (kind != CI_KIND_BILEVEL && kind != CI_KIND_GREY && kind != CI_KIND_COLOUR) std::abort();
+  rastra_fuzz::CheckReadLine(line, kCapacity);
   bytes += line.length;
   return 1;
 }
@@ -55,17 +52,14 @@ int Read(int64_t& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_file = memfd_create("rastra_fuzz", MFD_CLOEXEC);
-  if (g_file < 0) std::abort();
-  std::snprintf(g_path, sizeof g_path, "/proc/self/fd/%d", g_file);
+  rastra_fuzz::OpenMemFile(g_file, "rastra_fuzz");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (ftruncate(g_file, 0) != 0) std::abort();
-  if (size > 0 && pwrite(g_file, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
+  rastra_fuzz::Fill(g_file, data, size);
   o_i req{};
-  req.path = g_path;
+  req.path = g_file.path;
   req.type = CI_TYPE_TIFF;
   req.mode = CI_MODE_READ;
   if (ci_open(&req) != 1) return 0;

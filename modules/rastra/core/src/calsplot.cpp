@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "ci_dispatch.h"
+#include "plot_runs.h"
 #include "ci_sinks.h"
 #include "grp4.h"
 #include "rastra_im.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr int32_t kFullScale = 10000;
 // The row count of the header when the expected height is not known.
 constexpr int64_t kUnknownRows = 999999;
-constexpr int kLongestRun = 127;
+using plotruns::kLongestRun;
 constexpr uint8_t kWhite = 0x80;
 // Coded bytes are handed to the sink once this many have gathered.
 constexpr size_t kBatch = size_t(64) << 10;
@@ -91,31 +92,7 @@ int calsplot_code_white() {
 
 bool RowsLeft() { return g_w.rows_total < 0 || g_w.rows < g_w.rows_total; }
 
-// The run bytes of a line, with its terminator after them.
-struct RunLine {
-  const uint8_t* bytes;
-  int length;
-};
-
-// A run-length line as it is, an empty line of any kind as a white one;
-// false for any other line.
-bool RunsOf(const ci_line* line, RunLine& runs) {
-  static const uint8_t kEmpty[1] = {0};
-  if (line->length <= 0) {
-    runs = {kEmpty, 0};
-    return true;
-  }
-  if (line->pixdesc.kind != CI_KIND_BILEVEL || line->pixdesc.form != CI_FORM_RUNS) return false;
-  runs = {line->buffer, line->length};
-  return true;
-}
-
-int64_t RunWidth(const RunLine& runs) {
-  ci_pixdesc desc{};
-  desc.kind = CI_KIND_BILEVEL;
-  desc.form = CI_FORM_RUNS;
-  return im_width(runs.bytes, runs.length, &desc);
-}
+using plotruns::RunLine;
 
 // Raw bytes go out unchanged: their count, or error 23 when none went.
 int calsplot_raw(const ci_line* line) {
@@ -133,7 +110,7 @@ int calsplot_header(ci_io* io, int height, const RunLine* runs) {
   if (!runs) return ci_err(CI_E_FORMAT);
   g_w.scale = ci_print_scale();
   if (g_w.scale <= 0) return ci_err(CI_E_CORRUPT);
-  const int64_t width = ci_print_row(ci_image_width(io, RunWidth(*runs)), g_w.scale);
+  const int64_t width = ci_print_row(ci_image_width(io, plotruns::run_width(*runs)), g_w.scale);
   if (width > INT32_MAX - 8) return ci_err(CI_E_COMPLEX);
   g_w.width = width;
   g_w.height = height > 0 ? height : 0;
@@ -168,20 +145,10 @@ int calsplot_header(ci_io* io, int height, const RunLine* runs) {
 
 // Merges a line, scaled, into the pending row.
 int calsplot_put(ci_slot& pending, const RunLine& line) {
-  // Room for the merged runs: a run of either row becomes at most one run,
-  // each run grows by one pixel at most, and long runs take a byte for
-  // each 127 pixels.
-  const int64_t scaled = ci_print_row(RunWidth(line), g_w.scale);
-  const int64_t runs = int64_t(g_w.merged > 0 ? pending.length : 0) + line.length;
-  const int64_t room = runs + (std::max(scaled, g_w.width) + runs) / kLongestRun + 16;
-  if (room > INT32_MAX) return ci_err(CI_E_COMPLEX);
-  if (!ci_buf_reserve(pending.buf, size_t(room)) || !ci_buf_reserve(g_w.work, size_t(room)))
-    return ci_err(CI_E_MEMORY);
-  if (g_w.merged == 0) pending.buf.data[0] = 0;
-  const int n = rlc_scale_merge(pending.buf.data, int(pending.buf.size), line.bytes, g_w.work.data,
-                                int(g_w.work.size), g_w.scale, g_w.merged > 0 ? 1 : 0);
-  if (n < 0) return n;
-  pending.length = n;
+  // The merged row is at least as wide as the header states.
+  const int64_t scaled = ci_print_row(plotruns::run_width(line), g_w.scale);
+  const int r = plotruns::merge_scaled(pending, g_w.work, line, g_w.scale, g_w.merged, std::max(scaled, g_w.width));
+  if (r < 0) return r;
   ++g_w.merged;
   return 0;
 }
@@ -250,7 +217,7 @@ int calsplot_write(ci_io* io, int height) {
   }
   if (chan->lines_done >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
   RunLine runs;
-  const bool usable = RunsOf(line, runs);
+  const bool usable = plotruns::runs_of(line, runs);
   if (chan->lines_done <= 0) {
     const int result = calsplot_header(io, height, usable ? &runs : nullptr);
     if (result < 0) {

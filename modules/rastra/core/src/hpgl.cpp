@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "ci_dispatch.h"
+#include "printer_rows.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("hpgl.cpp 1.0");
@@ -113,10 +114,7 @@ struct Writer {
 
 Writer g_hpgl;
 
-int Put(const void* bytes, int64_t count) {
-  if (count <= 0) return 0;
-  return ci_fwrite(bytes, 1, count, g_hpgl.stream) == count ? 0 : ci_err(CI_E_DISK_FULL);
-}
+int Put(const void* bytes, int64_t count) { return prn::put(g_hpgl.stream, bytes, count); }
 
 int FlushText() {
   Writer& w = g_hpgl;
@@ -239,36 +237,20 @@ int Close() {
     if (r == 0) r = Append(kTrailer, sizeof kTrailer - 1);
     if (r == 0) r = FlushText();
   }
-  // A full disk shows when the buffered rest goes out.
-  if (r == 0 && w.stream && std::fflush(w.stream) != 0) r = ci_err(CI_E_DISK_FULL);
+  r = prn::flush_end(w.stream, r);
   Free();
   return r;
 }
 
 // hpgl_raw: the line's bytes as they are; the byte count, 1 for an empty line.
-int Raw(const ci_line& line) {
-  ++g_hpgl.lines;
-  if (line.length <= 0) return 1;
-  const int r = Put(line.buffer, line.length);
-  return r < 0 ? r : line.length;
-}
+int Raw(const ci_line& line) { return prn::raw_counted(g_hpgl.stream, line, g_hpgl.lines); }
 
 // Every line as packed bits, cut to the first line's bytes.
 int Fit(ci_line& line) {
   if (line.length <= 0) return 0;
   if (line.pixdesc.kind != CI_KIND_BILEVEL || line.pixdesc.form != CI_FORM_PACKED) {
-    ci_pixdesc out{};
-    out.kind = CI_KIND_BILEVEL;
-    out.form = CI_FORM_PACKED;
-    const int need = im_convert_size(&out, line.buffer, line.length, &line.pixdesc);
-    if (need <= 0) return ci_err(CI_E_FORMAT);
-    if (!ci_buf_reserve(g_hpgl.convert, static_cast<size_t>(need))) return ci_err(CI_E_MEMORY);
-    const int n = im_convert(g_hpgl.convert.data, static_cast<int>(g_hpgl.convert.size), &out, line.buffer, line.length,
-                             &line.pixdesc);
-    if (n <= 0) return n < 0 ? n : ci_err(CI_E_FORMAT);
-    line.pixdesc = out;
-    line.length = n;
-    line.buffer = g_hpgl.convert.data;
+    const int n = prn::convert_to(line, prn::plain(CI_KIND_BILEVEL, CI_FORM_PACKED), g_hpgl.convert);
+    if (n < 0) return n;
   }
   if (g_hpgl.first_length > 0) line.length = std::min(line.length, g_hpgl.first_length);
   return 0;
@@ -279,7 +261,7 @@ int Start(ci_io* io, ci_line& line) {
   const int32_t* words = ci_options(CI_TYPE_HPGL_PLOTTER);
   w.active = true;
   w.stream = io->chan->stream;
-  w.scale = ci_print_scale() > 0 ? ci_print_scale() : 10000;
+  w.scale = prn::print_scale();
   if (line.pixdesc.kind == CI_KIND_RAW) {
     w.raw = true;
     return Raw(line);
@@ -316,26 +298,16 @@ int32_t hpgl_origin(int model, int paper) {
 }
 
 int hpgl_write(ci_io* io) {
-  ci_chan* chan = io->chan;
-  const ci_line* given = io->line;
-  // The closing call: an empty line without a kind or without bytes.
-  if (!given->buffer || (given->length <= 0 && given->pixdesc.kind == CI_KIND_NONE)) return Close();
-  if (chan->lines_done >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
-  ci_line line = *given;
-  if (line.length < 0) line.length = 0;
-  Writer& w = g_hpgl;
-  if (chan->lines_done <= 0) {
-    // A new image: whatever an image before it left is released.
-    Free();
-    const int r = Start(io, line);
-    if (r < 0) Free();
-    return r;
-  }
-  if (!w.active) return ci_err(CI_E_FORMAT);
-  if (w.raw) return Raw(line);
-  int r = Fit(line);
-  if (r >= 0) r = TakeLine(line, chan->lines_done);
-  if (r < 0) return r;
-  ++w.lines;
-  return 1;
+  const auto start = [io](ci_line& line) { return Start(io, line); };
+  const auto next = [io](ci_line& line) {
+    Writer& w = g_hpgl;
+    if (!w.active) return ci_err(CI_E_FORMAT);
+    if (w.raw) return Raw(line);
+    int r = Fit(line);
+    if (r >= 0) r = TakeLine(line, io->chan->lines_done);
+    if (r < 0) return r;
+    ++w.lines;
+    return 1;
+  };
+  return prn::write_call(io, Close, Free, start, next);
 }

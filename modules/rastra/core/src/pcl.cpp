@@ -17,13 +17,13 @@
 #include <string>
 
 #include "ci_dispatch.h"
+#include "printer_rows.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("pcl.cpp 1.0");
 
 namespace {
 
-constexpr char kEsc = '\x1B';
 constexpr char kFormFeed = '\x0C';
 // The byte 26 ends a file for some spoolers; rows send 24 in its place.
 constexpr uint8_t kEofByte = 26;
@@ -34,7 +34,7 @@ constexpr int64_t kMarginUnits = 1200;  // margins are in 1/1200 inch
 // wide.
 constexpr int64_t kMostRow = int64_t{1} << 26;
 
-enum class RowKind { Packed, Grey, Rgb };
+using prn::RowKind;
 
 // Module state: one image is written at a time.
 struct Writer {
@@ -59,41 +59,15 @@ struct Writer {
 
 Writer g_pcl;
 
-int Put(const void* bytes, int64_t count) {
-  if (count <= 0) return 0;
-  return ci_fwrite(bytes, 1, count, g_pcl.stream) == count ? 0 : ci_err(CI_E_DISK_FULL);
-}
-
-int Put(const std::string& text) { return Put(text.data(), static_cast<int64_t>(text.size())); }
-
-std::string Format(const char* format, long long a) {
-  char text[64];
-  const int n = std::snprintf(text, sizeof text, format, a);
-  return std::string(text, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1)));
-}
-
-std::string Esc(const char* rest) { return std::string(1, kEsc) + rest; }
+int Put(const void* bytes, int64_t count) { return prn::put(g_pcl.stream, bytes, count); }
+int Put(const std::string& text) { return prn::put(g_pcl.stream, text); }
+using prn::esc;
+using prn::format;
 
 void Free() {
   Writer& w = g_pcl;
   for (ci_buf* b : {&w.pending, &w.convert[0], &w.convert[1], &w.out}) ci_buf_free(*b);
   w = Writer{};
-}
-
-ci_pixdesc Plain(int kind, int form) {
-  ci_pixdesc d{};
-  d.kind = kind;
-  d.form = form;
-  return d;
-}
-
-ci_pixdesc RowDesc(RowKind kind) {
-  switch (kind) {
-    case RowKind::Packed: return Plain(CI_KIND_BILEVEL, CI_FORM_PACKED);
-    case RowKind::Grey: return Plain(CI_KIND_GREY, 0);
-    case RowKind::Rgb: return Plain(CI_KIND_COLOUR, CI_FORM_RGB);
-  }
-  return Plain(0, 0);
 }
 
 // The plain form of a line's kind: packed bits, grey bytes without a value
@@ -102,37 +76,17 @@ RowKind KindOf(const ci_pixdesc& d) {
   return d.kind == CI_KIND_BILEVEL ? RowKind::Packed : d.kind == CI_KIND_GREY ? RowKind::Grey : RowKind::Rgb;
 }
 
-bool SameForm(const ci_pixdesc& a, const ci_pixdesc& b) {
-  if (a.kind != b.kind || a.palkind != b.palkind) return false;
-  return a.kind == CI_KIND_GREY || a.form == b.form;
-}
-
-int ConvertTo(ci_line& line, const ci_pixdesc& target, ci_buf& into) {
-  ci_pixdesc out = target;
-  const int need = im_convert_size(&out, line.buffer, line.length, &line.pixdesc);
-  if (need <= 0) return ci_err(CI_E_FORMAT);
-  if (!ci_buf_reserve(into, static_cast<size_t>(need))) return ci_err(CI_E_MEMORY);
-  const int n = im_convert(into.data, static_cast<int>(into.size), &out, line.buffer, line.length, &line.pixdesc);
-  if (n <= 0) return n < 0 ? n : ci_err(CI_E_FORMAT);
-  line.pixdesc = out;
-  line.length = n;
-  line.buffer = into.data;
-  return n;
-}
-
 // A line in the rows' form, cut to the first line's bytes.
 int Fit(ci_line& line) {
-  const ci_pixdesc want = RowDesc(g_pcl.kind);
-  if (!SameForm(line.pixdesc, want)) {
-    const int n = ConvertTo(line, want, g_pcl.convert[0]);
+  const ci_pixdesc want = prn::row_desc(g_pcl.kind);
+  if (!prn::same_form(line.pixdesc, want)) {
+    const int n = prn::convert_to(line, want, g_pcl.convert[0]);
     if (n < 0) return n;
   }
   if (g_pcl.first_length > 0) line.length = std::min(line.length, g_pcl.first_length);
   if (g_pcl.kind == RowKind::Rgb) line.length -= line.length % 3;
   return 0;
 }
-
-int64_t ScaledAveraged(int64_t n, int32_t scale) { return n > 0 ? ci_print_row(n - 1, scale) + 1 : 0; }
 
 // Prepares the pending row as it is sent: cut at the left margin, a
 // bilevel row without its trailing zero bytes, 26 replaced, a grey row
@@ -179,6 +133,7 @@ int64_t Prepare() {
       for (int64_t i = 0; i < bytes; ++i) out[n++] = row[3 * m + i] == kEofByte ? kEofStand : row[3 * m + i];
       break;
     }
+    case RowKind::Runs: break;  // PCL rows are never runs
   }
   return n;
 }
@@ -190,7 +145,7 @@ int Emit(int64_t upTo) {
   if (upTo <= w.emitted) return 0;
   if (upTo > w.top_rows) {
     const int64_t n = Prepare();
-    const std::string head = Format("\x1B*b%lldW", n);
+    const std::string head = format("\x1B*b%lldW", n);
     for (int64_t row = std::max(w.emitted, w.top_rows); row < upTo; ++row) {
       int r = Put(head);
       if (r == 0) r = Put(w.out.data, n);
@@ -214,18 +169,7 @@ int TakeLine(const ci_line& line, int64_t index) {
   }
   int64_t length = 0;
   if (line.length > 0) {
-    const int room = static_cast<int>(w.pending_room);
-    switch (w.kind) {
-      case RowKind::Packed:
-        length = rlc_scale_packed(w.pending.data, room, line.buffer, line.length, w.scale, 1);
-        break;
-      case RowKind::Grey: {
-        const int last = rlc_scale_grey(w.pending.data, room, line.buffer, line.length, w.scale);
-        length = last < 0 ? last : ScaledAveraged(line.length, w.scale);
-        break;
-      }
-      case RowKind::Rgb: length = rlc_scale_rgb(w.pending.data, room, line.buffer, line.length, w.scale); break;
-    }
+    length = prn::scale_into(w.kind, w.pending.data, static_cast<int>(w.pending_room), line, w.scale);
     if (length < 0) return static_cast<int>(length);
   }
   w.pending_length = std::max(w.pending_length, length);
@@ -239,25 +183,15 @@ int Close() {
   int r = 0;
   if (!w.raw) {
     if (w.merged > 0) r = Emit(w.emitted + 1);
-    if (r == 0 && w.lines > 0) r = Put(Esc("*rB") + kFormFeed + Esc("*E"));
+    if (r == 0 && w.lines > 0) r = Put(esc("*rB") + kFormFeed + esc("*E"));
   }
-  // A full disk shows when the buffered rest goes out.
-  if (r == 0 && w.stream && std::fflush(w.stream) != 0) r = ci_err(CI_E_DISK_FULL);
+  r = prn::flush_end(w.stream, r);
   Free();
   return r;
 }
 
 // pcl_raw: the line's bytes as they are; the byte count, 1 for an empty line.
-int Raw(const ci_line& line) {
-  ++g_pcl.lines;
-  if (line.length <= 0) return 1;
-  const int r = Put(line.buffer, line.length);
-  return r < 0 ? r : line.length;
-}
-
-bool IsPaletteLine(const ci_pixdesc& d) {
-  return (d.kind == CI_KIND_GREY || d.kind == CI_KIND_COLOUR) && d.palkind != CI_PAL_NONE;
-}
+int Raw(const ci_line& line) { return prn::raw_counted(g_pcl.stream, line, g_pcl.lines); }
 
 int Start(ci_io* io, ci_line& line) {
   Writer& w = g_pcl;
@@ -265,7 +199,7 @@ int Start(ci_io* io, ci_line& line) {
   w.active = true;
   w.stream = io->chan->stream;
   w.resolution = words[4] > 0 ? words[4] : kUnknownResolution;
-  w.scale = ci_print_scale() > 0 ? ci_print_scale() : 10000;
+  w.scale = prn::print_scale();
   w.left_pixels = std::max<int64_t>(0, int64_t{w.resolution} * words[1] / kMarginUnits);
   w.top_rows = std::max<int64_t>(0, int64_t{w.resolution} * words[2] / kMarginUnits);
   if (line.pixdesc.kind == CI_KIND_RAW) {
@@ -288,13 +222,14 @@ int Start(ci_io* io, ci_line& line) {
   switch (w.kind) {
     case RowKind::Packed: w.pending_room = (ci_print_row(int64_t{line.length} * 8, w.scale) + 7) / 8 + 1; break;
     case RowKind::Grey:
-      pixels = ScaledAveraged(ci_image_width(io, line.length), w.scale);
-      w.pending_room = ScaledAveraged(line.length, w.scale);
+      pixels = prn::scaled_averaged(ci_image_width(io, line.length), w.scale);
+      w.pending_room = prn::scaled_averaged(line.length, w.scale);
       break;
     case RowKind::Rgb:
-      pixels = ScaledAveraged(ci_image_width(io, line.length / 3), w.scale);
-      w.pending_room = 3 * ScaledAveraged(line.length / 3, w.scale);
+      pixels = prn::scaled_averaged(ci_image_width(io, line.length / 3), w.scale);
+      w.pending_room = 3 * prn::scaled_averaged(line.length / 3, w.scale);
       break;
+    case RowKind::Runs: break;
   }
   if (w.pending_room > kMostRow) return ci_err(CI_E_COMPLEX);
   const int64_t sent = w.kind == RowKind::Grey ? 3 * w.pending_room : w.pending_room;
@@ -304,13 +239,13 @@ int Start(ci_io* io, ci_line& line) {
   std::memset(w.pending.data, 0, w.pending.size);
 
   std::string h =
-      Esc("E") + Esc("&l0O") + Esc("&l0E") + Esc("*p0X") + Esc("*p60Y") + Format("\x1B*t%lldR", w.resolution);
+      esc("E") + esc("&l0O") + esc("&l0E") + esc("*p0X") + esc("*p60Y") + format("\x1B*t%lldR", w.resolution);
   if (w.kind != RowKind::Packed) {
-    h += Format("\x1B*r%lldS", pixels) + Esc("*v6W");
+    h += format("\x1B*r%lldS", pixels) + esc("*v6W");
     const uint8_t config[6] = {0, 3, 0, 8, 8, 8};
     h.append(reinterpret_cast<const char*>(config), sizeof config);
   }
-  h += Esc("*r0A");
+  h += esc("*r0A");
   r = Put(h);
   if (r < 0) return r;
   r = TakeLine(line, 0);
@@ -324,37 +259,29 @@ int Start(ci_io* io, ci_line& line) {
 int Expand(ci_line& line) {
   if (line.length <= 0) return 0;
   if (line.pixdesc.kind == CI_KIND_BILEVEL && line.pixdesc.form != CI_FORM_PACKED)
-    return ConvertTo(line, Plain(CI_KIND_BILEVEL, CI_FORM_PACKED), g_pcl.convert[1]);
-  if (IsPaletteLine(line.pixdesc) || (line.pixdesc.kind == CI_KIND_COLOUR && line.pixdesc.form != CI_FORM_RGB))
-    return ConvertTo(line, RowDesc(KindOf(line.pixdesc)), g_pcl.convert[1]);
+    return prn::convert_to(line, prn::plain(CI_KIND_BILEVEL, CI_FORM_PACKED), g_pcl.convert[1]);
+  if (prn::is_palette_line(line.pixdesc) || (line.pixdesc.kind == CI_KIND_COLOUR && line.pixdesc.form != CI_FORM_RGB))
+    return prn::convert_to(line, prn::row_desc(KindOf(line.pixdesc)), g_pcl.convert[1]);
   return 0;
 }
 
 }  // namespace
 
 int pcl_write(ci_io* io) {
-  ci_chan* chan = io->chan;
-  const ci_line* given = io->line;
-  // The closing call: an empty line without a kind or without bytes.
-  if (!given->buffer || (given->length <= 0 && given->pixdesc.kind == CI_KIND_NONE)) return Close();
-  if (chan->lines_done >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
-  ci_line line = *given;
-  if (line.length < 0) line.length = 0;
-  Writer& w = g_pcl;
-  if (chan->lines_done <= 0) {
-    // A new image: whatever an image before it left is released.
-    Free();
+  const auto start = [io](ci_line& line) {
+    const int r = Expand(line);
+    return r < 0 ? r : Start(io, line);
+  };
+  const auto next = [io](ci_line& line) {
+    Writer& w = g_pcl;
+    if (!w.active) return ci_err(CI_E_FORMAT);
+    if (w.raw) return Raw(line);
     int r = Expand(line);
-    if (r >= 0) r = Start(io, line);
-    if (r < 0) Free();
-    return r;
-  }
-  if (!w.active) return ci_err(CI_E_FORMAT);
-  if (w.raw) return Raw(line);
-  int r = Expand(line);
-  if (r >= 0 && line.length > 0) r = Fit(line);
-  if (r >= 0) r = TakeLine(line, chan->lines_done);
-  if (r < 0) return r;
-  ++w.lines;
-  return 1;
+    if (r >= 0 && line.length > 0) r = Fit(line);
+    if (r >= 0) r = TakeLine(line, io->chan->lines_done);
+    if (r < 0) return r;
+    ++w.lines;
+    return 1;
+  };
+  return prn::write_call(io, Close, Free, start, next);
 }

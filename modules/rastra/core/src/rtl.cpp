@@ -23,14 +23,13 @@
 #include "ccitt.h"
 #include "ci_dispatch.h"
 #include "cicommon.h"
+#include "printer_rows.h"
 #include "raster_bytes.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("rtl.cpp 1.0");
 
 namespace {
-
-constexpr char kEsc = '\x1B';
 
 // The byte 26 ends a file for some spoolers, so coded data never holds it.
 constexpr uint8_t kEofByte = 26;
@@ -77,7 +76,7 @@ constexpr int64_t kCcittSlack = 64;
 constexpr int64_t kMostRow = int64_t{1} << 26;
 constexpr int64_t kMostScreened = int64_t{1} << 21;
 
-enum class RowKind { Packed, Runs, Grey, Rgb };
+using prn::RowKind;
 
 // Module state: one image is written at a time.
 struct Writer {
@@ -123,20 +122,10 @@ struct Writer {
 
 Writer g_rtl;
 
-int Put(const void* bytes, int64_t count) {
-  if (count <= 0) return 0;
-  return ci_fwrite(bytes, 1, count, g_rtl.stream) == count ? 0 : ci_err(CI_E_DISK_FULL);
-}
-
-int Put(const std::string& text) { return Put(text.data(), static_cast<int64_t>(text.size())); }
-
-std::string Format(const char* format, long long a) {
-  char text[64];
-  const int n = std::snprintf(text, sizeof text, format, a);
-  return std::string(text, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1)));
-}
-
-std::string Esc(const char* rest) { return std::string(1, kEsc) + rest; }
+int Put(const void* bytes, int64_t count) { return prn::put(g_rtl.stream, bytes, count); }
+int Put(const std::string& text) { return prn::put(g_rtl.stream, text); }
+using prn::esc;
+using prn::format;
 
 void Free() {
   Writer& w = g_rtl;
@@ -156,67 +145,28 @@ void Free() {
 // ---------------------------------------------------------------------------
 // Lines.
 
-int ConvertTo(ci_line& line, const ci_pixdesc& target, ci_buf& into) {
-  ci_pixdesc out = target;
-  const int need = im_convert_size(&out, line.buffer, line.length, &line.pixdesc);
-  if (need <= 0) return ci_err(CI_E_FORMAT);
-  if (!ci_buf_reserve(into, static_cast<size_t>(need))) return ci_err(CI_E_MEMORY);
-  const int n = im_convert(into.data, static_cast<int>(into.size), &out, line.buffer, line.length, &line.pixdesc);
-  if (n <= 0) return n < 0 ? n : ci_err(CI_E_FORMAT);
-  line.pixdesc = out;
-  line.length = n;
-  line.buffer = into.data;
-  return n;
-}
-
-ci_pixdesc Plain(int kind, int form) {
-  ci_pixdesc d{};
-  d.kind = kind;
-  d.form = form;
-  return d;
-}
-
-bool IsPaletteLine(const ci_pixdesc& d) {
-  return (d.kind == CI_KIND_GREY || d.kind == CI_KIND_COLOUR) && d.palkind != CI_PAL_NONE;
-}
-
 // The line steps before the image kind is known: a run-length line becomes
 // packed bits unless the rows are coded by CCITT, a palette line becomes RGB.
 int Expand(ci_line& line, int& slot) {
   if (line.length <= 0) return 0;
   if (line.pixdesc.kind == CI_KIND_BILEVEL && line.pixdesc.form == CI_FORM_RUNS && g_rtl.method != kMethodCcitt) {
-    const int n = ConvertTo(line, Plain(CI_KIND_BILEVEL, CI_FORM_PACKED), g_rtl.convert[slot]);
+    const int n = prn::convert_to(line, prn::plain(CI_KIND_BILEVEL, CI_FORM_PACKED), g_rtl.convert[slot]);
     if (n < 0) return n;
     slot ^= 1;
   }
-  if (IsPaletteLine(line.pixdesc)) {
-    const int n = ConvertTo(line, Plain(CI_KIND_COLOUR, CI_FORM_RGB), g_rtl.convert[slot]);
+  if (prn::is_palette_line(line.pixdesc)) {
+    const int n = prn::convert_to(line, prn::plain(CI_KIND_COLOUR, CI_FORM_RGB), g_rtl.convert[slot]);
     if (n < 0) return n;
     slot ^= 1;
   }
   return 0;
 }
 
-ci_pixdesc RowDesc(RowKind kind) {
-  switch (kind) {
-    case RowKind::Packed: return Plain(CI_KIND_BILEVEL, CI_FORM_PACKED);
-    case RowKind::Runs: return Plain(CI_KIND_BILEVEL, CI_FORM_RUNS);
-    case RowKind::Grey: return Plain(CI_KIND_GREY, 0);
-    case RowKind::Rgb: return Plain(CI_KIND_COLOUR, CI_FORM_RGB);
-  }
-  return Plain(0, 0);
-}
-
-bool SameForm(const ci_pixdesc& a, const ci_pixdesc& b) {
-  if (a.kind != b.kind || a.palkind != b.palkind) return false;
-  return a.kind == CI_KIND_GREY || a.form == b.form;
-}
-
 // A line in the rows' form, cut to the first line's size.
 int Fit(ci_line& line, int& slot) {
-  const ci_pixdesc want = RowDesc(g_rtl.kind);
-  if (!SameForm(line.pixdesc, want)) {
-    const int n = ConvertTo(line, want, g_rtl.convert[slot]);
+  const ci_pixdesc want = prn::row_desc(g_rtl.kind);
+  if (!prn::same_form(line.pixdesc, want)) {
+    const int n = prn::convert_to(line, want, g_rtl.convert[slot]);
     if (n < 0) return n;
     slot ^= 1;
   }
@@ -250,12 +200,6 @@ int64_t MulDiv(int64_t a, int64_t b, int64_t c, bool up = false) {
   const __int128 v = (static_cast<__int128>(a) * b + (up ? c - 1 : 0)) / c;
   return v > INT64_MAX ? INT64_MAX : v < INT64_MIN ? INT64_MIN : static_cast<int64_t>(v);
 }
-
-// Pixels that a line of n pixels gives after scaling: packed bits and runs
-// stretch to ci_print_row(n); averaged grey and colour pixels run from 0 to
-// ci_print_row(n - 1) inclusive.
-int64_t ScaledRuns(int64_t n, int32_t scale) { return ci_print_row(n, scale); }
-int64_t ScaledAveraged(int64_t n, int32_t scale) { return n > 0 ? ci_print_row(n - 1, scale) + 1 : 0; }
 
 // ---------------------------------------------------------------------------
 // Row coders.
@@ -384,7 +328,7 @@ int64_t CodePlane(const uint8_t* data, int64_t count, uint8_t* seed, uint8_t* ou
 
 // Sends a plane: ESC *b count V, or W for the last plane of the row.
 int SendPlane(const uint8_t* data, int64_t count, bool last) {
-  const int r = Put(Format(last ? "\x1B*b%lldW" : "\x1B*b%lldV", count));
+  const int r = Put(format(last ? "\x1B*b%lldW" : "\x1B*b%lldV", count));
   return r < 0 ? r : Put(data, count);
 }
 
@@ -521,7 +465,7 @@ int SpoolRow() {
   Writer& w = g_rtl;
   const int64_t n = ExactRuns(w.width, w.runs.data);
   ci_line line{};
-  line.pixdesc = Plain(CI_KIND_BILEVEL, CI_FORM_RUNS);
+  line.pixdesc = prn::plain(CI_KIND_BILEVEL, CI_FORM_RUNS);
   line.length = static_cast<int32_t>(n);
   line.buffer = w.runs.data;
   line.capacity = static_cast<int32_t>(w.runs.size);
@@ -576,21 +520,11 @@ int TakeLine(const ci_line& line, int64_t index) {
   int64_t length = 0;
   // An empty line leaves its row white.
   if (line.length > 0) {
-    switch (w.kind) {
-      case RowKind::Packed:
-        length = rlc_scale_packed(w.pending.data, room, line.buffer, line.length, w.scale, 1);
-        break;
-      case RowKind::Grey: {
-        const int last = rlc_scale_grey(w.pending.data, room, line.buffer, line.length, w.scale);
-        length = last < 0 ? last : ScaledAveraged(line.length, w.scale);
-        break;
-      }
-      case RowKind::Rgb: length = rlc_scale_rgb(w.pending.data, room, line.buffer, line.length, w.scale); break;
-      case RowKind::Runs:
-        length = rlc_scale_merge(w.pending.data, room, line.buffer, w.scale_work.data,
-                                 static_cast<int>(w.scale_work.size), w.scale, 1);
-        break;
-    }
+    if (w.kind == RowKind::Runs)
+      length = rlc_scale_merge(w.pending.data, room, line.buffer, w.scale_work.data,
+                               static_cast<int>(w.scale_work.size), w.scale, 1);
+    else
+      length = prn::scale_into(w.kind, w.pending.data, room, line, w.scale);
     if (length < 0) return static_cast<int>(length);
   }
   w.pending_length = std::max(w.pending_length, length);
@@ -614,26 +548,26 @@ int Alloc(const ci_line& line) {
   const int64_t s = w.scale;
   switch (w.kind) {
     case RowKind::Packed:
-      w.plane_bytes = (ScaledRuns(int64_t{line.length} * 8, s) + 7) / 8;
+      w.plane_bytes = (prn::scaled_runs(int64_t{line.length} * 8, s) + 7) / 8;
       w.row_pixels = w.plane_bytes * 8;
       w.pending_room = w.plane_bytes + 1;
       w.planes = 1;
       break;
     case RowKind::Runs:
-      w.row_pixels = ScaledRuns(w.first_pixels, s);
+      w.row_pixels = prn::scaled_runs(w.first_pixels, s);
       // A run byte holds at least one pixel; a thin black run the scaler
       // keeps may add one.
       w.pending_room = w.row_pixels + 16;
       w.planes = 0;
       break;
     case RowKind::Grey:
-      w.row_pixels = ScaledAveraged(line.length, s);
+      w.row_pixels = prn::scaled_averaged(line.length, s);
       w.pending_room = w.row_pixels;
       w.planes = w.method == kMethodNone ? 1 : kGreyPlanes;
       w.plane_bytes = w.method == kMethodNone ? w.row_pixels : (w.row_pixels + 7) / 8;
       break;
     case RowKind::Rgb:
-      w.row_pixels = ScaledAveraged(line.length / 3, s);
+      w.row_pixels = prn::scaled_averaged(line.length / 3, s);
       w.pending_room = 3 * w.row_pixels;
       if (w.row_pixels > kMostRow) return ci_err(CI_E_COMPLEX);
       if (w.screening) {
@@ -688,26 +622,26 @@ int Alloc(const ci_line& line) {
 // raster configuration, and for a grey image its eight-grey palette.
 int Header(int64_t height, int quality, bool bilevel) {
   Writer& w = g_rtl;
-  std::string h = Esc("E") + Esc("%0B") + "BP5,1";
+  std::string h = esc("E") + esc("%0B") + "BP5,1";
   if (height > 0 && (!bilevel || height > w.width)) {
     const int64_t r = w.resolution;
     // Plotter units, rounded up.
-    h += Format("PS%lld", MulDiv(height, kPlotterUnits, r, true));
-    h += Format(",%lld", MulDiv(w.width, kPlotterUnits, r, true));
+    h += format("PS%lld", MulDiv(height, kPlotterUnits, r, true));
+    h += format(",%lld", MulDiv(w.width, kPlotterUnits, r, true));
   }
-  if (quality != 0) h += Format("QL%lld", quality == 1 ? 0 : quality == 2 ? 50 : 100);
-  h += "PUPA0,0" + Esc("%1A") + Esc("&a1N");
+  if (quality != 0) h += format("QL%lld", quality == 1 ? 0 : quality == 2 ? 50 : 100);
+  h += "PUPA0,0" + esc("%1A") + esc("&a1N");
   if (w.render == kRenderScreen) {
-    h += Format("\x1B*r%lldS", w.width) + Format("\x1B*b%lldM", w.method) + Format("\x1B*t%lldR", w.resolution);
-    h += Esc("*r-4U");
+    h += format("\x1B*r%lldS", w.width) + format("\x1B*b%lldM", w.method) + format("\x1B*t%lldR", w.resolution);
+    h += esc("*r-4U");
   } else {
-    h += Esc("*v6W");
+    h += esc("*v6W");
     const uint8_t config[6] = {0, static_cast<uint8_t>(bilevel ? 0 : 3), static_cast<uint8_t>(bilevel ? 1 : 8), 8, 8,
                                8};
     h.append(reinterpret_cast<const char*>(config), sizeof config);
-    h += Format("\x1B*r%lldS", w.width) + Format("\x1B*b%lldM", w.method) + Format("\x1B*t%lldR", w.resolution);
-    h += Format("\x1B*t%lldJ", w.render);
-    if (w.method != kMethodCcitt) h += Esc("*r1A");
+    h += format("\x1B*r%lldS", w.width) + format("\x1B*b%lldM", w.method) + format("\x1B*t%lldR", w.resolution);
+    h += format("\x1B*t%lldJ", w.render);
+    if (w.method != kMethodCcitt) h += esc("*r1A");
   }
   if (w.grey_image) {
     // rtl_grey_palette: black, six greys 36 apart, white.
@@ -733,7 +667,7 @@ int SendSpool() {
   if (std::fflush(w.spool) != 0 || fseeko(w.spool, 0, SEEK_END) != 0) return ci_err(CI_E_DISK_FULL);
   const int64_t size = ftello(w.spool);
   if (size < 0 || fseeko(w.spool, 0, SEEK_SET) != 0) return ci_err(CI_E_DISK_FULL);
-  int r = Put(Format("\x1B*r%lldT", w.spool_rows) + Esc("*r1A") + Format("\x1B*b%lldW", size));
+  int r = Put(format("\x1B*r%lldT", w.spool_rows) + esc("*r1A") + format("\x1B*b%lldW", size));
   uint8_t block[kSpoolBlock];
   for (int64_t left = size; r == 0 && left > 0;) {
     const size_t n = std::fread(block, 1, static_cast<size_t>(std::min<int64_t>(left, kSpoolBlock)), w.spool);
@@ -776,10 +710,9 @@ int Close() {
       r = Emit(w.emitted + 1);
     }
     if (r == 0 && w.method == kMethodCcitt) r = SendSpool();
-    if (r == 0 && w.lines > 0) r = Put(Esc("*rC") + Esc("%0B") + ";PG;");
+    if (r == 0 && w.lines > 0) r = Put(esc("*rC") + esc("%0B") + ";PG;");
   }
-  // A full disk shows when the buffered rest goes out.
-  if (r == 0 && w.stream && std::fflush(w.stream) != 0) r = ci_err(CI_E_DISK_FULL);
+  r = prn::flush_end(w.stream, r);
   Free();
   return r;
 }
@@ -824,7 +757,7 @@ int Start(ci_io* io, int height, ci_line& line) {
   const int quality = words[4];
   w.resolution = words[1] > 0 ? words[1] : kUnknownResolution;
   w.line_resolution = line.resolution > 0 ? line.resolution : kUnknownResolution;
-  w.scale = ci_print_scale() > 0 ? ci_print_scale() : 10000;
+  w.scale = prn::print_scale();
 
   int slot = 0;
   int r = Expand(line, slot);
@@ -849,9 +782,9 @@ int Start(ci_io* io, int height, ci_line& line) {
   w.screening = w.render == kRenderScreen && w.kind == RowKind::Rgb;
 
   // The first line sizes every row.
-  const ci_pixdesc want = RowDesc(w.kind);
-  if (!SameForm(line.pixdesc, want)) {
-    r = ConvertTo(line, want, w.convert[slot]);
+  const ci_pixdesc want = prn::row_desc(w.kind);
+  if (!prn::same_form(line.pixdesc, want)) {
+    r = prn::convert_to(line, want, w.convert[slot]);
     if (r < 0) return r;
     slot ^= 1;
   }
@@ -861,13 +794,13 @@ int Start(ci_io* io, int height, ci_line& line) {
   if (w.first_length > kMostRow) return ci_err(CI_E_COMPLEX);
   int64_t height64 = height;
   switch (w.kind) {
-    case RowKind::Packed: w.width = ScaledRuns(ci_image_width(io, int64_t{line.length} * 8), w.scale); break;
+    case RowKind::Packed: w.width = prn::scaled_runs(ci_image_width(io, int64_t{line.length} * 8), w.scale); break;
     case RowKind::Runs:
       w.first_pixels = im_width_line(&line);
-      w.width = ScaledRuns(ci_image_width(io, w.first_pixels), w.scale);
+      w.width = prn::scaled_runs(ci_image_width(io, w.first_pixels), w.scale);
       break;
-    case RowKind::Grey: w.width = ScaledAveraged(ci_image_width(io, line.length), w.scale); break;
-    case RowKind::Rgb: w.width = ScaledAveraged(ci_image_width(io, line.length / 3), w.scale); break;
+    case RowKind::Grey: w.width = prn::scaled_averaged(ci_image_width(io, line.length), w.scale); break;
+    case RowKind::Rgb: w.width = prn::scaled_averaged(ci_image_width(io, line.length / 3), w.scale); break;
   }
   height64 = ci_print_row(height64, w.scale);
   if (w.render == kRenderScreen) {
@@ -891,30 +824,20 @@ int Start(ci_io* io, int height, ci_line& line) {
 }  // namespace
 
 int rtl_write(ci_io* io, int height) {
-  ci_chan* chan = io->chan;
-  const ci_line* given = io->line;
-  // The closing call: an empty line without a kind or without bytes.
-  if (!given->buffer || (given->length <= 0 && given->pixdesc.kind == CI_KIND_NONE)) return Close();
-  if (chan->lines_done >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
-  ci_line line = *given;
-  if (line.length < 0) line.length = 0;
-  if (chan->lines_done <= 0) {
-    // A new image: whatever an image before it left is released.
-    Free();
-    const int r = Start(io, height, line);
-    if (r < 0) Free();
-    return r;
-  }
-  Writer& w = g_rtl;
-  if (!w.active) return ci_err(CI_E_FORMAT);
-  if (w.raw) return Raw(line);
-  int slot = 0;
-  int r = Expand(line, slot);
-  if (r < 0) return r;
-  if (line.length > 0) r = Fit(line, slot);
-  if (r < 0) return r;
-  r = TakeLine(line, chan->lines_done);
-  if (r < 0) return r;
-  ++w.lines;
-  return 1;
+  const auto start = [io, height](ci_line& line) { return Start(io, height, line); };
+  const auto next = [io](ci_line& line) {
+    Writer& w = g_rtl;
+    if (!w.active) return ci_err(CI_E_FORMAT);
+    if (w.raw) return Raw(line);
+    int slot = 0;
+    int r = Expand(line, slot);
+    if (r < 0) return r;
+    if (line.length > 0) r = Fit(line, slot);
+    if (r < 0) return r;
+    r = TakeLine(line, io->chan->lines_done);
+    if (r < 0) return r;
+    ++w.lines;
+    return 1;
+  };
+  return prn::write_call(io, Close, Free, start, next);
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "ci_dispatch.h"
+#include "plot_runs.h"
 #include "raster_bytes.h"
 #include "rastra_im.h"
 
@@ -18,7 +19,7 @@ CI_MODULE_ID("zmkp.cpp 1.0");
 namespace {
 
 constexpr int32_t kFullScale = 10000;
-constexpr int kLongestRun = 127;
+using plotruns::kLongestRun;
 // The plotter's base resolution: 2032 dots in 10 inches, in 1/100 dpi.
 constexpr int kBaseResolution = 20320;
 constexpr int kPlotterDots = 2032;
@@ -49,31 +50,7 @@ int FileWrite(const void* data, size_t n) {
   return n == 0 || std::fwrite(data, 1, n, g_w.stream) == n ? 0 : ci_err(CI_E_DISK_FULL);
 }
 
-// The run bytes of a line, with its terminator after them.
-struct RunLine {
-  const uint8_t* bytes;
-  int length;
-};
-
-// A run-length line as it is, an empty line of any kind as a white one;
-// false for any other line.
-bool RunsOf(const ci_line* line, RunLine& runs) {
-  static const uint8_t kEmpty[1] = {0};
-  if (line->length <= 0) {
-    runs = {kEmpty, 0};
-    return true;
-  }
-  if (line->pixdesc.kind != CI_KIND_BILEVEL || line->pixdesc.form != CI_FORM_RUNS) return false;
-  runs = {line->buffer, line->length};
-  return true;
-}
-
-int64_t RunWidth(const RunLine& runs) {
-  ci_pixdesc desc{};
-  desc.kind = CI_KIND_BILEVEL;
-  desc.form = CI_FORM_RUNS;
-  return im_width(runs.bytes, runs.length, &desc);
-}
+using plotruns::RunLine;
 
 bool HighResolution() { return ci_options(CI_TYPE_ZMKP)[3] == 1; }
 
@@ -99,7 +76,7 @@ int zmkp_start(ci_io* io, const RunLine& line) {
   const int64_t hscale = int64_t(g_w.scale) * kPlotterDots / divisor;
   if (hscale > INT32_MAX) return ci_err(CI_E_COMPLEX);
   g_w.hscale = int32_t(hscale);
-  const int64_t scaled = ci_print_row(ci_image_width(io, RunWidth(line)), g_w.scale) * kPlotterDots / divisor;
+  const int64_t scaled = ci_print_row(ci_image_width(io, plotruns::run_width(line)), g_w.scale) * kPlotterDots / divisor;
   g_w.width = int32_t(std::min<int64_t>((scaled + 7) / 8 * 8, zmkp_width_limit));
   const off_t at = ftello(g_w.stream);
   g_w.start = at < 0 ? 0 : at;
@@ -107,7 +84,7 @@ int zmkp_start(ci_io* io, const RunLine& line) {
   // line and one for each 127 pixels of its scaled width.
   ci_slot& pending = io->chan->slot_b;
   pending.length = 0;
-  const int64_t room = int64_t(line.length) * 2 + ci_print_row(RunWidth(line), g_w.hscale) / kLongestRun + 16;
+  const int64_t room = int64_t(line.length) * 2 + ci_print_row(plotruns::run_width(line), g_w.hscale) / kLongestRun + 16;
   if (room > INT32_MAX) return ci_err(CI_E_COMPLEX);
   if (!ci_buf_reserve(pending.buf, size_t(room)) || !ci_buf_reserve(g_w.work, size_t(room)))
     return ci_err(CI_E_MEMORY);
@@ -123,20 +100,9 @@ int zmkp_line(ci_io* io, const RunLine& line) {
     if (result < 0) return result;
     g_w.merged = 0;
   }
-  // Room for the merged runs: a run of either row becomes at most one run,
-  // each run grows by one pixel at most, and long runs take a byte for each
-  // 127 pixels.
-  const int64_t scaled = ci_print_row(RunWidth(line), g_w.hscale);
-  const int64_t runs = int64_t(g_w.merged > 0 ? pending.length : 0) + line.length;
-  const int64_t room = runs + (scaled + runs) / kLongestRun + 16;
-  if (room > INT32_MAX) return ci_err(CI_E_COMPLEX);
-  if (!ci_buf_reserve(pending.buf, size_t(room)) || !ci_buf_reserve(g_w.work, size_t(room)))
-    return ci_err(CI_E_MEMORY);
-  if (g_w.merged == 0) pending.buf.data[0] = 0;
-  const int n = rlc_scale_merge(pending.buf.data, int(pending.buf.size), line.bytes, g_w.work.data,
-                                int(g_w.work.size), g_w.hscale, g_w.merged > 0 ? 1 : 0);
-  if (n < 0) return n;
-  pending.length = n;
+  const int64_t scaled = ci_print_row(plotruns::run_width(line), g_w.hscale);
+  const int result = plotruns::merge_scaled(pending, g_w.work, line, g_w.hscale, g_w.merged, scaled);
+  if (result < 0) return result;
   ++g_w.merged;
   return 1;
 }
@@ -182,7 +148,7 @@ int zmkp_write(ci_io* io) {
   }
   if (chan->lines_done >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
   RunLine runs;
-  if (!RunsOf(line, runs)) return ci_err(CI_E_FORMAT);
+  if (!plotruns::runs_of(line, runs)) return ci_err(CI_E_FORMAT);
   if (chan->lines_done <= 0) {
     const int result = zmkp_start(io, runs);
     if (result < 0) {

@@ -10,25 +10,10 @@ namespace {
 uint32_t Le32At(const Bytes& b, size_t at) { return rastra_test::Le32(b.data() + at); }
 int BitsOf(const Bytes& b) { return b.size() < 30 ? 0 : b[28] | (b[29] << 8); }
 
-struct Kind {
-  const char* what;
-  char pnm;     // the picture: '4' bits, '5' grey, '6' RGB
-  int colours;  // of an RGB picture, 0 for noise
-  int bits;     // a pixel in the bitmap
-};
+using Kind = PictureKind;
+const auto& kKinds = kPictureKinds;
 
-const Kind kKinds[] = {
-    {"1 bit", '4', 0, 1},
-    {"4 bits", '6', 16, 4},
-    {"8-bit grey", '5', 0, 8},
-    {"8-bit colour", '6', 200, 8},
-    {"24 bits", '6', 0, 24},
-};
-
-Pnm PictureOf(const Kind& k, const OddSize& s) {
-  const uint32_t seed = static_cast<uint32_t>(s.width * 1009 + s.height * 31 + k.bits);
-  return k.colours > 0 ? FewColours(s.width, s.height, k.colours, seed) : NoisyPicture(k.pnm, s.width, s.height, seed);
-}
+Pnm PictureOf(const Kind& k, const OddSize& s) { return raster_test::PictureOf(k, s, 1009, 31); }
 
 class BmpCrossCheck : public rastra_test::CoreTest, public ::testing::WithParamInterface<OddSize> {};
 

@@ -21,25 +21,12 @@ void SetTopDown(bool topDown) {
   ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &block));
 }
 
-// A whole file of our writer: `height` noisy lines of `desc`, `bytes` bytes
-// each, with the open request's width `width`.
+// A whole file of our writer (damaged_file.h).
 Bytes WholeFile(const std::string& path, const ci_pixdesc& desc, int bytes, int height, int width, uint32_t seed) {
-  Noise noise(seed);
-  std::vector<Bytes> lines;
-  for (int y = 0; y < height; ++y) {
-    Bytes line(static_cast<size_t>(bytes));
-    for (auto& b : line) b = noise.Next();
-    lines.push_back(line);
-  }
-  EXPECT_EQ(0, WriteImage(path, CI_TYPE_BMP, desc, lines, -1, 300, width));
-  return ReadAll(path);
+  return raster_test::WholeFile(path, CI_TYPE_BMP, desc, bytes, height, width, seed);
 }
 
-struct Fixture {
-  const char* what;
-  ci_pixdesc desc;
-  int bytes, height, width;
-};
+using Fixture = WholeFileCase;
 
 TEST_F(BmpDamage, EveryDamagedCopyIsReported) {
   ci_pixdesc palette16 = Desc(CI_KIND_COLOUR, CI_FORM_RGB, CI_PAL_16);

@@ -91,6 +91,31 @@ inline Pnm FewColours(int width, int height, int colours, uint32_t seed) {
   return p;
 }
 
+// The pictures both formats are checked with, and the bits a pixel (all
+// planes) of the file they make.
+struct PictureKind {
+  const char* what;
+  char pnm;     // the picture: '4' bits, '5' grey, '6' RGB
+  int colours;  // of an RGB picture, 0 for noise
+  int bits;     // a pixel in the file
+};
+
+inline const PictureKind kPictureKinds[] = {
+    {"1 bit", '4', 0, 1},
+    {"4 bits", '6', 16, 4},
+    {"8-bit grey", '5', 0, 8},
+    {"8-bit colour", '6', 200, 8},
+    {"24 bits", '6', 0, 24},
+};
+
+// The picture of a kind at a size; its seed is mixed from the size and the
+// bits by factors each format's test chooses, so that the formats see other
+// pictures.
+inline Pnm PictureOf(const PictureKind& k, const OddSize& s, int widthFactor, int heightFactor) {
+  const uint32_t seed = static_cast<uint32_t>(s.width * widthFactor + s.height * heightFactor + k.bits);
+  return k.colours > 0 ? FewColours(s.width, s.height, k.colours, seed) : NoisyPicture(k.pnm, s.width, s.height, seed);
+}
+
 // A picture as our writers take it: its lines and their descriptor.
 struct CoreImage {
   ci_pixdesc desc{};
@@ -178,23 +203,6 @@ inline void ExpectPeerPicture(const std::string& path, const Pnm& want) {
   if (got.width == want.width && got.height == want.height) {
     EXPECT_TRUE(SamePixels(RgbOf(got), RgbOf(want), want.width));
   }
-}
-
-// The pixels our reader delivered, `width` a line, as red, green, blue.
-inline Bytes RgbOfLines(const ReadResult& r, int width) {
-  Bytes out;
-  for (const Line& line : r.lines) {
-    Bytes rgb;
-    if (line.desc.kind == CI_KIND_BILEVEL) {
-      for (int black : BlackPixels(line, width)) rgb.insert(rgb.end(), 3, black ? 0 : 255);
-    } else {
-      rgb = ToRgb(line);
-    }
-    // A short line shows as black pixels at its end.
-    rgb.resize(size_t(width) * 3, 0);
-    out.insert(out.end(), rgb.begin(), rgb.end());
-  }
-  return out;
 }
 
 // Our reader read a whole image of the size and the pixels of `want`.

@@ -6,6 +6,7 @@
 #include "grp4.h"
 #include "grp4_test_util.h"
 #include "pf/spooler.h"
+#include "option_words_util.h"
 #include "raster_test_util.h"
 #include "tiff_test_peer.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 using g4test::Image;
 using g4test::Pixels;
+using rastra_test::SetOptionWords;
+using rastra_test::SetScale;
 
 class CalsPlot : public rastra_test::CoreTest {
  protected:
@@ -21,21 +24,7 @@ class CalsPlot : public rastra_test::CoreTest {
     unsetenv("PF_SPOOL_RECORD");
     CoreTest::TearDown();
   }
-  // Sets word 1 of the common print words (the scale).
-  static void SetScale(int scale) {
-    ci_ioctl_cmd block{};
-    block.type = CI_TYPE_PRINT_COMMON;
-    ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 0, &block));
-    block.words[0] = scale;
-    ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &block));
-  }
-  static void SetWords(std::initializer_list<int> words) {
-    ci_ioctl_cmd block{};
-    block.type = CI_TYPE_CALS_PLOT;
-    int i = 0;
-    for (int w : words) block.words[i++] = w;
-    ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &block));
-  }
+  static void SetWords(std::initializer_list<int32_t> words) { SetOptionWords(CI_TYPE_CALS_PLOT, words); }
 };
 
 std::string Record(const Bytes& file, int index) {

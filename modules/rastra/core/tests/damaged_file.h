@@ -110,4 +110,30 @@ inline void ExpectDamageReported(const std::string& stem, int type, const std::v
   }
 }
 
+// A whole file of our writer of `type`: `height` noisy lines of `desc`,
+// `bytes` bytes each, with the open request's width `width`. With `runs`
+// every line holds some runs of five equal bytes, as real images have.
+inline Bytes WholeFile(const std::string& path, int type, const ci_pixdesc& desc, int bytes, int height, int width,
+                       uint32_t seed, bool runs = false) {
+  Noise noise(seed);
+  std::vector<Bytes> lines;
+  for (int y = 0; y < height; ++y) {
+    Bytes line(static_cast<size_t>(bytes));
+    for (auto& b : line) b = noise.Next();
+    if (runs)
+      for (int x = 0; x + 6 < bytes; x += 11) std::fill(line.begin() + x, line.begin() + x + 5, line[size_t(x)]);
+    lines.push_back(line);
+  }
+  EXPECT_EQ(0, WriteImage(path, type, desc, lines, -1, 300, width));
+  return rastra_test::ReadAll(path);
+}
+
+// A whole file to damage: what it is, its lines' descriptor and bytes, its
+// height and the open request's width.
+struct WholeFileCase {
+  const char* what;
+  ci_pixdesc desc;
+  int bytes, height, width;
+};
+
 }  // namespace raster_test

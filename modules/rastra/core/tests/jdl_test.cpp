@@ -3,30 +3,20 @@
 // density, and rows that keep no byte of an earlier row.
 #include "jdl.h"
 
+#include "option_words_util.h"
 #include "raster_test_util.h"
 
 namespace raster_test {
 namespace {
 
+using rastra_test::SetOptionWords;
+using rastra_test::SetScale;
+
 const std::string kEsc = "\x1B";
 
 class Jdl : public rastra_test::CoreTest {
  protected:
-  static void SetWords(int dense, int rawRows, int family) {
-    ci_ioctl_cmd block{};
-    block.type = CI_TYPE_JDL;
-    block.words[0] = dense;
-    block.words[1] = rawRows;
-    block.words[2] = family;
-    ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &block));
-  }
-  static void SetScale(int scale) {
-    ci_ioctl_cmd block{};
-    block.type = CI_TYPE_PRINT_COMMON;
-    ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 0, &block));
-    block.words[0] = scale;
-    ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &block));
-  }
+  static void SetWords(int dense, int rawRows, int family) { SetOptionWords(CI_TYPE_JDL, {dense, rawRows, family}); }
   // Writes rows given as the printer sees them (1 bits black) and returns
   // the job.
   std::string Job(const std::vector<Bytes>& rows) {

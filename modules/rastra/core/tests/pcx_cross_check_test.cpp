@@ -17,25 +17,10 @@ int Le16At(const Bytes& b, size_t at) { return b[at] | (b[at + 1] << 8); }
 // Bits a pixel times planes: 1, 4, 8 or 24.
 int DepthOf(const Bytes& b) { return b.size() < 128 ? 0 : b[3] * b[65]; }
 
-struct Kind {
-  const char* what;
-  char pnm;     // the picture: '4' bits, '5' grey, '6' RGB
-  int colours;  // of an RGB picture, 0 for noise
-  int depth;    // bits a pixel in the file, all planes
-};
+using Kind = PictureKind;
+const auto& kKinds = kPictureKinds;
 
-const Kind kKinds[] = {
-    {"1 bit", '4', 0, 1},
-    {"4 bits", '6', 16, 4},
-    {"8-bit grey", '5', 0, 8},
-    {"8-bit colour", '6', 200, 8},
-    {"24 bits", '6', 0, 24},
-};
-
-Pnm PictureOf(const Kind& k, const OddSize& s) {
-  const uint32_t seed = static_cast<uint32_t>(s.width * 7919 + s.height * 17 + k.depth);
-  return k.colours > 0 ? FewColours(s.width, s.height, k.colours, seed) : NoisyPicture(k.pnm, s.width, s.height, seed);
-}
+Pnm PictureOf(const Kind& k, const OddSize& s) { return raster_test::PictureOf(k, s, 7919, 17); }
 
 class PcxCrossCheck : public rastra_test::CoreTest, public ::testing::WithParamInterface<OddSize> {};
 
@@ -46,13 +31,13 @@ TEST_P(PcxCrossCheck, OurFilesReadPixelForPixelByNetpbmAndImageMagick) {
   for (const Kind& k : kKinds) {
     SCOPED_TRACE(k.what);
     const Pnm picture = PictureOf(k, GetParam());
-    const CoreImage image = CoreLinesOf(picture, k.depth);
+    const CoreImage image = CoreLinesOf(picture, k.bits);
     const std::string pcx = Path("ours.pcx"), ppm = Path("peer.ppm"), err = Path("err.txt");
     // The width of the open request, as a conversion sets it.
     ASSERT_EQ(0, WriteImage(pcx, CI_TYPE_PCX, image.desc, image.lines, -1, 300, picture.width));
     const Bytes file = ReadAll(pcx);
     ASSERT_GE(file.size(), 128u);
-    EXPECT_EQ(k.depth, DepthOf(file));
+    EXPECT_EQ(k.bits, DepthOf(file));
     EXPECT_EQ(picture.width - 1, Le16At(file, 8));
     EXPECT_EQ(picture.height - 1, Le16At(file, 10));
     {
@@ -63,7 +48,7 @@ TEST_P(PcxCrossCheck, OurFilesReadPixelForPixelByNetpbmAndImageMagick) {
     {
       SCOPED_TRACE("convert");
       Pnm want = picture;
-      if (k.depth == 1) {
+      if (k.bits == 1) {
         const std::string in = Path("in.pbm"), netpbm = Path("netpbm.pcx");
         WriteAll(in, PnmBytes(picture));
         ASSERT_TRUE(PeerRan({"/usr/bin/ppmtopcx", in}, netpbm, err));
@@ -81,16 +66,16 @@ TEST_P(PcxCrossCheck, NetpbmFilesReadPixelForPixel) {
     SCOPED_TRACE(k.what);
     const Pnm picture = PictureOf(k, GetParam());
     // Packed pixels take their depth from the colours: 4 bits for 16.
-    if (k.depth == 4 && ColoursOf(picture) <= 4) continue;
+    if (k.bits == 4 && ColoursOf(picture) <= 4) continue;
     const std::string in = Path("in.pnm"), pcx = Path("peer.pcx"), err = Path("err.txt");
     WriteAll(in, PnmBytes(picture));
     std::vector<std::string> args = {"/usr/bin/ppmtopcx"};
-    if (k.depth == 4) args.push_back("-packed");
-    if (k.depth == 8) args.push_back("-8bit");
-    if (k.depth == 24) args.push_back("-24bit");
+    if (k.bits == 4) args.push_back("-packed");
+    if (k.bits == 8) args.push_back("-8bit");
+    if (k.bits == 24) args.push_back("-24bit");
     args.push_back(in);
     ASSERT_TRUE(PeerRan(args, pcx, err));
-    ASSERT_EQ(k.depth, DepthOf(ReadAll(pcx)));
+    ASSERT_EQ(k.bits, DepthOf(ReadAll(pcx)));
     ExpectReadAs(ReadImage(pcx, CI_TYPE_PCX), picture);
   }
 }
@@ -102,7 +87,7 @@ TEST_P(PcxCrossCheck, ImageMagickFilesReadPixelForPixel) {
     SCOPED_TRACE(k.what);
     // ImageMagick writes palette images of 8 bits, bilevel ones of 1 bit
     // from a palette picture (a GIF) only.
-    if (k.depth == 4) continue;
+    if (k.bits == 4) continue;
     const Pnm picture = PictureOf(k, GetParam());
     const std::string in = Path("in.pnm"), gif = Path("in.gif"), pcx = Path("peer.pcx"), err = Path("err.txt");
     WriteAll(in, PnmBytes(picture));
@@ -110,14 +95,14 @@ TEST_P(PcxCrossCheck, ImageMagickFilesReadPixelForPixel) {
       ASSERT_TRUE(PeerRan({"/usr/bin/convert", in, "gif:" + gif}, "", err));
       ASSERT_TRUE(PeerRan({"/usr/bin/convert", gif, "PCX:" + pcx}, "", err));
     } else {
-      const std::string type = k.depth == 24 ? "TrueColor" : "Palette";
+      const std::string type = k.bits == 24 ? "TrueColor" : "Palette";
       ASSERT_TRUE(PeerRan({"/usr/bin/convert", in, "-type", type, "PCX:" + pcx}, "", err));
     }
-    ASSERT_EQ(k.depth, DepthOf(ReadAll(pcx)));
+    ASSERT_EQ(k.bits, DepthOf(ReadAll(pcx)));
     // ImageMagick's palettes (and the GIF between) may merge colours close
     // to each other: the reference is the file as a peer reads it.
     Pnm reading;
-    if (k.depth == 1) {
+    if (k.bits == 1) {
       ASSERT_TRUE(PeerRan({"/usr/bin/pcxtoppm", pcx}, Path("reading.ppm"), err));
       ASSERT_TRUE(ParsePnm(ReadAll(Path("reading.ppm")), reading));
     } else {

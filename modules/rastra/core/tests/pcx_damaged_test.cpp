@@ -13,27 +13,12 @@ using PcxDamage = rastra_test::CoreTest;
 
 int Le16At(const Bytes& b, size_t at) { return b[at] | (b[at + 1] << 8); }
 
-// A whole file of our writer: `height` noisy lines of `desc`, `bytes` bytes
-// each, with the open request's width `width`.
+// A whole file of our writer (damaged_file.h), with some runs.
 Bytes WholeFile(const std::string& path, const ci_pixdesc& desc, int bytes, int height, int width, uint32_t seed) {
-  Noise noise(seed);
-  std::vector<Bytes> lines;
-  for (int y = 0; y < height; ++y) {
-    Bytes line(static_cast<size_t>(bytes));
-    for (auto& b : line) b = noise.Next();
-    // Some runs, as real images have.
-    for (int x = 0; x + 6 < bytes; x += 11) std::fill(line.begin() + x, line.begin() + x + 5, line[size_t(x)]);
-    lines.push_back(line);
-  }
-  EXPECT_EQ(0, WriteImage(path, CI_TYPE_PCX, desc, lines, -1, 300, width));
-  return ReadAll(path);
+  return raster_test::WholeFile(path, CI_TYPE_PCX, desc, bytes, height, width, seed, true);
 }
 
-struct Fixture {
-  const char* what;
-  ci_pixdesc desc;
-  int bytes, height, width;
-};
+using Fixture = WholeFileCase;
 
 std::vector<Fixture> Fixtures() {
   ci_pixdesc palette = Desc(CI_KIND_COLOUR, CI_FORM_RGB, CI_PAL_256);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "option_words_util.h"
 #include "raster_test_util.h"
 
 namespace printer_test {
@@ -50,13 +51,7 @@ inline void SetWords(int type, std::initializer_list<int32_t> words) {
   ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &cmd));
 }
 
-inline void SetScale(int32_t scale) {
-  ci_ioctl_cmd cmd{};
-  cmd.type = CI_TYPE_PRINT_COMMON;
-  ci_ioctl(CI_HANDLE_WRITE, 0, &cmd);
-  cmd.words[0] = scale;
-  ci_ioctl(CI_HANDLE_WRITE, 1, &cmd);
-}
+using rastra_test::SetScale;
 
 inline std::string Str(const Bytes& b) { return std::string(b.begin(), b.end()); }
 inline Bytes Bin(const std::string& s) { return Bytes(s.begin(), s.end()); }

@@ -223,6 +223,24 @@ inline Bytes RgbImage(const ReadResult& r, int width) {
   return out;
 }
 
+// Every line of an image as RGB, `width` pixels each, rows joined, with
+// bilevel lines (packed or runs, a set bit white) taken pixel by pixel as
+// black and white; a short line shows as black pixels at its end.
+inline Bytes RgbOfLines(const ReadResult& r, int width) {
+  Bytes out;
+  for (const Line& line : r.lines) {
+    Bytes rgb;
+    if (line.desc.kind == CI_KIND_BILEVEL) {
+      for (int black : BlackPixels(line, width)) rgb.insert(rgb.end(), 3, black ? 0 : 255);
+    } else {
+      rgb = ToRgb(line);
+    }
+    rgb.resize(size_t(width) * 3, 0);
+    out.insert(out.end(), rgb.begin(), rgb.end());
+  }
+  return out;
+}
+
 // ---- netpbm images.
 
 struct Pnm {

@@ -189,7 +189,7 @@ class SunCrossCheck : public rastra_test::CoreTest {
       const size_t bytes = line.desc.kind == CI_KIND_BILEVEL ? size_t(width + 7) / 8 : size_t(width) * (rgb ? 3 : 1);
       EXPECT_EQ(bytes, line.bytes.size()) << "line " << y;
     }
-    EXPECT_EQ(rgb, SunRgbImage(r, width));
+    EXPECT_EQ(rgb, RgbOfLines(r, width));
   }
 };
 

@@ -117,21 +117,4 @@ inline Bytes SunData(const SunImage& image, uint32_t depth, uint32_t type, int w
   return type == 2 ? SunEncode(data) : data;
 }
 
-// Every line of an image as RGB, `width` pixels each, rows joined; packed
-// bilevel lines (a set bit white) as black and white.
-inline Bytes SunRgbImage(const ReadResult& r, int width) {
-  Bytes out;
-  for (const Line& line : r.lines) {
-    Bytes rgb;
-    if (line.desc.kind == CI_KIND_BILEVEL) {
-      for (int black : BlackPixels(line, width)) rgb.insert(rgb.end(), 3, black ? 0 : 255);
-    } else {
-      rgb = ToRgb(line);
-    }
-    rgb.resize(static_cast<size_t>(width) * 3);
-    out.insert(out.end(), rgb.begin(), rgb.end());
-  }
-  return out;
-}
-
 }  // namespace raster_test

@@ -113,7 +113,7 @@ TEST_F(SunReader, RowPaddingIsSkippedAtEveryDepthAndForm) {
     ASSERT_EQ(size_t(c.height), r.lines.size());
     const size_t lineBytes = c.depth == 1 ? size_t(c.width + 7) / 8 : size_t(c.width) * (c.depth == 8 ? 1 : 3);
     for (const Line& line : r.lines) EXPECT_EQ(lineBytes, line.bytes.size());
-    EXPECT_EQ(image.rgb, SunRgbImage(r, c.width));
+    EXPECT_EQ(image.rgb, RgbOfLines(r, c.width));
   }
 }
 

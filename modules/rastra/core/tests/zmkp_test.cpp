@@ -4,29 +4,18 @@
 // refusal of printer outputs.
 #include "zmkp.h"
 
+#include "option_words_util.h"
 #include "raster_test_util.h"
 
 namespace raster_test {
 namespace {
 
+using rastra_test::SetOptionWords;
+using rastra_test::SetScale;
+
 class Zmkp : public rastra_test::CoreTest {
  protected:
-  static void SetWords(int w1, int w2, int w3, int w4) {
-    ci_ioctl_cmd block{};
-    block.type = CI_TYPE_ZMKP;
-    block.words[0] = w1;
-    block.words[1] = w2;
-    block.words[2] = w3;
-    block.words[3] = w4;
-    ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &block));
-  }
-  static void SetScale(int scale) {
-    ci_ioctl_cmd block{};
-    block.type = CI_TYPE_PRINT_COMMON;
-    ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 0, &block));
-    block.words[0] = scale;
-    ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &block));
-  }
+  static void SetWords(int w1, int w2, int w3, int w4) { SetOptionWords(CI_TYPE_ZMKP, {w1, w2, w3, w4}); }
 };
 
 uint32_t Le32At(const Bytes& b, size_t at) { return rastra_test::Le32(b.data() + at); }
