@@ -13,6 +13,7 @@
 #include "im_internal.h"
 #include "rastra_im.h"
 #include "rastra_scalefil.h"
+#include "rastra_speckle_1pass.h"
 
 CI_MODULE_ID("im.cpp 1.0");
 
@@ -699,9 +700,7 @@ enum : int {
 };
 
 void ResetFilters(int mask) {
-  if (mask & kFilterSpeckle) {
-    // The speckle removal module is not part of this build yet.
-  }
+  if (mask & kFilterSpeckle) speckle_release();
   if (mask & kFilterAlignment) {
     // The alignment module is not part of this build yet.
   }
