@@ -11,6 +11,7 @@
 
 #include "ci_channel.h"
 #include "im_internal.h"
+#include "rastra_fitfil.h"
 #include "rastra_im.h"
 #include "rastra_scalefil.h"
 #include "rastra_speckle_1pass.h"
@@ -708,12 +709,8 @@ void ResetFilters(int mask) {
     // The right-angle rotation module is not part of this build yet.
   }
   if (mask & kFilterScale) scalefil_reset_shared();
-  if (mask & kFilterFit) {
-    // The fit module is not part of this build yet.
-  }
-  if (mask & kFilterBorder) {
-    // The border module is not part of this build yet.
-  }
+  if (mask & kFilterFit) fitfil_reset();
+  if (mask & kFilterBorder) fitfil_border_reset_shared();
   if (mask & kFilterDither) {
     // The dither module is not part of this build yet.
   }
