@@ -11,6 +11,7 @@
 
 #include "ci_channel.h"
 #include "im_internal.h"
+#include "rastra_cropfil.h"
 #include "rastra_fitfil.h"
 #include "rastra_im.h"
 #include "rastra_scalefil.h"
@@ -714,9 +715,7 @@ void ResetFilters(int mask) {
   if (mask & kFilterDither) {
     // The dither module is not part of this build yet.
   }
-  if (mask & kFilterCrop) {
-    // The crop module is not part of this build yet.
-  }
+  if (mask & kFilterCrop) cropfil_reset();
 }
 
 }  // namespace
