@@ -16,7 +16,6 @@
 // SUITE_BENCH_SMOKE shrinks both images. Files lie in $TMPDIR (else /tmp)
 // and are removed after the run.
 #include <benchmark/benchmark.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -185,12 +184,13 @@ double ScaleOurs(int scale) {
     ok = std::fread(row.data(), 1, row.size(), in) == row.size();
     for (uint8_t& b : row) b = uint8_t(~b);
     int repeat = 0;
-    const int n = scalefil_line(scaled.data(), int(scaled.size()), row.data(), &desc, rowBytes, scale, scale, &repeat,
-                                slot);
+    const int n =
+        scalefil_line(scaled.data(), int(scaled.size()), row.data(), &desc, rowBytes, scale, scale, &repeat, slot);
     ok = ok && n > 0;
     if (repeat == 0) continue;
     for (int64_t i = 0; i < outBytes; ++i) scaled[size_t(i)] = uint8_t(~scaled[size_t(i)]);
-    for (int i = 0; ok && i < repeat; ++i) ok = std::fwrite(scaled.data(), 1, size_t(outBytes), out) == size_t(outBytes);
+    for (int i = 0; ok && i < repeat; ++i)
+      ok = std::fwrite(scaled.data(), 1, size_t(outBytes), out) == size_t(outBytes);
   }
   scalefil_close(slot);
   if (in) std::fclose(in);
@@ -221,14 +221,13 @@ double DespeckleOurs(int size) {
   int handed = 0;
   for (int y = 0; y < g_scan.height; ++y) {
     uint8_t* out = g_cleaned.Row(std::min(handed, g_scan.height - 1));
-    const int n = speckle_line(out, capacity, g_scan.Row(y), &desc, g_scan.row_bytes, size,
-                               SPECKLE_REMOVE | SPECKLE_FILL);
+    const int n =
+        speckle_line(out, capacity, g_scan.Row(y), &desc, g_scan.row_bytes, size, SPECKLE_REMOVE | SPECKLE_FILL);
     if (n < 0) return -1;
     handed += n > 0;
   }
-  for (int n; handed < g_scan.height &&
-              (n = speckle_line(g_cleaned.Row(handed), capacity, nullptr, &desc, 0, size,
-                                SPECKLE_REMOVE | SPECKLE_FILL)) > 0;)
+  for (int n; handed < g_scan.height && (n = speckle_line(g_cleaned.Row(handed), capacity, nullptr, &desc, 0, size,
+                                                          SPECKLE_REMOVE | SPECKLE_FILL)) > 0;)
     ++handed;
   im_filters_close(0x01);
   return handed == g_scan.height ? MsSince(start) : -1;

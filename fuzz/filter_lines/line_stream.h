@@ -22,7 +22,8 @@ inline void Check(bool ok) {
 // without and with palettes, RGB and BGR, colour palettes, raw and none.
 inline ci_pixdesc Descriptor(uint8_t pick) {
   static const int32_t kForms[][3] = {
-      {1, 1, 0}, {1, 2, 0}, {2, 0, 0}, {2, 0, 1}, {2, 0, 2}, {4, 4, 0}, {4, 8, 0}, {4, 8, 1}, {4, 4, 2}, {8, 0, 0}, {0, 0, 0},
+      {1, 1, 0}, {1, 2, 0}, {2, 0, 0}, {2, 0, 1}, {2, 0, 2}, {4, 4, 0},
+      {4, 8, 0}, {4, 8, 1}, {4, 4, 2}, {8, 0, 0}, {0, 0, 0},
   };
   const auto& f = kForms[pick % (sizeof kForms / sizeof kForms[0])];
   ci_pixdesc d{};
@@ -42,7 +43,8 @@ inline bool IsRuns(const ci_pixdesc& d) { return d.kind == CI_KIND_BILEVEL && d.
 // A buffer of exactly `size` bytes (one at least, for malloc).
 class Exact {
  public:
-  explicit Exact(size_t size, uint8_t fill = 0) : size_(size), data_(static_cast<uint8_t*>(std::malloc(size ? size : 1))) {
+  explicit Exact(size_t size, uint8_t fill = 0)
+      : size_(size), data_(static_cast<uint8_t*>(std::malloc(size ? size : 1))) {
     std::memset(data_, fill, size ? size : 1);
   }
   ~Exact() { std::free(data_); }

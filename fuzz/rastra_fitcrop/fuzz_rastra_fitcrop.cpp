@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int room = capacity > lineLength ? capacity : lineLength;
         Exact line(static_cast<size_t>(room));
         if (lineLength > 0) std::memcpy(line.data(), bytes.data(), bytes.size());
-        const int result = fitfil_line(line.data(), room, &desc, lineLength, width, tw, th, (op & 8) ? colour : nullptr);
+        const int result =
+            fitfil_line(line.data(), room, &desc, lineLength, width, tw, th, (op & 8) ? colour : nullptr);
         Check(Known(result));
         // A fill line is made in the form of the image's first line.
         if (lineLength > 0) {
@@ -90,9 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (lineLength > 0) std::memcpy(line.data(), bytes.data(), bytes.size());
         Exact out(static_cast<size_t>(capacity));
         int repeat = -7;
-        const int result = fitfil_border_line(out.data(), capacity, hasLine ? line.data() : nullptr, &desc, lineLength,
-                                              width, &repeat, top, left, bottom, right,
-                                              (op & 8) ? colour : nullptr, slot);
+        const int result =
+            fitfil_border_line(out.data(), capacity, hasLine ? line.data() : nullptr, &desc, lineLength, width, &repeat,
+                               top, left, bottom, right, (op & 8) ? colour : nullptr, slot);
         Check(Known(result));
         if (result == ci_err(CI_E_JOB_ID)) break;
         Check(repeat >= 0);
@@ -108,8 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (lineLength > 0) std::memcpy(line.data(), bytes.data(), bytes.size());
         Exact out(static_cast<size_t>(capacity));
         int pass = 7;
-        const int result = cropfil_line(out.data(), capacity, hasLine ? line.data() : nullptr, &desc, lineLength,
-                                        &pass, x, first, cropWidth, count);
+        const int result = cropfil_line(out.data(), capacity, hasLine ? line.data() : nullptr, &desc, lineLength, &pass,
+                                        x, first, cropWidth, count);
         Check(Known(result));
         Check(pass == 0 || pass == 1);
         if (pass) CheckMade(result, desc, capacity, out.data());

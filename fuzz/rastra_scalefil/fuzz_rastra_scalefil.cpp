@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!bytes.empty()) std::memcpy(line.data(), bytes.data(), bytes.size());
         Exact out(static_cast<size_t>(capacity));
         int repeat = -7;
-        const int result = scalefil_line(out.data(), capacity, line.data(), &desc, line.size(), hscale, vscale,
-                                         &repeat, slot);
+        const int result =
+            scalefil_line(out.data(), capacity, line.data(), &desc, line.size(), hscale, vscale, &repeat, slot);
         Check(Known(result));
         if (result == ci_err(CI_E_JOB_ID)) break;
         Check(repeat >= 0);

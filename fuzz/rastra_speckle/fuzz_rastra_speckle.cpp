@@ -26,8 +26,7 @@ ci_pixdesc LineDescriptor(uint8_t pick) {
 
 bool Known(int result) {
   return result >= -1 || result == ci_err(CI_E_HEADER) || result == ci_err(CI_E_RUNLENGTH) ||
-         result == ci_err(CI_E_COMPLEX) ||
-         result == ci_err(CI_E_MEMORY);
+         result == ci_err(CI_E_COMPLEX) || result == ci_err(CI_E_MEMORY);
 }
 
 // Sizes up to 24, and now and then one past the largest the module takes.

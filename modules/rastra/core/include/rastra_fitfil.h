@@ -34,8 +34,8 @@
 // does not fit `capacity` (the line is then not counted), ci_err(CI_E_MEMORY)
 // when the fill buffer cannot be had. im_filters_reset with bit 0x10 starts
 // a new image.
-RASTRA_API int fitfil_line(uint8_t* line, int capacity, const ci_pixdesc* desc, int length, int width,
-                           int targetWidth, int targetHeight, const uint8_t* colour);
+RASTRA_API int fitfil_line(uint8_t* line, int capacity, const ci_pixdesc* desc, int length, int width, int targetWidth,
+                           int targetHeight, const uint8_t* colour);
 
 // Border slots: slot 0 is shared (bit 0x20 of im_filters_reset/close puts it
 // back), slot 1 is reserved, slots 2 to 9 are handed out.
@@ -62,8 +62,8 @@ RASTRA_API int fitfil_border_close(int slot);
 // none); ci_err(CI_E_COMPLEX) when the line does not fit `capacity` (nothing
 // changes); ci_err(CI_E_MEMORY) when the held line cannot be had (at the
 // first line the slot is then left empty; later nothing changes).
-RASTRA_API int fitfil_border_line(uint8_t* out, int capacity, const uint8_t* line, const ci_pixdesc* desc,
-                                  int length, int width, int* repeat, int top, int left, int bottom, int right,
+RASTRA_API int fitfil_border_line(uint8_t* out, int capacity, const uint8_t* line, const ci_pixdesc* desc, int length,
+                                  int width, int* repeat, int top, int left, int bottom, int right,
                                   const uint8_t* colour, int slot);
 
 // Bits 0x10 and 0x20 of im_filters_reset and im_filters_close: the fit

@@ -1,12 +1,11 @@
 // Crop module: the lines of a rectangle of the image, each cut with
 // im_window in the caller's buffer.
-#include "rastra_cropfil.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
 #include "ci_channel.h"
+#include "rastra_cropfil.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("cropfil.cpp 1.0");
@@ -20,8 +19,8 @@ int64_t g_calls = 0;
 
 void cropfil_reset() { g_calls = 0; }
 
-int cropfil_line(uint8_t* out, int capacity, const uint8_t* line, const ci_pixdesc* desc, int length, int* pass,
-                 int x, int firstLine, int width, int count) {
+int cropfil_line(uint8_t* out, int capacity, const uint8_t* line, const ci_pixdesc* desc, int length, int* pass, int x,
+                 int firstLine, int width, int count) {
   int ignored = 0;
   if (!pass) pass = &ignored;
   *pass = 0;

@@ -4,14 +4,13 @@
 // The fill buffer of the fit module and the held line of each border slot
 // are sized from the lines and grow; every line is built in the caller's
 // buffer within its capacity.
-#include "rastra_fitfil.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
 #include "ci_channel.h"
 #include "im_internal.h"
+#include "rastra_fitfil.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("fitfil.cpp 1.0");
@@ -117,7 +116,7 @@ struct Fit {
   int64_t lines = 0;  // lines done
   ci_pixdesc desc{};  // of the first line
   uint8_t colour[3] = {0xFF, 0xFF, 0xFF};
-  ci_buf fill;        // the fill pixels appended to a narrow line
+  ci_buf fill;  // the fill pixels appended to a narrow line
 };
 
 Fit g_fit;
@@ -131,12 +130,12 @@ struct Border {
   bool bottom_done = false;
   ci_pixdesc desc{};
   uint8_t colour[3] = {0xFF, 0xFF, 0xFF};
-  int64_t width = 0;        // W
-  ci_buf held;              // the held line, a 0 byte after it
+  int64_t width = 0;  // W
+  ci_buf held;        // the held line, a 0 byte after it
   bool holding = false;
   int held_length = 0;
   int64_t held_width = 0;
-  ci_buf fill;              // fill pixels pasted beside and after the held line
+  ci_buf fill;  // fill pixels pasted beside and after the held line
 };
 
 Border g_borders[fitfil_border_slots];
@@ -263,9 +262,8 @@ int fitfil_border_close(int slot) {
   return 0;
 }
 
-int fitfil_border_line(uint8_t* out, int capacity, const uint8_t* line, const ci_pixdesc* desc, int length,
-                       int width, int* repeat, int top, int left, int bottom, int right, const uint8_t* colour,
-                       int slot) {
+int fitfil_border_line(uint8_t* out, int capacity, const uint8_t* line, const ci_pixdesc* desc, int length, int width,
+                       int* repeat, int top, int left, int bottom, int right, const uint8_t* colour, int slot) {
   Border* b = BorderOf(slot);
   if (!b) return ci_err(CI_E_JOB_ID);
   int ignored = 0;

@@ -7,8 +7,6 @@
 // vertical reduction drops lines instead of combining them. The accumulator
 // is sized from the line and its scaled form, so an RGB line of any width
 // or an enlarging scale fits it; it grows and is kept.
-#include "rastra_scalefil.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -16,6 +14,7 @@
 #include "ci_channel.h"
 #include "im_internal.h"
 #include "rastra_im.h"
+#include "rastra_scalefil.h"
 
 CI_MODULE_ID("scalefil.cpp 1.0");
 

@@ -12,8 +12,6 @@
 // The given line, the previous line and the white line are sized from the
 // lines and grow; the ring storage is max(64 KiB, n x 4096) bytes, and a line
 // that does not fit it beside the held ones is refused (core error 19).
-#include "rastra_speckle_1pass.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -23,6 +21,7 @@
 #include "ci_channel.h"
 #include "im_internal.h"
 #include "rastra_im.h"
+#include "rastra_speckle_1pass.h"
 
 CI_MODULE_ID("speckle_1pass.cpp 1.0");
 
@@ -48,23 +47,23 @@ struct Entry {
 
 struct State {
   bool active = false;
-  int size = 0;          // n
-  int64_t width = 0;     // w, from the first line
+  int size = 0;       // n
+  int64_t width = 0;  // w, from the first line
   bool packed_out = false;
 
   std::unique_ptr<Entry[]> ring;
-  int entries = 0;       // max(16, n)
-  int head = 0;          // index of the oldest ring line
-  int count = 0;         // lines in the ring
+  int entries = 0;  // max(16, n)
+  int head = 0;     // index of the oldest ring line
+  int count = 0;    // lines in the ring
   ci_buf storage;
   int64_t storage_size = 0;
 
-  ci_buf line;           // the given line as runs
-  ci_buf prev;           // the line above the oldest ring line
+  ci_buf line;  // the given line as runs
+  ci_buf prev;  // the line above the oldest ring line
   bool prev_real = false;
-  ci_buf white;          // a white line of width w
-  int white_bytes = 0;   // with its terminator
-  int pending = 0;       // image lines held (ring and previous line)
+  ci_buf white;         // a white line of width w
+  int white_bytes = 0;  // with its terminator
+  int pending = 0;      // image lines held (ring and previous line)
 };
 
 State g_state;
@@ -332,8 +331,7 @@ int Step(State& st, uint8_t* line, int bytes, bool real, int flags, uint8_t* out
 
   if (n > 0 && (flags & (SPECKLE_REMOVE | SPECKLE_FILL))) Analyse(st, line, flags, g_cursors.get());
   if (st.prev_real) {
-    *handed = st.packed_out ? RunsToPacked(out, capacity, st.prev.data, -1)
-                            : static_cast<int>(OutputBytes(st) - 1);
+    *handed = st.packed_out ? RunsToPacked(out, capacity, st.prev.data, -1) : static_cast<int>(OutputBytes(st) - 1);
     if (!st.packed_out) std::memcpy(out, st.prev.data, static_cast<size_t>(*handed) + 1);
     --st.pending;
   }
@@ -414,8 +412,7 @@ int speckle_line(uint8_t* out, int capacity, const uint8_t* line, const ci_pixde
   if (size > kMostSize) return ci_err(CI_E_MEMORY);
   size = std::max(size, 0);
   if (!st.active) {
-    const int64_t width =
-        desc->form == CI_FORM_RUNS ? RunWidth(line, RunBytes(line, length)) : int64_t{length} * 8;
+    const int64_t width = desc->form == CI_FORM_RUNS ? RunWidth(line, RunBytes(line, length)) : int64_t{length} * 8;
     if (!Start(st, size, width)) return ci_err(CI_E_MEMORY);
   } else if (size > st.size && !Enlarge(st, size)) {
     return ci_err(CI_E_MEMORY);

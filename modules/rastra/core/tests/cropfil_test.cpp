@@ -72,13 +72,31 @@ TEST_F(CropTest, WidthsByForm) {
       {"run-length from 0", Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), RunRow(row), 0, 10, 0, {}, "#.##...####....."},
       {"packed from 3", Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), PackedRow(row), 3, 10, 2, {}, "#...####........"},
       {"packed from 0", Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), PackedRow(row), 0, 10, 2, {}, "#.##...###......"},
-      {"grey from 3", Desc(CI_KIND_GREY), grey, 3, 10, 16,
-       {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 255, 255, 255, 255, 255}, ""},
+      {"grey from 3",
+       Desc(CI_KIND_GREY),
+       grey,
+       3,
+       10,
+       16,
+       {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 255, 255, 255, 255, 255},
+       ""},
       {"grey from 0", Desc(CI_KIND_GREY), grey, 0, 10, 11, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, ""},
-      {"4-bit from 3", Desc(CI_KIND_GREY, 0, CI_PAL_16), nibbles, 3, 10, 8,
-       {0x12, 0x23, 0x34, 0x45, 0x56, 0x6F, 0xFF, 0xFF}, ""},
-      {"RGB from 2", Desc(CI_KIND_COLOUR, CI_FORM_RGB), rgb, 2, 3, 12,
-       {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, ""},
+      {"4-bit from 3",
+       Desc(CI_KIND_GREY, 0, CI_PAL_16),
+       nibbles,
+       3,
+       10,
+       8,
+       {0x12, 0x23, 0x34, 0x45, 0x56, 0x6F, 0xFF, 0xFF},
+       ""},
+      {"RGB from 2",
+       Desc(CI_KIND_COLOUR, CI_FORM_RGB),
+       rgb,
+       2,
+       3,
+       12,
+       {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17},
+       ""},
       {"RGB from 0", Desc(CI_KIND_COLOUR, CI_FORM_RGB), rgb, 0, 3, 9, {0, 1, 2, 3, 4, 5, 6, 7, 8}, ""},
   };
   for (const Case& c : cases) {
@@ -87,8 +105,8 @@ TEST_F(CropTest, WidthsByForm) {
     const bool runs = c.desc.kind == CI_KIND_BILEVEL && c.desc.form == CI_FORM_RUNS;
     Bytes out(128, kCanary);
     int pass = 0;
-    const int n =
-        cropfil_line(out.data(), 128, c.line.data(), &c.desc, static_cast<int>(c.line.size()), &pass, c.x, 0, c.width, 0);
+    const int n = cropfil_line(out.data(), 128, c.line.data(), &c.desc, static_cast<int>(c.line.size()), &pass, c.x, 0,
+                               c.width, 0);
     EXPECT_EQ(1, pass);
     if (c.desc.kind == CI_KIND_BILEVEL) {
       if (!runs) {

@@ -49,8 +49,7 @@ TEST_F(FitTest, EveryFormFittedToItsWidth) {
       {"4-bit palette cut", Desc(CI_KIND_GREY, 0, CI_PAL_16), {0x12, 0x34}, 4, 3, {0x12, 0x3F}},
       {"run-length padded", Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), RunRow("##.."), 4, 300,
        RunRow("##" + std::string(298, '.'))},
-      {"run-length cut inside a run", Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), RunRow("##...###"), 8, 6,
-       RunRow("##...#")},
+      {"run-length cut inside a run", Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), RunRow("##...###"), 8, 6, RunRow("##...#")},
       {"packed, black colour", Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {0xFF}, 8, 12, {0xFF, 0x0F}},
   };
   for (const Case& c : cases) {
@@ -108,8 +107,7 @@ TEST_F(FitTest, FillRuleOfEveryForm) {
     const int n = fitfil_line(out.data(), 64, &c.desc, 0, 0, c.pixels, 1, c.colour);
     ASSERT_EQ(static_cast<int>(c.expected.size()), n);
     EXPECT_EQ(c.expected, Bytes(out.begin(), out.begin() + n));
-    EXPECT_EQ(c.desc.form == CI_FORM_RUNS && c.desc.kind == CI_KIND_BILEVEL ? 0 : kCanary,
-              out[static_cast<size_t>(n)]);
+    EXPECT_EQ(c.desc.form == CI_FORM_RUNS && c.desc.kind == CI_KIND_BILEVEL ? 0 : kCanary, out[static_cast<size_t>(n)]);
   }
 }
 

@@ -372,8 +372,8 @@ TEST_F(ScalefilPeerTest, OtherFactorsAgreeWithPamscaleInSizeAndMean) {
   for (int scale : {5000, 20000, 15000}) {
     SCOPED_TRACE(scale);
     Pnm peer;
-    ASSERT_TRUE(Pamscale(grey, {"-xscale", std::to_string(scale / 10000.0), "-yscale", std::to_string(scale / 10000.0)},
-                         peer));
+    ASSERT_TRUE(
+        Pamscale(grey, {"-xscale", std::to_string(scale / 10000.0), "-yscale", std::to_string(scale / 10000.0)}, peer));
     const int slot = Open();
     const ci_pixdesc desc = Desc(CI_KIND_GREY);
     double sum = 0;

@@ -92,8 +92,8 @@ TEST_F(SpeckleTest, SpecksAndHolesBySize) {
   const Image lone = {white, white, "....#...................", white, white};
   const Image square = {white, "......##................", "......##................", white, white};
   const Image atZero = {white, "#.......................", white, white};
-  const Image hole = {black, black, "#####...################", "#####...################",
-                      "#####...################", black, black};
+  const Image hole = {black, black, "#####...################", "#####...################", "#####...################",
+                      black, black};
   const Image filled = {black, black, black, black, black, black, black};
   const Image wide = {white, "...###..................", white, white};
   const Image joined = {white, "..........##############", "............#...........", white};
@@ -129,7 +129,9 @@ Image Reference(Image g, int n, int flags) {
   const int height = static_cast<int>(g.size());
   const int64_t width = static_cast<int64_t>(g.front().size());
   for (int i = 0; i <= n; ++i) g.push_back(std::string(static_cast<size_t>(width), '.'));
-  auto at = [&](int row, int64_t x) { return row < 0 || x >= width ? '.' : g[static_cast<size_t>(row)][static_cast<size_t>(x)]; };
+  auto at = [&](int row, int64_t x) {
+    return row < 0 || x >= width ? '.' : g[static_cast<size_t>(row)][static_cast<size_t>(x)];
+  };
   enum { kClear, kInside, kEdge };
   auto meets = [&](int row, int64_t left, int64_t right, char speck) {
     if (at(row, left) == speck || at(row, right) == speck) return kEdge;
@@ -315,12 +317,12 @@ TEST_F(SpeckleTest, LongRunLengthLinesPassThrough) {
     Bytes out(static_cast<size_t>(capacity) + 1, kCanary);
     // Size 60 gives the storage room for the line and 59 white ones; hole
     // filling finds nothing to fill under a white line.
-    EXPECT_EQ(0, speckle_line(out.data(), capacity, line.data(), &desc, static_cast<int>(line.size()), 60,
-                              SPECKLE_FILL));
+    EXPECT_EQ(0,
+              speckle_line(out.data(), capacity, line.data(), &desc, static_cast<int>(line.size()), 60, SPECKLE_FILL));
     int handed = 0;
     for (int k = 0; k < 70; ++k) {
-      const int n = speckle_line(out.data(), capacity, white.data(), &desc, static_cast<int>(white.size()), 60,
-                                 SPECKLE_FILL);
+      const int n =
+          speckle_line(out.data(), capacity, white.data(), &desc, static_cast<int>(white.size()), 60, SPECKLE_FILL);
       ASSERT_GE(n, 0) << k;
       if (n > 0 && handed++ == 0) {
         ASSERT_EQ(static_cast<int>(line.size()), n);
