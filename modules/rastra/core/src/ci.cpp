@@ -15,6 +15,7 @@
 #include "ci_dispatch.h"
 #include "ci_sinks.h"
 #include "rastra_im.h"
+#include "rastra_speckle_1pass.h"
 
 CI_MODULE_ID("ci.cpp 1.0");
 
@@ -50,13 +51,19 @@ void FreeEntry(ci_chan& chan) {
 
 bool IsRuns(const ci_pixdesc& d) { return d.kind == CI_KIND_BILEVEL && d.form == CI_FORM_RUNS; }
 
-// Read-side filters. The despeckle and rotation modules hook in here; until
-// they are built a line passes unchanged.
-int Despeckle(ci_rline* line, int result, int level, int parameter) {
-  (void)line, (void)level, (void)parameter;
-  return result;
+// Read-side filters. Despeckling delays the lines by the speckle size: a
+// line read may hand out an earlier one or none (0: read on), and at the end
+// of the image (-1) the held lines come out one a call. The line handed out
+// has the form of the last line read, in place of the line's buffer.
+int Despeckle(ci_rline* line, int result, int level, int parameter, const ci_pixdesc& kept) {
+  const uint8_t* in = result > 0 ? line->buffer : nullptr;
+  const int n = speckle_line(line->buffer, line->capacity, in, &kept, result > 0 ? result : 0, level, parameter);
+  if (n > 0) line->pixdesc = kept;
+  return n;
 }
 
+// The rotation module hooks in here; until it is built a line passes
+// unchanged.
 int Rotate(ci_rline* line, int result, int angle, int rows) {
   (void)line, (void)angle, (void)rows;
   return result;
@@ -187,7 +194,7 @@ int ci_read(ci_rline* line) {
     const int kept = g_last_read.kind;
     if (opt[CI_OPT_SPECKLE_LEVEL] > 0 && kept != CI_KIND_GREY && kept != CI_KIND_COLOUR &&
         (result > 0 || result == -1))
-      result = Despeckle(line, result, opt[CI_OPT_SPECKLE_LEVEL], opt[CI_OPT_SPECKLE_PARAM]);
+      result = Despeckle(line, result, opt[CI_OPT_SPECKLE_LEVEL], opt[CI_OPT_SPECKLE_PARAM], g_last_read);
     if (result == 0) continue;
     if (opt[CI_OPT_ROTATION] > 0 && (result > 0 || result == -1)) {
       const int rows = opt[CI_OPT_LAST_LINE] != 0 ? opt[CI_OPT_LAST_LINE] - opt[CI_OPT_FIRST_LINE]

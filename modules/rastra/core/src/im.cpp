@@ -11,7 +11,11 @@
 
 #include "ci_channel.h"
 #include "im_internal.h"
+#include "rastra_cropfil.h"
+#include "rastra_fitfil.h"
 #include "rastra_im.h"
+#include "rastra_scalefil.h"
+#include "rastra_speckle_1pass.h"
 
 CI_MODULE_ID("im.cpp 1.0");
 
@@ -679,15 +683,46 @@ int im_paste(uint8_t* line, int capacity, const uint8_t* insert, const ci_pixdes
 // ---------------------------------------------------------------------------
 // Filter modules.
 //
-// Mask bits: 0x01 speckle removal, 0x02 alignment (small-angle rotation),
-// 0x04 right-angle rotation (closes its temporary files), 0x08 scaling,
-// 0x10 fitting, 0x20 border, 0x40 error-diffusion dither, 0x80 cropping.
-// Each filter module hooks its reset and release in here when it is built;
-// a bit whose module is not built has nothing to reset.
+// Each bit of a mask selects one filter module, whose state goes back to
+// where an image starts, its buffers released. Resetting and closing do the
+// same: a filter resets its module when it opens and closes it when it goes,
+// and closing the reading channel closes them all.
 
-void im_filters_reset(int mask) { (void)mask; }
+namespace {
 
-void im_filters_close(int mask) { (void)mask; }
+enum : int {
+  kFilterSpeckle = 0x01,    // speckle removal
+  kFilterAlignment = 0x02,  // alignment (small-angle rotation)
+  kFilterRotation = 0x04,   // right-angle rotation (closes its temporary files)
+  kFilterScale = 0x08,      // scaling: the shared slot 0
+  kFilterFit = 0x10,        // fitting
+  kFilterBorder = 0x20,     // border: the shared slot 0
+  kFilterDither = 0x40,     // error-diffusion dither
+  kFilterCrop = 0x80,       // cropping
+};
+
+void ResetFilters(int mask) {
+  if (mask & kFilterSpeckle) speckle_release();
+  if (mask & kFilterAlignment) {
+    // The alignment module is not part of this build yet.
+  }
+  if (mask & kFilterRotation) {
+    // The right-angle rotation module is not part of this build yet.
+  }
+  if (mask & kFilterScale) scalefil_reset_shared();
+  if (mask & kFilterFit) fitfil_reset();
+  if (mask & kFilterBorder) fitfil_border_reset_shared();
+  if (mask & kFilterDither) {
+    // The dither module is not part of this build yet.
+  }
+  if (mask & kFilterCrop) cropfil_reset();
+}
+
+}  // namespace
+
+void im_filters_reset(int mask) { ResetFilters(mask); }
+
+void im_filters_close(int mask) { ResetFilters(mask); }
 
 // ---------------------------------------------------------------------------
 // Line records.
