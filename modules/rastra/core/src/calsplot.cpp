@@ -109,7 +109,6 @@ int calsplot_header(ci_io* io, int height, const RunLine* runs) {
   if (g_w.raw) return 0;
   if (!runs) return ci_err(CI_E_FORMAT);
   g_w.scale = ci_print_scale();
-  if (g_w.scale <= 0) return ci_err(CI_E_CORRUPT);
   const int64_t width = ci_print_row(ci_image_width(io, plotruns::run_width(*runs)), g_w.scale);
   if (width > INT32_MAX - 8) return ci_err(CI_E_COMPLEX);
   g_w.width = width;

@@ -97,7 +97,6 @@ int Start(ci_io* io) {
     return 0;
   }
   w.scale = ci_print_scale();
-  if (w.scale <= 0) return -EINVAL;
   w.first_length = std::max(line->length, 0);
   const int64_t scaled =
       w.scale == kUnscaled ? w.first_length : (ci_print_row(int64_t{w.first_length} * 8, w.scale) + 7) / 8;

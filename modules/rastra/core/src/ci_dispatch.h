@@ -59,8 +59,12 @@ int32_t* ci_options(int type);
 void ci_data_reset();
 
 // The common print scale of the printer and plotter writers: word 1 of the
-// option type CI_TYPE_PRINT_COMMON, 10000 for 100 %.
-inline int32_t ci_print_scale() { return ci_options(CI_TYPE_PRINT_COMMON)[0]; }
+// option type CI_TYPE_PRINT_COMMON, 10000 for 100 %. A word of 0 or less
+// states no scale and is taken as 100 %, as every writer takes it.
+inline int32_t ci_print_scale() {
+  const int32_t scale = ci_options(CI_TYPE_PRINT_COMMON)[0];
+  return scale > 0 ? scale : 10000;
+}
 // The output row of input line `index` at `scale` (10000 = 100 %), and so
 // the scaled size of `index` pixels or lines: (index x scale / 1000 + 5) / 10,
 // truncating, in 64 bits so that no line of a long image wraps.

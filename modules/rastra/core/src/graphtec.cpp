@@ -101,7 +101,6 @@ int Start(ci_io* io, int height) {
     return 0;
   }
   w.scale = ci_print_scale();
-  if (w.scale <= 0) return -EINVAL;
   w.first_pixels = ci_image_width(io, LinePixels(line->buffer, std::max(line->length, 0)));
   w.width = (ci_print_row(w.first_pixels, w.scale) + 7) / 8 * 8;
   const int64_t rows = ci_print_row(height, w.scale);

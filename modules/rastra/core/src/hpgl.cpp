@@ -261,7 +261,7 @@ int Start(ci_io* io, ci_line& line) {
   const int32_t* words = ci_options(CI_TYPE_HPGL_PLOTTER);
   w.active = true;
   w.stream = io->chan->stream;
-  w.scale = prn::print_scale();
+  w.scale = ci_print_scale();
   if (line.pixdesc.kind == CI_KIND_RAW) {
     w.raw = true;
     return Raw(line);

@@ -223,7 +223,6 @@ int jdl_start(ci_io* io) {
   g_w.dense = options[0] != 0;
   g_w.raw_rows = options[1] != 0;
   g_w.scale = ci_print_scale();
-  if (g_w.scale <= 0) return ci_err(CI_E_CORRUPT);
   g_w.hscale = g_w.dense ? int32_t(int64_t(g_w.scale) * kDenseNumerator / kDenseDenominator) : g_w.scale;
   ci_slot& pending = io->chan->slot_b;
   pending.length = 0;

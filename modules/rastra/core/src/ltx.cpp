@@ -87,7 +87,6 @@ int Start(ci_io* io, int width, int height) {
   w.model = ci_options(CI_TYPE_LTX)[kWordModel];
   if (w.model < 0 || w.model >= kModels) return -EINVAL;
   w.scale = ci_print_scale();
-  if (w.scale <= 0) return -EINVAL;
   w.first_length = std::max(line->length, 0);
   const int64_t scaled =
       w.scale == kUnscaled ? w.first_length : (ci_print_row(int64_t{w.first_length} * 8, w.scale) + 7) / 8;

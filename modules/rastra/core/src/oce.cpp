@@ -72,7 +72,6 @@ int Start(ci_io* io) {
     return 0;
   }
   w.scale = ci_print_scale();
-  if (w.scale <= 0) return -EINVAL;
   int32_t* words = ci_options(CI_TYPE_OCE);
   w.row_length = std::max(words[kWordRowLength], 0);
   w.first_length = std::max(line->length, 0);

@@ -199,7 +199,7 @@ int Start(ci_io* io, ci_line& line) {
   w.active = true;
   w.stream = io->chan->stream;
   w.resolution = words[4] > 0 ? words[4] : kUnknownResolution;
-  w.scale = prn::print_scale();
+  w.scale = ci_print_scale();
   w.left_pixels = std::max<int64_t>(0, int64_t{w.resolution} * words[1] / kMarginUnits);
   w.top_rows = std::max<int64_t>(0, int64_t{w.resolution} * words[2] / kMarginUnits);
   if (line.pixdesc.kind == CI_KIND_RAW) {

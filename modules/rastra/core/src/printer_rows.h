@@ -15,8 +15,6 @@
 
 namespace prn {
 
-// The common print scale, 100 % when it is 0 or less.
-inline int32_t print_scale() { return ci_print_scale() > 0 ? ci_print_scale() : 10000; }
 
 // Writes `count` bytes (none when 0 or less): 0, or error 23 on a short write.
 inline int put(std::FILE* stream, const void* bytes, int64_t count) {

@@ -757,7 +757,7 @@ int Start(ci_io* io, int height, ci_line& line) {
   const int quality = words[4];
   w.resolution = words[1] > 0 ? words[1] : kUnknownResolution;
   w.line_resolution = line.resolution > 0 ? line.resolution : kUnknownResolution;
-  w.scale = prn::print_scale();
+  w.scale = ci_print_scale();
 
   int slot = 0;
   int r = Expand(line, slot);

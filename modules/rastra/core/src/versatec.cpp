@@ -144,7 +144,6 @@ int Start(ci_io* io) {
   if (w.records && (w.len > kMostRecordBytes || resolution < 0 || resolution > kMostResolution))
     return ci_err(CI_E_COMPLEX);
   w.scale = ci_print_scale();
-  if (w.scale <= 0) return -EINVAL;
   w.first_length = std::max(line->length, 0);
   const int64_t scaled =
       w.scale == kUnscaled ? w.first_length : (ci_print_row(int64_t{w.first_length} * 8, w.scale) + 7) / 8;

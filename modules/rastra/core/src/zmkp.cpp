@@ -71,7 +71,6 @@ int zmkp_start(ci_io* io, const RunLine& line) {
   g_w.stream = io->chan->stream;
   if (!g_w.stream) return ci_err(CI_E_SEEK);
   g_w.scale = ci_print_scale();
-  if (g_w.scale <= 0) return ci_err(CI_E_CORRUPT);
   const int divisor = HighResolution() ? kHighResolution * 10 : kLowResolution * 10;
   const int64_t hscale = int64_t(g_w.scale) * kPlotterDots / divisor;
   if (hscale > INT32_MAX) return ci_err(CI_E_COMPLEX);

@@ -224,9 +224,12 @@ TEST_F(CalsPlot, RawLinesGoOutUnchanged) {
   EXPECT_EQ((Bytes{1, 2, 3, 4, 5}), ReadAll(path));
 }
 
-TEST_F(CalsPlot, RefusedScaleAndFullDisk) {
+TEST_F(CalsPlot, ScaleZeroTakenAsFullSizeAndFullDisk) {
+  SetScale(10000);
+  ASSERT_EQ(0, g4test::writeImage(Path("full.cal"), CI_TYPE_CALS_PLOT, g4test::drawing(64, 8, 1)));
   SetScale(0);
-  EXPECT_EQ(ci_err(CI_E_CORRUPT), g4test::writeImage(Path("zero.cal"), CI_TYPE_CALS_PLOT, WhiteImage(8, 2)));
+  ASSERT_EQ(0, g4test::writeImage(Path("zero.cal"), CI_TYPE_CALS_PLOT, g4test::drawing(64, 8, 1)));
+  EXPECT_EQ(ReadAll(Path("full.cal")), ReadAll(Path("zero.cal")));
   SetScale(10000);
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full is missing";
   EXPECT_EQ(ci_err(CI_E_DISK_FULL), g4test::writeImage("/dev/full", CI_TYPE_CALS_PLOT, g4test::drawing(64, 8, 1)));

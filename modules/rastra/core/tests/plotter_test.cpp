@@ -90,16 +90,18 @@ TEST_F(PlotterWriters, ALineLimitOf2147483647) {
   }
 }
 
-TEST_F(PlotterWriters, AScaleOfZeroOrLessIsRefused) {
-  for (int32_t scale : {0, -10000}) {
-    SCOPED_TRACE(scale);
-    SetScale(scale);
-    for (const Writer& w : kWriters) {
-      SCOPED_TRACE(w.name);
-      const Job job = Run({w.type, kPacked, {{0x00}, {0x00}}});
-      EXPECT_EQ(-EINVAL, job.error);
-      EXPECT_EQ(0, job.refused_at);
-      EXPECT_TRUE(job.file.empty());
+TEST_F(PlotterWriters, AScaleOfZeroOrLessIsTakenAsFullSize) {
+  for (const Writer& w : kWriters) {
+    SCOPED_TRACE(w.name);
+    SetScale(10000);
+    const Job full = Run({w.type, kPacked, {{0x0F}, {0xF0}}}, std::string("full-") + w.name);
+    ASSERT_EQ(0, full.error);
+    for (int32_t scale : {0, -10000}) {
+      SCOPED_TRACE(scale);
+      SetScale(scale);
+      const Job job = Run({w.type, kPacked, {{0x0F}, {0xF0}}}, std::string("unscaled-") + w.name);
+      EXPECT_EQ(0, job.error);
+      EXPECT_EQ(full.file, job.file);
     }
   }
 }

@@ -122,7 +122,7 @@ TEST_F(Zmkp, RowsBeyond32BitProducts) {
   EXPECT_EQ(size_t(zmkp_header_size) + (2 * 108000 - 1) * 2, f.size());  // a run byte and the 0
 }
 
-TEST_F(Zmkp, RefusedOnAPrinterAndScaleZero) {
+TEST_F(Zmkp, RefusedOnAPrinterAndScaleZeroTakenAsFullSize) {
   o_i req{};
   req.path = "Plotter";
   req.type = CI_TYPE_ZMKP;
@@ -130,9 +130,11 @@ TEST_F(Zmkp, RefusedOnAPrinterAndScaleZero) {
   req.sink = CI_SINK_QUEUE;
   EXPECT_EQ(0, ci_open(&req));
   EXPECT_EQ(ci_err(CI_E_SEEK), req.error);
+  SetScale(10000);
+  ASSERT_EQ(0, WriteImage(Path("full.bxn"), CI_TYPE_ZMKP, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), {Runs({{false, 8}})}));
   SetScale(0);
-  EXPECT_EQ(ci_err(CI_E_CORRUPT),
-            WriteImage(Path("zero.bxn"), CI_TYPE_ZMKP, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), {Runs({{false, 8}})}));
+  ASSERT_EQ(0, WriteImage(Path("zero.bxn"), CI_TYPE_ZMKP, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), {Runs({{false, 8}})}));
+  EXPECT_EQ(ReadAll(Path("full.bxn")), ReadAll(Path("zero.bxn")));
 }
 
 // An empty line of any kind is a white row (its bytes are not read); a raw
