@@ -52,10 +52,14 @@ int prorlc_write(ci_io* io) {
     w.most_record = kMostRecord;
     const int begun = run_pairs::Begin(w, io);
     if (begun < 0) return begun;
+  }
+  const int64_t bytes = run_pairs::BuildRecord(w, line);
+  if (bytes < 0) return static_cast<int>(bytes);
+  if (chan->lines_done <= 0) {
     uint8_t h[kHeader];
     Header(h, 0, w);
     if (!raster::write_exact(chan->stream, h, sizeof h)) return ci_err(CI_E_DISK_FULL);
   }
-  const int written = run_pairs::WriteRecord(w, io);
+  const int written = run_pairs::WriteRecord(w, chan->stream, bytes);
   return written < 0 ? written : line.length;
 }

@@ -262,15 +262,18 @@ inline int Begin(Writer& w, ci_io* io) {
   return 0;
 }
 
-// Writes one line's record: core error 19 when it is longer than the format
-// takes or would end past the 32-bit offsets of the file, 23 on a short
-// write.
-inline int WriteRecord(Writer& w, ci_io* io) {
-  const ci_line& line = *io->line;
+// Builds one line's record in the writer's buffer: its byte count, or core
+// error 19 when it is longer than the format takes. Nothing is written, so
+// that a first line refused here leaves no header behind.
+inline int64_t BuildRecord(Writer& w, const ci_line& line) {
   const int64_t n = Collect(line.buffer, line.length, w.width, w.runs.data());
   const int64_t bytes = Encode(w.runs.data(), n, w.width, w.layout, w.record.data());
-  if (bytes > w.most_record) return ci_err(CI_E_COMPLEX);
-  std::FILE* f = io->chan->stream;
+  return bytes > w.most_record ? ci_err(CI_E_COMPLEX) : bytes;
+}
+
+// Writes the record BuildRecord made: core error 19 when it would end past
+// the 32-bit offsets of the file, 23 on a short write.
+inline int WriteRecord(const Writer& w, std::FILE* f, int64_t bytes) {
   const off_t at = ftello(f);
   if (at >= 0 && at + bytes > int64_t{UINT32_MAX}) return ci_err(CI_E_COMPLEX);
   if (!raster::write_exact(f, w.record.data(), static_cast<size_t>(bytes))) return ci_err(CI_E_DISK_FULL);

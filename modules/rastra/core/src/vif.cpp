@@ -41,11 +41,15 @@ int vif_write(ci_io* io) {
     w.most_record = kMostRecord;
     const int begun = run_pairs::Begin(w, io);
     if (begun < 0) return begun;
+  }
+  const int64_t bytes = run_pairs::BuildRecord(w, line);
+  if (bytes < 0) return static_cast<int>(bytes);
+  if (chan->lines_done <= 0) {
     uint8_t head[kHeader];
     raster::put_le16(head, 0);
     raster::put_le16(head + 2, static_cast<uint32_t>(w.width));
     if (!raster::write_exact(chan->stream, head, sizeof head)) return ci_err(CI_E_DISK_FULL);
   }
-  const int written = run_pairs::WriteRecord(w, io);
+  const int written = run_pairs::WriteRecord(w, chan->stream, bytes);
   return written < 0 ? written : line.length;
 }

@@ -142,6 +142,22 @@ TEST_F(RunPairTest, RecordsLongerThanTheFormatTakesAreRefused) {
     got.resize(size_t(2 * fits - 1));
     EXPECT_EQ(BlackOf(longest), got);
     EXPECT_EQ(ci_err(CI_E_COMPLEX), WriteImage(path, f.type, kRuns, {tooLong}));
+    EXPECT_TRUE(ReadAll(path).empty()) << "a refused first line left a header behind";
+    // A refused first line leaves nothing: the line after it starts the file.
+    ASSERT_TRUE(OpenWrite(path, f.type));
+    Bytes first = tooLong, second = SpansLine(20, {{4, 6}});
+    first.push_back(0);
+    second.push_back(0);
+    ci_line refused = LineOf(kRuns, first.data(), int(tooLong.size()));
+    ci_line taken = LineOf(kRuns, second.data(), int(second.size() - 1));
+    EXPECT_EQ(0, ci_write(&refused));
+    EXPECT_EQ(ci_err(CI_E_COMPLEX), refused.error);
+    EXPECT_EQ(1, ci_write(&taken));
+    EXPECT_EQ(0, ci_close(CI_HANDLE_WRITE));
+    const ReadResult r = ReadImage(path, f.type);
+    EXPECT_EQ(20, r.info.width);
+    ASSERT_EQ(1u, r.lines.size());
+    EXPECT_EQ(f.header + 2 + 4 + f.trailer, ReadAll(path).size());
   }
 }
 
