@@ -27,6 +27,13 @@
 #include "rstfr.h"
 #include "wpf.h"
 #include "wpffr.h"
+// Run-pair formats: VIF, overlay RLC, Pro Scan RLC.
+#include "prorlc.h"
+#include "prorlcfr.h"
+#include "rlc.h"
+#include "rlcfr.h"
+#include "vif.h"
+#include "viffr.h"
 #include "sunras.h"
 #include "sunrasfr.h"
 // Bilevel formats: CALS type 1, GTX, tiled CALS; TIFF.
@@ -105,6 +112,9 @@ int ci_call_open(int type, std::FILE* stream) {
     case CI_TYPE_PCX: return pcxfr_open(stream);
     case CI_TYPE_EPS: return epsfr_open(stream);
     case CI_TYPE_WPF: return wpffr_open(stream);
+    case CI_TYPE_VIF: return viffr_open(stream);
+    case CI_TYPE_RLC: return rlcfr_open(stream);
+    case CI_TYPE_PRO_RLC: return prorlcfr_open(stream);
     case CI_TYPE_RST: return rstfr_open(stream);
     case CI_TYPE_SCN: {
       // The header, then the copy of the line table.
@@ -149,6 +159,9 @@ int ci_call_valid(int type) {
     case CI_TYPE_PCX: return pcxfr_valid();
     case CI_TYPE_EPS: return epsfr_valid();
     case CI_TYPE_WPF: return wpffr_valid();
+    case CI_TYPE_VIF: return viffr_valid();
+    case CI_TYPE_RLC: return rlcfr_valid();
+    case CI_TYPE_PRO_RLC: return prorlcfr_valid();
     case CI_TYPE_RST: return rstfr_valid();
     case CI_TYPE_SCN: return scnfr_valid();
     case CI_TYPE_DXF: return dxffr_valid();
@@ -193,6 +206,9 @@ void CallInfo(int type, o_i* request) {
     case CI_TYPE_PCX: pcxfr_info(request); break;
     case CI_TYPE_EPS: epsfr_info(request); break;
     case CI_TYPE_WPF: wpffr_info(request); break;
+    case CI_TYPE_VIF: viffr_info(request); break;
+    case CI_TYPE_RLC: rlcfr_info(request); break;
+    case CI_TYPE_PRO_RLC: prorlcfr_info(request); break;
     case CI_TYPE_RST: rstfr_info(request); break;
     case CI_TYPE_SCN: scnfr_info(request); break;
     case CI_TYPE_DXF: dxffr_info(request); break;
@@ -244,6 +260,9 @@ void ci_call_free(int type) {
     case CI_TYPE_PCX: pcxfr_free(); break;
     case CI_TYPE_EPS: epsfr_free(); break;
     case CI_TYPE_WPF: wpffr_free(); break;
+    case CI_TYPE_VIF: viffr_free(); break;
+    case CI_TYPE_RLC: rlcfr_free(); break;
+    case CI_TYPE_PRO_RLC: prorlcfr_free(); break;
     case CI_TYPE_RST: rstfr_free(); break;
     case CI_TYPE_SCN: scnfr_free(); break;
     case CI_TYPE_DXF: dxffr_free(); break;
@@ -277,6 +296,9 @@ int CallLine(int type, ci_io* io) {
     case CI_TYPE_PCX: return pcxfr_line(io, 0);
     case CI_TYPE_EPS: return epsfr_line(io, 0);
     case CI_TYPE_WPF: return wpffr_line(io, 0);
+    case CI_TYPE_VIF: return viffr_line(io, 0);
+    case CI_TYPE_RLC: return rlcfr_line(io, 0);
+    case CI_TYPE_PRO_RLC: return prorlcfr_line(io, 0);
     case CI_TYPE_RST: return rstfr_line(io, 0);
     case CI_TYPE_SCN: return scnfr_line(io);
     case CI_TYPE_DXF: return dxffr_line(io);
@@ -313,6 +335,9 @@ int CallSeek(int type, ci_io* io, int linesDone, int target) {
     case CI_TYPE_PCX: return pcxfr_seek(io, linesDone, target);
     case CI_TYPE_EPS: return epsfr_seek(io, linesDone, target);
     case CI_TYPE_WPF: return wpffr_seek(io, linesDone, target);
+    case CI_TYPE_VIF: return viffr_seek(io, linesDone, target);
+    case CI_TYPE_RLC: return rlcfr_seek(io, linesDone, target);
+    case CI_TYPE_PRO_RLC: return prorlcfr_seek(io, linesDone, target);
     case CI_TYPE_RST: return rstfr_seek(io, linesDone, target);
     case CI_TYPE_SCN: return scnfr_seek(io, linesDone, target);
     case CI_TYPE_DXF: return dxffr_seek(io, linesDone, target);
@@ -412,6 +437,9 @@ bool ci_call_writer_reads_only(int type) {
     case CI_TYPE_WINMAC:
     case CI_TYPE_EPS:
     case CI_TYPE_WPF:
+    case CI_TYPE_VIF:
+    case CI_TYPE_RLC:
+    case CI_TYPE_PRO_RLC:
     case CI_TYPE_RST:
     case CI_TYPE_RNL:
     case CI_TYPE_CAL:
@@ -437,6 +465,9 @@ bool ci_call_writer_needs_file(int type) {
   switch (type) {
     case CI_TYPE_PCX:
     case CI_TYPE_WPF:
+    case CI_TYPE_VIF:
+    case CI_TYPE_RLC:
+    case CI_TYPE_PRO_RLC:
     case CI_TYPE_RST:
     case CI_TYPE_DXF:
     case CI_TYPE_DXB:
@@ -471,6 +502,9 @@ int ci_call_write(ci_io* io) {
       case CI_TYPE_PCX: result = pcx_write(io); break;
       case CI_TYPE_EPS: result = eps_write(io, chan->req.height); break;
       case CI_TYPE_WPF: result = wpf_write(io); break;
+      case CI_TYPE_VIF: result = vif_write(io); break;
+      case CI_TYPE_RLC: result = rlc_write(io); break;
+      case CI_TYPE_PRO_RLC: result = prorlc_write(io); break;
       case CI_TYPE_RST: result = rst_write(io); break;
       case CI_TYPE_DXF: result = dxf_write(io); break;
       case CI_TYPE_DXB: result = dxb_write(io); break;

@@ -1,12 +1,16 @@
 // Run-length lines: the two bilevel line forms, merging of run-length lines
 // (black wins), horizontal scaling of run-length, packed, grey and RGB lines
-// for the printer drivers, and the byte order of 8-byte reals.
+// for the printer drivers, and the byte order of 8-byte reals; the overlay
+// RLC writer.
 #include <algorithm>
 #include <cstring>
 
 #include "ci_channel.h"
 #include "im_internal.h"
 #include "rastra_im.h"
+#include "rlc.h"
+#include "rlc_overlay.h"
+#include "run_pairs.h"
 
 CI_MODULE_ID("rlc.cpp 1.0");
 
@@ -328,4 +332,94 @@ double rlc_swap_double(double value) {
   double swapped;
   std::memcpy(&swapped, bytes, 8);
   return swapped;
+}
+
+// ---------------------------------------------------------------------------
+// Overlay RLC writer: the big-endian head (lines, width), the records as
+// VIF's but big-endian (see run_pairs.h), and at the close a description
+// block and the directory that locates it and the records (rlc_overlay.h).
+
+namespace {
+
+// The longest record the format's readers take.
+constexpr int64_t kMostOverlayRecord = 128 * 1024;
+constexpr uint16_t kDescriptionMark = 0x4D4D;
+constexpr int kFlagsAt = 48;
+constexpr int kPlanesAt = 54;
+constexpr int kKindAt = 56;
+constexpr uint16_t kImageType = 1;
+constexpr uint16_t kImageCode = 2;
+constexpr uint16_t kDescriptionType = 2;
+constexpr uint16_t kEntryCount = 2;
+
+run_pairs::Writer g_overlay;
+
+void PutEntry(uint8_t* e, uint16_t type, uint16_t code, uint16_t word, uint32_t offset, uint32_t length) {
+  raster::put_le16(e, type);
+  raster::put_le16(e + 2, code);
+  raster::put_le16(e + 4, kEntryCount);
+  raster::put_le16(e + 6, word);
+  raster::put_le32(e + 8, offset);
+  raster::put_le32(e + 12, length);
+}
+
+int CompleteOverlay(ci_io* io) {
+  using namespace rlc_overlay;
+  const run_pairs::Writer& w = g_overlay;
+  std::FILE* f = io->chan->stream;
+  const int64_t blockAt = raster::file_end(f);
+  if (blockAt < 0) return ci_err(CI_E_DISK_FULL);
+  if (blockAt + kDescription > int64_t{UINT32_MAX}) return ci_err(CI_E_COMPLEX);
+  const uint32_t lines = static_cast<uint32_t>(io->chan->lines_done);
+  uint8_t block[kDescription] = {};
+  raster::put_le16(block, kDescriptionMark);
+  raster::put_le16(block + kLinesAt, lines);
+  raster::put_le16(block + kWidthAt, static_cast<uint32_t>(w.width));
+  PutDouble(block + kOneAt, 1.0);
+  PutDouble(block + kResolutionAt, static_cast<double>(w.resolution));
+  raster::put_le16(block + kFlagsAt, 0xFFFF);
+  raster::put_le16(block + kPlanesAt, 1);
+  raster::put_le16(block + kKindAt, 7);
+  uint8_t dir[kDirectory] = {};
+  std::memcpy(dir, kSignature, sizeof kSignature);
+  raster::put_le16(dir + 16, kByteOrder);
+  raster::put_le16(dir + 18, kMarker);
+  raster::put_le16(dir + 20, kVersion);
+  raster::put_le16(dir + 22, kUsedEntries);
+  PutEntry(dir + kEntryAt, kImageType, kImageCode, 0, 0, static_cast<uint32_t>(blockAt));
+  PutEntry(dir + kEntryAt + kEntryBytes, kDescriptionType, 0, 1, static_cast<uint32_t>(blockAt), kDescription);
+  uint8_t head[kHead];
+  raster::put_be16(head, lines);
+  raster::put_be16(head + 2, static_cast<uint32_t>(w.width));
+  if (!raster::write_exact(f, block, sizeof block) || !raster::write_exact(f, dir, sizeof dir) ||
+      fseeko(f, w.start, SEEK_SET) != 0 || !raster::write_exact(f, head, sizeof head) || raster::file_end(f) < 0)
+    return ci_err(CI_E_DISK_FULL);
+  return 0;
+}
+
+}  // namespace
+
+int rlc_write(ci_io* io) {
+  run_pairs::Writer& w = g_overlay;
+  ci_chan* chan = io->chan;
+  const ci_line& line = *io->line;
+  if (line.length <= 0) return chan->lines_done > 0 ? CompleteOverlay(io) : 0;
+  if (chan->lines_done >= run_pairs::kMostLines) return ci_err(CI_E_MAX_LINES);
+  if (chan->lines_done <= 0) {
+    w = run_pairs::Writer{};
+    w.layout = {true, true};
+    w.most_record = kMostOverlayRecord;
+    const int begun = run_pairs::Begin(w, io);
+    if (begun < 0) return begun;
+  }
+  const int64_t bytes = run_pairs::BuildRecord(w, line);
+  if (bytes < 0) return static_cast<int>(bytes);
+  if (chan->lines_done <= 0) {
+    uint8_t head[rlc_overlay::kHead];
+    raster::put_be16(head, 0);
+    raster::put_be16(head + 2, static_cast<uint32_t>(w.width));
+    if (!raster::write_exact(chan->stream, head, sizeof head)) return ci_err(CI_E_DISK_FULL);
+  }
+  const int written = run_pairs::WriteRecord(w, chan->stream, bytes);
+  return written < 0 ? written : line.length;
 }

@@ -34,6 +34,8 @@ const Writer kFileOnly[] = {
     {CI_TYPE_GTX_G4, "GTX Group 4", 0}, {CI_TYPE_RAS, "Sun raster", 0},
     {CI_TYPE_BMP, "BMP", 0},          {CI_TYPE_RIF, "tiled CALS type 2", 2},
     {CI_TYPE_RIF, "tiled CALS type 1", 1}, {CI_TYPE_JPEG, "JPEG", 0},
+    {CI_TYPE_VIF, "VIF", 0},          {CI_TYPE_RLC, "overlay RLC", 0},
+    {CI_TYPE_PRO_RLC, "Pro Scan RLC", 0},
 };
 
 // Writers that work in one pass and so take every sink.
