@@ -284,6 +284,19 @@ TEST_F(EdgeDetector, DistanceOrderIsTheOrderOfInsertingOneByOne) {
   }
 }
 
+TEST_F(EdgeDetector, LongWideScanSumsPositionsIn64Bits) {
+  // 60000 lines of 43200 pixels, black at 40000 on odd lines and at 40010 on
+  // even ones: the positions add up to 2.4 x 10^9. All lie 5 from the mean
+  // 40005: the list is the last line's detection, then the others from the
+  // first line on, so the quarter that remains is lines 45000 to 59999, half
+  // of each.
+  const ci_pixdesc packed = Desc(CI_KIND_BILEVEL, CI_FORM_PACKED);
+  const Bytes odd = PackedLine(43200, [](int x) { return x == 40000; });
+  const Bytes even = PackedLine(43200, [](int x) { return x == 40010; });
+  for (int line = 1; line <= 60000; ++line) ASSERT_EQ(line, Put(line % 2 ? odd : even, packed));
+  EXPECT_EQ((EdgeResult{40005, 40005, 40000, 40010}), Edges());
+}
+
 TEST_F(EdgeDetector, LinesOfAnotherWidthUseTheFirstLinesWidth) {
   const ci_pixdesc grey = Desc(CI_KIND_GREY);
   // W = 400: a step at 600 of a wider line lies past it.
