@@ -24,6 +24,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -56,9 +57,14 @@ ci_pixdesc Descriptor(uint8_t pick) {
   return d;
 }
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+// A promise broken: named on stderr, then the run ends.
+#define CHECK(condition)                                                           \
+  do {                                                                             \
+    if (!(condition)) {                                                            \
+      std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition); \
+      std::abort();                                                                \
+    }                                                                              \
+  } while (0)
 
 // What the harness knows of the image each module holds.
 struct Expect {
@@ -79,22 +85,22 @@ struct Exact {
 
 void AskResults(const Expect& e) {
   int left = -1, right = -1, leftmost = -1, rightmost = -1;
-  Check(edgedtct_edges(&left, &right, &leftmost, &rightmost) == 100);
+  CHECK(edgedtct_edges(&left, &right, &leftmost, &rightmost) == 100);
   if (e.detect_lines > 0) {
-    Check(left >= 0 && left < e.width + 1);
-    Check(right >= 0 && right < e.width + 1);
-    Check(leftmost == INT_MAX || (leftmost > 0 && leftmost < e.width));
-    Check(rightmost >= 0 && rightmost < e.width);
+    CHECK(left >= 0 && left < e.width + 1);
+    CHECK(right >= 0 && right < e.width + 1);
+    CHECK(leftmost == INT_MAX || (leftmost > 0 && leftmost < e.width));
+    CHECK(rightmost == 0 || (rightmost > 0 && rightmost < e.width));
   }
   int skew = -1, x1 = -1, y1 = -1, x2 = -1, y2 = -1;
   const int code = skewdtct_skew(&skew, &x1, &y1, &x2, &y2);
   if (code == 0) {
-    Check(skew == 0 && x1 == 0 && y1 == 0 && x2 == 0 && y2 == 0);
+    CHECK(skew == 0 && x1 == 0 && y1 == 0 && x2 == 0 && y2 == 0);
   } else {
-    Check(code == 100);
-    Check(skew >= -5000 && skew <= 5000);
-    Check(x1 <= x2 && x1 >= -1 && (e.detect_lines == 0 || x2 <= e.width));
-    Check(y1 >= 0 && y2 >= 0);
+    CHECK(code == 100);
+    CHECK(skew >= -5000 && skew <= 5000);
+    CHECK(x1 <= x2 && x1 >= -1 && (e.detect_lines == 0 || x2 <= e.width));
+    CHECK(y1 >= 0 && y2 >= 0);
   }
 }
 
@@ -118,14 +124,14 @@ void PutLine(Expect& e, const uint8_t* pattern, size_t patternBytes, const ci_pi
   Exact out(static_cast<size_t>(capacity > 0 ? capacity : 0));
   const int n = dithfil_line(out.data, capacity, bytes, &d, length, (flags & 1) ? mask.data : nullptr);
   if (!bytes || length <= 0) {
-    Check(n == -1);
+    CHECK(n == -1);
   } else if (pixels <= 0) {
-    Check(n == 0);
+    CHECK(n == 0);
   } else if (n == ci_err(CI_E_COMPLEX)) {
-    Check(capacity < want);
+    CHECK(capacity < want);
   } else if (n != ci_err(CI_E_MEMORY)) {
-    Check(n > 0 && n <= capacity);
-    Check(e.dither_bytes == 0 || n == e.dither_bytes);
+    CHECK(n > 0 && n <= capacity);
+    CHECK(e.dither_bytes == 0 || n == e.dither_bytes);
     e.dither_bytes = n;
   }
 
@@ -134,8 +140,8 @@ void PutLine(Expect& e, const uint8_t* pattern, size_t patternBytes, const ci_pi
   const int skew = skewdtct_put(bytes, &d, length);
   if (e.detect_lines == 0) e.width = width;
   if (edge == ci_err(CI_E_MEMORY)) return;
-  Check(edge == e.detect_lines + 1);
-  Check(skew == 0 || skew == edge);
+  CHECK(edge == e.detect_lines + 1);
+  CHECK(skew == 0 || skew == edge);
   e.detect_lines = edge;
 }
 
@@ -151,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (at < size && records++ < 400) {
     const uint8_t op = data[at++] & 3;
     if (op == 1) {
-      Check(edgedtct_clear() == 1 && skewdtct_clear() == 1);
+      CHECK(edgedtct_clear() == 1 && skewdtct_clear() == 1);
       e.detect_lines = 0;
       continue;
     }

@@ -44,11 +44,22 @@ struct Detection {
   int64_t line;
 };
 
+// One detection in the ordering of the edge: its distance from the mean and
+// the time it entered the part of the list behind the first entry.
+struct Ordered {
+  int64_t distance;
+  int64_t entered;
+  int position;
+};
+
 // Module state: one image at a time.
 struct Edges {
-  int64_t lines = 0;  // lines taken; 0: the next line starts an image
-  int width = 0;      // W
-  std::vector<Detection> left, right;
+  int64_t lines = 0;                   // lines taken; 0: the next line starts an image
+  int width = 0;                       // W
+  std::vector<Detection> left, right;  // as many of either: a line gives both or none
+  // Room to order the detections of one side, had as they are stored, so
+  // that asking for the results allocates nothing.
+  std::vector<Ordered> order;
 };
 
 Edges g_edges;
@@ -190,6 +201,17 @@ bool Store(std::vector<Detection>& list, int position, int64_t line) {
   return true;
 }
 
+// Room to order `count` detections; false when it cannot be had.
+bool MakeRoom(std::vector<Ordered>& order, std::size_t count) {
+  if (order.size() >= count) return true;
+  try {
+    order.resize(count);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 // The outermost position confirmed by three detections at or beyond it,
 // reading from the most recent: `beyond(a, b)` is true when a lies farther
 // out than b; the run keeps the outermost value since the last reset.
@@ -217,17 +239,9 @@ int Outermost(const std::vector<Detection>& list, int start, Beyond beyond) {
   return candidate;
 }
 
-// One detection in the ordering of the edge: its distance from the mean and
-// the time it entered the part of the list behind the first entry.
-struct Ordered {
-  int64_t distance;
-  int64_t entered;
-  int position;
-};
-
 // The mean of the detections that remain when the farthest three quarters,
 // in the order of the list described at the top, are dropped.
-int Edge(const std::vector<Detection>& list) {
+int Edge(const std::vector<Detection>& list, std::vector<Ordered>& order) {
   const int64_t count = static_cast<int64_t>(list.size());
   if (count == 0) return 0;
   int64_t sum = 0;
@@ -240,7 +254,6 @@ int Edge(const std::vector<Detection>& list) {
   // heads the rest of the list, as if it were inserted there at that time.
   // The rest is kept in decreasing distance, a new entry in front of those of
   // its own distance: ordered by (distance down, entry time down).
-  std::vector<Ordered> order(static_cast<std::size_t>(count));
   int64_t first = 0;
   for (int64_t j = 0; j < count; ++j) {
     const int x = list[static_cast<std::size_t>(count - 1 - j)].position;
@@ -252,7 +265,7 @@ int Edge(const std::vector<Detection>& list) {
     }
   }
   std::swap(order[0], order[static_cast<std::size_t>(first)]);
-  std::sort(order.begin() + 1, order.end(), [](const Ordered& a, const Ordered& b) {
+  std::sort(order.begin() + 1, order.begin() + count, [](const Ordered& a, const Ordered& b) {
     return a.distance != b.distance ? a.distance > b.distance : a.entered > b.entered;
   });
 
@@ -274,6 +287,7 @@ void edgedtct_free() {
   Edges& e = g_edges;
   std::vector<Detection>().swap(e.left);
   std::vector<Detection>().swap(e.right);
+  std::vector<Ordered>().swap(e.order);
   e.lines = 0;
   e.width = 0;
 }
@@ -291,7 +305,8 @@ int edgedtct_put(const uint8_t* line, const ci_pixdesc* desc, int length) {
   const int64_t number = e.lines + 1;
   if (m.first > 0) {
     if (!Store(e.left, m.first, number)) return ci_err(CI_E_MEMORY);
-    if (!Store(e.right, m.last, number)) {
+    if (!Store(e.right, m.last, number) || !MakeRoom(e.order, e.right.size())) {
+      if (e.right.size() == e.left.size()) e.right.pop_back();
       e.left.pop_back();
       return ci_err(CI_E_MEMORY);
     }
@@ -301,9 +316,9 @@ int edgedtct_put(const uint8_t* line, const ci_pixdesc* desc, int length) {
 }
 
 int edgedtct_edges(int* left, int* right, int* leftmost, int* rightmost) {
-  const Edges& e = g_edges;
-  if (left) *left = Edge(e.left);
-  if (right) *right = Edge(e.right);
+  Edges& e = g_edges;
+  if (left) *left = Edge(e.left, e.order);
+  if (right) *right = Edge(e.right, e.order);
   if (leftmost) *leftmost = Outermost(e.left, INT32_MAX, [](int a, int b) { return a < b; });
   if (rightmost) *rightmost = Outermost(e.right, 0, [](int a, int b) { return a > b; });
   return kResult;
