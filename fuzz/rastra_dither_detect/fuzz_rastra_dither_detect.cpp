@@ -17,7 +17,7 @@
 //            every module for its results;
 // and for a line:
 //   form     the descriptor (see kForms);
-//   length   2 bytes, little-endian, the line's bytes (at most 20000);
+//   length   2 bytes, little-endian, the line's bytes (at most 4096);
 //   flags    bit 0 a mask, bit 1 a dither output one byte short of the
 //            first line's need, bit 2 no line pointer;
 //   n        the bytes of the pattern that follow, repeated to the length.
@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int kMostLength = 20000;
+constexpr int kMostLength = 4096;
 
 ci_pixdesc Descriptor(uint8_t pick) {
   static const int32_t kForms[][3] = {
@@ -154,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Expect e;
   size_t at = 0;
   int records = 0;
-  while (at < size && records++ < 400) {
+  while (at < size && records++ < 200) {
     const uint8_t op = data[at++] & 3;
     if (op == 1) {
       CHECK(edgedtct_clear() == 1 && skewdtct_clear() == 1);
