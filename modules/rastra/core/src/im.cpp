@@ -11,6 +11,7 @@
 
 #include "ci_channel.h"
 #include "im_internal.h"
+#include "rastra_Dithfil.h"
 #include "rastra_cropfil.h"
 #include "rastra_fitfil.h"
 #include "rastra_im.h"
@@ -712,9 +713,7 @@ void ResetFilters(int mask) {
   if (mask & kFilterScale) scalefil_reset_shared();
   if (mask & kFilterFit) fitfil_reset();
   if (mask & kFilterBorder) fitfil_border_reset_shared();
-  if (mask & kFilterDither) {
-    // The dither module is not part of this build yet.
-  }
+  if (mask & kFilterDither) dithfil_release();
   if (mask & kFilterCrop) cropfil_reset();
 }
 

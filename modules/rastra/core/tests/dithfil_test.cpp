@@ -250,6 +250,15 @@ TEST_F(Dither, ReleaseStartsANewImage) {
   EXPECT_EQ(Bytes({0xAA, 0xFF}), Grey(Bytes(9, 128)));
 }
 
+// The filters' reset mask reaches the dither by its bit (0x40) alone.
+TEST_F(Dither, TheFiltersResetBitStartsANewImage) {
+  EXPECT_EQ(3u, Grey(Bytes(20, 128)).size());
+  im_filters_reset(0xFF & ~0x40);
+  EXPECT_EQ(3u, Grey(Bytes(9, 128)).size()) << "a reset without the dither's bit kept the first line's width";
+  im_filters_close(0x40);
+  EXPECT_EQ(Bytes({0xAA, 0xFF}), Grey(Bytes(9, 128)));
+}
+
 // ---- netpbm's Floyd-Steinberg dither.
 
 // pamditherbw takes its input as gamma-coded (BT.709) and dithers linear
