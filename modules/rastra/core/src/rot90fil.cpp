@@ -7,8 +7,9 @@
 // little-endian length, then the bytes; bilevel rests as run-length lines).
 // When the band's rows are out, the records are read back and split again
 // for the next band, the rest going to the other file. Bilevel columns are
-// placed a byte at a time: eight lines are staged, and each 8 x 8 block of
-// their bits is transposed into eight bytes of eight rows.
+// placed a byte at a time: 512 lines are staged, and each 8 x 8 block of
+// their bits is transposed into eight bytes of eight rows, so that every
+// band row is written 64 bytes at a time.
 //
 // 180 degrees: every line is mirrored and kept as a record in a buffer that
 // fills from its end towards its start, so that reading it forward gives the
@@ -24,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -47,8 +49,12 @@ constexpr int64_t kReserve = 8 * kMiB;
 // The output width of a 90- or 270-degree turn whose line count is unknown,
 // in percent of the input width.
 constexpr int64_t kUnknownWidthPercent = 142;
-// Lines placed into the band together: one byte of columns of a bilevel band.
-constexpr int kGroup = 8;
+// Lines placed into the band together: 64 bytes of columns of a bilevel band
+// (each band row is then written a cache line at a time, once per 512
+// lines), 8 columns of a band of grey, palette or colour pixels.
+constexpr int kBlocks = 64;
+constexpr int kBitGroup = 8 * kBlocks;
+constexpr int kByteGroup = 8;
 // A record's header: the length of its bytes, 4 bytes little-endian.
 constexpr int kRecordHeader = 4;
 // The trailer of a 180-degree chunk: its length and its record count, 8 bytes
@@ -71,7 +77,8 @@ struct Module {
   bool bits = false;       // bilevel: the band holds packed bits, the records runs
   int64_t width = 0;       // input pixels: the output rows at 90 and 270 degrees
   int64_t out_width = 0;   // pixels of an output line at 90 and 270 degrees
-  int64_t row_bytes = 0;   // bytes of a band row
+  int64_t row_bytes = 0;   // bytes of an output row
+  int64_t band_stride = 0; // bytes a band row takes: bilevel rows padded to whole tiles
   int64_t lines_in = 0;
   int64_t lines_hint = 0;  // the caller's line count, 0 unknown
 
@@ -87,10 +94,11 @@ struct Module {
   int64_t band_count = 0;  // rows of the current band
   int64_t next_row = 0;    // output row handed out next
   Block stage;             // the band parts of the lines of one group
+  Block assembled;         // a bilevel row gathered from its tiles
   int64_t stage_stride = 0;
   int shift = 0;           // 270-degree bilevel: padding columns before column 0 of a group
   int64_t group = -1;      // the group being staged
-  unsigned staged = 0;     // its slots filled, one bit each
+  std::bitset<kBitGroup> staged;  // its slots filled
 
   // 180 degrees: records fill store[store_pos, store.size).
   Block store;
@@ -123,7 +131,7 @@ void Release() {
 
 void NoteMemory() {
   const int64_t held = g.conv.size + g.work.size + g.record.size + g.rest.size + g.band.size + g.stage.size +
-                       g.store.size;
+                       g.assembled.size + g.store.size;
   g.info.memory = std::max(g.info.memory, held);
 }
 
@@ -185,47 +193,66 @@ uint64_t Transpose8(uint64_t x) {
 
 // Places the staged group into the band: the slots not filled stay white.
 void PlaceGroup() {
-  if (g.staged == 0) return;
+  if (g.staged.none()) return;
   const int64_t fc = g.band_count;
   const bool at90 = g.angle == ROT90FIL_90;
+  const uint8_t* stage = g.stage.get();
+  auto filled = [](int slot) { return g.staged.test(static_cast<size_t>(slot)); };
   if (g.bits) {
-    // Group g covers the band's column byte g at 90 degrees; at 270 degrees
-    // the columns run from the right, so slot t is bit t from the least
-    // significant end of byte row_bytes - 1 - g.
-    const int64_t column = at90 ? g.group : g.row_bytes - 1 - g.group;
+    // A bilevel band is kept in tiles of 64 column bytes (512 columns) by
+    // all band rows, so that a group's rows are written one after another.
+    // The group's 512 lines are one tile, one 8 x 8 block of bits per byte
+    // and per 8 rows. At 90 degrees group G is tile G, slot t of byte b at
+    // bit t from the most significant end; at 270 degrees the columns run
+    // from the right (the padding of the last tile counted in the shift):
+    // group G is the G-th tile from the right, its bytes in reverse, slot t
+    // at bit t from the least significant end.
+    const int64_t tiles = g.band_stride / kBlocks;
+    const int64_t tile = at90 ? g.group : tiles - 1 - g.group;
+    uint8_t* base = g.band.get() + tile * g.band_rows * kBlocks;
     const int64_t blocks = (fc + 7) / 8;
     for (int64_t jb = 0; jb < blocks; ++jb) {
-      uint64_t x = 0;
+      uint8_t rows[8][kBlocks];
+      std::memset(rows, 0xFF, sizeof rows);
       bool white = true;
-      for (int t = 0; t < kGroup; ++t) {
-        const uint8_t a = (g.staged >> t) & 1 ? g.stage.get()[t * g.stage_stride + jb] : 0xFF;
-        white = white && a == 0xFF;
-        const int at = at90 ? t : kGroup - 1 - t;
-        x |= uint64_t{a} << (8 * (kGroup - 1 - at));
+      for (int b = 0; b < kBlocks; ++b) {
+        uint64_t x = 0;
+        bool blockWhite = true;
+        for (int t = 0; t < 8; ++t) {
+          const int slot = b * 8 + t;
+          const uint8_t a = filled(slot) ? stage[slot * g.stage_stride + jb] : 0xFF;
+          blockWhite = blockWhite && a == 0xFF;
+          const int at = at90 ? t : 7 - t;
+          x |= uint64_t{a} << (8 * (7 - at));
+        }
+        if (blockWhite) continue;
+        white = false;
+        x = Transpose8(x);
+        const int place = at90 ? b : kBlocks - 1 - b;
+        for (int c = 0; c < 8; ++c) rows[c][place] = static_cast<uint8_t>(x >> (8 * (7 - c)));
       }
       if (white) continue;  // the band is white there already
-      x = Transpose8(x);
       for (int c = 0; c < 8; ++c) {
         const int64_t j = jb * 8 + c;
         if (j >= fc) break;
         const int64_t row = at90 ? fc - 1 - j : j;
-        g.band.get()[row * g.row_bytes + column] = static_cast<uint8_t>(x >> (8 * (7 - c)));
+        std::memcpy(base + row * kBlocks, rows[c], kBlocks);
       }
     }
   } else {
     const int b = g.layout.bytes;
     for (int64_t i = 0; i < fc; ++i) {
       const int64_t j = at90 ? fc - 1 - i : i;  // the pixel of the band part that is row i
-      uint8_t* row = g.band.get() + i * g.row_bytes;
-      for (int t = 0; t < kGroup; ++t) {
-        if (!((g.staged >> t) & 1)) continue;
-        const int64_t k = g.group * kGroup + t;
+      uint8_t* row = g.band.get() + i * g.band_stride;
+      for (int t = 0; t < kByteGroup; ++t) {
+        if (!filled(t)) continue;
+        const int64_t k = g.group * kByteGroup + t;
         const int64_t column = at90 ? k : g.out_width - 1 - k;
-        std::memcpy(row + column * b, g.stage.get() + t * g.stage_stride + j * b, static_cast<size_t>(b));
+        std::memcpy(row + column * b, stage + t * g.stage_stride + j * b, static_cast<size_t>(b));
       }
     }
   }
-  g.staged = 0;
+  g.staged.reset();
 }
 
 // Splits line k (its pixels [0, recWidth) of the original line's remaining
@@ -237,9 +264,10 @@ int Split(Form form, const uint8_t* src, int64_t srcLength, int64_t recWidth, in
   const int64_t bandFrom = at90 ? recWidth - fc : 0;
   const int64_t restFrom = at90 ? 0 : fc;
   const int64_t restTo = at90 ? recWidth - fc : recWidth;
+  const int groupLines = g.bits ? kBitGroup : kByteGroup;
   const int64_t slotted = k + g.shift;
-  const int64_t group = slotted / kGroup;
-  const int slot = static_cast<int>(slotted % kGroup);
+  const int64_t group = slotted / groupLines;
+  const int slot = static_cast<int>(slotted % groupLines);
   if (group != g.group) {
     PlaceGroup();
     g.group = group;
@@ -256,8 +284,8 @@ int Split(Form form, const uint8_t* src, int64_t srcLength, int64_t recWidth, in
       break;
     default: std::memcpy(st, src + bandFrom * b, static_cast<size_t>(fc * b)); break;
   }
-  g.staged |= 1u << slot;
-  if (slot == kGroup - 1) PlaceGroup();
+  g.staged.set(static_cast<size_t>(slot));
+  if (slot == groupLines - 1) PlaceGroup();
   if (restTo <= restFrom) return 0;
 
   TmpFile& file = g.files[g.write_file];
@@ -287,21 +315,23 @@ int StartQuarter() {
   width = std::clamp<int64_t>(width, 1, rotfil::kMostPixels);
   g.out_width = width;
   g.row_bytes = g.bits ? (width + 7) / 8 : width * l.bytes;
+  g.band_stride = g.bits ? (g.row_bytes + kBlocks - 1) / kBlocks * kBlocks : g.row_bytes;
   const int64_t budget = g.info.budget;
-  int64_t rows = g.width <= budget / g.row_bytes ? g.width : budget / g.row_bytes;
-  while (rows > 0 && !g.band.Reserve(rows * g.row_bytes)) rows /= 2;
+  int64_t rows = g.width <= budget / g.band_stride ? g.width : budget / g.band_stride;
+  while (rows > 0 && !g.band.Reserve(rows * g.band_stride)) rows /= 2;
   if (rows == 0) return ci_err(CI_E_MEMORY);
-  std::memset(g.band.get(), 0xFF, static_cast<size_t>(rows * g.row_bytes));
+  std::memset(g.band.get(), 0xFF, static_cast<size_t>(rows * g.band_stride));
   g.band_rows = rows;
   g.band_first = 0;
   g.band_count = rows;
   g.stage_stride = g.bits ? (rows + 7) / 8 : rows * l.bytes;
   const int64_t recordBytes = kRecordHeader + rotfil::WorkBytes(g.bits ? Layout{Form::Runs, 0} : l, g.width) + 1;
-  if (!g.stage.Reserve(kGroup * g.stage_stride) || !g.record.Reserve(recordBytes) || !g.rest.Reserve(recordBytes))
+  if (!g.stage.Reserve((g.bits ? kBitGroup : kByteGroup) * g.stage_stride) || !g.record.Reserve(recordBytes) || !g.rest.Reserve(recordBytes))
     return ci_err(CI_E_MEMORY);
-  g.shift = g.bits && g.angle == ROT90FIL_270 ? static_cast<int>(g.row_bytes * 8 - width) : 0;
+  g.shift = g.bits && g.angle == ROT90FIL_270 ? static_cast<int>(g.band_stride * 8 - width) : 0;
+  if (g.bits && !g.assembled.Reserve(g.band_stride)) return ci_err(CI_E_MEMORY);
   g.group = -1;
-  g.staged = 0;
+  g.staged.reset();
   g.info.band_rows = rows;
   g.info.out_width = width;
   g.info.bands = 1;
@@ -331,10 +361,10 @@ int NextPass() {
   TmpFile& out = g.files[g.write_file];
   g.band_first += g.band_count;
   g.band_count = std::min(g.band_rows, g.width - g.band_first);
-  std::memset(g.band.get(), 0xFF, static_cast<size_t>(g.band_count * g.row_bytes));
+  std::memset(g.band.get(), 0xFF, static_cast<size_t>(g.band_rows * g.band_stride));
   ++g.info.bands;
   g.group = -1;
-  g.staged = 0;
+  g.staged.reset();
   if (g.lines_in == 0) return 0;
   if (!in.file || fseeko(in.file, 0, SEEK_SET) != 0) return ci_err(CI_E_TMPFILE);
   if (out.file && (ftruncate(fileno(out.file), 0) != 0 || fseeko(out.file, 0, SEEK_SET) != 0))
@@ -380,7 +410,16 @@ int HandOutQuarter(uint8_t* out, int capacity) {
       return r;
     }
   }
-  const uint8_t* row = g.band.get() + (g.next_row - g.band_first) * g.row_bytes;
+  const int64_t local = g.next_row - g.band_first;
+  const uint8_t* row = g.band.get() + local * g.band_stride;
+  if (g.bits) {
+    // The row's bytes from its tiles.
+    uint8_t* into = g.assembled.get();
+    for (int64_t t = 0; t * kBlocks < g.row_bytes; ++t)
+      std::memcpy(into + t * kBlocks, g.band.get() + (t * g.band_rows + local) * kBlocks,
+                  static_cast<size_t>(std::min<int64_t>(kBlocks, g.row_bytes - t * kBlocks)));
+    row = into;
+  }
   const int n = Emit(out, capacity, row, g.out_width);
   if (n < 0) return n;
   ++g.next_row;

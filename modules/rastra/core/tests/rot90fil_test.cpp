@@ -18,9 +18,10 @@ using namespace rotate_test;
 
 constexpr int64_t kMiB = int64_t{1} << 20;
 
-// The bytes a band row of an output line of `outWidth` pixels takes.
+// The bytes a band row of an output line of `outWidth` pixels takes: a
+// bilevel band is kept in tiles 512 columns wide.
 int64_t BandRowBytes(Form form, int64_t outWidth) {
-  if (IsBilevel(form)) return (outWidth + 7) / 8;
+  if (IsBilevel(form)) return (outWidth + 511) / 512 * 64;
   return (form == Form::Rgb || form == Form::Bgr) ? 3 * outWidth : outWidth;
 }
 
@@ -42,7 +43,9 @@ TEST_F(Rot90, EveryFormTurnsByEveryAngleInMemoryAndInBandsOfAFewRows) {
   struct Size {
     int width, height;
   };
-  const Size sizes[] = {{1, 1}, {13, 5}, {16, 21}, {37, 18}, {300, 9}};
+  // Bilevel bands are kept in tiles of 512 columns: 1100 and 1031 lines
+  // take three tiles.
+  const Size sizes[] = {{1, 1}, {13, 5}, {16, 21}, {37, 18}, {300, 9}, {11, 1100}, {70, 1031}};
   for (Form form : forms)
     for (int angle : angles)
       for (Size size : sizes)
@@ -436,7 +439,7 @@ TEST_F(Rot90, ATemporaryFileThatCannotBeReadBackEndsTheTurn) {
   for (int angle : {90000, 180000, 270000}) {
     SCOPED_TRACE(angle);
     const Image im = Pattern(Form::Runs, 60, 40);
-    rot90fil_set_budget(angle == 180000 ? 64 : 3 * 5);
+    rot90fil_set_budget(angle == 180000 ? 64 : 3 * BandRowBytes(Form::Runs, 40));
     ASSERT_TRUE(Feed(im, angle).empty());
     Bytes out(4096);
     const ci_pixdesc d = DescOf(Form::Runs);
