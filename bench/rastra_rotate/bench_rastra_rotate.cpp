@@ -19,7 +19,6 @@
 // compared byte for byte. Files lie in $TMPDIR (else /tmp) and are removed
 // after the run.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -284,9 +283,8 @@ void BM_Ours(benchmark::State& state, int budgetMiB) {
   const std::string name = "ours" + std::to_string(budgetMiB) + ".pbm";
   for (auto _ : state) {
     const std::string stats = PathOf("stats.txt");
-    const Ran ran = RunProcess({g_self, kChildFlag, PathOf("sheet.pbm"), stats, std::to_string(budgetMiB),
-                                OutputPath(name)},
-                               "/dev/null");
+    const Ran ran = RunProcess(
+        {g_self, kChildFlag, PathOf("sheet.pbm"), stats, std::to_string(budgetMiB), OutputPath(name)}, "/dev/null");
     if (!ran.ok) {
       Fail(state, "the rotation failed");
       return;

@@ -64,9 +64,7 @@ long long MeminfoKb(const char* text, const char* name) {
   return -1;
 }
 
-ULONGLONG Scaled(unsigned long value, unsigned int unit) {
-  return static_cast<ULONGLONG>(value) * (unit ? unit : 1);
-}
+ULONGLONG Scaled(unsigned long value, unsigned int unit) { return static_cast<ULONGLONG>(value) * (unit ? unit : 1); }
 
 // The bytes of the process's address space in use, from /proc/self/statm.
 ULONGLONG VirtualInUse() {

@@ -1,7 +1,6 @@
 // GlobalMemoryStatus: the kernel's figures, the meminfo parser and the
 // manual source of the tests.
 #include <gtest/gtest.h>
-
 #include <sys/sysinfo.h>
 
 #include <algorithm>
@@ -66,8 +65,7 @@ TEST(MemoryStatus, MeminfoTexts) {
   const Case cases[] = {
       {"MemTotal:       16000000 kB\nMemFree:         1000 kB\nMemAvailable:    2048 kB\n", 2048 * 1024},
       // Older kernels: free memory, buffers and page cache.
-      {"MemTotal: 16000000 kB\nMemFree: 1000 kB\nBuffers: 24 kB\nCached: 1000 kB\nSwapCached: 7 kB\n",
-       2024 * 1024},
+      {"MemTotal: 16000000 kB\nMemFree: 1000 kB\nBuffers: 24 kB\nCached: 1000 kB\nSwapCached: 7 kB\n", 2024 * 1024},
       // A name that only begins like the one looked for is not it.
       {"MemAvailableX: 5 kB\nMemFree: 3 kB\n", 3 * 1024},
       {"MemAvailable: 0 kB\nMemFree: 99 kB\n", 0},

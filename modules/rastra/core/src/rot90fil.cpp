@@ -74,18 +74,18 @@ struct Module {
   int angle = 0;
   ci_pixdesc desc{};
   Layout layout;
-  bool bits = false;       // bilevel: the band holds packed bits, the records runs
-  int64_t width = 0;       // input pixels: the output rows at 90 and 270 degrees
-  int64_t out_width = 0;   // pixels of an output line at 90 and 270 degrees
-  int64_t row_bytes = 0;   // bytes of an output row
-  int64_t band_stride = 0; // bytes a band row takes: bilevel rows padded to whole tiles
+  bool bits = false;        // bilevel: the band holds packed bits, the records runs
+  int64_t width = 0;        // input pixels: the output rows at 90 and 270 degrees
+  int64_t out_width = 0;    // pixels of an output line at 90 and 270 degrees
+  int64_t row_bytes = 0;    // bytes of an output row
+  int64_t band_stride = 0;  // bytes a band row takes: bilevel rows padded to whole tiles
   int64_t lines_in = 0;
   int64_t lines_hint = 0;  // the caller's line count, 0 unknown
 
-  Block conv, work;        // the caller's line converted, and in the working form
-  Block record, rest;      // a record read back, and one being written
+  Block conv, work;    // the caller's line converted, and in the working form
+  Block record, rest;  // a record read back, and one being written
   TmpFile files[2];
-  int write_file = 0;      // the file this pass appends its records to
+  int write_file = 0;  // the file this pass appends its records to
 
   // 90 and 270 degrees.
   Block band;
@@ -96,15 +96,15 @@ struct Module {
   Block stage;             // the band parts of the lines of one group
   Block assembled;         // a bilevel row gathered from its tiles
   int64_t stage_stride = 0;
-  int shift = 0;           // 270-degree bilevel: padding columns before column 0 of a group
-  int64_t group = -1;      // the group being staged
+  int shift = 0;                  // 270-degree bilevel: padding columns before column 0 of a group
+  int64_t group = -1;             // the group being staged
   std::bitset<kBitGroup> staged;  // its slots filled
 
   // 180 degrees: records fill store[store_pos, store.size).
   Block store;
   int64_t store_pos = 0;
   int64_t store_records = 0;
-  int64_t file_end = 0;    // bytes of chunks in files[0]
+  int64_t file_end = 0;  // bytes of chunks in files[0]
 
   rot90fil_info info{};
 };
@@ -326,7 +326,8 @@ int StartQuarter() {
   g.band_count = rows;
   g.stage_stride = g.bits ? (rows + 7) / 8 : rows * l.bytes;
   const int64_t recordBytes = kRecordHeader + rotfil::WorkBytes(g.bits ? Layout{Form::Runs, 0} : l, g.width) + 1;
-  if (!g.stage.Reserve((g.bits ? kBitGroup : kByteGroup) * g.stage_stride) || !g.record.Reserve(recordBytes) || !g.rest.Reserve(recordBytes))
+  if (!g.stage.Reserve((g.bits ? kBitGroup : kByteGroup) * g.stage_stride) || !g.record.Reserve(recordBytes) ||
+      !g.rest.Reserve(recordBytes))
     return ci_err(CI_E_MEMORY);
   g.shift = g.bits && g.angle == ROT90FIL_270 ? static_cast<int>(g.band_stride * 8 - width) : 0;
   if (g.bits && !g.assembled.Reserve(g.band_stride)) return ci_err(CI_E_MEMORY);
@@ -462,8 +463,7 @@ void Mirror(uint8_t* to, const uint8_t* from, int64_t n) {
     case Form::Bytes: {
       const int b = g.layout.bytes;
       const int64_t pixels = n / b;
-      for (int64_t i = 0; i < pixels; ++i)
-        std::memcpy(to + i * b, from + (pixels - 1 - i) * b, static_cast<size_t>(b));
+      for (int64_t i = 0; i < pixels; ++i) std::memcpy(to + i * b, from + (pixels - 1 - i) * b, static_cast<size_t>(b));
       break;
     }
   }
@@ -511,8 +511,8 @@ int Add180(const uint8_t* line, int length, const ci_pixdesc& desc) {
   if (g.store.size == 0) {
     // The buffer: the expected lines at the first line's size, within the
     // budget, halved while it cannot be had.
-    const int64_t expected = g.lines_hint > 0 ? g.lines_hint
-                                              : std::max<int64_t>(1, g.width * kUnknownWidthPercent / 100);
+    const int64_t expected =
+        g.lines_hint > 0 ? g.lines_hint : std::max<int64_t>(1, g.width * kUnknownWidthPercent / 100);
     const int64_t budget = g.info.budget;
     int64_t size = expected <= budget / recordBytes ? expected * recordBytes : budget;
     size = std::max(size, recordBytes);
@@ -618,7 +618,7 @@ int Start(const uint8_t* line, int length, const ci_pixdesc& desc, int angle, in
   if (angle != ROT90FIL_90 && angle != ROT90FIL_180 && angle != ROT90FIL_270) return ci_err(CI_E_DISK_FULL);
   Layout layout;
   if (!rotfil::LayoutOf(desc, layout)) return ci_err(CI_E_FORMAT);
-  const int64_t pixels = width > 0 ? width : rotfil::LinePixels(line, length, desc, layout);
+  const int64_t pixels = width > 0 ? width : rotfil::LinePixels(line, length, layout);
   if (pixels > rotfil::kMostPixels) return ci_err(CI_E_COMPLEX);
   Release();
   g.info = rot90fil_info{};

@@ -76,15 +76,15 @@ RASTRA_API void rot90fil_reset();
 // What the module did with the current image, or with the last one once it
 // ended.
 struct rot90fil_info {
-  int64_t budget;       // memory budget in bytes
-  int64_t band_rows;    // output rows a band holds (90, 270 degrees)
-  int64_t out_width;    // pixels of an output line (90, 270 degrees)
-  int64_t lines_in;     // lines taken
-  int64_t lines_out;    // lines handed out
-  int64_t memory;       // bytes the module held at most
-  int64_t tmp_bytes;    // bytes written to temporary files
-  int32_t bands;        // bands filled so far (90, 270 degrees); chunks spilled (180)
-  int32_t tmp_files;    // temporary files made
+  int64_t budget;     // memory budget in bytes
+  int64_t band_rows;  // output rows a band holds (90, 270 degrees)
+  int64_t out_width;  // pixels of an output line (90, 270 degrees)
+  int64_t lines_in;   // lines taken
+  int64_t lines_out;  // lines handed out
+  int64_t memory;     // bytes the module held at most
+  int64_t tmp_bytes;  // bytes written to temporary files
+  int32_t bands;      // bands filled so far (90, 270 degrees); chunks spilled (180)
+  int32_t tmp_files;  // temporary files made
 };
 RASTRA_API void rot90fil_status(rot90fil_info* info);
 

@@ -41,9 +41,7 @@ struct Layout {
 // raw) and unknown ones.
 inline bool LayoutOf(const ci_pixdesc& d, Layout& out) {
   switch (d.kind) {
-    case CI_KIND_BILEVEL:
-      out = {d.form == CI_FORM_RUNS ? Form::Runs : Form::Packed, 0};
-      return true;
+    case CI_KIND_BILEVEL: out = {d.form == CI_FORM_RUNS ? Form::Runs : Form::Packed, 0}; return true;
     case CI_KIND_GREY:
     case CI_KIND_COLOUR:
       if (d.palkind == CI_PAL_16) {
@@ -63,14 +61,13 @@ inline bool SameLayout(const ci_pixdesc& a, const ci_pixdesc& b) {
 }
 
 // The pixels a line holds in its own form.
-inline int64_t LinePixels(const uint8_t* line, int length, const ci_pixdesc& d, const Layout& l) {
+inline int64_t LinePixels(const uint8_t* line, int length, const Layout& l) {
   switch (l.form) {
     case Form::Packed: return int64_t{length} * 8;
     case Form::Runs: return ci_lines::RunWidth(line, length);
     case Form::Nibbles: return int64_t{length} * 2;
     case Form::Bytes: return l.bytes == 3 ? length / 3 : length;
   }
-  (void)d;
   return 0;
 }
 

@@ -50,9 +50,9 @@ enum class Phase { Idle, Lines, Flushing };
 
 struct Module {
   Phase phase = Phase::Idle;
-  int angle = 0;              // 0 to 359999
+  int angle = 0;  // 0 to 359999
   double cs = 1, sn = 0;
-  bool quarter = false;       // a multiple of 90 degrees: no holes to fill
+  bool quarter = false;  // a multiple of 90 degrees: no holes to fill
   ci_pixdesc desc{};
   Layout layout;
   bool bits = false;
@@ -62,9 +62,9 @@ struct Module {
   double r_shift = 0, t_shift = 0;
   int64_t cos_step = 0, sin_step = 0;  // cos a and sin a in fixed point
   Block ring;
-  int64_t head = 0;           // ring slot of output row `handed`
-  int64_t handed = 0;         // output rows handed out
-  int64_t lines = 0;          // input lines taken
+  int64_t head = 0;    // ring slot of output row `handed`
+  int64_t handed = 0;  // output rows handed out
+  int64_t lines = 0;   // input lines taken
   Block conv, work;
   rotmfil_info info{};
 };
@@ -89,9 +89,7 @@ int64_t ColumnOf(int64_t base, int64_t x) {
   return std::clamp<int64_t>((base + x * g.cos_step) >> kFraction, 0, g.out_width);
 }
 
-uint8_t* RingRow(int64_t row) {
-  return g.ring.get() + ((g.head + (row - g.handed)) % g.ring_lines) * g.line_bytes;
-}
+uint8_t* RingRow(int64_t row) { return g.ring.get() + ((g.head + (row - g.handed)) % g.ring_lines) * g.line_bytes; }
 
 // Makes the ring reach `row`, keeping its lines in order.
 bool Grow(int64_t row) {
@@ -252,7 +250,7 @@ int HandOut(uint8_t* out, int capacity) {
 int Start(const uint8_t* line, int length, const ci_pixdesc& desc, int angle, int height) {
   Layout layout;
   if (!rotfil::LayoutOf(desc, layout)) return ci_err(CI_E_FORMAT);
-  const int64_t pixels = std::max<int64_t>(rotfil::LinePixels(line, length, desc, layout), 1);
+  const int64_t pixels = std::max<int64_t>(rotfil::LinePixels(line, length, layout), 1);
   if (pixels > rotfil::kMostPixels) return ci_err(CI_E_COMPLEX);
   Release();
   g.info = rotmfil_info{};
@@ -341,8 +339,8 @@ int rotmfil_line(uint8_t* out, int capacity, const uint8_t* line, const ci_pixde
     case Phase::Lines:
       g.phase = Phase::Flushing;
       if (g.height == 0)
-        g.out_height = static_cast<int64_t>(
-            std::floor(std::fabs(g.cs) * static_cast<double>(g.lines) + std::fabs(g.sn) * static_cast<double>(g.width)));
+        g.out_height = static_cast<int64_t>(std::floor(std::fabs(g.cs) * static_cast<double>(g.lines) +
+                                                       std::fabs(g.sn) * static_cast<double>(g.width)));
       g.info.out_height = g.out_height;
       break;
     case Phase::Flushing: break;

@@ -60,10 +60,10 @@ RASTRA_API void rotmfil_reset();
 
 // The geometry of the current alignment, or of the last one once it ended.
 struct rotmfil_info {
-  int64_t ring_lines;   // output lines the ring holds
-  int64_t out_width;    // OW
-  int64_t out_height;   // OH (from the lines taken once the flush began, when the height was unknown)
-  int64_t lines_in;     // lines taken
-  int64_t lines_out;    // lines handed out
+  int64_t ring_lines;  // output lines the ring holds
+  int64_t out_width;   // OW
+  int64_t out_height;  // OH (from the lines taken once the flush began, when the height was unknown)
+  int64_t lines_in;    // lines taken
+  int64_t lines_out;   // lines handed out
 };
 RASTRA_API void rotmfil_status(rotmfil_info* info);

@@ -3,7 +3,6 @@
 // turn whose line count is unknown, temporary-file failures, capacities, and
 // lines that change between calls.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
 #include <csignal>
@@ -37,8 +36,8 @@ int64_t RecordBytes(const Image& im) {
 class Rot90 : public RotateTest {};
 
 TEST_F(Rot90, EveryFormTurnsByEveryAngleInMemoryAndInBandsOfAFewRows) {
-  const Form forms[] = {Form::Packed, Form::Runs,     Form::Grey,     Form::Grey256,
-                        Form::Rgb,    Form::Bgr,      Form::Palette4, Form::Palette256};
+  const Form forms[] = {Form::Packed, Form::Runs, Form::Grey,     Form::Grey256,
+                        Form::Rgb,    Form::Bgr,  Form::Palette4, Form::Palette256};
   const int angles[] = {90000, 180000, 270000};
   struct Size {
     int width, height;
@@ -193,7 +192,7 @@ TEST_F(Rot90, TheBudgetFollowsTheMachinesMemory) {
     int64_t total, available, budget;
   };
   const Case cases[] = {
-      {48 * kMiB, 28 * kMiB, 20 * kMiB},     // half of the memory above the reserve
+      {48 * kMiB, 28 * kMiB, 20 * kMiB},      // half of the memory above the reserve
       {1024 * kMiB, 100 * kMiB, 508 * kMiB},  // the available memory is less: still half
       {1024 * kMiB, 900 * kMiB, 892 * kMiB},  // the available memory above the reserve is more
       {10 * kMiB, 5 * kMiB, 8 * kMiB},        // never below the reserve
@@ -280,10 +279,10 @@ TEST_F(Rot90, LinesOfOtherWidthsAndFormsAreTakenAtTheFirstLinesWidthAndForm) {
   const ci_pixdesc packed = Desc(CI_KIND_BILEVEL, CI_FORM_PACKED);
   const ci_pixdesc raw = Desc(CI_KIND_RAW);
   Bytes out(64);
-  Bytes l0 = {0x03, 0x89, 0};             // 3 black, 9 white
-  Bytes l1 = {0x88, 0};                   // 8 white: 4 more white pixels
-  Bytes l2 = {0x8A, 0x0A, 0};             // 10 white, 10 black: cut after 2 black
-  Bytes l3 = {0x0F, 0xF0};                // packed: 4 black, 8 white (4 cut)
+  Bytes l0 = {0x03, 0x89, 0};  // 3 black, 9 white
+  Bytes l1 = {0x88, 0};        // 8 white: 4 more white pixels
+  Bytes l2 = {0x8A, 0x0A, 0};  // 10 white, 10 black: cut after 2 black
+  Bytes l3 = {0x0F, 0xF0};     // packed: 4 black, 8 white (4 cut)
   Bytes l4 = {1, 2, 3};
   EXPECT_EQ(rot90fil_line(out.data(), 64, l0.data(), &runs, 2, 180000, 0, 0), 0);
   EXPECT_EQ(rot90fil_line(out.data(), 64, l1.data(), &runs, 1, 180000, 0, 0), 0);

@@ -178,10 +178,12 @@ inline std::vector<uint32_t> PixelsOf(Form form, const Bytes& b, int width) {
       break;
     case Form::Palette4:
       for (int x = 0; x < width && x / 2 < static_cast<int>(b.size()); ++x)
-        px[static_cast<size_t>(x)] = (x & 1) ? (b[static_cast<size_t>(x / 2)] & 0x0F) : (b[static_cast<size_t>(x / 2)] >> 4);
+        px[static_cast<size_t>(x)] =
+            (x & 1) ? (b[static_cast<size_t>(x / 2)] & 0x0F) : (b[static_cast<size_t>(x / 2)] >> 4);
       break;
     default:
-      for (int x = 0; x < width && x < static_cast<int>(b.size()); ++x) px[static_cast<size_t>(x)] = b[static_cast<size_t>(x)];
+      for (int x = 0; x < width && x < static_cast<int>(b.size()); ++x)
+        px[static_cast<size_t>(x)] = b[static_cast<size_t>(x)];
       break;
   }
   return px;
@@ -229,9 +231,9 @@ inline Image Turned(const Image& im, int angle, int outWidth) {
 
 // What a module gave for a whole image.
 struct Output {
-  std::vector<Bytes> lines;   // handed-out lines (run-length ones with their terminator)
-  std::vector<int> results;   // every result of the calls with a line that was not 0
-  int end = 0;                // the result that ended the flush
+  std::vector<Bytes> lines;  // handed-out lines (run-length ones with their terminator)
+  std::vector<int> results;  // every result of the calls with a line that was not 0
+  int end = 0;               // the result that ended the flush
 };
 
 // The most flush calls the drivers make: a module that never ends its image

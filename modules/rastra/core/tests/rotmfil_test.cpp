@@ -18,8 +18,8 @@ class Align : public RotateTest {};
 double Radians(int angle) { return angle / 1000.0 * std::numbers::pi / 180.0; }
 
 TEST_F(Align, AtZeroDegreesEveryLinePassesThroughUnchangedAsItComes) {
-  const Form forms[] = {Form::Packed, Form::Runs,     Form::Grey,     Form::Grey256,
-                        Form::Rgb,    Form::Bgr,      Form::Palette4, Form::Palette256};
+  const Form forms[] = {Form::Packed, Form::Runs, Form::Grey,     Form::Grey256,
+                        Form::Rgb,    Form::Bgr,  Form::Palette4, Form::Palette256};
   for (Form form : forms)
     for (int width : {1, 13, 16, 37})
       for (int height : {9, 0}) {
@@ -126,8 +126,8 @@ TEST_F(Align, ATurnedAreaOfOneColourHasNoHoles) {
     uint32_t value;
   };
   const Case cases[] = {
-      {Form::Grey, 100}, {Form::Rgb, 0x6496C8}, {Form::Palette256, 7}, {Form::Palette4, 3},
-      {Form::Packed, 0}, {Form::Runs, 0},
+      {Form::Grey, 100},   {Form::Rgb, 0x6496C8}, {Form::Palette256, 7},
+      {Form::Palette4, 3}, {Form::Packed, 0},     {Form::Runs, 0},
   };
   for (const Case& k : cases)
     for (int angle : {2000, 3500, 357000}) {
@@ -155,7 +155,8 @@ TEST_F(Align, HolesAreFilledByTheFormsRules) {
       {"grey: two holes side by side stay", Form::Grey, {10, 255, 255, 12}, {10, 255, 255, 12}},
       {"palette: the left neighbour", Form::Grey256, {10, 255, 12, 255, 255, 3}, {10, 10, 12, 255, 255, 3}},
       {"4-bit palette: the left neighbour", Form::Palette4, {4, 15, 9, 2}, {4, 15, 9, 2}},
-      {"colour: the mean where each neighbour has a dark component", Form::Rgb,
+      {"colour: the mean where each neighbour has a dark component",
+       Form::Rgb,
        {0x0A141E, 0xFFFFFF, 0x28FAFA, 0xFFFFFF, 0xFAFAFA},
        {0x0A141E, 0x19878C, 0x28FAFA, 0xFFFFFF, 0xFAFAFA}},
   };

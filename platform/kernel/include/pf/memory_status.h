@@ -13,9 +13,9 @@
 #include "pf_kernel_export.h"
 
 struct MEMORYSTATUS {
-  DWORD dwLength;        // sizeof(MEMORYSTATUS), set by the call
-  DWORD dwMemoryLoad;    // percent of physical memory in use, 0 to 100
-  SIZE_T dwTotalPhys;    // bytes
+  DWORD dwLength;      // sizeof(MEMORYSTATUS), set by the call
+  DWORD dwMemoryLoad;  // percent of physical memory in use, 0 to 100
+  SIZE_T dwTotalPhys;  // bytes
   SIZE_T dwAvailPhys;
   SIZE_T dwTotalPageFile;
   SIZE_T dwAvailPageFile;
