@@ -32,19 +32,24 @@ TEST(MemoryStatus, PhysicalMemoryIsTheKernelsTotalAndMemAvailable) {
   struct sysinfo info {};
   ASSERT_EQ(sysinfo(&info), 0);
   const ULONGLONG total = ULONGLONG{info.totalram} * info.mem_unit;
-  const ULONGLONG before = PfMemAvailableFromMeminfo(Meminfo().c_str());
-  const MEMORYSTATUS status = Status();
-  const ULONGLONG after = PfMemAvailableFromMeminfo(Meminfo().c_str());
+  ASSERT_GT(PfMemAvailableFromMeminfo(Meminfo().c_str()), 0u) << "this kernel states MemAvailable";
+  // Other processes move the available memory while we read it: a reading
+  // counts when it lies between the kernel's figures just before and just
+  // after it. On a busy machine a reading may fall outside now and then; of
+  // many, one must fall inside.
+  constexpr int kReadings = 50;
+  MEMORYSTATUS status{};
+  bool between = false;
+  for (int i = 0; i < kReadings && !between; ++i) {
+    const ULONGLONG before = PfMemAvailableFromMeminfo(Meminfo().c_str());
+    status = Status();
+    const ULONGLONG after = PfMemAvailableFromMeminfo(Meminfo().c_str());
+    between = status.dwAvailPhys >= std::min(before, after) && status.dwAvailPhys <= std::max(before, after);
+  }
+  EXPECT_TRUE(between) << "no reading of " << kReadings << " lay between the kernel's MemAvailable around it";
 
   EXPECT_EQ(status.dwLength, sizeof(MEMORYSTATUS));
   EXPECT_EQ(status.dwTotalPhys, total);
-  ASSERT_GT(before, 0u) << "this kernel states MemAvailable";
-  // Other processes move the figure while we read it: it lies between the
-  // two readings around the call, give or take what moved in between.
-  const ULONGLONG low = std::min(before, after), high = std::max(before, after);
-  const ULONGLONG slack = 64 * kMiB;
-  EXPECT_GE(status.dwAvailPhys + slack, low);
-  EXPECT_LE(status.dwAvailPhys, high + slack);
   EXPECT_LE(status.dwAvailPhys, status.dwTotalPhys);
   EXPECT_LE(status.dwMemoryLoad, 100u);
   EXPECT_EQ(status.dwMemoryLoad, (status.dwTotalPhys - status.dwAvailPhys) * 100 / status.dwTotalPhys);
