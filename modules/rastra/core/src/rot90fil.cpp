@@ -196,7 +196,6 @@ void PlaceGroup() {
   if (g.staged.none()) return;
   const int64_t fc = g.band_count;
   const bool at90 = g.angle == ROT90FIL_90;
-  const uint8_t* stage = g.stage.get();
   auto filled = [](int slot) { return g.staged.test(static_cast<size_t>(slot)); };
   if (g.bits) {
     // A bilevel band is kept in tiles of 64 column bytes (512 columns) by
@@ -210,23 +209,24 @@ void PlaceGroup() {
     const int64_t tiles = g.band_stride / kBlocks;
     const int64_t tile = at90 ? g.group : tiles - 1 - g.group;
     uint8_t* base = g.band.get() + tile * g.band_rows * kBlocks;
+    const int64_t stride = g.stage_stride;
+    // Slots no line filled are white.
+    uint8_t* slots = g.stage.get();
+    for (int slot = 0; slot < kBitGroup; ++slot)
+      if (!filled(slot)) std::memset(slots + slot * stride, 0xFF, static_cast<size_t>(stride));
     const int64_t blocks = (fc + 7) / 8;
     for (int64_t jb = 0; jb < blocks; ++jb) {
       uint8_t rows[8][kBlocks];
-      std::memset(rows, 0xFF, sizeof rows);
       bool white = true;
       for (int b = 0; b < kBlocks; ++b) {
+        const uint8_t* a = slots + b * 8 * stride + jb;
         uint64_t x = 0;
-        bool blockWhite = true;
-        for (int t = 0; t < 8; ++t) {
-          const int slot = b * 8 + t;
-          const uint8_t a = filled(slot) ? stage[slot * g.stage_stride + jb] : 0xFF;
-          blockWhite = blockWhite && a == 0xFF;
-          const int at = at90 ? t : 7 - t;
-          x |= uint64_t{a} << (8 * (7 - at));
+        if (at90) {
+          for (int t = 0; t < 8; ++t) x = (x << 8) | a[t * stride];
+        } else {
+          for (int t = 7; t >= 0; --t) x = (x << 8) | a[t * stride];
         }
-        if (blockWhite) continue;
-        white = false;
+        white = white && x == ~uint64_t{0};
         x = Transpose8(x);
         const int place = at90 ? b : kBlocks - 1 - b;
         for (int c = 0; c < 8; ++c) rows[c][place] = static_cast<uint8_t>(x >> (8 * (7 - c)));
@@ -248,7 +248,7 @@ void PlaceGroup() {
         if (!filled(t)) continue;
         const int64_t k = g.group * kByteGroup + t;
         const int64_t column = at90 ? k : g.out_width - 1 - k;
-        std::memcpy(row + column * b, stage + t * g.stage_stride + j * b, static_cast<size_t>(b));
+        std::memcpy(row + column * b, g.stage.get() + t * g.stage_stride + j * b, static_cast<size_t>(b));
       }
     }
   }
