@@ -16,6 +16,8 @@
 #include "ci_sinks.h"
 #include "rastra_im.h"
 #include "rastra_speckle_1pass.h"
+#include "rot90fil.h"
+#include "rotmfil.h"
 
 CI_MODULE_ID("ci.cpp 1.0");
 
@@ -62,11 +64,22 @@ int Despeckle(ci_rline* line, int result, int level, int parameter, const ci_pix
   return n;
 }
 
-// The rotation module hooks in here; until it is built a line passes
-// unchanged.
-int Rotate(ci_rline* line, int result, int angle, int rows) {
-  (void)line, (void)angle, (void)rows;
-  return result;
+// Turns the line stream while reading: right angles through the 90-degree
+// module, any other angle through the alignment module, both in place in the
+// line's buffer with the descriptor of the last line read. `rows` is the
+// image's line count (0 or less: unknown), `width` its width when known.
+// A line, the filter's new result (0 while it holds lines back, -1 after the
+// last one) or an error.
+int Rotate(ci_rline* line, int result, int angle, int rows, int width) {
+  const uint8_t* in = result > 0 ? line->buffer : nullptr;
+  const int length = result > 0 ? result : 0;
+  const ci_pixdesc desc = g_last_read;
+  const int lines = rows > 0 ? rows : 0;
+  const int turned = angle == ROT90FIL_90 || angle == ROT90FIL_180 || angle == ROT90FIL_270
+                         ? rot90fil_line(line->buffer, line->capacity, in, &desc, length, angle, lines, width)
+                         : rotmfil_line(line->buffer, line->capacity, in, &desc, length, angle, lines);
+  if (turned > 0) line->pixdesc = desc;
+  return turned;
 }
 
 }  // namespace
@@ -197,9 +210,11 @@ int ci_read(ci_rline* line) {
       result = Despeckle(line, result, opt[CI_OPT_SPECKLE_LEVEL], opt[CI_OPT_SPECKLE_PARAM], g_last_read);
     if (result == 0) continue;
     if (opt[CI_OPT_ROTATION] > 0 && (result > 0 || result == -1)) {
-      const int rows = opt[CI_OPT_LAST_LINE] != 0 ? opt[CI_OPT_LAST_LINE] - opt[CI_OPT_FIRST_LINE]
+      // The lines from the first to the last are read, both included.
+      const int rows = opt[CI_OPT_LAST_LINE] != 0 ? opt[CI_OPT_LAST_LINE] - opt[CI_OPT_FIRST_LINE] + 1
                                                   : chan->req.height - opt[CI_OPT_FIRST_LINE];
-      result = Rotate(line, result, opt[CI_OPT_ROTATION], rows);
+      const bool cropped = opt[CI_OPT_CROP_LEFT] != 0 || opt[CI_OPT_CROP_RIGHT] != 0;
+      result = Rotate(line, result, opt[CI_OPT_ROTATION], rows, cropped ? 0 : chan->req.width);
       if (result == 0) continue;
     }
     break;

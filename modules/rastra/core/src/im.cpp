@@ -17,6 +17,8 @@
 #include "rastra_im.h"
 #include "rastra_scalefil.h"
 #include "rastra_speckle_1pass.h"
+#include "rot90fil.h"
+#include "rotmfil.h"
 
 CI_MODULE_ID("im.cpp 1.0");
 
@@ -704,12 +706,8 @@ enum : int {
 
 void ResetFilters(int mask) {
   if (mask & kFilterSpeckle) speckle_release();
-  if (mask & kFilterAlignment) {
-    // The alignment module is not part of this build yet.
-  }
-  if (mask & kFilterRotation) {
-    // The right-angle rotation module is not part of this build yet.
-  }
+  if (mask & kFilterAlignment) rotmfil_reset();
+  if (mask & kFilterRotation) rot90fil_reset();
   if (mask & kFilterScale) scalefil_reset_shared();
   if (mask & kFilterFit) fitfil_reset();
   if (mask & kFilterBorder) fitfil_border_reset_shared();

@@ -5,6 +5,7 @@
 #include "pf/debug_output.h"
 #include "pf/handle.h"
 #include "pf/library.h"
+#include "pf/memory_status.h"
 #include "pf/sync.h"
 #include "pf/system_info.h"
 #include "pf/thread.h"

@@ -1,0 +1,677 @@
+// Turns of a line stream by 90, 180 and 270 degrees.
+//
+// 90 and 270 degrees: the output rows are the input's pixels. A band of
+// output rows, as many as the memory budget holds, is kept in memory; every
+// input line puts its pixels of the band's rows into the band as one column
+// and appends the rest of itself to a temporary file as a record (a 4-byte
+// little-endian length, then the bytes; bilevel rests as run-length lines).
+// When the band's rows are out, the records are read back and split again
+// for the next band, the rest going to the other file. Bilevel columns are
+// placed a byte at a time: 512 lines are staged, and each 8 x 8 block of
+// their bits is transposed into eight bytes of eight rows, so that every
+// band row is written 64 bytes at a time.
+//
+// 180 degrees: every line is mirrored and kept as a record in a buffer that
+// fills from its end towards its start, so that reading it forward gives the
+// lines last first; a buffer that is full is appended to a temporary file as
+// a chunk followed by its length and record count (8 bytes each), and the
+// chunks are read back from the end of the file.
+//
+// Sizes, counts and file positions are 64-bit: an RGB image of 43200 x 60000
+// pixels is 7.8 GB.
+#include "rot90fil.h"
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bitset>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "ci_channel.h"
+#include "pf/memory_status.h"
+#include "rotfil_lines.h"
+
+CI_MODULE_ID("rot90fil.cpp 1.0");
+
+using rotfil::Block;
+using rotfil::Form;
+using rotfil::Layout;
+
+namespace {
+
+constexpr int64_t kMiB = int64_t{1} << 20;
+// Memory left to everything else when the budget comes from the machine's
+// memory, and the smallest budget it gives.
+constexpr int64_t kReserve = 8 * kMiB;
+// The output width of a 90- or 270-degree turn whose line count is unknown,
+// in percent of the input width.
+constexpr int64_t kUnknownWidthPercent = 142;
+// Lines placed into the band together: 64 bytes of columns of a bilevel band
+// (each band row is then written a cache line at a time, once per 512
+// lines), 8 columns of a band of grey, palette or colour pixels.
+constexpr int kBlocks = 64;
+constexpr int kBitGroup = 8 * kBlocks;
+constexpr int kByteGroup = 8;
+// A record's header: the length of its bytes, 4 bytes little-endian.
+constexpr int kRecordHeader = 4;
+// The trailer of a 180-degree chunk: its length and its record count, 8 bytes
+// each, little-endian.
+constexpr int kChunkTrailer = 16;
+constexpr size_t kFileBuffer = size_t{1} << 20;
+
+enum class Phase { Idle, Collecting, HandingOut };
+
+struct TmpFile {
+  std::FILE* file = nullptr;
+  char name[4096] = {};
+};
+
+struct Module {
+  Phase phase = Phase::Idle;
+  int angle = 0;
+  ci_pixdesc desc{};
+  Layout layout;
+  bool bits = false;        // bilevel: the band holds packed bits, the records runs
+  int64_t width = 0;        // input pixels: the output rows at 90 and 270 degrees
+  int64_t out_width = 0;    // pixels of an output line at 90 and 270 degrees
+  int64_t row_bytes = 0;    // bytes of an output row
+  int64_t band_stride = 0;  // bytes a band row takes: bilevel rows padded to whole tiles
+  int64_t lines_in = 0;
+  int64_t lines_hint = 0;  // the caller's line count, 0 unknown
+
+  Block conv, work;    // the caller's line converted, and in the working form
+  Block record, rest;  // a record read back, and one being written
+  TmpFile files[2];
+  int write_file = 0;  // the file this pass appends its records to
+
+  // 90 and 270 degrees.
+  Block band;
+  int64_t band_rows = 0;   // rows the band holds
+  int64_t band_first = 0;  // output row of the band's first row
+  int64_t band_count = 0;  // rows of the current band
+  int64_t next_row = 0;    // output row handed out next
+  Block stage;             // the band parts of the lines of one group
+  Block assembled;         // a bilevel row gathered from its tiles
+  int64_t stage_stride = 0;
+  int shift = 0;                  // 270-degree bilevel: padding columns before column 0 of a group
+  int64_t group = -1;             // the group being staged
+  std::bitset<kBitGroup> staged;  // its slots filled
+
+  // 180 degrees: records fill store[store_pos, store.size).
+  Block store;
+  int64_t store_pos = 0;
+  int64_t store_records = 0;
+  int64_t file_end = 0;  // bytes of chunks in files[0]
+
+  rot90fil_info info{};
+};
+
+Module g;
+int64_t g_budget_override = 0;
+
+void PutLe(uint8_t* p, uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+uint64_t GetLe(const uint8_t* p, int bytes) {
+  uint64_t value = 0;
+  for (int i = 0; i < bytes; ++i) value |= uint64_t{p[i]} << (8 * i);
+  return value;
+}
+
+void Release() {
+  for (TmpFile& f : g.files) ci_tmpclose(f.file, f.name);
+  const rot90fil_info info = g.info;
+  g = Module();
+  g.info = info;
+}
+
+void NoteMemory() {
+  const int64_t held = g.conv.size + g.work.size + g.record.size + g.rest.size + g.band.size + g.stage.size +
+                       g.assembled.size + g.store.size;
+  g.info.memory = std::max(g.info.memory, held);
+}
+
+// The memory budget: half of the memory above the reserve, or all of the
+// available memory above it when that is more; halved when the available
+// memory reads as 0; never below the reserve.
+int64_t Budget() {
+  if (g_budget_override > 0) return g_budget_override;
+  MEMORYSTATUS status;
+  GlobalMemoryStatus(&status);
+  const uint64_t total = status.dwTotalPhys;
+  const uint64_t available = status.dwAvailPhys;
+  uint64_t budget = std::max<uint64_t>(kReserve, total > uint64_t{kReserve} ? (total - kReserve) / 2 : 0);
+  if (available > uint64_t{kReserve} && available - kReserve >= budget) budget = available - kReserve;
+  if (available == 0) budget = std::max<uint64_t>(kReserve, budget / 2);
+  return static_cast<int64_t>(std::min<uint64_t>(budget, uint64_t{1} << 62));
+}
+
+int OpenFile(TmpFile& f) {
+  if (f.file) return 0;
+  f.file = ci_tmpfile(f.name, static_cast<int>(sizeof f.name));
+  if (!f.file) return ci_err(CI_E_TMPFILE);
+  std::setvbuf(f.file, nullptr, _IOFBF, kFileBuffer);
+  ++g.info.tmp_files;
+  return 0;
+}
+
+int WriteFile(TmpFile& f, const uint8_t* bytes, int64_t count) {
+  if (count > 0 && std::fwrite(bytes, 1, static_cast<size_t>(count), f.file) != static_cast<size_t>(count))
+    return ci_err(CI_E_DISK_FULL);
+  g.info.tmp_bytes += count;
+  return 0;
+}
+
+// Writes out what the stream still buffers: a write error shows here at the
+// latest.
+int Flush(TmpFile& f) { return f.file && std::fflush(f.file) != 0 ? ci_err(CI_E_DISK_FULL) : 0; }
+
+bool ReadFile(TmpFile& f, uint8_t* bytes, int64_t count) {
+  return count <= 0 || std::fread(bytes, 1, static_cast<size_t>(count), f.file) == static_cast<size_t>(count);
+}
+
+// ---------------------------------------------------------------------------
+// 90 and 270 degrees.
+
+// The 8 x 8 bit block of eight bytes (the first in the most significant
+// byte, the first pixel of each in its most significant bit) transposed:
+// byte c of the result holds bit c of every input byte, input byte t at
+// bit t from the most significant end.
+uint64_t Transpose8(uint64_t x) {
+  uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
+  x = x ^ t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
+  x = x ^ t ^ (t << 14);
+  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
+  x = x ^ t ^ (t << 28);
+  return x;
+}
+
+// Places the staged group into the band: the slots not filled stay white.
+void PlaceGroup() {
+  if (g.staged.none()) return;
+  const int64_t fc = g.band_count;
+  const bool at90 = g.angle == ROT90FIL_90;
+  auto filled = [](int slot) { return g.staged.test(static_cast<size_t>(slot)); };
+  if (g.bits) {
+    // A bilevel band is kept in tiles of 64 column bytes (512 columns) by
+    // all band rows, so that a group's rows are written one after another.
+    // The group's 512 lines are one tile, one 8 x 8 block of bits per byte
+    // and per 8 rows. At 90 degrees group G is tile G, slot t of byte b at
+    // bit t from the most significant end; at 270 degrees the columns run
+    // from the right (the padding of the last tile counted in the shift):
+    // group G is the G-th tile from the right, its bytes in reverse, slot t
+    // at bit t from the least significant end.
+    const int64_t tiles = g.band_stride / kBlocks;
+    const int64_t tile = at90 ? g.group : tiles - 1 - g.group;
+    uint8_t* base = g.band.get() + tile * g.band_rows * kBlocks;
+    const int64_t stride = g.stage_stride;
+    // Slots no line filled are white.
+    uint8_t* slots = g.stage.get();
+    for (int slot = 0; slot < kBitGroup; ++slot)
+      if (!filled(slot)) std::memset(slots + slot * stride, 0xFF, static_cast<size_t>(stride));
+    const int64_t blocks = (fc + 7) / 8;
+    for (int64_t jb = 0; jb < blocks; ++jb) {
+      uint8_t rows[8][kBlocks];
+      bool white = true;
+      for (int b = 0; b < kBlocks; ++b) {
+        const uint8_t* a = slots + b * 8 * stride + jb;
+        uint64_t x = 0;
+        if (at90) {
+          for (int t = 0; t < 8; ++t) x = (x << 8) | a[t * stride];
+        } else {
+          for (int t = 7; t >= 0; --t) x = (x << 8) | a[t * stride];
+        }
+        white = white && x == ~uint64_t{0};
+        x = Transpose8(x);
+        const int place = at90 ? b : kBlocks - 1 - b;
+        for (int c = 0; c < 8; ++c) rows[c][place] = static_cast<uint8_t>(x >> (8 * (7 - c)));
+      }
+      if (white) continue;  // the band is white there already
+      for (int c = 0; c < 8; ++c) {
+        const int64_t j = jb * 8 + c;
+        if (j >= fc) break;
+        const int64_t row = at90 ? fc - 1 - j : j;
+        std::memcpy(base + row * kBlocks, rows[c], kBlocks);
+      }
+    }
+  } else {
+    const int b = g.layout.bytes;
+    for (int64_t i = 0; i < fc; ++i) {
+      const int64_t j = at90 ? fc - 1 - i : i;  // the pixel of the band part that is row i
+      uint8_t* row = g.band.get() + i * g.band_stride;
+      for (int t = 0; t < kByteGroup; ++t) {
+        if (!filled(t)) continue;
+        const int64_t k = g.group * kByteGroup + t;
+        const int64_t column = at90 ? k : g.out_width - 1 - k;
+        std::memcpy(row + column * b, g.stage.get() + t * g.stage_stride + j * b, static_cast<size_t>(b));
+      }
+    }
+  }
+  g.staged.reset();
+}
+
+// Splits line k (its pixels [0, recWidth) of the original line's remaining
+// ones, in `form`): the part of the band's rows into the group's slot, the
+// rest into a record of the file being written.
+int Split(Form form, const uint8_t* src, int64_t srcLength, int64_t recWidth, int64_t k) {
+  const int64_t fc = g.band_count;
+  const bool at90 = g.angle == ROT90FIL_90;
+  const int64_t bandFrom = at90 ? recWidth - fc : 0;
+  const int64_t restFrom = at90 ? 0 : fc;
+  const int64_t restTo = at90 ? recWidth - fc : recWidth;
+  const int groupLines = g.bits ? kBitGroup : kByteGroup;
+  const int64_t slotted = k + g.shift;
+  const int64_t group = slotted / groupLines;
+  const int slot = static_cast<int>(slotted % groupLines);
+  if (group != g.group) {
+    PlaceGroup();
+    g.group = group;
+  }
+  uint8_t* st = g.stage.get() + slot * g.stage_stride;
+  const int b = g.layout.bytes;
+  switch (form) {
+    case Form::Packed: rotfil::CopyBits(st, src, srcLength, bandFrom, fc); break;
+    case Form::Runs:
+      std::memset(st, 0xFF, static_cast<size_t>(g.stage_stride));
+      rotfil::ForEachRunIn(src, bandFrom, bandFrom + fc, [&](bool white, int64_t lo, int64_t hi) {
+        if (!white) rotfil::ClearBits(st, lo - bandFrom, hi - bandFrom);
+      });
+      break;
+    default: std::memcpy(st, src + bandFrom * b, static_cast<size_t>(fc * b)); break;
+  }
+  g.staged.set(static_cast<size_t>(slot));
+  if (slot == groupLines - 1) PlaceGroup();
+  if (restTo <= restFrom) return 0;
+
+  TmpFile& file = g.files[g.write_file];
+  if (const int opened = OpenFile(file); opened < 0) return opened;
+  uint8_t* rec = g.rest.get();
+  int64_t bytes;
+  if (g.bits) {
+    ci_lines::RunWriter w(rec + kRecordHeader, static_cast<int>(g.rest.size - kRecordHeader));
+    if (form == Form::Packed)
+      rotfil::ForEachBitRun(src, restFrom, restTo, [&](bool white, int64_t n) { w.Put(white, n); });
+    else
+      rotfil::ForEachRunIn(src, restFrom, restTo, [&](bool white, int64_t lo, int64_t hi) { w.Put(white, hi - lo); });
+    const int n = w.Finish();
+    if (n < 0) return n;
+    bytes = n;
+  } else {
+    bytes = (restTo - restFrom) * b;
+    std::memcpy(rec + kRecordHeader, src + restFrom * b, static_cast<size_t>(bytes));
+  }
+  PutLe(rec, static_cast<uint64_t>(bytes), kRecordHeader);
+  return WriteFile(file, rec, kRecordHeader + bytes);
+}
+
+int StartQuarter() {
+  const Layout& l = g.layout;
+  int64_t width = g.lines_hint > 0 ? g.lines_hint : g.width * kUnknownWidthPercent / 100;
+  width = std::clamp<int64_t>(width, 1, rotfil::kMostPixels);
+  g.out_width = width;
+  g.row_bytes = g.bits ? (width + 7) / 8 : width * l.bytes;
+  g.band_stride = g.bits ? (g.row_bytes + kBlocks - 1) / kBlocks * kBlocks : g.row_bytes;
+  const int64_t budget = g.info.budget;
+  int64_t rows = g.width <= budget / g.band_stride ? g.width : budget / g.band_stride;
+  while (rows > 0 && !g.band.Reserve(rows * g.band_stride)) rows /= 2;
+  if (rows == 0) return ci_err(CI_E_MEMORY);
+  std::memset(g.band.get(), 0xFF, static_cast<size_t>(rows * g.band_stride));
+  g.band_rows = rows;
+  g.band_first = 0;
+  g.band_count = rows;
+  g.stage_stride = g.bits ? (rows + 7) / 8 : rows * l.bytes;
+  const int64_t recordBytes = kRecordHeader + rotfil::WorkBytes(g.bits ? Layout{Form::Runs, 0} : l, g.width) + 1;
+  if (!g.stage.Reserve((g.bits ? kBitGroup : kByteGroup) * g.stage_stride) || !g.record.Reserve(recordBytes) ||
+      !g.rest.Reserve(recordBytes))
+    return ci_err(CI_E_MEMORY);
+  g.shift = g.bits && g.angle == ROT90FIL_270 ? static_cast<int>(g.band_stride * 8 - width) : 0;
+  if (g.bits && !g.assembled.Reserve(g.band_stride)) return ci_err(CI_E_MEMORY);
+  g.group = -1;
+  g.staged.reset();
+  g.info.band_rows = rows;
+  g.info.out_width = width;
+  g.info.bands = 1;
+  return 0;
+}
+
+int AddQuarter(const uint8_t* line, int length, const ci_pixdesc& desc) {
+  if (g.lines_in >= g.out_width) return ci_err(CI_E_MAX_LINES);
+  const int64_t n = rotfil::TakeLine(line, length, desc, g.desc, g.layout, g.width, g.conv, g.work);
+  NoteMemory();
+  if (n < 0) return static_cast<int>(n);
+  const Form form = g.layout.form == Form::Nibbles ? Form::Bytes : g.layout.form;
+  const int r = Split(form, g.work.get(), n, g.width, g.lines_in);
+  if (r < 0) {
+    Release();
+    return r;
+  }
+  ++g.lines_in;
+  ++g.info.lines_in;
+  return 0;
+}
+
+// Reads the records of the last pass back and splits them for the next band.
+int NextPass() {
+  TmpFile& in = g.files[g.write_file];
+  g.write_file ^= 1;
+  TmpFile& out = g.files[g.write_file];
+  g.band_first += g.band_count;
+  g.band_count = std::min(g.band_rows, g.width - g.band_first);
+  std::memset(g.band.get(), 0xFF, static_cast<size_t>(g.band_rows * g.band_stride));
+  ++g.info.bands;
+  g.group = -1;
+  g.staged.reset();
+  if (g.lines_in == 0) return 0;
+  if (!in.file || fseeko(in.file, 0, SEEK_SET) != 0) return ci_err(CI_E_TMPFILE);
+  if (out.file && (ftruncate(fileno(out.file), 0) != 0 || fseeko(out.file, 0, SEEK_SET) != 0))
+    return ci_err(CI_E_DISK_FULL);
+  const int64_t recWidth = g.width - g.band_first;
+  const Form form = g.bits ? Form::Runs : Form::Bytes;
+  const int64_t most = g.record.size - kRecordHeader - 1;
+  for (int64_t k = 0; k < g.lines_in; ++k) {
+    uint8_t head[kRecordHeader];
+    if (!ReadFile(in, head, kRecordHeader)) return ci_err(CI_E_TMPFILE);
+    const int64_t bytes = static_cast<int64_t>(GetLe(head, kRecordHeader));
+    if (bytes > most || (!g.bits && bytes != recWidth * g.layout.bytes)) return ci_err(CI_E_TMPFILE);
+    uint8_t* rec = g.record.get();
+    if (!ReadFile(in, rec, bytes)) return ci_err(CI_E_TMPFILE);
+    rec[bytes] = 0;
+    const int r = Split(form, rec, bytes, recWidth, k);
+    if (r < 0) return r;
+  }
+  PlaceGroup();
+  return Flush(out);
+}
+
+// An output row (`pixels` pixels of the working form) into the caller's form.
+int Emit(uint8_t* out, int capacity, const uint8_t* row, int64_t pixels) {
+  switch (g.layout.form) {
+    case Form::Packed: return rotfil::CopyOut(out, capacity, row, (pixels + 7) / 8);
+    case Form::Runs: return rotfil::BitsToRuns(out, capacity, row, pixels);
+    case Form::Nibbles: return rotfil::PackNibbles(out, capacity, row, pixels);
+    case Form::Bytes: return rotfil::CopyOut(out, capacity, row, pixels * g.layout.bytes);
+  }
+  return ci_err(CI_E_FORMAT);
+}
+
+int HandOutQuarter(uint8_t* out, int capacity) {
+  if (g.next_row >= g.width) {
+    Release();
+    return -1;
+  }
+  if (g.next_row >= g.band_first + g.band_count) {
+    const int r = NextPass();
+    if (r < 0) {
+      Release();
+      return r;
+    }
+  }
+  const int64_t local = g.next_row - g.band_first;
+  const uint8_t* row = g.band.get() + local * g.band_stride;
+  if (g.bits) {
+    // The row's bytes from its tiles.
+    uint8_t* into = g.assembled.get();
+    for (int64_t t = 0; t * kBlocks < g.row_bytes; ++t)
+      std::memcpy(into + t * kBlocks, g.band.get() + (t * g.band_rows + local) * kBlocks,
+                  static_cast<size_t>(std::min<int64_t>(kBlocks, g.row_bytes - t * kBlocks)));
+    row = into;
+  }
+  const int n = Emit(out, capacity, row, g.out_width);
+  if (n < 0) return n;
+  ++g.next_row;
+  ++g.info.lines_out;
+  return n;
+}
+
+// ---------------------------------------------------------------------------
+// 180 degrees.
+
+constexpr uint8_t ReversedByte(unsigned b) {
+  unsigned r = 0;
+  for (int i = 0; i < 8; ++i) r |= ((b >> i) & 1u) << (7 - i);
+  return static_cast<uint8_t>(r);
+}
+
+struct ReverseTable {
+  uint8_t v[256];
+  constexpr ReverseTable() : v() {
+    for (unsigned i = 0; i < 256; ++i) v[i] = ReversedByte(i);
+  }
+};
+constexpr ReverseTable kReversed;
+
+// The working line (n bytes) mirrored into `to`.
+void Mirror(uint8_t* to, const uint8_t* from, int64_t n) {
+  switch (g.layout.form) {
+    case Form::Packed: {
+      // Reversing the bytes and their bits mirrors all 8n bits; the padding
+      // then leads, and the line is moved back over it.
+      uint8_t* scratch = g.record.get();
+      for (int64_t i = 0; i < n; ++i) scratch[i] = kReversed.v[from[n - 1 - i]];
+      rotfil::CopyBits(to, scratch, n, n * 8 - g.width, g.width);
+      break;
+    }
+    case Form::Runs:
+    case Form::Nibbles:
+      for (int64_t i = 0; i < n; ++i) to[i] = from[n - 1 - i];
+      break;
+    case Form::Bytes: {
+      const int b = g.layout.bytes;
+      const int64_t pixels = n / b;
+      for (int64_t i = 0; i < pixels; ++i) std::memcpy(to + i * b, from + (pixels - 1 - i) * b, static_cast<size_t>(b));
+      break;
+    }
+  }
+}
+
+// Writes the buffer's records to the file as one chunk.
+int Spill() {
+  TmpFile& f = g.files[0];
+  if (const int opened = OpenFile(f); opened < 0) return opened;
+  const int64_t bytes = g.store.size - g.store_pos;
+  uint8_t trailer[kChunkTrailer];
+  PutLe(trailer, static_cast<uint64_t>(bytes), 8);
+  PutLe(trailer + 8, static_cast<uint64_t>(g.store_records), 8);
+  if (const int r = WriteFile(f, g.store.get() + g.store_pos, bytes); r < 0) return r;
+  if (const int r = WriteFile(f, trailer, kChunkTrailer); r < 0) return r;
+  g.file_end += bytes + kChunkTrailer;
+  g.store_pos = g.store.size;
+  g.store_records = 0;
+  ++g.info.bands;
+  return 0;
+}
+
+// Makes room for a record of `bytes` in front of the records by growing the
+// buffer, up to the budget, keeping them at its end; false when it is at the
+// budget already or cannot grow.
+bool GrowStore(int64_t bytes) {
+  const int64_t used = g.store.size - g.store_pos;
+  const int64_t size = std::min(std::max(g.store.size * 2, used + bytes), g.info.budget);
+  if (size < used + bytes) return false;
+  Block bigger;
+  if (!bigger.Reserve(size)) return false;
+  std::memcpy(bigger.get() + size - used, g.store.get() + g.store_pos, static_cast<size_t>(used));
+  g.store = std::move(bigger);
+  g.store_pos = size - used;
+  return true;
+}
+
+int Add180(const uint8_t* line, int length, const ci_pixdesc& desc) {
+  const int64_t n = rotfil::TakeLine(line, length, desc, g.desc, g.layout, g.width, g.conv, g.work);
+  if (n < 0) {
+    NoteMemory();
+    return static_cast<int>(n);
+  }
+  const int64_t recordBytes = kRecordHeader + n;
+  if (g.store.size == 0) {
+    // The buffer: the expected lines at the first line's size, within the
+    // budget, halved while it cannot be had.
+    const int64_t expected =
+        g.lines_hint > 0 ? g.lines_hint : std::max<int64_t>(1, g.width * kUnknownWidthPercent / 100);
+    const int64_t budget = g.info.budget;
+    int64_t size = expected <= budget / recordBytes ? expected * recordBytes : budget;
+    size = std::max(size, recordBytes);
+    while (size >= recordBytes && !g.store.Reserve(size)) size /= 2;
+    if (g.store.size == 0) {
+      Release();
+      return ci_err(CI_E_MEMORY);
+    }
+    g.store_pos = g.store.size;
+  }
+  if (!g.rest.Reserve(n + 1) || !g.record.Reserve(n + 1)) {
+    NoteMemory();
+    return ci_err(CI_E_MEMORY);
+  }
+  if (recordBytes > g.store_pos && !GrowStore(recordBytes)) {
+    if (g.store_pos < g.store.size) {
+      if (const int r = Spill(); r < 0) {
+        Release();
+        return r;
+      }
+    }
+    if (recordBytes > g.store.size) {
+      // A longer run-length line than any before: the buffer, now empty,
+      // grows to hold it.
+      g.store.Free();
+      if (!g.store.Reserve(recordBytes)) {
+        Release();
+        return ci_err(CI_E_MEMORY);
+      }
+      g.store_pos = g.store.size;
+    }
+  }
+  NoteMemory();
+  uint8_t* at = g.store.get() + g.store_pos - recordBytes;
+  Mirror(at + kRecordHeader, g.work.get(), n);
+  PutLe(at, static_cast<uint64_t>(n), kRecordHeader);
+  g.store_pos -= recordBytes;
+  ++g.store_records;
+  ++g.lines_in;
+  ++g.info.lines_in;
+  return 0;
+}
+
+// Reads the last chunk of the file back into the end of the buffer.
+int ReadChunk() {
+  TmpFile& f = g.files[0];
+  uint8_t trailer[kChunkTrailer];
+  if (!f.file || g.file_end < kChunkTrailer || fseeko(f.file, g.file_end - kChunkTrailer, SEEK_SET) != 0 ||
+      !ReadFile(f, trailer, kChunkTrailer))
+    return ci_err(CI_E_TMPFILE);
+  const uint64_t bytes = GetLe(trailer, 8);
+  if (bytes == 0 || bytes > static_cast<uint64_t>(g.file_end - kChunkTrailer) ||
+      bytes > static_cast<uint64_t>(g.store.size))
+    return ci_err(CI_E_TMPFILE);
+  const int64_t start = g.file_end - kChunkTrailer - static_cast<int64_t>(bytes);
+  uint8_t* into = g.store.get() + g.store.size - static_cast<int64_t>(bytes);
+  if (fseeko(f.file, start, SEEK_SET) != 0 || !ReadFile(f, into, static_cast<int64_t>(bytes)))
+    return ci_err(CI_E_TMPFILE);
+  g.store_pos = g.store.size - static_cast<int64_t>(bytes);
+  g.file_end = start;
+  return 0;
+}
+
+int HandOut180(uint8_t* out, int capacity) {
+  if (g.store_pos >= g.store.size) {
+    if (g.file_end == 0) {
+      Release();
+      return -1;
+    }
+    if (const int r = ReadChunk(); r < 0) {
+      Release();
+      return r;
+    }
+  }
+  const uint8_t* at = g.store.get() + g.store_pos;
+  const int64_t left = g.store.size - g.store_pos;
+  const int64_t bytes = left >= kRecordHeader ? static_cast<int64_t>(GetLe(at, kRecordHeader)) : -1;
+  if (bytes < 0 || bytes > left - kRecordHeader) {
+    Release();
+    return ci_err(CI_E_TMPFILE);
+  }
+  const uint8_t* rec = at + kRecordHeader;
+  int n;
+  switch (g.layout.form) {
+    case Form::Runs:
+      if (bytes + 1 > capacity) return ci_err(CI_E_COMPLEX);
+      std::memcpy(out, rec, static_cast<size_t>(bytes));
+      out[bytes] = 0;
+      n = static_cast<int>(bytes);
+      break;
+    case Form::Nibbles: n = rotfil::PackNibbles(out, capacity, rec, bytes); break;
+    default: n = rotfil::CopyOut(out, capacity, rec, bytes); break;
+  }
+  if (n < 0) return n;
+  g.store_pos += kRecordHeader + bytes;
+  ++g.info.lines_out;
+  return n;
+}
+
+// ---------------------------------------------------------------------------
+
+int Start(const uint8_t* line, int length, const ci_pixdesc& desc, int angle, int lines, int width) {
+  if (angle != ROT90FIL_90 && angle != ROT90FIL_180 && angle != ROT90FIL_270) return ci_err(CI_E_DISK_FULL);
+  Layout layout;
+  if (!rotfil::LayoutOf(desc, layout)) return ci_err(CI_E_FORMAT);
+  const int64_t pixels = width > 0 ? width : rotfil::LinePixels(line, length, layout);
+  if (pixels > rotfil::kMostPixels) return ci_err(CI_E_COMPLEX);
+  Release();
+  g.info = rot90fil_info{};
+  g.angle = angle;
+  g.desc = desc;
+  g.layout = layout;
+  g.bits = layout.form == Form::Packed || layout.form == Form::Runs;
+  // A line without pixels counts as one white pixel.
+  g.width = std::max<int64_t>(pixels, 1);
+  g.lines_hint = std::max(lines, 0);
+  g.info.budget = Budget();
+  g.phase = Phase::Collecting;
+  if (angle == ROT90FIL_180) return 0;
+  const int r = StartQuarter();
+  NoteMemory();
+  if (r < 0) Release();
+  return r;
+}
+
+}  // namespace
+
+int rot90fil_line(uint8_t* out, int capacity, const uint8_t* line, const ci_pixdesc* desc, int length, int angle,
+                  int lines, int width) {
+  if (!out) capacity = 0;
+  if (line && length > 0) {
+    if (!desc) return ci_err(CI_E_FORMAT);
+    if (g.phase != Phase::Collecting) {
+      const int r = Start(line, length, *desc, angle, lines, width);
+      if (r < 0) return r;
+    }
+    return g.angle == ROT90FIL_180 ? Add180(line, length, *desc) : AddQuarter(line, length, *desc);
+  }
+  switch (g.phase) {
+    case Phase::Idle: return -1;
+    case Phase::Collecting: {
+      g.phase = Phase::HandingOut;
+      if (g.angle != ROT90FIL_180) PlaceGroup();
+      const int flushed = Flush(g.files[g.angle == ROT90FIL_180 ? 0 : g.write_file]);
+      if (flushed < 0) {
+        Release();
+        return flushed;
+      }
+      [[fallthrough]];
+    }
+    case Phase::HandingOut: break;
+  }
+  return g.angle == ROT90FIL_180 ? HandOut180(out, capacity) : HandOutQuarter(out, capacity);
+}
+
+void rot90fil_reset() { Release(); }
+
+void rot90fil_status(rot90fil_info* info) {
+  if (info) *info = g.info;
+}
+
+void rot90fil_set_budget(int64_t bytes) { g_budget_override = std::max<int64_t>(bytes, 0); }
