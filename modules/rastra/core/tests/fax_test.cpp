@@ -204,9 +204,11 @@ TEST_F(FaxWriter, Fax2TiffReadsPages) {
   ASSERT_EQ(0, tiffpeer::run("fax2tiff -o '" + tif + "' '" + path + "' >/dev/null 2>&1"));
   const tiffpeer::Decoded d = tiffpeer::read(tif);
   ASSERT_TRUE(d.ok) << tiffpeer::messages();
-  ASSERT_EQ(src.size(), d.rows.size());
-  for (size_t y = 0; y < src.size(); ++y) {
-    Bytes want = P4Row(src[y], 0, 1728);
+  // fax2tiff takes the five empty lines between the six EOL codes of the
+  // page's end for white rows.
+  ASSERT_EQ(src.size() + 5, d.rows.size());
+  for (size_t y = 0; y < d.rows.size(); ++y) {
+    Bytes want = y < src.size() ? P4Row(src[y], 0, 1728) : Bytes(216, 0);
     if (d.photometric == 1)
       for (uint8_t& b : want) b = uint8_t(~b);
     ASSERT_EQ(want, d.rows[y]) << y;

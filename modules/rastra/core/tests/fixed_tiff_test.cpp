@@ -188,7 +188,7 @@ TEST_F(FixedTiffWriter, AbbStripsOf512LinesEachAStreamOfItsOwn) {
     std::vector<Bytes> src;
     for (int y = 0; y < lines; ++y) src.push_back(strip[size_t(y % 512)]);
     const std::string path = Path("abb" + std::to_string(lines) + ".gr4");
-    ASSERT_EQ(0, WriteImage(path, CI_TYPE_GR4, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), src));
+    ASSERT_EQ(0, WriteImage(path, CI_TYPE_GR4, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), src, -1, 300, 300));
     const Bytes f = ReadAll(path);
     const auto offsets = Longs(f, 273);
     const auto counts = Longs(f, 279);
@@ -203,8 +203,9 @@ TEST_F(FixedTiffWriter, AbbStripsOf512LinesEachAStreamOfItsOwn) {
     if (lines == 513) {
       // The one line of the second stream: its coding opens the first one too.
       const Bytes one = {f.begin() + offsets[1], f.begin() + offsets[1] + counts[1]};
-      ASSERT_GT(one.size(), 3u);
-      EXPECT_TRUE(std::equal(one.begin(), one.end() - 3, f.begin() + offsets[0]));
+      // The last bytes mix the line's end with EOFB.
+      ASSERT_GT(one.size(), 4u);
+      EXPECT_TRUE(std::equal(one.begin(), one.end() - 4, f.begin() + offsets[0]));
     }
     ExpectReadBack(path, src, 300);
     if (tiffpeer::lib().ok()) ExpectLibtiff(path, src, 300, true);
@@ -249,11 +250,11 @@ TEST_F(FixedTiffWriter, OffsetsPast4GiBAreRefused) {
     fixed_tiff::Strips strips;
     ASSERT_EQ(0, strips.Begin(f, 0));
     EXPECT_EQ(0, strips.Add(0));  // an empty strip at 0
-    ASSERT_EQ(0, fseeko(f, past, SEEK_SET));
-    EXPECT_EQ(ci_err(CI_E_COMPLEX), strips.Add(16));  // 4 GiB - 16 + 16 bytes long
+    ASSERT_EQ(0, fseeko(f, past + 16, SEEK_SET));
+    EXPECT_EQ(ci_err(CI_E_COMPLEX), strips.Add(0));     // 4 GiB + 16 bytes long
     EXPECT_EQ(ci_err(CI_E_COMPLEX), strips.Add(past));  // its offset
     ASSERT_EQ(0, fseeko(f, past - 1, SEEK_SET));
-    EXPECT_EQ(0, strips.Add(past - 2));
+    EXPECT_EQ(0, strips.Add(past - 2));  // the last that fit
     EXPECT_EQ(2, strips.count());
   }
   std::fclose(f);
