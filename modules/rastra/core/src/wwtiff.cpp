@@ -106,6 +106,10 @@ int wwtiff_write(ci_io* io) {
   if (lines <= 0 || !w.started) {
     const int r = Begin(w, f, line);
     if (r != 0) return r;
+  } else if (int64_t(line->length) * 8 != w.width) {
+    // Strips of fixed-size rows: a line of another length would shift every
+    // row after it.
+    return ci_err(CI_E_WIDTH);
   } else if (lines % wwtiff_strip_lines == 0) {
     const int r = w.strips.Add(w.strip_start);
     if (r != 0) return r;

@@ -215,5 +215,25 @@ TEST_F(FaxWriter, Fax2TiffReadsPages) {
   }
 }
 
+// libtiff's tools take a FAX TIFF page as it stands.
+TEST_F(FaxWriter, TiffToolsReadFaxTiffPages) {
+  TIFFPEER_REQUIRE_TOOL("tiffinfo");
+  TIFFPEER_REQUIRE_TOOL("tiffcp");
+  TIFFPEER_REQUIRE_TOOL("tifftopnm");
+  std::vector<Bytes> src;
+  for (int y = 0; y < 77; ++y) src.push_back(BlackSpan(1728, y * 20, 1 + y % 9));
+  const std::string path = Path("tools.tif"), page = fax_file_name(Path("tools.tif"), 0, true), plain = Path("plain.tif"), pbm = Path("p.pbm");
+  ASSERT_EQ(0, WriteImage(path, CI_TYPE_TIFF_FAX, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), src));
+  EXPECT_EQ(0, tiffpeer::run("tiffinfo -D '" + page + "' >/dev/null 2>&1"));
+  ASSERT_EQ(0, tiffpeer::run("tiffcp -c none '" + page + "' '" + plain + "' 2>/dev/null && tifftopnm '" + plain +
+                             "' > '" + pbm + "' 2>/dev/null"));
+  Pnm p;
+  ASSERT_TRUE(ParsePnm(ReadAll(pbm), p));
+  ASSERT_EQ(1728, p.width);
+  ASSERT_EQ(77, p.height);
+  for (int y = 0; y < p.height; ++y)
+    ASSERT_EQ(P4Row(src[size_t(y)], 0, 1728), Bytes(p.data.begin() + y * 216, p.data.begin() + (y + 1) * 216)) << y;
+}
+
 }  // namespace
 }  // namespace raster_test

@@ -152,6 +152,13 @@ TEST_F(FixedTiffWriter, WicksWilsonWidthIsEightTimesTheFirstLinesBytes) {
   EXPECT_EQ(1008u, FieldOf(ReadAll(path), 256).value);
 }
 
+// Rows of a W&W file have the first line's length: another length is refused.
+TEST_F(FixedTiffWriter, WicksWilsonLineOfAnotherLengthIsRefused) {
+  const std::string path = Path("unstable.tif");
+  const std::vector<Bytes> src = {Bytes(10, 0xFF), Bytes(10, 0x0F), Bytes(11, 0xFF)};
+  EXPECT_EQ(ci_err(CI_E_WIDTH), WriteImage(path, CI_TYPE_TIFF_WW, Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), src));
+}
+
 // A white ABB strip of 8 lines: eight V0 codes (1 bits), EOFB, zero fill.
 TEST_F(FixedTiffWriter, AbbWhiteStripIsV0CodesAndEofb) {
   const std::string path = Path("white.gr4");
