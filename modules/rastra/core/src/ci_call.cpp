@@ -73,6 +73,10 @@
 #include "pict.h"
 #include "pictfr.h"
 
+#include "fax.h"
+#include "tif4.h"
+#include "wwtiff.h"
+
 CI_MODULE_ID("ci_call.cpp 1.0");
 
 int ci_rotmem_flag = 0;
@@ -455,7 +459,11 @@ bool ci_call_writer_reads_only(int type) {
     case CI_TYPE_VERSATEC:
     case CI_TYPE_LTX:
     case CI_TYPE_CCRF:
-    case CI_TYPE_OCE: return true;
+    case CI_TYPE_OCE:
+    case CI_TYPE_GR4:
+    case CI_TYPE_TIFF_WW:
+    case CI_TYPE_FAX:
+    case CI_TYPE_TIFF_FAX: return true;
     default: return false;
   }
 }
@@ -485,7 +493,11 @@ bool ci_call_writer_needs_file(int type) {
     case CI_TYPE_PICT:
     case CI_TYPE_IMG_GEM:
     case CI_TYPE_IMG_CC:
-    case CI_TYPE_IMG_CM: return true;
+    case CI_TYPE_IMG_CM:
+    case CI_TYPE_GR4:
+    case CI_TYPE_TIFF_WW:
+    case CI_TYPE_FAX:
+    case CI_TYPE_TIFF_FAX: return true;
     default: return false;
   }
 }
@@ -521,6 +533,10 @@ int ci_call_write(ci_io* io) {
       case CI_TYPE_IMG_GEM: result = imggem_write(io); break;
       case CI_TYPE_IMG_CC: result = imgcc_write(io); break;
       case CI_TYPE_IMG_CM: result = imgcm_write(io); break;
+      case CI_TYPE_GR4: result = tif4_write(io); break;
+      case CI_TYPE_TIFF_WW: result = wwtiff_write(io); break;
+      case CI_TYPE_FAX: result = fax_write(io); break;
+      case CI_TYPE_TIFF_FAX: result = faxtif_write(io); break;
       case CI_TYPE_TIFF:
       case CI_TYPE_TIFF_PRINT: result = tiff_write(io, chan->req.height); break;
       case CI_TYPE_HPGL_PLOTTER: result = hpgl_write(io); break;
