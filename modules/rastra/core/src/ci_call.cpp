@@ -19,7 +19,10 @@
 #include "jpegfr.h"
 #include "pcx.h"
 #include "pcxfr.h"
+#include "scn.h"
 #include "scnfr.h"
+#include "hrf.h"
+#include "pcxmu.h"
 // Text-headed and grouped bilevel formats: EPS, WPF, RST.
 #include "eps.h"
 #include "epsfr.h"
@@ -445,6 +448,9 @@ bool ci_call_writer_reads_only(int type) {
     case CI_TYPE_RLC:
     case CI_TYPE_PRO_RLC:
     case CI_TYPE_RST:
+    case CI_TYPE_SCN:
+    case CI_TYPE_HRF:
+    case CI_TYPE_PCX_PAGES:
     case CI_TYPE_RNL:
     case CI_TYPE_CAL:
     case CI_TYPE_GTX_G4:
@@ -477,6 +483,8 @@ bool ci_call_writer_needs_file(int type) {
     case CI_TYPE_RLC:
     case CI_TYPE_PRO_RLC:
     case CI_TYPE_RST:
+    case CI_TYPE_SCN:
+    case CI_TYPE_HRF:
     case CI_TYPE_DXF:
     case CI_TYPE_DXB:
     case CI_TYPE_RAS:
@@ -512,6 +520,9 @@ int ci_call_write(ci_io* io) {
     switch (type) {
       case CI_TYPE_BXL_DEBUG: result = bxldf_write(io, chan->req.height); break;
       case CI_TYPE_PCX: result = pcx_write(io); break;
+      case CI_TYPE_SCN: result = scn_write(io); break;
+      case CI_TYPE_HRF: result = hrf_write(io); break;
+      case CI_TYPE_PCX_PAGES: result = pcxmu_write(io); break;
       case CI_TYPE_EPS: result = eps_write(io, chan->req.height); break;
       case CI_TYPE_WPF: result = wpf_write(io); break;
       case CI_TYPE_VIF: result = vif_write(io); break;

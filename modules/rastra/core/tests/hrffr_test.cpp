@@ -26,15 +26,22 @@ std::vector<Bytes> Picture(int width, int height, uint32_t seed) {
   return lines;
 }
 
+// The file the HRF writer makes of `s`'s lines, at `path`.
+Bytes Written(const std::string& path, const HrfSpec& s) {
+  EXPECT_EQ(0, WriteImage(path, CI_TYPE_HRF, rastra_test::Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), s.lines, -1,
+                          s.resolution));
+  return ReadAll(path);
+}
+
 TEST_F(HrfReader, TilesOfAThousandBySevenHundred) {
   HrfSpec s;
   s.width = 1000;
   s.lines = Picture(1000, 700, 1);
   const std::string path = Path("a.hrf");
-  const Bytes file = MakeHrf(s);
+  const Bytes file = Written(path, s);
+  ASSERT_GT(file.size(), 2520u);
   EXPECT_EQ(3, file[kHrfBlock8 + 84]);  // tile columns
   EXPECT_EQ(3, file[kHrfBlock8 + 86]);  // tile rows
-  WriteAll(path, file);
   const ReadResult r = ReadImage(path, CI_TYPE_HRF);
   ASSERT_EQ(0, r.info.error);
   EXPECT_EQ(1000, r.info.width);

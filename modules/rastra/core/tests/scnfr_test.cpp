@@ -23,6 +23,13 @@ size_t TempFileCount() {
   return n;
 }
 
+// The file the SCN writer makes of `s`'s lines, at `path`.
+Bytes Written(const std::string& path, const ScnSpec& s) {
+  EXPECT_EQ(0, WriteImage(path, CI_TYPE_SCN, rastra_test::Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), s.lines, -1,
+                          s.resolution));
+  return ReadAll(path);
+}
+
 TEST(ScnCode, TheLineOfTheFormatsExample) {
   Bytes line = {0x00, 0xFF, 0xF0, 0x12, 0x34};
   line.insert(line.end(), 11, 0x00);
@@ -72,7 +79,7 @@ TEST_F(ScnReader, WideLinesUseTheLongForms) {
   for (size_t i = 1200; i < 2500; ++i) line[i] = uint8_t(0x11 + i % 7);
   s.lines = {line, line};
   const std::string path = Path("wide.scn");
-  WriteAll(path, MakeScn(s));
+  Written(path, s);
   const ReadResult r = ReadImage(path, CI_TYPE_SCN);
   ASSERT_EQ(2u, r.lines.size());
   EXPECT_EQ(line, r.lines[1].bytes);
@@ -139,7 +146,7 @@ TEST_F(ScnReader, DamagedCopiesReportTheDamage) {
     for (auto& b : l) b = (y + int(&b - l.data())) % 3 == 0 ? 0xFF : noise.Next();
     s.lines.push_back(l);
   }
-  const Bytes whole = MakeScn(s);
+  const Bytes whole = Written(Path("whole.scn"), s);
   const size_t table = whole.size() - 38 * 4;
   const size_t line10 = size_t(whole[table + 40]) | size_t(whole[table + 41]) << 8;
   const size_t line11 = size_t(whole[table + 44]) | size_t(whole[table + 45]) << 8;
@@ -176,7 +183,7 @@ TEST_F(ScnReader, TheTableCopyIsTemporaryAndRewrittenOnARepeatedOpen) {
   ScnSpec s;
   for (int y = 0; y < 40; ++y) s.lines.push_back(Bytes(4, uint8_t(y)));
   const std::string path = Path("seek.scn");
-  WriteAll(path, MakeScn(s));
+  Written(path, s);
   {
     OpenedImage image(path, CI_TYPE_SCN);
     ASSERT_TRUE(image.ok());
