@@ -31,6 +31,8 @@
 #include "riffr.h"
 #include "tiff.h"
 #include "tiffr.h"
+// Printer languages: Xerox Xpress.
+#include "XesXprss.h"
 
 CI_MODULE_ID("ci_call.cpp 1.0");
 
@@ -316,7 +318,8 @@ bool ci_call_writer_reads_only(int type) {
     case CI_TYPE_GTX_G3:
     case CI_TYPE_RIF:
     case CI_TYPE_TIFF:
-    case CI_TYPE_TIFF_PRINT: return true;
+    case CI_TYPE_TIFF_PRINT:
+    case CI_TYPE_XEROX_XPRESS: return true;
     default: return false;
   }
 }
@@ -361,6 +364,7 @@ int ci_call_write(ci_io* io) {
       case CI_TYPE_RIF: result = rif_write(io); break;
       case CI_TYPE_TIFF:
       case CI_TYPE_TIFF_PRINT: result = tiff_write(io, chan->req.height); break;
+      case CI_TYPE_XEROX_XPRESS: result = xesxprss_write(io, chan->req.height); break;
       case CI_TYPE_WINMAC:
         // Accepts every line and writes nothing.
         result = (io->line->length > 0 || io->line->buffer) ? 1 : 0;
