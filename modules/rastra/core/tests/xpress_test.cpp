@@ -211,14 +211,19 @@ class XpressFake : public CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     clock_ = std::make_unique<PfManualClock>(xpress_test::kClockStart);
+    watchdog_ = xpress_test::ClockWatchdog(*clock_, "the writer's calls of the test");
     g_fake = &fake_;
     xesxprss_use_printer(&kFake);
     planes_ = Path("planes");
   }
   void TearDown() override {
+    // A test that stopped early may leave a job open: it closes without
+    // waiting for the printer.
+    ci_abort();
     CoreTest::TearDown();
     xesxprss_use_printer(nullptr);
     g_fake = nullptr;
+    watchdog_.reset();
     clock_.reset();
   }
   bool Open(int lines) { return OpenXpress(lines, planes_, CI_SINK_FILE); }
@@ -236,6 +241,7 @@ class XpressFake : public CoreTest {
 
   FakePrinter fake_;
   std::unique_ptr<PfManualClock> clock_;
+  std::unique_ptr<suite_test::Watchdog> watchdog_;
   std::string planes_;
 };
 
@@ -804,17 +810,21 @@ class XpressPrinter : public CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     clock_ = std::make_unique<PfManualClock>(xpress_test::kClockStart);
+    watchdog_ = xpress_test::ClockWatchdog(*clock_, "the writer's calls of the test");
     bus_ = std::make_unique<xpress_test::PrinterBus>(folder_);
     ASSERT_TRUE(bus_->Opened());
   }
   void TearDown() override {
+    ci_abort();
     CoreTest::TearDown();
     bus_.reset();
+    watchdog_.reset();
     clock_.reset();
   }
   pf::aspi::EmulatedPrinter& Printer() { return bus_->Printer(); }
 
   std::unique_ptr<PfManualClock> clock_;
+  std::unique_ptr<suite_test::Watchdog> watchdog_;
   std::unique_ptr<xpress_test::PrinterBus> bus_;
 };
 

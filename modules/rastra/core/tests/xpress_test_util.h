@@ -111,6 +111,20 @@ class SleepDriver {
   std::thread thread_;  // last: starts when the rest is ready
 };
 
+// Bounds a test whose writer might wait on the manual clock where the test
+// lets no time pass: after the limit it fails naming `what`, sets the abort
+// flag (which ends each wait of the writer when it wakes) and moves the clock
+// on, a second at a time, for a while.
+inline std::unique_ptr<suite_test::Watchdog> ClockWatchdog(PfManualClock& clock, std::string what) {
+  return std::make_unique<suite_test::Watchdog>(std::move(what), [&clock] {
+    ci_abort();
+    for (int i = 0; i < 10000; ++i) {
+      clock.Advance(1000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+}
+
 // Opens the writing channel of the Xpress writer on the SCSI printer (or on
 // another sink and path), expecting `lines` lines (0: not known).
 inline bool OpenXpress(int lines, const std::string& path = "Xpress", int sink = CI_SINK_SCSI) {

@@ -26,6 +26,9 @@ class XpressAbort : public ::testing::Test {
     ASSERT_TRUE(bus_->Opened());
   }
   void TearDown() override {
+    // A test that stopped early may leave a job open: it closes without
+    // waiting for the printer.
+    ci_abort();
     ci_close(CI_HANDLE_WRITE);
     bus_.reset();
     clock_.reset();
