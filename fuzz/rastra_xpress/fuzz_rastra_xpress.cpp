@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -46,9 +47,13 @@ constexpr int kLineResolutions[] = {300, 200, 254, 400, 600, 100, 0, -1, 1200, 5
 constexpr int kMaxLines = 24;
 constexpr int kMaxWidth = 200;
 
-void Check(bool ok) {
-  if (!ok) std::abort();
+// Ends the run, naming the line of the check that failed.
+void CheckAt(bool ok, int line) {
+  if (ok) return;
+  std::fprintf(stderr, "check failed: fuzz_rastra_xpress.cpp line %d\n", line);
+  std::abort();
 }
+#define Check(ok) CheckAt((ok), __LINE__)
 
 // Reads the input front to back; past its end every byte is 0.
 struct Input {
@@ -93,8 +98,8 @@ struct World {
 World* g_world = nullptr;
 
 pf::aspi::Answer StatusAnswer(Input& in) {
-  static constexpr uint8_t kStatus[][3] = {{0, 0, 1}, {0, 0, 2}, {0x0C, 0x80, 1}, {0x0C, 0x80, 2},
-                                           {0, 0, 0}, {0x0C, 0, 1},  {0, 0x80, 1}};
+  static constexpr uint8_t kStatus[][3] = {{0, 0, 1}, {0, 0, 2},    {0x0C, 0x80, 1}, {0x0C, 0x80, 2},
+                                           {0, 0, 0}, {0x0C, 0, 1}, {0, 0x80, 1}};
   const uint8_t selector = in.Byte();
   if (selector >= 0xF0) return pf::aspi::Answer::Sense(0x0400, pf::aspi::kSenseNotReady);
   if (selector >= 0xE0) return pf::aspi::Answer::Data(in.Take(selector & 0x0F));  // short answers
@@ -121,8 +126,8 @@ Bytes LineOf(int kind, int width, Input& in) {
       }
       break;
     }
-    case 2: line = in.Take(static_cast<size_t>(width)); break;      // grey
-    case 3: line = in.Take(static_cast<size_t>(width)); break;      // palette indexes
+    case 2: line = in.Take(static_cast<size_t>(width)); break;       // grey
+    case 3: line = in.Take(static_cast<size_t>(width)); break;       // palette indexes
     default: line = in.Take(static_cast<size_t>(width) * 3); break;  // red, green, blue
   }
   return line;
@@ -233,7 +238,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t outWidth = uint32_t(job[16]) << 24 | uint32_t(job[17]) << 16 | uint32_t(job[18]) << 8 | job[19];
     const uint32_t jobLength = uint32_t(job[20]) << 24 | uint32_t(job[21]) << 16 | uint32_t(job[22]) << 8 | job[23];
     Check(outWidth > 0 && outRes > 0);
-    Check(int64_t{outWidth} <= int64_t{width + 127} * outRes / inRes);
+    // Run lines go on to 8 pixels past the width, and a run is up to 127.
+    Check(int64_t{outWidth} <= int64_t{width + 8 + 127} * outRes / inRes);
     const size_t plane = (outWidth + 7) / 8;
     const size_t blank = outWidth / 8 * 4 + 4;
     // A blank line is always longer than a plane: 4 x (width / 8 + 1) bytes.
