@@ -38,9 +38,17 @@ print_phases() {
 }
 trap print_phases EXIT
 
+# ThreadSanitizer covers the threaded layers (platform, plexor) and the
+# printer writer whose abort comes from another thread; that writer's abort
+# tests are a program of their own, so the rest of rastra is built only as
+# far as they need it.
 tsan_build() {
   cmake --preset tsan >/dev/null
-  cmake --build --preset tsan -j "$jobs" --target tests_platform tests_plexor
+  cmake --build --preset tsan -j "$jobs" --target tests_platform tests_plexor rastra_xpress_abort_tests
+}
+tsan_tests() {
+  ctest --preset tsan -j "$jobs" -L '^(platform|plexor)$'
+  ctest --preset tsan -j "$jobs" -R '^(XpressAbort\.|rastra_xpress_abort_tests\.built$)'
 }
 
 run_phase "install what is missing" bash scripts/install-deps.sh
@@ -52,8 +60,8 @@ fi
 run_phase "ci: configure" cmake --preset ci
 run_phase "ci: build" cmake --build --preset ci -j "$jobs"
 run_phase "ci: tests, benchmark smoke, fuzz corpora" ctest --preset ci -j "$jobs"
-run_phase "tsan: build (platform, plexor)" tsan_build
-run_phase "tsan: tests (platform, plexor)" ctest --preset tsan -j "$jobs" -L '^(platform|plexor)$'
+run_phase "tsan: build (platform, plexor, printer abort)" tsan_build
+run_phase "tsan: tests (platform, plexor, printer abort)" tsan_tests
 if command -v ccache >/dev/null; then
   ccache --show-stats | grep -E 'Hits|Misses|Cache size' || true
 fi

@@ -1,6 +1,8 @@
 // The emulated XEROX printer: Xpress jobs over INQUIRY pages 193 and 194,
 // PRINT FORMAT, PRINT and STOP PRINT.
 #include <algorithm>
+#include <deque>
+#include <map>
 
 #include "bytes.h"
 #include "pf/aspi_simbus.h"
@@ -33,6 +35,8 @@ struct EmulatedPrinter::State {
   std::vector<std::vector<BYTE>> printed;
   std::size_t jobPlanes = 0;  // plane lines received in the running job
   int stops = 0;
+  std::map<BYTE, std::deque<Answer>> scripted;  // by page
+  std::map<BYTE, int> pagePolls;
 
   std::vector<BYTE> StandardInquiry() const {
     std::vector<BYTE> d(36, 0);
@@ -59,21 +63,16 @@ struct EmulatedPrinter::State {
   }
 
   std::vector<BYTE> StatusPage() {
-    std::vector<BYTE> p(16, 0);
-    p[0] = kPrinter;
-    p[1] = kPageStatus;
-    p[3] = 12;
+    std::vector<BYTE> p = EmulatedPrinter::StatusPage(kStatusNotReady);
     ++statusPolls;
     if (job == Job::Starting && ++jobPolls > printingAfterPolls) job = Job::Printing;
     if (job == Job::Printing) {
-      p[8] = 0x0C;
-      p[9] = 0x80;
-      p[10] = 0x01;
+      std::copy(kStatusPrinting, kStatusPrinting + 3, p.begin() + 8);
     } else if (job == Job::Starting) {
       p[8] = 0x0C;  // busy setting the job up
       p[10] = 0x01;
     } else if (statusPolls > readyAfterPolls) {
-      p[10] = 0x01;
+      std::copy(kStatusReady, kStatusReady + 3, p.begin() + 8);
     }
     return p;
   }
@@ -125,6 +124,32 @@ int EmulatedPrinter::StopCount() const {
   return state_->stops;
 }
 
+std::vector<BYTE> EmulatedPrinter::StatusPage(const BYTE status[3]) {
+  std::vector<BYTE> p(16, 0);
+  p[0] = kPrinter;
+  p[1] = kPageStatus;
+  p[3] = 12;
+  std::copy(status, status + 3, p.begin() + 8);
+  return p;
+}
+
+void EmulatedPrinter::QueuePage(BYTE page, Answer answer) {
+  std::lock_guard lock(StateMutex());
+  state_->scripted[page].push_back(std::move(answer));
+}
+
+std::size_t EmulatedPrinter::QueuedPages(BYTE page) const {
+  std::lock_guard lock(StateMutex());
+  const auto it = state_->scripted.find(page);
+  return it == state_->scripted.end() ? 0 : it->second.size();
+}
+
+int EmulatedPrinter::PagePolls(BYTE page) const {
+  std::lock_guard lock(StateMutex());
+  const auto it = state_->pagePolls.find(page);
+  return it == state_->pagePolls.end() ? 0 : it->second;
+}
+
 bool EmulatedPrinter::Printing() const {
   std::lock_guard lock(StateMutex());
   return state_->job == State::Job::Printing;
@@ -135,6 +160,16 @@ void EmulatedPrinter::RegisterHandlers() {
 
   SetHandler(kOpInquiry, [&s](const Command& c) {
     const BYTE evpd = At(c.cdb, 1) & 0x01, page = At(c.cdb, 2);
+    if (evpd) {
+      ++s.pagePolls[page];
+      auto queued = s.scripted.find(page);
+      if (queued != s.scripted.end() && !queued->second.empty()) {
+        Answer answer = std::move(queued->second.front());
+        queued->second.pop_front();
+        if (answer.data.size() > At(c.cdb, 4)) answer.data.resize(At(c.cdb, 4));
+        return answer;
+      }
+    }
     std::vector<BYTE> data;
     if (!evpd && page == 0)
       data = s.StandardInquiry();

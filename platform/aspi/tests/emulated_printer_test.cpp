@@ -93,4 +93,33 @@ TEST(EmulatedPrinterTest, RollsPage) {
   EXPECT_EQ(p[15], 4);
 }
 
+// Scripted page answers come first, one per INQUIRY of their page, and leave
+// the emulated status alone; every poll of a page is counted.
+TEST(EmulatedPrinterTest, ScriptedPageAnswersComeFirst) {
+  EmulatedPrinter printer;
+  printer.SetReadyAfterPolls(1);
+  printer.QueuePage(194, Answer::Data(EmulatedPrinter::StatusPage(EmulatedPrinter::kStatusPrinting)));
+  printer.QueuePage(194, Answer::Sense(0x0400, kSenseNotReady));
+  printer.QueuePage(193, Answer::Data(std::vector<BYTE>(40, 7)));
+  EXPECT_EQ(printer.QueuedPages(194), 2u);
+  EXPECT_EQ(Status(printer), kPrinting);
+  const Answer failed = printer.Execute(Cdb({0x12, 1, 194, 0, 16, 0}));
+  EXPECT_EQ(failed.sense, 0x0400);
+  EXPECT_EQ(failed.senseKey, kSenseNotReady);
+  EXPECT_EQ(printer.QueuedPages(194), 0u);
+  // The emulation answers again from where it stood: its first poll.
+  EXPECT_EQ(Status(printer), (std::vector<BYTE>{0, 0, 0}));
+  EXPECT_EQ(Status(printer), kReady);
+  EXPECT_EQ(printer.PagePolls(194), 4);
+
+  // A scripted answer is cut to the allocation length like any other.
+  EXPECT_EQ(printer.Execute(Cdb({0x12, 1, 193, 0, 20, 0})).data, std::vector<BYTE>(20, 7));
+  EXPECT_EQ(printer.Execute(Cdb({0x12, 1, 193, 0, 20, 0})).data[1], 193);
+  EXPECT_EQ(printer.PagePolls(193), 2);
+  EXPECT_EQ(printer.PagePolls(192), 0);
+  // The standard inquiry is no page poll.
+  printer.Execute(Cdb({0x12, 0, 0, 0, 36, 0}));
+  EXPECT_EQ(printer.PagePolls(0), 0);
+}
+
 }  // namespace

@@ -75,10 +75,12 @@
 #include "imggem.h"
 #include "pict.h"
 #include "pictfr.h"
-
+// Fax pages, Wicks & Wilson TIFF and ABB Group 4.
 #include "fax.h"
 #include "tif4.h"
 #include "wwtiff.h"
+// Printer languages: Xerox Xpress.
+#include "XesXprss.h"
 
 CI_MODULE_ID("ci_call.cpp 1.0");
 
@@ -469,7 +471,8 @@ bool ci_call_writer_reads_only(int type) {
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF_WW:
     case CI_TYPE_FAX:
-    case CI_TYPE_TIFF_FAX: return true;
+    case CI_TYPE_TIFF_FAX:
+    case CI_TYPE_XEROX_XPRESS: return true;
     default: return false;
   }
 }
@@ -575,6 +578,7 @@ int ci_call_write(ci_io* io) {
       case CI_TYPE_LTX: result = ltx_write(io, chan->req.width, chan->req.height); break;
       case CI_TYPE_CCRF: result = ccfr_write(io); break;
       case CI_TYPE_OCE: result = oce_write(io); break;
+      case CI_TYPE_XEROX_XPRESS: result = xesxprss_write(io, chan->req.height); break;
       case CI_TYPE_WINMAC:
         // Accepts every line and writes nothing.
         result = (io->line->length > 0 || io->line->buffer) ? 1 : 0;

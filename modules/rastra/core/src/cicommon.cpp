@@ -43,7 +43,9 @@ int ci_ed_init(int width, int inRes, int outRes, double gamma, double ink) {
   d.outRes = outRes;
   d.scale = double(outRes) / inRes;
   d.inWidth = width;
-  const double outWidth = std::trunc(width * d.scale);
+  // In integers, as the header states it: the scale as a double may fall
+  // just short of a whole width (1270 pixels from 254 to 300 dpi give 1500).
+  const int64_t outWidth = int64_t{width} * outRes / inRes;
   if (outWidth > INT32_MAX - 16) return 0;
   d.outWidth = int(outWidth);
   const size_t cells = (size_t(d.outWidth) + 2) * kChannels;

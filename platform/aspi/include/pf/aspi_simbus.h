@@ -426,8 +426,18 @@ class WNASPI32_API EmulatedScanner : public Device {
 // without data starts the job: after printingAfterPolls further polls of
 // page 194 it reports printing, and it is ready again once it has received
 // four plane lines per job line, or at STOP PRINT.
+//
+// A test can script the answers to the two pages (QueuePage): a queued
+// answer is given to the next INQUIRY of its page instead of the emulated
+// one, which then neither sees nor counts that poll. The page 194 answer
+// bytes 8 to 10 are the status, see Status*.
 class WNASPI32_API EmulatedPrinter : public Device {
  public:
+  // Status bytes 8, 9 and 10 of page 194.
+  static constexpr BYTE kStatusNotReady[3] = {0x00, 0x00, 0x00};
+  static constexpr BYTE kStatusReady[3] = {0x00, 0x00, 0x01};
+  static constexpr BYTE kStatusPrinting[3] = {0x0C, 0x80, 0x01};
+
   explicit EmulatedPrinter(const std::string& product = "Xpress");
   ~EmulatedPrinter() override;
 
@@ -437,6 +447,16 @@ class WNASPI32_API EmulatedPrinter : public Device {
   void SetPrintingAfterPolls(int polls);
   // Roll k (1 to 4): width in 1/720 inch and status (0 usable).
   void SetRoll(int roll, int widthIn720ths, BYTE status);
+
+  // Queues the answer to the next INQUIRY of `page` (any page, 193 and 194
+  // included): data (cut to the allocation length) or a failure.
+  void QueuePage(BYTE page, Answer answer);
+  // A page 194 answer of 16 bytes with these three status bytes.
+  static std::vector<BYTE> StatusPage(const BYTE status[3]);
+  // Answers queued for the page and not yet given.
+  std::size_t QueuedPages(BYTE page) const;
+  // INQUIRY commands received for the page (queued answers included).
+  int PagePolls(BYTE page) const;
 
   std::vector<BYTE> JobBlock() const;          // the last PRINT FORMAT 0 data
   std::vector<BYTE> RollSelection() const;     // the last PRINT FORMAT 2 data
