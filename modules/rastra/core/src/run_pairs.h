@@ -13,6 +13,7 @@
 // than its line has pixels, so every buffer is sized from the width.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <new>
@@ -278,6 +279,44 @@ inline int WriteRecord(const Writer& w, std::FILE* f, int64_t bytes) {
   if (at >= 0 && at + bytes > int64_t{UINT32_MAX}) return ci_err(CI_E_COMPLEX);
   if (!raster::write_exact(f, w.record.data(), static_cast<size_t>(bytes))) return ci_err(CI_E_DISK_FULL);
   return 0;
+}
+
+// Writes one line of a run-pair file whose header of `HeaderBytes` bytes
+// holds the line count and is written again when the image ends:
+// `fill(h, lines, w)` makes the header. The first line starts a new image
+// (the header goes out once its record is known to fit, with 0 lines); a
+// line of no pixels completes the image, rewriting the header with the
+// lines written. The line's length, 0 on completion, or a core error.
+template <size_t HeaderBytes, class FillHeader>
+inline int WriteLine(Writer& w, ci_io* io, const Layout& layout, int64_t mostRecord, FillHeader fill) {
+  ci_chan* chan = io->chan;
+  const ci_line& line = *io->line;
+  uint8_t h[HeaderBytes];
+  if (line.length <= 0) {
+    if (chan->lines_done <= 0) return 0;
+    std::FILE* f = chan->stream;
+    fill(h, static_cast<uint32_t>(chan->lines_done), static_cast<const Writer&>(w));
+    if (raster::file_end(f) < 0 || fseeko(f, w.start, SEEK_SET) != 0 || !raster::write_exact(f, h, sizeof h) ||
+        raster::file_end(f) < 0)
+      return ci_err(CI_E_DISK_FULL);
+    return 0;
+  }
+  if (chan->lines_done >= kMostLines) return ci_err(CI_E_MAX_LINES);
+  if (chan->lines_done <= 0) {
+    w = Writer{};
+    w.layout = layout;
+    w.most_record = mostRecord;
+    const int begun = Begin(w, io);
+    if (begun < 0) return begun;
+  }
+  const int64_t bytes = BuildRecord(w, line);
+  if (bytes < 0) return static_cast<int>(bytes);
+  if (chan->lines_done <= 0) {
+    fill(h, 0, static_cast<const Writer&>(w));
+    if (!raster::write_exact(chan->stream, h, sizeof h)) return ci_err(CI_E_DISK_FULL);
+  }
+  const int written = WriteRecord(w, chan->stream, bytes);
+  return written < 0 ? written : line.length;
 }
 
 }  // namespace run_pairs

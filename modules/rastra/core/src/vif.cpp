@@ -15,41 +15,13 @@ constexpr int64_t kMostRecord = 128 * 1024;
 
 run_pairs::Writer g_writer;
 
-int Complete(ci_io* io) {
-  const run_pairs::Writer& w = g_writer;
-  std::FILE* f = io->chan->stream;
-  uint8_t head[kHeader];
-  raster::put_le16(head, static_cast<uint32_t>(io->chan->lines_done));
+void Header(uint8_t* head, uint32_t lines, const run_pairs::Writer& w) {
+  raster::put_le16(head, lines);
   raster::put_le16(head + 2, static_cast<uint32_t>(w.width));
-  if (raster::file_end(f) < 0 || fseeko(f, w.start, SEEK_SET) != 0 || !raster::write_exact(f, head, sizeof head) ||
-      raster::file_end(f) < 0)
-    return ci_err(CI_E_DISK_FULL);
-  return 0;
 }
 
 }  // namespace
 
 int vif_write(ci_io* io) {
-  run_pairs::Writer& w = g_writer;
-  ci_chan* chan = io->chan;
-  const ci_line& line = *io->line;
-  if (line.length <= 0) return chan->lines_done > 0 ? Complete(io) : 0;
-  if (chan->lines_done >= run_pairs::kMostLines) return ci_err(CI_E_MAX_LINES);
-  if (chan->lines_done <= 0) {
-    w = run_pairs::Writer{};
-    w.layout = {false, true};
-    w.most_record = kMostRecord;
-    const int begun = run_pairs::Begin(w, io);
-    if (begun < 0) return begun;
-  }
-  const int64_t bytes = run_pairs::BuildRecord(w, line);
-  if (bytes < 0) return static_cast<int>(bytes);
-  if (chan->lines_done <= 0) {
-    uint8_t head[kHeader];
-    raster::put_le16(head, 0);
-    raster::put_le16(head + 2, static_cast<uint32_t>(w.width));
-    if (!raster::write_exact(chan->stream, head, sizeof head)) return ci_err(CI_E_DISK_FULL);
-  }
-  const int written = run_pairs::WriteRecord(w, chan->stream, bytes);
-  return written < 0 ? written : line.length;
+  return run_pairs::WriteLine<kHeader>(g_writer, io, {false, true}, kMostRecord, Header);
 }
