@@ -73,4 +73,19 @@ class Strips {
 // 0 or ci_err(CI_E_DISK_FULL).
 int WriteHeader(std::FILE* out, int64_t start, const std::vector<uint8_t>& block);
 
+// Completes an image whose last strip is recorded (`r` the result of
+// recording it): appends the strip arrays, rewrites the directory with the
+// block `block(strips, offsets, counts)` makes and flushes the output. 0 or
+// the first error; the temporary files are gone either way.
+template <class MakeBlock>
+int Finish(std::FILE* out, int64_t start, Strips& strips, int r, MakeBlock block) {
+  uint32_t offsets = 0, counts = 0;
+  const uint32_t n = uint32_t(strips.count());
+  if (r == 0) r = strips.Append(offsets, counts);
+  strips.Drop();
+  if (r == 0) r = WriteHeader(out, start, block(n, offsets, counts));
+  if (r == 0 && (std::fflush(out) != 0 || std::ferror(out))) r = ci_err(CI_E_DISK_FULL);
+  return r;
+}
+
 }  // namespace fixed_tiff

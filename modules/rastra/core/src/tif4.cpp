@@ -97,15 +97,11 @@ int tif4_write(ci_io* io) {
       if (r != 0) return r;
     }
     w.started = false;
-    int r = EndStrip(w, f);
+    const int r = EndStrip(w, f);
     g4_coder_free(w.coder);
-    uint32_t offsets = 0, counts = 0;
-    const uint32_t strips = uint32_t(w.strips.count());
-    if (r == 0) r = w.strips.Append(offsets, counts);
-    w.strips.Drop();
-    if (r == 0) r = fixed_tiff::WriteHeader(f, w.start, Block(w, lines, strips, offsets, counts));
-    if (r == 0 && (std::fflush(f) != 0 || std::ferror(f))) r = ci_err(CI_E_DISK_FULL);
-    return r;
+    return fixed_tiff::Finish(f, w.start, w.strips, r, [&](uint32_t strips, uint32_t offsets, uint32_t counts) {
+      return Block(w, lines, strips, offsets, counts);
+    });
   }
   if (lines >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
   if (lines <= 0 || !w.started) {
