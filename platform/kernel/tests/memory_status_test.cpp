@@ -57,7 +57,9 @@ TEST(MemoryStatus, PhysicalMemoryIsTheKernelsTotalAndMemAvailable) {
   EXPECT_GE(status.dwAvailPageFile, status.dwAvailPhys);
   EXPECT_EQ(status.dwTotalVirtual, (1ull << 47) - 4096);
   EXPECT_LT(status.dwAvailVirtual, status.dwTotalVirtual) << "the test program's own mappings are in use";
-  EXPECT_GT(status.dwAvailVirtual, status.dwTotalVirtual / 2);
+  // Not more: a sanitizer's shadow memory alone takes most of the address
+  // space (ThreadSanitizer maps about 95 % of it).
+  EXPECT_GT(status.dwAvailVirtual, 0u);
 }
 
 TEST(MemoryStatus, ANullPointerIsIgnored) { GlobalMemoryStatus(nullptr); }
