@@ -19,6 +19,7 @@
 
 #include "ccrf.h"
 #include "ci_dispatch.h"
+#include "plotter_entry.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("ccfr.cpp 1.0");
@@ -55,8 +56,8 @@ struct Writer {
   int32_t first_length = 0;  // bytes a line is cut to
   int64_t rows_written = 0;
   int lines_in_row = 0;
-  int64_t used = 0;          // bytes of the pending row painted so far
-  int64_t room = 0;          // bytes the pending row holds
+  int64_t used = 0;  // bytes of the pending row painted so far
+  int64_t room = 0;  // bytes the pending row holds
   ci_buf row;
 };
 
@@ -115,8 +116,8 @@ int Start(ci_io* io) {
   ccrf_reset();
   ccrf_set_put(w.spool ? nullptr : SinkPut);
   ccrf_set_copies(words[kWordCopies]);
-  ccrf_begin_plot(w.spool ? w.spool : io->chan->stream, kTransfer8, kUnitBits, static_cast<int>(w.row_bytes),
-                  kDataKind, kPlotFlag, kPlotParameter, kPlotType, 0);
+  ccrf_begin_plot(w.spool ? w.spool : io->chan->stream, kTransfer8, kUnitBits, static_cast<int>(w.row_bytes), kDataKind,
+                  kPlotFlag, kPlotParameter, kPlotType, 0);
   ccrf_begin_image(kImageType, 0);
   w.active = true;
   return EncoderResult();
@@ -187,30 +188,9 @@ int Close(ci_io* io) {
   return result < 0 ? result : 0;
 }
 
-int RawLine(ci_io* io) {
-  const ci_line* line = io->line;
-  const int64_t n = ci_fwrite(line->buffer, 1, line->length, io->chan->stream);
-  return n == line->length ? line->length : ci_err(CI_E_DISK_FULL);
-}
-
 }  // namespace
 
 int ccfr_write(ci_io* io) {
-  Writer& w = g_ccfr;
-  const ci_line* line = io->line;
-  const bool first = io->chan->lines_done <= 0;
-  if (first) {
-    Release();
-    const int started = Start(io);
-    if (started < 0) {
-      Release();
-      return started;
-    }
-  }
-  if (!w.active) return line->length > 0 ? ci_err(CI_E_JOB_ID) : 0;
-  if (line->length <= 0) return Close(io);
-  if (io->chan->lines_done >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
-  const int result = w.raw ? RawLine(io) : Merge(io);
-  if (first && result < 0) Release();
-  return result;
+  return plotter::write_call(
+      g_ccfr, io, [] { Release(); }, [&] { return Start(io); }, [&] { return Close(io); }, [&] { return Merge(io); });
 }

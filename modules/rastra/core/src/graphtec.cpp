@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "ci_dispatch.h"
+#include "plotter_entry.h"
 #include "raster_bytes.h"
 #include "rastra_im.h"
 
@@ -195,30 +196,10 @@ int Close() {
   return result < 0 ? result : 0;
 }
 
-int RawLine(ci_io* io) {
-  const ci_line* line = io->line;
-  const int64_t n = ci_fwrite(line->buffer, 1, line->length, io->chan->stream);
-  return n == line->length ? line->length : ci_err(CI_E_DISK_FULL);
-}
-
 }  // namespace
 
 int graphtec_write(ci_io* io, int height) {
-  Writer& w = g_gra;
-  const ci_line* line = io->line;
-  const bool first = io->chan->lines_done <= 0;
-  if (first) {
-    Release();
-    const int started = Start(io, height);
-    if (started < 0) {
-      Release();
-      return started;
-    }
-  }
-  if (!w.active) return line->length > 0 ? ci_err(CI_E_JOB_ID) : 0;
-  if (line->length <= 0) return Close();
-  if (io->chan->lines_done >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
-  const int result = w.raw ? RawLine(io) : Merge(io);
-  if (first && result < 0) Release();
-  return result;
+  return plotter::write_call(
+      g_gra, io, [] { Release(); }, [&] { return Start(io, height); }, [&] { return Close(); },
+      [&] { return Merge(io); });
 }

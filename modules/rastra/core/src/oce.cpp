@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "ci_dispatch.h"
+#include "plotter_entry.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("oce.cpp 1.0");
@@ -39,8 +40,8 @@ struct Writer {
   int32_t first_length = 0;  // bytes a line is cut to
   int64_t rows_written = 0;
   int lines_in_row = 0;
-  int64_t used = 0;          // bytes of the pending row painted so far
-  int64_t room = 0;          // bytes the pending row holds
+  int64_t used = 0;  // bytes of the pending row painted so far
+  int64_t room = 0;  // bytes the pending row holds
   ci_buf row;
 };
 
@@ -148,30 +149,9 @@ int Close(ci_io* io) {
   return result < 0 ? result : 0;
 }
 
-int RawLine(ci_io* io) {
-  const ci_line* line = io->line;
-  const int64_t n = ci_fwrite(line->buffer, 1, line->length, io->chan->stream);
-  return n == line->length ? line->length : ci_err(CI_E_DISK_FULL);
-}
-
 }  // namespace
 
 int oce_write(ci_io* io) {
-  Writer& w = g_oce;
-  const ci_line* line = io->line;
-  const bool first = io->chan->lines_done <= 0;
-  if (first) {
-    Release();
-    const int started = Start(io);
-    if (started < 0) {
-      Release();
-      return started;
-    }
-  }
-  if (!w.active) return line->length > 0 ? ci_err(CI_E_JOB_ID) : 0;
-  if (line->length <= 0) return Close(io);
-  if (io->chan->lines_done >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
-  const int result = w.raw ? RawLine(io) : Merge(io);
-  if (first && result < 0) Release();
-  return result;
+  return plotter::write_call(
+      g_oce, io, [] { Release(); }, [&] { return Start(io); }, [&] { return Close(io); }, [&] { return Merge(io); });
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "ci_dispatch.h"
+#include "plotter_entry.h"
 #include "raster_bytes.h"
 #include "rastra_im.h"
 
@@ -46,9 +47,8 @@ constexpr int64_t kMostResolution = 0xFFFF;
 constexpr uint8_t kHeader[44] = {
     0x18, 0x01, 0x00, 0x00, 0x18, 0x02, 0x00, 0x00, 0x18, 0x02, 0x00, 0x20, 0xC0, 0x18,
     'I',  'D',  'V',  'E',  'R',  'S',  'A',  'T',  'E',  'C',  ' ',  'R',  'A',  'S',
-    'T',  'E',  'R',  ' ',  'F',  'O',  'R',  'M',  'A',  'T',  0x82, 0x00,
-    0,    0,  // resolution
-    0,    0,  // bytes per line
+    'T',  'E',  'R',  ' ',  'F',  'O',  'R',  'M',  'A',  'T',  0x82, 0x00, 0,    0,  // resolution
+    0,    0,                                                                          // bytes per line
 };
 constexpr int kHeaderResolution = 40;
 constexpr int kHeaderBytesPerLine = 42;
@@ -69,15 +69,15 @@ struct Writer {
   std::FILE* spool = nullptr;
   char spool_name[4096] = {};
   int32_t scale = kUnscaled;
-  int64_t len = 0;           // bytes per line
-  uint8_t head[6] = {};      // record head
+  int64_t len = 0;       // bytes per line
+  uint8_t head[6] = {};  // record head
   bool long_filler = false;
   bool short_filler = false;
   int32_t first_length = 0;  // bytes a line is cut to
   int64_t rows_written = 0;
   int lines_in_row = 0;
-  int64_t used = 0;          // bytes of the pending row painted so far
-  int64_t room = 0;          // bytes the pending row holds
+  int64_t used = 0;  // bytes of the pending row painted so far
+  int64_t room = 0;  // bytes the pending row holds
   ci_buf row;
 };
 
@@ -242,30 +242,9 @@ int Close() {
   return result < 0 ? result : 0;
 }
 
-int RawLine(ci_io* io) {
-  const ci_line* line = io->line;
-  const int64_t n = ci_fwrite(line->buffer, 1, line->length, io->chan->stream);
-  return n == line->length ? line->length : ci_err(CI_E_DISK_FULL);
-}
-
 }  // namespace
 
 int versatec_write(ci_io* io) {
-  Writer& w = g_ver;
-  const ci_line* line = io->line;
-  const bool first = io->chan->lines_done <= 0;
-  if (first) {
-    Release();
-    const int started = Start(io);
-    if (started < 0) {
-      Release();
-      return started;
-    }
-  }
-  if (!w.active) return line->length > 0 ? ci_err(CI_E_JOB_ID) : 0;
-  if (line->length <= 0) return Close();
-  if (io->chan->lines_done >= INT32_MAX) return ci_err(CI_E_MAX_LINES);
-  const int result = w.raw ? RawLine(io) : Merge(io);
-  if (first && result < 0) Release();
-  return result;
+  return plotter::write_call(
+      g_ver, io, [] { Release(); }, [&] { return Start(io); }, [&] { return Close(); }, [&] { return Merge(io); });
 }
