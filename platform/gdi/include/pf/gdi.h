@@ -16,6 +16,8 @@
 // works without it.
 #pragma once
 
+#include <cstddef>
+
 #include "pf/win_types.h"
 #include "pf_gdi_export.h"
 
@@ -54,6 +56,30 @@ struct RGBQUAD {
 };
 using LPRGBQUAD = RGBQUAD*;
 
+struct RGBTRIPLE {
+  BYTE rgbtBlue;
+  BYTE rgbtGreen;
+  BYTE rgbtRed;
+};
+static_assert(sizeof(RGBTRIPLE) == 3, "RGBTRIPLE is 3 bytes");
+static_assert(sizeof(RGBQUAD) == 4, "RGBQUAD is 4 bytes");
+
+// A logical palette: the version (0x300), the entry count and that many
+// entries; callers allocate room for as many entries as they use.
+struct PALETTEENTRY {
+  BYTE peRed;
+  BYTE peGreen;
+  BYTE peBlue;
+  BYTE peFlags;
+};
+struct LOGPALETTE {
+  WORD palVersion;
+  WORD palNumEntries;
+  PALETTEENTRY palPalEntry[1];
+};
+using LPLOGPALETTE = LOGPALETTE*;
+static_assert(sizeof(PALETTEENTRY) == 4 && sizeof(LOGPALETTE) == 8, "LOGPALETTE keeps its Win32 layout");
+
 struct BITMAPINFOHEADER {
   DWORD biSize;
   LONG biWidth;
@@ -90,6 +116,71 @@ struct __attribute__((packed)) BITMAPFILEHEADER {
   DWORD bfOffBits;
 };
 static_assert(sizeof(BITMAPFILEHEADER) == 14, "BITMAPFILEHEADER is 14 bytes");
+
+// A printer's device mode in its 148-byte Win32 layout (the printer fields
+// of the first union; the display fields kept for the size). dmFields tells
+// which of the fields a driver reads (DM_*).
+struct DEVMODEA {
+  BYTE dmDeviceName[32];
+  WORD dmSpecVersion;
+  WORD dmDriverVersion;
+  WORD dmSize;
+  WORD dmDriverExtra;
+  DWORD dmFields;
+  short dmOrientation;
+  short dmPaperSize;
+  short dmPaperLength;
+  short dmPaperWidth;
+  short dmScale;
+  short dmCopies;
+  short dmDefaultSource;
+  short dmPrintQuality;
+  short dmColor;
+  short dmDuplex;
+  short dmYResolution;
+  short dmTTOption;
+  short dmCollate;
+  BYTE dmFormName[32];
+  WORD dmLogPixels;
+  DWORD dmBitsPerPel;
+  DWORD dmPelsWidth;
+  DWORD dmPelsHeight;
+  DWORD dmDisplayFlags;
+  DWORD dmDisplayFrequency;
+  DWORD dmICMMethod;
+  DWORD dmICMIntent;
+  DWORD dmMediaType;
+  DWORD dmDitherType;
+  DWORD dmReserved1;
+  DWORD dmReserved2;
+};
+using LPDEVMODEA = DEVMODEA*;
+using DEVMODE = DEVMODEA;
+using LPDEVMODE = DEVMODEA*;
+static_assert(sizeof(DEVMODEA) == 148, "DEVMODEA is 148 bytes");
+static_assert(offsetof(DEVMODEA, dmFields) == 40 && offsetof(DEVMODEA, dmOrientation) == 44 &&
+                  offsetof(DEVMODEA, dmFormName) == 70 && offsetof(DEVMODEA, dmBitsPerPel) == 104,
+              "DEVMODEA keeps its Win32 field offsets");
+
+// dmFields bits.
+constexpr DWORD DM_ORIENTATION = 0x00000001;
+constexpr DWORD DM_PAPERSIZE = 0x00000002;
+constexpr DWORD DM_PAPERLENGTH = 0x00000004;
+constexpr DWORD DM_PAPERWIDTH = 0x00000008;
+constexpr DWORD DM_SCALE = 0x00000010;
+constexpr DWORD DM_COPIES = 0x00000100;
+constexpr DWORD DM_DEFAULTSOURCE = 0x00000200;
+constexpr DWORD DM_PRINTQUALITY = 0x00000400;
+constexpr DWORD DM_COLOR = 0x00000800;
+constexpr DWORD DM_DUPLEX = 0x00001000;
+constexpr DWORD DM_YRESOLUTION = 0x00002000;
+constexpr DWORD DM_TTOPTION = 0x00004000;
+constexpr DWORD DM_COLLATE = 0x00008000;
+constexpr DWORD DM_FORMNAME = 0x00010000;
+
+// dmOrientation values.
+constexpr short DMORIENT_PORTRAIT = 1;
+constexpr short DMORIENT_LANDSCAPE = 2;
 
 struct BITMAP {
   LONG bmType;
