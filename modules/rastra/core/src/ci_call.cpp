@@ -79,6 +79,9 @@
 #include "fax.h"
 #include "tif4.h"
 #include "wwtiff.h"
+// JEDMICS C4.
+#include "jedmic.h"
+#include "jedmicfr.h"
 // Printer languages: Xerox Xpress.
 #include "XesXprss.h"
 
@@ -148,6 +151,7 @@ int ci_call_open(int type, std::FILE* stream) {
     case CI_TYPE_IMG_GEM: return imggemfr_open(stream);
     case CI_TYPE_IMG_CC: return imgccfr_open(stream);
     case CI_TYPE_IMG_CM: return imgcmfr_open(stream);
+    case CI_TYPE_JEDMICS: return jedmicfr_open(stream);
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: {
@@ -189,6 +193,7 @@ int ci_call_valid(int type) {
     case CI_TYPE_IMG_GEM: return imggemfr_valid();
     case CI_TYPE_IMG_CC: return imgccfr_valid();
     case CI_TYPE_IMG_CM: return imgcmfr_valid();
+    case CI_TYPE_JEDMICS: return jedmicfr_valid();
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: return tiffr_valid();
@@ -236,6 +241,7 @@ void CallInfo(int type, o_i* request) {
     case CI_TYPE_IMG_GEM: imggemfr_info(request); break;
     case CI_TYPE_IMG_CC: imgccfr_info(request); break;
     case CI_TYPE_IMG_CM: imgcmfr_info(request); break;
+    case CI_TYPE_JEDMICS: jedmicfr_info(request); break;
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: tiffr_info(request); break;
@@ -289,6 +295,7 @@ void ci_call_free(int type) {
     case CI_TYPE_IMG_GEM: imggemfr_free(); break;
     case CI_TYPE_IMG_CC: imgccfr_free(); break;
     case CI_TYPE_IMG_CM: imgcmfr_free(); break;
+    case CI_TYPE_JEDMICS: jedmicfr_free(); break;
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: tiffr_free(); break;
@@ -326,6 +333,7 @@ int CallLine(int type, ci_io* io) {
     case CI_TYPE_IMG_GEM: return imggemfr_line(io);
     case CI_TYPE_IMG_CC: return imgccfr_line(io);
     case CI_TYPE_IMG_CM: return imgcmfr_line(io);
+    case CI_TYPE_JEDMICS: return jedmicfr_line(io, 0);
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: return tiffr_line(io);
@@ -365,6 +373,7 @@ int CallSeek(int type, ci_io* io, int linesDone, int target) {
     case CI_TYPE_IMG_GEM: return imggemfr_seek(io, linesDone, target);
     case CI_TYPE_IMG_CC: return imgccfr_seek(io, linesDone, target);
     case CI_TYPE_IMG_CM: return imgcmfr_seek(io, linesDone, target);
+    case CI_TYPE_JEDMICS: return jedmicfr_seek(io, linesDone, target);
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: return tiffr_seek(io, linesDone, target);
@@ -472,6 +481,7 @@ bool ci_call_writer_reads_only(int type) {
     case CI_TYPE_TIFF_WW:
     case CI_TYPE_FAX:
     case CI_TYPE_TIFF_FAX:
+    case CI_TYPE_JEDMICS:
     case CI_TYPE_XEROX_XPRESS: return true;
     default: return false;
   }
@@ -508,7 +518,8 @@ bool ci_call_writer_needs_file(int type) {
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF_WW:
     case CI_TYPE_FAX:
-    case CI_TYPE_TIFF_FAX: return true;
+    case CI_TYPE_TIFF_FAX:
+    case CI_TYPE_JEDMICS: return true;
     default: return false;
   }
 }
@@ -547,6 +558,7 @@ int ci_call_write(ci_io* io) {
       case CI_TYPE_IMG_GEM: result = imggem_write(io); break;
       case CI_TYPE_IMG_CC: result = imgcc_write(io); break;
       case CI_TYPE_IMG_CM: result = imgcm_write(io); break;
+      case CI_TYPE_JEDMICS: result = jedmic_write(io); break;
       case CI_TYPE_GR4: result = tif4_write(io); break;
       case CI_TYPE_TIFF_WW: result = wwtiff_write(io); break;
       case CI_TYPE_FAX: result = fax_write(io); break;
