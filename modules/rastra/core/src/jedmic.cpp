@@ -99,8 +99,13 @@ int64_t CodeTile(Writer& w, const Raster& img, int64_t row, int64_t column) {
   if (!g4_coder_start(c, kTile)) return ci_err(CI_E_MEMORY);
   constexpr size_t kMostBytes = kMostCodedBits / 8;
   for (int64_t y = row * kTile; y < (row + 1) * kTile; ++y) {
-    const bool ok = y < img.lines ? (TileRow(img, y, column, w.piece), g4_line_from_packed(c.line, w.piece, kTile))
-                                  : g4_line_white(c.line, kTile);
+    bool ok;
+    if (y < img.lines) {
+      TileRow(img, y, column, w.piece);
+      ok = g4_line_from_packed(c.line, w.piece, kTile);
+    } else {
+      ok = g4_line_white(c.line, kTile);
+    }
     if (!ok || !g4_encode_2d(c.bits, c.reference, c.line, G4_LONG_2560)) return ci_err(CI_E_MEMORY);
     std::swap(c.reference, c.line);
     if (c.bits.size > kMostBytes) return 0;  // already too long
