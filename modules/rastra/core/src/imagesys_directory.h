@@ -85,8 +85,8 @@ inline Directory ParseDirectory(const uint8_t* dir) {
   d.count = raster::le16(dir + kCountAt);
   for (int i = 0; i < kEntries; ++i) {
     const uint8_t* e = dir + kEntryAt + i * kEntryBytes;
-    d.entry[i] = {raster::le16(e), raster::le16(e + 2), raster::le16(e + 4), raster::le16(e + 6), raster::le32(e + 8),
-                  raster::le32(e + 12)};
+    d.entry[i] = {raster::le16(e),     raster::le16(e + 2), raster::le16(e + 4),
+                  raster::le16(e + 6), raster::le32(e + 8), raster::le32(e + 12)};
   }
   return d;
 }

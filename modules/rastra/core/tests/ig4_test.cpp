@@ -187,8 +187,8 @@ TEST_F(Ig4Test, WidthsAbove65535AndLinesPast65534AreRefused) {
   } cases[] = {{65535, 0}, {65536, ci_err(CI_E_COMPLEX)}, {200000, ci_err(CI_E_COMPLEX)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
-    const Repeated r = WriteRepeated(Path("wide.ig4"), CI_TYPE_IG4, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS),
-                                     Runs({{true, c.width}}), 1);
+    const Repeated r =
+        WriteRepeated(Path("wide.ig4"), CI_TYPE_IG4, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), Runs({{true, c.width}}), 1);
     EXPECT_EQ(c.error, r.refused);
     EXPECT_EQ(c.error == 0 ? 1 : 0, r.taken);
   }
@@ -296,16 +296,19 @@ TEST_F(Ig4Test, TablesThatCannotLocateTheLinesAreCorrupt) {
     int end;        // that read's error
   } cases[] = {
       {"lines per strip 0", {3, 20, 300, 0, {4}}, {0x07}, ci_err(CI_E_CORRUPT), 0, 0},
-      {"lines that need strips past the 256 offsets", {257, 20, 300, 1, {4}}, WhiteStrip(257),
-       ci_err(CI_E_CORRUPT), 0, 0},
+      {"lines that need strips past the 256 offsets",
+       {257, 20, 300, 1, {4}},
+       WhiteStrip(257),
+       ci_err(CI_E_CORRUPT),
+       0,
+       0},
       {"lines of no pixels", {3, 0, 300, 512, {4}}, {0x07}, ci_err(CI_E_CORRUPT), 0, 0},
       {"no lines: an empty image", {0, 20, 300, 0, {4}}, {}, 0, 0, -1},
       {"256 strips of one line", {256, 20, 300, 1, {}}, {}, 0, 256, -1},
       {"a second strip without its offset", {4, 20, 300, 2, {4}}, WhiteStrip(2), 0, 2, ci_err(CI_E_CORRUPT)},
       {"a strip offset past the image data", {4, 20, 300, 2, {4, 900}}, {0x03, 0x03}, 0, 2, ci_err(CI_E_CORRUPT)},
       {"data that end before the lines", {3, 20, 300, 512, {4}}, {0x01}, 0, 1, ci_err(CI_E_CORRUPT)},
-      {"a code that is no mode code", {3, 20, 300, 512, {4}}, {0x80, 0xFF, 0xFF}, 0, 0,
-       ci_err(CI_E_RUNLENGTH)},
+      {"a code that is no mode code", {3, 20, 300, 512, {4}}, {0x80, 0xFF, 0xFF}, 0, 0, ci_err(CI_E_RUNLENGTH)},
       // A V0 code, then an end-of-line code: the image ends there.
       {"an end-of-line code after line 1", {3, 20, 300, 512, {4}}, {0x01, 0x10}, 0, 1, -1},
   };

@@ -77,8 +77,7 @@ TEST(IgsPackets, GreyLinesFromTheRightEndInAlternatingPackets) {
       {"one pixel", {9}, 1, Join({{0, 0}, {0, 1, 0, 9}, kEnd})},
       {"a run of 300 splits at 255", Bytes(300, 7), 300, Join({{0, 4, 255, 7, 45, 7}, kEnd})},
       {"runs of two in one packet", {5, 5, 6, 6}, 4, Join({{0, 4, 2, 6, 2, 5}, kEnd})},
-      {"a run, single pixels, a run", {4, 4, 1, 2, 8, 8, 8}, 7,
-       Join({{0, 2, 3, 8}, {0, 2, 1, 2}, {0, 2, 2, 4}, kEnd})},
+      {"a run, single pixels, a run", {4, 4, 1, 2, 8, 8, 8}, 7, Join({{0, 2, 3, 8}, {0, 2, 1, 2}, {0, 2, 2, 4}, kEnd})},
       {"a short line completed with white", {1, 2}, 5, Join({{0, 2, 3, 255}, {0, 2, 1, 2}, kEnd})},
       {"a long line cut at the width", {1, 2, 3, 4}, 2, Join({{0, 0}, {0, 2, 1, 2}, kEnd})},
       {"no pixels", {}, 0, Join({{0, 0}, {0, 0}})},
@@ -123,7 +122,8 @@ TEST(IgsPackets, BilevelLinesAreOneRunPacketFromTheRightEnd) {
 
 TEST_F(IgsTest, TheCloseWritesTheBlocksAndTheDirectoryOfTheTables) {
   const std::string path = Path("grey.igs");
-  ASSERT_EQ(0, WriteImage(path, CI_TYPE_IGS, Desc(CI_KIND_GREY), {{10, 10, 10, 20, 30}, {10, 10, 10, 20, 30}}, -1, 250));
+  ASSERT_EQ(0,
+            WriteImage(path, CI_TYPE_IGS, Desc(CI_KIND_GREY), {{10, 10, 10, 20, 30}, {10, 10, 10, 20, 30}}, -1, 250));
   const Bytes f = ReadAll(path);
   const Bytes line = Join({{0, 0}, {0, 2, 20, 30}, {0, 2, 3, 10}, kEnd});
   ASSERT_EQ(kHead + 2 * line.size() + kTrailer, f.size());
@@ -208,16 +208,16 @@ TEST_F(IgsTest, ImagesReadBackEqual) {
   const Case cases[] = {
       {"noisy grey with runs", Desc(CI_KIND_GREY), noisy, noisy},
       {"grey through a value table", table, {{0, 1, 1, 200}}, {{255, 254, 254, 55}}},
-      {"bilevel", Desc(CI_KIND_BILEVEL, CI_FORM_PACKED), {PackBlack({1, 1, 0, 1, 0, 0, 0, 0})},
+      {"bilevel",
+       Desc(CI_KIND_BILEVEL, CI_FORM_PACKED),
+       {PackBlack({1, 1, 0, 1, 0, 0, 0, 0})},
        {{0, 0, 255, 0, 255, 255, 255, 255}}},
-      {"bilevel runs", Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), {Runs({{false, 600}, {true, 1}, {false, 2}})},
-       {[] {
+      {"bilevel runs", Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), {Runs({{false, 600}, {true, 1}, {false, 2}})}, {[] {
          Bytes g(603, 0);
          g[600] = 255;
          return g;
        }()}},
-      {"alternating bilevel, 65535 wide", Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), {Alternating(65535)},
-       {[] {
+      {"alternating bilevel, 65535 wide", Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), {Alternating(65535)}, {[] {
          Bytes g(65535, 0);
          for (size_t x = 1; x < g.size(); x += 2) g[x] = 255;
          return g;
@@ -361,8 +361,8 @@ TEST_F(IgsTest, DamagedFilesAreReportedNeverReadShort) {
   // cut short.
   const size_t description = whole.size() - kTrailer;
   copies.push_back({"more lines stated", WithField(whole, 0, 21, 2, true)});
-  copies.push_back({"image entry ending early", WithField(whole, whole.size() - kDirectory + 24 + 12,
-                                                          uint32_t(description / 2), 4, false)});
+  copies.push_back({"image entry ending early",
+                    WithField(whole, whole.size() - kDirectory + 24 + 12, uint32_t(description / 2), 4, false)});
   ExpectDamageReported(Path("damaged"), CI_TYPE_IGS, copies);
   // A head that states lines of no pixels.
   WriteAll(path, WithField(whole, 2, 0, 2, true));
