@@ -378,6 +378,14 @@ TEST_F(Ig4Test, TheResolutionIsTheBlocksRealWhenItStatesOne) {
   }
 }
 
+TEST_F(Ig4Test, AFullDiskIsReported) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full is missing";
+  for (const Image& img : {White(16, 2), g4test::drawing(3000, 300, 9)}) {
+    SCOPED_TRACE(img.size());
+    EXPECT_EQ(ci_err(CI_E_DISK_FULL), g4test::writeImage("/dev/full", CI_TYPE_IG4, img));
+  }
+}
+
 TEST_F(Ig4Test, FilesAreRecognisedByName) {
   const std::string path = Path("name.ig4");
   ASSERT_EQ(0, g4test::writeImage(path, CI_TYPE_IG4, White(16, 2)));

@@ -292,6 +292,18 @@ TEST_F(IgsTest, WidthsAbove65535AndLinesPast65534AreRefused) {
   EXPECT_EQ(65534u * 2, Le32(f, f.size() - kTrailer + kDescription + 4 + 4 * 7));
 }
 
+TEST_F(IgsTest, AFullDiskIsReported) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full is missing";
+  Noise noise(3);
+  std::vector<Bytes> noisy(50, Bytes(5000));
+  for (Bytes& line : noisy)
+    for (auto& b : line) b = noise.Next();
+  for (const std::vector<Bytes>& lines : {std::vector<Bytes>{{1, 2, 3}}, noisy}) {
+    SCOPED_TRACE(lines.size());
+    EXPECT_EQ(ci_err(CI_E_DISK_FULL), WriteImage("/dev/full", CI_TYPE_IGS, Desc(CI_KIND_GREY), lines));
+  }
+}
+
 // ---- the reader on damaged packets.
 
 // A bare file (head and packets, no directory): `width` pixels, one line.
