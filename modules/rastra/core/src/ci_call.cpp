@@ -84,6 +84,11 @@
 #include "jedmicfr.h"
 // Printer languages: Xerox Xpress.
 #include "XesXprss.h"
+// Image Systems files: Group 4 and grey.
+#include "ig4.h"
+#include "ig4fr.h"
+#include "igs.h"
+#include "igsfr.h"
 
 CI_MODULE_ID("ci_call.cpp 1.0");
 
@@ -152,6 +157,8 @@ int ci_call_open(int type, std::FILE* stream) {
     case CI_TYPE_IMG_CC: return imgccfr_open(stream);
     case CI_TYPE_IMG_CM: return imgcmfr_open(stream);
     case CI_TYPE_JEDMICS: return jedmicfr_open(stream);
+    case CI_TYPE_IG4: return ig4fr_open(stream);
+    case CI_TYPE_IGS: return igsfr_open(stream);
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: {
@@ -194,6 +201,8 @@ int ci_call_valid(int type) {
     case CI_TYPE_IMG_CC: return imgccfr_valid();
     case CI_TYPE_IMG_CM: return imgcmfr_valid();
     case CI_TYPE_JEDMICS: return jedmicfr_valid();
+    case CI_TYPE_IG4: return ig4fr_valid();
+    case CI_TYPE_IGS: return igsfr_valid();
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: return tiffr_valid();
@@ -242,6 +251,8 @@ void CallInfo(int type, o_i* request) {
     case CI_TYPE_IMG_CC: imgccfr_info(request); break;
     case CI_TYPE_IMG_CM: imgcmfr_info(request); break;
     case CI_TYPE_JEDMICS: jedmicfr_info(request); break;
+    case CI_TYPE_IG4: ig4fr_info(request); break;
+    case CI_TYPE_IGS: igsfr_info(request); break;
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: tiffr_info(request); break;
@@ -296,6 +307,8 @@ void ci_call_free(int type) {
     case CI_TYPE_IMG_CC: imgccfr_free(); break;
     case CI_TYPE_IMG_CM: imgcmfr_free(); break;
     case CI_TYPE_JEDMICS: jedmicfr_free(); break;
+    case CI_TYPE_IG4: ig4fr_free(); break;
+    case CI_TYPE_IGS: igsfr_free(); break;
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: tiffr_free(); break;
@@ -334,6 +347,8 @@ int CallLine(int type, ci_io* io) {
     case CI_TYPE_IMG_CC: return imgccfr_line(io);
     case CI_TYPE_IMG_CM: return imgcmfr_line(io);
     case CI_TYPE_JEDMICS: return jedmicfr_line(io, 0);
+    case CI_TYPE_IG4: return ig4fr_line(io);
+    case CI_TYPE_IGS: return igsfr_line(io, 0);
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: return tiffr_line(io);
@@ -374,6 +389,8 @@ int CallSeek(int type, ci_io* io, int linesDone, int target) {
     case CI_TYPE_IMG_CC: return imgccfr_seek(io, linesDone, target);
     case CI_TYPE_IMG_CM: return imgcmfr_seek(io, linesDone, target);
     case CI_TYPE_JEDMICS: return jedmicfr_seek(io, linesDone, target);
+    case CI_TYPE_IG4: return ig4fr_seek(io, linesDone, target);
+    case CI_TYPE_IGS: return igsfr_seek(io, linesDone, target);
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: return tiffr_seek(io, linesDone, target);
@@ -482,6 +499,8 @@ bool ci_call_writer_reads_only(int type) {
     case CI_TYPE_FAX:
     case CI_TYPE_TIFF_FAX:
     case CI_TYPE_JEDMICS:
+    case CI_TYPE_IG4:
+    case CI_TYPE_IGS:
     case CI_TYPE_XEROX_XPRESS: return true;
     default: return false;
   }
@@ -519,7 +538,10 @@ bool ci_call_writer_needs_file(int type) {
     case CI_TYPE_TIFF_WW:
     case CI_TYPE_FAX:
     case CI_TYPE_TIFF_FAX:
-    case CI_TYPE_JEDMICS: return true;
+    case CI_TYPE_JEDMICS:
+    case CI_TYPE_IG4:
+    case CI_TYPE_IGS:
+    case CI_TYPE_TIFF_FAX: return true;
     default: return false;
   }
 }
@@ -559,6 +581,8 @@ int ci_call_write(ci_io* io) {
       case CI_TYPE_IMG_CC: result = imgcc_write(io); break;
       case CI_TYPE_IMG_CM: result = imgcm_write(io); break;
       case CI_TYPE_JEDMICS: result = jedmic_write(io); break;
+      case CI_TYPE_IG4: result = ig4_write(io); break;
+      case CI_TYPE_IGS: result = igs_write(io); break;
       case CI_TYPE_GR4: result = tif4_write(io); break;
       case CI_TYPE_TIFF_WW: result = wwtiff_write(io); break;
       case CI_TYPE_FAX: result = fax_write(io); break;
