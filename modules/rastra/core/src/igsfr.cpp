@@ -26,7 +26,6 @@ struct Reader {
   int32_t width = 0;
   int32_t height = 0;
   int32_t resolution = kDefaultResolution;
-  bool known = false;
   int64_t position = 0;  // the next byte of the image data
   int64_t data_end = 0;
   int32_t line = 0;
@@ -60,7 +59,6 @@ int ReadDirectory(Reader& r, std::FILE* stream) {
   const int dpi = imagesys::ResolutionOf(description, read);
   if (dpi > 0) {
     r.resolution = dpi;
-    r.known = true;
   }
   return 0;
 }
@@ -98,7 +96,9 @@ void igsfr_info(o_i* request) {
   request->width = r.width;
   request->height = r.height;
   request->resolution = r.resolution;
-  request->res_known = r.known ? 1 : 0;
+  // Counted as known, also the 300 dpi that a file without its directory
+  // gets.
+  request->res_known = 1;
   request->image_class = CI_CLASS_GREY;
   std::memset(&request->pixdesc, 0, sizeof request->pixdesc);
   request->pixdesc.kind = CI_KIND_GREY;

@@ -250,7 +250,7 @@ TEST_F(IgsTest, ImagesReadBackEqual) {
   EXPECT_NE(0, image.SeekRead(41, line));
 }
 
-TEST_F(IgsTest, AFileWithoutItsDirectoryReadsAt300DpiNotKnown) {
+TEST_F(IgsTest, AFileWithoutItsDirectoryReadsAt300Dpi) {
   const std::string path = Path("bare.igs");
   ASSERT_EQ(0, WriteImage(path, CI_TYPE_IGS, Desc(CI_KIND_GREY), {{1, 2, 3}, {4, 4, 4}}, -1, 600));
   const Bytes whole = ReadAll(path);
@@ -261,7 +261,7 @@ TEST_F(IgsTest, AFileWithoutItsDirectoryReadsAt300DpiNotKnown) {
   const ReadResult bare = ReadImage(path, CI_TYPE_IGS);
   ASSERT_EQ(0, bare.info.error);
   EXPECT_EQ(300, bare.info.resolution);
-  EXPECT_EQ(0, bare.info.res_known);
+  EXPECT_EQ(1, bare.info.res_known);
   ASSERT_EQ(2u, bare.lines.size());
   EXPECT_EQ((Bytes{4, 4, 4}), bare.lines[1].bytes);
 }
