@@ -59,6 +59,11 @@
 // The rotation spool, in a file or in memory strips.
 #include "rotate.h"
 #include "rotmem.h"
+// Readers of the suite's own plot, rotation spool and debug files.
+#include "bxldffr.h"
+#include "rotatefr.h"
+#include "rotmemfr.h"
+#include "zmkpfr.h"
 // Plotters: Graphtec, Versatec, LTX, CCRF, Océ.
 #include "ccfr.h"
 #include "graphtec.h"
@@ -148,6 +153,9 @@ int ci_call_open(int type, std::FILE* stream) {
     case CI_TYPE_IMG_GEM: return imggemfr_open(stream);
     case CI_TYPE_IMG_CC: return imgccfr_open(stream);
     case CI_TYPE_IMG_CM: return imgcmfr_open(stream);
+    case CI_TYPE_ZMKP: return zmkpfr_open(stream);
+    case CI_TYPE_ROT: return ci_rotmem_flag == 1 ? rotmemfr_open(stream) : rotatefr_open(stream);
+    case CI_TYPE_BXL_DEBUG: return bxldffr_open(stream);
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: {
@@ -189,6 +197,9 @@ int ci_call_valid(int type) {
     case CI_TYPE_IMG_GEM: return imggemfr_valid();
     case CI_TYPE_IMG_CC: return imgccfr_valid();
     case CI_TYPE_IMG_CM: return imgcmfr_valid();
+    case CI_TYPE_ZMKP: return zmkpfr_valid();
+    case CI_TYPE_ROT: return ci_rotmem_flag == 1 ? rotmemfr_valid() : rotatefr_valid();
+    case CI_TYPE_BXL_DEBUG: return bxldffr_valid();
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: return tiffr_valid();
@@ -236,6 +247,9 @@ void CallInfo(int type, o_i* request) {
     case CI_TYPE_IMG_GEM: imggemfr_info(request); break;
     case CI_TYPE_IMG_CC: imgccfr_info(request); break;
     case CI_TYPE_IMG_CM: imgcmfr_info(request); break;
+    case CI_TYPE_ZMKP: zmkpfr_info(request); break;
+    case CI_TYPE_ROT: ci_rotmem_flag == 1 ? rotmemfr_info(request) : rotatefr_info(request); break;
+    case CI_TYPE_BXL_DEBUG: bxldffr_info(request); break;
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: tiffr_info(request); break;
@@ -289,6 +303,9 @@ void ci_call_free(int type) {
     case CI_TYPE_IMG_GEM: imggemfr_free(); break;
     case CI_TYPE_IMG_CC: imgccfr_free(); break;
     case CI_TYPE_IMG_CM: imgcmfr_free(); break;
+    case CI_TYPE_ZMKP: zmkpfr_free(); break;
+    case CI_TYPE_ROT: ci_rotmem_flag == 1 ? rotmemfr_free() : rotatefr_free(); break;
+    case CI_TYPE_BXL_DEBUG: bxldffr_free(); break;
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: tiffr_free(); break;
@@ -326,6 +343,9 @@ int CallLine(int type, ci_io* io) {
     case CI_TYPE_IMG_GEM: return imggemfr_line(io);
     case CI_TYPE_IMG_CC: return imgccfr_line(io);
     case CI_TYPE_IMG_CM: return imgcmfr_line(io);
+    case CI_TYPE_ZMKP: return zmkpfr_line(io, 0);
+    case CI_TYPE_ROT: return ci_rotmem_flag == 1 ? rotmemfr_line(io) : rotatefr_line(io);
+    case CI_TYPE_BXL_DEBUG: return bxldffr_line(io, 0);
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: return tiffr_line(io);
@@ -365,6 +385,10 @@ int CallSeek(int type, ci_io* io, int linesDone, int target) {
     case CI_TYPE_IMG_GEM: return imggemfr_seek(io, linesDone, target);
     case CI_TYPE_IMG_CC: return imgccfr_seek(io, linesDone, target);
     case CI_TYPE_IMG_CM: return imgcmfr_seek(io, linesDone, target);
+    case CI_TYPE_ZMKP: return zmkpfr_seek(io, linesDone, target);
+    case CI_TYPE_ROT:
+      return ci_rotmem_flag == 1 ? rotmemfr_seek(io, linesDone, target) : rotatefr_seek(io, linesDone, target);
+    case CI_TYPE_BXL_DEBUG: return bxldffr_seek(io, linesDone, target);
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: return tiffr_seek(io, linesDone, target);
