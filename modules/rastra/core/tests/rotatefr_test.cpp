@@ -128,6 +128,38 @@ TEST_F(RotateSpoolRead, RightAnglesEqualPamflip) {
     }
 }
 
+// The reader is picked by the switch that picked the writer: strips that
+// cannot take an image (no expected height) leave it to the file spool and
+// clear the switch, and the spool reads back as a file spool.
+TEST_F(RotateSpoolRead, StripsThatFallBackToTheFileAreReadAsAFileSpool) {
+  const Image im = Pattern(Form::Grey, 11, 7, 4);
+  ci_rotmem_flag = 1;
+  const std::string path = Path("fallback.rot");
+  o_i req{};
+  req.path = path.c_str();
+  req.type = CI_TYPE_ROT;
+  req.mode = CI_MODE_WRITE;
+  req.rotation = 270000;
+  ASSERT_EQ(1, ci_open(&req)) << req.error;
+  const ci_pixdesc d = DescOf(im.form);
+  for (int y = 0; y < im.height; ++y) {
+    Line l = LineOf(im, y);
+    ci_line line{};
+    line.handle = CI_HANDLE_WRITE;
+    line.resolution = 300;
+    line.pixdesc = d;
+    line.length = l.length;
+    line.buffer = l.bytes.data();
+    ASSERT_EQ(1, ci_write(&line)) << "line " << y << ": " << line.error;
+  }
+  ASSERT_EQ(0, ci_close(CI_HANDLE_WRITE));
+  EXPECT_EQ(0, ci_rotmem_flag);
+  const Read r = ReadSpool(path);
+  ASSERT_EQ(CI_HANDLE_READ, r.info.handle) << r.info.error;
+  const Image want = Turned(im, 270000, 7);
+  EXPECT_EQ(Difference(want, Decoded(Form::Grey, r.run, want.width)), "");
+}
+
 TEST_F(RotateSpoolRead, OtherAnglesAreTheAlignmentModulesTurn) {
   for (Form form : {Form::Grey, Form::Runs, Form::Rgb})
     for (int angle : {0, 1500, 45000, 135000, 358000}) {
