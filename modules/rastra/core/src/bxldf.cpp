@@ -4,6 +4,8 @@
 // Header records "D" (resolution), "W" (width), "H" (expected lines), "E";
 // then one "B", "R", "G" or "C" record a line (packed, run-length, grey,
 // colour). Palette lines are stored with their palette applied.
+#include "bxldf.h"
+
 #include <climits>
 #include <cstring>
 
@@ -15,19 +17,21 @@ CI_MODULE_ID("bxldf.cpp 1.0");
 
 namespace {
 
+using namespace bxldf_format;
+
 bool PutRecord(std::FILE* stream, char tag, const void* data, int64_t length) {
-  uint8_t head[5];
+  uint8_t head[kRecordHead];
   head[0] = static_cast<uint8_t>(tag);
   const uint32_t n = static_cast<uint32_t>(length);
   for (int i = 0; i < 4; ++i) head[1 + i] = static_cast<uint8_t>(n >> (8 * i));
-  if (ci_fwrite(head, 1, 5, stream) != 5) return false;
+  if (ci_fwrite(head, 1, kRecordHead, stream) != kRecordHead) return false;
   return length == 0 || ci_fwrite(data, 1, length, stream) == length;
 }
 
 bool PutWord(std::FILE* stream, char tag, int32_t value) {
-  uint8_t data[4];
-  for (int i = 0; i < 4; ++i) data[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
-  return PutRecord(stream, tag, data, 4);
+  uint8_t data[kWordBytes];
+  for (int i = 0; i < kWordBytes; ++i) data[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+  return PutRecord(stream, tag, data, kWordBytes);
 }
 
 }  // namespace
@@ -39,8 +43,8 @@ int bxldf_write(ci_io* io, int height) {
   std::FILE* stream = chan->stream;
   if (line->length <= 0 || !line->buffer) return 0;  // the completing call: no trailer
   if (chan->lines_done <= 0) {
-    if (!PutWord(stream, 'D', line->resolution) || !PutWord(stream, 'W', im_width_line(line)) ||
-        !PutWord(stream, 'H', height) || !PutRecord(stream, 'E', nullptr, 0))
+    if (!PutWord(stream, kResolution, line->resolution) || !PutWord(stream, kWidth, im_width_line(line)) ||
+        !PutWord(stream, kHeader, height) || !PutRecord(stream, kPlainResolution, nullptr, 0))
       return ci_err(CI_E_DISK_FULL);
   }
   const uint8_t* bytes = line->buffer;
@@ -48,9 +52,9 @@ int bxldf_write(ci_io* io, int height) {
   const ci_pixdesc& d = line->pixdesc;
   char tag;
   switch (d.kind) {
-    case CI_KIND_BILEVEL: tag = d.form == CI_FORM_RUNS ? 'R' : 'B'; break;
-    case CI_KIND_GREY: tag = 'G'; break;
-    case CI_KIND_COLOUR: tag = 'C'; break;
+    case CI_KIND_BILEVEL: tag = d.form == CI_FORM_RUNS ? kRuns : kPacked; break;
+    case CI_KIND_GREY: tag = kGrey; break;
+    case CI_KIND_COLOUR: tag = kColour; break;
     default: return ci_err(CI_E_FORMAT);
   }
   if ((d.kind == CI_KIND_GREY || d.kind == CI_KIND_COLOUR) && d.palkind != CI_PAL_NONE) {

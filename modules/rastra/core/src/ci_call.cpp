@@ -59,6 +59,11 @@
 // The rotation spool, in a file or in memory strips.
 #include "rotate.h"
 #include "rotmem.h"
+// Readers of the suite's own plot, rotation spool and debug files.
+#include "bxldffr.h"
+#include "rotatefr.h"
+#include "rotmemfr.h"
+#include "zmkpfr.h"
 // Plotters: Graphtec, Versatec, LTX, CCRF, Océ.
 #include "ccfr.h"
 #include "graphtec.h"
@@ -159,6 +164,9 @@ int ci_call_open(int type, std::FILE* stream) {
     case CI_TYPE_JEDMICS: return jedmicfr_open(stream);
     case CI_TYPE_IG4: return ig4fr_open(stream);
     case CI_TYPE_IGS: return igsfr_open(stream);
+    case CI_TYPE_ZMKP: return zmkpfr_open(stream);
+    case CI_TYPE_ROT: return ci_rotmem_flag == 1 ? rotmemfr_open(stream) : rotatefr_open(stream);
+    case CI_TYPE_BXL_DEBUG: return bxldffr_open(stream);
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: {
@@ -203,6 +211,9 @@ int ci_call_valid(int type) {
     case CI_TYPE_JEDMICS: return jedmicfr_valid();
     case CI_TYPE_IG4: return ig4fr_valid();
     case CI_TYPE_IGS: return igsfr_valid();
+    case CI_TYPE_ZMKP: return zmkpfr_valid();
+    case CI_TYPE_ROT: return ci_rotmem_flag == 1 ? rotmemfr_valid() : rotatefr_valid();
+    case CI_TYPE_BXL_DEBUG: return bxldffr_valid();
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: return tiffr_valid();
@@ -253,6 +264,9 @@ void CallInfo(int type, o_i* request) {
     case CI_TYPE_JEDMICS: jedmicfr_info(request); break;
     case CI_TYPE_IG4: ig4fr_info(request); break;
     case CI_TYPE_IGS: igsfr_info(request); break;
+    case CI_TYPE_ZMKP: zmkpfr_info(request); break;
+    case CI_TYPE_ROT: ci_rotmem_flag == 1 ? rotmemfr_info(request) : rotatefr_info(request); break;
+    case CI_TYPE_BXL_DEBUG: bxldffr_info(request); break;
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: tiffr_info(request); break;
@@ -309,6 +323,9 @@ void ci_call_free(int type) {
     case CI_TYPE_JEDMICS: jedmicfr_free(); break;
     case CI_TYPE_IG4: ig4fr_free(); break;
     case CI_TYPE_IGS: igsfr_free(); break;
+    case CI_TYPE_ZMKP: zmkpfr_free(); break;
+    case CI_TYPE_ROT: ci_rotmem_flag == 1 ? rotmemfr_free() : rotatefr_free(); break;
+    case CI_TYPE_BXL_DEBUG: bxldffr_free(); break;
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: tiffr_free(); break;
@@ -349,6 +366,9 @@ int CallLine(int type, ci_io* io) {
     case CI_TYPE_JEDMICS: return jedmicfr_line(io, 0);
     case CI_TYPE_IG4: return ig4fr_line(io);
     case CI_TYPE_IGS: return igsfr_line(io, 0);
+    case CI_TYPE_ZMKP: return zmkpfr_line(io, 0);
+    case CI_TYPE_ROT: return ci_rotmem_flag == 1 ? rotmemfr_line(io) : rotatefr_line(io);
+    case CI_TYPE_BXL_DEBUG: return bxldffr_line(io, 0);
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: return tiffr_line(io);
@@ -391,6 +411,10 @@ int CallSeek(int type, ci_io* io, int linesDone, int target) {
     case CI_TYPE_JEDMICS: return jedmicfr_seek(io, linesDone, target);
     case CI_TYPE_IG4: return ig4fr_seek(io, linesDone, target);
     case CI_TYPE_IGS: return igsfr_seek(io, linesDone, target);
+    case CI_TYPE_ZMKP: return zmkpfr_seek(io, linesDone, target);
+    case CI_TYPE_ROT:
+      return ci_rotmem_flag == 1 ? rotmemfr_seek(io, linesDone, target) : rotatefr_seek(io, linesDone, target);
+    case CI_TYPE_BXL_DEBUG: return bxldffr_seek(io, linesDone, target);
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: return tiffr_seek(io, linesDone, target);

@@ -38,14 +38,14 @@ int rotate_write_head(bool complete, int lines, int rotation) {
 int rotate_header(std::FILE* stream, int64_t start, const ci_pixdesc& desc, int resolution, int lines, int width,
                   int rotation) {
   uint8_t head[rotate_head_size];
-  raster::put_le32(head, uint32_t(desc.kind));
-  raster::put_le32(head + 4, uint32_t(desc.form));
-  raster::put_le32(head + 8, uint32_t(desc.palkind));
-  std::memcpy(head + 12, desc.palette, sizeof desc.palette);
-  raster::put_le32(head + rotate_desc_size, uint32_t(resolution));
-  raster::put_le32(head + rotate_desc_size + 4, uint32_t(lines));
-  raster::put_le32(head + rotate_desc_size + 8, uint32_t(width));
-  raster::put_le32(head + rotate_desc_size + 12, uint32_t(rotation));
+  raster::put_le32(head + rotate_kind_at, uint32_t(desc.kind));
+  raster::put_le32(head + rotate_form_at, uint32_t(desc.form));
+  raster::put_le32(head + rotate_palkind_at, uint32_t(desc.palkind));
+  std::memcpy(head + rotate_palette_at, desc.palette, sizeof desc.palette);
+  raster::put_le32(head + rotate_resolution_at, uint32_t(resolution));
+  raster::put_le32(head + rotate_lines_at, uint32_t(lines));
+  raster::put_le32(head + rotate_width_at, uint32_t(width));
+  raster::put_le32(head + rotate_rotation_at, uint32_t(rotation));
   if (!stream || fseeko(stream, start, SEEK_SET) != 0 || std::fwrite(head, 1, sizeof head, stream) != sizeof head ||
       fseeko(stream, 0, SEEK_END) != 0)
     return ci_err(CI_E_DISK_FULL);
@@ -83,7 +83,7 @@ int rotate_write(ci_io* io, int rotation) {
       return result;
     }
   }
-  uint8_t size[4];
+  uint8_t size[rotate_record_head];
   raster::put_le32(size, uint32_t(line->length));
   int result = FileWrite(size, sizeof size);
   if (result == 0) result = FileWrite(line->buffer, size_t(line->length));

@@ -16,6 +16,18 @@
 
 inline constexpr int rotate_desc_size = 780;
 inline constexpr int rotate_head_size = 796;
+// The head's layout, shared with the reader: the descriptor's kind, form and
+// palette kind, its palette, then the four numbers.
+inline constexpr int rotate_kind_at = 0;
+inline constexpr int rotate_form_at = 4;
+inline constexpr int rotate_palkind_at = 8;
+inline constexpr int rotate_palette_at = 12;
+inline constexpr int rotate_resolution_at = rotate_desc_size;
+inline constexpr int rotate_lines_at = rotate_desc_size + 4;
+inline constexpr int rotate_width_at = rotate_desc_size + 8;
+inline constexpr int rotate_rotation_at = rotate_desc_size + 12;
+// A line record: its byte length (32 bits), then its bytes.
+inline constexpr int rotate_record_head = 4;
 
 // Writes the head of a spool at offset `start` of the stream and goes back
 // to its end: 796, or ci_err(CI_E_DISK_FULL).

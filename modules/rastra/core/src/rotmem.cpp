@@ -29,14 +29,14 @@ constexpr int kPointShift = 15;  // log2(kFixedOne * kQuarters)
 constexpr int32_t kRightAngle = 90000;
 constexpr int32_t kFullTurn = 360000;
 // The byte code of grey and colour rows.
-constexpr int kLongestRun = 63;
-constexpr uint8_t kRunMark = 0xC0;
+constexpr int kLongestRun = rotmem_longest_run;
+constexpr uint8_t kRunMark = rotmem_run_mark;
 constexpr uint8_t kWhiteSample = 255;
 constexpr uint8_t kNearlyWhite = 224;
 // The most memory the ring may take; a larger image is spooled to a file.
 constexpr int64_t kRingLimit = int64_t(512) << 20;
 
-enum Kind : int { kBilevel = 0, kGrey = 1, kColour = 3 };
+enum Kind : int { kBilevel = rotmem_kind_bilevel, kGrey = rotmem_kind_grey, kColour = rotmem_kind_colour };
 
 // Module state: one spool is turned at a time.
 struct Writer {
@@ -78,9 +78,15 @@ void WhiteRow(uint8_t* row) { std::memset(row, 0xFF, size_t(g_w.row_bytes)); }
 
 int rotmem_header(int rows) {
   uint8_t header[rotmem_header_size];
-  const int32_t numbers[7] = {g_w.turned_width, rows, g_w.resolution, g_w.x_offset, g_w.y_offset, g_w.angle,
-                              g_w.kind};
-  for (int i = 0; i < 7; ++i) raster::put_le32(header + 4 * i, uint32_t(numbers[i]));
+  int32_t numbers[rotmem_header_words];
+  numbers[rotmem_turned_width] = g_w.turned_width;
+  numbers[rotmem_turned_height] = rows;
+  numbers[rotmem_resolution] = g_w.resolution;
+  numbers[rotmem_x_offset] = g_w.x_offset;
+  numbers[rotmem_y_offset] = g_w.y_offset;
+  numbers[rotmem_angle] = g_w.angle;
+  numbers[rotmem_kind] = g_w.kind;
+  for (int i = 0; i < rotmem_header_words; ++i) raster::put_le32(header + 4 * i, uint32_t(numbers[i]));
   return FileWrite(header, sizeof header);
 }
 
@@ -159,11 +165,12 @@ int rotmem_put_row(int64_t v) {
     ci_pixdesc runs{};
     runs.kind = CI_KIND_BILEVEL;
     runs.form = CI_FORM_RUNS;
-    const int n = im_convert(out + 8, int(g_w.code.size) - 8, &runs, row, g_w.turned_width / 8, &packed);
+    const int n = im_convert(out + rotmem_record_head, int(g_w.code.size) - rotmem_record_head, &runs, row,
+                             g_w.turned_width / 8, &packed);
     if (n < 0) return n;
     raster::put_le32(out, uint32_t(n));
     raster::put_le32(out + 4, uint32_t(g_w.turned_width));
-    result = FileWrite(out, size_t(n) + 8);
+    result = FileWrite(out, size_t(n) + rotmem_record_head);
   } else if (g_w.kind == kGrey) {
     rotmem_smooth_grey(row, g_w.turned_width);
     result = FileWrite(out, size_t(rotmem_code_plane(row, g_w.turned_width, 1, out)));

@@ -23,6 +23,30 @@
 #include "ci_channel.h"
 
 inline constexpr int rotmem_header_size = 28;
+// The header's layout, shared with the reader: the index of each 32-bit
+// number.
+enum rotmem_header_word : int {
+  rotmem_turned_width = 0,
+  rotmem_turned_height,
+  rotmem_resolution,
+  rotmem_x_offset,
+  rotmem_y_offset,
+  rotmem_angle,
+  rotmem_kind,
+  rotmem_header_words
+};
+static_assert(rotmem_header_words * 4 == rotmem_header_size, "the header is seven 32-bit numbers");
+// The pixel kinds of the header.
+inline constexpr int rotmem_kind_bilevel = 0;
+inline constexpr int rotmem_kind_grey = 1;
+inline constexpr int rotmem_kind_colour = 3;
+// A bilevel row's record: its run bytes' count and its pixel count (32 bits
+// each), then the run bytes.
+inline constexpr int rotmem_record_head = 8;
+// The byte code of grey and colour rows: a byte with both top bits set is a
+// repeat count (its low 6 bits) for the byte after it.
+inline constexpr uint8_t rotmem_run_mark = 0xC0;
+inline constexpr int rotmem_longest_run = 63;
 
 // The writer entry, with the rotation word and the expected number of
 // lines: the line's length (a line of 0 bytes is not taken and answers 0),

@@ -247,6 +247,31 @@ int HandOut(uint8_t* out, int capacity) {
   return n;
 }
 
+// The angle taken modulo a full turn, and its cosine and sine (exact at
+// right angles).
+int Turn(int angle, double& cs, double& sn) {
+  const int a = ((angle % kFullTurn) + kFullTurn) % kFullTurn;
+  switch (a) {
+    case 0: cs = 1, sn = 0; break;
+    case kQuarter: cs = 0, sn = 1; break;
+    case 2 * kQuarter: cs = -1, sn = 0; break;
+    case 3 * kQuarter: cs = 0, sn = -1; break;
+    default: {
+      const double radians = a / 1000.0 * std::numbers::pi / 180.0;
+      cs = std::cos(radians);
+      sn = std::sin(radians);
+    }
+  }
+  return a;
+}
+
+// OW and OH, before they are limited.
+void OutSize(double cs, double sn, double w, int height, double& outWidth, double& outHeight) {
+  const double h = static_cast<double>(std::max(height, 0));
+  outWidth = height <= 0 ? w : std::floor(std::fabs(sn * h) + std::fabs(cs * w));
+  outHeight = std::floor(std::fabs(cs * h) + std::fabs(sn * w));
+}
+
 int Start(const uint8_t* line, int length, const ci_pixdesc& desc, int angle, int height) {
   Layout layout;
   if (!rotfil::LayoutOf(desc, layout)) return ci_err(CI_E_FORMAT);
@@ -254,27 +279,16 @@ int Start(const uint8_t* line, int length, const ci_pixdesc& desc, int angle, in
   if (pixels > rotfil::kMostPixels) return ci_err(CI_E_COMPLEX);
   Release();
   g.info = rotmfil_info{};
-  g.angle = ((angle % kFullTurn) + kFullTurn) % kFullTurn;
+  g.angle = Turn(angle, g.cs, g.sn);
   g.quarter = g.angle % kQuarter == 0;
-  switch (g.angle) {
-    case 0: g.cs = 1, g.sn = 0; break;
-    case kQuarter: g.cs = 0, g.sn = 1; break;
-    case 2 * kQuarter: g.cs = -1, g.sn = 0; break;
-    case 3 * kQuarter: g.cs = 0, g.sn = -1; break;
-    default: {
-      const double radians = g.angle / 1000.0 * std::numbers::pi / 180.0;
-      g.cs = std::cos(radians);
-      g.sn = std::sin(radians);
-    }
-  }
   g.desc = desc;
   g.layout = layout;
   g.bits = layout.form == Form::Packed || layout.form == Form::Runs;
   const double w = static_cast<double>(pixels), h = static_cast<double>(std::max(height, 0));
   g.width = pixels;
   g.height = std::max(height, 0);
-  const double outWidth = g.height == 0 ? w : std::floor(std::fabs(g.sn * h) + std::fabs(g.cs * w));
-  const double outHeight = std::floor(std::fabs(g.cs * h) + std::fabs(g.sn * w));
+  double outWidth, outHeight;
+  OutSize(g.cs, g.sn, w, g.height, outWidth, outHeight);
   if (outWidth > static_cast<double>(rotfil::kMostPixels)) return ci_err(CI_E_COMPLEX);
   g.out_width = std::max<int64_t>(static_cast<int64_t>(outWidth), 1);
   g.out_height = static_cast<int64_t>(std::min(outHeight, static_cast<double>(INT64_MAX / 4)));
@@ -350,6 +364,15 @@ int rotmfil_line(uint8_t* out, int capacity, const uint8_t* line, const ci_pixde
     return 0;
   }
   return HandOut(out, capacity);
+}
+
+void rotmfil_size(int angle, int64_t width, int height, int64_t* outWidth, int64_t* outHeight) {
+  double cs, sn, ow, oh;
+  Turn(angle, cs, sn);
+  OutSize(cs, sn, static_cast<double>(std::max<int64_t>(width, 1)), height, ow, oh);
+  const double most = static_cast<double>(INT64_MAX / 4);
+  if (outWidth) *outWidth = std::max<int64_t>(static_cast<int64_t>(std::min(ow, most)), 1);
+  if (outHeight) *outHeight = static_cast<int64_t>(std::min(oh, most));
 }
 
 void rotmfil_reset() { Release(); }

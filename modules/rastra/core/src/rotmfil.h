@@ -54,6 +54,12 @@
 RASTRA_API int rotmfil_line(uint8_t* out, int capacity, const uint8_t* line, const ci_pixdesc* desc, int length,
                             int angle, int height);
 
+// The output size OW x OH of an image of `width` pixels (as the module takes
+// them from the first line: a packed line 8 pixels a byte, a 4-bit one 2)
+// and `height` lines (0 when unknown) turned by `angle`: what rotmfil_status
+// reports once such an image has begun.
+RASTRA_API void rotmfil_size(int angle, int64_t width, int height, int64_t* outWidth, int64_t* outHeight);
+
 // Ends an alignment early and releases the ring (the filters' reset and
 // release, mask bit 0x02).
 RASTRA_API void rotmfil_reset();

@@ -25,7 +25,7 @@ constexpr int kBaseResolution = 20320;
 constexpr int kPlotterDots = 2032;
 constexpr int kLowResolution = 200;
 constexpr int kHighResolution = 400;
-constexpr int kResolutionUnit = 100;
+constexpr int kResolutionUnit = int(zmkp_unit);
 
 // Module state: one plot file is written at a time.
 struct Writer {
@@ -119,17 +119,18 @@ int zmkp_finish(ci_io* io) {
 int zmkp_header(std::FILE* stream, int64_t start, int width, int rows) {
   const int32_t* options = ci_options(CI_TYPE_ZMKP);
   uint8_t out[zmkp_header_size] = {};
-  std::memset(out, 0x80, 4);
-  std::memcpy(out + 4, "BRIXAL", 6);
-  raster::put_le32(out + 12, zmkp_header_size);
-  raster::put_le32(out + 16, 100);
-  raster::put_le32(out + 20, kBaseResolution);
-  raster::put_le32(out + 24, uint32_t((options[3] == 1 ? kHighResolution : kLowResolution) * kResolutionUnit));
-  raster::put_le32(out + 28, uint32_t(width));
-  raster::put_le32(out + 32, uint32_t(rows));
-  raster::put_le32(out + 36, 1);
-  raster::put_le32(out + 40, uint32_t(options[1]));
-  raster::put_le32(out + 44, uint32_t(options[2]));
+  std::memset(out, zmkp_magic_byte, zmkp_magic_size);
+  std::memcpy(out + zmkp_signature_at, zmkp_signature, sizeof zmkp_signature - 1);
+  raster::put_le32(out + zmkp_size_at, zmkp_header_size);
+  raster::put_le32(out + zmkp_unit_at, zmkp_unit);
+  raster::put_le32(out + zmkp_base_resolution_at, kBaseResolution);
+  raster::put_le32(out + zmkp_resolution_at,
+                   uint32_t((options[3] == 1 ? kHighResolution : kLowResolution) * kResolutionUnit));
+  raster::put_le32(out + zmkp_width_at, uint32_t(width));
+  raster::put_le32(out + zmkp_rows_at, uint32_t(rows));
+  raster::put_le32(out + zmkp_one_at, 1);
+  raster::put_le32(out + zmkp_word2_at, uint32_t(options[1]));
+  raster::put_le32(out + zmkp_word3_at, uint32_t(options[2]));
   if (!stream || fseeko(stream, start, SEEK_SET) != 0 || std::fwrite(out, 1, sizeof out, stream) != sizeof out ||
       fseeko(stream, 0, SEEK_END) != 0)
     return ci_err(CI_E_DISK_FULL);

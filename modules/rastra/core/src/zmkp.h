@@ -14,6 +14,24 @@
 #include "ci_channel.h"
 
 inline constexpr int zmkp_header_size = 48;
+// The header's layout, shared with the reader: four bytes 0x80, the word
+// "BRIXAL" closed by a 0 byte, a byte 0 (or 1), then 32-bit little-endian
+// numbers at the offsets below.
+inline constexpr uint8_t zmkp_magic_byte = 0x80;
+inline constexpr int zmkp_magic_size = 4;
+inline constexpr char zmkp_signature[] = "BRIXAL";
+inline constexpr int zmkp_signature_at = 4;
+inline constexpr int zmkp_flag_at = 11;  // 0 or 1
+inline constexpr int zmkp_size_at = 12;  // the header's size, 48
+inline constexpr int zmkp_unit_at = 16;  // 100: resolutions in 1/100 dpi
+inline constexpr uint32_t zmkp_unit = 100;
+inline constexpr int zmkp_base_resolution_at = 20;  // the plotter's dots per inch x 100
+inline constexpr int zmkp_resolution_at = 24;       // the image's dots per inch x 100
+inline constexpr int zmkp_width_at = 28;            // pixels a row at the base resolution
+inline constexpr int zmkp_rows_at = 32;             // 0 until the file is complete
+inline constexpr int zmkp_one_at = 36;
+inline constexpr int zmkp_word2_at = 40;  // option words 2 and 3
+inline constexpr int zmkp_word3_at = 44;
 // The widest row the header states; wider rows keep their runs.
 inline constexpr int zmkp_width_limit = 10560;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core_test_util.h"
+#include "raster_test_util.h"
 #include "rastra_ci.h"
 #include "rastra_im.h"
 #include "rot90fil.h"
@@ -349,5 +350,62 @@ class RotateTest : public rastra_test::CoreTest {
     return info;
   }
 };
+
+// ---- netpbm's pamflip, the peer of the right-angle turns.
+
+inline constexpr const char* kPamflipProgram = "/usr/bin/pamflip";
+
+// `im` turned by pamflip (-r90, -r180 or -r270 for 90000, 180000 or
+// 270000, counter-clockwise) through files in `folder`: true with the turned
+// image in `out`, false (a failure added) when pamflip fails.
+inline bool PamflipTurned(const Image& im, int angle, const std::string& folder, Image& out) {
+  raster_test::Pnm p;
+  p.width = im.width;
+  p.height = im.height;
+  if (IsBilevel(im.form)) {
+    p.kind = '4';  // 1 for black
+    for (int y = 0; y < im.height; ++y) {
+      Bytes row(static_cast<size_t>((im.width + 7) / 8), 0);
+      for (int x = 0; x < im.width; ++x)
+        if (im.at(x, y) == 0) row[static_cast<size_t>(x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
+      p.data.insert(p.data.end(), row.begin(), row.end());
+    }
+  } else if (im.form == Form::Grey) {
+    p.kind = '5';
+    for (uint32_t v : im.px) p.data.push_back(static_cast<uint8_t>(v));
+  } else {
+    p.kind = '6';
+    for (uint32_t v : im.px)
+      for (int c = 2; c >= 0; --c) p.data.push_back(static_cast<uint8_t>(v >> (8 * c)));
+  }
+  const std::string in = folder + "/pamflip-in.pnm", turned = folder + "/pamflip-out.pnm";
+  const std::string err = folder + "/pamflip-err.txt";
+  rastra_test::WriteAll(in, raster_test::PnmBytes(p));
+  const std::string option = angle == 90000 ? "-r90" : angle == 180000 ? "-r180" : "-r270";
+  if (raster_test::RunPeer({kPamflipProgram, option, in}, "", turned, err) != 0) {
+    ADD_FAILURE() << "pamflip " << option << " failed: " << raster_test::TextOf(err);
+    return false;
+  }
+  raster_test::Pnm q;
+  if (!raster_test::ParsePnm(rastra_test::ReadAll(turned), q)) {
+    ADD_FAILURE() << "pamflip " << option << " wrote no image netpbm's form";
+    return false;
+  }
+  out = Image{im.form, q.width, q.height, {}};
+  const int rowBytes = q.RowBytes();
+  for (int y = 0; y < q.height; ++y)
+    for (int x = 0; x < q.width; ++x) {
+      const uint8_t* row = q.data.data() + static_cast<size_t>(y) * rowBytes;
+      uint32_t v;
+      if (q.kind == '4')
+        v = (row[x / 8] >> (7 - x % 8)) & 1 ? 0 : 1;
+      else if (q.kind == '5')
+        v = row[x];
+      else
+        v = (uint32_t{row[3 * x]} << 16) | (uint32_t{row[3 * x + 1]} << 8) | row[3 * x + 2];
+      out.px.push_back(v);
+    }
+  return true;
+}
 
 }  // namespace rotate_test
