@@ -564,8 +564,7 @@ bool ci_call_writer_needs_file(int type) {
     case CI_TYPE_TIFF_FAX:
     case CI_TYPE_JEDMICS:
     case CI_TYPE_IG4:
-    case CI_TYPE_IGS:
-    case CI_TYPE_TIFF_FAX: return true;
+    case CI_TYPE_IGS: return true;
     default: return false;
   }
 }
