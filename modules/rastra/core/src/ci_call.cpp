@@ -81,6 +81,11 @@
 #include "wwtiff.h"
 // Printer languages: Xerox Xpress.
 #include "XesXprss.h"
+// Intergraph CIT (T.6 coded) and RLE (run-length records).
+#include "cit.h"
+#include "citfr.h"
+#include "rle.h"
+#include "rlefr.h"
 
 CI_MODULE_ID("ci_call.cpp 1.0");
 
@@ -148,6 +153,8 @@ int ci_call_open(int type, std::FILE* stream) {
     case CI_TYPE_IMG_GEM: return imggemfr_open(stream);
     case CI_TYPE_IMG_CC: return imgccfr_open(stream);
     case CI_TYPE_IMG_CM: return imgcmfr_open(stream);
+    case CI_TYPE_CIT: return citfr_open(stream);
+    case CI_TYPE_RLE: return rlefr_open(stream);
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: {
@@ -189,6 +196,8 @@ int ci_call_valid(int type) {
     case CI_TYPE_IMG_GEM: return imggemfr_valid();
     case CI_TYPE_IMG_CC: return imgccfr_valid();
     case CI_TYPE_IMG_CM: return imgcmfr_valid();
+    case CI_TYPE_CIT: return citfr_valid();
+    case CI_TYPE_RLE: return rlefr_valid();
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: return tiffr_valid();
@@ -236,6 +245,8 @@ void CallInfo(int type, o_i* request) {
     case CI_TYPE_IMG_GEM: imggemfr_info(request); break;
     case CI_TYPE_IMG_CC: imgccfr_info(request); break;
     case CI_TYPE_IMG_CM: imgcmfr_info(request); break;
+    case CI_TYPE_CIT: citfr_info(request); break;
+    case CI_TYPE_RLE: rlefr_info(request); break;
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: tiffr_info(request); break;
@@ -289,6 +300,8 @@ void ci_call_free(int type) {
     case CI_TYPE_IMG_GEM: imggemfr_free(); break;
     case CI_TYPE_IMG_CC: imgccfr_free(); break;
     case CI_TYPE_IMG_CM: imgcmfr_free(); break;
+    case CI_TYPE_CIT: citfr_free(); break;
+    case CI_TYPE_RLE: rlefr_free(); break;
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: tiffr_free(); break;
@@ -326,6 +339,8 @@ int CallLine(int type, ci_io* io) {
     case CI_TYPE_IMG_GEM: return imggemfr_line(io);
     case CI_TYPE_IMG_CC: return imgccfr_line(io);
     case CI_TYPE_IMG_CM: return imgcmfr_line(io);
+    case CI_TYPE_CIT: return citfr_line(io);
+    case CI_TYPE_RLE: return rlefr_line(io, 0);
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: return tiffr_line(io);
@@ -365,6 +380,8 @@ int CallSeek(int type, ci_io* io, int linesDone, int target) {
     case CI_TYPE_IMG_GEM: return imggemfr_seek(io, linesDone, target);
     case CI_TYPE_IMG_CC: return imgccfr_seek(io, linesDone, target);
     case CI_TYPE_IMG_CM: return imgcmfr_seek(io, linesDone, target);
+    case CI_TYPE_CIT: return citfr_seek(io, linesDone, target);
+    case CI_TYPE_RLE: return rlefr_seek(io, linesDone, target);
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: return tiffr_seek(io, linesDone, target);
@@ -472,6 +489,8 @@ bool ci_call_writer_reads_only(int type) {
     case CI_TYPE_TIFF_WW:
     case CI_TYPE_FAX:
     case CI_TYPE_TIFF_FAX:
+    case CI_TYPE_CIT:
+    case CI_TYPE_RLE:
     case CI_TYPE_XEROX_XPRESS: return true;
     default: return false;
   }
@@ -508,7 +527,9 @@ bool ci_call_writer_needs_file(int type) {
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF_WW:
     case CI_TYPE_FAX:
-    case CI_TYPE_TIFF_FAX: return true;
+    case CI_TYPE_TIFF_FAX:
+    case CI_TYPE_CIT:
+    case CI_TYPE_RLE: return true;
     default: return false;
   }
 }
@@ -547,6 +568,8 @@ int ci_call_write(ci_io* io) {
       case CI_TYPE_IMG_GEM: result = imggem_write(io); break;
       case CI_TYPE_IMG_CC: result = imgcc_write(io); break;
       case CI_TYPE_IMG_CM: result = imgcm_write(io); break;
+      case CI_TYPE_CIT: result = cit_write(io); break;
+      case CI_TYPE_RLE: result = rle_write(io); break;
       case CI_TYPE_GR4: result = tif4_write(io); break;
       case CI_TYPE_TIFF_WW: result = wwtiff_write(io); break;
       case CI_TYPE_FAX: result = fax_write(io); break;
