@@ -1,6 +1,6 @@
-// The conversion core's GEM and PICT formats against outside peers on one
-// generated bilevel drawing (default 14400 x 20000: frames, lines, hatched
-// areas, text-like noise blocks and empty stretches).
+// The conversion core's GEM, PICT and Intergraph CIT formats against
+// outside peers on one generated bilevel drawing (default 14400 x 20000:
+// frames, lines, hatched areas, text-like noise blocks and empty stretches).
 //
 // GEM: our writer (ci_write, line by line from memory) against pbmtogem on
 // a PBM of the same drawing, and our reader (ci_read, line by line into
@@ -10,6 +10,10 @@
 // ImageMagick's resource policy refuses images as large as this one; its
 // pair then runs on the tallest crop (in steps of 100 rows) that it takes,
 // and ours on that crop too (for the ratio) as well as on the full size.
+// CIT (T.6 coded): our writer against libtiff's `tiffcp -c g4` coding an
+// uncompressed one-strip TIFF of the drawing into one T.6 strip, and our
+// reader against `tiffcp -c none` decoding our own T.6 stream wrapped as a
+// TIFF (fill order 2, one strip) into an uncompressed TIFF.
 //
 // Each pair reports both times and the counter "ratio" (ours over the
 // peer's; goal: not above 1). Options (before Google Benchmark's own):
@@ -41,6 +45,8 @@ constexpr const char* kPbmtogem = "/usr/bin/pbmtogem";
 constexpr const char* kGemtopnm = "/usr/bin/gemtopnm";
 constexpr const char* kPpmtopict = "/usr/bin/ppmtopict";
 constexpr const char* kConvert = "/usr/bin/convert";
+constexpr const char* kTiffcp = "/usr/bin/tiffcp";
+constexpr int kCitHeader = 1024;
 
 int g_width = 14400;
 int g_height = 20000;
@@ -159,6 +165,66 @@ double RunTimed(const std::vector<std::string>& args, const std::string& out = "
   return MsSince(start);
 }
 
+// A little-endian TIFF of one strip: `width` x `rows` bilevel pixels, the
+// strip's bytes from `data` (`bytes` of them), with the compression,
+// photometric interpretation and fill order given.
+bool WriteStripTiff(const std::string& path, int rows, uint16_t compression, uint16_t photometric, uint16_t fillOrder,
+                    const uint8_t* data, size_t bytes) {
+  struct Entry {
+    uint16_t tag, type;
+    uint32_t value;
+  };
+  const Entry entries[] = {
+      {256, 4, uint32_t(g_width)}, {257, 4, uint32_t(rows)},  {258, 3, 1}, {259, 3, compression},
+      {262, 3, photometric},       {266, 3, fillOrder},       {273, 4, 0}, {277, 3, 1},
+      {278, 4, uint32_t(rows)},    {279, 4, uint32_t(bytes)},
+  };
+  const uint16_t count = uint16_t(sizeof entries / sizeof entries[0]);
+  const uint32_t dataAt = 8 + 2 + 12u * count + 4;
+  std::vector<uint8_t> head;
+  auto u16 = [&](uint32_t v) {
+    head.push_back(uint8_t(v));
+    head.push_back(uint8_t(v >> 8));
+  };
+  auto u32 = [&](uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  };
+  head = {'I', 'I', 42, 0};
+  u32(8);
+  u16(count);
+  for (const Entry& e : entries) {
+    u16(e.tag);
+    u16(e.type);
+    u32(1);
+    const uint32_t value = e.tag == 273 ? dataAt : e.value;
+    if (e.type == 3) {
+      u16(value);
+      u16(0);
+    } else {
+      u32(value);
+    }
+  }
+  u32(0);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size() &&
+                  (bytes == 0 || std::fwrite(data, 1, bytes, f) == bytes);
+  return std::fclose(f) == 0 && ok;
+}
+
+// Our CIT file's T.6 stream as a TIFF of fill order 2.
+bool WrapCit(const std::string& cit, const std::string& tif) {
+  std::FILE* f = std::fopen(cit.c_str(), "rb");
+  if (!f) return false;
+  std::vector<uint8_t> bytes;
+  uint8_t block[1 << 16];
+  for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) bytes.insert(bytes.end(), block, block + n);
+  std::fclose(f);
+  if (bytes.size() < size_t(kCitHeader)) return false;
+  return WriteStripTiff(tif, g_height, 4, 0, 2, bytes.data() + kCitHeader, bytes.size() - kCitHeader);
+}
+
 void Report(benchmark::State& state, double ms, bool peer) {
   if (ms < 0) {
     state.SkipWithError("the run failed");
@@ -201,6 +267,30 @@ void BM_PictReadConvert(benchmark::State& state) {
   const std::string path = PathOf("ours" + std::to_string(g_peerRows) + ".pic");
   for (auto _ : state) Report(state, RunTimed({kConvert, "PICT:" + path, "null:"}), true);
   state.SetLabel(Size(g_peerRows));
+}
+
+void BM_CitWriteOurs(benchmark::State& state) {
+  for (auto _ : state) Report(state, WriteOurs(PathOf("ours.cit"), CI_TYPE_CIT, g_height), false);
+}
+void BM_CitWriteTiffcp(benchmark::State& state) {
+  const std::string rows = std::to_string(g_height);
+  for (auto _ : state)
+    Report(state, RunTimed({kTiffcp, "-c", "g4", "-r", rows, PathOf("in.tif"), PathOf("peer-g4.tif")}), true);
+}
+void BM_CitReadOurs(benchmark::State& state) {
+  for (auto _ : state) Report(state, ReadOurs(PathOf("ours.cit"), CI_TYPE_CIT), false);
+}
+void BM_CitReadTiffcp(benchmark::State& state) {
+  // Our file, written by cit/write/ours, wrapped before the timed run.
+  if (!WrapCit(PathOf("ours.cit"), PathOf("ours-cit.tif"))) {
+    state.SkipWithError("our CIT file could not be wrapped as a TIFF");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  const std::string rows = std::to_string(g_height);
+  for (auto _ : state)
+    Report(state, RunTimed({kTiffcp, "-c", "none", "-r", rows, PathOf("ours-cit.tif"), PathOf("peer-none.tif")}), true);
 }
 
 // The tallest crop, in steps of 100 rows, whose PICT ImageMagick reads.
@@ -299,9 +389,21 @@ int main(int argc, char** argv) {
     if (WriteOurs(PathOf("ours" + std::to_string(g_height) + ".pic"), CI_TYPE_PICT, g_height) >= 0)
       once(benchmark::RegisterBenchmark("pict/read/ours/full", BM_PictReadOurs, g_height));
   }
+  // CIT: the write pair first (our file is then the read pairs' input).
+  const bool tiffcp =
+      Have(kTiffcp) && WriteStripTiff(PathOf("in.tif"), g_height, 1, 1, 1, g_packed.data(), g_packed.size());
+  once(benchmark::RegisterBenchmark("cit/write/ours", BM_CitWriteOurs));
+  if (tiffcp)
+    once(benchmark::RegisterBenchmark("cit/write/tiffcp-g4", BM_CitWriteTiffcp));
+  else
+    std::printf("tiffcp is missing: the CIT write pair is skipped\n");
+  once(benchmark::RegisterBenchmark("cit/read/ours", BM_CitReadOurs));
+  if (tiffcp) once(benchmark::RegisterBenchmark("cit/read/tiffcp-none", BM_CitReadTiffcp));
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const char* name : {"in.pbm", "ours.img", "peer.img", "ours.pic", "peer.pic"}) std::remove(PathOf(name).c_str());
+  for (const char* name : {"in.pbm", "ours.img", "peer.img", "ours.pic", "peer.pic", "in.tif", "ours.cit",
+                           "peer-g4.tif", "ours-cit.tif", "peer-none.tif"})
+    std::remove(PathOf(name).c_str());
   std::remove(PathOf("ours" + std::to_string(g_peerRows) + ".pic").c_str());
   std::remove(PathOf("ours" + std::to_string(g_height) + ".pic").c_str());
   rmdir(g_dir.c_str());

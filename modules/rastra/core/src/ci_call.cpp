@@ -94,6 +94,11 @@
 #include "ig4fr.h"
 #include "igs.h"
 #include "igsfr.h"
+// Intergraph CIT (T.6 coded) and RLE (run-length records).
+#include "cit.h"
+#include "citfr.h"
+#include "rle.h"
+#include "rlefr.h"
 
 CI_MODULE_ID("ci_call.cpp 1.0");
 
@@ -167,6 +172,8 @@ int ci_call_open(int type, std::FILE* stream) {
     case CI_TYPE_ZMKP: return zmkpfr_open(stream);
     case CI_TYPE_ROT: return ci_rotmem_flag == 1 ? rotmemfr_open(stream) : rotatefr_open(stream);
     case CI_TYPE_BXL_DEBUG: return bxldffr_open(stream);
+    case CI_TYPE_CIT: return citfr_open(stream);
+    case CI_TYPE_RLE: return rlefr_open(stream);
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: {
@@ -214,6 +221,8 @@ int ci_call_valid(int type) {
     case CI_TYPE_ZMKP: return zmkpfr_valid();
     case CI_TYPE_ROT: return ci_rotmem_flag == 1 ? rotmemfr_valid() : rotatefr_valid();
     case CI_TYPE_BXL_DEBUG: return bxldffr_valid();
+    case CI_TYPE_CIT: return citfr_valid();
+    case CI_TYPE_RLE: return rlefr_valid();
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: return tiffr_valid();
@@ -267,6 +276,8 @@ void CallInfo(int type, o_i* request) {
     case CI_TYPE_ZMKP: zmkpfr_info(request); break;
     case CI_TYPE_ROT: ci_rotmem_flag == 1 ? rotmemfr_info(request) : rotatefr_info(request); break;
     case CI_TYPE_BXL_DEBUG: bxldffr_info(request); break;
+    case CI_TYPE_CIT: citfr_info(request); break;
+    case CI_TYPE_RLE: rlefr_info(request); break;
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: tiffr_info(request); break;
@@ -326,6 +337,8 @@ void ci_call_free(int type) {
     case CI_TYPE_ZMKP: zmkpfr_free(); break;
     case CI_TYPE_ROT: ci_rotmem_flag == 1 ? rotmemfr_free() : rotatefr_free(); break;
     case CI_TYPE_BXL_DEBUG: bxldffr_free(); break;
+    case CI_TYPE_CIT: citfr_free(); break;
+    case CI_TYPE_RLE: rlefr_free(); break;
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: tiffr_free(); break;
@@ -369,6 +382,8 @@ int CallLine(int type, ci_io* io) {
     case CI_TYPE_ZMKP: return zmkpfr_line(io, 0);
     case CI_TYPE_ROT: return ci_rotmem_flag == 1 ? rotmemfr_line(io) : rotatefr_line(io);
     case CI_TYPE_BXL_DEBUG: return bxldffr_line(io, 0);
+    case CI_TYPE_CIT: return citfr_line(io);
+    case CI_TYPE_RLE: return rlefr_line(io, 0);
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: return tiffr_line(io);
@@ -415,6 +430,8 @@ int CallSeek(int type, ci_io* io, int linesDone, int target) {
     case CI_TYPE_ROT:
       return ci_rotmem_flag == 1 ? rotmemfr_seek(io, linesDone, target) : rotatefr_seek(io, linesDone, target);
     case CI_TYPE_BXL_DEBUG: return bxldffr_seek(io, linesDone, target);
+    case CI_TYPE_CIT: return citfr_seek(io, linesDone, target);
+    case CI_TYPE_RLE: return rlefr_seek(io, linesDone, target);
     case CI_TYPE_GR4:
     case CI_TYPE_TIFF:
     case CI_TYPE_TIFF_WW: return tiffr_seek(io, linesDone, target);
@@ -525,6 +542,8 @@ bool ci_call_writer_reads_only(int type) {
     case CI_TYPE_JEDMICS:
     case CI_TYPE_IG4:
     case CI_TYPE_IGS:
+    case CI_TYPE_CIT:
+    case CI_TYPE_RLE:
     case CI_TYPE_XEROX_XPRESS: return true;
     default: return false;
   }
@@ -564,7 +583,9 @@ bool ci_call_writer_needs_file(int type) {
     case CI_TYPE_TIFF_FAX:
     case CI_TYPE_JEDMICS:
     case CI_TYPE_IG4:
-    case CI_TYPE_IGS: return true;
+    case CI_TYPE_IGS:
+    case CI_TYPE_CIT:
+    case CI_TYPE_RLE: return true;
     default: return false;
   }
 }
@@ -606,6 +627,8 @@ int ci_call_write(ci_io* io) {
       case CI_TYPE_JEDMICS: result = jedmic_write(io); break;
       case CI_TYPE_IG4: result = ig4_write(io); break;
       case CI_TYPE_IGS: result = igs_write(io); break;
+      case CI_TYPE_CIT: result = cit_write(io); break;
+      case CI_TYPE_RLE: result = rle_write(io); break;
       case CI_TYPE_GR4: result = tif4_write(io); break;
       case CI_TYPE_TIFF_WW: result = wwtiff_write(io); break;
       case CI_TYPE_FAX: result = fax_write(io); break;
