@@ -6,9 +6,18 @@
 // is read and one written at a time in a process, and no call may run on two
 // threads at once, except ci_abort, which only sets a flag.
 //
-// Results are 32-bit integers. Failures are negative codes: a negated runtime
-// error number, or ci_err(N) for an error N of the core's own table
-// (ci_nerr + N negated); -1 in a line's error means the end of the image.
+// Results are 32-bit integers. Error codes come in two signs, and callers
+// tell them apart by the sign:
+// - a runtime error number (errno) is kept positive: ci_open stores it in
+//   the request's error when the file is missing, cannot be opened or made,
+//   or the request is invalid (EINVAL);
+// - an error N of the core's own table is ci_err(N) = -(ci_nerr + N),
+//   negative: in the request's error of ci_open (an unknown or damaged file,
+//   a busy channel), in a line's error and as the result of the other calls;
+//   -1 in a line's error means the end of the image. A writer may pass a
+//   failed system call on as its negated errno in a line's error.
+// 0 is no error. ci_errtext gives the text of a core code and of a positive
+// runtime error number.
 #pragma once
 
 #include <cstdint>
