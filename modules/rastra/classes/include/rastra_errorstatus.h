@@ -49,8 +49,8 @@ class RASTRA_API CIErrorStatus {
   // library's own string table, whichever module calls.
   static int GetErrorDescription(char* buffer, unsigned size, int code);
   // Shows the text of `code` (a negative code: the last error, and nothing
-  // when that is 0) in a message box with an OK button; nothing when the
-  // code has no text.
+  // when that is 0) in the user interface's error message box (see
+  // rastra_deviceui.h); nothing when the code has no text.
   void InvokeErrorMessage(int code) const;
 
   // The setters are public: the objects that carry a status as a member

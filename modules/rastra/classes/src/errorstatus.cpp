@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "pf/module_resources.h"
-#include "pf/ui.h"
+#include "rastra_deviceui.h"
 
 namespace {
 
@@ -63,5 +63,5 @@ void CIErrorStatus::InvokeErrorMessage(int code) const {
   }
   char text[256];
   if (GetErrorDescription(text, sizeof text, code) == 0) return;
-  MessageBoxA(nullptr, text, nullptr, MB_OK);
+  CIGetDeviceUi()->ShowErrorMessage(text);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pf/ui.h"
+#include "fake_device_ui.h"
 #include "rastra_errorstatus.h"
 
 namespace {
@@ -120,42 +120,25 @@ TEST(ErrorStatus, ADescriptionIsCopiedOnlyWhenItFitsWithItsZero) {
   EXPECT_EQ(0, CIErrorStatus::GetErrorDescription(nullptr, 256, CI_ERR_END_OF_DATA));
 }
 
-// Records the message boxes shown.
-struct Shown {
-  std::vector<std::string> texts;
-  std::vector<UINT> types;
-};
-
-int Record(HWND, LPCSTR text, LPCSTR, UINT type, void* context) {
-  auto* shown = static_cast<Shown*>(context);
-  shown->texts.push_back(text ? text : "");
-  shown->types.push_back(type);
-  return IDOK;
-}
-
 class ErrorMessage : public ::testing::Test {
  protected:
-  void SetUp() override { PfSetMessageBoxResponder(&Record, &shown_); }
-  void TearDown() override { PfSetMessageBoxResponder(nullptr, nullptr); }
-  Shown shown_;
+  devtest::FakeDeviceUi ui_;
 };
 
 TEST_F(ErrorMessage, ANegativeCodeShowsTheLastErrorAndNothingWhenThereIsNone) {
   CIErrorStatus status;
   status.InvokeErrorMessage(-1);
-  EXPECT_TRUE(shown_.texts.empty());
+  EXPECT_TRUE(ui_.messages.empty());
   status.SetLastError(CI_ERR_READ);
   status.InvokeErrorMessage(-1);
-  ASSERT_EQ(1u, shown_.texts.size());
-  EXPECT_EQ(kCannotRead, shown_.texts[0]);
-  EXPECT_EQ(UINT(MB_OK), shown_.types[0] & MB_TYPEMASK);
+  EXPECT_EQ((std::vector<std::string>{kCannotRead}), ui_.messages);
 }
 
 TEST_F(ErrorMessage, CodeZeroShowsTheNoErrorText) {
   CIErrorStatus status;
   status.InvokeErrorMessage(0);
   status.InvokeErrorMessage(99);
-  EXPECT_EQ((std::vector<std::string>{"ｴﾗｰはありません。", kUnknown}), shown_.texts);
+  EXPECT_EQ((std::vector<std::string>{"ｴﾗｰはありません。", kUnknown}), ui_.messages);
 }
 
 }  // namespace
