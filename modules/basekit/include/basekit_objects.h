@@ -4,12 +4,17 @@
 // constants compare by id alone. CXStringEnumData adds a 32-bit data word.
 // CXObject is a settings object (id, title, predefined flag) that reads and
 // writes itself through a CXIni under the keys "Id", "Title", "Predefined".
+// CXString is the text value type of the class layers' interfaces.
 #pragma once
 
 #include "basekit_export.h"
 #include "basekit_ini.h"
 #include "pf/cstring.h"
 #include "pf/win_types.h"
+
+// An owned, copyable, zero-terminated text; comparison with a text is exact
+// and case-sensitive. The framework's string already is that value type.
+using CXString = CString;
 
 class BASEKIT_API CXStringEnum {
  public:

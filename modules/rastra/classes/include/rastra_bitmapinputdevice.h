@@ -3,7 +3,8 @@
 // the caller's, which must stay valid while the device is used. The rows
 // come out as image lines from the top row down.
 //
-// Bit counts: 1 -> data type 2 (no palette), 4 -> 512, 8 -> 1024 (each with
+// Bit counts: 1 -> data type 2 (no palette; 1 is white, so the bits of a
+// table whose entry 0 is the lighter one are turned over), 4 -> 512, 8 -> 1024 (each with
 // the colour table: biClrUsed entries when nonzero, at most 2^bits, else
 // 2^bits), 24 -> 32 (3 bytes a pixel), 32 -> 32 (4 bytes a pixel, distance
 // 4). Any other bit count, a compressed bitmap or a width below 1 leaves the
@@ -47,6 +48,7 @@ class RASTRA_API CIBitmapInputDevice : public CIInputDevice {
   int m_endRow = -1;   // the stored row after the last one delivered
   int m_step = 0;
   int m_bytesPerPixel = 0;
+  bool m_invert = false;  // 1 bit, entry 0 the lighter
   std::size_t m_rowBytes = 0;  // bytes delivered a row
   std::size_t m_stride = 0;
   const unsigned char* m_current = nullptr;

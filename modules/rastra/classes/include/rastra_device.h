@@ -13,7 +13,7 @@
 #include <atomic>
 #include <memory>
 
-#include "pf/cstring.h"
+#include "basekit_objects.h"
 #include "rastra_deviceui.h"
 #include "rastra_errorstatus.h"
 #include "rastra_export.h"
@@ -39,7 +39,7 @@ class RASTRA_API CIDevice : public CIErrorStatus {
   int Open(int mode);
   // Clears the warnings and returns DevClose().
   int Close();
-  CString GetTitle() { return DevGetTitle(); }
+  CXString GetTitle() { return DevGetTitle(); }
 
   int GetDataType() const { return m_dataType; }
   int GetResolution() const { return m_resolution; }
@@ -71,7 +71,7 @@ class RASTRA_API CIDevice : public CIErrorStatus {
   virtual int DevOpen(int mode) = 0;
   virtual int DevClose() = 0;
   // "Unknown Title" in the base.
-  virtual CString DevGetTitle();
+  virtual CXString DevGetTitle();
   virtual void OnPaletteChange();
   virtual void OnCancel();
 

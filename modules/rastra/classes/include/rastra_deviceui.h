@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "pf/cstring.h"
+#include "basekit_objects.h"
 #include "pf/win_types.h"
 #include "rastra_export.h"
 
@@ -60,7 +60,7 @@ class RASTRA_API CIDeviceUi {
   // the path must exist, overwriting is confirmed). 1 with the chosen path;
   // 0 when cancelled or failed, *extendedError then holds the dialog's
   // extended error code (0 when the user simply cancelled).
-  virtual int AskPrintToFileName(CString* path, DWORD* extendedError);
+  virtual int AskPrintToFileName(CXString* path, DWORD* extendedError);
 
   // Shows `text` in a message box with an OK button.
   virtual void ShowErrorMessage(const char* text);

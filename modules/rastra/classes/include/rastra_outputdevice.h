@@ -7,7 +7,7 @@
 
 #include <atomic>
 
-#include "pf/cstring.h"
+#include "basekit_objects.h"
 #include "pf/gdi.h"
 #include "rastra_device.h"
 #include "rastra_export.h"
@@ -74,7 +74,7 @@ class RASTRA_API CIOutputDevice : public CIDevice {
   virtual void DoOnFinishedCallback();
 
   int SetDeviceName(char* name) { return DevSetDeviceName(name); }
-  CString GetDeviceName() { return DevGetDeviceName(); }
+  CXString GetDeviceName() { return DevGetDeviceName(); }
   void SetManualScalingPct(int percent) { m_scalingPct = percent; }
   // The larger of the two output resolutions.
   int GetDeviceResolution() const { return m_horzOutRes > m_vertOutRes ? m_horzOutRes : m_vertOutRes; }
@@ -86,7 +86,7 @@ class RASTRA_API CIOutputDevice : public CIDevice {
   virtual int DevWrite(BITMAPINFO* info, void* bits);
   virtual int DevWrite(CIImageData* line) = 0;
   virtual int DevSetDeviceName(char* name) = 0;
-  virtual CString DevGetDeviceName() = 0;
+  virtual CXString DevGetDeviceName() = 0;
 
   void SetDeviceCanScale(bool canScale) { m_deviceCanScale = canScale; }
   void SetReadyForDestruction(int ready) { m_readyForDestruction.store(ready, std::memory_order_release); }

@@ -3,7 +3,7 @@
 // the file was opened, and the file's name.
 #pragma once
 
-#include "pf/cstring.h"
+#include "basekit_objects.h"
 #include "rastra_ci.h"
 #include "rastra_deviceoptions.h"
 #include "rastra_export.h"
@@ -11,7 +11,7 @@
 class RASTRA_API CIStdDeviceOptions : public CIDeviceOptions {
  public:
   // Copies the 92-byte block (a null block gives one of zeros) and the name.
-  CIStdDeviceOptions(int dataType, const ci_ioctl_cmd* options, CString deviceName);
+  CIStdDeviceOptions(int dataType, const ci_ioctl_cmd* options, CXString deviceName);
   CIStdDeviceOptions(const CIStdDeviceOptions&) = default;
   CIStdDeviceOptions& operator=(const CIStdDeviceOptions&) = default;
   ~CIStdDeviceOptions() override;
@@ -19,9 +19,9 @@ class RASTRA_API CIStdDeviceOptions : public CIDeviceOptions {
   // The kept copy of the block (the options' own; valid while they live).
   ci_ioctl_cmd* GetOptions() { return &m_options; }
   const ci_ioctl_cmd* GetOptions() const { return &m_options; }
-  CString GetDeviceName() const { return m_deviceName; }
+  CXString GetDeviceName() const { return m_deviceName; }
 
  private:
   ci_ioctl_cmd m_options;
-  CString m_deviceName;
+  CXString m_deviceName;
 };

@@ -30,11 +30,16 @@ CIBitmapInputDevice::CIBitmapInputDevice(BITMAPINFO* info, void* bits)
   m_stride = static_cast<std::size_t>((width * h.biBitCount + 31) / 32 * 4);
   const std::size_t w = static_cast<std::size_t>(width);
   switch (h.biBitCount) {
-    case 1:
+    case 1: {
       SetDataType(CI_DT_PACKED);
       m_rowBytes = (w + 7) / 8;
       m_bytesPerPixel = 1;
+      // Packed lines have 1 for white: a table whose entry 0 is the lighter
+      // one has its bits turned over.
+      const RGBQUAD* c = m_info->bmiColors;
+      m_invert = c[0].rgbRed + c[0].rgbGreen + c[0].rgbBlue > c[1].rgbRed + c[1].rgbGreen + c[1].rgbBlue;
       break;
+    }
     case 4:
     case 8: {
       SetDataType(h.biBitCount == 4 ? CI_DT_PAL16_BGR : CI_DT_PAL256_BGR);
@@ -94,6 +99,8 @@ int CIBitmapInputDevice::DevRead(unsigned char* buffer, unsigned size, CIImageDa
     return 0;
   }
   std::memcpy(buffer, m_current, m_rowBytes);
+  if (m_invert)
+    for (std::size_t i = 0; i < m_rowBytes; ++i) buffer[i] = static_cast<unsigned char>(~buffer[i]);
   if (line) {
     const int type = GetDataType();
     if (type == CI_DT_BGR)

@@ -18,7 +18,7 @@ int CIDevice::Close() {
   return DevClose();
 }
 
-CString CIDevice::DevGetTitle() { return CString("Unknown Title"); }
+CXString CIDevice::DevGetTitle() { return CXString("Unknown Title"); }
 
 void CIDevice::OnPaletteChange() {}
 

@@ -28,7 +28,7 @@ int CIDeviceUi::RunQualityDialog(int*, int, int, CWnd*) { return 0; }
 
 int CIDeviceUi::RunXpressQualityDialog(int*, int, int, CWnd*) { return 0; }
 
-int CIDeviceUi::AskPrintToFileName(CString*, DWORD* extendedError) {
+int CIDeviceUi::AskPrintToFileName(CXString*, DWORD* extendedError) {
   if (extendedError) *extendedError = 0;
   return 0;
 }

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-CIStdDeviceOptions::CIStdDeviceOptions(int dataType, const ci_ioctl_cmd* options, CString deviceName)
+CIStdDeviceOptions::CIStdDeviceOptions(int dataType, const ci_ioctl_cmd* options, CXString deviceName)
     : CIDeviceOptions(dataType), m_options{}, m_deviceName(std::move(deviceName)) {
   if (options) m_options = *options;
 }
