@@ -32,7 +32,7 @@
 
 class CICloseWorker;
 class CICtrlChannel;
-class CIInputDevice;
+class CIStdInputDevice;
 
 // Fills the core descriptor `desc` for lines of `dataType` as
 // LineDescriptorFromDataType does; for the palette types the palette goes
@@ -48,11 +48,12 @@ class RASTRA_API CIStdOutputDevice : public CIOutputDevice {
   // Warning 13 when the sink is a file and `path` exists.
   CIStdOutputDevice(int typeCode, int dataType, const CString& path, int sink);
   // An output that writes the file of `input` (a standard input device)
-  // again: the format, its driver option block and the path come from the
-  // input's device options; dataType 0 means the input's data type. Sink 0,
-  // so warning 13 when the file exists. Without such options the device
-  // has type code -1 and error 12, and does not open.
-  CIStdOutputDevice(CIInputDevice* input, int dataType);
+  // again: the format, its driver option block (as the core held it when
+  // the input was opened) and the path come from the input's device
+  // options; dataType 0 means the input's data type. Sink 0, so warning 13
+  // when the file exists. Without an input the device has type code -1 and
+  // error 12, and does not open.
+  CIStdOutputDevice(CIStdInputDevice* input, int dataType);
   // Closes an opened device, waits for a running close worker, deletes both
   // control channels.
   ~CIStdOutputDevice() override;

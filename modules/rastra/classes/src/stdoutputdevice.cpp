@@ -14,7 +14,7 @@
 #include "pf/debug_output.h"
 #include "rastra_ctrlchannel.h"
 #include "rastra_deviceui.h"
-#include "rastra_inputdevice.h"
+#include "rastra_stdinputdevice.h"
 #include "rastra_stddeviceoptions.h"
 #include "rastra_storedvalue.h"
 
@@ -122,7 +122,7 @@ CIStdOutputDevice::CIStdOutputDevice(int typeCode, int dataType, const CString& 
   if (sink == CI_SINK_FILE && FileExists(m_path)) SetWarning(CI_ERR_DEST_EXISTS);
 }
 
-CIStdOutputDevice::CIStdOutputDevice(CIInputDevice* input, int dataType) : m_typeCode(-1), m_sink(CI_SINK_FILE) {
+CIStdOutputDevice::CIStdOutputDevice(CIStdInputDevice* input, int dataType) : m_typeCode(-1), m_sink(CI_SINK_FILE) {
   std::unique_ptr<CIDeviceOptions> options(input ? input->GetDeviceOptions() : nullptr);
   auto* std = dynamic_cast<CIStdDeviceOptions*>(options.get());
   if (!std) {

@@ -16,10 +16,9 @@
 #include "output_test_support.h"
 #include "pf/debug_output.h"
 #include "rastra_globalstorage.h"
-#include "rastra_inputdevice.h"
+#include "rastra_stdinputdevice.h"
 #include "rastra_papersize.h"
 #include "rastra_printingarea.h"
-#include "rastra_stddeviceoptions.h"
 
 namespace {
 
@@ -386,29 +385,6 @@ TEST(StdOutputDevice, CancelledPrintToFileFailsWithoutAnErrorCode) {
 
 // --- TIFF files -------------------------------------------------------------
 
-// An input device that only hands out the options of a TIFF file.
-class TiffInput : public CIInputDevice {
- public:
-  explicit TiffInput(std::string path) : m_path(std::move(path)) {}
-  int DataType() const { return GetDataType(); }
-
- protected:
-  int DevOpen(int) override { return 1; }
-  int DevClose() override { return 1; }
-  int DevRead(unsigned char*, unsigned, CIImageData*) override { return 0; }
-  int DevSeek(LONG, int) override { return 0; }
-  int DevHasOwnBuffer() override { return 0; }
-  int DevGetMaxBufferSize() override { return 0; }
-  CIDeviceOptions* DevGetDeviceOptions() override {
-    ci_ioctl_cmd block{};
-    block.type = CI_TYPE_TIFF;
-    return new CIStdDeviceOptions(CI_DT_GREY, &block, m_path.c_str());
-  }
-
- private:
-  std::string m_path;
-};
-
 std::string TiffInfo(const std::string& path) {
   const std::string out = path + ".info";
   if (std::system(("tiffinfo '" + path + "' > '" + out + "' 2>&1").c_str()) != 0) return "FAILED";
@@ -421,7 +397,7 @@ TEST(StdOutputDevice, TiffPassesTiffinfoWithTheStoredCompressionOfItsKind) {
   if (!HasTool("tiffinfo")) GTEST_SKIP() << "tiffinfo is not installed";
   const std::string path = TempPath("grey.tif");
   // A plain grey TIFF first, then the same file written again through an
-  // output made from its (stand-in) input with "GraytoneCompression" LZW.
+  // output made from its input device, with "GraytoneCompression" LZW.
   struct Pass {
     bool fromInput;
     const char* compression;
@@ -430,13 +406,17 @@ TEST(StdOutputDevice, TiffPassesTiffinfoWithTheStoredCompressionOfItsKind) {
   rastra_GetGlobalStorage()->WriteValue("GraytoneCompression", 4);
   for (const Pass& p : passes) {
     SCOPED_TRACE(p.compression);
-    TiffInput input(path);
-    std::unique_ptr<CIStdOutputDevice> device =
-        p.fromInput ? std::make_unique<CIStdOutputDevice>(&input, 0)
-                    : std::make_unique<CIStdOutputDevice>(CI_TYPE_TIFF, CI_DT_GREY, path.c_str(), CI_SINK_FILE);
+    std::unique_ptr<CIStdOutputDevice> device;
     if (p.fromInput) {
+      CIStdInputDevice input(path.c_str());
+      ASSERT_EQ(1, input.Open());
+      device = std::make_unique<CIStdOutputDevice>(&input, 0);
+      input.Close();
       EXPECT_EQ(CI_TYPE_TIFF, device->GetTypeCode());
       EXPECT_EQ(1, device->CheckForWarning(CI_ERR_DEST_EXISTS));
+      EXPECT_EQ(path, std::string(device->GetDeviceName()));
+    } else {
+      device = std::make_unique<CIStdOutputDevice>(CI_TYPE_TIFF, CI_DT_GREY, path.c_str(), CI_SINK_FILE);
     }
     ASSERT_EQ(1, device->Open(CString(), 200, 0));
     for (int y = 0; y < 32; ++y) {
@@ -456,15 +436,8 @@ TEST(StdOutputDevice, TiffPassesTiffinfoWithTheStoredCompressionOfItsKind) {
   unlink(path.c_str());
 }
 
-TEST(StdOutputDevice, AnInputWithoutFileOptionsGivesNoOutput) {
-  class Bare : public TiffInput {
-   public:
-    Bare() : TiffInput("") {}
-
-   protected:
-    CIDeviceOptions* DevGetDeviceOptions() override { return new CIDeviceOptions(CI_DT_GREY); }
-  } input;
-  CIStdOutputDevice device(&input, 0);
+TEST(StdOutputDevice, WithoutAnInputThereIsNoOutput) {
+  CIStdOutputDevice device(static_cast<CIStdInputDevice*>(nullptr), 0);
   EXPECT_EQ(CI_ERR_DATA_TYPE, device.GetLastError());
   EXPECT_EQ(0, device.Open(CString(), 300, 0));
 }
