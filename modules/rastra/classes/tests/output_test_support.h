@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <string>
@@ -88,6 +89,17 @@ class ScriptedUi : public CIDeviceUi {
     *quality = dialogQuality;
     return 1;
   }
+  void PumpMessages(CICancelWindow, const std::function<bool()>&) override {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pumpThreads.push_back(std::this_thread::get_id());
+  }
+  // 1 when the thread `id` has asked for its messages to be pumped.
+  bool PumpedOn(std::thread::id id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (std::thread::id t : m_pumpThreads)
+      if (t == id) return true;
+    return false;
+  }
   CICancelWindow CreateCloseCancelWindow(CIDevice* device, int) override {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_closeWindowDevice = device;
@@ -123,6 +135,7 @@ class ScriptedUi : public CIDeviceUi {
   int m_closeWindowsDestroyed = 0;
   std::thread::id m_closeWindowThread;
   CIDevice* m_closeWindowDevice = nullptr;
+  std::vector<std::thread::id> m_pumpThreads;
 };
 
 inline std::string TempFolder() {
