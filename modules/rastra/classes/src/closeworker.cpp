@@ -10,8 +10,13 @@ CICloseWorker::~CICloseWorker() { Finish({}); }
 bool CICloseWorker::Start(std::function<void(State&)> job) {
   if (m_thread.joinable()) return false;
   auto state = std::make_shared<State>();
+  // The job starts once this object holds its thread and state: the job may
+  // end in Finish on its own thread (its callback deletes the owner), which
+  // reads both.
+  std::unique_lock<std::mutex> starting(state->mutex);
   try {
     m_thread = std::thread([state, job = std::move(job)] {
+      { std::lock_guard<std::mutex> started(state->mutex); }
       job(*state);
       {
         std::lock_guard<std::mutex> lock(state->mutex);
@@ -22,7 +27,7 @@ bool CICloseWorker::Start(std::function<void(State&)> job) {
   } catch (const std::system_error&) {
     return false;
   }
-  m_state = std::move(state);
+  m_state = state;
   return true;
 }
 
