@@ -44,11 +44,11 @@ trap print_phases EXIT
 # far as they need it.
 tsan_build() {
   cmake --preset tsan >/dev/null
-  cmake --build --preset tsan -j "$jobs" --target tests_platform tests_plexor rastra_xpress_abort_tests
+  cmake --build --preset tsan -j "$jobs" --target tests_platform tests_plexor rastra_xpress_abort_tests rastra_close_worker_tests
 }
 tsan_tests() {
   ctest --preset tsan -j "$jobs" -L '^(platform|plexor)$'
-  ctest --preset tsan -j "$jobs" -R '^(XpressAbort\.|rastra_xpress_abort_tests\.built$)'
+  ctest --preset tsan -j "$jobs" -R '^(XpressAbort\.|CloseWorker\.|rastra_(xpress_abort|close_worker)_tests\.built$)'
 }
 
 run_phase "install what is missing" bash scripts/install-deps.sh
