@@ -11,6 +11,7 @@
 // ImageMagick's resource policy may refuse the full size; the peer then runs
 // on the tallest crop of the same image that it accepts, ours on that crop
 // too (for the ratio) and on the full size.
+#include "bench_peer.h"
 #include "bench_support.h"
 #include "huekit.h"
 
@@ -36,13 +37,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr const char* kConvert = "/usr/bin/convert";
-
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 std::string benchDir() { return HUEKIT_BENCH_DIR; }
 
@@ -146,11 +141,7 @@ int runProgram(const std::vector<std::string>& args, std::string* errText) {
   if (pid == 0) {
     const int fd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd >= 0) dup2(fd, 2);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    ExecProgram(args);
   }
   int status = 0;
   waitpid(pid, &status, 0);
@@ -189,18 +180,18 @@ OursResult reduceOurs(const std::uint8_t* rgb, int width, int height, bool keepL
   OursResult r;
   const int n = width * height;
   std::vector<std::uint8_t> out(std::size_t(n) * 3, 0);
-  const auto start = Clock::now();
+  const auto start = BenchClock::now();
   ColorHist* h = ColorHistCreate();
   ColorHistIncCountEx(h, rgb, rgb + 1, rgb + 2, n, 3);
-  r.countMs = msSince(start);
-  auto phase = Clock::now();
+  r.countMs = MsSince(start);
+  auto phase = BenchClock::now();
   ColorHistQuantisize(h, 0, 0, 256);
-  r.quantiseMs = msSince(phase);
-  phase = Clock::now();
+  r.quantiseMs = MsSince(phase);
+  phase = BenchClock::now();
   ColorHistEnableMapping(h, 1);
   ColorHistMapColors(h, out.data(), out.data() + 1, out.data() + 2, rgb, rgb + 1, rgb + 2, 3, n);
-  r.mapMs = msSince(phase);
-  r.totalMs = msSince(start);
+  r.mapMs = MsSince(phase);
+  r.totalMs = MsSince(start);
   r.mse = meanSquaredError(rgb, out.data(), std::size_t(n));
   r.colours = ColorHistGetUsedPalColors(h);
   if (keepLut) {
@@ -281,9 +272,9 @@ void BM_Peer(benchmark::State& state) {
   }
   for (auto _ : state) {
     std::string err;
-    const auto start = Clock::now();
+    const auto start = BenchClock::now();
     const int rc = runProgram({kConvert, in, "+dither", "-colors", "256", out}, &err);
-    g_run.peerMs = msSince(start);
+    g_run.peerMs = MsSince(start);
     state.SetIterationTime(g_run.peerMs / 1000);
     if (rc != 0) {
       state.SkipWithError(("convert failed: " + err).c_str());
@@ -317,9 +308,9 @@ void BM_LutRemap(benchmark::State& state, bool hsv) {
   std::vector<double> samples;
   for (auto _ : state) {
     ColorHistDuplicate(h, prepared);
-    const auto start = Clock::now();
+    const auto start = BenchClock::now();
     benchmark::DoNotOptimize(LutRemap(h));
-    const double ms = msSince(start);
+    const double ms = MsSince(start);
     samples.push_back(ms);
     state.SetIterationTime(ms / 1000);
   }
@@ -355,9 +346,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const auto start = Clock::now();
+  const auto start = BenchClock::now();
   g_run.image = generate(width, height);
-  std::printf("generated a %dx%d photo-like image in %.0f ms\n", width, height, msSince(start));
+  std::printf("generated a %dx%d photo-like image in %.0f ms\n", width, height, MsSince(start));
 
   if (access(kConvert, X_OK) != 0) {
     g_run.peerNote = "ImageMagick is not installed (/usr/bin/convert missing): the peer is skipped";

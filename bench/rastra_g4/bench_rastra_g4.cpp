@@ -14,214 +14,49 @@
 // removed at the end. Reported: milliseconds of each side, the ratio ours /
 // libtiff (goal: not above 1) and the coded sizes.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <functional>
-#include <random>
 #include <string>
-#include <vector>
 
-#include "bench_support.h"
+#include "bench_peer.h"
+#include "rastra_bench_convert.h"
 #include "rastra_ci.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr const char* kTiffcp = "/usr/bin/tiffcp";
-
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 std::string dir() { return RASTRA_G4_BENCH_DIR; }
 std::string path(const char* name) { return dir() + "/" + name; }
 
-// ---- The drawing ----
-
-struct Drawing {
-  int width = 0, height = 0;
-  std::vector<std::vector<uint8_t>> runs;  // run bytes a line, without the terminator
-};
-
-// A drawing sheet (bench_support.h) with title block and hatching, drawn
-// row by row on all cores.
-Drawing generate(int width, int height) {
-  Drawing d;
-  d.width = width;
-  d.height = height;
-  d.runs.resize(size_t(height));
-  const Sheet sheet(width, height, {1234, true, true, height / 3});
-  auto rows = [&](int first, int last) {
-    std::vector<uint8_t> px;
-    for (int y = first; y < last; ++y) {
-      sheet.Pixels(y, px);
-      AppendRuns(px, width, d.runs[size_t(y)]);
-    }
-  };
-  ForRowsOnAllCores(height, rows);
-  return d;
-}
-
 // ---- Our road ----
 
-void setTiff(int compression) {
-  ci_ioctl_cmd cmd{};
-  cmd.type = CI_TYPE_TIFF;
-  const int32_t words[7] = {512, compression, -1, 0, 256, 256, 0};
-  std::copy(words, words + 7, cmd.words);
-  ci_ioctl(CI_HANDLE_WRITE, 1, &cmd);
-}
-
-bool writeDrawing(const Drawing& d, const std::string& file) {
-  setTiff(0);
-  o_i out{};
-  out.path = file.c_str();
-  out.type = CI_TYPE_TIFF;
-  out.mode = CI_MODE_WRITE;
-  out.height = d.height;
-  if (ci_open(&out) != 1) return false;
-  std::vector<uint8_t> copy;
-  for (const auto& runs : d.runs) {
-    copy.assign(runs.begin(), runs.end());
-    copy.push_back(0);
-    ci_line line{};
-    line.handle = CI_HANDLE_WRITE;
-    line.resolution = 400;
-    line.pixdesc.kind = CI_KIND_BILEVEL;
-    line.pixdesc.form = CI_FORM_RUNS;
-    line.length = int(runs.size());
-    line.buffer = copy.data();
-    line.capacity = int(copy.size());
-    if (ci_write(&line) != 1) {
-      ci_close(CI_HANDLE_WRITE);
-      return false;
-    }
-  }
-  return ci_close(CI_HANDLE_WRITE) >= 0;
-}
-
 // Converts a TIFF into a TIFF of the given compression selector through the
-// channels: ci_open both, ci_copy_line every line, ci_close both.
+// channels.
 bool convert(const std::string& from, const std::string& to, int compression) {
-  setTiff(compression);
-  o_i in{};
-  in.path = from.c_str();
-  in.type = CI_TYPE_TIFF;
-  in.mode = CI_MODE_READ;
-  if (ci_open(&in) != 1) return false;
-  o_i out{};
-  out.path = to.c_str();
-  out.type = CI_TYPE_TIFF;
-  out.mode = CI_MODE_WRITE;
-  out.height = in.height;
-  if (ci_open(&out) != 1) {
-    ci_close(CI_HANDLE_READ);
-    return false;
-  }
-  std::vector<uint8_t> a(size_t(in.width) * 2 + 64), b(size_t(in.width) * 2 + 64);
-  bool ok = true;
-  for (int y = 0; y < in.height && ok; ++y) {
-    ci_rline r{};
-    r.handle = CI_HANDLE_READ;
-    r.buffer = a.data();
-    r.capacity = int(a.size());
-    ci_line w{};
-    w.handle = CI_HANDLE_WRITE;
-    w.buffer = b.data();
-    w.capacity = int(b.size());
-    ok = ci_copy_line(&r, &w) == 1;
-  }
-  ci_close(CI_HANDLE_READ);
-  return ci_close(CI_HANDLE_WRITE) >= 0 && ok;
+  SetTiffCompression(compression);
+  return ConvertThroughChannels(from, CI_TYPE_TIFF, to, CI_TYPE_TIFF);
 }
 
-// ---- The peer ----
-
-double cpuMs(const rusage& u) {
-  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
-
-// Processor time of this process so far, user and system.
-double selfCpuMs() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return cpuMs(u);
-}
-
-double g_childCpuMs = 0;  // processor time of the last program run
-
-int run(const std::vector<std::string>& args) {
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage u{};
-  wait4(pid, &status, 0, &u);
-  g_childCpuMs = cpuMs(u);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int64_t fileSize(const std::string& file) {
-  std::ifstream f(file, std::ios::binary | std::ios::ate);
-  return f ? int64_t(f.tellg()) : -1;
-}
-
-struct Times {
-  double wall = 1e30, cpu = 1e30;  // the fastest run of each
-  void add(double w, double c) {
-    wall = std::min(wall, w);
-    cpu = std::min(cpu, c);
-  }
-};
+// ---- The runs ----
 
 struct Results {
-  Times oursEncode, peerEncode, oursDecode, peerDecode;
+  FastestTimes oursEncode, peerEncode, oursDecode, peerDecode;
   int64_t oursSize = 0, peerSize = 0;
   bool peer = false;
 } g_results;
-
-// Times one conversion: wall and processor milliseconds.
-bool timed(bool ours, const std::function<bool()>& job, Times& times, benchmark::State& state) {
-  const auto start = Clock::now();
-  const double cpu0 = selfCpuMs();
-  const bool ok = job();
-  const double ms = msSince(start);
-  if (!ok) {
-    state.SkipWithError("the conversion failed");
-    return false;
-  }
-  const double cpu = ours ? selfCpuMs() - cpu0 : g_childCpuMs;
-  state.SetIterationTime(ms / 1000);
-  state.counters["cpu_ms"] = cpu;
-  times.add(ms, cpu);
-  return true;
-}
 
 void BM_Encode(benchmark::State& state, bool ours) {
   for (auto _ : state) {
     const auto job = [ours] {
       return ours ? convert(path("plain.tif"), path("ours_g4.tif"), 2)
-                  : run({kTiffcp, "-c", "g4", path("plain.tif"), path("peer_g4.tif")}) == 0;
+                  : RunProgramCpu({kTiffcp, "-c", "g4", path("plain.tif"), path("peer_g4.tif")}) == 0;
     };
-    if (!timed(ours, job, ours ? g_results.oursEncode : g_results.peerEncode, state)) return;
+    if (!TimedRun(ours, job, ours ? g_results.oursEncode : g_results.peerEncode, state)) return;
   }
-  const int64_t size = fileSize(path(ours ? "ours_g4.tif" : "peer_g4.tif"));
+  const int64_t size = FileSize(path(ours ? "ours_g4.tif" : "peer_g4.tif"));
   (ours ? g_results.oursSize : g_results.peerSize) = size;
   state.counters["g4_bytes"] = double(size);
 }
@@ -230,9 +65,9 @@ void BM_Decode(benchmark::State& state, bool ours) {
   for (auto _ : state) {
     const auto job = [ours] {
       return ours ? convert(path("ours_g4.tif"), path("ours_plain.tif"), 0)
-                  : run({kTiffcp, "-c", "none", path("ours_g4.tif"), path("peer_plain.tif")}) == 0;
+                  : RunProgramCpu({kTiffcp, "-c", "none", path("ours_g4.tif"), path("peer_plain.tif")}) == 0;
     };
-    if (!timed(ours, job, ours ? g_results.oursDecode : g_results.peerDecode, state)) return;
+    if (!TimedRun(ours, job, ours ? g_results.oursDecode : g_results.peerDecode, state)) return;
   }
 }
 
@@ -251,10 +86,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_rastra_g4: unusable size %dx%d\n", width, height);
     return 2;
   }
-  const auto start = Clock::now();
-  const Drawing d = generate(width, height);
-  std::printf("generated a %dx%d drawing in %.0f ms\n", width, height, msSince(start));
-  if (!writeDrawing(d, path("plain.tif"))) {
+  const auto start = BenchClock::now();
+  const RunsDrawing d = GenerateRunsDrawing(width, height);
+  std::printf("generated a %dx%d drawing in %.0f ms\n", width, height, MsSince(start));
+  if (!WriteDrawingTiff(d, path("plain.tif"))) {
     std::fprintf(stderr, "bench_rastra_g4: cannot write %s\n", path("plain.tif").c_str());
     return 1;
   }
@@ -279,12 +114,8 @@ int main(int argc, char** argv) {
   if (r.peer) {
     std::printf(", tiffcp %lld bytes\n", static_cast<long long>(r.peerSize));
     std::printf("fastest of %d runs each (wall clock; processor time)\n", rounds);
-    const auto line = [](const char* what, const Times& ours, const Times& peer) {
-      std::printf("%s: ours %.0f ms, tiffcp %.0f ms, ratio %.3f; processor %.0f ms against %.0f ms, ratio %.3f\n",
-                  what, ours.wall, peer.wall, ours.wall / peer.wall, ours.cpu, peer.cpu, ours.cpu / peer.cpu);
-    };
-    line("encode", r.oursEncode, r.peerEncode);
-    line("decode", r.oursDecode, r.peerDecode);
+    PrintPair("encode", "tiffcp", r.oursEncode, r.peerEncode);
+    PrintPair("decode", "tiffcp", r.oursDecode, r.peerDecode);
   } else {
     std::printf("\nencode: ours %.0f ms; decode: ours %.0f ms\n", r.oursEncode.wall, r.oursDecode.wall);
   }

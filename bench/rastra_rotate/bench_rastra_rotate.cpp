@@ -38,14 +38,13 @@
 #include <thread>
 #include <vector>
 
+#include "bench_peer.h"
 #include "bench_support.h"
 #include "pf/memory_status.h"
 #include "rastra_ci.h"
 #include "rot90fil.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* kPamflip = "/usr/bin/pamflip";
 constexpr const char* kChildFlag = "--rotate_child";
@@ -199,18 +198,14 @@ struct Ran {
 
 Ran RunOnce(const std::vector<std::string>& args, const std::string& out) {
   Ran ran;
-  const auto start = Clock::now();
+  const auto start = BenchClock::now();
   const pid_t pid = fork();
   if (pid < 0) return ran;
   if (pid == 0) {
     const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0) _exit(126);
     dup2(fd, 1);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    ExecProgram(args);
   }
   int status = 0;
   rusage usage{};
@@ -219,7 +214,7 @@ Ran RunOnce(const std::vector<std::string>& args, const std::string& out) {
     const pid_t done = wait4(pid, &status, WNOHANG, &usage);
     if (done == pid) break;
     if (done < 0) return ran;
-    if (Clock::now() >= deadline) {
+    if (BenchClock::now() >= deadline) {
       std::fprintf(stderr, "%s did not finish within %d s and was killed\n", args[0].c_str(), kChildSeconds);
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
@@ -227,7 +222,7 @@ Ran RunOnce(const std::vector<std::string>& args, const std::string& out) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  ran.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  ran.ms = MsSince(start);
   ran.peakMiB = usage.ru_maxrss / 1024.0;  // kB
   ran.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (!ran.ok) std::fprintf(stderr, "%s failed (status %d)\n", args[0].c_str(), status);
@@ -352,13 +347,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_rastra_rotate: cannot make %s\n", g_dir.c_str());
     return 2;
   }
-  const auto start = Clock::now();
+  const auto start = BenchClock::now();
   if (!WriteSheet(PathOf("sheet.pbm"))) {
     std::fprintf(stderr, "bench_rastra_rotate: cannot write the sheet\n");
     return 2;
   }
-  std::printf("wrote a %dx%d PBM sheet in %.0f ms\n", g_width, g_height,
-              std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  std::printf("wrote a %dx%d PBM sheet in %.0f ms\n", g_width, g_height, MsSince(start));
 
   auto once = [](benchmark::internal::Benchmark* b) {
     b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

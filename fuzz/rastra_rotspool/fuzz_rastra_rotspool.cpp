@@ -14,24 +14,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "../rastra_fuzz_support.h"
 #include "rastra_ci.h"
 
 namespace {
 
-constexpr int kCapacity = 1 << 20;
-constexpr int kMaxLines = 4096;
-constexpr int64_t kMaxBytes = int64_t{4} << 20;
 // The file spool's head: the numbers after the 780-byte descriptor.
 constexpr size_t kLinesAt = 784;
 constexpr size_t kWidthAt = 788;
 constexpr uint32_t kMostSide = 2048;
 
 rastra_fuzz::MemFile g_file, g_source, g_scratch;
-std::vector<uint8_t> g_buffer(kCapacity + 16);
-int64_t g_bytes = 0;
 bool g_strips = false;
 
 uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
@@ -82,18 +76,6 @@ void UseStrips(bool strips) {
   g_strips = strips;
 }
 
-bool ReadLine() {
-  if (g_bytes > kMaxBytes) return false;
-  ci_rline line{};
-  line.handle = CI_HANDLE_READ;
-  line.buffer = g_buffer.data();
-  line.capacity = kCapacity;
-  if (ci_read(&line) != 1) return false;
-  rastra_fuzz::CheckReadLine(line, kCapacity);
-  g_bytes += line.length;
-  return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -112,20 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   UseStrips(strips);
   rastra_fuzz::Fill(g_file, file, length);
-  o_i req{};
-  req.path = g_file.path;
-  req.type = CI_TYPE_ROT;
-  req.mode = CI_MODE_READ;
-  if (ci_open(&req) != 1) return 0;
-  g_bytes = 0;
-  int lines = 0;
-  while (lines < kMaxLines && ReadLine()) ++lines;
-  if (lines > 0 && ci_seek(CI_HANDLE_READ, 0, SEEK_SET) == 0) {
-    for (int i = 0; i < 4 && ReadLine(); ++i) {
-    }
-    ci_seek(CI_HANDLE_READ, lines / 2, SEEK_SET);
-    ReadLine();
-  }
-  ci_close(CI_HANDLE_READ);
+  rastra_fuzz::ReadThrough(g_file.path, CI_TYPE_ROT);
   return 0;
 }

@@ -258,10 +258,12 @@ struct ci_flags {
 
 // Opens the channel of request->mode: 1 with request->handle set, or 0 with
 // request->error. The writers that go back in their output (to complete
-// their header, to turn their rows or to read their file back: PCX, DXF,
-// DXB, Sun raster, BMP, JPEG, CALS, GTX, tiled CALS, WPF, RST, Zmkp, the
-// rotation spool, CUT, PICT and the GEM, CAD Camera and Eyestar IMG files)
-// write to files only;
+// their header, to turn their rows or to read their file back: PCX, WPF,
+// VIF, RLC, ProRLC, RST, SCN, HRF, DXF, DXB, Sun raster, BMP, JPEG, CALS,
+// the GTX run records, GTX Group 3 and 4, tiled CALS, Zmkp, the rotation
+// spool, CUT, PICT, the GEM, CAD Camera and Eyestar IMG files, Gr4, TiffWW,
+// fax and fax TIFF, JEDMICS C4, Image Systems IG4 and IGS, Intergraph CIT
+// and RLE) write to files only;
 // on a printer queue or a SCSI printer, or inside a printer output that a
 // job-control header opened, their channel is refused with ci_err(CI_E_SEEK)
 // before the printer is opened.

@@ -23,10 +23,7 @@ struct Writer {
 Writer g_writer;
 
 int WriteHeader(std::FILE* f, const Writer& w, uint32_t lines) {
-  uint8_t h[intergraph::kHeaderBytes];
-  intergraph::write_header(h, intergraph::kTypeCit, kFlag, w.width, lines, w.dpi);
-  if (fseeko(f, w.start, SEEK_SET) != 0) return ci_err(CI_E_DISK_FULL);
-  return g4_write_all(f, h, sizeof h);
+  return intergraph::put_header(f, w.start, intergraph::kTypeCit, kFlag, w.width, lines, w.dpi);
 }
 
 // Writes the whole coded bytes, bit-mirrored; the partial last byte stays

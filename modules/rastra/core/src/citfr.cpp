@@ -121,16 +121,11 @@ void citfr_info(o_i* request) { intergraph::header_info(g_reader.header, request
 
 int citfr_line(ci_io* io) {
   Reader& r = g_reader;
-  ci_rline* line = io->rline;
   if (r.header.width <= 0) return -1;  // an image without pixels has no lines
   int result = Start(r);
   if (result == 0) result = Next(r);
   if (result != 0) return result;
-  result = g4_line_runs(r.dec.reference, 0, line->buffer, line->capacity);
-  if (result < 0) return result;
-  g4_runs_desc(line->pixdesc);
-  line->length = result;
-  return result;
+  return g4_hand_out_line(r.dec, io->rline);
 }
 
 int citfr_seek(ci_io* /*io*/, int /*linesDone*/, int target) {

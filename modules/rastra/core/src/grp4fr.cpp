@@ -427,6 +427,15 @@ void g4_runs_desc(ci_pixdesc& desc) {
   desc.form = CI_FORM_RUNS;
 }
 
+int g4_hand_out_line(const g4_decoder& dec, ci_rline* line) {
+  // After the step the decoded line is the reference line.
+  const int result = g4_line_runs(dec.reference, 0, line->buffer, line->capacity);
+  if (result < 0) return result;
+  g4_runs_desc(line->pixdesc);
+  line->length = result;
+  return result;
+}
+
 void g4_runs_info(o_i* request, int width, int height, int resolution) {
   request->width = width;
   request->height = height;
@@ -441,12 +450,7 @@ int g4_file_line(g4_file_reader& r, ci_rline* line) {
   int result = fileStart(r);
   if (result == 0) result = fileNext(r);
   if (result != 0) return result;
-  // After the step the decoded line is the reference line.
-  result = g4_line_runs(r.dec.reference, 0, line->buffer, line->capacity);
-  if (result < 0) return result;
-  g4_runs_desc(line->pixdesc);
-  line->length = result;
-  return result;
+  return g4_hand_out_line(r.dec, line);
 }
 
 int g4_file_seek(g4_file_reader& r, ci_rline* line, int current, int target) {

@@ -92,6 +92,10 @@ void g4_checkpoints_free(g4_checkpoints& table);
 
 // The descriptor of a bilevel run-length line.
 void g4_runs_desc(ci_pixdesc& desc);
+// Hands out the decoder's last decoded line (its reference line) as run
+// bytes into the line record: the length, or a negative error code when the
+// buffer cannot take it.
+int g4_hand_out_line(const g4_decoder& dec, ci_rline* line);
 // The open result of a bilevel run-length image: size, resolution (known),
 // image class bilevel and the descriptor.
 void g4_runs_info(o_i* request, int width, int height, int resolution);

@@ -111,18 +111,8 @@ int Finish(Writer& w, std::FILE* f, int32_t lines) {
       {kDescriptionType, 0, imagesys::kEntryCount, 1, descriptionAt, ig4_description_bytes},
       {kIndexType, kIndexCode, imagesys::kEntryCount, 0, indexAt, ig4_index_bytes},
   };
-  uint8_t dir[imagesys::kDirectory];
-  imagesys::BuildDirectory(dir, entries, kUsedEntries);
-
-  uint8_t head[imagesys::kHead];
-  imagesys::PutHead(head, uint32_t(lines), uint32_t(w.width));
-  r = g4_write_all(f, description, sizeof description);
-  if (r == 0) r = g4_write_all(f, index, sizeof index);
-  if (r == 0) r = g4_write_all(f, dir, sizeof dir);
-  if (r != 0) return r;
-  if (fseeko(f, w.start, SEEK_SET) != 0 || g4_write_all(f, head, sizeof head) != 0 || raster::file_end(f) < 0)
-    return ci_err(CI_E_DISK_FULL);
-  return 0;
+  return imagesys::WriteTrailer(f, {{description, sizeof description}, {index, sizeof index}}, entries, kUsedEntries,
+                                w.start, uint32_t(lines), uint32_t(w.width));
 }
 
 }  // namespace

@@ -280,19 +280,9 @@ int Finish(Writer& w, std::FILE* f, int32_t lines) {
       {kHistogramType, 0, imagesys::kEntryCount, 0, histogramAt, igs_histogram_bytes},
       {kMapType, 0, imagesys::kEntryCount, 0, mapAt, igs_map_bytes},
   };
-  uint8_t dir[imagesys::kDirectory];
-  imagesys::BuildDirectory(dir, entries, kUsedEntries);
-
-  uint8_t head[imagesys::kHead];
-  imagesys::PutHead(head, uint32_t(lines), uint32_t(w.width));
-  int r = g4_write_all(f, description, sizeof description);
-  if (r == 0) r = g4_write_all(f, histogram, sizeof histogram);
-  if (r == 0) r = g4_write_all(f, map, sizeof map);
-  if (r == 0) r = g4_write_all(f, dir, sizeof dir);
-  if (r != 0) return r;
-  if (fseeko(f, w.start, SEEK_SET) != 0 || g4_write_all(f, head, sizeof head) != 0 || raster::file_end(f) < 0)
-    return ci_err(CI_E_DISK_FULL);
-  return 0;
+  return imagesys::WriteTrailer(f,
+                                {{description, sizeof description}, {histogram, sizeof histogram}, {map, sizeof map}},
+                                entries, kUsedEntries, w.start, uint32_t(lines), uint32_t(w.width));
 }
 
 }  // namespace

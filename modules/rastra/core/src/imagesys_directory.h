@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "raster_bytes.h"
+#include "rastra_ci.h"
 #include "rlc_overlay.h"
 
 namespace imagesys {
@@ -114,6 +116,30 @@ inline void BuildDirectory(uint8_t (&dir)[kDirectory], const Entry* entries, int
 inline void PutHead(uint8_t (&head)[kHead], uint32_t lines, uint32_t width) {
   raster::put_be16(head, lines);
   raster::put_be16(head + 2, width);
+}
+
+// A data block a writer puts behind the image data.
+struct Block {
+  const uint8_t* bytes;
+  size_t size;
+};
+
+// The close of a file: the data blocks in order and the directory of
+// `count` entries from the stream's position, then the head with the line
+// count at `start`, leaving the stream at the end of the file. 0, or core
+// error 15 when the file cannot be written or positioned.
+inline int WriteTrailer(std::FILE* f, std::initializer_list<Block> blocks, const Entry* entries, int count,
+                        int64_t start, uint32_t lines, uint32_t width) {
+  uint8_t dir[kDirectory];
+  BuildDirectory(dir, entries, count);
+  uint8_t head[kHead];
+  PutHead(head, lines, width);
+  for (const Block& b : blocks)
+    if (!raster::write_exact(f, b.bytes, b.size)) return ci_err(CI_E_DISK_FULL);
+  if (!raster::write_exact(f, dir, sizeof dir)) return ci_err(CI_E_DISK_FULL);
+  if (fseeko(f, start, SEEK_SET) != 0 || !raster::write_exact(f, head, sizeof head) || raster::file_end(f) < 0)
+    return ci_err(CI_E_DISK_FULL);
+  return 0;
 }
 
 // The fields every description block starts with.

@@ -67,6 +67,18 @@ inline void write_header(uint8_t out[kHeaderBytes], uint32_t dataType, uint8_t f
   out[kAtLastByte] = kLastByte;
 }
 
+// Writes a header as write_header makes it at `start` of the stream (the
+// writers put it before the data and again with the line count at the
+// close): 0, or core error 15 when the stream cannot be positioned or
+// written.
+inline int put_header(std::FILE* f, int64_t start, uint32_t dataType, uint8_t flag, uint32_t width, uint32_t lines,
+                      int dpi) {
+  uint8_t h[kHeaderBytes];
+  write_header(h, dataType, flag, width, lines, dpi);
+  if (fseeko(f, start, SEEK_SET) != 0 || !raster::write_exact(f, h, sizeof h)) return ci_err(CI_E_DISK_FULL);
+  return 0;
+}
+
 // Dots per inch of a resolution word: -r for a negative word, r x 10000 /
 // 31496 for a positive one; 0 when the word gives none.
 inline int dpi_of(int16_t word) {

@@ -29,10 +29,7 @@ struct Writer {
 Writer g_writer;
 
 int WriteHeader(std::FILE* f, const Writer& w, uint32_t lines) {
-  uint8_t h[intergraph::kHeaderBytes];
-  intergraph::write_header(h, intergraph::kTypeRle, kFlag, w.width, lines, w.dpi);
-  if (fseeko(f, w.start, SEEK_SET) != 0 || !raster::write_exact(f, h, sizeof h)) return ci_err(CI_E_DISK_FULL);
-  return 0;
+  return intergraph::put_header(f, w.start, intergraph::kTypeRle, kFlag, w.width, lines, w.dpi);
 }
 
 }  // namespace

@@ -12,55 +12,10 @@ namespace {
 using namespace rotate_test;
 using raster_test::Pnm;
 
-constexpr const char* kPamflip = "/usr/bin/pamflip";
-
-// A netpbm image of an Image: PBM stores 1 for black.
-Pnm PnmOf(const Image& im) {
-  Pnm p;
-  p.width = im.width;
-  p.height = im.height;
-  if (IsBilevel(im.form)) {
-    p.kind = '4';
-    for (int y = 0; y < im.height; ++y) {
-      Bytes row(static_cast<size_t>((im.width + 7) / 8), 0);
-      for (int x = 0; x < im.width; ++x)
-        if (im.at(x, y) == 0) row[static_cast<size_t>(x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
-      p.data.insert(p.data.end(), row.begin(), row.end());
-    }
-  } else if (im.form == Form::Grey) {
-    p.kind = '5';
-    for (uint32_t v : im.px) p.data.push_back(static_cast<uint8_t>(v));
-  } else {
-    p.kind = '6';
-    for (uint32_t v : im.px)
-      for (int c = 2; c >= 0; --c) p.data.push_back(static_cast<uint8_t>(v >> (8 * c)));
-  }
-  return p;
-}
-
-// A netpbm image as an Image of the form.
-Image ImageOf(const Pnm& p, Form form) {
-  Image im{form, p.width, p.height, {}};
-  const int rowBytes = p.RowBytes();
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) {
-      const uint8_t* row = p.data.data() + static_cast<size_t>(y) * rowBytes;
-      uint32_t v;
-      if (p.kind == '4')
-        v = (row[x / 8] >> (7 - x % 8)) & 1 ? 0 : 1;
-      else if (p.kind == '5')
-        v = row[x];
-      else
-        v = (uint32_t{row[3 * x]} << 16) | (uint32_t{row[3 * x + 1]} << 8) | row[3 * x + 2];
-      im.px.push_back(v);
-    }
-  return im;
-}
-
 class RotatePeer : public RotateTest {};
 
 TEST_F(RotatePeer, RightAnglesEqualPamflipPixelForPixel) {
-  RASTER_NEED_PEER(kPamflip);
+  RASTER_NEED_PEER(kPamflipProgram);
   struct Fixture {
     Form form;
     int width, height;
@@ -81,7 +36,7 @@ TEST_F(RotatePeer, RightAnglesEqualPamflipPixelForPixel) {
       const Image im = Pattern(f.form, f.width, f.height, static_cast<uint32_t>(f.width * 31 + t.angle));
       const std::string in = Path("in.pnm"), out = Path("out.pnm"), err = Path("err.txt");
       rastra_test::WriteAll(in, raster_test::PnmBytes(PnmOf(im)));
-      ASSERT_EQ(raster_test::RunPeer({kPamflip, t.option, in}, "", out, err), 0) << raster_test::TextOf(err);
+      ASSERT_EQ(raster_test::RunPeer({kPamflipProgram, t.option, in}, "", out, err), 0) << raster_test::TextOf(err);
       Pnm peer;
       ASSERT_TRUE(raster_test::ParsePnm(rastra_test::ReadAll(out), peer));
       const Image want = ImageOf(peer, f.form);

@@ -64,23 +64,9 @@ class RotateRead : public RotateTest {
     }
     int32_t words[9] = {0, 0, first, last, 0, 0, 0, 0, angle};
     ci_chan_options(CI_HANDLE_READ, 1, words);
-    Bytes buffer(static_cast<size_t>(capacity) + 8);
-    for (int n = 0;; ++n) {
-      if (n == kMostFlushCalls) {
-        ADD_FAILURE() << "the channel did not end the image within kMostFlushCalls reads";
-        break;
-      }
-      ci_rline line{};
-      line.handle = CI_HANDLE_READ;
-      line.buffer = buffer.data();
-      line.capacity = capacity;
-      if (ci_read(&line) != 1) {
-        run.end = line.error;
-        break;
-      }
+    run = ReadLines(capacity, [&](int n, const ci_rline& line) {
       EXPECT_TRUE(SameDesc(line.pixdesc, DescOf(im.form))) << "line " << n << " keeps the image's descriptor";
-      run.lines.emplace_back(buffer.begin(), buffer.begin() + line.length + (im.form == Form::Runs ? 1 : 0));
-    }
+    });
     ci_close(CI_HANDLE_READ);
     g_source = nullptr;
     return run;

@@ -241,6 +241,58 @@ struct Output {
 // fails the test instead of hanging it.
 inline constexpr int kMostFlushCalls = 1 << 22;
 
+// Reads the open reading channel to the end of its image into a buffer of
+// `capacity` bytes: the lines (run-length ones with their terminator) and
+// the error that ended the reading. `check(n, line)` sees every line read.
+template <class Check>
+inline Output ReadLines(int capacity, Check&& check) {
+  Output run;
+  Bytes buffer(static_cast<size_t>(capacity) + 8);
+  for (int n = 0;; ++n) {
+    if (n == kMostFlushCalls) {
+      ADD_FAILURE() << "the channel did not end the image within kMostFlushCalls reads";
+      break;
+    }
+    ci_rline line{};
+    line.handle = CI_HANDLE_READ;
+    line.buffer = buffer.data();
+    line.capacity = capacity;
+    if (ci_read(&line) != 1) {
+      run.end = line.error;
+      break;
+    }
+    check(n, line);
+    const bool runs = line.pixdesc.kind == CI_KIND_BILEVEL && line.pixdesc.form == CI_FORM_RUNS;
+    run.lines.emplace_back(buffer.begin(), buffer.begin() + line.length + (runs ? 1 : 0));
+  }
+  return run;
+}
+
+inline Output ReadLines(int capacity) {
+  return ReadLines(capacity, [](int, const ci_rline&) {});
+}
+
+// Writes every line of `im` at 300 dpi to the open writing channel: true
+// when each was taken (a failure added for each that was not).
+inline bool WriteLines(const Image& im) {
+  bool ok = true;
+  const ci_pixdesc d = DescOf(im.form);
+  for (int y = 0; y < im.height; ++y) {
+    Line l = LineOf(im, y);
+    ci_line line{};
+    line.handle = CI_HANDLE_WRITE;
+    line.resolution = 300;
+    line.pixdesc = d;
+    line.length = l.length;
+    line.buffer = l.bytes.data();
+    if (ci_write(&line) != 1) {
+      ADD_FAILURE() << "line " << y << ": " << line.error;
+      ok = false;
+    }
+  }
+  return ok;
+}
+
 // Feeds every line of `im` to rot90fil_line, then flushes; output buffers of
 // `capacity` bytes.
 inline Output TurnAll(const Image& im, int angle, int lines, int width, int capacity = 1 << 20) {
@@ -349,21 +401,56 @@ class RotateTest : public rastra_test::CoreTest {
     rotmfil_status(&info);
     return info;
   }
+
+  // Writes `im` into a rotation spool at `path` that turns it by `rotation`,
+  // through the spool writer that ci_rotmem_flag picks.
+  static std::string WriteSpool(const std::string& path, const Image& im, int rotation) {
+    o_i req{};
+    req.path = path.c_str();
+    req.type = CI_TYPE_ROT;
+    req.mode = CI_MODE_WRITE;
+    req.rotation = rotation;
+    req.height = im.height;
+    req.width = im.width;
+    if (ci_open(&req) != 1) {
+      ADD_FAILURE() << "the spool did not open: " << req.error;
+      return path;
+    }
+    WriteLines(im);
+    EXPECT_EQ(0, ci_close(CI_HANDLE_WRITE));
+    return path;
+  }
+
+  // A rotation spool read through the reading channel: its open result and
+  // its lines.
+  struct ReadBack {
+    o_i info{};
+    Output run;
+  };
+  ReadBack ReadSpool(const std::string& path, int capacity = 1 << 16) {
+    ReadBack r;
+    r.info = OpenRead(path, CI_TYPE_ROT);
+    if (r.info.handle != CI_HANDLE_READ) {
+      r.run.end = r.info.error;
+      return r;
+    }
+    r.run = ReadLines(capacity);
+    ci_close(CI_HANDLE_READ);
+    return r;
+  }
 };
 
 // ---- netpbm's pamflip, the peer of the right-angle turns.
 
 inline constexpr const char* kPamflipProgram = "/usr/bin/pamflip";
 
-// `im` turned by pamflip (-r90, -r180 or -r270 for 90000, 180000 or
-// 270000, counter-clockwise) through files in `folder`: true with the turned
-// image in `out`, false (a failure added) when pamflip fails.
-inline bool PamflipTurned(const Image& im, int angle, const std::string& folder, Image& out) {
+// A netpbm image of an Image: PBM stores 1 for black.
+inline raster_test::Pnm PnmOf(const Image& im) {
   raster_test::Pnm p;
   p.width = im.width;
   p.height = im.height;
   if (IsBilevel(im.form)) {
-    p.kind = '4';  // 1 for black
+    p.kind = '4';
     for (int y = 0; y < im.height; ++y) {
       Bytes row(static_cast<size_t>((im.width + 7) / 8), 0);
       for (int x = 0; x < im.width; ++x)
@@ -378,9 +465,35 @@ inline bool PamflipTurned(const Image& im, int angle, const std::string& folder,
     for (uint32_t v : im.px)
       for (int c = 2; c >= 0; --c) p.data.push_back(static_cast<uint8_t>(v >> (8 * c)));
   }
+  return p;
+}
+
+// A netpbm image as an Image of the form.
+inline Image ImageOf(const raster_test::Pnm& p, Form form) {
+  Image im{form, p.width, p.height, {}};
+  const int rowBytes = p.RowBytes();
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const uint8_t* row = p.data.data() + static_cast<size_t>(y) * rowBytes;
+      uint32_t v;
+      if (p.kind == '4')
+        v = (row[x / 8] >> (7 - x % 8)) & 1 ? 0 : 1;
+      else if (p.kind == '5')
+        v = row[x];
+      else
+        v = (uint32_t{row[3 * x]} << 16) | (uint32_t{row[3 * x + 1]} << 8) | row[3 * x + 2];
+      im.px.push_back(v);
+    }
+  return im;
+}
+
+// `im` turned by pamflip (-r90, -r180 or -r270 for 90000, 180000 or
+// 270000, counter-clockwise) through files in `folder`: true with the turned
+// image in `out`, false (a failure added) when pamflip fails.
+inline bool PamflipTurned(const Image& im, int angle, const std::string& folder, Image& out) {
   const std::string in = folder + "/pamflip-in.pnm", turned = folder + "/pamflip-out.pnm";
   const std::string err = folder + "/pamflip-err.txt";
-  rastra_test::WriteAll(in, raster_test::PnmBytes(p));
+  rastra_test::WriteAll(in, raster_test::PnmBytes(PnmOf(im)));
   const std::string option = angle == 90000 ? "-r90" : angle == 180000 ? "-r180" : "-r270";
   if (raster_test::RunPeer({kPamflipProgram, option, in}, "", turned, err) != 0) {
     ADD_FAILURE() << "pamflip " << option << " failed: " << raster_test::TextOf(err);
@@ -391,20 +504,7 @@ inline bool PamflipTurned(const Image& im, int angle, const std::string& folder,
     ADD_FAILURE() << "pamflip " << option << " wrote no image netpbm's form";
     return false;
   }
-  out = Image{im.form, q.width, q.height, {}};
-  const int rowBytes = q.RowBytes();
-  for (int y = 0; y < q.height; ++y)
-    for (int x = 0; x < q.width; ++x) {
-      const uint8_t* row = q.data.data() + static_cast<size_t>(y) * rowBytes;
-      uint32_t v;
-      if (q.kind == '4')
-        v = (row[x / 8] >> (7 - x % 8)) & 1 ? 0 : 1;
-      else if (q.kind == '5')
-        v = row[x];
-      else
-        v = (uint32_t{row[3 * x]} << 16) | (uint32_t{row[3 * x + 1]} << 8) | row[3 * x + 2];
-      out.px.push_back(v);
-    }
+  out = ImageOf(q, im.form);
   return true;
 }
 

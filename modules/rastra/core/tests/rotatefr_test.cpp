@@ -27,66 +27,7 @@ class RotateSpoolRead : public RotateTest {
   }
 
   // Writes `im` through the file spool writer with the rotation word.
-  std::string Spool(const Image& im, int rotation) {
-    const std::string path = Path("spool.rot");
-    o_i req{};
-    req.path = path.c_str();
-    req.type = CI_TYPE_ROT;
-    req.mode = CI_MODE_WRITE;
-    req.rotation = rotation;
-    req.height = im.height;
-    req.width = im.width;
-    if (ci_open(&req) != 1) {
-      ADD_FAILURE() << "the spool did not open: " << req.error;
-      return path;
-    }
-    const ci_pixdesc d = DescOf(im.form);
-    for (int y = 0; y < im.height; ++y) {
-      Line l = LineOf(im, y);
-      ci_line line{};
-      line.handle = CI_HANDLE_WRITE;
-      line.resolution = 300;
-      line.pixdesc = d;
-      line.length = l.length;
-      line.buffer = l.bytes.data();
-      EXPECT_EQ(1, ci_write(&line)) << "line " << y << ": " << line.error;
-    }
-    EXPECT_EQ(0, ci_close(CI_HANDLE_WRITE));
-    return path;
-  }
-
-  // Reads a spool through the reading channel: its lines and info.
-  struct Read {
-    o_i info{};
-    Output run;
-  };
-  Read ReadSpool(const std::string& path, int capacity = 1 << 16) {
-    Read r;
-    r.info = OpenRead(path, CI_TYPE_ROT);
-    if (r.info.handle != CI_HANDLE_READ) {
-      r.run.end = r.info.error;
-      return r;
-    }
-    Bytes buffer(size_t(capacity) + 8);
-    for (int n = 0;; ++n) {
-      if (n == kMostFlushCalls) {
-        ADD_FAILURE() << "the reader did not end the image within kMostFlushCalls reads";
-        break;
-      }
-      ci_rline line{};
-      line.handle = CI_HANDLE_READ;
-      line.buffer = buffer.data();
-      line.capacity = capacity;
-      if (ci_read(&line) != 1) {
-        r.run.end = line.error;
-        break;
-      }
-      const bool runs = line.pixdesc.kind == CI_KIND_BILEVEL && line.pixdesc.form == CI_FORM_RUNS;
-      r.run.lines.emplace_back(buffer.begin(), buffer.begin() + line.length + (runs ? 1 : 0));
-    }
-    ci_close(CI_HANDLE_READ);
-    return r;
-  }
+  std::string Spool(const Image& im, int rotation) { return WriteSpool(Path("spool.rot"), im, rotation); }
 };
 
 const int kRightAngles[] = {90000, 180000, 270000};
@@ -96,7 +37,7 @@ TEST_F(RotateSpoolRead, RightAnglesReadBackTurned) {
     for (int angle : kRightAngles) {
       SCOPED_TRACE(std::string(FormName(form)) + " at " + std::to_string(angle));
       const Image im = Pattern(form, 13, 9, uint32_t(angle / 1000 + int(form)));
-      const Read r = ReadSpool(Spool(im, angle));
+      const ReadBack r = ReadSpool(Spool(im, angle));
       ASSERT_EQ(CI_HANDLE_READ, r.info.handle) << r.info.error;
       const Image want = Turned(im, angle, 9);
       EXPECT_EQ(want.width, r.info.width);
@@ -120,7 +61,7 @@ TEST_F(RotateSpoolRead, RightAnglesEqualPamflip) {
       const Image im = Pattern(f.form, f.width, f.height, uint32_t(f.width + angle));
       Image want;
       ASSERT_TRUE(PamflipTurned(im, angle, folder_, want));
-      const Read r = ReadSpool(Spool(im, angle));
+      const ReadBack r = ReadSpool(Spool(im, angle));
       ASSERT_EQ(CI_HANDLE_READ, r.info.handle) << r.info.error;
       EXPECT_EQ(want.width, r.info.width);
       EXPECT_EQ(want.height, r.info.height);
@@ -141,20 +82,10 @@ TEST_F(RotateSpoolRead, StripsThatFallBackToTheFileAreReadAsAFileSpool) {
   req.mode = CI_MODE_WRITE;
   req.rotation = 270000;
   ASSERT_EQ(1, ci_open(&req)) << req.error;
-  const ci_pixdesc d = DescOf(im.form);
-  for (int y = 0; y < im.height; ++y) {
-    Line l = LineOf(im, y);
-    ci_line line{};
-    line.handle = CI_HANDLE_WRITE;
-    line.resolution = 300;
-    line.pixdesc = d;
-    line.length = l.length;
-    line.buffer = l.bytes.data();
-    ASSERT_EQ(1, ci_write(&line)) << "line " << y << ": " << line.error;
-  }
+  ASSERT_TRUE(WriteLines(im));
   ASSERT_EQ(0, ci_close(CI_HANDLE_WRITE));
   EXPECT_EQ(0, ci_rotmem_flag);
-  const Read r = ReadSpool(path);
+  const ReadBack r = ReadSpool(path);
   ASSERT_EQ(CI_HANDLE_READ, r.info.handle) << r.info.error;
   const Image want = Turned(im, 270000, 7);
   EXPECT_EQ(Difference(want, Decoded(Form::Grey, r.run, want.width)), "");
@@ -165,7 +96,7 @@ TEST_F(RotateSpoolRead, OtherAnglesAreTheAlignmentModulesTurn) {
     for (int angle : {0, 1500, 45000, 135000, 358000}) {
       SCOPED_TRACE(std::string(FormName(form)) + " at " + std::to_string(angle));
       const Image im = Pattern(form, 60, 25, uint32_t(angle + 3));
-      const Read r = ReadSpool(Spool(im, angle));
+      const ReadBack r = ReadSpool(Spool(im, angle));
       ASSERT_EQ(CI_HANDLE_READ, r.info.handle) << r.info.error;
       EXPECT_EQ(-1, r.run.end);
       const rotmfil_info used = StatusAlign();
@@ -212,7 +143,7 @@ TEST_F(RotateSpoolRead, TheHeadIsReadLittleEndianByteByByte) {
   AddRecord(f, 3, {4, 5, 6});
   const std::string path = Path("made.rot");
   rastra_test::WriteAll(path, f);
-  const Read r = ReadSpool(path);
+  const ReadBack r = ReadSpool(path);
   ASSERT_EQ(CI_HANDLE_READ, r.info.handle) << r.info.error;
   EXPECT_EQ(400, r.info.resolution);
   EXPECT_EQ(1, r.info.res_known);
@@ -227,7 +158,7 @@ TEST_F(RotateSpoolRead, TheHeadIsReadLittleEndianByteByByte) {
   AddRecord(g, 5, {1, 2, 3, 9, 9});
   AddRecord(g, 1, {4});
   rastra_test::WriteAll(path, g);
-  const Read s = ReadSpool(path);
+  const ReadBack s = ReadSpool(path);
   ASSERT_EQ(CI_HANDLE_READ, s.info.handle) << s.info.error;
   EXPECT_EQ(300, s.info.resolution) << "resolution 0: 300, not stated";
   EXPECT_EQ(0, s.info.res_known);
@@ -282,7 +213,7 @@ TEST_F(RotateSpoolRead, RecordsEndingBeforeTheImageAreACorruptedImage) {
     for (const auto& [length, bytes] : c.records) AddRecord(f, length, bytes);
     const std::string path = Path("cut.rot");
     rastra_test::WriteAll(path, f);
-    const Read r = ReadSpool(path);
+    const ReadBack r = ReadSpool(path);
     ASSERT_EQ(CI_HANDLE_READ, r.info.handle) << c.what << ": " << r.info.error;
     EXPECT_EQ(ci_err(CI_E_CORRUPT), r.run.end) << c.what;
   }

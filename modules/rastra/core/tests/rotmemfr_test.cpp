@@ -25,64 +25,9 @@ class StripSpoolRead : public RotateTest {
 
   // Writes `im` through the strip writer, which turns it by `rotation`.
   std::string Spool(const Image& im, int rotation) {
-    const std::string path = Path("strips.rot");
-    o_i req{};
-    req.path = path.c_str();
-    req.type = CI_TYPE_ROT;
-    req.mode = CI_MODE_WRITE;
-    req.rotation = rotation;
-    req.height = im.height;
-    req.width = im.width;
-    if (ci_open(&req) != 1) {
-      ADD_FAILURE() << "the spool did not open: " << req.error;
-      return path;
-    }
-    const ci_pixdesc d = DescOf(im.form);
-    for (int y = 0; y < im.height; ++y) {
-      Line l = LineOf(im, y);
-      ci_line line{};
-      line.handle = CI_HANDLE_WRITE;
-      line.resolution = 300;
-      line.pixdesc = d;
-      line.length = l.length;
-      line.buffer = l.bytes.data();
-      EXPECT_EQ(1, ci_write(&line)) << "line " << y << ": " << line.error;
-    }
-    EXPECT_EQ(0, ci_close(CI_HANDLE_WRITE));
+    const std::string path = WriteSpool(Path("strips.rot"), im, rotation);
     EXPECT_EQ(1, ci_rotmem_flag) << "the strips took the image";
     return path;
-  }
-
-  struct Read {
-    o_i info{};
-    Output run;
-  };
-  Read ReadSpool(const std::string& path, int capacity = 1 << 16) {
-    Read r;
-    r.info = OpenRead(path, CI_TYPE_ROT);
-    if (r.info.handle != CI_HANDLE_READ) {
-      r.run.end = r.info.error;
-      return r;
-    }
-    Bytes buffer(size_t(capacity) + 8);
-    for (int n = 0;; ++n) {
-      if (n == kMostFlushCalls) {
-        ADD_FAILURE() << "the reader did not end the image within kMostFlushCalls reads";
-        break;
-      }
-      ci_rline line{};
-      line.handle = CI_HANDLE_READ;
-      line.buffer = buffer.data();
-      line.capacity = capacity;
-      if (ci_read(&line) != 1) {
-        r.run.end = line.error;
-        break;
-      }
-      const bool runs = line.pixdesc.kind == CI_KIND_BILEVEL && line.pixdesc.form == CI_FORM_RUNS;
-      r.run.lines.emplace_back(buffer.begin(), buffer.begin() + line.length + (runs ? 1 : 0));
-    }
-    ci_close(CI_HANDLE_READ);
-    return r;
   }
 };
 
@@ -109,7 +54,7 @@ TEST_F(StripSpoolRead, RightAnglesReadBackTurned) {
     for (int angle : kRightAngles) {
       SCOPED_TRACE(std::string(FormName(f.form)) + " at " + std::to_string(angle));
       const Image im = Unsmoothed(f.form, f.width, f.height, uint32_t(angle / 1000 + f.width));
-      const Read r = ReadSpool(Spool(im, angle));
+      const ReadBack r = ReadSpool(Spool(im, angle));
       ASSERT_EQ(CI_HANDLE_READ, r.info.handle) << r.info.error;
       const Image want = Turned(im, angle, f.out_width);
       EXPECT_EQ(want.width, r.info.width);
@@ -122,7 +67,7 @@ TEST_F(StripSpoolRead, RightAnglesReadBackTurned) {
   // A bilevel image of 9 lines turns into rows of 16 pixels: the columns no
   // line reaches are white.
   const Image narrow = Pattern(Form::Runs, 13, 9, 5);
-  const Read r = ReadSpool(Spool(narrow, 90000));
+  const ReadBack r = ReadSpool(Spool(narrow, 90000));
   EXPECT_EQ(16, r.info.width);
   EXPECT_EQ(Difference(Turned(narrow, 90000, 16), Decoded(Form::Runs, r.run, 16)), "");
 }
@@ -139,7 +84,7 @@ TEST_F(StripSpoolRead, RightAnglesEqualPamflip) {
       const Image im = Unsmoothed(f.form, f.width, f.height, uint32_t(f.width * 7 + angle));
       Image want;
       ASSERT_TRUE(PamflipTurned(im, angle, folder_, want));
-      const Read r = ReadSpool(Spool(im, angle));
+      const ReadBack r = ReadSpool(Spool(im, angle));
       ASSERT_EQ(CI_HANDLE_READ, r.info.handle) << r.info.error;
       EXPECT_EQ(want.width, r.info.width);
       EXPECT_EQ(want.height, r.info.height);
@@ -171,7 +116,7 @@ TEST_F(StripSpoolRead, RowsInTheWritersLayout) {
   // Grey: a run of three, single samples, a run of two, a run of ten 255.
   rastra_test::WriteAll(
       path, Join(HeaderOf(10, 2, 0x190, rotmem_kind_grey), {0xC3, 10, 11, 0xC2, 12, 13, 14, 15, 16, 0xCA, 255}));
-  Read r = ReadSpool(path);
+  ReadBack r = ReadSpool(path);
   ASSERT_EQ(CI_HANDLE_READ, r.info.handle) << r.info.error;
   EXPECT_EQ(400, r.info.resolution);
   EXPECT_EQ(CI_CLASS_GREY, r.info.image_class);
@@ -252,7 +197,7 @@ TEST_F(StripSpoolRead, RowsEndingEarlyOrRunningPastTheirWidthAreACorruptedImage)
   const std::string path = Path("cut.rot");
   for (const Case& c : cases) {
     rastra_test::WriteAll(path, c.file);
-    const Read r = ReadSpool(path);
+    const ReadBack r = ReadSpool(path);
     ASSERT_EQ(CI_HANDLE_READ, r.info.handle) << c.what << ": " << r.info.error;
     EXPECT_EQ(1u, r.run.lines.size()) << c.what << ": the row before";
     EXPECT_EQ(ci_err(CI_E_CORRUPT), r.run.end) << c.what;
