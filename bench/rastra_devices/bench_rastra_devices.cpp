@@ -33,6 +33,9 @@ int g_width = 14400;
 int g_height = 20000;
 std::string g_dir;
 double g_bare = 0;  // the bare loops' time, for the ratio
+// The fastest copy of each kind over all rounds: the ratio printed at the end.
+double g_fastestBare = 0;
+double g_fastestDevices = 0;
 
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -141,6 +144,8 @@ void Report(benchmark::State& state, double ms, bool devices) {
   state.counters["ms"] = ms;
   if (devices && g_bare > 0) state.counters["ratio"] = ms / g_bare;
   if (!devices) g_bare = ms;
+  double& fastest = devices ? g_fastestDevices : g_fastestBare;
+  if (fastest == 0 || ms < fastest) fastest = ms;
 }
 
 void BM_CopyBare(benchmark::State& state) {
@@ -180,14 +185,20 @@ int main(int argc, char** argv) {
     auto once = [](benchmark::internal::Benchmark* b) {
       b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     };
-    // Bare first (the devices' ratio needs its time), each run twice in
-    // turn so that neither alone meets a cold page cache.
-    for (int round = 0; round < 2; ++round) {
+    // Bare first (the devices' ratio needs its time), each run in turn in
+    // several rounds so that neither alone meets a cold page cache; the
+    // fastest of each kind gives the ratio that counts.
+    const int rounds = SuiteBenchSmoke() ? 1 : 5;
+    for (int round = 0; round < rounds; ++round) {
       once(benchmark::RegisterBenchmark("copy/bare", BM_CopyBare));
       once(benchmark::RegisterBenchmark("copy/devices", BM_CopyDevices));
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (g_fastestBare > 0 && g_fastestDevices > 0) {
+      std::printf("fastest copies: bare %.0f ms, devices %.0f ms, ratio %.3f (goal at most 1.05)\n", g_fastestBare,
+                  g_fastestDevices, g_fastestDevices / g_fastestBare);
+    }
     result = 0;
   } else {
     std::fprintf(stderr, "bench_rastra_devices: the input could not be written\n");
