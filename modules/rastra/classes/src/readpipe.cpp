@@ -2,6 +2,8 @@
 // device's end, and the hand-over of queued lines to the caller.
 #include "rastra_readpipe.h"
 
+#include <memory>
+
 CIReadPipe::CIReadPipe(CIInputDevice* input, CIPalette* palette)
     : CIPipe(new CIFilterDQTail, palette), m_input(input) {}
 
@@ -36,8 +38,20 @@ int CIReadPipe::Read(unsigned char** buffer, CIImageData** line) {
       m_state = kReading;
       return 1;
     }
+    // Without filters a line needs no copy: it is read straight into the
+    // buffer handed to the caller, unless the device keeps lines in a
+    // buffer of its own.
+    std::unique_ptr<unsigned char[]> direct;
+    unsigned directSize = 0;
+    if (GetFilterCount() == 0 && !m_input->HasOwnBuffer()) {
+      const int size = m_input->GetMaxBufferSize();
+      if (size > 0) {
+        direct.reset(new unsigned char[static_cast<unsigned>(size)]);
+        directSize = static_cast<unsigned>(size);
+      }
+    }
     CIImageData incoming;
-    if (!m_input->Read(nullptr, 0, &incoming)) {
+    if (!m_input->Read(direct.get(), directSize, &incoming)) {
       const CIErrorCode code = m_input->GetLastError();
       if (code != CI_ERR_NONE && code != CI_ERR_END_OF_DATA) {
         SetLastError(code);
@@ -51,6 +65,12 @@ int CIReadPipe::Read(unsigned char** buffer, CIImageData** line) {
     }
     if (!FiltersSized()) InitializeFilters(ScaledBufferSize(m_input->GetMaxBufferSize(), incoming.GetWidth()));
     m_state = kReading;
+    if (direct && incoming.GetDataType() != CI_DT_PLANES && incoming.GetBuffer() == direct.get() &&
+        incoming.GetBufferLength() <= static_cast<int>(directSize)) {
+      *line = new CIImageData(incoming);
+      *buffer = direct.release();
+      return 1;
+    }
     if (!GetHead()->Put(&incoming)) {
       const CIErrorCode code = GetHead()->GetLastError();
       if (code != CI_ERR_NONE) {

@@ -288,6 +288,17 @@ TEST(ReadPipe, WithoutFiltersEveryLineComesThroughAsANewCopy) {
     EXPECT_EQ(CI_DT_RUNLENGTH, l.dataType);
   }
   EXPECT_EQ(CI_ERR_END_OF_DATA, pipe.GetLastError());
+
+  // A device that keeps its lines in its own storage: the lines handed out
+  // are copies all the same, so the device may reuse its storage.
+  MemoryInputDevice own(CI_DT_RGB, 2, {Bytes{1, 2, 3, 4, 5, 6}, Bytes{7, 8, 9, 10, 11, 12}});
+  own.UseOwnBuffer(true);
+  CIReadPipe ownPipe(&own, nullptr);
+  ownPipe.Open();
+  const Drained o = ReadAll(ownPipe);
+  ASSERT_EQ(2u, o.lines.size());
+  EXPECT_EQ((Bytes{7, 8, 9, 10, 11, 12}), o.lines[1].bytes);
+  EXPECT_EQ(3, o.lines[1].distance);
 }
 
 class ReadPipeOverFile : public rastra_test::CoreTest {};

@@ -162,6 +162,10 @@ class MemoryInputDevice : public CIInputDevice {
   }
   // Moves back to the first line.
   void Rewind() { m_next = 0; }
+  // On: the device keeps its lines in storage of its own, as the scan input
+  // device does: Read ignores the caller's buffer and points the line at
+  // the device's copy.
+  void UseOwnBuffer(bool on) { m_ownBuffer = on; }
 
   int reads = 0;     // DevRead calls
   int opens = 0;     // DevOpen calls
@@ -190,7 +194,13 @@ class MemoryInputDevice : public CIInputDevice {
       SetLastError(m_end == End::kError8 ? CI_ERR_END_OF_DATA : CI_ERR_NONE);
       return 0;
     }
-    const Line& l = m_lines[static_cast<std::size_t>(m_next)];
+    Line& l = m_lines[static_cast<std::size_t>(m_next)];
+    if (m_ownBuffer) {
+      *line = CIImageData(l.bytes.data(), l.width, DistanceOf(GetDataType()), GetDataType());
+      ++m_next;
+      SetLastError(CI_ERR_NONE);
+      return 1;
+    }
     if (!buffer || l.bytes.size() > size) {
       SetLastError(CI_ERR_READ);
       return 0;
@@ -211,7 +221,7 @@ class MemoryInputDevice : public CIInputDevice {
     m_next = static_cast<int>(target);
     return 1;
   }
-  int DevHasOwnBuffer() override { return 0; }
+  int DevHasOwnBuffer() override { return m_ownBuffer ? 1 : 0; }
   int DevGetMaxBufferSize() override { return GetCalculatedMaxBufferSize(); }
   CIDeviceOptions* DevGetDeviceOptions() override { return nullptr; }
   void OnCancel() override { ++cancels; }
@@ -234,6 +244,7 @@ class MemoryInputDevice : public CIInputDevice {
   int m_next = 0;
   int m_failAt = -1;
   CIErrorCode m_failCode = CI_ERR_READ;
+  bool m_ownBuffer = false;
 };
 
 // ---- the capturing output device ----
