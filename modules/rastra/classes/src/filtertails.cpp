@@ -1,0 +1,71 @@
+// The pipes' tails: the queue that keeps copies of the lines for a caller
+// to take, and the tail that writes lines to an output device.
+#include "rastra_filtertails.h"
+
+#include <algorithm>
+#include <cstring>
+
+CIFilterDQTail::CIFilterDQTail() = default;
+
+CIFilterDQTail::~CIFilterDQTail() { Discard(); }
+
+int CIFilterDQTail::Put(CIImageData* line) {
+  if (!line) return Fail(CI_ERR_PIPE);
+  CIImageData* copy = nullptr;
+  if (line->GetDataType() == CI_DT_PLANES) {
+    // Three planes of `width` bytes, kept one after the other.
+    const std::size_t width = static_cast<std::size_t>(std::max(line->GetWidth(), 0));
+    unsigned char* bytes = new unsigned char[std::max<std::size_t>(3 * width, 3)]();
+    const unsigned char* planes[3] = {&line->R(), &line->G(), &line->B()};
+    for (int i = 0; i < 3; ++i)
+      if (planes[i] && width) std::memcpy(bytes + i * width, planes[i], width);
+    copy = new CIImageData(bytes, bytes + width, bytes + 2 * width, line->GetWidth(), line->GetDistance(),
+                           CI_DT_PLANES);
+  } else {
+    const int length = line->GetBufferLength();
+    // At least the three bytes that SetBuffer points R, G and B at.
+    unsigned char* bytes = new unsigned char[std::max(length, 3)]();
+    if (const unsigned char* from = line->GetBuffer(); from && length > 0) std::memcpy(bytes, from, length);
+    copy = new CIImageData(*line);
+    copy->SetBuffer(bytes, 0);
+  }
+  copy->SetDirection(line->GetDirection());
+  m_queue.push_back(copy);
+  return 1;
+}
+
+int CIFilterDQTail::Get(CIImageData** line, unsigned char** buffer) {
+  if (m_queue.empty()) {
+    if (line) *line = nullptr;
+    if (buffer) *buffer = nullptr;
+    return Fail(CI_ERR_END_OF_DATA);
+  }
+  if (!line || !buffer) return Fail(CI_ERR_PIPE);
+  CIImageData* first = m_queue.front();
+  m_queue.pop_front();
+  *line = first;
+  *buffer = first->GetBuffer();
+  return 1;
+}
+
+void CIFilterDQTail::Discard() {
+  for (CIImageData* line : m_queue) {
+    delete[] line->GetBuffer();
+    delete line;
+  }
+  m_queue.clear();
+}
+
+CIFilterODTail::CIFilterODTail(CIOutputDevice* output)
+    : CIFilter(output ? output->GetPalette() : nullptr), m_output(output) {}
+
+int CIFilterODTail::Put(CIImageData* line) {
+  if (!m_output || !line) return Fail(CI_ERR_PIPE);
+  if (m_output->Write(line)) return 1;
+  return Fail(m_output->GetLastError());
+}
+
+int CIFilterODTail::Abort() {
+  if (m_output) m_output->Cancel();
+  return 1;
+}
