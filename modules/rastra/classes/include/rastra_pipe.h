@@ -42,8 +42,12 @@ class RASTRA_API CIPipe {
   int AddFilter(CIFilter* filter);
   // Process on each filter from the head to the tail until it returns 0,
   // so that held lines move down the chain to the tail. Nothing before the
-  // filters were sized (no line has entered).
-  void Flush();
+  // filters were sized (no line has entered). 1 when every held line went
+  // on; 0 when a filter was left with a failure code (anything but 0 and
+  // the end of data 8) -- a full disk behind a rotation shows here, since
+  // the rotated lines are written only now -- and then OnFlushFailed has
+  // been told the first such code.
+  int Flush();
 
   CIFilter* GetHead() const { return m_head; }
   CIFilter* GetTail() const { return m_tail; }
@@ -64,6 +68,8 @@ class RASTRA_API CIPipe {
   bool FiltersSized() const { return m_sized; }
   // The next line of the chain must size the filters again.
   void RequireSizing() { m_sized = false; }
+  // A flush left `code` in a filter; the pipes with an error status keep it.
+  virtual void OnFlushFailed(int code) {}
 
  private:
   int m_count = 0;

@@ -30,6 +30,9 @@ class RASTRA_API CIReadWritePipe : public CIPipe, public CIErrorStatus {
  protected:
   // Flushes and deletes every queued line without aborting.
   void Reset();
+  // A flush that failed (a full disk behind a filter that held the lines
+  // back) is this pipe's last error.
+  void OnFlushFailed(int code) override { SetLastError(static_cast<CIErrorCode>(code)); }
 
  private:
   CIFilterDQTail* Queue() const { return static_cast<CIFilterDQTail*>(GetTail()); }

@@ -26,6 +26,11 @@ class RASTRA_API CIWritePipe : public CIPipe, public CIErrorStatus {
   // The size given to Open times the filters' factors.
   int GetMaxBufferSize(int width) override;
 
+ protected:
+  // A flush that failed (a full disk behind a filter that held the lines
+  // back) is this pipe's last error.
+  void OnFlushFailed(int code) override { SetLastError(static_cast<CIErrorCode>(code)); }
+
  private:
   int m_size = 0;
 };

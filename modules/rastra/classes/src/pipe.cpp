@@ -24,11 +24,18 @@ int CIPipe::AddFilter(CIFilter* filter) {
   return 1;
 }
 
-void CIPipe::Flush() {
-  if (!m_sized) return;
-  for (CIFilter* f = m_head; f; f = f->GetNext())
+int CIPipe::Flush() {
+  if (!m_sized) return 1;
+  int failure = CI_ERR_NONE;
+  for (CIFilter* f = m_head; f; f = f->GetNext()) {
     while (f->Process()) {
     }
+    const int code = f->GetLastError();
+    if (failure == CI_ERR_NONE && code != CI_ERR_NONE && code != CI_ERR_END_OF_DATA) failure = code;
+  }
+  if (failure == CI_ERR_NONE) return 1;
+  OnFlushFailed(failure);
+  return 0;
 }
 
 int CIPipe::Abort() {

@@ -17,6 +17,7 @@
 #include "rastra_mirrorfilter.h"
 #include "rastra_rotatefilter.h"
 #include "rastra_scalefilter.h"
+#include "rastra_writepipe.h"
 
 namespace {
 
@@ -198,6 +199,27 @@ TEST(RotateFilter, FullDiskBehindTheRotationStopsTheFlushWithError7) {
   EXPECT_EQ(CI_ERR_WRITE, rotate.GetLastError());
   EXPECT_EQ(49u, tail.lines.size());
   EXPECT_EQ(0, rotate.Process()) << "the turn ended";
+}
+
+// The same chain in a write pipe over an output device whose disk fills at
+// line 50: every write is taken (the rotation holds the lines), and the
+// flush, which writes them, reports the full disk as the pipe's error.
+TEST(RotateFilter, FullDiskBehindTheRotationIsTheWritePipesError) {
+  pipetest::CaptureOutputDevice out;
+  out.FailFromLine(50);
+  CIWritePipe pipe(&out, nullptr);
+  pipe.AddFilter(new CIRotateFilter(ROT90FIL_90, 60));
+  pipe.AddFilter(new CIScaleFilter(100.0, 100.0));
+  pipe.Open(80);
+  for (int y = 0; y < 60; ++y) {
+    Bytes b(80, static_cast<unsigned char>(y));
+    CIImageData line(b.data(), 80, 1, CI_DT_GREY);
+    ASSERT_EQ(1, pipe.Write(&line)) << "line " << y;
+  }
+  EXPECT_EQ(CI_ERR_NONE, pipe.GetLastError());
+  EXPECT_EQ(0, pipe.Flush());
+  EXPECT_EQ(CI_ERR_WRITE, pipe.GetLastError());
+  EXPECT_EQ(49u, out.lines.size());
 }
 
 // ---------------------------------------------------------------------------
