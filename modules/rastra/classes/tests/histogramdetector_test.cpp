@@ -221,6 +221,17 @@ TEST(CIHistogramDetectorThreshold, ByHistogram) {
       // 0.00001) although the variance is above the limit: no spread,
       // 254 + 15 kept to 255, down to level 1, back up below the 562 at 253.
       {"two levels coincide", Of({{253, 562}, {254, 61721575}, {255, 562}}), 252},
+      // The same below the top: 222 + 15. Ones at 228 to 236 stop the
+      // valley search there at once, ones from 239 end the final walk at
+      // 238. (Dividing by the distance 0 would put the split at level 0 or
+      // 255 and the threshold far from 238.)
+      {"two levels coincide below the top", [] {
+         Histogram h = Of({{221, 34339355}, {222, 927565761770}, {223, 34339355}});
+         for (int i = 228; i <= 236; ++i) h[static_cast<size_t>(i)] = 1;
+         for (int i = 239; i <= 247; ++i) h[static_cast<size_t>(i)] = 1;
+         return h;
+       }(),
+       238},
   };
   for (const auto& c : cases) {
     Histogram h = c.h;
