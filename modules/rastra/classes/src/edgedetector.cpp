@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "detector_module.h"
 #include "rastra_edgedtct.h"
 
 namespace {
@@ -20,18 +21,15 @@ CIEdgeDetector::CIEdgeDetector(int lineLimit, CIPalette* palette) : CIImageLineD
   TakeModule();
 }
 
-CIEdgeDetector::~CIEdgeDetector() {
-  CIEdgeDetector* self = this;
-  if (g_holder.compare_exchange_strong(self, nullptr)) edgedtct_free();
-}
+CIEdgeDetector::~CIEdgeDetector() { detector_module::Release(g_holder, this, edgedtct_free); }
 
 bool CIEdgeDetector::HoldsModule() const { return g_holder.load() == this; }
 
 void CIEdgeDetector::TakeModule() {
-  CIEdgeDetector* former = g_holder.exchange(this);
-  if (former && former != this && !former->IsCurrentDetectionValid()) former->ComputeResults();
-  edgedtct_free();
-  edgedtct_clear();
+  const auto keepResults = [](CIEdgeDetector* former) {
+    if (!former->IsCurrentDetectionValid()) former->ComputeResults();
+  };
+  detector_module::Take(g_holder, this, keepResults, edgedtct_free, edgedtct_clear);
   SetCurrentDetectionInvalid();
 }
 

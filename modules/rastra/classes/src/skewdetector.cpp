@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "detector_module.h"
 #include "rastra_skewdtct.h"
 
 namespace {
@@ -16,18 +17,15 @@ CISkewDetector::CISkewDetector(int lineLimit, CIPalette* palette) : CIImageLineD
   TakeModule();
 }
 
-CISkewDetector::~CISkewDetector() {
-  CISkewDetector* self = this;
-  if (g_holder.compare_exchange_strong(self, nullptr)) skewdtct_free();
-}
+CISkewDetector::~CISkewDetector() { detector_module::Release(g_holder, this, skewdtct_free); }
 
 bool CISkewDetector::HoldsModule() const { return g_holder.load() == this; }
 
 void CISkewDetector::TakeModule() {
-  CISkewDetector* former = g_holder.exchange(this);
-  if (former && former != this && !former->IsCurrentDetectionValid()) former->ComputeResults();
-  skewdtct_free();
-  skewdtct_clear();
+  const auto keepResults = [](CISkewDetector* former) {
+    if (!former->IsCurrentDetectionValid()) former->ComputeResults();
+  };
+  detector_module::Take(g_holder, this, keepResults, skewdtct_free, skewdtct_clear);
   SetCurrentDetectionInvalid();
 }
 
