@@ -7,9 +7,9 @@
 // little-endian length, then the bytes; bilevel rests as run-length lines).
 // When the band's rows are out, the records are read back and split again
 // for the next band, the rest going to the other file. Bilevel columns are
-// placed a byte at a time: 512 lines are staged, and each 8 x 8 block of
-// their bits is transposed into eight bytes of eight rows, so that every
-// band row is written 64 bytes at a time.
+// placed a word at a time: 512 lines are staged, and each 64 x 64 block of
+// their bits is transposed into eight bytes of 64 band rows, so that every
+// band row is written in whole words.
 //
 // 180 degrees: every line is mirrored and kept as a record in a buffer that
 // fills from its end towards its start, so that reading it forward gives the
@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
 #include <cstdio>
 #include <cstring>
@@ -177,18 +178,88 @@ bool ReadFile(TmpFile& f, uint8_t* bytes, int64_t count) {
 // ---------------------------------------------------------------------------
 // 90 and 270 degrees.
 
-// The 8 x 8 bit block of eight bytes (the first in the most significant
-// byte, the first pixel of each in its most significant bit) transposed:
-// byte c of the result holds bit c of every input byte, input byte t at
-// bit t from the most significant end.
-uint64_t Transpose8(uint64_t x) {
-  uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
-  x = x ^ t ^ (t << 7);
-  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
-  x = x ^ t ^ (t << 14);
-  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
-  x = x ^ t ^ (t << 28);
+// A 64 x 64 bit block transposed in place: bit c of word r (bits counted
+// from the most significant end) trades places with bit r of word c. Six
+// rounds swap ever smaller off-diagonal sub-blocks with masks and shifts.
+template <int J, uint64_t M>
+inline void TransposeRound(uint64_t a[64]) {
+  for (int from = 0; from < 64; from += 2 * J)
+    for (int k = from; k < from + J; ++k) {
+      const uint64_t t = (a[k] ^ (a[k + J] >> J)) & M;
+      a[k] ^= t;
+      a[k + J] ^= t << J;
+    }
+}
+
+inline void Transpose64(uint64_t a[64]) {
+  TransposeRound<32, 0x00000000FFFFFFFFull>(a);
+  TransposeRound<16, 0x0000FFFF0000FFFFull>(a);
+  TransposeRound<8, 0x00FF00FF00FF00FFull>(a);
+  TransposeRound<4, 0x0F0F0F0F0F0F0F0Full>(a);
+  TransposeRound<2, 0x3333333333333333ull>(a);
+  TransposeRound<1, 0x5555555555555555ull>(a);
+}
+
+// Eight bytes as a word, the first in the most significant byte; `n` < 8
+// reads n of them and makes the rest white.
+uint64_t LoadBig(const uint8_t* p, int64_t n) {
+  if (n >= 8) {
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
+    return x;
+  }
+  uint64_t x = ~uint64_t{0};
+  for (int64_t i = 0; i < n; ++i) x = (x & ~(uint64_t{0xFF} << (56 - 8 * i))) | uint64_t{p[i]} << (56 - 8 * i);
   return x;
+}
+
+void StoreBig(uint8_t* p, uint64_t x) {
+  if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
+  std::memcpy(p, &x, 8);
+}
+
+// Places a bilevel group's staged lines (`stride` bytes each, the slots in
+// order) into its tile at `base`. The stage is cut into blocks of 64 slots
+// by 64 band rows (8 bytes of each slot's line); a block transposed gives
+// its 64 band rows 8 bytes each. At 270 degrees the slots go in last first,
+// so that slot t of each byte lands at bit t from the least significant
+// end. A block of white lines leaves the band as it is, white.
+template <bool At90>
+void PlaceBits(uint8_t* base, const uint8_t* slots, int64_t stride, int64_t fc) {
+  const int64_t blocks = (fc + 7) / 8;
+  for (int64_t at = 0; at < blocks; at += 8) {
+    const int64_t avail = std::min<int64_t>(8, stride - at);
+    const int64_t rowsHere = std::min<int64_t>(64, fc - at * 8);
+    for (int s0 = 0; s0 < kBitGroup; s0 += 64) {
+      uint64_t m[64];
+      uint64_t white = ~uint64_t{0};
+      const uint8_t* a = slots + s0 * stride + at;
+      if (avail == 8) {
+        for (int r = 0; r < 64; ++r) {
+          const uint64_t x = LoadBig(a + r * stride, 8);
+          m[At90 ? r : 63 - r] = x;
+          white &= x;
+        }
+      } else {
+        for (int r = 0; r < 64; ++r) {
+          const uint64_t x = LoadBig(a + r * stride, avail);
+          m[At90 ? r : 63 - r] = x;
+          white &= x;
+        }
+      }
+      if (white == ~uint64_t{0}) continue;
+      Transpose64(m);
+      const int64_t offset = At90 ? s0 / 8 : kBlocks - 8 - s0 / 8;
+      if (At90) {
+        uint8_t* to = base + (fc - 1 - at * 8) * kBlocks + offset;
+        for (int64_t k = 0; k < rowsHere; ++k) StoreBig(to - k * kBlocks, m[k]);
+      } else {
+        uint8_t* to = base + at * 8 * kBlocks + offset;
+        for (int64_t k = 0; k < rowsHere; ++k) StoreBig(to + k * kBlocks, m[k]);
+      }
+    }
+  }
 }
 
 // Places the staged group into the band: the slots not filled stay white.
@@ -214,31 +285,10 @@ void PlaceGroup() {
     uint8_t* slots = g.stage.get();
     for (int slot = 0; slot < kBitGroup; ++slot)
       if (!filled(slot)) std::memset(slots + slot * stride, 0xFF, static_cast<size_t>(stride));
-    const int64_t blocks = (fc + 7) / 8;
-    for (int64_t jb = 0; jb < blocks; ++jb) {
-      uint8_t rows[8][kBlocks];
-      bool white = true;
-      for (int b = 0; b < kBlocks; ++b) {
-        const uint8_t* a = slots + b * 8 * stride + jb;
-        uint64_t x = 0;
-        if (at90) {
-          for (int t = 0; t < 8; ++t) x = (x << 8) | a[t * stride];
-        } else {
-          for (int t = 7; t >= 0; --t) x = (x << 8) | a[t * stride];
-        }
-        white = white && x == ~uint64_t{0};
-        x = Transpose8(x);
-        const int place = at90 ? b : kBlocks - 1 - b;
-        for (int c = 0; c < 8; ++c) rows[c][place] = static_cast<uint8_t>(x >> (8 * (7 - c)));
-      }
-      if (white) continue;  // the band is white there already
-      for (int c = 0; c < 8; ++c) {
-        const int64_t j = jb * 8 + c;
-        if (j >= fc) break;
-        const int64_t row = at90 ? fc - 1 - j : j;
-        std::memcpy(base + row * kBlocks, rows[c], kBlocks);
-      }
-    }
+    if (at90)
+      PlaceBits<true>(base, slots, stride, fc);
+    else
+      PlaceBits<false>(base, slots, stride, fc);
   } else {
     const int b = g.layout.bytes;
     for (int64_t i = 0; i < fc; ++i) {
