@@ -38,10 +38,10 @@ print_phases() {
 }
 trap print_phases EXIT
 
-# ThreadSanitizer covers the threaded layers (platform, plexor) and the
-# printer writer whose abort comes from another thread; that writer's abort
-# tests are a program of their own, so the rest of rastra is built only as
-# far as they need it.
+# ThreadSanitizer covers the threaded layers (platform, plexor), the printer
+# writer whose abort comes from another thread and the output device that
+# closes a SCSI print job on a worker thread; their tests are programs of
+# their own, so the rest of rastra is built only as far as they need it.
 tsan_build() {
   cmake --preset tsan >/dev/null
   cmake --build --preset tsan -j "$jobs" --target tests_platform tests_plexor rastra_xpress_abort_tests rastra_close_worker_tests
@@ -60,8 +60,8 @@ fi
 run_phase "ci: configure" cmake --preset ci
 run_phase "ci: build" cmake --build --preset ci -j "$jobs"
 run_phase "ci: tests, benchmark smoke, fuzz corpora" ctest --preset ci -j "$jobs"
-run_phase "tsan: build (platform, plexor, printer abort)" tsan_build
-run_phase "tsan: tests (platform, plexor, printer abort)" tsan_tests
+run_phase "tsan: build (platform, plexor, printer abort, close worker)" tsan_build
+run_phase "tsan: tests (platform, plexor, printer abort, close worker)" tsan_tests
 if command -v ccache >/dev/null; then
   ccache --show-stats | grep -E 'Hits|Misses|Cache size' || true
 fi
