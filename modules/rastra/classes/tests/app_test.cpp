@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "rastra_globalstorage.h"
 #include "rastra_imageformatregistry.h"
 #include "rastra_inistorage.h"
@@ -69,6 +74,63 @@ TEST_F(StartupTest, InitInstanceMakesANewRegistryAndExitInstanceFreesIt) {
   EXPECT_EQ(app.InitInstance(), 1);
   ASSERT_NE(app.GetImageFormatRegistry(), nullptr);
   EXPECT_EQ(app.GetImageFormatRegistry()->GetCount(), count);
+}
+
+// The formats in the order of registration; the debug format only when
+// "QIV_DEBUG_FORMAT" exists as the application object is made.
+TEST_F(StartupTest, RegistersTheFormatsInTheirOrder) {
+  std::vector<int> expected = {0,  2,  4,  5,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                               20, 21, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 2};
+  struct Case {
+    bool debug;
+    std::size_t count;
+  };
+  for (const Case c : {Case{false, 31}, Case{true, 32}}) {
+    if (c.debug) {
+      setenv("QIV_DEBUG_FORMAT", "", 1);
+    } else {
+      unsetenv("QIV_DEBUG_FORMAT");
+    }
+    CRastraApp app;
+    unsetenv("QIV_DEBUG_FORMAT");
+    CIImageFormatRegistry* registry = app.GetImageFormatRegistry();
+    ASSERT_EQ(registry->GetCount(), static_cast<int>(c.count)) << "debug " << c.debug;
+    std::vector<int> numbers;
+    for (int i = 0; i < registry->GetCount(); ++i) numbers.push_back(registry->GetAt(i)->GetFormat());
+    std::vector<int> want = expected;
+    if (c.debug) want.insert(want.end() - 1, 35);
+    EXPECT_EQ(numbers, want) << "debug " << c.debug;
+  }
+}
+
+// What the file dialogs and the facade see of the registered formats.
+TEST_F(StartupTest, RegisteredFormatsAnswerTheDialogsAndLookups) {
+  CIImageFormatRegistry* registry = rastra_GetApp()->GetImageFormatRegistry();
+  char buffer[2048];
+  registry->GetFilter(buffer, sizeof buffer, 3, 1, "All");
+  std::vector<std::string> parts;
+  for (const char* p = buffer; *p; p += std::strlen(p) + 1) parts.emplace_back(p);
+  ASSERT_GE(parts.size(), 2u);
+  std::size_t cal = 0;
+  for (std::size_t p = parts[1].find("*.cal"); p != std::string::npos; p = parts[1].find("*.cal", p + 1)) ++cal;
+  EXPECT_EQ(cal, 2u);
+  int cals = 0, faxes = 0, tiff = 0;
+  for (std::size_t i = 2; i + 1 < parts.size(); i += 2) {
+    if (parts[i] == "CALS (*.cal)") ++cals;
+    if (parts[i].rfind("FAX", 0) == 0) ++faxes;
+    if (parts[i] == "TIFF (*.tif)") tiff = static_cast<int>(i / 2);
+  }
+  EXPECT_EQ(cals, 1);
+  EXPECT_EQ(faxes, 0);
+  ASSERT_GT(tiff, 0);
+  EXPECT_EQ(registry->GetIndex(3, 1, "TIFF (*.tif)", 1), tiff + 1);
+  EXPECT_EQ(registry->GetImageFormatDescription(3), nullptr);
+  EXPECT_STREQ(registry->GetImageFormatDescription(1), nullptr);  // JEDMICS is not registered
+  EXPECT_STREQ(registry->GetImageFormatDescription(19), "GEM(*.img)");
+  EXPECT_STREQ(registry->GetImageFormatDescription(28), "GTX Runlength(*.rnl)");
+  EXPECT_EQ(registry->IsDataTypeSupported(20, 2), 0);
+  ASSERT_NE(registry->GetImageFormat("page.tif"), nullptr);
+  EXPECT_EQ(registry->GetImageFormat("page.tif")->GetFormat(), 31);
 }
 
 }  // namespace
