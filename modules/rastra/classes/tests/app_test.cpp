@@ -10,6 +10,7 @@
 #include "rastra_globalstorage.h"
 #include "rastra_imageformatregistry.h"
 #include "rastra_inistorage.h"
+#include "format_table_support.h"
 #include "settings_test_support.h"
 
 namespace {
@@ -105,6 +106,7 @@ TEST_F(StartupTest, RegistersTheFormatsInTheirOrder) {
 
 // What the file dialogs and the facade see of the registered formats.
 TEST_F(StartupTest, RegisteredFormatsAnswerTheDialogsAndLookups) {
+  if (std::getenv("QIV_DEBUG_FORMAT")) GTEST_SKIP() << "the library was loaded with the debug format";
   CIImageFormatRegistry* registry = rastra_GetApp()->GetImageFormatRegistry();
   char buffer[2048];
   registry->GetFilter(buffer, sizeof buffer, 3, 1, "All");
@@ -131,6 +133,25 @@ TEST_F(StartupTest, RegisteredFormatsAnswerTheDialogsAndLookups) {
   EXPECT_EQ(registry->IsDataTypeSupported(20, 2), 0);
   ASSERT_NE(registry->GetImageFormat("page.tif"), nullptr);
   EXPECT_EQ(registry->GetImageFormat("page.tif")->GetFormat(), 31);
+}
+
+// Every registered format answers with its row of the table of formats.
+TEST_F(StartupTest, RegisteredFormatsMatchTheirRows) {
+  if (std::getenv("QIV_DEBUG_FORMAT")) GTEST_SKIP() << "the library was loaded with the debug format";
+  CIImageFormatRegistry* registry = rastra_GetApp()->GetImageFormatRegistry();
+  const auto& rows = fmttest::StartupRows();
+  ASSERT_EQ(registry->GetCount(), static_cast<int>(rows.size()));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    CIImageFormat* f = registry->GetAt(static_cast<int>(i));
+    SCOPED_TRACE(rows[i].description);
+    EXPECT_EQ(f->GetFormat(), rows[i].number);
+    EXPECT_STREQ(f->GetDescription(), rows[i].description);
+    EXPECT_STREQ(f->GetExtension(), rows[i].extension);
+    EXPECT_EQ(std::string(f->GetPattern()), std::string("*.") + rows[i].extension);
+    EXPECT_EQ(f->DataType(), rows[i].dataTypes);
+    EXPECT_EQ(f->HasOptionsDialog(), rows[i].options);
+    EXPECT_EQ(f->CanBeLoaded(), rows[i].loadable);
+  }
 }
 
 }  // namespace
