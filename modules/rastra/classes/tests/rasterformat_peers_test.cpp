@@ -1,0 +1,148 @@
+// What the TIFF, bitmap and JPEG output files write, read by outside
+// programs (libtiff's and netpbm's converters, the JPEG library's djpeg):
+// the same pixels come back (within JPEG's loss). Skipped, with a message,
+// when a program is not installed.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rasterformat_test_support.h"
+#include "rastra_bmpoutputfile.h"
+#include "rastra_jpegoutputfile.h"
+#include "rastra_tiffoutputfile.h"
+
+namespace {
+
+using namespace rasterformat_test;
+using rastra_settings_test::SetRegistryText;
+
+bool HasTool(const char* name) {
+  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A binary PBM (P4), PGM (P5) or PPM (P6) file as pixel values: 1 white and
+// 0 black for PBM, the grey level (the green of PPM) otherwise.
+Pixels ReadPnm(const std::string& path) {
+  const Bytes b = output_test::ReadFile(path);
+  size_t at = 0;
+  auto token = [&]() {
+    while (at < b.size() && (std::isspace(b[at]) || b[at] == '#')) {
+      if (b[at] == '#')
+        while (at < b.size() && b[at] != '\n') ++at;
+      else
+        ++at;
+    }
+    std::string t;
+    while (at < b.size() && !std::isspace(b[at])) t += static_cast<char>(b[at++]);
+    return t;
+  };
+  const std::string magic = token();
+  const int width = std::atoi(token().c_str());
+  const int height = std::atoi(token().c_str());
+  if (magic != "P4") token();  // maxval
+  ++at;                         // the one whitespace before the raster
+  Pixels rows;
+  for (int y = 0; y < height; ++y) {
+    Bytes row;
+    for (int x = 0; x < width; ++x) {
+      if (magic == "P4") {
+        const size_t byte = at + static_cast<size_t>(y) * ((width + 7) / 8) + x / 8;
+        row.push_back(byte < b.size() && ((b[byte] >> (7 - x % 8)) & 1) ? 0 : 1);
+      } else {
+        const size_t channels = magic == "P6" ? 3 : 1;
+        const size_t pixel = at + (static_cast<size_t>(y) * width + x) * channels + (channels == 3 ? 1 : 0);
+        row.push_back(pixel < b.size() ? b[pixel] : 0);
+      }
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+class RasterFormatPeers : public FormatTest {
+ protected:
+  // Runs `command` (with %in and %out replaced) and reads its PNM output.
+  Pixels Convert(const std::string& command, const std::string& in) {
+    const std::string out = Path("peer.pnm");
+    std::string line = command;
+    line.replace(line.find("%in"), 3, "'" + in + "'");
+    line.replace(line.find("%out"), 4, "'" + out + "'");
+    EXPECT_EQ(0, std::system((line + " 2>/dev/null").c_str())) << line;
+    return ReadPnm(out);
+  }
+  static ReadResult AsRead(const Pixels& rows) {
+    ReadResult r;
+    r.rows = rows;
+    return r;
+  }
+};
+
+TEST_F(RasterFormatPeers, TiffFilesReadByLibtiffAndNetpbm) {
+  if (!HasTool("tifftopnm") || !HasTool("tiffinfo")) GTEST_SKIP() << "tifftopnm or tiffinfo is not installed";
+  struct Case {
+    const char* name;
+    int dataType;
+    std::vector<std::pair<const char*, const char*>> options;
+  } cases[] = {
+      {"plain", CI_DT_PACKED, {}},
+      {"g4tiles", CI_DT_PACKED, {{"BWCompression", "2"}, {"Segmentation", "2"}, {"TileWidth", "100"}}},
+      {"g3motorola", CI_DT_PACKED, {{"BWCompression", "1"}, {"ByteOrder", "1"}}},
+      {"greylzw", CI_DT_GREY, {{"GraytoneCompression", "4"}, {"Segmentation", "0"}}},
+      {"rgbpackbits", CI_DT_RGB, {{"RGBCompression", "3"}, {"RowsPerStrip", "5"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [key, value] : c.options) SetRegistryText(kStore + "TiffOptions", key, value);
+    const Pixels rows = c.dataType == CI_DT_PACKED ? BilevelImage(150, 21) : GreyImage(80, 21);
+    const std::string path = Path(std::string(c.name) + ".tif");
+    {
+      CITiffOutputFile file(c.dataType, path.c_str());
+      WriteImage(file, rows, c.dataType);
+    }
+    EXPECT_EQ(0, std::system(("tiffinfo '" + path + "' >/dev/null 2>&1").c_str())) << "tiffinfo refuses the file";
+    EXPECT_TRUE(SamePixels(rows, AsRead(Convert("tifftopnm %in > %out", path))));
+    rastra_settings_test::EmptyRegistryKey(HKEY_CURRENT_USER);
+  }
+}
+
+TEST_F(RasterFormatPeers, BitmapsOfBothDirectionsReadByNetpbm) {
+  if (!HasTool("bmptopnm")) GTEST_SKIP() << "bmptopnm is not installed";
+  for (const char* direction : {"0", "1"}) {
+    SCOPED_TRACE(direction);
+    SetRegistryText(kStore + "BmpOptions", "Direction", direction);
+    for (int dataType : {CI_DT_PACKED, CI_DT_GREY, CI_DT_RGB}) {
+      SCOPED_TRACE(dataType);
+      const Pixels rows = dataType == CI_DT_PACKED ? BilevelImage(77, 9) : GreyImage(77, 9);
+      const std::string path = Path(std::string("d") + direction + std::to_string(dataType) + ".bmp");
+      {
+        CIBmpOutputFile file(dataType, path.c_str());
+        WriteImage(file, rows, dataType);
+      }
+      Pixels peer = Convert("bmptopnm %in > %out", path);
+      EXPECT_TRUE(SamePixels(rows, AsRead(peer)));
+    }
+  }
+}
+
+TEST_F(RasterFormatPeers, JpegFilesReadByDjpeg) {
+  if (!HasTool("djpeg")) GTEST_SKIP() << "djpeg is not installed";
+  for (int dataType : {CI_DT_GREY, CI_DT_RGB}) {
+    SCOPED_TRACE(dataType);
+    const Pixels rows = GreyImage(64, 16);
+    const std::string path = Path("peer" + std::to_string(dataType) + ".jpg");
+    {
+      CIJPEGOutputFile file(dataType, path.c_str());
+      WriteImage(file, rows, dataType);
+    }
+    const Pixels peer = Convert("djpeg -pnm -outfile %out %in", path);
+    ASSERT_EQ(rows.size(), peer.size());
+    EXPECT_LE(MaxDifference(rows, peer), 24);
+  }
+}
+
+}  // namespace
