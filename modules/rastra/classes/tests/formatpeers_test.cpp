@@ -184,6 +184,7 @@ TEST_F(FormatPeer, GreyPicturesReadBackWithTheSameValues) {
       {"SUN", [](const CString& p) { return new CISunRasOutputFile(CI_DT_GREY, p); }, "grey.ras"},
       {"debug", [](const CString& p) { return new CIBxlDFOutputFile(CI_DT_GREY, p); }, "grey.bxd"},
       {"Image Systems grey", [](const CString& p) { return new CIIGSOutputFile(CI_DT_GREY, p); }, "grey.igs"},
+      {"EPS", [](const CString& p) { return new CIEpsOutputFile(CI_DT_GREY, p); }, "grey.eps"},
   };
   const int width = 70, height = 12;
   for (const auto& c : cases) {
@@ -209,6 +210,75 @@ TEST_F(FormatPeer, GreyPicturesReadBackWithTheSameValues) {
       const std::vector<uint8_t> want = GreyRow(width, y);
       for (int x = 0; x < width; ++x)
         ASSERT_EQ(want[static_cast<size_t>(x)], GreyOf(line, input.GetPalette(), x)) << "pixel " << x << ", " << y;
+    }
+    input.Close();
+    unlink(path.c_str());
+  }
+}
+
+// Pixel x of row y: red x * 7, green y * 11, blue x + y (each & 0xFF).
+std::vector<uint8_t> RgbRow(int width, int y) {
+  std::vector<uint8_t> row;
+  for (int x = 0; x < width; ++x)
+    row.insert(row.end(), {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 11), static_cast<uint8_t>(x + y)});
+  return row;
+}
+
+// Red, green, blue of pixel x of a line read back.
+std::vector<int> RgbOf(const CIImageData& line, const CIPalette* palette, int x) {
+  const unsigned char* p = line.GetBuffer();
+  switch (line.GetDataType()) {
+    case CI_DT_RGB: return {p[3 * x], p[3 * x + 1], p[3 * x + 2]};
+    case CI_DT_BGR: return {p[3 * x + 2], p[3 * x + 1], p[3 * x]};
+    case CI_DT_PAL256_RGB:
+    case CI_DT_PAL256_BGR:
+      if (palette && p[x] < palette->GetSize()) {
+        const RGBTRIPLE c = palette->GetColor(p[x]);
+        return {c.rgbtRed, c.rgbtGreen, c.rgbtBlue};
+      }
+      return {};
+    default: return {};
+  }
+}
+
+TEST_F(FormatPeer, ColourPicturesReadBackWithTheSameValues) {
+  struct Case {
+    const char* name;
+    std::function<CIStdOutputDevice*(const CString&)> make;
+    const char* file;
+  } cases[] = {
+      {"PCX", [](const CString& p) { return new CIPcxOutputFile(CI_DT_RGB, p); }, "rgb.pcx"},
+      {"SUN", [](const CString& p) { return new CISunRasOutputFile(CI_DT_RGB, p); }, "rgb.ras"},
+      {"debug", [](const CString& p) { return new CIBxlDFOutputFile(CI_DT_RGB, p); }, "rgb.bxd"},
+      {"EPS", [](const CString& p) { return new CIEpsOutputFile(CI_DT_RGB, p); }, "rgb.eps"},
+  };
+  const int width = 37, height = 9;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = TempPath(c.file);
+    {
+      std::unique_ptr<CIStdOutputDevice> device(c.make(CString(path.c_str())));
+      ASSERT_EQ(1, device->Open(300, height)) << "error " << device->GetLastError();
+      for (int y = 0; y < height; ++y) {
+        std::vector<uint8_t> row = RgbRow(width, y);
+        CIImageData line(row.data(), width, 3, CI_DT_RGB);
+        ASSERT_EQ(1, device->Write(&line)) << "row " << y;
+      }
+      ASSERT_EQ(1, device->Close());
+    }
+    CIStdInputDevice input(CXString(path.c_str()));
+    ASSERT_EQ(1, input.Open()) << "error " << input.GetLastError();
+    ASSERT_EQ(width, input.GetWidth());
+    ASSERT_EQ(height, input.GetHeight());
+    CIImageData line;
+    for (int y = 0; y < height; ++y) {
+      ASSERT_EQ(1, input.Read(nullptr, 0, &line)) << "row " << y;
+      const std::vector<uint8_t> want = RgbRow(width, y);
+      for (int x = 0; x < width; ++x) {
+        const std::vector<int> expect{want[3 * static_cast<size_t>(x)], want[3 * static_cast<size_t>(x) + 1],
+                                      want[3 * static_cast<size_t>(x) + 2]};
+        ASSERT_EQ(expect, RgbOf(line, input.GetPalette(), x)) << "pixel " << x << ", " << y;
+      }
     }
     input.Close();
     unlink(path.c_str());
