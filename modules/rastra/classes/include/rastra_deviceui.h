@@ -70,6 +70,16 @@ class RASTRA_API CIDeviceUi {
   // of its own; otherwise as CreateCancelWindow.
   virtual CICancelWindow CreateCloseCancelWindow(CIDevice* device, int templateId);
   virtual void DestroyCloseCancelWindow(CICancelWindow window);
+
+  // The options dialog of an image format, modal without a parent: the
+  // setup dialog on template `templateId` made for lines of `dataType`,
+  // with the library's translator and settings store, reading and writing
+  // its stored values itself. `value` (null for every dialog that keeps
+  // stored values) is the in-out value of a dialog that keeps none: it
+  // starts the dialog and receives the dialog's value however it closed.
+  // Returns 1 when the dialog was shown; the headless interface shows
+  // nothing, leaves `value` alone and returns 0.
+  virtual int RunFormatOptionsDialog(int templateId, int dataType, int* value);
 };
 
 // The interface in use: the installed one, or the headless one.

@@ -39,6 +39,8 @@ CICancelWindow CIDeviceUi::CreateCloseCancelWindow(CIDevice*, int) { return null
 
 void CIDeviceUi::DestroyCloseCancelWindow(CICancelWindow) {}
 
+int CIDeviceUi::RunFormatOptionsDialog(int, int, int*) { return 0; }
+
 CIDeviceUi* CIGetDeviceUi() {
   CIDeviceUi* ui = g_installed.load(std::memory_order_acquire);
   return ui ? ui : &Headless();
