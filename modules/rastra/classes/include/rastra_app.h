@@ -1,0 +1,53 @@
+// The library's application object: made once per process when the library
+// is loaded and destroyed when it is unloaded. Made, it has the library's
+// settings store below HKEY_CURRENT_USER "Software\bxl\qiv" and its module
+// section "rastra", and the image format registry filled with the formats
+// in their fixed order (the debug format only when the environment variable
+// "QIV_DEBUG_FORMAT" exists when the library is loaded). Destroyed, it
+// frees the registry with its formats; the settings store outlives it.
+//
+// A host that wants the library's settings below its own key calls
+// rastra_Initialize once with its main section.
+#pragma once
+
+#include <memory>
+
+#include "rastra_export.h"
+
+class CIImageFormatRegistry;
+class CIIniStorage;
+
+class RASTRA_API CRastraApp {
+ public:
+  // Makes the settings store when it does not exist yet (below
+  // "Software\bxl\qiv" and "rastra"), then runs InitInstance.
+  CRastraApp();
+  CRastraApp(const CRastraApp&) = delete;
+  CRastraApp& operator=(const CRastraApp&) = delete;
+  // Runs ExitInstance.
+  ~CRastraApp();
+
+  // Makes the image format registry and adds the formats in their order;
+  // a registry made before is replaced. Returns 1.
+  int InitInstance();
+  // Deletes the registry with its formats. Returns 0.
+  int ExitInstance();
+
+  // The image format registry; null after ExitInstance.
+  CIImageFormatRegistry* GetImageFormatRegistry() const { return m_imageFormats.get(); }
+  // The library's settings store.
+  CIIniStorage* GetStorage() const { return m_storage; }
+
+ private:
+  std::unique_ptr<CIImageFormatRegistry> m_imageFormats;
+  CIIniStorage* m_storage = nullptr;
+};
+
+// The library's application object (made at load).
+RASTRA_API CRastraApp* rastra_GetApp();
+
+// One-time set-up with the host's main section: the settings store moves
+// below `mainSection` (null or empty: the main section stays as it is) and
+// its module section "rastra" is appended once more. Later calls change
+// nothing.
+RASTRA_API void rastra_Initialize(const char* mainSection);

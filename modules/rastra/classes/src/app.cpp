@@ -1,0 +1,53 @@
+#include "rastra_app.h"
+
+#include <cstdlib>
+
+#include "rastra_globalstorage.h"
+#include "rastra_imageformatregistry.h"
+#include "rastra_inistorage.h"
+#include "startup_formats.h"
+
+namespace {
+
+// Whether rastra_Initialize has run.
+bool g_initialized = false;
+
+}  // namespace
+
+CRastraApp::CRastraApp() : m_storage(rastra_GetGlobalStorage()) { InitInstance(); }
+
+CRastraApp::~CRastraApp() { ExitInstance(); }
+
+int CRastraApp::InitInstance() {
+  auto registry = std::make_unique<CIImageFormatRegistry>();
+  rastra_AddImageFormats(*registry, std::getenv("QIV_DEBUG_FORMAT") != nullptr);
+  m_imageFormats = std::move(registry);
+  return 1;
+}
+
+int CRastraApp::ExitInstance() {
+  m_imageFormats.reset();
+  return 0;
+}
+
+CRastraApp* rastra_GetApp() {
+  // Made on first use, and at the latest when the library is loaded (below);
+  // the settings store is made first, so it is destroyed after it.
+  static CRastraApp app;
+  return &app;
+}
+
+namespace {
+
+// Makes the application object when the library is loaded.
+[[maybe_unused]] const CRastraApp* const g_loaded = rastra_GetApp();
+
+}  // namespace
+
+void rastra_Initialize(const char* mainSection) {
+  if (g_initialized) return;
+  CIIniStorage* storage = rastra_GetApp()->GetStorage();
+  storage->SetMainSection(CXString(mainSection ? mainSection : ""));
+  storage->SetModuleSection("rastra");
+  g_initialized = true;
+}
