@@ -7,6 +7,7 @@
 
 #include "rastra_cfedgedetector.h"
 #include "rastra_cfhistogramdetector.h"
+#include "rastra_cfimageformat.h"
 #include "rastra_cfimagepropertydetector.h"
 #include "rastra_cfinputdevice.h"
 #include "rastra_cfoutputdevice.h"
@@ -27,9 +28,22 @@ class RASTRA_API rastra {
   // length returned; 0 when it does not fit in `size` with its zero.
   static int GetErrorDescription(char* buffer, unsigned size, int code);
 
+  // The format registry's answers: 1 when the format of public number
+  // `format` takes lines of `dataType`; the description of a public number
+  // (null when no format has it); the `index`-th registered format (from 0)
+  // whose data types meet `mask` (0: the registry's current mask) in a
+  // handle that leaves it to the registry, null when there is none.
+  static int IsDataTypeSupported(int format, int dataType);
+  static const char* GetImageFormatDescription(int format);
+  static CFImageFormat* GetImageFormat(int index, unsigned mask);
+
   // A new standard input device over `path`, owned by the handle; nothing
   // is opened yet.
   static CFInputDevice* CreateInputFile(char* path);
+  // A new output file of the public format number 0 to 35 (3 makes the
+  // output of 2) for lines of `dataType` written to `path` (null: no name
+  // yet); nothing is opened yet. Null for any other number.
+  static CFOutputDevice* CreateOutputFile(char* path, int format, int dataType);
   // A new output device that writes the input file's format again, with its
   // driver options and its file name; dataType 0 means the input's data
   // type. Null when the handle does not wrap a standard input device (an
