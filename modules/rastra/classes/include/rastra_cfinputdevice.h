@@ -29,8 +29,7 @@ class RASTRA_API CFInputDevice {
 
   int Open(int mode);
   int Close();
-  // The device's title when it exists and is shorter than `size`: copied
-  // with its zero, its length returned; otherwise 0 and the buffer untouched.
+  // The device's title, copied as CopyTitle copies it.
   int GetTitle(char* buffer, unsigned size);
   int GetDataType();
   int GetResolution();
@@ -49,6 +48,10 @@ class RASTRA_API CFInputDevice {
   friend class CFOutputDevice;
   friend class rastra;
   CIInputDevice* Device() const { return m_device; }
+  // The rule of both handles' GetTitle: `text`, when it exists and is
+  // shorter than `size`, is copied with its zero and its length returned;
+  // otherwise 0 and the buffer untouched.
+  static int CopyTitle(const char* text, char* buffer, unsigned size);
 
   CIInputDevice* m_device;
   bool m_owning;

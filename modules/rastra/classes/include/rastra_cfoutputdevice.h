@@ -33,8 +33,7 @@ class RASTRA_API CFOutputDevice {
   // finished callback. A device that finishes on a worker thread runs the
   // callback there itself.
   int Close();
-  // The device name when it exists and is shorter than `size`: copied with
-  // its zero, its length returned; otherwise 0 and the buffer untouched.
+  // The device name, copied as CFInputDevice::GetTitle copies the title.
   int GetTitle(char* buffer, unsigned size);
   int GetDataType();
   int GetResolution();

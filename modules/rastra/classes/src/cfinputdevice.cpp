@@ -18,14 +18,17 @@ void CFInputDevice::InvokeErrorMessage(int code) { m_device->InvokeErrorMessage(
 int CFInputDevice::Open(int mode) { return m_device->Open(mode); }
 int CFInputDevice::Close() { return m_device->Close(); }
 
-int CFInputDevice::GetTitle(char* buffer, unsigned size) {
-  const CXString title = m_device->GetTitle();
-  const char* text = title;
+int CFInputDevice::CopyTitle(const char* text, char* buffer, unsigned size) {
   if (!buffer || !text) return 0;
   const std::size_t length = std::strlen(text);
   if (length >= size) return 0;
   std::memcpy(buffer, text, length + 1);
   return static_cast<int>(length);
+}
+
+int CFInputDevice::GetTitle(char* buffer, unsigned size) {
+  const CXString title = m_device->GetTitle();
+  return CopyTitle(title, buffer, size);
 }
 
 int CFInputDevice::GetDataType() { return m_device->GetDataType(); }

@@ -1,7 +1,5 @@
 #include "rastra_cfoutputdevice.h"
 
-#include <cstring>
-
 #include "rastra_cfinputdevice.h"
 #include "rastra_inputdevice.h"
 #include "rastra_outputdevice.h"
@@ -42,12 +40,7 @@ int CFOutputDevice::Close() {
 
 int CFOutputDevice::GetTitle(char* buffer, unsigned size) {
   const CXString title = m_device->GetDeviceName();
-  const char* text = title;
-  if (!buffer || !text) return 0;
-  const std::size_t length = std::strlen(text);
-  if (length >= size) return 0;
-  std::memcpy(buffer, text, length + 1);
-  return static_cast<int>(length);
+  return CFInputDevice::CopyTitle(title, buffer, size);
 }
 
 int CFOutputDevice::GetDataType() { return m_device->GetDataType(); }
