@@ -73,41 +73,44 @@ using CIDXFUnit = CIStoredValue<CIDXFUnitKey>;
 using CIDXFSpeckle = CIStoredValue<CIDXFSpeckleKey>;
 using CIDXFError = CIStoredValue<CIDXFErrorKey>;
 
-class RASTRA_API CIDXBOutputFile : public CIStdOutputDevice {
+// What the DXB and DXF output files share: the four options of their format,
+// handed to the core as its block of `type` on the first line.
+class RASTRA_API CITraceOutputFile : public CIStdOutputDevice {
+ public:
+  // Sets the block {type, layer, unit, speckle, error}. 1.
+  int SetOptions(int channel) override;
+
+ protected:
+  CITraceOutputFile(int type, int dataType, const CString& path);
+
+  int m_layer = 0;
+  int m_unit = 0;
+  int m_speckle = 4;
+  int m_error = 4;
+
+ private:
+  int m_type;
+};
+
+class RASTRA_API CIDXBOutputFile : public CITraceOutputFile {
  public:
   // A DXB file (core type 10); the four options are read here.
   CIDXBOutputFile(int dataType, const CString& path);
-  // Sets the block {10, layer, unit, speckle, error}. 1.
-  int SetOptions(int channel) override;
 
  protected:
   // Reads Layer, UnitIsMM, Speckle and Error of "DXBOptions", in this
   // order, each key written back.
   void InitializeOptions();
-
- private:
-  int m_layer = 0;
-  int m_unit = 0;
-  int m_speckle = 4;
-  int m_error = 4;
 };
 
-class RASTRA_API CIDXFOutputFile : public CIStdOutputDevice {
+class RASTRA_API CIDXFOutputFile : public CITraceOutputFile {
  public:
   // A DXF file (core type 9); the four options are read here.
   CIDXFOutputFile(int dataType, const CString& path);
-  // Sets the block {9, layer, unit, speckle, error}. 1.
-  int SetOptions(int channel) override;
 
  protected:
   // As DXB, from "DXFOptions".
   void InitializeOptions();
-
- private:
-  int m_layer = 0;
-  int m_unit = 0;
-  int m_speckle = 4;
-  int m_error = 4;
 };
 
 // The input device of a DXF file: before the file is opened, the unit word

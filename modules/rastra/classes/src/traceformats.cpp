@@ -14,20 +14,23 @@ void ReadTraceOptions(int& layer, int& unit, int& speckle, int& error) {
   error = Error().Get();
 }
 
-void SetTraceBlock(int channel, int type, int layer, int unit, int speckle, int error) {
-  ci_ioctl_cmd block{};
-  block.type = type;
-  block.words[0] = layer;
-  block.words[1] = unit;
-  block.words[2] = speckle;
-  block.words[3] = error;
-  ci_ioctl(channel, 1, &block);
-}
-
 }  // namespace
 
-CIDXBOutputFile::CIDXBOutputFile(int dataType, const CString& path)
-    : CIStdOutputDevice(CI_TYPE_DXB, dataType, path, CI_SINK_FILE) {
+CITraceOutputFile::CITraceOutputFile(int type, int dataType, const CString& path)
+    : CIStdOutputDevice(type, dataType, path, CI_SINK_FILE), m_type(type) {}
+
+int CITraceOutputFile::SetOptions(int channel) {
+  ci_ioctl_cmd block{};
+  block.type = m_type;
+  block.words[0] = m_layer;
+  block.words[1] = m_unit;
+  block.words[2] = m_speckle;
+  block.words[3] = m_error;
+  ci_ioctl(channel, 1, &block);
+  return 1;
+}
+
+CIDXBOutputFile::CIDXBOutputFile(int dataType, const CString& path) : CITraceOutputFile(CI_TYPE_DXB, dataType, path) {
   InitializeOptions();
 }
 
@@ -35,23 +38,12 @@ void CIDXBOutputFile::InitializeOptions() {
   ReadTraceOptions<CIDXBLayer, CIDXBUnit, CIDXBSpeckle, CIDXBError>(m_layer, m_unit, m_speckle, m_error);
 }
 
-int CIDXBOutputFile::SetOptions(int channel) {
-  SetTraceBlock(channel, CI_TYPE_DXB, m_layer, m_unit, m_speckle, m_error);
-  return 1;
-}
-
-CIDXFOutputFile::CIDXFOutputFile(int dataType, const CString& path)
-    : CIStdOutputDevice(CI_TYPE_DXF, dataType, path, CI_SINK_FILE) {
+CIDXFOutputFile::CIDXFOutputFile(int dataType, const CString& path) : CITraceOutputFile(CI_TYPE_DXF, dataType, path) {
   InitializeOptions();
 }
 
 void CIDXFOutputFile::InitializeOptions() {
   ReadTraceOptions<CIDXFLayer, CIDXFUnit, CIDXFSpeckle, CIDXFError>(m_layer, m_unit, m_speckle, m_error);
-}
-
-int CIDXFOutputFile::SetOptions(int channel) {
-  SetTraceBlock(channel, CI_TYPE_DXF, m_layer, m_unit, m_speckle, m_error);
-  return 1;
 }
 
 int CIDXFInputDevice::DevOpen(int mode) {
