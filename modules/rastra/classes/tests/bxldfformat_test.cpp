@@ -13,25 +13,13 @@
 
 namespace {
 
-using format_test::CoreWords;
-using format_test::Picture;
-using format_test::ReadPicture;
-using format_test::SamePicture;
-using format_test::SetCoreWords;
-using format_test::TempPath;
-using format_test::TestPicture;
-using format_test::WritePicture;
-using rastra_settings_test::RegistryText;
-using rastra_settings_test::SetRegistryText;
+using namespace format_test;
 
 const std::string kSection = "Software\\bxl\\qiv\\rastra\\BxlDFOptions";
 
-class BxlDFFile : public rastra_settings_test::FreshRegistry {
+class BxlDFFile : public FormatFileTest {
  protected:
-  void TearDown() override {
-    SetCoreWords(CI_TYPE_BXL_DEBUG, {0});
-    FreshRegistry::TearDown();
-  }
+  BxlDFFile() : FormatFileTest({{CI_TYPE_BXL_DEBUG, {0}}}) {}
 };
 
 TEST_F(BxlDFFile, MakingTheFileSetsTheCoreWordBeforeAnyLine) {

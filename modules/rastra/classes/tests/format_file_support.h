@@ -1,13 +1,15 @@
 // What the tests of the format output files share: a small bilevel picture,
 // writing it through an output device, reading a file back through the
 // standard input device as one byte per pixel (0 black, 1 white), and a
-// look at the core's option block of a format type.
+// look at the core's option block of a format type; and the fixture of these
+// tests, which sets the core's blocks back after each test.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "output_test_support.h"
@@ -15,6 +17,7 @@
 #include "rastra_imagedata.h"
 #include "rastra_stdinputdevice.h"
 #include "rastra_stdoutputdevice.h"
+#include "settings_test_support.h"
 
 namespace format_test {
 
@@ -110,5 +113,28 @@ inline void SetCoreWords(int type, const std::vector<int32_t>& words) {
   for (size_t i = 0; i < words.size(); ++i) block.words[i] = words[i];
   ci_ioctl(1, 1, &block);
 }
+
+// A format type's core option block: its first words.
+struct CoreBlock {
+  int type;
+  std::vector<int32_t> words;
+};
+
+// A fresh registry around each test; after it the blocks given by the test
+// class are set back, since the core keeps them for the whole process.
+class FormatFileTest : public rastra_settings_test::FreshRegistry {
+ protected:
+  explicit FormatFileTest(std::vector<CoreBlock> defaults) : defaults_(std::move(defaults)) {}
+  void TearDown() override {
+    for (const CoreBlock& block : defaults_) SetCoreWords(block.type, block.words);
+    FreshRegistry::TearDown();
+  }
+
+ private:
+  std::vector<CoreBlock> defaults_;
+};
+
+using rastra_settings_test::RegistryText;
+using rastra_settings_test::SetRegistryText;
 
 }  // namespace format_test

@@ -21,13 +21,7 @@
 
 namespace {
 
-using format_test::CoreWords;
-using format_test::SetCoreWords;
-using format_test::TempPath;
-using format_test::TestPicture;
-using format_test::WritePicture;
-using rastra_settings_test::RegistryText;
-using rastra_settings_test::SetRegistryText;
+using namespace format_test;
 
 struct Row {
   std::function<CIImageFormat*()> make;
@@ -105,13 +99,9 @@ class DialogUi : public CIDeviceUi {
   CIDeviceUi* m_previous;
 };
 
-class FormatClass : public rastra_settings_test::FreshRegistry {
+class FormatClass : public FormatFileTest {
  protected:
-  void TearDown() override {
-    SetCoreWords(CI_TYPE_BXL_DEBUG, {0});
-    SetCoreWords(CI_TYPE_DXF, {0, 0, 4, 4});
-    FreshRegistry::TearDown();
-  }
+  FormatClass() : FormatFileTest({{CI_TYPE_BXL_DEBUG, {0}}, {CI_TYPE_DXF, {0, 0, 4, 4}}}) {}
 };
 
 TEST_F(FormatClass, EachFormatDescribesItselfAsItsRow) {

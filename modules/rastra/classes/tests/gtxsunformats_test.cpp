@@ -14,28 +14,15 @@
 
 namespace {
 
-using format_test::CoreWords;
-using format_test::Picture;
-using format_test::ReadPicture;
-using format_test::SamePicture;
-using format_test::SetCoreWords;
-using format_test::TempPath;
-using format_test::TestPicture;
-using format_test::WritePicture;
-using rastra_settings_test::RegistryText;
-using rastra_settings_test::SetRegistryText;
+using namespace format_test;
 
 const std::string kG3 = "Software\\bxl\\qiv\\rastra\\GTXG3Options";
 const std::string kG4 = "Software\\bxl\\qiv\\rastra\\GTXG4Options";
 const std::string kSun = "Software\\bxl\\qiv\\rastra\\SunRasterOptions";
 
-class GtxSunFile : public rastra_settings_test::FreshRegistry {
+class GtxSunFile : public FormatFileTest {
  protected:
-  void TearDown() override {
-    SetCoreWords(CI_TYPE_RNL, {0});
-    SetCoreWords(CI_TYPE_RAS, {2});
-    FreshRegistry::TearDown();
-  }
+  GtxSunFile() : FormatFileTest({{CI_TYPE_RNL, {0}}, {CI_TYPE_RAS, {2}}}) {}
 };
 
 TEST_F(GtxSunFile, WithNothingStoredGtxUsesTheNormalBitOrderAndSunByteEncodes) {

@@ -16,16 +16,7 @@
 
 namespace {
 
-using format_test::CoreWords;
-using format_test::Picture;
-using format_test::ReadPicture;
-using format_test::SamePicture;
-using format_test::SetCoreWords;
-using format_test::TempPath;
-using format_test::TestPicture;
-using format_test::WritePicture;
-using rastra_settings_test::RegistryText;
-using rastra_settings_test::SetRegistryText;
+using namespace format_test;
 
 const std::string kRoot = "Software\\bxl\\qiv\\rastra\\";
 
@@ -42,13 +33,9 @@ const Format kFormats[] = {
     {"DXF", CI_TYPE_DXF, "DXFOptions", "dxf", [](const CString& p) { return new CIDXFOutputFile(CI_DT_PACKED, p); }},
 };
 
-class TraceFormatFile : public rastra_settings_test::FreshRegistry {
+class TraceFormatFile : public FormatFileTest {
  protected:
-  void TearDown() override {
-    SetCoreWords(CI_TYPE_DXB, {0, 0, 4, 4});
-    SetCoreWords(CI_TYPE_DXF, {0, 0, 4, 4});
-    FreshRegistry::TearDown();
-  }
+  TraceFormatFile() : FormatFileTest({{CI_TYPE_DXB, {0, 0, 4, 4}}, {CI_TYPE_DXF, {0, 0, 4, 4}}}) {}
 };
 
 TEST_F(TraceFormatFile, WithNothingStoredTheFirstLineSetsTheDefaultsAndEveryKeyIsWritten) {
