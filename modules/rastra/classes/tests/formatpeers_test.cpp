@@ -174,45 +174,70 @@ int GreyOf(const CIImageData& line, const CIPalette* palette, int x) {
   }
 }
 
+// An output file of one format for a round trip.
+struct Writer {
+  const char* name;
+  std::function<CIStdOutputDevice*(const CString&)> make;
+  const char* file;
+};
+
+// The picture of a round trip: `depth` bytes a pixel of `dataType`, row y
+// made by `row`, and the values of pixel x of a line read back by `values`.
+struct Sample {
+  int dataType;
+  int depth;
+  int width;
+  int height;
+  std::function<std::vector<uint8_t>(int width, int y)> row;
+  std::function<std::vector<int>(const CIImageData& line, const CIPalette* palette, int x)> values;
+};
+
+// Writes the sample through the writer's output file, reads the file back
+// through the standard input device and compares every pixel's values.
+void ReadsBackTheSameValues(const Writer& writer, const Sample& s) {
+  const std::string path = TempPath(writer.file);
+  {
+    std::unique_ptr<CIStdOutputDevice> device(writer.make(CString(path.c_str())));
+    ASSERT_EQ(1, device->Open(300, s.height)) << "error " << device->GetLastError();
+    for (int y = 0; y < s.height; ++y) {
+      std::vector<uint8_t> row = s.row(s.width, y);
+      CIImageData line(row.data(), s.width, s.depth, s.dataType);
+      ASSERT_EQ(1, device->Write(&line)) << "row " << y;
+    }
+    ASSERT_EQ(1, device->Close());
+  }
+  CIStdInputDevice input(CXString(path.c_str()));
+  ASSERT_EQ(1, input.Open()) << "error " << input.GetLastError();
+  ASSERT_EQ(s.width, input.GetWidth());
+  ASSERT_EQ(s.height, input.GetHeight());
+  CIImageData line;
+  for (int y = 0; y < s.height; ++y) {
+    ASSERT_EQ(1, input.Read(nullptr, 0, &line)) << "row " << y;
+    const std::vector<uint8_t> want = s.row(s.width, y);
+    for (int x = 0; x < s.width; ++x) {
+      const auto first = want.begin() + static_cast<std::ptrdiff_t>(x) * s.depth;
+      const std::vector<int> expect(first, first + s.depth);
+      ASSERT_EQ(expect, s.values(line, input.GetPalette(), x)) << "pixel " << x << ", " << y;
+    }
+  }
+  input.Close();
+  unlink(path.c_str());
+}
+
 TEST_F(FormatPeer, GreyPicturesReadBackWithTheSameValues) {
-  struct Case {
-    const char* name;
-    std::function<CIStdOutputDevice*(const CString&)> make;
-    const char* file;
-  } cases[] = {
+  const Writer writers[] = {
       {"PCX", [](const CString& p) { return new CIPcxOutputFile(CI_DT_GREY, p); }, "grey.pcx"},
       {"SUN", [](const CString& p) { return new CISunRasOutputFile(CI_DT_GREY, p); }, "grey.ras"},
       {"debug", [](const CString& p) { return new CIBxlDFOutputFile(CI_DT_GREY, p); }, "grey.bxd"},
       {"Image Systems grey", [](const CString& p) { return new CIIGSOutputFile(CI_DT_GREY, p); }, "grey.igs"},
       {"EPS", [](const CString& p) { return new CIEpsOutputFile(CI_DT_GREY, p); }, "grey.eps"},
   };
-  const int width = 70, height = 12;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = TempPath(c.file);
-    {
-      std::unique_ptr<CIStdOutputDevice> device(c.make(CString(path.c_str())));
-      ASSERT_EQ(1, device->Open(300, height)) << "error " << device->GetLastError();
-      for (int y = 0; y < height; ++y) {
-        std::vector<uint8_t> row = GreyRow(width, y);
-        CIImageData line(row.data(), width, 1, CI_DT_GREY);
-        ASSERT_EQ(1, device->Write(&line)) << "row " << y;
-      }
-      ASSERT_EQ(1, device->Close());
-    }
-    CIStdInputDevice input(CXString(path.c_str()));
-    ASSERT_EQ(1, input.Open()) << "error " << input.GetLastError();
-    ASSERT_EQ(width, input.GetWidth());
-    ASSERT_EQ(height, input.GetHeight());
-    CIImageData line;
-    for (int y = 0; y < height; ++y) {
-      ASSERT_EQ(1, input.Read(nullptr, 0, &line)) << "row " << y;
-      const std::vector<uint8_t> want = GreyRow(width, y);
-      for (int x = 0; x < width; ++x)
-        ASSERT_EQ(want[static_cast<size_t>(x)], GreyOf(line, input.GetPalette(), x)) << "pixel " << x << ", " << y;
-    }
-    input.Close();
-    unlink(path.c_str());
+  const Sample grey{CI_DT_GREY, 1, 70, 12, GreyRow, [](const CIImageData& line, const CIPalette* palette, int x) {
+                      return std::vector<int>{GreyOf(line, palette, x)};
+                    }};
+  for (const Writer& writer : writers) {
+    SCOPED_TRACE(writer.name);
+    ASSERT_NO_FATAL_FAILURE(ReadsBackTheSameValues(writer, grey));
   }
 }
 
@@ -242,46 +267,16 @@ std::vector<int> RgbOf(const CIImageData& line, const CIPalette* palette, int x)
 }
 
 TEST_F(FormatPeer, ColourPicturesReadBackWithTheSameValues) {
-  struct Case {
-    const char* name;
-    std::function<CIStdOutputDevice*(const CString&)> make;
-    const char* file;
-  } cases[] = {
+  const Writer writers[] = {
       {"PCX", [](const CString& p) { return new CIPcxOutputFile(CI_DT_RGB, p); }, "rgb.pcx"},
       {"SUN", [](const CString& p) { return new CISunRasOutputFile(CI_DT_RGB, p); }, "rgb.ras"},
       {"debug", [](const CString& p) { return new CIBxlDFOutputFile(CI_DT_RGB, p); }, "rgb.bxd"},
       {"EPS", [](const CString& p) { return new CIEpsOutputFile(CI_DT_RGB, p); }, "rgb.eps"},
   };
-  const int width = 37, height = 9;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = TempPath(c.file);
-    {
-      std::unique_ptr<CIStdOutputDevice> device(c.make(CString(path.c_str())));
-      ASSERT_EQ(1, device->Open(300, height)) << "error " << device->GetLastError();
-      for (int y = 0; y < height; ++y) {
-        std::vector<uint8_t> row = RgbRow(width, y);
-        CIImageData line(row.data(), width, 3, CI_DT_RGB);
-        ASSERT_EQ(1, device->Write(&line)) << "row " << y;
-      }
-      ASSERT_EQ(1, device->Close());
-    }
-    CIStdInputDevice input(CXString(path.c_str()));
-    ASSERT_EQ(1, input.Open()) << "error " << input.GetLastError();
-    ASSERT_EQ(width, input.GetWidth());
-    ASSERT_EQ(height, input.GetHeight());
-    CIImageData line;
-    for (int y = 0; y < height; ++y) {
-      ASSERT_EQ(1, input.Read(nullptr, 0, &line)) << "row " << y;
-      const std::vector<uint8_t> want = RgbRow(width, y);
-      for (int x = 0; x < width; ++x) {
-        const std::vector<int> expect{want[3 * static_cast<size_t>(x)], want[3 * static_cast<size_t>(x) + 1],
-                                      want[3 * static_cast<size_t>(x) + 2]};
-        ASSERT_EQ(expect, RgbOf(line, input.GetPalette(), x)) << "pixel " << x << ", " << y;
-      }
-    }
-    input.Close();
-    unlink(path.c_str());
+  const Sample rgb{CI_DT_RGB, 3, 37, 9, RgbRow, RgbOf};
+  for (const Writer& writer : writers) {
+    SCOPED_TRACE(writer.name);
+    ASSERT_NO_FATAL_FAILURE(ReadsBackTheSameValues(writer, rgb));
   }
 }
 
