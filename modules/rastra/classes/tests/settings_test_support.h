@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "../../../basekit/tests/test_isolation.h"
 #include "pf/registry.h"
 #include "rastra_persistentstorage.h"
 
@@ -62,49 +63,11 @@ inline void SetRegistryText(const std::string& key, const std::string& name, con
   RegCloseKey(h);
 }
 
-// Deletes every key below `key` and every value in it, the key kept.
-inline void EmptyRegistryKey(HKEY key) {
-  for (;;) {
-    char name[1024];
-    DWORD length = sizeof name;
-    if (RegEnumKeyExA(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    HKEY child = nullptr;
-    if (RegOpenKeyExA(key, name, 0, KEY_ALL_ACCESS, &child) != ERROR_SUCCESS) break;
-    EmptyRegistryKey(child);
-    RegCloseKey(child);
-    if (RegDeleteKeyA(key, name) != ERROR_SUCCESS) break;
-  }
-  for (;;) {
-    char name[1024];
-    DWORD length = sizeof name;
-    if (RegEnumValueA(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    if (RegDeleteValueA(key, name) != ERROR_SUCCESS) break;
-  }
-}
-
-inline bool RegistryIsEmpty() {
-  char name[1024];
-  DWORD length = sizeof name;
-  if (RegEnumKeyExA(HKEY_CURRENT_USER, 0, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_NO_MORE_ITEMS) {
-    return false;
-  }
-  length = sizeof name;
-  return RegEnumValueA(HKEY_CURRENT_USER, 0, name, &length, nullptr, nullptr, nullptr, nullptr) == ERROR_NO_MORE_ITEMS;
-}
-
-class FreshRegistry : public ::testing::Test {
- protected:
-  void SetUp() override {
-    PfRegistryFailNextWrites(0, 0);
-    EmptyRegistryKey(HKEY_CURRENT_USER);
-    ASSERT_TRUE(RegistryIsEmpty()) << "the registry could not be emptied before the test";
-  }
-  void TearDown() override {
-    PfRegistryFailNextWrites(0, 0);
-    EmptyRegistryKey(HKEY_CURRENT_USER);
-    EXPECT_TRUE(RegistryIsEmpty()) << "the registry could not be emptied after the test";
-  }
-};
+// An empty HKEY_CURRENT_USER before and after each test that writes to
+// the registry: basekit's fixture.
+using basekit_test::EmptyRegistryKey;
+using basekit_test::FreshRegistry;
+using basekit_test::RegistryIsEmpty;
 
 // Switches the process to de_DE.UTF-8 (compiled into the test's folder with
 // localedef when the system has none) and back to "C" when it goes. Its
