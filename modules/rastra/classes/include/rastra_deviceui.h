@@ -80,6 +80,28 @@ class RASTRA_API CIDeviceUi {
   // Returns 1 when the dialog was shown; the headless interface shows
   // nothing, leaves `value` alone and returns 0.
   virtual int RunFormatOptionsDialog(int templateId, int dataType, int* value);
+
+  // The options dialogs of the print formats and the quality dialog of the
+  // RTL output device, modal over `parent`: the dialog on `templateId`
+  // starts from the `count` integers of `values` (each dialog's values and
+  // their order are listed with CIPrintDialogTemplate) and, on OK, writes its
+  // choice back into them and returns 1. Cancel returns 0 and leaves
+  // `values` alone; the dialogs read and write no settings themselves (the
+  // callers do, around the call). The headless interface shows nothing and
+  // answers Cancel.
+  virtual int RunPrintOptionsDialog(int templateId, int* values, int count, CWnd* parent);
+};
+
+// The print dialogs reached through RunPrintOptionsDialog and the integers
+// each one is given, in order.
+enum CIPrintDialogTemplate : int {
+  CI_DLG_RTL_OPTIONS = 150,       // render type, compression
+  CI_DLG_VERSATEC_OPTIONS = 152,  // bytes per line, resolution, data format (1 Versatec, 0 raw)
+  CI_DLG_LTX_OPTIONS = 153,       // none (the dialog keeps nothing)
+  CI_DLG_JDL_OPTIONS = 155,       // model, uncompressed, resolution
+  CI_DLG_CALS_PRINT = 157,        // orientation
+  CI_DLG_BXLDF_OPTIONS = 176,     // pad pixels
+  CI_DLG_RTL_QUALITY = 179,       // resolution, minimum, maximum, quality (0 manual, 1..3)
 };
 
 // The interface in use: the installed one, or the headless one.

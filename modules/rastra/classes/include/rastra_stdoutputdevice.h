@@ -114,6 +114,11 @@ class RASTRA_API CIStdOutputDevice : public CIOutputDevice {
   int RawClose();
   int RawWriteString(const char* text);
 
+  // The control channels (null when none): the first frames every page,
+  // the second a whole set.
+  CICtrlChannel* GetFirstChannel() const { return m_first; }
+  CICtrlChannel* GetSecondChannel() const { return m_second; }
+
   // Of the first line written.
   int GetBytesPerPixel() const { return m_bytesPerPixel; }
   int GetWidth() const { return m_width; }

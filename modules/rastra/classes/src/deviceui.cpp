@@ -41,6 +41,8 @@ void CIDeviceUi::DestroyCloseCancelWindow(CICancelWindow) {}
 
 int CIDeviceUi::RunFormatOptionsDialog(int, int, int*) { return 0; }
 
+int CIDeviceUi::RunPrintOptionsDialog(int, int*, int, CWnd*) { return 0; }
+
 CIDeviceUi* CIGetDeviceUi() {
   CIDeviceUi* ui = g_installed.load(std::memory_order_acquire);
   return ui ? ui : &Headless();

@@ -50,6 +50,15 @@ class RecordingChannel : public CICtrlChannel {
   int DevCanUseCopies() override { return 1; }
   int DevCanUseSets() override { return 1; }
   int DevCanUseEncapsulation() override { return m_encapsulation; }
+  CICtrlChannel* CreateSubChannel() override { return nullptr; }
+  int DevOpen(const CString& path) override { return DevOpen(path, 0); }
+  int DevSetResolution(int) override { return 0; }
+  int DevSetMediaSource(int) override { return 0; }
+  int DevSetArea(int) override { return 0; }
+  int DevCanUseResolution() override { return 0; }
+  int DevCanUseMediaSource() override { return 0; }
+  int DevCanUseQuality() override { return 1; }
+  int DevCanUseArea() override { return 0; }
 
  private:
   void Add(const std::string& what) {
