@@ -254,9 +254,10 @@ TEST_F(PrinterDCTest, FinishedDocumentIsRecordedAsOnePdf) {
   EXPECT_GT(StartDocA(dc, &doc), 0);
   EXPECT_EQ(SP_ERROR, StartDocA(dc, &doc)) << "a second document while one is open";
   EXPECT_EQ(SP_ERROR, EndPage(dc)) << "no page is open";
+  Row row(8, 24);
+  EXPECT_EQ(0, row.Draw(dc, 0, 0, 1, 1)) << "drawing outside a page fails";
   EXPECT_GT(StartPage(dc), 0);
   EXPECT_EQ(SP_ERROR, StartPage(dc)) << "a page is already open";
-  Row row(8, 24);
   EXPECT_EQ(1, row.Draw(dc, 0, 0, 1, 1));
   EXPECT_GT(EndPage(dc), 0);
   EXPECT_TRUE(PfPrintListRecordedPdfs(folder_).empty()) << "the job appears only when the document ends";
@@ -303,9 +304,9 @@ TEST_F(PrinterDCTest, AbortProcIsPolledPerDrawingCallAndFalseAbortsTheJob) {
   for (int line = 0; line < 3; ++line) EXPECT_EQ(1, row.Draw(dc, 0, line, 1, 1));
   EXPECT_EQ(3, g_abortCalls) << "one poll per line drawn";
   EXPECT_EQ(dc, g_abortDc);
-  row.Draw(dc, 0, 3, 1, 1);  // the procedure answers FALSE: the job is dropped
+  EXPECT_EQ(0, row.Draw(dc, 0, 3, 1, 1)) << "the procedure answers FALSE: the job is dropped, the line fails";
   EXPECT_EQ(4, g_abortCalls);
-  row.Draw(dc, 0, 4, 1, 1);
+  EXPECT_EQ(0, row.Draw(dc, 0, 4, 1, 1)) << "drawing fails once the job is aborted";
   EXPECT_EQ(4, g_abortCalls) << "no polling once the job is aborted";
   EXPECT_EQ(SP_ERROR, EndPage(dc));
   EXPECT_EQ(SP_ERROR, EndDoc(dc));
