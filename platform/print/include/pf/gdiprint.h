@@ -27,7 +27,7 @@
 // 1/6 inch on every side (rounded to whole dots), as a printer would.
 //
 // Drawing on a printer DC outside a page (before StartPage, after EndPage)
-// draws nothing. StretchDIBits places whole device dots: an enlargement by a
+// or after an abort draws nothing (StretchDIBits returns 0). StretchDIBits places whole device dots: an enlargement by a
 // whole number repeats each pixel exactly, without smoothing.
 #pragma once
 
