@@ -20,6 +20,9 @@
 // --facade_settings_on_disk (the settings store in this benchmark's build
 // folder instead of $TMPDIR: the cost of its writes on a real disk).
 //
+// After the runs, tiffcmp (when installed) compares the pixels of our
+// output of each distinct sheet with its input; a difference fails the run.
+//
 // Reported: each side's wall and processor time for the batch, the counter
 // "ratio" (ours / tiffcp wall time, goal at most 1.2) and the counter
 // "settings_writes_per_file": the writes the settings store makes to its
@@ -56,6 +59,7 @@
 namespace {
 
 constexpr const char* kTiffcp = "/usr/bin/tiffcp";
+constexpr const char* kTiffcmp = "/usr/bin/tiffcmp";
 constexpr int kTiffFormat = 31;  // the facade's public number of TIFF
 
 std::string g_dir;       // the run's folder under $TMPDIR
@@ -243,6 +247,25 @@ void BM_Batch(benchmark::State& state, bool ours) {
 
 bool g_onDisk = false;
 
+// Compares our outputs of the first `count` inputs with them, pixel by
+// pixel (tiffcmp -t: the tags differ by design, the compression does not
+// matter). True when all are equal or tiffcmp is not installed.
+bool OutputsMatchInputs(int count) {
+  if (access(kTiffcmp, X_OK) != 0) {
+    std::printf("tiffcmp is not installed (%s missing): the outputs are not compared\n", kTiffcmp);
+    return true;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (RunProgramCpu({kTiffcmp, "-t", InputPath(i), OutputPath(true, i)}) != 0) {
+      std::fprintf(stderr, "bench_rastra_facade_g4: %s differs from its input %s\n", OutputPath(true, i).c_str(),
+                   InputPath(i).c_str());
+      return false;
+    }
+  }
+  std::printf("our outputs of the %d distinct sheets have the pixels of their inputs\n", count);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -310,7 +333,7 @@ int main(int argc, char** argv) {
       std::printf("settings writes per output file: %.2f\n", r.writesPerFile);
     else
       std::printf("settings writes per output file: not counted (no inotify watch, or its queue overflowed)\n");
-    result = 0;
+    result = r.ours.wall < 1e30 && OutputsMatchInputs(std::min(sheets, g_files)) ? 0 : 1;
   } else {
     std::fprintf(stderr, "bench_rastra_facade_g4: the inputs could not be written\n");
   }
