@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "pf/spooler.h"
 #include "rasterprintformat_test_support.h"
 #include "rastra_papersize.h"
 #include "rastra_printingarea.h"
@@ -226,6 +229,53 @@ TEST_F(RtlPrint, ScalingWithoutALineCountGives100MetresWhenTheAreaCanBeUsed) {
   }
   EXPECT_EQ(1181102, CIRTLOutputDevice::HundredMetreLines(300));
   EXPECT_EQ(0, CIRTLOutputDevice::HundredMetreLines(0));
+}
+
+}  // namespace
+
+namespace {
+
+// A plot through the format's own device goes to the printer queue as one
+// raw job that holds what the bare writer writes with the same words.
+TEST_F(RtlPrint, AProfilePlotIsOneRawJobHoldingTheWritersBytes) {
+  const std::string spool = TempPath("rtl_spool");
+  std::filesystem::remove_all(spool);
+  std::filesystem::create_directories(spool);
+  struct Recording {
+    explicit Recording(const std::string& folder) { setenv("PF_SPOOL_RECORD", folder.c_str(), 1); }
+    ~Recording() { unsetenv("PF_SPOOL_RECORD"); }
+  };
+  std::vector<std::string> jobs;
+  {
+    Recording recording(spool);
+    MemoryStorage store;
+    store.SetSection(std::string(kProfile) + "\\RTL");
+    store.Put("Compression", "2");
+    store.SetSection(kProfile);
+    CIRTLPrintFormat format;
+    format.ReadOptions(&store);
+    std::unique_ptr<CIOutputDevice> device(format.CreateOutputDevice(CI_DT_PACKED, "Plotter"));
+    auto& rtl = dynamic_cast<CIRTLOutputDevice&>(*device);
+    rtl.SetPrintingArea(AreaAt(300));
+    ASSERT_TRUE(WritePicture(rtl, TestPicture(), 300));
+    device.reset();
+    jobs = PfSpoolListJobs(spool);
+  }
+  ASSERT_EQ(1u, jobs.size());
+  PfSpoolJob job;
+  ASSERT_TRUE(PfSpoolReadJob(jobs[0], job));
+  EXPECT_EQ("Plotter", job.printer);
+
+  SetCoreWords(CI_TYPE_RTL, {96, 300, 2, -1, 0});
+  std::vector<int> rows;
+  for (int y = 0; y < TestPicture().height; ++y) rows.push_back(y);
+  const std::string barePath = TempPath("bare.rtl");
+  const output_test::Bytes bare =
+      print_format_test::BareWrite(CI_TYPE_RTL, TestPicture(), rows, TestPicture().height, 300, barePath);
+  ASSERT_FALSE(bare.empty());
+  EXPECT_EQ(bare, output_test::Bytes(job.data.begin(), job.data.end()));
+  unlink(barePath.c_str());
+  std::filesystem::remove_all(spool);
 }
 
 }  // namespace
