@@ -68,16 +68,18 @@ class PrinterLanguageTest : public rasterformat_test::FormatTest {
 
 // Writes `rows` as packed bilevel lines at `resolution` with the bare core
 // writer of `type` into a file (sink 0), after `setWords` has set its option
-// block, and returns the file's bytes. The core's blocks are left as the
+// block, and returns the file's bytes. The open request states the image's
+// width unless `withWidth` is false. The core's blocks are left as the
 // writer left them.
 template <class SetWords>
-Bytes CoreWriterBytes(const std::string& path, int type, const Pixels& rows, int resolution, SetWords setWords) {
+Bytes CoreWriterBytes(const std::string& path, int type, const Pixels& rows, int resolution, SetWords setWords,
+                      bool withWidth = true) {
   o_i request{};
   request.path = path.c_str();
   request.type = type;
   request.mode = CI_MODE_WRITE;
   request.sink = CI_SINK_FILE;
-  request.width = rows.empty() ? 0 : static_cast<int>(rows[0].size());
+  request.width = rows.empty() || !withWidth ? 0 : static_cast<int>(rows[0].size());
   request.height = static_cast<int>(rows.size());
   if (ci_open(&request) != 1) {
     ADD_FAILURE() << "the core does not open " << path << ": " << request.error;
