@@ -97,6 +97,10 @@ int Start(ci_io* io, int width, int height) {
   std::memset(w.row.data, 0, static_cast<size_t>(w.room + kLengthBytes));
   w.active = true;
 
+  // An open request without a width (the class layer's output devices
+  // learn the width only from the first line) takes the first line's.
+  if (width <= 0) width = static_cast<int>(std::min<int64_t>(int64_t{w.first_length} * 8, INT32_MAX));
+
   uint8_t header[10];
   raster::put_le16(header, kStart);
   raster::put_le16(header + 2, kVersion);

@@ -6,7 +6,7 @@
 #include "ci_channel.h"
 
 // Writer entry; `width` and `height` are the open request's pixels and
-// lines. Option word 1 (ci_ioctl type CI_TYPE_LTX): the model, 0 to 3.
+// lines (a width of 0 or less: the first line's bytes x 8). Option word 1 (ci_ioctl type CI_TYPE_LTX): the model, 0 to 3.
 //
 // Header, 16-bit little-endian words: 0x8001, 1, the height, the width, 0;
 // height and width scaled, rounded up to a multiple of 8 and limited by the

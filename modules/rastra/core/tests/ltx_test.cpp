@@ -27,6 +27,16 @@ TEST_F(LtxWriter, AJobByteForByte) {
   EXPECT_EQ(Concat({Header(8, 24), {0x02, 0x00, 0xFF, 0x18}, {0x00, 0x00}, kTrailer}), job.file);
 }
 
+// A request without a width gives the header the first line's width in
+// whole bytes, never 0.
+TEST_F(LtxWriter, ARequestWithoutAWidthTakesTheFirstLines) {
+  JobSpec spec{CI_TYPE_LTX, kPacked, {{0x00, 0xE5, 0xFF}, {0xFF, 0xFF, 0xFF}}};
+  spec.width = 0;
+  const Job job = Run(spec);
+  ASSERT_EQ(0, job.error);
+  EXPECT_EQ(Concat({Header(8, 24), {0x02, 0x00, 0xFF, 0x18}, {0x00, 0x00}, kTrailer}), job.file);
+}
+
 TEST_F(LtxWriter, EachModelLimitsTheHeaderAndTheRows) {
   struct Case {
     int model;
