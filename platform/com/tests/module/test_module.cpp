@@ -1,9 +1,11 @@
 // A loadable module with one class, for the creation tests. Its object offers
-// a dispatch table: Value (I4 property), Add(I4) -> I4, Objects() -> I4.
+// a dispatch table: Value (I4 property), Add(I4) -> I4, Objects() -> I4,
+// Describe() -> BSTR.
 #include "pf/com_all.h"
 #include "pf/module.h"
 
 #include <atomic>
+#include <string>
 
 namespace {
 
@@ -37,8 +39,14 @@ class Counter final : public PfDispatchObject {
                   c.ReturnI4(me->value_);
                   return S_OK;
                 })
-        .Method("Objects", VT_I4, {}, [](void*, PfDispCall& c) {
-          c.ReturnI4(static_cast<LONG>(g_objects.load()));
+        .Method("Objects", VT_I4, {},
+                [](void*, PfDispCall& c) {
+                  c.ReturnI4(static_cast<LONG>(g_objects.load()));
+                  return S_OK;
+                })
+        .Method("Describe", VT_BSTR, {}, [](void* self, PfDispCall& c) {
+          const std::string text = "value " + std::to_string(static_cast<Counter*>(static_cast<PfDispatchObject*>(self))->value_);
+          c.ReturnStr(text.c_str());
           return S_OK;
         });
     return table;
