@@ -100,7 +100,8 @@ class PF_COM_API PfDispTable {
   DISPID next_ = 1;
 };
 
-// An object whose IDispatch is a table. QueryInterface answers IUnknown,
+// An object whose IDispatch is a table; its members get `self` as this
+// PfDispatchObject* (static_cast it back to the derived class). QueryInterface answers IUnknown,
 // IDispatch and the object's own dispatch interface id (PrimaryIID). Calls
 // from a thread other than the apartment's get RPC_E_WRONG_THREAD.
 class PF_COM_API PfDispatchObject : public IDispatch, public PfRefCounted {

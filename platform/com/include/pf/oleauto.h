@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "pf/com.h"
+#include "pf/system_info.h"
 #include "pf/win_types.h"
 #include "pf_com_export.h"
 
@@ -16,7 +17,6 @@ using OLECHAR = char;
 using LPOLESTR = OLECHAR*;
 using LPCOLESTR = const OLECHAR*;
 using BSTR = OLECHAR*;
-using LCID = DWORD;
 using DISPID = LONG;
 using MEMBERID = DISPID;
 using VARTYPE = std::uint16_t;
@@ -24,8 +24,6 @@ using VARIANT_BOOL = std::int16_t;
 
 constexpr VARIANT_BOOL VARIANT_TRUE = -1;
 constexpr VARIANT_BOOL VARIANT_FALSE = 0;
-constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
-constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
 
 // ---- BSTR ------------------------------------------------------------------
 
