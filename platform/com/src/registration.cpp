@@ -84,6 +84,7 @@ bool WriteClass(const PfClassRegistration& reg) {
   const char* path = reg.modulePath ? reg.modulePath : "";
   if (!Write(key + "\\InprocServer32", nullptr, path)) return false;
   if (!Write(key + "\\InprocServer32", "ThreadingModel", "Apartment")) return false;
+  if ((reg.control || reg.programmable) && !WriteKey(key + "\\Programmable")) return false;
   if (!reg.control) return true;
   if (!WriteKey(key + "\\Control")) return false;
   if (reg.insertable && !WriteKey(key + "\\Insertable")) return false;
@@ -94,7 +95,6 @@ bool WriteClass(const PfClassRegistration& reg) {
   if (!Write(key + "\\TypeLib", nullptr, PfGuidToString(reg.typeLib).c_str())) return false;
   const std::string version = std::to_string(reg.versionMajor) + "." + std::to_string(reg.versionMinor);
   if (!Write(key + "\\Version", nullptr, version.c_str())) return false;
-  if (!WriteKey(key + "\\Programmable")) return false;
   return true;
 }
 
@@ -182,6 +182,32 @@ HRESULT PfUnregisterTypeLib(REFGUID libid, WORD major, WORD minor) {
     if (empty) ok = DeleteTree(lib) && ok;
   }
   return ok ? S_OK : SELFREG_E_TYPELIB;
+}
+
+HRESULT PfRegisterClasses(HINSTANCE module, const PfClassRegistration* table, std::size_t count) {
+  if (table == nullptr && count > 0) return E_POINTER;
+  std::string path;
+  for (std::size_t i = 0; i < count; ++i) {
+    PfClassRegistration reg = table[i];
+    if (reg.modulePath == nullptr) {
+      if (path.empty()) path = PfModulePath(module);
+      if (path.empty()) return SELFREG_E_CLASS;
+      reg.modulePath = path.c_str();
+    }
+    const HRESULT hr = PfRegisterClass(reg);
+    if (FAILED(hr)) return hr;
+  }
+  return S_OK;
+}
+
+HRESULT PfUnregisterClasses(const PfClassRegistration* table, std::size_t count) {
+  if (table == nullptr && count > 0) return E_POINTER;
+  HRESULT last = S_OK;
+  for (std::size_t i = 0; i < count; ++i) {
+    const HRESULT hr = PfUnregisterClass(table[i].clsid, table[i].progId);
+    if (FAILED(hr)) last = hr;
+  }
+  return last;
 }
 
 // ---- the framework's calls -------------------------------------------------

@@ -4,6 +4,8 @@
 // LC_NUMERIC.
 #include <atomic>
 #include <charconv>
+#include <clocale>
+#include <locale.h>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -202,10 +204,13 @@ HRESULT ParseNumber(BSTR text, double* value) {
   double v = 0;
   const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
   if (error == std::errc::result_out_of_range) {
-    // Too large overflows; too small is zero.
-    const bool large = s.find_first_of("eE") != std::string_view::npos &&
-                       s.find('-', s.find_first_of("eE")) == std::string_view::npos;
-    if (large) return DISP_E_OVERFLOW;
+    if (end != s.data() + s.size()) return DISP_E_TYPEMISMATCH;
+    // Too large overflows; too small is zero. strtod_l under the "C" locale
+    // tells which (the text is known to be a plain decimal number here).
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const std::string copy(s);
+    const double probe = c ? strtod_l(copy.c_str(), nullptr, c) : HUGE_VAL;
+    if (std::isinf(probe) || std::fabs(probe) >= 1.0) return DISP_E_OVERFLOW;
     v = 0;
   } else if (error != std::errc() || end != s.data() + s.size()) {
     return DISP_E_TYPEMISMATCH;

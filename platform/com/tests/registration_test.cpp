@@ -151,6 +151,34 @@ TEST(Registration, PagesAndTypeLibraries) {
   EXPECT_FALSE(KeyExists(page));
 }
 
+TEST(Registration, ModuleTableTakesTheModulePath) {
+  PfClassRegistration table[2];
+  table[0] = ControlReg(0x20191, true);
+  table[0].modulePath = nullptr;  // the module's own path
+  table[0].toolboxBitmapId = 114;
+  table[1].clsid = kPage;
+  table[1].progId = "Maker.ViewerProp.1";
+  table[1].typeName = "ViewerProp Class";
+  table[1].programmable = true;
+  ASSERT_EQ(PfRegisterClasses(PfProgramModule(), table, 2), S_OK);
+  const std::string control = "CLSID\\{1B2C3D4E-5F60-4718-9A0B-1C2D3E4F5061}";
+  const std::string page = "CLSID\\{2B2C3D4E-5F60-4718-9A0B-1C2D3E4F5062}";
+  const std::string path = Value(control + "\\InprocServer32");
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(path[0], '/');
+  EXPECT_EQ(Value(control + "\\ToolboxBitmap32"), path + ", 114");
+  EXPECT_EQ(Value(page + "\\InprocServer32"), path);
+  EXPECT_TRUE(KeyExists(page + "\\Programmable"));
+  EXPECT_FALSE(KeyExists(page + "\\Control"));
+  EXPECT_FALSE(KeyExists(page + "\\MiscStatus"));
+  EXPECT_EQ(Value("Maker.ViewerProp\\CurVer"), "Maker.ViewerProp.1");
+  ASSERT_EQ(PfUnregisterClasses(table, 2), S_OK);
+  EXPECT_FALSE(KeyExists(control));
+  EXPECT_FALSE(KeyExists(page));
+  EXPECT_FALSE(KeyExists("Maker.ViewerProp"));
+  EXPECT_FALSE(KeyExists("Maker.ViewerProp.1"));
+}
+
 TEST(Registration, FrameworkCallsUseTheModulePath) {
   ASSERT_TRUE(AfxOleRegisterControlClass(PfProgramModule(), kControl, "Maker.Viewer.1", "Viewer Control", 1,
                                          afxRegInsertable | afxRegApartmentThreading, 0xA0191, kLib, 1, 0));

@@ -12,7 +12,7 @@
 //     ToolboxBitmap32             "<module path>, <bitmap id>"
 //     TypeLib                     {libid}
 //     Version                     "<major>.<minor>"
-//     Programmable                (empty key)
+//     Programmable                (empty key; also for other classes when flagged)
 //   <ProgID>                      (default) type name; CLSID {clsid}
 //   <VersionIndependentProgID>    (default) type name; CLSID {clsid}; CurVer <ProgID>
 // A property page writes CLSID\{clsid} with its type name and InprocServer32;
@@ -20,6 +20,9 @@
 // module path, FLAGS "0" and HELPDIR.
 // Unregistration removes the CLSID key whole, and the ProgID keys it names.
 #pragma once
+
+#include <cstddef>
+#include <string>
 
 #include "pf/com.h"
 #include "pf/oleauto.h"
@@ -33,6 +36,7 @@ struct PfClassRegistration {
   const char* modulePath = nullptr;  // absolute path of the module
   bool control = false;              // Control, MiscStatus, ToolboxBitmap32, TypeLib, Version, Programmable
   bool insertable = false;
+  bool programmable = false;         // Programmable also for a class that is no control (a page)
   DWORD miscStatus = 0;
   UINT toolboxBitmapId = 0;
   GUID typeLib = GUID_NULL;
@@ -52,6 +56,14 @@ PF_COM_API HRESULT PfRegisterTypeLib(REFGUID libid, WORD major, WORD minor, cons
 // version-independent form). S_OK also when nothing was registered.
 PF_COM_API HRESULT PfUnregisterClass(REFCLSID clsid, const char* progId = nullptr);
 PF_COM_API HRESULT PfUnregisterTypeLib(REFGUID libid, WORD major, WORD minor);
+// A module's table of classes: each registered in order, with the path of
+// `module` where its modulePath is null (the "%MODULE%" of a registration
+// script). The first failure is returned at once (SELFREG_E_CLASS), with the
+// classes before it left registered, as a failing script leaves them.
+PF_COM_API HRESULT PfRegisterClasses(HINSTANCE module, const PfClassRegistration* table, std::size_t count);
+// Removes every class of the table (CLSID keys whole, their ProgIDs); S_OK
+// or the last failure.
+PF_COM_API HRESULT PfUnregisterClasses(const PfClassRegistration* table, std::size_t count);
 // The version-independent form of a ProgID ("A.B.1" -> "A.B"; unchanged without a version).
 PF_COM_API std::string PfVersionIndependentProgID(const char* progId);
 // The absolute path of the module containing `module`'s code (an HMODULE).
