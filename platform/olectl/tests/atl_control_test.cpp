@@ -7,6 +7,7 @@
 #include <latch>
 #include <thread>
 
+#include "bounded_wait.h"
 #include "olectl_test_support.h"
 #include "pf/atlctl.h"
 #include "pf/idtable.h"
@@ -266,6 +267,66 @@ TEST_F(AtlControl, AClassOfNeitherKindIsNotAvailable) {
   EXPECT_EQ(CoGetClassObject(unknown, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
                              reinterpret_cast<void**>(&factory)),
             CLASS_E_CLASSNOTAVAILABLE);
+}
+
+namespace {
+// Drives the sheet of the ATL-style control's properties verb: notes what
+// the page's edit shows, enters 5, presses Apply, notes Bars, and cancels.
+struct BarsDriver {
+  static BarsDriver* current;
+  IDispatch* control = nullptr;
+  bool applied = false;
+  std::string shown;
+  LONG barsAfterApply = -1;
+  static BOOL CALLBACK FindEdit(HWND child, LPARAM lParam) {
+    if (::GetDlgCtrlID(child) == kAtlPageBars) {
+      *reinterpret_cast<HWND*>(lParam) = child;
+      return FALSE;
+    }
+    return TRUE;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    BarsDriver* self = current;
+    if (!self || self->applied) return;
+    HWND sheet = ::GetActiveWindow();
+    HWND edit = nullptr;
+    if (sheet) ::EnumChildWindows(sheet, &FindEdit, reinterpret_cast<LPARAM>(&edit));
+    if (!edit) return;  // not shown yet
+    self->shown = TextOf(edit);
+    ::SetWindowTextA(edit, "5");
+    ::SendMessageA(sheet, WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
+    VARIANT v;
+    VariantInit(&v);
+    if (SUCCEEDED(PfDispInvoke(self->control, kAtlDispBars, DISPATCH_PROPERTYGET, nullptr, 0, &v)))
+      self->barsAfterApply = v.lVal;
+    self->applied = true;
+    ::KillTimer(nullptr, id);
+    ::PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  }
+};
+BarsDriver* BarsDriver::current = nullptr;
+}  // namespace
+
+TEST_F(AtlControl, ThePropertiesVerbShowsThePageOfTheClassList) {
+  Host host;
+  Create("PfTest.AtlControl", host.frame.m_hWnd);
+  const LONG three = 3;
+  ASSERT_EQ(Call(kAtlDispBars, DISPATCH_PROPERTYPUT, &three, nullptr), S_OK);
+  PfComPtr<IPfOleControl> ole;
+  ASSERT_EQ(control->QueryInterface(IID_IPfOleControl, reinterpret_cast<void**>(&ole)), S_OK);
+
+  BarsDriver driver;
+  driver.control = control.Get();
+  BarsDriver::current = &driver;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &BarsDriver::Tick);
+  ASSERT_NE(timer, 0u);
+  suite_test::QuitWatchdog watchdog("the ATL-style page to be applied and cancelled");
+  EXPECT_EQ(ole->DoVerb(OLEIVERB_PROPERTIES, host.frame.m_hWnd), S_OK);
+  BarsDriver::current = nullptr;
+  ::KillTimer(nullptr, timer);
+  ASSERT_TRUE(driver.applied) << "the sheet never showed the ATL-style page";
+  EXPECT_EQ(driver.shown, "3");
+  EXPECT_EQ(driver.barsAfterApply, 5);
 }
 
 // ---------------------------------------------------------------------------
