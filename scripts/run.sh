@@ -8,6 +8,13 @@ bash scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
 
+# Every control module the build lists is registered before the program runs
+# (registering again changes nothing).
+mapfile -t modules < <(grep -v '^$' build/release/control_modules.txt 2>/dev/null || true)
+if [ "${#modules[@]}" -gt 0 ]; then
+  build/release/platform/olectl/regcontrol/regcontrol "${modules[@]}"
+fi
+
 program=build/release/modules/qiv/qiv
 if [ -x "$program" ]; then
   exec "$program" "$@"

@@ -1,0 +1,49 @@
+// Helpers of the control layer's tests: the registry under the test's own
+// configuration folder, running regcontrol, pumping messages with a bound,
+// and an event sink that records what reaches it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui_test_support.h"
+#include "pf/afxctl.h"
+#include "test_controls_ids.h"
+
+// Runs regcontrol with `args` (and PF_TESTCTL_FAIL=`fail` when not null);
+// its exit status and what it printed.
+struct CommandResult {
+  int status = -1;
+  std::string output;
+};
+CommandResult RunRegcontrol(const std::string& args, const char* fail = nullptr);
+// The test program again, running only `filter`, with `env` added.
+CommandResult RunSelf(const std::string& filter, const std::string& env);
+
+// The default value of HKEY_CLASSES_ROOT\<path>; "<missing>" when absent.
+std::string ClassesValue(const std::string& path, const char* name = nullptr);
+// Every key and value under HKEY_CLASSES_ROOT\<path>, as lines.
+std::string ClassesDump(const std::string& path);
+
+// Pumps the thread's messages until `done` holds or `ms` pass; fails the
+// test naming `what` when it does not.
+bool PumpUntil(const std::function<bool()>& done, const char* what, int ms = 5000);
+
+// A sink of the control's events: Tick(I4) and Ask(BOOL*), recording the
+// ticks and the thread each ran on, answering Ask with `answer`.
+class RecordingSink : public PfDispatchObject {
+ public:
+  RecordingSink();
+  std::vector<LONG> ticks;
+  std::vector<DWORD> threads;
+  bool answer = true;
+  int asks = 0;
+
+ protected:
+  const PfDispTable& DispTable() const override { return table_; }
+
+ private:
+  PfDispTable table_;
+};
