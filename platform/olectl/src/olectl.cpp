@@ -298,7 +298,7 @@ class PfOleControlObject final : public IDispatch,
   explicit PfOleControlObject(COleControl* control) : m_control(control) {
     m_point = new PfConnectionPoint(this, IID_IDispatch);
     m_point->AddRef();
-    ++control->m_module->objects;
+    if (control->m_objectCount) ++*control->m_objectCount;
   }
 
   HRESULT QueryInterface(REFIID riid, void** object) override {
@@ -456,7 +456,7 @@ class PfOleControlObject final : public IDispatch,
 
  private:
   ~PfOleControlObject() override {
-    PfOleModuleData* module = m_control->m_module;
+    std::atomic<long>* objectCount = m_control->m_objectCount;
     {
       AFX_MANAGE_STATE(m_control->m_pModuleStateOwner);
       m_control->m_object = nullptr;
@@ -465,7 +465,7 @@ class PfOleControlObject final : public IDispatch,
     }
     m_point->Detach();
     m_point->Release();
-    --module->objects;
+    if (objectCount) --*objectCount;
   }
 
   COleControl* m_control;
@@ -478,9 +478,10 @@ class PfOleControlObject final : public IDispatch,
 // ---------------------------------------------------------------------------
 // COleControl
 
-void COleControl::Construct(AFX_MODULE_STATE* state, PfOleModuleData* module) {
+void COleControl::Construct(AFX_MODULE_STATE* state, PfOleModuleData* module, std::atomic<long>* objectCount) {
   m_pModuleStateOwner = state;
   m_module = module;
+  m_objectCount = objectCount;
   m_object = new PfOleControlObject(this);
 }
 
@@ -638,18 +639,31 @@ void COleControl::DispStockAboutBox() {
 
 void COleControl::GetPropPageIDs(std::vector<CLSID>& pages) { pages.clear(); }
 
+COlePropertyPage* COleControl::CreatePropertyPage(REFCLSID clsid) {
+  COleObjectFactory::Creator creator = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(m_module->lock);
+    for (COleObjectFactory* f : m_module->factories)
+      if (f->GetClassID() == clsid && f->GetCreator()) creator = f->GetCreator();
+  }
+  if (!creator) return nullptr;
+  CCmdTarget* target = creator();
+  if (auto* page = dynamic_cast<COlePropertyPage*>(target)) return page;
+  if (auto* control = dynamic_cast<COleControl*>(target)) {
+    control->ExternalAddRef();  // its COM identity owns it
+    control->ExternalRelease();
+  } else {
+    delete target;
+  }
+  return nullptr;
+}
+
 BOOL COleControl::OnProperties(HWND parent) {
   std::vector<CLSID> ids;
   GetPropPageIDs(ids);
   std::vector<COlePropertyPage*> pages;
-  {
-    std::lock_guard<std::mutex> hold(m_module->lock);
-    for (const CLSID& id : ids)
-      for (COleObjectFactory* f : m_module->factories)
-        if (f->GetClassID() == id && f->GetCreator()) {
-          if (auto* page = dynamic_cast<COlePropertyPage*>(f->GetCreator()())) pages.push_back(page);
-        }
-  }
+  for (const CLSID& id : ids)
+    if (COlePropertyPage* page = CreatePropertyPage(id)) pages.push_back(page);
   if (pages.empty()) return FALSE;
   CString caption;
   PfAfxLoadString(AFX_IDS_PROPFRAME, &caption, PfThisModule());

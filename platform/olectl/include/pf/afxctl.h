@@ -228,7 +228,7 @@ class PF_OLECTL_API COleControl : public CWnd {
  public:
   // Inline so that the module whose code makes the control is the one whose
   // state every entry switches to.
-  COleControl() { Construct(AfxGetStaticModuleState(), &PfThisOleModule()); }
+  COleControl() { Construct(AfxGetStaticModuleState(), &PfThisOleModule(), &PfThisOleModule().objects); }
   ~COleControl() override;
 
   // The IUnknown of the object (one reference per caller).
@@ -277,8 +277,16 @@ class PF_OLECTL_API COleControl : public CWnd {
   PfDispTable& DispatchTable() { return m_dispatch; }
   // The event interface's IID (sinks answer it or IDispatch).
   void SetEventIID(REFIID iid);
+  // For controls counted elsewhere than among the module's framework
+  // objects (`objectCount` null: not counted here).
+  COleControl(PfOleModuleData* module, std::atomic<long>* objectCount) {
+    Construct(AfxGetStaticModuleState(), module, objectCount);
+  }
   // The window class made on activation; null for the framework's.
   virtual LPCSTR ControlWindowClass() { return nullptr; }
+  // A new page object of class `clsid` for OnProperties (null: none), made
+  // by the module's factories.
+  virtual COlePropertyPage* CreatePropertyPage(REFCLSID clsid);
   // The window was made (after WM_CREATE).
   virtual void OnActivated() {}
 
@@ -329,12 +337,13 @@ class PF_OLECTL_API COleControl : public CWnd {
  private:
   friend class PfOleControlObject;
   friend class COleObjectFactory;
-  void Construct(AFX_MODULE_STATE* state, PfOleModuleData* module);
+  void Construct(AFX_MODULE_STATE* state, PfOleModuleData* module, std::atomic<long>* objectCount);
   void DrainPostedEvents();
 
   PfDispTable m_dispatch;
   class PfOleControlObject* m_object = nullptr;  // the COM identity (owns this)
   PfOleModuleData* m_module = nullptr;
+  std::atomic<long>* m_objectCount = nullptr;
   std::atomic<DWORD> m_windowThread{0};
   std::mutex m_postLock;
   struct PostedEvent {

@@ -1,14 +1,16 @@
-// The tests' control module: a control with two properties (ClientEdge with
+// The tests' control module: a framework-style control with two properties (ClientEdge with
 // a change notification and persistence, Counter through get/put
 // functions), a method that fires events on the calling thread or from a
 // worker thread, the stock AboutBox, one property page, and the four entry
-// points. PF_TESTCTL_FAIL=typelib makes registering the type library fail,
-// PF_TESTCTL_FAIL=class registering the class.
+// points; and ATL-style classes: a control with a page and a second control,
+// served by the same entry points. PF_TESTCTL_FAIL=typelib makes registering
+// the type library fail, PF_TESTCTL_FAIL=class registering the class.
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "pf/afxctl.h"
+#include "pf/atlctl.h"
 #include "test_controls_ids.h"
 
 namespace {
@@ -135,4 +137,94 @@ class TestControlPage : public COlePropertyPage {
 };
 IMPLEMENT_OLECREATE_PAGE(TestControlPage, CLSID_PfTestControlPage);
 
-PF_IMPLEMENT_CONTROL_MODULE()
+// ---------------------------------------------------------------------------
+// ATL-style classes
+
+// Bars: 1 to 100, S_FALSE for anything else; Fire(count): Tick(1..count) to
+// every sink, answering the number of sinks (S_FALSE with none).
+class TestAtlControl : public CPfAtlControl {
+ public:
+  static CCmdTarget* PfCreateObject() { return new TestAtlControl; }
+
+  TestAtlControl() : CPfAtlControl(kPfTestAtlControlClass) {
+    SetEventIID(DIID_PfTestAtlEvents);
+    DispPropertyEx("Bars", VT_I4, &TestAtlControl::GetBars, &TestAtlControl::PutBars);
+    DispFunction("Fire", VT_I4, {VT_I4}, &TestAtlControl::Fire);
+    DispStockWindow();
+  }
+
+  HRESULT GetBars(PfDispCall& call) {
+    call.ReturnI4(m_bars);
+    return S_OK;
+  }
+  HRESULT PutBars(PfDispCall& call) {
+    const LONG bars = call.I4(0);
+    if (bars < 1 || bars > 100) return S_FALSE;
+    m_bars = bars;
+    InvalidateControl();
+    return S_OK;
+  }
+  HRESULT Fire(PfDispCall& call) {
+    const LONG count = call.I4(0);
+    for (LONG i = 1; i <= count; ++i) FireEvent(kEventTick, EVENT_PARAM(VTS_I4), i);
+    const UINT sinks = EventSinkCount();
+    call.ReturnI4(static_cast<LONG>(sinks));
+    return sinks ? S_OK : S_FALSE;
+  }
+
+  void GetPropPageIDs(std::vector<CLSID>& pages) override { pages = {CLSID_PfTestAtlPage}; }
+
+ private:
+  LONG m_bars = 1;
+};
+
+class TestAtlPage : public COlePropertyPage {
+ public:
+  static CCmdTarget* PfCreateObject() { return new TestAtlPage; }
+  TestAtlPage() : COlePropertyPage(kAtlPageTemplate) {}
+  void DoDataExchange(CDataExchange* dx) override {
+    DDP_Text(dx, kAtlPageBars, m_bars, "Bars");
+    DDX_Text(dx, kAtlPageBars, m_bars);
+  }
+  int m_bars = 0;
+};
+
+class TestAtlGraph : public CPfAtlControl {
+ public:
+  static CCmdTarget* PfCreateObject() { return new TestAtlGraph; }
+  TestAtlGraph() : CPfAtlControl(kPfTestAtlGraphClass) { DispStockWindow(); }
+};
+
+namespace {
+PfClassRegistration AtlControlRegistration(const char* progId, const char* typeName, bool insertable,
+                                           DWORD miscStatus, UINT bitmap) {
+  PfClassRegistration r;
+  r.progId = progId;
+  r.typeName = typeName;
+  r.control = true;
+  r.insertable = insertable;
+  r.miscStatus = miscStatus;
+  r.toolboxBitmapId = bitmap;
+  r.typeLib = LIBID_PfTestControls;
+  return r;
+}
+const PfClassRegistration kAtlControlRegistration =
+    AtlControlRegistration(kPfTestAtlControlProgID, "PfTestAtlControl Class", true, 0x20191, 114);
+const PfClassRegistration kAtlGraphRegistration =
+    AtlControlRegistration(kPfTestAtlGraphProgID, "PfTestAtlGraph Class", false, 0xA0191, 116);
+const PfClassRegistration kAtlPageRegistration = [] {
+  PfClassRegistration r;
+  r.progId = kPfTestAtlPageProgID;
+  r.typeName = "PfTestAtlPage Class";
+  r.programmable = true;
+  return r;
+}();
+
+const PfAtlClassEntry kAtlClasses[] = {
+    {CLSID_PfTestAtlControl, &TestAtlControl::PfCreateObject, &kAtlControlRegistration},
+    {CLSID_PfTestAtlPage, &TestAtlPage::PfCreateObject, &kAtlPageRegistration},
+    {CLSID_PfTestAtlGraph, &TestAtlGraph::PfCreateObject, &kAtlGraphRegistration},
+};
+}  // namespace
+
+PF_IMPLEMENT_CONTROL_MODULE_WITH_ATL(kAtlClasses)

@@ -24,3 +24,28 @@ constexpr LONG kEventAsk = 2;
 // The page's template and its check box.
 constexpr unsigned kPageTemplate = 100;
 constexpr int kPageClientEdge = 1001;
+
+// The ATL-style classes of the module: a control with a page (insertable,
+// status 0x20191) and a second control without one (not insertable, status
+// 0xA0191), each with a window class of its own.
+inline constexpr CLSID CLSID_PfTestAtlControl = {0x6C1B7A14, 0x2F4E, 0x4B8A, {0x90, 0x11, 0x3C, 0x5D, 0x7E, 0x8F, 0xA0, 0x05}};
+inline constexpr CLSID CLSID_PfTestAtlPage = {0x6C1B7A15, 0x2F4E, 0x4B8A, {0x90, 0x11, 0x3C, 0x5D, 0x7E, 0x8F, 0xA0, 0x06}};
+inline constexpr CLSID CLSID_PfTestAtlGraph = {0x6C1B7A16, 0x2F4E, 0x4B8A, {0x90, 0x11, 0x3C, 0x5D, 0x7E, 0x8F, 0xA0, 0x07}};
+inline constexpr IID DIID_PfTestAtlEvents = {0x6C1B7A17, 0x2F4E, 0x4B8A, {0x90, 0x11, 0x3C, 0x5D, 0x7E, 0x8F, 0xA0, 0x08}};
+
+constexpr const char* kPfTestAtlControlProgID = "PfTest.AtlControl.1";
+constexpr const char* kPfTestAtlPageProgID = "PfTest.AtlPage.1";
+constexpr const char* kPfTestAtlGraphProgID = "PfTest.AtlGraph.1";
+constexpr const char* kPfTestAtlControlClass = "PfTestAtlControlClass";
+constexpr const char* kPfTestAtlGraphClass = "PfTestAtlGraphClass";
+
+// Members of the ATL-style control: 1 Bars (property; a put outside 1 to 100
+// answers S_FALSE and changes nothing), 2 Fire(count) (fires Tick(1..count);
+// answers the number of sinks, with S_FALSE when there is none), -515 Window.
+constexpr LONG kAtlDispBars = 1;
+constexpr LONG kAtlDispFire = 2;
+// Its event: 1 Tick(I4 sequence), as the framework control's.
+
+// The ATL-style page's template and its edit of Bars.
+constexpr unsigned kAtlPageTemplate = 113;
+constexpr int kAtlPageBars = 202;
