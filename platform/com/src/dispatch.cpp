@@ -151,6 +151,16 @@ void FillException(EXCEPINFO* excep, const char* text) {
 
 HRESULT PfDispTable::Invoke(void* self, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
                             EXCEPINFO* excep, UINT* argErr) const {
+  // Nothing thrown here (out of memory while coercing) leaves the module either.
+  try {
+    return InvokeMember(self, id, flags, params, result, excep, argErr);
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+HRESULT PfDispTable::InvokeMember(void* self, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                  EXCEPINFO* excep, UINT* argErr) const {
   const PfDispMember* m = Find(id);
   if (m == nullptr) return DISP_E_MEMBERNOTFOUND;
   DISPPARAMS none{nullptr, nullptr, 0, 0};

@@ -1,6 +1,7 @@
 // Connection points: events reach every advised sink; Unadvise, by-reference
 // arguments written by a sink, re-entry during an event.
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -184,6 +185,26 @@ TEST(ConnectionPoint, AdviseRefusesSinkWithoutDispatch) {
   EXPECT_EQ(cookie, 0u);
   EXPECT_EQ(source->Point()->Advise(nullptr, &cookie), E_POINTER);
   source->Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConnectionPoint, AdviseFromAnotherThreadIsRefused) {
+  ASSERT_TRUE(AfxOleInit());
+  Source* source = Make<Source>();
+  Sink* sink = Make<Sink>();
+  HRESULT advised = S_OK;
+  DWORD cookie = 5;
+  std::thread other([&] { advised = source->Point()->Advise(sink, &cookie); });
+  other.join();
+  EXPECT_EQ(advised, RPC_E_WRONG_THREAD);
+  EXPECT_EQ(cookie, 0u);
+  EXPECT_EQ(source->Point()->SinkCount(), 0u);
+  source->Release();
+  sink->Release();
+  PfComResetApartment();
 }
 
 }  // namespace

@@ -96,6 +96,8 @@ class PF_COM_API PfDispTable {
                  UINT* argErr) const;
 
  private:
+  HRESULT InvokeMember(void* self, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
+                       UINT* argErr) const;
   std::vector<PfDispMember> members_;
   DISPID next_ = 1;
 };
