@@ -45,7 +45,9 @@ QImage Picture(HWND window) {
 TEST(Demonstration, DialogHostingTheTestControl) {
   const char* tmp = std::getenv("TMPDIR");
   const std::string folder = tmp && *tmp ? tmp : "/tmp";
-  ASSERT_EQ(std::system((std::string("\"") + PF_REGCONTROL + "\" \"" + PF_OLECTL_HOSTED_MODULE + "\" >/dev/null").c_str()), 0);
+  std::string command = "'";
+  command.append(PF_REGCONTROL).append("' '").append(PF_OLECTL_HOSTED_MODULE).append("' >/dev/null");
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
   ASSERT_TRUE(AfxOleInit());
   AfxEnableControlContainer();
 
