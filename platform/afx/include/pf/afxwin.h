@@ -33,6 +33,9 @@
 #include "pf/win_types.h"
 #include "pf_afx_export.h"
 
+struct GUID;  // pf/com.h
+class CFile;  // pf/cfile.h
+
 class CObject;
 class CCmdTarget;
 class CCmdUI;
@@ -817,6 +820,18 @@ class PF_AFX_API CWnd : public CCmdTarget {
   virtual BOOL PreCreateWindow(CREATESTRUCTA& cs);
   virtual void PreSubclassWindow();
   virtual void PostNcDestroy();
+
+  // Controls hosted in this object's place (the control layer, pf_olectl,
+  // defines these; pf/afxdisp.h describes them). The object takes the
+  // control's window; the control is released with that window.
+  BOOL CreateControl(const GUID& clsid, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                     UINT id, CFile* persist = nullptr, BOOL storage = FALSE, char* licenseKey = nullptr);
+  BOOL CreateControl(LPCSTR classOrProgId, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                     CFile* persist = nullptr, BOOL storage = FALSE, char* licenseKey = nullptr);
+  void InvokeHelper(LONG dispid, WORD flags, std::uint16_t returnType, void* result, const BYTE* paramTypes, ...);
+  void InvokeHelper(LONG dispid, WORD flags, std::uint16_t returnType, void* result, const char* paramTypes, ...);
+  void GetProperty(LONG dispid, std::uint16_t type, void* value) const;
+  void SetProperty(LONG dispid, std::uint16_t type, ...);
 
   // Messages.
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
