@@ -175,7 +175,7 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
   if (to.rect.isEmpty()) return sh;
   FitTo(pixels, to.rect.size(), srcMirrorX != to.mirrorX, srcMirrorY != to.mirrorY);
   if (IsMonoDC(*d)) ConvertForDestination(pixels, false, RGB(255, 255, 255), true, 0, 0);
-  Blend(*d, to.rect, pixels, rop);
+  if (!Blend(*d, to.rect, pixels, rop)) return 0;
   return sh;
 }
 

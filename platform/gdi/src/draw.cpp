@@ -276,12 +276,12 @@ void Render(DC& dc, const QRect& deviceBounds, const std::function<void(QPainter
   scope.Touch(area);
 }
 
-void Blend(DC& dc, const QRect& destRect, const QImage& source, DWORD rop,
+bool Blend(DC& dc, const QRect& destRect, const QImage& source, DWORD rop,
            std::optional<QRgb> transparentKey) {
   DrawScope scope(dc);
-  if (!scope.ok()) return;
+  if (!scope.ok()) return false;
   const QRegion area = scope.clip() & destRect;
-  if (area.isEmpty()) return;
+  if (area.isEmpty()) return true;
   const bool usesSource = RopUsesSource(rop);
 
   if (!scope.image()) {
@@ -302,7 +302,7 @@ void Blend(DC& dc, const QRect& destRect, const QImage& source, DWORD rop,
       p->fillRect(destRect, MakeQBrush(dc, *dc.state.brush));
     }
     scope.Touch(destRect);
-    return;
+    return true;
   }
 
   QImage pattern;
@@ -340,6 +340,7 @@ void Blend(DC& dc, const QRect& destRect, const QImage& source, DWORD rop,
     }
   }
   scope.Touch(destRect);
+  return true;
 }
 
 void FillDevice(DC& d, const QRegion& region, const QBrush& brush) {

@@ -217,8 +217,10 @@ bool RopUsesPattern(DWORD rop);
 // Combines a source image (already at destination size, placed at
 // `destRect` in device coordinates) with the surface through a ternary ROP.
 // `transparentKey`, when set, leaves those source pixels out, and so does a
-// source alpha below 128 (pixels the source does not have).
-void Blend(DC& dc, const QRect& destRect, const QImage& source, DWORD rop,
+// source alpha below 128 (pixels the source does not have). False when the
+// surface takes no drawing (a printer outside a page, or after its job was
+// aborted).
+bool Blend(DC& dc, const QRect& destRect, const QImage& source, DWORD rop,
            std::optional<QRgb> transparentKey = std::nullopt);
 
 // ---- bitmaps (dib.cpp)
