@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "rastra_ctrlfmt.h"
 #include "rastra_globalstorage.h"
 #include "rastra_imageformatregistry.h"
 #include "rastra_inistorage.h"
@@ -27,6 +28,8 @@ int CRastraApp::InitInstance() {
 
 int CRastraApp::ExitInstance() {
   m_imageFormats.reset();
+  delete m_ctrlFormats;
+  m_ctrlFormats = nullptr;
   return 0;
 }
 
@@ -49,5 +52,12 @@ void rastra_Initialize(const char* mainSection) {
   CIIniStorage* storage = rastra_GetApp()->GetStorage();
   storage->SetMainSection(CXString(mainSection ? mainSection : ""));
   storage->SetModuleSection("rastra");
+  CRastraApp* app = rastra_GetApp();
+  auto* controls = new CICtrlFmtMgr;
+  controls->Add(new CIStdCtrlFmt("NONE", 0));
+  controls->Add(new CIStdCtrlFmt("HP PJL", 1));
+  controls->Add(new CIStdCtrlFmt("Calcomp CDCL", 2));
+  controls->Add(new CIStdCtrlFmt("Xerox PJL", 4));
+  app->m_ctrlFormats = controls;
   g_initialized = true;
 }
