@@ -113,6 +113,8 @@ class RASTRA_API CIStdOutputDevice : public CIOutputDevice {
   int RawOpen();
   int RawClose();
   int RawWriteString(const char* text);
+  // Replaces the line count that GetScaling worked out.
+  void SetLineCount(int lines) { m_lineCount = lines; }
 
   // The control channels (null when none): the first frames every page,
   // the second a whole set.
