@@ -2,9 +2,19 @@
 
 #include <cstring>
 
+#include "rastra_app.h"
+#include "rastra_ctrlchannel.h"
+#include "rastra_ctrlfmt.h"
 #include "rastra_devicemode.h"
 #include "rastra_globalstorage.h"
 #include "rastra_persistentstorage.h"
+#include "rastra_printerprofile.h"
+#include "rastra_printerprofilemanager.h"
+#include "rastra_printformat.h"
+#include "rastra_printformatregistry.h"
+#include "rastra_printingarea.h"
+#include "rastra_stdoutputdevice.h"
+#include "rastra_winoutputdevice.h"
 
 namespace {
 
@@ -62,6 +72,78 @@ void CIPrinter::ReadDeviceMode() {
   }
   mode.Get(static_cast<DEVMODEA*>(bytes));
   GlobalUnlock(m_deviceMode);
+}
+
+CIOutputDevice* CIPrinter::CreateOutputDevice(int dataType, int allowCancelDialog) {
+  if (m_device.IsEmpty()) return nullptr;
+  CIPersistentStorage* storage = rastra_GetGlobalStorage();
+  CRastraApp* app = rastra_GetApp();
+  storage->SetSection(kPrintOptions);
+  storage->ReadValue("PrintToFile", false, m_printToFile);
+  storage->ReadValue("PrintBySCSI", false, m_printBySCSI);
+  storage->ReadValue("AutoScale", false, m_autoScale);
+  storage->ReadValue("ScalingPct", 100, m_scalingPct);
+  storage->ChangeSection(kPrinters);
+  storage->ChangeSection(m_device);
+  storage->ReadValue("UseWindowsDriver", true, m_useWindowsDriver);
+  storage->ReadValue("CompForPrinterMargins", true, m_compForMargins);
+  CXString title;
+  storage->ReadValue("Profile", CXString(""), title);
+
+  // A title that names no active profile prints through the driver.
+  CIPrinterProfileManager* profiles = app->GetPrinterProfileManager();
+  m_profile = profiles ? profiles->Find(title) : nullptr;
+  m_printFormat = nullptr;
+  if (!m_profile) {
+    m_useWindowsDriver = true;
+  } else {
+    CIPrinterFormatRegistry* formats = app->GetPrintFormatRegistry();
+    m_printFormat = formats ? formats->GetFormat(m_profile->GetFormat()) : nullptr;
+  }
+  storage->SetSection(kPrintOptions);
+
+  CIOutputDevice* device = nullptr;
+  if (m_useWindowsDriver) {
+    device = new CIWINOutputDevice(this);
+  } else {
+    if (!m_printFormat) return nullptr;
+    storage->ChangeSection("PrinterProfiles");
+    storage->ChangeSection(m_profile->GetId());
+    m_printFormat->ReadOptions(storage);
+    storage->SetSection(kPrintOptions);
+    const CIPrintingArea area = m_profile->GetPrintingArea();
+    device = m_printFormat->CreateOutputDevice(dataType, m_device);
+    if (!device) return nullptr;
+    device->SetPrintingArea(area);
+    device->AllowCancelDialog(allowCancelDialog);
+    CICtrlFmtMgr* controls = app->GetCtrlFmtMgr();
+    CICtrlFmt* control = controls ? controls->Find(m_profile->GetCtrlLanguage()) : nullptr;
+    auto* standard = dynamic_cast<CIStdOutputDevice*>(device);
+    if (standard) standard->SetPrintBySCSI(m_printBySCSI);
+    if (!m_printBySCSI && control && standard) {
+      storage->ChangeSection("PrinterProfiles");
+      storage->ChangeSection(m_profile->GetId());
+      CICtrlChannel* first = control->CreateChannel(storage);
+      CICtrlChannel* second = control->CreateChannel(storage);
+      if (first) {
+        first->SetMediaSource(m_mediaSource);
+        // Only a language with a resolution capability takes it.
+        if (m_profile->GetResolution() != 0) {
+          first->GetCapabilities()->Set(CICapDesc::kResolution, m_profile->GetResolution());
+        }
+      }
+      standard->SetControlChannels(first, second);
+      storage->SetSection(kPrintOptions);
+    }
+  }
+  if (m_autoScale) {
+    device->SetFlags(CI_FLAG_AUTO_SCALE);
+  } else {
+    device->SetManualScalingPct(m_scalingPct);
+  }
+  if (m_compForMargins) device->SetFlags(CI_FLAG_COMPENSATE_MARGINS);
+  if (m_printToFile) device->SetFlags(CI_FLAG_PRINT_TO_FILE);
+  return device;
 }
 
 const char* CIPrinter::GetTitle() const {
