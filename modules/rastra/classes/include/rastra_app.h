@@ -41,10 +41,13 @@ class RASTRA_API CRastraApp {
   // Runs ExitInstance.
   ~CRastraApp();
 
-  // Makes the image format registry and adds the formats in their order;
-  // a registry made before is replaced. Returns 1.
+  // Makes the image format registry and the print format registry and adds
+  // their formats in their order; registries made before are replaced.
+  // Returns 1.
   int InitInstance();
-  // Deletes the registry with its formats. Returns 0.
+  // Deletes, in this order, the profile manager, the image format registry,
+  // the print format registry (each with its formats) and the control
+  // format list. Returns 0.
   int ExitInstance();
 
   // The image format registry; null after ExitInstance.

@@ -6,6 +6,8 @@
 #include "rastra_globalstorage.h"
 #include "rastra_imageformatregistry.h"
 #include "rastra_inistorage.h"
+#include "rastra_printerprofilemanager.h"
+#include "rastra_printformatregistry.h"
 #include "startup_formats.h"
 
 namespace {
@@ -20,14 +22,25 @@ CRastraApp::CRastraApp() : m_storage(rastra_GetGlobalStorage()) { InitInstance()
 CRastraApp::~CRastraApp() { ExitInstance(); }
 
 int CRastraApp::InitInstance() {
+  const bool withDebug = std::getenv("QIV_DEBUG_FORMAT") != nullptr;
   auto registry = std::make_unique<CIImageFormatRegistry>();
-  rastra_AddImageFormats(*registry, std::getenv("QIV_DEBUG_FORMAT") != nullptr);
+  rastra_AddImageFormats(*registry, withDebug);
   m_imageFormats = std::move(registry);
+  auto* printFormats = new CIPrinterFormatRegistry;
+  rastra_AddPrintFormats(*printFormats, withDebug);
+  delete m_printFormats;
+  m_printFormats = printFormats;
   return 1;
 }
 
 int CRastraApp::ExitInstance() {
+  // The profile manager saves its profiles through the store, which
+  // outlives the application object.
+  delete m_profiles;
+  m_profiles = nullptr;
   m_imageFormats.reset();
+  delete m_printFormats;
+  m_printFormats = nullptr;
   delete m_ctrlFormats;
   m_ctrlFormats = nullptr;
   return 0;
@@ -53,6 +66,7 @@ void rastra_Initialize(const char* mainSection) {
   storage->SetMainSection(CXString(mainSection ? mainSection : ""));
   storage->SetModuleSection("rastra");
   CRastraApp* app = rastra_GetApp();
+  app->m_profiles = new CIPrinterProfileManager(storage);
   auto* controls = new CICtrlFmtMgr;
   controls->Add(new CIStdCtrlFmt("NONE", 0));
   controls->Add(new CIStdCtrlFmt("HP PJL", 1));

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "rastra_app.h"
 #include "rastra_ctrlfmt.h"
+#include "rastra_printerprofilemanager.h"
+#include "rastra_printformat.h"
+#include "rastra_printformatregistry.h"
 #include "settings_test_support.h"
 
 namespace {
@@ -31,6 +35,32 @@ TEST_F(StartupPrintingTest, InitializeMakesTheFourControlFormats) {
   // A second call makes nothing new.
   rastra_Initialize("Software\\Other");
   EXPECT_EQ(rastra_GetApp()->GetCtrlFmtMgr(), controls);
+}
+
+// Start-up registers the print formats in their order; the debug format
+// "BxlDF" only when "QIV_DEBUG_FORMAT" exists.
+TEST_F(StartupPrintingTest, PrintFormatsInTheirOrderTheDebugFormatOnRequest) {
+  const char* names[] = {"CALS", "CCRF", "EPS", "JDL", "LTX", "PCL", "RTL", "TIFF Group 4", "Xerox Versatec", "BxlDF"};
+  CRastraApp* app = rastra_GetApp();
+  for (const bool debug : {true, false}) {
+    if (debug) {
+      setenv("QIV_DEBUG_FORMAT", "", 1);
+    } else {
+      unsetenv("QIV_DEBUG_FORMAT");
+    }
+    app->InitInstance();
+    CIPrinterFormatRegistry* formats = app->GetPrintFormatRegistry();
+    ASSERT_NE(formats, nullptr);
+    ASSERT_EQ(formats->GetCount(), debug ? 10 : 9);
+    for (int i = 0; i < formats->GetCount(); ++i) EXPECT_STREQ(formats->GetAt(i)->GetShortName(), names[i]) << i;
+  }
+}
+
+TEST_F(StartupPrintingTest, InitializeMakesTheProfileManager) {
+  rastra_Initialize("\\Software\\Bxl\\Qiv");
+  CIPrinterProfileManager* profiles = rastra_GetApp()->GetPrinterProfileManager();
+  ASSERT_NE(profiles, nullptr);
+  EXPECT_NE(profiles->Find("HP DesignJet 2500C"), nullptr);
 }
 
 }  // namespace
