@@ -130,4 +130,40 @@ TEST_F(PrinterJobTest, CalsProfilePrintsOneJobFramedByXeroxPjl) {
   EXPECT_EQ(job.substr(job.size() - trailer.size()), trailer);
 }
 
+// Three images through one device as a set: the set's channel frames the
+// whole set once, in one job.
+TEST_F(PrinterJobTest, ASetOfThreePagesIsFramedOnce) {
+  SetRegistryText(kPlotter, "UseWindowsDriver", "0");
+  SetRegistryText(kPlotter, "Profile", "HP DesignJet 2500C");
+  CIPrinter printer{CXString("Plotter 1")};
+  std::unique_ptr<CIOutputDevice> device(printer.CreateOutputDevice(CI_DT_PACKED, 0));
+  ASSERT_NE(device, nullptr);
+  std::vector<unsigned char> row(100, 0xF0);
+  CIImageData line(row.data(), 800, 1, CI_DT_PACKED);
+  for (int page = 0; page < 3; ++page) {
+    device->TreatAsPartOfSet(1);
+    device->TreatAsFirstInSet(page == 0 ? 1 : 0);
+    device->TreatAsLastInSet(page == 2 ? 1 : 0);
+    ASSERT_EQ(device->Open(300, 10), 1) << "page " << page;
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(device->Write(&line), 1) << "page " << page << " line " << i;
+    ASSERT_EQ(device->Close(), 1) << "page " << page;
+  }
+  device.reset();
+  const std::vector<std::string> jobs = PfSpoolListJobs(m_folder);
+  ASSERT_EQ(jobs.size(), 1u);
+  const output_test::Bytes bytes = output_test::ReadFile(jobs[0]);
+  const std::string record(bytes.begin(), bytes.end());
+  const size_t body = record.find("\n\n");
+  ASSERT_NE(body, std::string::npos);
+  const std::string job = record.substr(body + 2);
+  EXPECT_EQ(job.rfind(kUel + "@PJL RESET\r\n", 0), 0u) << Escaped(job.substr(0, 100));
+  EXPECT_EQ(Count(job, "@PJL JOB NAME"), 1u);
+  EXPECT_EQ(Count(job, "@PJL EOJ"), 1u);
+  // Each page is a whole RTL image of its own (a reset each).
+  EXPECT_EQ(Count(job, "\x1b" "E"), 3u);
+  const std::string trailer = kUel + "@PJL EOJ\r\n@PJL RESET\r\n" + kUel;
+  ASSERT_GE(job.size(), trailer.size());
+  EXPECT_EQ(job.substr(job.size() - trailer.size()), trailer);
+}
+
 }  // namespace
