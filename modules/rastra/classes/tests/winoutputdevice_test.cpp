@@ -359,4 +359,42 @@ TEST_F(WinOutputPageTest, LeftBorderIsCutInImagePixelsAtTheRatio) {
   EXPECT_TRUE(IsWhite(page.At(caps.offsetX + 60, y + 10)));
 }
 
+// A whole bitmap is drawn at the printable area's origin, pixel for pixel.
+TEST_F(WinOutputPageTest, WholeBitmapIsDrawnAtTheOrigin) {
+  StoreDeviceMode(kDevice, 300);
+  CIPrinter printer{CXString(kDevice)};
+  const Caps caps = ReadCaps(printer);
+  ASSERT_EQ(caps.dpiX, 300);
+  CIWINOutputDevice device(&printer);
+  ASSERT_EQ(device.Open(300, 0), 1);
+  // 4 x 2 pixels, bottom-up rows of 12 bytes (B, G, R): the lower row blue,
+  // the upper row red.
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = 4;
+  info.bmiHeader.biHeight = 2;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<unsigned char> bits(24, 0);
+  for (int x = 0; x < 4; ++x) {
+    bits[static_cast<size_t>(3 * x)] = 255;           // row 0 (bottom): blue
+    bits[static_cast<size_t>(12 + 3 * x + 2)] = 255;  // row 1 (top): red
+  }
+  ASSERT_EQ(device.Write(&info, bits.data()), 1);
+  ASSERT_EQ(device.Close(), 1);
+  const std::vector<std::string> pdfs = Recorded();
+  ASSERT_EQ(pdfs.size(), 1u);
+  Raster page;
+  ASSERT_TRUE(Render(pdfs[0], 300, &page)) << "gs could not render " << pdfs[0];
+  for (int x = 0; x < 4; ++x) {
+    const unsigned char* top = page.At(caps.offsetX + x, caps.offsetY);
+    const unsigned char* bottom = page.At(caps.offsetX + x, caps.offsetY + 1);
+    EXPECT_TRUE(top[0] > 192 && top[1] < 64 && top[2] < 64) << "top pixel " << x;
+    EXPECT_TRUE(bottom[0] < 64 && bottom[1] < 64 && bottom[2] > 192) << "bottom pixel " << x;
+  }
+  EXPECT_TRUE(IsWhite(page.At(caps.offsetX + 4, caps.offsetY)));
+  EXPECT_TRUE(IsWhite(page.At(caps.offsetX, caps.offsetY + 2)));
+}
+
 }  // namespace
