@@ -6,12 +6,13 @@
 //   threads meet only on the core's lock. A hit moves its method one place
 //   forward; asking the methods at 29 and 30 in turn keeps every hit at 30.
 // - ocCreate and ocDestroy of one object.
-// - ocCopyHandle of a tree of 200 objects (a root, 19 children with 10
+// - ocCopyHandle of a tree of 200 objects (a root, 19 children with 9 or 10
 //   children each); the destruction of the copy is not timed.
 //
 // Goal: a lookup under 100 ns uncontended.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -39,7 +40,11 @@ OCHANDLE ThreadObject(int thread) {
   static std::vector<OCHANDLE> objects;
   std::lock_guard<std::mutex> guard(lock);
   if (g_names.empty())
-    for (int i = 0; i <= 30; ++i) g_names.push_back("n" + std::to_string(i));
+    for (int i = 0; i <= 30; ++i) {
+      char name[8];
+      std::snprintf(name, sizeof name, "n%d", i);
+      g_names.emplace_back(name);
+    }
   while (static_cast<int>(objects.size()) <= thread) {
     OCHANDLE o = ocCreate(BenchClass(), 16, nullptr);
     for (const std::string& name : g_names) ocAddMethod(o, name.c_str(), &Answer);
@@ -89,7 +94,7 @@ void BM_CopyHandle200(benchmark::State& state) {
     OCHANDLE child = ocCreate(cls, 64, nullptr);
     ocLinkAsChild(root, child);
     ++count;
-    for (int g = 0; g < 10; ++g) {
+    for (int g = 0; g < (c < 9 ? 10 : 9); ++g) {
       ocLinkAsChild(child, ocCreate(cls, 64, nullptr));
       ++count;
     }
