@@ -41,7 +41,7 @@ OCHANDLE ThreadObject(int thread) {
   std::lock_guard<std::mutex> guard(lock);
   if (g_names.empty())
     for (int i = 0; i <= 30; ++i) {
-      char name[8];
+      char name[16];
       std::snprintf(name, sizeof name, "n%d", i);
       g_names.emplace_back(name);
     }
