@@ -316,3 +316,13 @@ TEST(Memory, CallocRefusesAnOverflowingProduct) {
 }
 
 }  // namespace
+
+#ifndef NDEBUG
+namespace {
+TEST(TypedCallsDeathTest, DebugBuildAssertsOnAMismatchWithoutAHandler) {
+  static const MethodDef methods[] = {ocMethodRow("mAdd", &Add), ocMethodEnd()};
+  OCHANDLE cls = MakeClass("typedDeath", methods);
+  EXPECT_DEATH(ocMethodAs<double(OCHANDLE)>(cls, "mAdd"), "signature");
+}
+}  // namespace
+#endif
