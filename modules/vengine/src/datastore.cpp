@@ -5,11 +5,8 @@
 #include <cstring>
 
 #include "store_internal.h"
+#include "vengine_palette.h"
 #include "vengine_store.h"
-
-// The palette class of the library; declared weak so that the stores build
-// before it, and an 8-bit store then simply has no palette.
-extern "C" __attribute__((weak)) OCHANDLE ocInitPaletteClass();
 
 namespace vengine_store {
 
@@ -89,7 +86,7 @@ OCHANDLE StoreCreate(OCHANDLE cls, std::int32_t x0, std::int32_t y0, std::int32_
     std::free(buffer);
     return nullptr;
   }
-  if (D == 8 && ocInitPaletteClass) {
+  if (D == 8) {
     OCHANDLE pcls = ocInitPaletteClass();
     OCHANDLE palette = ocMethodAs<OCHANDLE(OCHANDLE)>(pcls, "mCreate")(pcls);
     if (!palette) {

@@ -190,6 +190,33 @@ TEST(DataManager, CopiesShareTheImageAndDieInEitherOrder) {
   }
 }
 
+TEST(DataStore, EightBitStoresKeepTheirOwnPaletteChild) {
+  OCHANDLE m = MakeManager(4, 4, 2);
+  ASSERT_NE(m, nullptr);
+  const std::uint8_t red[] = {0, 200, 10}, green[] = {0, 100, 10}, blue[] = {0, 50, 10};
+  ASSERT_EQ(ocMethodAs<OcStoreSetPaletteFn>(m, "mSetPalette")(m, 3, 1, red, green, blue), 1);
+  ASSERT_EQ(ocMethodAs<OcStoreEraseFn>(m, "mErase")(m, 190, 90, 60), 1);
+  std::uint8_t out[4] = {};
+  std::int32_t first = 0, count = 0;
+  auto getLine = ocMethodAs<OcDataManagerGetLineFn>(m, "mGetLine");
+  getLine(m, out, 4, &first, &count, 0, 1, 4, 1);
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(out[3], 1) << "the nearest palette entry";
+  OCHANDLE copy = ocCopyHandle(m, nullptr);
+  ASSERT_NE(copy, nullptr);
+  // The copy's palette is its own child: changing it leaves the source's alone.
+  const std::uint8_t r2[] = {190, 0}, g2[] = {90, 0}, b2[] = {60, 0};
+  ASSERT_EQ(ocMethodAs<OcStoreSetPaletteFn>(copy, "mSetPalette")(copy, 2, 1, r2, g2, b2), 1);
+  ASSERT_EQ(ocMethodAs<OcStoreEraseFn>(copy, "mErase")(copy, 190, 90, 60), 1);
+  getLine(m, out, 4, &first, &count, 0, 1, 4, 1);
+  EXPECT_EQ(out[0], 0) << "the copy erased the shared buffer with its own palette";
+  ASSERT_EQ(ocMethodAs<OcStoreEraseFn>(m, "mErase")(m, 190, 90, 60), 1);
+  getLine(copy, out, 4, &first, &count, 0, 1, 4, 1);
+  EXPECT_EQ(out[0], 1) << "the source still matches with its own palette";
+  ocDestroy(m);
+  ocDestroy(copy);
+}
+
 TEST(DataGrid, MarksPixelEdgesBetweenSamples) {
   OCHANDLE cls = ocInitDataGridClass();
   OCHANDLE g = ocMethodAs<OcDataGridCreateFn>(cls, "mCreate")(cls, 0, 0, 4, 4);
