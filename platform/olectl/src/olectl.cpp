@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "olectl_objects.h"
 #include "pf/afxctl.h"
 #include "pf/module.h"
 #include "pf/thread.h"
@@ -168,10 +169,7 @@ BOOL COleObjectFactory::UpdateRegistry(BOOL registering, HINSTANCE instance) {
   return SUCCEEDED(PfRegisterClass(reg)) ? TRUE : FALSE;
 }
 
-HRESULT COleObjectFactory::CreateInstance(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  *object = nullptr;
-  CCmdTarget* target = m_creator ? m_creator() : nullptr;
+HRESULT PfOleQueryNewControl(CCmdTarget* target, REFIID riid, void** object) {
   if (!target) return E_OUTOFMEMORY;
   auto* control = dynamic_cast<COleControl*>(target);
   if (!control) {  // a page: handed out through the module, not by COM
@@ -184,27 +182,32 @@ HRESULT COleObjectFactory::CreateInstance(REFIID riid, void** object) {
   return hr;
 }
 
+COlePropertyPage* PfOleTakeNewPage(CCmdTarget* target) {
+  if (auto* page = dynamic_cast<COlePropertyPage*>(target)) return page;
+  if (auto* control = dynamic_cast<COleControl*>(target)) {
+    control->ExternalAddRef();  // its COM identity owns it
+    control->ExternalRelease();
+  } else {
+    delete target;
+  }
+  return nullptr;
+}
+
+HRESULT COleObjectFactory::CreateInstance(REFIID riid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  return PfOleQueryNewControl(m_creator ? m_creator() : nullptr, riid, object);
+}
+
 namespace {
 
 // The class factory handed to callers: the module's count of locks follows
 // LockServer, and each factory object holds the module too.
-class ModuleFactory final : public IClassFactory, public PfRefCounted {
+class ModuleFactory final : public PfClassFactoryBase {
  public:
   ModuleFactory(COleObjectFactory* factory, HINSTANCE instance) : m_factory(factory), m_instance(instance) {
     ++m_factory->Module().locks;
   }
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-      *object = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return InternalAddRef(); }
-  ULONG Release() override { return InternalRelease(); }
   HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
     if (object) *object = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
@@ -647,15 +650,7 @@ COlePropertyPage* COleControl::CreatePropertyPage(REFCLSID clsid) {
       if (f->GetClassID() == clsid && f->GetCreator()) creator = f->GetCreator();
   }
   if (!creator) return nullptr;
-  CCmdTarget* target = creator();
-  if (auto* page = dynamic_cast<COlePropertyPage*>(target)) return page;
-  if (auto* control = dynamic_cast<COleControl*>(target)) {
-    control->ExternalAddRef();  // its COM identity owns it
-    control->ExternalRelease();
-  } else {
-    delete target;
-  }
-  return nullptr;
+  return PfOleTakeNewPage(creator());
 }
 
 BOOL COleControl::OnProperties(HWND parent) {
