@@ -292,11 +292,10 @@ UINT FireMessage() {
 }
 }  // namespace
 
-class PfOleControlObject final : public IDispatch,
+class PfOleControlObject final : public PfDispatchBase,
                                  public IConnectionPointContainer,
                                  public ISpecifyPropertyPages,
-                                 public IPfOleControl,
-                                 public PfRefCounted {
+                                 public IPfOleControl {
  public:
   explicit PfOleControlObject(COleControl* control) : m_control(control) {
     m_point = new PfConnectionPoint(this, IID_IDispatch);
@@ -325,15 +324,6 @@ class PfOleControlObject final : public IDispatch,
 
   // IDispatch: the control's table, in its module's state, on the
   // apartment's thread only.
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    if (!count) return E_POINTER;
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-  }
   HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
     const HRESULT thread = PfComCheckThread();
     if (FAILED(thread)) return thread;
