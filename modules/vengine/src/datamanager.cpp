@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "store_internal.h"
+#include "vengine_geometry.h"
 #include "vengine_store.h"
 
 namespace {
@@ -20,6 +21,11 @@ struct ManagerRecord {
   std::int32_t outputType;
   std::int32_t budget;
   std::size_t budgetBytes;
+  // Two polylines of two points each, owned by the manager but not linked as
+  // children: the first carries the end points of a sampled line and their
+  // clipped form, the second holds the point (width, height).
+  OCHANDLE line;
+  OCHANDLE size;
   // Methods of the stores, cached from the first one.
   OcStoreInsertFn* insert;
   OcStoreGetLineExFn* getLineEx;
@@ -27,6 +33,8 @@ struct ManagerRecord {
   OcStoreReleaseBufferFn* releaseBuffer;
   OcStoreEraseFn* erase;
   OcStoreGetExtentFn* getExtent;
+  OcVPolyGetValueFn* getValue;
+  OcVPolySetValueFn* setValue;
 };
 
 ManagerRecord* Rec(OCHANDLE manager) { return static_cast<ManagerRecord*>(ocGetData(manager)); }
@@ -67,13 +75,47 @@ void Adopt(OCHANDLE manager, OCHANDLE store) {
   m->getExtent = ocMethodAs<OcStoreGetExtentFn>(m->storeClass, "mGetExtent");
 }
 
+// Makes the two helper polylines of a manager (the second holding
+// (width, height)) and binds the polyline methods; false when either cannot
+// be had, with nothing left behind.
+bool MakeHelpers(ManagerRecord* m) {
+  OCHANDLE cls = ocInitVPolyPointClass();
+  auto create = ocMethodAs<OcVPolyCreateFn>(cls, "mCreate");
+  m->getValue = ocMethodAs<OcVPolyGetValueFn>(cls, "mGetValue");
+  m->setValue = ocMethodAs<OcVPolySetValueFn>(cls, "mSetValue");
+  m->line = create(cls, OC_ID_DATA_POLY_LINE, 2);
+  m->size = create(cls, OC_ID_DATA_POLY_SIZE, 2);
+  if (!m->line || !m->size) {
+    ocDestroy(m->line);
+    ocDestroy(m->size);
+    m->line = m->size = nullptr;
+    return false;
+  }
+  m->setValue(m->size, 1, m->width, m->height, 0);
+  return true;
+}
+
+void DestroyHelpers(ManagerRecord* m) {
+  ocDestroy(m->line);
+  ocDestroy(m->size);
+  m->line = m->size = nullptr;
+}
+
 std::int32_t Verify(OCHANDLE manager) { return ocGetType(manager) == OC_TYPE_DATA_MANAGER ? 1 : 0; }
 
 // Code OCN_DATA_ROWS from a store: the image grows to the new end line, and
-// the manager's parent hears of it.
+// the manager's parent hears of it. The helper polylines are not children, so
+// the manager frees them itself, and a copy makes its own instead of sharing
+// the source's.
 std::int32_t Notify(OCHANDLE manager, std::uint32_t code, OCPARAM param) {
   ManagerRecord* m = Rec(manager);
-  if (m && code == OCN_DATA_ROWS && param > m->height && param <= INT32_MAX) {
+  if (!m) return 0;
+  if (code == OCN_DESTROYING) {
+    DestroyHelpers(m);
+  } else if (code == OCN_COPIED) {
+    m->line = m->size = nullptr;
+    MakeHelpers(m);
+  } else if (code == OCN_DATA_ROWS && param > m->height && param <= INT32_MAX) {
     m->height = static_cast<std::int32_t>(param);
     ocNotify(ocFindParent(manager), OCN_DATA_ROWS, param);
   }
@@ -90,17 +132,23 @@ OCHANDLE CreateEx(OCHANDLE cls, std::int32_t type, std::int32_t width, std::int3
   init.outputType = type >= 6 ? 6 : 4;
   init.budget = budget ? 1 : 0;
   if (!init.storeClass) return nullptr;
+  if (!MakeHelpers(&init)) return nullptr;
   std::int32_t rows = height;
   if (budget) {
-    if (!vengine_store::MulSize(static_cast<std::size_t>(std::max(megabytes, 1)), 1048576, &init.budgetBytes))
+    if (!vengine_store::MulSize(static_cast<std::size_t>(std::max(megabytes, 1)), 1048576, &init.budgetBytes)) {
+      DestroyHelpers(&init);
       return nullptr;
+    }
     init.height = 1;
     const std::size_t row = ocMethodAs<OcStoreCalcBufferLenFn>(init.storeClass, "mCalcBufferLen")(init.storeClass, width);
     const std::size_t perStore = std::max<std::size_t>(init.budgetBytes / std::max<std::size_t>(row, 1), 1);
     rows = static_cast<std::int32_t>(std::min<std::size_t>(perStore, INT32_MAX));
   }
   OCHANDLE manager = ocCreate(ocGetClass(cls), sizeof(ManagerRecord), &init);
-  if (!manager) return nullptr;
+  if (!manager) {
+    DestroyHelpers(&init);
+    return nullptr;
+  }
   OCHANDLE store = NewStore(Rec(manager), 0, rows);
   if (!store) {
     ocDestroy(manager);
@@ -145,21 +193,30 @@ std::int32_t Insert(OCHANDLE manager, std::int32_t y, std::int32_t end, std::int
 }
 
 // Samples the line in every store: the smallest first index and the total
-// count of samples filled.
+// count of samples filled. For each store the rounded end points go into the
+// first helper polyline, are replaced there by the clipped ones and are read
+// back for the store's walk.
 std::int32_t GetLine(OCHANDLE manager, std::uint8_t* buffer, std::int32_t n, std::int32_t* first,
                      std::int32_t* count, double x0, double y0, double x1, double y1) {
   ManagerRecord* m = Rec(manager);
   std::int32_t f = n, c = 0;
-  if (m && buffer && n > 0) {
+  if (m && m->line && buffer && n > 0) {
     x0 = Round8(x0), y0 = Round8(y0), x1 = Round8(x1), y1 = Round8(y1);
     const double sx = (x1 - x0) / n, sy = (y1 - y0) / n;
     for (OCHANDLE s = NextStore(manager, nullptr); s; s = NextStore(manager, s)) {
+      m->setValue(m->line, 0, x0, y0, 0);
+      m->setValue(m->line, 1, x1, y1, 0);
       double ex0 = 0, ey0 = 0, ex1 = 0, ey1 = 0;
       m->getExtent(s, &ex0, &ey0, &ex1, &ey1);
       const vengine_store::ClipPart part = vengine_store::ClipSamples(n, x0, y0, x1, y1, ex0, ey0, ex1, ey1);
       if (part.count <= 0) continue;
       const double k0 = part.first, k1 = static_cast<double>(part.first) + part.count;
-      m->getLineEx(s, buffer, part.first, part.count, x0 + k0 * sx, y0 + k0 * sy, x0 + k1 * sx, y0 + k1 * sy);
+      m->setValue(m->line, 0, x0 + k0 * sx, y0 + k0 * sy, 0);
+      m->setValue(m->line, 1, x0 + k1 * sx, y0 + k1 * sy, 0);
+      double px0 = 0, py0 = 0, px1 = 0, py1 = 0;
+      m->getValue(m->line, 0, &px0, &py0, nullptr);
+      m->getValue(m->line, 1, &px1, &py1, nullptr);
+      m->getLineEx(s, buffer, part.first, part.count, px0, py0, px1, py1);
       f = std::min(f, part.first);
       c += part.count;
     }
@@ -216,6 +273,7 @@ std::int32_t Resize(OCHANDLE manager, std::int32_t width, std::int32_t height) {
   m->width = width;
   m->height = height;
   m->budget = 0;
+  m->setValue(m->size, 1, width, height, 0);
   OCHANDLE store = NewStore(m, 0, height);
   if (!store) return 0;
   Adopt(manager, store);

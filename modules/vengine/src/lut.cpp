@@ -139,10 +139,12 @@ int32_t SetPalColor(OCHANDLE object, int32_t index, int32_t red, int32_t green, 
 // empty cube: every entry black.
 int32_t FillLinearPalColors(OCHANDLE object, int32_t nr, int32_t ng, int32_t nb) {
   if (!data(object)) return 0;
-  const bool empty = nr <= 0 || ng <= 0 || nb <= 0;
-  const int64_t p = empty ? 0 : static_cast<int64_t>(nr) * ng * nb;
+  // The products in 64 bits: a cube of any step counts is sampled without
+  // overflow. A product of 0 or less gives no cube cell (all black); a
+  // non-zero product means no step count is 0, so nothing divides by 0.
+  const int64_t p = static_cast<int64_t>(nr) * ng * nb;
   const int64_t n = p < 256 ? p : 256;
-  const int64_t plane = empty ? 1 : static_cast<int64_t>(ng) * nb;
+  const int64_t plane = static_cast<int64_t>(ng) * nb;
   auto level = [](int64_t i, int32_t steps) -> int32_t {
     return steps >= 2 ? static_cast<int32_t>(i * 255 / (steps - 1)) : 0;
   };

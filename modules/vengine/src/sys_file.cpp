@@ -25,7 +25,8 @@ struct FileData {
   std::uint32_t shareMode;
   std::uint32_t access;
   std::uint32_t attributes;
-  int descriptor;  // -1 while closed
+  int descriptor;            // -1 while closed
+  std::uint32_t openAccess;  // the access the descriptor was opened with
 };
 
 FileData* data(OCHANDLE object) {
@@ -115,11 +116,14 @@ std::int32_t Open(OCHANDLE object) {
   const bool read = d->access & OCFILE_ACCESS_READ;
   const bool write = d->access & OCFILE_ACCESS_WRITE;
   // Without any access the file is still opened (and created) for reading;
-  // reads and writes then check the access bits.
+  // reads and writes then check the access it was opened with, as the
+  // descriptor itself does for the other modes. "mSetMode" takes effect at
+  // the next open.
   const int flags = (read && write) ? O_RDWR : write ? O_WRONLY : O_RDONLY;
   const int fd = ::open(d->name, flags | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return 0;
   d->descriptor = fd;
+  d->openAccess = d->access;
   return 1;
 }
 
@@ -140,7 +144,7 @@ std::int32_t Close(OCHANDLE object) {
 
 std::uint32_t Read(OCHANDLE object, std::uint32_t count, void* buffer) {
   FileData* d = openData(object);
-  if (!d || !buffer || !(d->access & OCFILE_ACCESS_READ)) return 0;
+  if (!d || !buffer || !(d->openAccess & OCFILE_ACCESS_READ)) return 0;
   std::uint32_t done = 0;
   while (done < count) {
     const ssize_t got = ::read(d->descriptor, static_cast<char*>(buffer) + done, count - done);
@@ -153,7 +157,7 @@ std::uint32_t Read(OCHANDLE object, std::uint32_t count, void* buffer) {
 
 std::int32_t Write(OCHANDLE object, std::uint32_t count, const void* buffer) {
   FileData* d = openData(object);
-  if (!d || (count && !buffer) || !(d->access & OCFILE_ACCESS_WRITE)) return 0;
+  if (!d || (count && !buffer) || !(d->openAccess & OCFILE_ACCESS_WRITE)) return 0;
   std::uint32_t done = 0;
   while (done < count) {
     const ssize_t put = ::write(d->descriptor, static_cast<const char*>(buffer) + done, count - done);

@@ -85,8 +85,20 @@ TEST(Lut, LinearCubes) {
   ASSERT_EQ(fill(lut, 16, 16, 16), 1);  // 4096 cells sampled by k * 16
   EXPECT_EQ(lutColor(lut, 1), (Rgb{0, 17, 0}));
   EXPECT_EQ(lutColor(lut, 255), (Rgb{255, 255, 0}));
-  ASSERT_EQ(fill(lut, -2, -2, 2), 1);
-  EXPECT_EQ(lutColor(lut, 1), (Rgb{0, 0, 0})) << "no cube of negative size";
+  // Step counts below 1: a product of 0 or less fills nothing but black; two
+  // negative counts give a positive product, walked by truncating quotients
+  // (levels only for counts of 2 or more).
+  const struct {
+    std::int32_t nr, ng, nb, index;
+    Rgb want;
+  } odd[] = {{0, 5, 5, 1, {0, 0, 0}},    {4, 4, 0, 200, {0, 0, 0}}, {-2, 2, 2, 3, {0, 0, 0}},
+             {-2, -2, 2, 1, {0, 0, 255}}, {-2, -2, 2, 2, {0, 0, 0}}, {-2, -2, 2, 8, {0, 0, 0}}};
+  for (const auto& c : odd) {
+    SCOPED_TRACE(testing::Message() << c.nr << ", " << c.ng << ", " << c.nb << " entry " << c.index);
+    ASSERT_EQ(fill(lut, 16, 16, 16), 1);
+    ASSERT_EQ(fill(lut, c.nr, c.ng, c.nb), 1);
+    EXPECT_EQ(lutColor(lut, c.index), c.want);
+  }
 }
 
 TEST(Lut, RangesAndSelections) {

@@ -238,3 +238,61 @@ TEST(DataGrid, MarksPixelEdgesBetweenSamples) {
 }
 
 }  // namespace
+
+namespace {
+
+// Samples of a few lines through a manager: 1:1 rows, a reduced diagonal, a
+// rising line half outside, as (first, count, bytes).
+std::vector<std::int32_t> SampleLines(OCHANDLE m, std::int32_t bytesPerSample) {
+  const struct {
+    std::int32_t n;
+    double x0, y0, x1, y1;
+  } lines[] = {{16, 0, 0, 16, 0}, {16, 0, 5.5, 16, 5.5}, {4, 0, 0, 16, 11.9}, {12, -4, 11, 8, -1}};
+  auto getLine = ocMethodAs<OcDataManagerGetLineFn>(m, "mGetLine");
+  std::vector<std::int32_t> out;
+  for (const auto& l : lines) {
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(l.n * bytesPerSample), 0xcd);
+    std::int32_t first = -1, count = -1;
+    out.push_back(getLine(m, buffer.data(), l.n, &first, &count, l.x0, l.y0, l.x1, l.y1));
+    out.push_back(first);
+    out.push_back(count);
+    out.insert(out.end(), buffer.begin(), buffer.end());
+  }
+  return out;
+}
+
+}  // namespace
+
+// The manager's two helper polylines are its own, not children: a copy makes
+// its own, so source and copy can be destroyed in either order without a
+// double free or a leak, and each samples as before.
+TEST(DataManager, CopiesMakeTheirOwnHelpersAndSampleAlike) {
+  const struct {
+    std::int32_t type, bytes, budget;
+  } cases[] = {{2, 1, 0}, {4, 1, 0}, {6, 3, 0}, {6, 3, 1}};
+  for (const auto& c : cases) {
+    for (bool sourceFirst : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "type " << c.type << (c.budget ? " budget" : "")
+                                      << (sourceFirst ? " source first" : " copy first"));
+      OCHANDLE m = MakeManager(c.type, 16, 12, c.budget, 1);
+      ASSERT_NE(m, nullptr);
+      auto insert = ocMethodAs<OcStoreInsertFn>(m, "mInsert");
+      for (std::int32_t y = 0; y < 12; ++y) {
+        std::uint8_t line[18];  // three planes of 16 bytes, each starting one further
+        for (std::int32_t x = 0; x < 18; ++x) line[x] = static_cast<std::uint8_t>(x * 7 + y * 29 + (x ^ y));
+        ASSERT_EQ(insert(m, y, 16, 1, line, line + 1, line + 2), 1) << "row " << y;
+      }
+      for (OCHANDLE child = FirstStore(m); child; child = ocFind(child, OCF_NEXT, 15))
+        EXPECT_EQ(ocGetID(child), OC_ID_DATA_STORE) << "only stores are children";
+      const std::vector<std::int32_t> before = SampleLines(m, c.bytes);
+      OCHANDLE copy = ocCopyHandle(m, nullptr);
+      ASSERT_NE(copy, nullptr);
+      EXPECT_EQ(SampleLines(copy, c.bytes), before) << "the copy";
+      ocDestroy(sourceFirst ? m : copy);
+      OCHANDLE left = sourceFirst ? copy : m;
+      EXPECT_EQ(SampleLines(left, c.bytes), before) << "after the other is gone";
+      EXPECT_EQ(ocMethodAs<OcDataManagerResizeFn>(left, "mResize")(left, 4, 4), 1);
+      ocDestroy(left);
+    }
+  }
+}

@@ -96,6 +96,15 @@ TEST(SysFile, ModeGatesReadsAndWrites) {
   ASSERT_EQ(method<OcFileSetModeFn>(file, "mSetMode")(file, 1), 1);
   ASSERT_EQ(call(file, "mOpen"), 1);
   EXPECT_EQ(method<OcFileWriteFn>(file, "mWrite")(file, 1, "a"), 0) << "read only";
+  ASSERT_EQ(method<OcFileSetModeFn>(file, "mSetMode")(file, 2), 1);
+  EXPECT_EQ(method<OcFileWriteFn>(file, "mWrite")(file, 1, "a"), 0) << "the mode counts from the next open";
+  call(file, "mClose");
+  ASSERT_EQ(call(file, "mOpen"), 1);
+  EXPECT_EQ(method<OcFileWriteFn>(file, "mWrite")(file, 1, "a"), 1) << "write only";
+  char got = 0;
+  EXPECT_EQ(method<OcFileReadFn>(file, "mRead")(file, 1, &got), 0u) << "write only";
+  ASSERT_EQ(method<OcFileSetModeFn>(file, "mSetMode")(file, 1), 1);
+  EXPECT_EQ(method<OcFileWriteFn>(file, "mWrite")(file, 1, "b"), 1) << "still open for writing";
   call(file, "mClose");
   call(file, "mDelete");
 }
