@@ -149,12 +149,14 @@ class PrintEndToEndTest : public FreshRegistry {
     return std::unique_ptr<CIOutputDevice>(printer.CreateOutputDevice(CI_DT_PACKED, 0));
   }
 
-  // Opens at `resolution` for the page's lines, writes them, closes.
-  static void PrintPage(CIOutputDevice& device, const std::vector<Bytes>& rows, int resolution) {
+  // Opens at `resolution` for the page's lines, writes them as lines of
+  // `width` pixels, closes.
+  static void PrintPage(CIOutputDevice& device, const std::vector<Bytes>& rows, int resolution,
+                        int width = kWidth) {
     ASSERT_EQ(device.Open(resolution, static_cast<int>(rows.size())), 1) << "error " << device.GetLastError();
     for (size_t y = 0; y < rows.size(); ++y) {
       Bytes copy = rows[y];
-      CIImageData line(copy.data(), kWidth, 1, CI_DT_PACKED);
+      CIImageData line(copy.data(), width, 1, CI_DT_PACKED);
       ASSERT_EQ(device.Write(&line), 1) << "line " << y << ": error " << device.GetLastError();
     }
     ASSERT_EQ(device.Close(), 1) << "error " << device.GetLastError();
@@ -205,6 +207,22 @@ TEST_F(PrintEndToEndTest, RtlProfileJobIsHeaderBareRtlBodyAndTrailer) {
   device.reset();
   const Bytes job = OnlyJob();
   const Bytes bare = BareCore(CI_TYPE_RTL, {kRowBytes, 600, 0, -1, 0}, page, 100, 300, Scratch("bare-rtl"));
+  ASSERT_FALSE(bare.empty());
+  ExpectFramed(job, kHpPjlHeader, bare, kPjlTrailer);
+}
+
+// A width that ends inside a byte: with margins compensated but nothing to
+// cut, the lines reach the writer as they came, their white padding bits
+// included (a copy would turn them black, a sliver on the plot's edge).
+TEST_F(PrintEndToEndTest, RtlProfileJobOfAnOddWidthKeepsTheLinesBytes) {
+  constexpr int kOddWidth = kWidth - 3;
+  std::unique_ptr<CIOutputDevice> device = DeviceOf("HP DesignJet 2500C");
+  ASSERT_NE(device, nullptr) << "no output device on the RTL profile road";
+  const std::vector<Bytes> page = Page(40, 2);
+  ASSERT_NO_FATAL_FAILURE(PrintPage(*device, page, 300, kOddWidth));
+  device.reset();
+  const Bytes job = OnlyJob();
+  const Bytes bare = BareCore(CI_TYPE_RTL, {kRowBytes, 600, 0, -1, 0}, page, 40, 300, Scratch("bare-rtl-odd"));
   ASSERT_FALSE(bare.empty());
   ExpectFramed(job, kHpPjlHeader, bare, kPjlTrailer);
 }
