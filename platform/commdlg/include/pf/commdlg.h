@@ -251,7 +251,7 @@ class PF_COMMDLG_API CFileDialog : public CDialog {
   void OnCancel() override;
 
   BOOL m_bOpenFileDialog;
-  CString m_strFilter;
+  std::string m_strFilter;  // the filter with NULs for '|'
   char m_szFileTitle[64] = {};
   char m_szFileName[MAX_PATH] = {};
   OPENFILENAMEA* m_pofnTemp = nullptr;
