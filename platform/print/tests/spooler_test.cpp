@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "bounded_wait.h"
 #include "cups_peer.h"
+#include "pf/print_queues.h"
 #include "pf/spooler.h"
 #include "pf/win_errors.h"
 
@@ -171,6 +173,18 @@ TEST(CupsSpooler, RawQueueGetsTheJobUnchanged) {
   const std::string printed = ReadText(cups.Output());
   EXPECT_EQ(job.size(), printed.size());
   EXPECT_TRUE(printed == job) << "the device got other bytes than were sent";
+}
+
+TEST(CupsSpooler, ListsTheSchedulersQueues) {
+  unsetenv("PF_SPOOL_RECORD");
+  unsetenv("PF_SPOOL_QUEUES");
+  CupsPeer cups;
+  std::string why;
+  if (!cups.Start(why)) GTEST_SKIP() << why;
+  const auto queues = PfListPrintQueues();
+  const auto found = std::find_if(queues.begin(), queues.end(), [](const PfPrintQueue& q) { return q.name == "rawq"; });
+  ASSERT_NE(found, queues.end()) << cups.ErrorLog();
+  EXPECT_EQ(found->status.rfind("Ready", 0), 0u) << found->status;
 }
 
 }  // namespace
