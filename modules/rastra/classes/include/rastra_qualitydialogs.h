@@ -97,24 +97,38 @@ class RASTRA_API CIXpressQualityDialog : public CDialog {
   void DoDataExchange(CDataExchange* dx) override;
 
  private:
-  void OnModeRadio(int mode);
+  void OnModeRadio(UINT radio);
 };
 
-// Dialog 177: paper roll, output position and resolution of the Xpress,
-// written back when the dialog dies, whichever way it closed.
+// Dialog 177: paper roll, output position and resolution of the Xpress.
+// The four stored values (CIXpressRoll, ...) are read when the dialog
+// initialises and written back when it dies, whichever way it closed, so a
+// choice made before Cancel is kept.
 class RASTRA_API CIXpressSetupDialog : public CXDialog {
  public:
   explicit CIXpressSetupDialog(int dataTypes, CWnd* parent = nullptr);
   ~CIXpressSetupDialog() override;
   BOOL OnInitDialog() override;
-  void DoSpecifyIniValues(int flags) override;
 
-  int m_dataTypes;
+  int m_dataTypes;  // kept, not used
   int m_roll = 0;
   int m_position = -1;
   int m_resolution = 360;
   int m_printMode = 8;
 
  private:
+  void OnRoll0() { m_roll = 0; }
+  void OnRoll1() { m_roll = 1; }
+  void OnRoll2() { m_roll = 2; }
+  void OnRoll3() { m_roll = 3; }
+  void OnRoll4() { m_roll = 4; }
+  void OnLeft() { m_position = -1; }
+  void OnCenter() { m_position = 0; }
+  void OnRight() { m_position = 1; }
+  void On360() { OnResolution(360); }
+  void On720() { OnResolution(720); }
+  // Another resolution brings its default plot mode (8 or 12).
   void OnResolution(int resolution);
+
+  bool m_read = false;  // nothing is written back unless it was read
 };
