@@ -53,6 +53,48 @@ class Shown : public Dialog {
   int m_templateId;
 };
 
+// Dialog 152: the Xerox Versatec print format's bytes per line, resolution
+// and data format.
+class CIVersatecOptionsDialog : public CDialog {
+ public:
+  CIVersatecOptionsDialog(int bytesPerLine, int resolution, int dataFormat, CWnd* parent)
+      : CDialog(CI_DLG_VERSATEC_OPTIONS, parent),
+        m_resolution(resolution),
+        m_dataFormat(dataFormat),
+        m_bytesPerLine(bytesPerLine) {}
+  BOOL OnInitDialog() override {
+    const BOOL result = CDialog::OnInitDialog();
+    static const CIComboString kResolutions[] = {{41, 100}, {42, 200}, {43, 300}, {44, 400}, {0, 0}};
+    static const CIComboString kDataFormats[] = {{46, 1}, {45, 0}, {0, 0}};
+    FillComboBoxFromStrings(&m_resolutionCombo, kResolutions, m_resolution);
+    FillComboBoxFromStrings(&m_dataFormatCombo, kDataFormats, m_dataFormat);
+    return result;
+  }
+  void OnOK() override {
+    if (!UpdateData(TRUE)) return;
+    const int resolution = m_resolutionCombo.GetCurSel();
+    if (resolution >= 0) m_resolution = static_cast<int>(m_resolutionCombo.GetItemData(resolution));
+    const int dataFormat = m_dataFormatCombo.GetCurSel();
+    if (dataFormat >= 0) m_dataFormat = static_cast<int>(m_dataFormatCombo.GetItemData(dataFormat));
+    EndDialog(IDOK);
+  }
+
+  CComboBox m_resolutionCombo;
+  CComboBox m_dataFormatCombo;
+  int m_resolution;
+  int m_dataFormat;
+  int m_bytesPerLine;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override {
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, 1088, m_resolutionCombo);
+    DDX_Control(dx, 1089, m_dataFormatCombo);
+    DDX_Text(dx, 1080, m_bytesPerLine);
+    DDV_MinMaxInt(dx, m_bytesPerLine, 1, 99999);
+  }
+};
+
 }  // namespace
 
 CICancelWindow CIDialogDeviceUi::CreateCancelWindow(CIDevice* device, int templateId) {
@@ -102,6 +144,14 @@ int CIDialogDeviceUi::RunFormatOptionsDialog(int templateId, int dataType, int* 
 }
 
 int CIDialogDeviceUi::RunPrintOptionsDialog(int templateId, int* values, int count, CWnd* parent) {
+  if (templateId == CI_DLG_VERSATEC_OPTIONS && values && count >= 3) {
+    Shown<CIVersatecOptionsDialog> dialog(this, templateId, values[0], values[1], values[2], parent);
+    if (dialog.DoModal() != IDOK) return 0;
+    values[0] = dialog.m_bytesPerLine;
+    values[1] = dialog.m_resolution;
+    values[2] = dialog.m_dataFormat;
+    return 1;
+  }
   return CIDeviceUi::RunPrintOptionsDialog(templateId, values, count, parent);
 }
 

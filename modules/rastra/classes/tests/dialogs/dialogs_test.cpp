@@ -333,6 +333,74 @@ TEST(XpressSetupDialog, RadiosStoreRollAndPosition) {
 }
 
 // ---------------------------------------------------------------------------
+// Print format option dialogs
+
+std::string SelectedText(CWnd* dialog, int id) {
+  HWND combo = ::GetDlgItem(dialog->GetSafeHwnd(), id);
+  const LRESULT index = ::SendMessageA(combo, CB_GETCURSEL, 0, 0);
+  if (index < 0) return "<none>";
+  char buffer[300] = {};
+  ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer));
+  return buffer;
+}
+
+TEST(VersatecOptionsDialog, BytesPerLineOutsideOneTo99999IsRefused) {
+  struct Case {
+    const char* typed;
+    int result;
+    int bytesPerLine;
+  };
+  for (const Case& c : {Case{"0", 0, 1320}, Case{"100000", 0, 1320}, Case{"99999", 1, 99999}, Case{"1", 1, 1}}) {
+    SCOPED_TRACE(c.typed);
+    ScriptedUi ui;
+    ui.script = [&](CWnd* dialog, int) {
+      ::SetWindowTextA(::GetDlgItem(dialog->GetSafeHwnd(), 1080), c.typed);
+      Click(dialog, IDOK);
+      Click(dialog, IDCANCEL);
+    };
+    CountedBoxes boxes;
+    int values[3] = {1320, 300, 1};
+    suite_test::QuitWatchdog watchdog("the Versatec options dialog's modal run to end");
+    EXPECT_EQ(ui.RunPrintOptionsDialog(CI_DLG_VERSATEC_OPTIONS, values, 3, nullptr), c.result);
+    EXPECT_EQ(values[0], c.bytesPerLine);
+    EXPECT_EQ(values[1], 300);
+    EXPECT_EQ(values[2], 1);
+    EXPECT_EQ(boxes.count, c.result ? 0 : 1);
+  }
+}
+
+TEST(VersatecOptionsDialog, ComboBoxesPreselectTheValuesAndOkTakesTheirData) {
+  struct Case {
+    int resolution;
+    int dataFormat;
+    const char* shownResolution;
+    const char* shownFormat;
+    int storedResolution;  // OK without a change
+  };
+  const Case cases[] = {
+      {250, 1, "100", "Versatec", 100},  // no entry: the first item of the sorted box
+      {300, 0, "300", "Raw", 300},
+      {400, 7, "400", "Raw", 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.resolution);
+    ScriptedUi ui;
+    std::string resolution, format;
+    ui.script = [&](CWnd* dialog, int) {
+      resolution = SelectedText(dialog, 1088);
+      format = SelectedText(dialog, 1089);
+      Click(dialog, IDOK);
+    };
+    int values[3] = {1320, c.resolution, c.dataFormat};
+    suite_test::QuitWatchdog watchdog("the Versatec options dialog's OK to end its modal run");
+    EXPECT_EQ(ui.RunPrintOptionsDialog(CI_DLG_VERSATEC_OPTIONS, values, 3, nullptr), 1);
+    EXPECT_EQ(resolution, c.shownResolution);
+    EXPECT_EQ(format, c.shownFormat);
+    EXPECT_EQ(values[1], c.storedResolution);
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Cancel window
 
 class TestDevice : public CIDevice {
