@@ -1,0 +1,218 @@
+#include "rastra_printdialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "dialog_script.h"
+#include "rastra_globalstorage.h"
+#include "rastra_printer.h"
+
+namespace {
+
+using rprint_test::Checked;
+using rprint_test::Enabled;
+using rprint_test::ItemText;
+using rprint_test::PostCommand;
+using rprint_test::Scripted;
+using rprint_test::Visible;
+
+using ScriptedPrintDialog = Scripted<CIPrintDialog>;
+
+// Two printers; "Laser" is the default queue.
+class PrintDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tmp = std::getenv("TMP");
+    const std::string path = std::string(tmp ? tmp : "/tmp") + "/print-dialog-queues.txt";
+    std::ofstream(path, std::ios::binary) << "Plotter\tReady\tWide 36\tHall\tBig sheets\n"
+                                             "*Laser\tStopped\tOffice Laser\tRoom 2\tSmall sheets\n";
+    setenv("PF_SPOOL_QUEUES", path.c_str(), 1);
+    ClearKeys();
+  }
+  void TearDown() override {
+    ClearKeys();
+    unsetenv("PF_SPOOL_QUEUES");
+  }
+  // Each test starts from settings without print options.
+  static void ClearKeys() {
+    CIPersistentStorage* storage = rastra_GetGlobalStorage();
+    storage->SetSection("PrintOptions");
+    for (const char* key : {"Driver", "Device", "Output"}) storage->WriteValue(key, "");
+    storage->WriteValue("AutoScale", 0);
+    storage->WriteValue("ScalingPct", 100);
+    storage->WriteValue("PrintToFile", 0);
+    storage->WriteValue("PrintBySCSI", 0);
+    for (const char* printer : {"Plotter", "Laser"}) {
+      storage->SetSection("PrintOptions");
+      storage->ChangeSection("Printers");
+      storage->ChangeSection(printer);
+      storage->WriteValue("UseWindowsDriver", 1);
+      storage->WriteValue("CompForPrinterMargins", 0);
+      storage->WriteValue("Profile", "NONE");
+    }
+  }
+  static int ReadInt(const char* printer, const char* key, int fallback) {
+    CIPersistentStorage* storage = rastra_GetGlobalStorage();
+    storage->SetSection("PrintOptions");
+    if (printer) {
+      storage->ChangeSection("Printers");
+      storage->ChangeSection(printer);
+    }
+    int value = fallback;
+    storage->ReadValue(key, fallback, value);
+    return value;
+  }
+  static std::string ReadText(const char* key) {
+    CIPersistentStorage* storage = rastra_GetGlobalStorage();
+    storage->SetSection("PrintOptions");
+    CXString value;
+    storage->ReadValue(key, CXString("?"), value);
+    return static_cast<const char*>(value);
+  }
+  static void WriteInt(const char* printer, const char* key, int value) {
+    CIPersistentStorage* storage = rastra_GetGlobalStorage();
+    storage->SetSection("PrintOptions");
+    if (printer) {
+      storage->ChangeSection("Printers");
+      storage->ChangeSection(printer);
+    }
+    storage->WriteValue(key, value);
+  }
+};
+
+TEST_F(PrintDialogTest, FirstUseGivesDriverModeAHundredPercentAndManualScale) {
+  ScriptedPrintDialog dialog(CXValue::Millimetre, nullptr, false);
+  bool driver = false, manual = false, scalingEnabled = false, copiesEnabled = false;
+  std::string scaling, printer;
+  dialog.script = [&](ScriptedPrintDialog* d) {
+    driver = Checked(d->m_hWnd, CI_IDC_PRINT_DRIVER) && !Checked(d->m_hWnd, CI_IDC_PRINT_DIRECT);
+    manual = Checked(d->m_hWnd, CI_IDC_PRINT_MANUAL_SCALE) && !Checked(d->m_hWnd, CI_IDC_PRINT_AUTO_SCALE);
+    scalingEnabled = Enabled(d->m_hWnd, CI_IDC_PRINT_SCALING);
+    copiesEnabled = Enabled(d->m_hWnd, CI_IDC_PRINT_COPIES);
+    scaling = ItemText(d->m_hWnd, CI_IDC_PRINT_SCALING);
+    printer = ItemText(d->m_hWnd, CI_IDC_PRINT_PRINTER);
+    PostCommand(d->m_hWnd, IDOK);
+  };
+  bool selection = true;
+  suite_test::QuitWatchdog watchdog("the print dialog's OK");
+  CIPrinter* result = dialog.GetPrinter(nullptr, 1, false, &selection);
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(driver);
+  EXPECT_TRUE(manual);
+  EXPECT_TRUE(scalingEnabled);
+  EXPECT_TRUE(copiesEnabled);
+  EXPECT_EQ(scaling, "100");
+  EXPECT_EQ(printer, "Laser") << "the default queue is shown";
+  EXPECT_FALSE(selection) << "no selection was offered";
+  EXPECT_EQ(std::string(static_cast<const char*>(result->GetDeviceName())), "Laser");
+  delete result;
+  EXPECT_EQ(ReadText("Device"), "Laser");
+  EXPECT_EQ(ReadInt(nullptr, "ScalingPct", -1), 100);
+  EXPECT_EQ(ReadInt("Laser", "UseWindowsDriver", -1), 1);
+}
+
+TEST_F(PrintDialogTest, WithoutAnXpressTheScsiControlsAreHiddenAndPrintBySCSIIsCleared) {
+  WriteInt(nullptr, "PrintBySCSI", 1);
+  ScriptedPrintDialog dialog(CXValue::Millimetre, nullptr, false);
+  bool scsiVisible = true, xpressVisible = true, printerEnabled = false;
+  dialog.script = [&](ScriptedPrintDialog* d) {
+    scsiVisible = Visible(d->m_hWnd, CI_IDC_PRINT_SCSI);
+    xpressVisible = Visible(d->m_hWnd, CI_IDC_PRINT_XPRESS_PROPERTIES);
+    printerEnabled = Enabled(d->m_hWnd, CI_IDC_PRINT_PRINTER);
+    PostCommand(d->m_hWnd, IDOK);
+  };
+  suite_test::QuitWatchdog watchdog("the print dialog's OK");
+  CIPrinter* result = dialog.GetPrinter(nullptr, 1, true, nullptr);
+  ASSERT_NE(result, nullptr);
+  delete result;
+  EXPECT_FALSE(dialog.XpressPresent());
+  EXPECT_FALSE(scsiVisible);
+  EXPECT_FALSE(xpressVisible);
+  EXPECT_TRUE(printerEnabled);
+  EXPECT_EQ(ReadInt(nullptr, "PrintBySCSI", -1), 0);
+}
+
+TEST_F(PrintDialogTest, AnotherPrinterRereadsItsKeys) {
+  WriteInt("Plotter", "UseWindowsDriver", 0);
+  WriteInt("Plotter", "CompForPrinterMargins", 1);
+  ScriptedPrintDialog dialog(CXValue::Millimetre, nullptr, false);
+  bool laserDriver = false, laserMargins = true, plotterDirect = false, plotterMargins = false,
+       plotterCopies = true;
+  dialog.script = [&](ScriptedPrintDialog* d) {
+    laserDriver = Checked(d->m_hWnd, CI_IDC_PRINT_DRIVER);
+    laserMargins = Checked(d->m_hWnd, CI_IDC_PRINT_COMPENSATE);
+    HWND combo = ::GetDlgItem(d->m_hWnd, CI_IDC_PRINT_PRINTER);
+    const LRESULT index = ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>("Plotter"));
+    ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ::SendMessageA(d->m_hWnd, WM_COMMAND, MAKEWPARAM(CI_IDC_PRINT_PRINTER, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(combo));
+    plotterDirect = Checked(d->m_hWnd, CI_IDC_PRINT_DIRECT) && !Checked(d->m_hWnd, CI_IDC_PRINT_DRIVER);
+    plotterMargins = Checked(d->m_hWnd, CI_IDC_PRINT_COMPENSATE);
+    plotterCopies = Enabled(d->m_hWnd, CI_IDC_PRINT_COPIES);
+    PostCommand(d->m_hWnd, IDOK);
+  };
+  suite_test::QuitWatchdog watchdog("the print dialog's OK");
+  CIPrinter* result = dialog.GetPrinter(nullptr, 1, false, nullptr);
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(result->GetDeviceName())), "Plotter");
+  delete result;
+  EXPECT_TRUE(laserDriver);
+  EXPECT_FALSE(laserMargins);
+  EXPECT_TRUE(plotterDirect);
+  EXPECT_TRUE(plotterMargins);
+  EXPECT_FALSE(plotterCopies) << "copies belong to the driver mode";
+  EXPECT_EQ(ReadText("Device"), "Plotter");
+  EXPECT_EQ(ReadInt("Plotter", "UseWindowsDriver", -1), 0);
+}
+
+TEST_F(PrintDialogTest, CopiesOutsideOneTo999AreBroughtBack) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {{"0", "1"}, {"1500", "999"}, {"12", "12"}};
+  for (const Case& c : cases) {
+    ScriptedPrintDialog dialog(CXValue::Millimetre, nullptr, false);
+    std::string shown;
+    dialog.script = [&](ScriptedPrintDialog* d) {
+      ::SetDlgItemTextA(d->m_hWnd, CI_IDC_PRINT_COPIES, c.typed);
+      ::SendMessageA(d->m_hWnd, WM_COMMAND, MAKEWPARAM(CI_IDC_PRINT_COPIES, EN_CHANGE),
+                     reinterpret_cast<LPARAM>(::GetDlgItem(d->m_hWnd, CI_IDC_PRINT_COPIES)));
+      shown = ItemText(d->m_hWnd, CI_IDC_PRINT_COPIES);
+      PostCommand(d->m_hWnd, IDCANCEL);
+    };
+    suite_test::QuitWatchdog watchdog("the print dialog's Cancel");
+    EXPECT_EQ(dialog.GetPrinter(nullptr, 1, false, nullptr), nullptr);
+    EXPECT_EQ(shown, c.shown) << "typed " << c.typed;
+  }
+}
+
+TEST_F(PrintDialogTest, CancelWritesBackOnlyDriverDeviceAndOutput) {
+  ScriptedPrintDialog dialog(CXValue::Millimetre, nullptr, false);
+  dialog.script = [&](ScriptedPrintDialog* d) {
+    ::CheckRadioButton(d->m_hWnd, CI_IDC_PRINT_AUTO_SCALE, CI_IDC_PRINT_MANUAL_SCALE, CI_IDC_PRINT_AUTO_SCALE);
+    ::CheckRadioButton(d->m_hWnd, CI_IDC_PRINT_DRIVER, CI_IDC_PRINT_DIRECT, CI_IDC_PRINT_DIRECT);
+    ::SetDlgItemTextA(d->m_hWnd, CI_IDC_PRINT_SCALING, "250");
+    PostCommand(d->m_hWnd, IDCANCEL);
+  };
+  // Stored values with another key present, to see that none is touched.
+  CIPersistentStorage* storage = rastra_GetGlobalStorage();
+  storage->SetSection("PrintOptions");
+  storage->WriteValue("Driver", "winspool");
+  storage->WriteValue("Device", "Plotter");
+  storage->WriteValue("Output", "");
+  suite_test::QuitWatchdog watchdog("the print dialog's Cancel");
+  EXPECT_EQ(dialog.GetPrinter(nullptr, 1, false, nullptr), nullptr);
+  EXPECT_EQ(ReadText("Driver"), "winspool");
+  EXPECT_EQ(ReadText("Device"), "Plotter");
+  EXPECT_EQ(ReadText("Output"), "");
+  EXPECT_EQ(ReadInt(nullptr, "AutoScale", -1), 0);
+  EXPECT_EQ(ReadInt(nullptr, "ScalingPct", -1), 100);
+  EXPECT_EQ(ReadInt("Plotter", "UseWindowsDriver", -1), 1);
+}
+
+}  // namespace
