@@ -14,6 +14,7 @@
 #include "rastra_cfprinter.h"
 #include "rastra_cfreadpipe.h"
 #include "rastra_cfreadwritepipe.h"
+#include "rastra_cfselectors.h"
 #include "rastra_cfskewdetector.h"
 #include "rastra_cfwritepipe.h"
 #include "rastra_errorstatus.h"
@@ -38,6 +39,15 @@ class RASTRA_API rastra {
   static const char* GetImageFormatDescription(int format);
   static CFImageFormat* GetImageFormat(int index, unsigned mask);
 
+  // Selectors over new selector objects: an input-file selector; an
+  // output-file selector for lines of `dataType` proposing `defaultName`
+  // (null: none); a printer selector for `dataType` with the print-dialog
+  // flag; the batch-print and batch-convert selectors.
+  static CFInputSelector* CreateInputFileSelector();
+  static CFOutputSelector* CreateOutputFileSelector(int dataType, char* defaultName);
+  static CFOutputSelector* CreatePrinterSelector(int dataType, bool flag);
+  static CFBatchPrintSelector* CreateBatchPrintSelector();
+  static CFBatchConvertSelector* CreateBatchConvertSelector();
   // A new standard input device over `path`, owned by the handle; nothing
   // is opened yet.
   static CFInputDevice* CreateInputFile(char* path);

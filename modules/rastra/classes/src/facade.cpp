@@ -24,6 +24,7 @@
 #include "rastra_stdinputdevice.h"
 #include "rastra_stdoutputdevice.h"
 #include "rastra_writepipe.h"
+#include "rastra_selectors.h"
 
 int rastra::GetErrorDescription(char* buffer, unsigned size, int code) {
   return CIErrorStatus::GetErrorDescription(buffer, size, code);
@@ -163,4 +164,20 @@ void rastra::SetDefaultPrinter(char* deviceName) {
   CIPersistentStorage* storage = rastra_GetGlobalStorage();
   storage->SetSection("PrintOptions");
   storage->WriteValue("Device", deviceName ? deviceName : "");
+}
+
+CFInputSelector* rastra::CreateInputFileSelector() { return new CFInputSelector(new CIInputFileSelector()); }
+
+CFOutputSelector* rastra::CreateOutputFileSelector(int dataType, char* defaultName) {
+  return new CFOutputSelector(static_cast<CIOutputSelector*>(new CIOutputFileSelector(dataType, defaultName)));
+}
+
+CFOutputSelector* rastra::CreatePrinterSelector(int dataType, bool flag) {
+  return new CFOutputSelector(static_cast<CIOutputSelector*>(new CIPrinterSelector(dataType, flag)));
+}
+
+CFBatchPrintSelector* rastra::CreateBatchPrintSelector() { return new CFBatchPrintSelector(new CIBatchPrintSelector()); }
+
+CFBatchConvertSelector* rastra::CreateBatchConvertSelector() {
+  return new CFBatchConvertSelector(new CIBatchConvertSelector());
 }
