@@ -7,6 +7,8 @@
 #include "pf/ui.h"
 #include "rastra_device.h"
 #include "rastra_dialogutils.h"
+#include "rastra_formatsetupdialogs.h"
+#include "rastra_plainformats.h"
 #include "rastra_qualitydialogs.h"
 
 namespace {
@@ -95,6 +97,17 @@ class CIVersatecOptionsDialog : public CDialog {
   }
 };
 
+// Runs a setup dialog of a format that keeps its stored values itself: the
+// library's translator and settings store, modal without a parent; the
+// dialog writes its values back when it is destroyed.
+template <class Dialog>
+int RunSetupDialog(CIDialogDeviceUi* ui, int templateId, int dataType) {
+  Shown<Dialog> dialog(ui, templateId, dataType, nullptr);
+  rastra_PrepareDialog(&dialog);
+  dialog.DoModal();
+  return 1;
+}
+
 }  // namespace
 
 CICancelWindow CIDialogDeviceUi::CreateCancelWindow(CIDevice* device, int templateId) {
@@ -140,7 +153,39 @@ int CIDialogDeviceUi::RunXpressQualityDialog(int* quality, int minimum, int maxi
 void CIDialogDeviceUi::ShowErrorMessage(const char* text) { ::MessageBoxA(nullptr, text ? text : "", "", MB_OK); }
 
 int CIDialogDeviceUi::RunFormatOptionsDialog(int templateId, int dataType, int* value) {
-  return CIDeviceUi::RunFormatOptionsDialog(templateId, dataType, value);
+  switch (templateId) {
+    case CI_DLG_TIFF_SETUP:
+      return RunSetupDialog<CITiffSetupDialog>(this, templateId, dataType);
+    case CI_DLG_BMP_SETUP:
+      return RunSetupDialog<CIBmpSetupDialog>(this, templateId, dataType);
+    case CI_DLG_JPEG_SETUP:
+      return RunSetupDialog<CIJPEGSetupDialog>(this, templateId, dataType);
+    case CI_DLG_CALS_SETUP:
+      return RunSetupDialog<CICALSSetupDialog>(this, templateId, dataType);
+    case CI_DLG_DXB_SETUP:
+      return RunSetupDialog<CIDXBSetupDialog>(this, templateId, dataType);
+    case CI_DLG_DXF_SETUP:
+      return RunSetupDialog<CIDXFSetupDialog>(this, templateId, dataType);
+    case CI_DLG_GTXG3_SETUP:
+      return RunSetupDialog<CIGTXg3SetupDialog>(this, templateId, dataType);
+    case CI_DLG_GTXG4_SETUP:
+      return RunSetupDialog<CIGTXg4SetupDialog>(this, templateId, dataType);
+    case CI_DLG_SUNRAS_SETUP:
+      return RunSetupDialog<CISunRasSetupDialog>(this, templateId, dataType);
+    case kJEDMICSSetupTemplate:
+      return RunSetupDialog<CIJEDMICSSetupDialog>(this, templateId, dataType);
+    case CI_DLG_BXLDF_SETUP: {
+      // A plain dialog: handed its value, which it gives back however it
+      // closed (unchanged after Cancel).
+      if (!value) return 0;
+      Shown<CIBxlDFSetupDialog> dialog(this, templateId, *value, nullptr);
+      dialog.DoModal();
+      *value = dialog.m_padPixels;
+      return 1;
+    }
+    default:
+      return CIDeviceUi::RunFormatOptionsDialog(templateId, dataType, value);
+  }
 }
 
 int CIDialogDeviceUi::RunPrintOptionsDialog(int templateId, int* values, int count, CWnd* parent) {
