@@ -7,6 +7,8 @@
 #include "pf/ui.h"
 #include "rastra_device.h"
 #include "rastra_dialogutils.h"
+#include "rastra_formatsetupdialogs.h"
+#include "rastra_plainformats.h"
 #include "rastra_qualitydialogs.h"
 
 namespace {
@@ -95,6 +97,84 @@ class CIVersatecOptionsDialog : public CDialog {
   }
 };
 
+// Dialog 157: the CALS print format's orientation (texts from the string
+// table).
+class CICalsPrintOptionsDialog : public CDialog {
+ public:
+  CICalsPrintOptionsDialog(int orientation, CWnd* parent) : CDialog(CI_DLG_CALS_PRINT, parent), m_value(orientation) {}
+  BOOL OnInitDialog() override {
+    const BOOL result = CDialog::OnInitDialog();
+    static const CIComboString kOrientations[] = {{36, 0}, {37, 1}, {38, 2}, {39, 3}, {0, 0}};
+    FillComboBoxFromStrings(&m_combo, kOrientations, m_value);
+    return result;
+  }
+  void OnOK() override {
+    if (!UpdateData(TRUE)) return;
+    const int selected = m_combo.GetCurSel();
+    if (selected >= 0) m_value = static_cast<int>(m_combo.GetItemData(selected));
+    EndDialog(IDOK);
+  }
+
+  CComboBox m_combo;
+  int m_value;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override {
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, 1085, m_combo);
+  }
+};
+
+// Dialog 155: the JDL print format's model, resolution and compression (the
+// box is checked when the data is compressed, that is not "uncompressed").
+class CIJDLOptionsDialog : public CDialog {
+ public:
+  CIJDLOptionsDialog(int model, int uncompressed, int resolution, CWnd* parent)
+      : CDialog(CI_DLG_JDL_OPTIONS, parent), m_model(model), m_uncompressed(uncompressed), m_resolution(resolution) {}
+  BOOL OnInitDialog() override {
+    const BOOL result = CDialog::OnInitDialog();
+    static const CIComboString kResolutions[] = {{3, 0}, {4, 1}, {0, 0}};
+    static const CIComboString kModels[] = {{1, 0}, {2, 1}, {0, 0}};
+    FillComboBoxFromStrings(&m_resolutionCombo, kResolutions, m_resolution);
+    FillComboBoxFromStrings(&m_modelCombo, kModels, m_model);
+    CheckDlgButton(1084, m_uncompressed == 0 ? BST_CHECKED : BST_UNCHECKED);
+    return result;
+  }
+  void OnOK() override {
+    if (!UpdateData(TRUE)) return;
+    const int resolution = m_resolutionCombo.GetCurSel();
+    if (resolution >= 0) m_resolution = static_cast<int>(m_resolutionCombo.GetItemData(resolution));
+    const int model = m_modelCombo.GetCurSel();
+    if (model >= 0) m_model = static_cast<int>(m_modelCombo.GetItemData(model));
+    m_uncompressed = ::IsDlgButtonChecked(GetSafeHwnd(), 1084) == BST_CHECKED ? 0 : 1;
+    EndDialog(IDOK);
+  }
+
+  CComboBox m_modelCombo;
+  CComboBox m_resolutionCombo;
+  int m_model;
+  int m_uncompressed;
+  int m_resolution;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override {
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, 1052, m_modelCombo);
+    DDX_Control(dx, 1083, m_resolutionCombo);
+  }
+};
+
+// Runs a setup dialog of a format that keeps its stored values itself: the
+// library's translator and settings store, modal without a parent; the
+// dialog writes its values back when it is destroyed.
+template <class Dialog>
+int RunSetupDialog(CIDialogDeviceUi* ui, int templateId, int dataType) {
+  Shown<Dialog> dialog(ui, templateId, dataType, nullptr);
+  rastra_PrepareDialog(&dialog);
+  dialog.DoModal();
+  return 1;
+}
+
 }  // namespace
 
 CICancelWindow CIDialogDeviceUi::CreateCancelWindow(CIDevice* device, int templateId) {
@@ -140,7 +220,39 @@ int CIDialogDeviceUi::RunXpressQualityDialog(int* quality, int minimum, int maxi
 void CIDialogDeviceUi::ShowErrorMessage(const char* text) { ::MessageBoxA(nullptr, text ? text : "", "", MB_OK); }
 
 int CIDialogDeviceUi::RunFormatOptionsDialog(int templateId, int dataType, int* value) {
-  return CIDeviceUi::RunFormatOptionsDialog(templateId, dataType, value);
+  switch (templateId) {
+    case CI_DLG_TIFF_SETUP:
+      return RunSetupDialog<CITiffSetupDialog>(this, templateId, dataType);
+    case CI_DLG_BMP_SETUP:
+      return RunSetupDialog<CIBmpSetupDialog>(this, templateId, dataType);
+    case CI_DLG_JPEG_SETUP:
+      return RunSetupDialog<CIJPEGSetupDialog>(this, templateId, dataType);
+    case CI_DLG_CALS_SETUP:
+      return RunSetupDialog<CICALSSetupDialog>(this, templateId, dataType);
+    case CI_DLG_DXB_SETUP:
+      return RunSetupDialog<CIDXBSetupDialog>(this, templateId, dataType);
+    case CI_DLG_DXF_SETUP:
+      return RunSetupDialog<CIDXFSetupDialog>(this, templateId, dataType);
+    case CI_DLG_GTXG3_SETUP:
+      return RunSetupDialog<CIGTXg3SetupDialog>(this, templateId, dataType);
+    case CI_DLG_GTXG4_SETUP:
+      return RunSetupDialog<CIGTXg4SetupDialog>(this, templateId, dataType);
+    case CI_DLG_SUNRAS_SETUP:
+      return RunSetupDialog<CISunRasSetupDialog>(this, templateId, dataType);
+    case kJEDMICSSetupTemplate:
+      return RunSetupDialog<CIJEDMICSSetupDialog>(this, templateId, dataType);
+    case CI_DLG_BXLDF_SETUP: {
+      // A plain dialog: handed its value, which it gives back however it
+      // closed (unchanged after Cancel).
+      if (!value) return 0;
+      Shown<CIBxlDFSetupDialog> dialog(this, templateId, *value, nullptr);
+      dialog.DoModal();
+      *value = dialog.m_padPixels;
+      return 1;
+    }
+    default:
+      return CIDeviceUi::RunFormatOptionsDialog(templateId, dataType, value);
+  }
 }
 
 int CIDialogDeviceUi::RunPrintOptionsDialog(int templateId, int* values, int count, CWnd* parent) {
@@ -150,6 +262,20 @@ int CIDialogDeviceUi::RunPrintOptionsDialog(int templateId, int* values, int cou
     values[0] = dialog.m_bytesPerLine;
     values[1] = dialog.m_resolution;
     values[2] = dialog.m_dataFormat;
+    return 1;
+  }
+  if (templateId == CI_DLG_CALS_PRINT && values && count >= 1) {
+    Shown<CICalsPrintOptionsDialog> dialog(this, templateId, values[0], parent);
+    if (dialog.DoModal() != IDOK) return 0;
+    values[0] = dialog.m_value;
+    return 1;
+  }
+  if (templateId == CI_DLG_JDL_OPTIONS && values && count >= 3) {
+    Shown<CIJDLOptionsDialog> dialog(this, templateId, values[0], values[1], values[2], parent);
+    if (dialog.DoModal() != IDOK) return 0;
+    values[0] = dialog.m_model;
+    values[1] = dialog.m_uncompressed;
+    values[2] = dialog.m_resolution;
     return 1;
   }
   return CIDeviceUi::RunPrintOptionsDialog(templateId, values, count, parent);

@@ -1,0 +1,424 @@
+// The options dialogs of the image formats.
+#include "rastra_formatsetupdialogs.h"
+
+#include "pf/controls.h"
+#include "rastra_dialogutils.h"
+
+namespace {
+
+constexpr const char* kTiffSection = "TiffOptions";
+constexpr const char* kBmpSection = "BmpOptions";
+constexpr const char* kJPEGSection = "JPEGOptions";
+constexpr const char* kCALSSection = "CALSOptions";
+constexpr const char* kDXBSection = "DXBOptions";
+constexpr const char* kDXFSection = "DXFOptions";
+constexpr const char* kGTXg3Section = "GTXG3Options";
+constexpr const char* kGTXg4Section = "GTXG4Options";
+constexpr const char* kSunRasSection = "SunRasterOptions";
+constexpr const char* kJEDMICSSection = "JEDMICSOptions";
+
+const CIComboValue kTiffBilevelCompressions[] = {
+    {0, "None"}, {1, "Group 3"}, {2, "Group 4"}, {4, "LZW"}, {3, "Packbit"}, {0, nullptr}};
+const CIComboValue kTiffColourCompressions[] = {{0, "None"}, {4, "LZW"}, {3, "Packbit"}, {0, nullptr}};
+const CIComboValue kBmpDirections[] = {{0, "Bottom to top"}, {1, "Top to bottom"}, {0, nullptr}};
+const CIComboValue kCALSOrientations[] = {
+    {0, "0/270"}, {1, "90/270"}, {2, "180/270"}, {3, "270/270"}, {0, nullptr}};
+const CIComboValue kCALSTypes[] = {{11, "Type 1"}, {34, "Type 2"}, {0, nullptr}};
+const CIComboValue kTraceUnits[] = {{0, "inch"}, {1, "mm"}, {0, nullptr}};
+const CIComboValue kSunRasCompressions[] = {{1, "Uncompressed"}, {2, "Byte compressed"}, {0, nullptr}};
+
+// The value of the selected entry of a list filled from `table`; `current`
+// when nothing is selected.
+int SelectedValue(CComboBox& combo, const CIComboValue* table, int current) {
+  const int selected = combo.GetCurSel();
+  if (selected < 0) return current;
+  for (int i = 0; table[i].text; ++i)
+    if (i == selected) return table[i].value;
+  return current;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TIFF
+
+CITiffSetupDialog::CITiffSetupDialog(int dataType, CWnd* parent)
+    : CXDialog(CI_DLG_TIFF_SETUP, parent), m_dataType(dataType) {
+  HandleCommand(CI_IDC_TIFF_RESET, &CITiffSetupDialog::OnResetButton);
+}
+
+CITiffSetupDialog::~CITiffSetupDialog() { WriteToIniFile(kTiffSection); }
+
+void CITiffSetupDialog::DoSpecifyIniValues() {
+  IniValue("TileLength", 256, &m_tileLength);
+  IniValue("TileWidth", 256, &m_tileWidth);
+  IniValue("RowsPerStrip", 512, &m_rowsPerStrip);
+  IniValue("ByteOrder", 0, &m_byteOrder);
+  IniValue("Segmentation", 1, &m_segmentation);
+  IniValue("RGBCompression", 0, &m_rgbCompression);
+  IniValue("RGBICompression", 0, &m_rgbiCompression);
+  IniValue("BWCompression", 0, &m_bwCompression);
+  IniValue("GraytoneCompression", 0, &m_graytoneCompression);
+}
+
+void CITiffSetupDialog::DoDataExchange(CDataExchange* dx) {
+  CXDialog::DoDataExchange(dx);
+  DDX_Control(dx, CI_IDC_TIFF_COMPRESSION, m_compressionCombo);
+  DDX_Text(dx, CI_IDC_TIFF_TILE_LENGTH, m_tileLength);
+  DDV_MinMaxInt(dx, m_tileLength, 1, 10240);
+  DDX_Text(dx, CI_IDC_TIFF_TILE_WIDTH, m_tileWidth);
+  DDV_MinMaxInt(dx, m_tileWidth, 1, 10240);
+  DDX_Text(dx, CI_IDC_TIFF_ROWS, m_rowsPerStrip);
+  DDV_MinMaxInt(dx, m_rowsPerStrip, 1, 10240);
+  DDX_Radio(dx, CI_IDC_TIFF_INTEL, m_byteOrder);
+  DDX_Radio(dx, CI_IDC_TIFF_NONE, m_segmentation);
+}
+
+BOOL CITiffSetupDialog::OnInitDialog() {
+  Initialize(kTiffSection);
+  CXDialog::OnInitDialog();
+  Translate();
+  UpdateCompressionTypes();
+  return TRUE;
+}
+
+int& CITiffSetupDialog::Compression() {
+  switch (m_dataType) {
+    case 16:
+      return m_rgbCompression;
+    case 64:
+    case 128:
+    case 512:
+    case 1024:
+      return m_rgbiCompression;
+    case 256:
+      return m_graytoneCompression;
+    default:
+      return m_bwCompression;
+  }
+}
+
+static const CIComboValue* TiffCompressionList(int dataType) {
+  switch (dataType) {
+    case 16:
+    case 64:
+    case 128:
+    case 256:
+    case 512:
+    case 1024:
+      return kTiffColourCompressions;
+    default:
+      return kTiffBilevelCompressions;
+  }
+}
+
+void CITiffSetupDialog::UpdateCompressionTypes() {
+  if (!m_compressionCombo.GetSafeHwnd()) return;
+  m_compressionCombo.ResetContent();
+  FillComboBox(&m_compressionCombo, TiffCompressionList(m_dataType), Compression());
+}
+
+void CITiffSetupDialog::OnOK() {
+  struct Values {
+    int tileLength, tileWidth, rowsPerStrip, byteOrder, segmentation;
+  } values{m_tileLength, m_tileWidth, m_rowsPerStrip, m_byteOrder, m_segmentation};
+  if (!UpdateData(TRUE)) {
+    // A refused value keeps the dialog open; what was taken before the
+    // refusal is undone so that Cancel stores what was read.
+    m_tileLength = values.tileLength;
+    m_tileWidth = values.tileWidth;
+    m_rowsPerStrip = values.rowsPerStrip;
+    m_byteOrder = values.byteOrder;
+    m_segmentation = values.segmentation;
+    return;
+  }
+  // The compression is taken only once the dialog is accepted.
+  Compression() = SelectedValue(m_compressionCombo, TiffCompressionList(m_dataType), Compression());
+  EndDialog(IDOK);
+}
+
+void CITiffSetupDialog::OnResetButton() {
+  m_tileLength = 256;
+  m_tileWidth = 256;
+  m_rowsPerStrip = 512;
+  m_byteOrder = 0;
+  m_segmentation = 1;
+  UpdateCompressionTypes();
+  UpdateData(FALSE);
+}
+
+// ---------------------------------------------------------------------------
+// Windows bitmap
+
+CIBmpSetupDialog::CIBmpSetupDialog(int dataType, CWnd* parent)
+    : CXDialog(CI_DLG_BMP_SETUP, parent), m_dataType(dataType) {}
+
+CIBmpSetupDialog::~CIBmpSetupDialog() { WriteToIniFile(kBmpSection); }
+
+void CIBmpSetupDialog::DoSpecifyIniValues() { IniValue("Direction", 0, &m_direction); }
+
+void CIBmpSetupDialog::DoDataExchange(CDataExchange* dx) {
+  CXDialog::DoDataExchange(dx);
+  DDX_Control(dx, CI_IDC_BMP_DIRECTION, m_directionCombo);
+}
+
+BOOL CIBmpSetupDialog::OnInitDialog() {
+  Initialize(kBmpSection);
+  CXDialog::OnInitDialog();
+  Translate();
+  m_directionCombo.ResetContent();
+  FillComboBox(&m_directionCombo, kBmpDirections, m_direction);
+  return TRUE;
+}
+
+void CIBmpSetupDialog::OnOK() {
+  m_direction = SelectedValue(m_directionCombo, kBmpDirections, m_direction);
+  CXDialog::OnOK();
+}
+
+// ---------------------------------------------------------------------------
+// JPEG
+
+CIJPEGSetupDialog::CIJPEGSetupDialog(int dataType, CWnd* parent)
+    : CXDialog(CI_DLG_JPEG_SETUP, parent), m_dataType(dataType) {}
+
+CIJPEGSetupDialog::~CIJPEGSetupDialog() { WriteToIniFile(kJPEGSection); }
+
+void CIJPEGSetupDialog::DoSpecifyIniValues() {
+  IniValue("QualityFactor", 75, &m_quality);
+  IniValue("SmoothingFactor", 0, &m_smoothing);
+}
+
+void CIJPEGSetupDialog::DoDataExchange(CDataExchange* dx) {
+  CXDialog::DoDataExchange(dx);
+  DDX_Control(dx, CI_IDC_JPEG_SMOOTHING, m_smoothingEdit);
+  DDX_Control(dx, CI_IDC_JPEG_QUALITY, m_qualityEdit);
+  DDX_Control(dx, CI_IDC_JPEG_SMOOTHING_SPIN, m_smoothingSpin);
+  DDX_Control(dx, CI_IDC_JPEG_QUALITY_SPIN, m_qualitySpin);
+  DDX_Text(dx, CI_IDC_JPEG_QUALITY, m_quality);
+  DDV_MinMaxInt(dx, m_quality, 1, 100);
+  DDX_Text(dx, CI_IDC_JPEG_SMOOTHING, m_smoothing);
+  DDV_MinMaxInt(dx, m_smoothing, 0, 100);
+}
+
+BOOL CIJPEGSetupDialog::OnInitDialog() {
+  Initialize(kJPEGSection);
+  CXDialog::OnInitDialog();
+  m_qualitySpin.SetRange(1, 100);
+  m_smoothingSpin.SetRange(0, 100);
+  m_qualityEdit.SetMinMax(1, 100);
+  m_smoothingEdit.SetMinMax(0, 100);
+  Translate();
+  return TRUE;
+}
+
+void CIJPEGSetupDialog::OnOK() {
+  const int quality = m_quality;
+  const int smoothing = m_smoothing;
+  if (!UpdateData(TRUE)) {
+    // Refused: nothing taken, so that Cancel stores what was read.
+    m_quality = quality;
+    m_smoothing = smoothing;
+    return;
+  }
+  EndDialog(IDOK);
+}
+
+// ---------------------------------------------------------------------------
+// CALS
+
+CICALSSetupDialog::CICALSSetupDialog(int dataType, CWnd* parent)
+    : CXDialog(CI_DLG_CALS_SETUP, parent), m_dataType(dataType) {}
+
+CICALSSetupDialog::~CICALSSetupDialog() { WriteToIniFile(kCALSSection); }
+
+void CICALSSetupDialog::DoSpecifyIniValues() {
+  IniValue("Orientation", 0, &m_orientation);
+  IniValue("SubFormat", 11, &m_subFormat);
+}
+
+void CICALSSetupDialog::DoDataExchange(CDataExchange* dx) {
+  CXDialog::DoDataExchange(dx);
+  DDX_Control(dx, CI_IDC_CALS_ORIENTATION, m_orientationCombo);
+  DDX_Control(dx, CI_IDC_CALS_TYPE, m_typeCombo);
+}
+
+BOOL CICALSSetupDialog::OnInitDialog() {
+  Initialize(kCALSSection);
+  CXDialog::OnInitDialog();
+  Translate();
+  m_orientationCombo.ResetContent();
+  FillComboBox(&m_orientationCombo, kCALSOrientations, m_orientation);
+  m_typeCombo.ResetContent();
+  FillComboBox(&m_typeCombo, kCALSTypes, m_subFormat);
+  return TRUE;
+}
+
+void CICALSSetupDialog::OnOK() {
+  m_orientation = SelectedValue(m_orientationCombo, kCALSOrientations, m_orientation);
+  m_subFormat = SelectedValue(m_typeCombo, kCALSTypes, m_subFormat);
+  CXDialog::OnOK();
+}
+
+// ---------------------------------------------------------------------------
+// DXB and DXF
+
+CITraceSetupDialog::CITraceSetupDialog(UINT templateId, const char* section, int dataType, CWnd* parent)
+    : CXDialog(templateId, parent), m_dataType(dataType), m_section(section) {}
+
+CITraceSetupDialog::~CITraceSetupDialog() { WriteToIniFile(m_section); }
+
+void CITraceSetupDialog::DoSpecifyIniValues() {
+  IniValue("Layer", 0, &m_layer);
+  IniValue("UnitIsMM", 0, &m_unit);
+  IniValue("Speckle", 4, &m_speckle);
+  IniValue("Error", 4, &m_error);
+}
+
+void CITraceSetupDialog::DoDataExchange(CDataExchange* dx) {
+  CXDialog::DoDataExchange(dx);
+  DDX_Control(dx, CI_IDC_TRACE_UNIT, m_unitCombo);
+  DDX_Control(dx, CI_IDC_TRACE_SPECKLE, m_speckleEdit);
+  DDX_Control(dx, CI_IDC_TRACE_LAYER, m_layerEdit);
+  DDX_Control(dx, CI_IDC_TRACE_ERROR, m_errorEdit);
+  DDX_Control(dx, CI_IDC_TRACE_SPECKLE_SPIN, m_speckleSpin);
+  DDX_Control(dx, CI_IDC_TRACE_LAYER_SPIN, m_layerSpin);
+  DDX_Control(dx, CI_IDC_TRACE_ERROR_SPIN, m_errorSpin);
+  DDX_Text(dx, CI_IDC_TRACE_ERROR, m_error);
+  DDV_MinMaxInt(dx, m_error, 0, 15);
+  DDX_Text(dx, CI_IDC_TRACE_SPECKLE, m_speckle);
+  DDV_MinMaxInt(dx, m_speckle, 0, 15);
+  DDX_Text(dx, CI_IDC_TRACE_LAYER, m_layer);
+  DDV_MinMaxInt(dx, m_layer, 0, 99);
+}
+
+BOOL CITraceSetupDialog::OnInitDialog() {
+  Initialize(m_section);
+  CXDialog::OnInitDialog();
+  m_layerSpin.SetRange(0, 99);
+  m_speckleSpin.SetRange(0, 15);
+  m_errorSpin.SetRange(0, 15);
+  m_layerEdit.SetMinMax(0, 99);
+  m_speckleEdit.SetMinMax(0, 15);
+  m_errorEdit.SetMinMax(0, 15);
+  m_unitCombo.ResetContent();
+  FillComboBox(&m_unitCombo, kTraceUnits, m_unit);
+  Translate();
+  return TRUE;
+}
+
+void CITraceSetupDialog::OnOK() {
+  struct Values {
+    int error, speckle, layer;
+  } values{m_error, m_speckle, m_layer};
+  if (!UpdateData(TRUE)) {
+    // Refused: nothing taken, so that Cancel stores what was read.
+    m_error = values.error;
+    m_speckle = values.speckle;
+    m_layer = values.layer;
+    return;
+  }
+  m_unit = SelectedValue(m_unitCombo, kTraceUnits, m_unit);
+  EndDialog(IDOK);
+}
+
+CIDXBSetupDialog::CIDXBSetupDialog(int dataType, CWnd* parent)
+    : CITraceSetupDialog(CI_DLG_DXB_SETUP, kDXBSection, dataType, parent) {}
+
+CIDXFSetupDialog::CIDXFSetupDialog(int dataType, CWnd* parent)
+    : CITraceSetupDialog(CI_DLG_DXF_SETUP, kDXFSection, dataType, parent) {}
+
+// ---------------------------------------------------------------------------
+// GTX Group 3 and 4
+
+CIGTXSetupDialog::CIGTXSetupDialog(UINT templateId, const char* section, int dataType, CWnd* parent)
+    : CXDialog(templateId, parent), m_dataType(dataType), m_section(section) {}
+
+CIGTXSetupDialog::~CIGTXSetupDialog() { WriteToIniFile(m_section); }
+
+void CIGTXSetupDialog::DoSpecifyIniValues() { IniValue("BitOrder", 0, &m_bitOrder); }
+
+void CIGTXSetupDialog::DoDataExchange(CDataExchange* dx) {
+  CXDialog::DoDataExchange(dx);
+  DDX_Control(dx, CI_IDC_GTX_BIT_ORDER, m_bitOrderCheck);
+}
+
+BOOL CIGTXSetupDialog::OnInitDialog() {
+  Initialize(m_section);
+  CXDialog::OnInitDialog();
+  m_bitOrderCheck.SendMessage(BM_SETCHECK, m_bitOrder ? BST_CHECKED : BST_UNCHECKED, 0);
+  Translate();
+  return TRUE;
+}
+
+void CIGTXSetupDialog::OnOK() {
+  m_bitOrder = m_bitOrderCheck.SendMessage(BM_GETCHECK, 0, 0) ? 1 : 0;
+  CXDialog::OnOK();
+}
+
+CIGTXg3SetupDialog::CIGTXg3SetupDialog(int dataType, CWnd* parent)
+    : CIGTXSetupDialog(CI_DLG_GTXG3_SETUP, kGTXg3Section, dataType, parent) {}
+
+CIGTXg4SetupDialog::CIGTXg4SetupDialog(int dataType, CWnd* parent)
+    : CIGTXSetupDialog(CI_DLG_GTXG4_SETUP, kGTXg4Section, dataType, parent) {}
+
+// ---------------------------------------------------------------------------
+// SUN Raster
+
+CISunRasSetupDialog::CISunRasSetupDialog(int dataType, CWnd* parent)
+    : CXDialog(CI_DLG_SUNRAS_SETUP, parent), m_dataType(dataType) {}
+
+CISunRasSetupDialog::~CISunRasSetupDialog() { WriteToIniFile(kSunRasSection); }
+
+void CISunRasSetupDialog::DoSpecifyIniValues() { IniValue("Compression", 2, &m_compression); }
+
+void CISunRasSetupDialog::DoDataExchange(CDataExchange* dx) {
+  CXDialog::DoDataExchange(dx);
+  DDX_Control(dx, CI_IDC_SUNRAS_COMPRESSION, m_compressionCombo);
+}
+
+BOOL CISunRasSetupDialog::OnInitDialog() {
+  Initialize(kSunRasSection);
+  CXDialog::OnInitDialog();
+  m_compressionCombo.ResetContent();
+  FillComboBox(&m_compressionCombo, kSunRasCompressions, m_compression);
+  Translate();
+  return TRUE;
+}
+
+void CISunRasSetupDialog::OnOK() {
+  m_compression = SelectedValue(m_compressionCombo, kSunRasCompressions, m_compression);
+  CXDialog::OnOK();
+}
+
+// ---------------------------------------------------------------------------
+// JEDMICS
+
+CIJEDMICSSetupDialog::CIJEDMICSSetupDialog(int dataType, CWnd* parent)
+    : CXDialog(CI_DLG_JEDMICS_SETUP_RESOURCE, parent), m_dataType(dataType) {}
+
+CIJEDMICSSetupDialog::~CIJEDMICSSetupDialog() { WriteToIniFile(kJEDMICSSection); }
+
+BOOL CIJEDMICSSetupDialog::OnInitDialog() {
+  Initialize(kJEDMICSSection);
+  CXDialog::OnInitDialog();
+  Translate();
+  return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Debug format
+
+CIBxlDFSetupDialog::CIBxlDFSetupDialog(int padPixels, CWnd* parent)
+    : CDialog(CI_DLG_BXLDF_SETUP, parent), m_padPixels(padPixels) {}
+
+BOOL CIBxlDFSetupDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  ::CheckDlgButton(GetSafeHwnd(), CI_IDC_BXLDF_PAD_PIXELS, m_padPixels ? BST_CHECKED : BST_UNCHECKED);
+  return TRUE;
+}
+
+void CIBxlDFSetupDialog::OnOK() {
+  m_padPixels = ::IsDlgButtonChecked(GetSafeHwnd(), CI_IDC_BXLDF_PAD_PIXELS) == BST_CHECKED ? 1 : 0;
+  CDialog::OnOK();
+}

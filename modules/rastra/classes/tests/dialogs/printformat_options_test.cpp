@@ -1,0 +1,90 @@
+// The option dialogs of the CALS and JDL print formats, reached through the
+// print formats' options entry with a scripted dialog interface; every modal
+// run is bounded by a watchdog.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bounded_wait.h"
+#include "pf/afxwin.h"
+#include "pf/controls.h"
+#include "pf/ui.h"
+#include "rastra_dialogdeviceui.h"
+
+namespace {
+
+void Click(CWnd* dialog, int id) { dialog->PostMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+std::vector<std::string> Items(HWND combo) {
+  std::vector<std::string> items;
+  const int count = static_cast<int>(::SendMessageA(combo, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    char text[256] = {};
+    ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    items.push_back(std::string(text) + "=" + std::to_string(::SendMessageA(combo, CB_GETITEMDATA, i, 0)));
+  }
+  return items;
+}
+
+class ScriptedUi : public CIDialogDeviceUi {
+ public:
+  std::function<void(CWnd*)> script;
+  void DialogShown(CWnd* dialog, int) override {
+    if (script) script(dialog);
+  }
+};
+
+TEST(CalsPrintOptionsDialog, ListsTheOrientationsAndGivesTheChoiceOnOkOnly) {
+  struct Case {
+    int button;
+    int result;
+    int value;
+  };
+  for (const Case& c : {Case{IDOK, 1, 3}, Case{IDCANCEL, 0, 2}}) {
+    SCOPED_TRACE(c.button);
+    ScriptedUi ui;
+    std::vector<std::string> items;
+    int selected = -1;
+    ui.script = [&](CWnd* dialog) {
+      HWND combo = ::GetDlgItem(dialog->GetSafeHwnd(), 1085);
+      items = Items(combo);
+      selected = static_cast<int>(::SendMessageA(combo, CB_GETCURSEL, 0, 0));
+      ::SendMessageA(combo, CB_SETCURSEL, 3, 0);
+      Click(dialog, c.button);
+    };
+    int value = 2;
+    suite_test::QuitWatchdog watchdog("the CALS print options dialog to close");
+    EXPECT_EQ(ui.RunPrintOptionsDialog(CI_DLG_CALS_PRINT, &value, 1, nullptr), c.result);
+    EXPECT_EQ(items, (std::vector<std::string>{"00/270=0", "90/270=1", "180/270=2", "270/270=3"}));
+    EXPECT_EQ(selected, 2);
+    EXPECT_EQ(value, c.value);
+  }
+}
+
+TEST(JDLOptionsDialog, TheBoxShowsCompressionAndUncheckingItGivesUncompressedOne) {
+  ScriptedUi ui;
+  UINT checked = 0;
+  int model = -1, resolution = -1;
+  ui.script = [&](CWnd* dialog) {
+    HWND window = dialog->GetSafeHwnd();
+    checked = ::IsDlgButtonChecked(window, 1084);
+    model = static_cast<int>(::SendMessageA(::GetDlgItem(window, 1052), CB_GETCURSEL, 0, 0));
+    resolution = static_cast<int>(::SendMessageA(::GetDlgItem(window, 1083), CB_GETCURSEL, 0, 0));
+    ::CheckDlgButton(window, 1084, BST_UNCHECKED);
+    ::SendMessageA(::GetDlgItem(window, 1083), CB_SETCURSEL, 0, 0);
+    Click(dialog, IDOK);
+  };
+  int values[3] = {1, 0, 1};  // model 4000, compressed, 203x406
+  suite_test::QuitWatchdog watchdog("the JDL options dialog to close");
+  EXPECT_EQ(ui.RunPrintOptionsDialog(CI_DLG_JDL_OPTIONS, values, 3, nullptr), 1);
+  EXPECT_EQ(checked, static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(model, 0);       // the sorted box puts "Model 4000" first
+  EXPECT_EQ(resolution, 1);  // "203x406"
+  EXPECT_EQ(values[0], 1);
+  EXPECT_EQ(values[1], 1);
+  EXPECT_EQ(values[2], 0);
+}
+
+}  // namespace
