@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "afx_internal.h"
+#include "frame_internal.h"
 #include "pf/afxframe.h"
 #include "pf/module_resources.h"
 
@@ -193,6 +194,9 @@ BOOL CFrameWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const R
 
 int CFrameWnd::OnCreate(LPCREATESTRUCTA cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
+  // A top-level frame is shown by a main window; it is in place before any
+  // child's widget is made in it.
+  if (!(cs->style & WS_CHILD)) pf_afx::AttachMainWindow(m_hWnd);
   auto* context = static_cast<CCreateContext*>(cs->lpCreateParams);
   if (!OnCreateClient(cs, context)) return -1;
   RecalcLayout();

@@ -714,3 +714,36 @@ TEST(FrameApplication, TheCommandLineIsParsedIntoFlagsAndAFile) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// On the screen
+
+#include <QMainWindow>
+
+#include "pf/ui_qt.h"
+
+namespace {
+
+TEST_F(FrameTest, AFrameIsAMainWindowAndAClickedViewIsDrawnAndActive) {
+  Start();
+  auto* window = dynamic_cast<QMainWindow*>(PfWindowWidget(main->m_hWnd));
+  ASSERT_NE(window, nullptr);
+  CDocument* a = app->OpenDocumentFile(nullptr);
+  CMDIChildWnd* first = main->MDIGetActive();
+  app->OpenDocumentFile(nullptr);
+  ASSERT_TRUE(a && first);
+  EXPECT_NE(main->MDIGetActive(), first);
+  main->ShowWindow(SW_SHOW);
+  auto* view = static_cast<TestView*>(first->GetActiveView());
+  ASSERT_NE(view, nullptr);
+  view->UpdateWindow();
+  const QImage image = PfWindowImage(view->m_hWnd);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.pixelColor(5, 5), QColor(10, 120, 200));
+  // A click on the view of the other child makes that child active.
+  view->SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(main->m_hWnd), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+  EXPECT_EQ(main->MDIGetActive(), first);
+  EXPECT_EQ(main->GetActiveDocument(), a);
+}
+
+}  // namespace
