@@ -29,7 +29,10 @@ void CDocument::SetTitle(LPCSTR title) {
   m_strTitle = title ? title : "";
   // The frames that show the document show its title.
   for (CView* view : m_views) {
-    if (CFrameWnd* frame = view->GetParentFrame()) frame->OnUpdateFrameTitle(TRUE);
+    if (CFrameWnd* frame = view->GetParentFrame()) {
+      frame->OnUpdateFrameTitle(TRUE);
+      if (CFrameWnd* top = frame->GetTopLevelFrame(); top && top != frame) top->OnUpdateFrameTitle(TRUE);
+    }
   }
 }
 

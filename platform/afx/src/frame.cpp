@@ -253,18 +253,16 @@ void CFrameWnd::ActivateFrame(int show) {
 }
 
 void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
-  const DWORD style = GetStyle();
-  (void)style;
   CDocument* document = GetActiveDocument();
-  if (addToTitle && document && !(GetStyle() & WS_CHILD)) {
-    CString title = m_strTitle;
-    if (!document->GetTitle().IsEmpty()) title += CString(" - ") + document->GetTitle();
-    SetWindowText(title);
-  } else if (!m_strTitle.IsEmpty() || !document) {
-    SetWindowText(m_strTitle);
-  } else {
-    SetWindowText(document->GetTitle());
+  if (GetStyle() & WS_CHILD) {
+    // A child frame shows its document's title.
+    SetWindowText(document && !document->GetTitle().IsEmpty() ? document->GetTitle() : m_strTitle);
+    return;
   }
+  // A top-level frame: "title - document".
+  CString title = m_strTitle;
+  if (addToTitle && document && !document->GetTitle().IsEmpty()) title += CString(" - ") + document->GetTitle();
+  SetWindowText(title);
 }
 
 void CFrameWnd::OnUpdateFrameMenu(HMENU alternate) {

@@ -79,6 +79,8 @@ void CMDIFrameWnd::MDIActivate(CWnd* child) {
   ::SetWindowPos(next->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   if (CView* view = next->GetActiveView()) view->OnActivateFrame(WA_ACTIVE, next);
   next->OnUpdateFrameMenu(nullptr);
+  // The frame's title names the active document.
+  OnUpdateFrameTitle(TRUE);
 }
 
 void CMDIFrameWnd::MDIMaximize(CWnd* child) {
@@ -179,6 +181,7 @@ void CMDIFrameWnd::ChildGone(CMDIChildWnd* child) {
       MDIActivate(m_children.back());
     } else {
       OnUpdateFrameMenu(nullptr);
+      if (m_hWnd) OnUpdateFrameTitle(TRUE);
     }
   }
 }

@@ -1,5 +1,7 @@
 // Frames, MDI, documents and views, command routing and updates, the
 // application's document and profile parts.
+#include <QMainWindow>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 #include "frame_test_ids.h"
 #include "pf/afxframe.h"
 #include "pf/registry.h"
+#include "pf/ui_qt.h"
 
 namespace {
 
@@ -718,10 +721,6 @@ TEST(FrameApplication, TheCommandLineIsParsedIntoFlagsAndAFile) {
 // ---------------------------------------------------------------------------
 // On the screen
 
-#include <QMainWindow>
-
-#include "pf/ui_qt.h"
-
 namespace {
 
 TEST_F(FrameTest, AFrameIsAMainWindowAndAClickedViewIsDrawnAndActive) {
@@ -744,6 +743,74 @@ TEST_F(FrameTest, AFrameIsAMainWindowAndAClickedViewIsDrawnAndActive) {
   view->SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(main->m_hWnd), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
   EXPECT_EQ(main->MDIGetActive(), first);
   EXPECT_EQ(main->GetActiveDocument(), a);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameTest, TitlesFollowTheActiveDocument) {
+  Start();
+  CString text;
+  main->GetWindowText(text);
+  EXPECT_EQ(text, CString("Frame Test"));
+  CDocument* a = app->OpenDocumentFile(nullptr);
+  CMDIChildWnd* first = main->MDIGetActive();
+  CDocument* b = app->OpenDocumentFile(nullptr);
+  ASSERT_TRUE(a && b && first);
+  b->SetTitle("second");
+  main->GetWindowText(text);
+  EXPECT_EQ(text, CString("Frame Test - second"));
+  main->MDIActivate(first);
+  main->GetWindowText(text);
+  EXPECT_EQ(text, CString("Frame Test - Scan"));
+  first->GetWindowText(text);
+  EXPECT_EQ(text, CString("Scan"));
+}
+
+// Every document is asked until one refuses; the ones after it are not.
+TEST_F(FrameTest, SaveAllModifiedStopsAtTheFirstRefusal) {
+  Start();
+  ASSERT_NE(app->OpenDocumentFile(nullptr), nullptr);
+  ASSERT_NE(app->OpenDocumentFile(nullptr), nullptr);
+  log.clear();
+  TestDoc::g_agree = false;
+  EXPECT_FALSE(app->SaveAllModified());
+  EXPECT_EQ(log, Log{"save modified"});
+  TestDoc::g_agree = true;
+  log.clear();
+  EXPECT_TRUE(app->SaveAllModified());
+  EXPECT_EQ(log, (Log{"save modified", "save modified"}));
+  // Closing them all runs each document's clean-up and deletes it.
+  log.clear();
+  app->CloseAllDocuments(FALSE);
+  EXPECT_EQ(log, (Log{"delete contents", "delete contents"}));
+  EXPECT_EQ(TestDoc::alive, 0);
+  EXPECT_EQ(main->MDIGetActive(), nullptr);
+}
+
+class RecordingServer : public PfOleDocumentServer {
+ public:
+  void DocumentCreated(COleDocument* document) override { log.push_back({"created", document}); }
+  void DocumentClosed(COleDocument* document) override { log.push_back({"closed", document}); }
+  std::vector<std::pair<std::string, COleDocument*>> log;
+};
+
+TEST_F(FrameTest, AnOleDocumentJoinsTheServerWhileItLives) {
+  Start();
+  RecordingServer server;
+  COleDocument::SetServer(&server);
+  auto* oleTemplate = new CMultiDocTemplate(IDR_TEST_DOC2, RUNTIME_CLASS(COleDocument), RUNTIME_CLASS(CMDIChildWnd),
+                                            RUNTIME_CLASS(TestView));
+  app->AddDocTemplate(oleTemplate);
+  CDocument* doc = oleTemplate->OpenDocumentFile(nullptr);
+  ASSERT_NE(doc, nullptr);
+  auto* ole = static_cast<COleDocument*>(doc);
+  EXPECT_EQ(doc->GetTitle(), CString("View"));
+  main->MDIGetActive()->SendMessage(WM_CLOSE);
+  COleDocument::SetServer(nullptr);
+  EXPECT_EQ(server.log, (std::vector<std::pair<std::string, COleDocument*>>{{"created", ole}, {"closed", ole}}));
+  EXPECT_EQ(oleTemplate->GetFirstDocPosition(), nullptr);
 }
 
 }  // namespace
