@@ -366,6 +366,21 @@ BOOL CFrameWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
                       HIWORD(static_cast<DWORD_PTR>(lParam)));
       *result = 0;
       return TRUE;
+    case WM_MENUSELECT: {
+      if (HasEntry(EntryKind::Message, message, 0)) break;
+      // Moving over a menu item shows its prompt; the menu closing brings
+      // back the idle text.
+      const UINT id = LOWORD(static_cast<DWORD_PTR>(wParam));
+      const UINT flags = HIWORD(static_cast<DWORD_PTR>(wParam));
+      constexpr UINT kPopup = 0x0010, kSeparator = 0x0800;
+      if (flags == 0xFFFF && lParam == 0) {
+        SetMessageText(AFX_IDS_IDLEMESSAGE);
+      } else if (!(flags & (kPopup | kSeparator)) && id != 0) {
+        SetMessageText(id);
+      }
+      *result = 0;
+      return TRUE;
+    }
     case WM_SETMESSAGESTRING:
       if (HasEntry(EntryKind::Message, message, 0)) break;
       if (lParam) {

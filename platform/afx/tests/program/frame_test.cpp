@@ -629,6 +629,17 @@ TEST_F(FrameTest, PromptsGoToTheBarWithTheStatusBarIdAcrossASwap) {
   EXPECT_EQ(text, CString("after the swap"));
   first.GetWindowText(text);
   EXPECT_EQ(text, CString("Shows the program's version"));
+  // Menu fly-by: an item's prompt, nothing for a popup, the idle text when
+  // the menu closes.
+  main->SendMessage(WM_MENUSELECT, MAKEWPARAM(ID_TEST_PROMPTED, 0), reinterpret_cast<LPARAM>(main->GetMenu()));
+  second.GetWindowText(text);
+  EXPECT_EQ(text, CString("Shows the program's version"));
+  main->SendMessage(WM_MENUSELECT, MAKEWPARAM(1, 0x0010), reinterpret_cast<LPARAM>(main->GetMenu()));
+  second.GetWindowText(text);
+  EXPECT_EQ(text, CString("Shows the program's version"));
+  main->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  second.GetWindowText(text);
+  EXPECT_EQ(text, CString("Ready"));
   first.DestroyWindow();
   second.DestroyWindow();
 }
@@ -811,6 +822,24 @@ TEST_F(FrameTest, AnOleDocumentJoinsTheServerWhileItLives) {
   COleDocument::SetServer(nullptr);
   EXPECT_EQ(server.log, (std::vector<std::pair<std::string, COleDocument*>>{{"created", ole}, {"closed", ole}}));
   EXPECT_EQ(oleTemplate->GetFirstDocPosition(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameTest, TheShellCommandOpensANewDocumentOrNone) {
+  Start();
+  CCommandLineInfo info;
+  EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileNew);
+  EXPECT_TRUE(app->ProcessShellCommand(info));
+  EXPECT_EQ(TestDoc::alive, 1);
+  ASSERT_NE(main->MDIGetActive(), nullptr);
+  info.m_nShellCommand = CCommandLineInfo::FileNothing;
+  EXPECT_TRUE(app->ProcessShellCommand(info));
+  EXPECT_EQ(TestDoc::alive, 1);
+  info.m_nShellCommand = CCommandLineInfo::AppUnregister;
+  EXPECT_FALSE(app->ProcessShellCommand(info));  // the program ends after registration work
 }
 
 }  // namespace
