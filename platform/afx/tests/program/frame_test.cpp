@@ -87,8 +87,18 @@ class FakeMenuAccess : public PfFrameMenuAccess {
   void RemoveItem(HMENU menu, int position) override {
     M(menu)->items.erase(M(menu)->items.begin() + position);
   }
-  HANDLE LoadAccelerators(HINSTANCE, UINT) override { return nullptr; }
-  BOOL TranslateAccelerator(HWND, HANDLE, MSG*) override { return FALSE; }
+  // The table of IDR_TEST_MAIN: 'R' is ID_TEST_ROUTED.
+  HANDLE LoadAccelerators(HINSTANCE, UINT id) override {
+    return id == IDR_TEST_MAIN ? reinterpret_cast<HANDLE>(&accelerators) : nullptr;
+  }
+  BOOL TranslateAccelerator(HWND frame, HANDLE table, MSG* msg) override {
+    if (table != reinterpret_cast<HANDLE>(&accelerators) || msg->message != WM_KEYDOWN || msg->wParam != 'R') {
+      return FALSE;
+    }
+    ::SendMessageA(frame, WM_COMMAND, ID_TEST_ROUTED, 0);
+    return TRUE;
+  }
+  int accelerators = 0;
 
   std::vector<UINT> loads;
   std::vector<std::pair<CFrameWnd*, HMENU>> attached;
@@ -840,6 +850,28 @@ TEST_F(FrameTest, TheShellCommandOpensANewDocumentOrNone) {
   EXPECT_EQ(TestDoc::alive, 1);
   info.m_nShellCommand = CCommandLineInfo::AppUnregister;
   EXPECT_FALSE(app->ProcessShellCommand(info));  // the program ends after registration work
+}
+
+}  // namespace
+
+namespace {
+
+// A key of the main frame's accelerators, pressed in a child's view, runs
+// the command on the route from that view.
+TEST_F(FrameTest, TheMainFramesAcceleratorsWorkFromAViewInAChild) {
+  Start({true, true, false});
+  EXPECT_EQ(menus.loads, std::vector<UINT>{IDR_TEST_MAIN});
+  ASSERT_EQ(menus.attached.size(), 1u);
+  EXPECT_EQ(menus.attached[0].first, main);
+  ASSERT_NE(app->OpenDocumentFile(nullptr), nullptr);
+  CView* view = main->MDIGetActive()->GetActiveView();
+  ASSERT_NE(view, nullptr);
+  log.clear();
+  MSG key{view->m_hWnd, WM_KEYDOWN, 'R', 0, 0, {0, 0}};
+  EXPECT_TRUE(AfxPreTranslateMessage(&key));
+  EXPECT_EQ(log, Log{"view"});
+  MSG other{view->m_hWnd, WM_KEYDOWN, 'Q', 0, 0, {0, 0}};
+  EXPECT_FALSE(AfxPreTranslateMessage(&other));
 }
 
 }  // namespace
