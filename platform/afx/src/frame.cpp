@@ -430,10 +430,7 @@ void CFrameWnd::OnClose() {
 }
 
 void CFrameWnd::OnDestroy() {
-  if (CView* view = m_pViewActive) {
-    m_pViewActive = nullptr;
-    (void)view;
-  }
+  m_pViewActive = nullptr;
   CWnd::OnDestroy();
   if (CWinThread* thread = AfxGetThread(); thread && thread->m_pMainWnd == this) {
     thread->m_pMainWnd = nullptr;

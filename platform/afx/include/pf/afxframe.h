@@ -53,7 +53,6 @@ constexpr UINT AFX_IDS_APP_TITLE = 0xE000;
 constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;
 
 // More command ids.
-constexpr UINT ID_FILE_SAVE_ALL = 0xE106;  // not a standard id; free for applications
 constexpr UINT ID_FILE_MRU_FILE1 = 0xE110;
 constexpr UINT ID_FILE_MRU_FILE16 = 0xE11F;
 constexpr UINT ID_WINDOW_NEW = 0xE130;
@@ -294,7 +293,7 @@ class PF_AFX_API CFrameWnd : public CWnd {
   virtual void OnUpdateFrameMenu(HMENU alternate);
   HMENU GetMenu() const { return m_hMenuDefault; }
 
-  // Control bars (the bars and their docking live in the bar library).
+  // Control bars and docking (defined with the control bars, pf/afxbars.h).
   void EnableDocking(DWORD dockStyle);
   void DockControlBar(CControlBar* bar, UINT dockBarId = 0, LPCRECT rect = nullptr);
   void FloatControlBar(CControlBar* bar, CPoint point, DWORD style = 0);
@@ -343,8 +342,6 @@ class PF_AFX_API CFrameWnd : public CWnd {
  protected:
   BOOL LoadFrameResources(UINT id);
   CView* m_pViewActive = nullptr;
-  UINT m_nIdleFlags = 0;
-  friend class CView;
 };
 
 // An MDI frame: its pane is the MDI client, whose children are the child
