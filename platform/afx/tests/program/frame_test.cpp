@@ -325,6 +325,16 @@ class FrameTest : public ::testing::Test {
 // ---------------------------------------------------------------------------
 // Command routing
 
+// A user-interface element that records what its update set.
+class RecordingCmdUI : public CCmdUI {
+ public:
+  void Enable(BOOL on) override {
+    enabled = on;
+    CCmdUI::Enable(on);
+  }
+  BOOL enabled = -1;
+};
+
 struct RoutingCase {
   Handlers handlers;
   const char* expected;
@@ -343,6 +353,16 @@ TEST_F(FrameTest, ACommandRunsTheFirstHandlerOnTheRouteViewFrameApplication) {
     log.clear();
     main->SendMessage(WM_COMMAND, ID_TEST_ROUTED, 0);
     EXPECT_EQ(log, c.expected[0] ? Log{c.expected} : Log{});
+    // Sent to the child frame (a bar of the child), the route is the same.
+    log.clear();
+    main->MDIGetActive()->SendMessage(WM_COMMAND, ID_TEST_ROUTED, 0);
+    EXPECT_EQ(log, c.expected[0] ? Log{c.expected} : Log{});
+    RecordingCmdUI ui;
+    ui.m_nID = ID_TEST_ROUTED;
+    ui.DoUpdate(main->MDIGetActive(), TRUE);
+    // The application's update handler leaves the state alone; without one
+    // the element is enabled exactly when a handler is on the route.
+    EXPECT_EQ(ui.enabled, c.handlers.app ? -1 : (c.expected[0] ? TRUE : FALSE));
     TearDown();
     SetUp();
   }
@@ -368,16 +388,8 @@ TEST_F(FrameTest, MenuItemsAreUpdatedWhenTheirPopupOpensAndUnhandledCommandsAreD
   EXPECT_FALSE(file->find(ID_TEST_UNHANDLED)->enabled);
 }
 
-// A bar's button brought up to date at idle time through the same route.
-class RecordingCmdUI : public CCmdUI {
- public:
-  void Enable(BOOL on) override {
-    enabled = on;
-    CCmdUI::Enable(on);
-  }
-  BOOL enabled = -1;
-};
 
+// A bar's buttons brought up to date at idle time through the same route.
 class IdleBar : public CWnd {
  public:
   IdleBar() { HandleMessage(WM_IDLEUPDATECMDUI, &IdleBar::OnIdleUpdate); }
