@@ -12,15 +12,18 @@ using pf_afx::State;
 // ---------------------------------------------------------------------------
 // Menu access
 
+PfFrameMenuAccess* PfWindowLayerMenuAccess();
+
 namespace {
-PfFrameMenuAccess* g_menuAccess = nullptr;
+// The window layer's menus unless a caller installed another access.
+PfFrameMenuAccess* g_menuAccess = PfWindowLayerMenuAccess();
 }  // namespace
 
 PfFrameMenuAccess::~PfFrameMenuAccess() = default;
 
 PfFrameMenuAccess* PfSetFrameMenuAccess(PfFrameMenuAccess* access) {
   PfFrameMenuAccess* previous = g_menuAccess;
-  g_menuAccess = access;
+  g_menuAccess = access ? access : PfWindowLayerMenuAccess();
   return previous;
 }
 

@@ -95,9 +95,9 @@ constexpr DWORD AFX_WS_DEFAULT_VIEW = WS_CHILD | WS_VISIBLE | WS_BORDER;
 // ---------------------------------------------------------------------------
 // Menus as the frame sees them
 
-// How the frame reaches the menu model (CMenu's library installs it): load
-// a MENU resource, put a menu on a frame's menu bar, read and change items.
-// Without one the frame has no menu and menu updates do nothing.
+// How the frame reaches the menu model: load a MENU resource, put a menu on
+// a frame's menu bar, read and change items, load and apply accelerators.
+// The window layer's menus (pf/menu.h) unless another access is installed.
 struct PF_AFX_API PfFrameMenuAccess {
   virtual ~PfFrameMenuAccess();
   virtual HMENU Load(HINSTANCE module, UINT id) = 0;
@@ -117,7 +117,8 @@ struct PF_AFX_API PfFrameMenuAccess {
   virtual HANDLE LoadAccelerators(HINSTANCE module, UINT id) = 0;
   virtual BOOL TranslateAccelerator(HWND frame, HANDLE table, MSG* msg) = 0;
 };
-// Installs the menu access (null removes it); returns the previous one.
+// Installs the menu access (null: the window layer's again); returns the
+// previous one.
 PF_AFX_API PfFrameMenuAccess* PfSetFrameMenuAccess(PfFrameMenuAccess* access);
 PF_AFX_API PfFrameMenuAccess* PfGetFrameMenuAccess();
 
