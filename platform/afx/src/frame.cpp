@@ -5,6 +5,7 @@
 #include "afx_internal.h"
 #include "frame_internal.h"
 #include "pf/afxframe.h"
+#include "pf/menu.h"
 #include "pf/module_resources.h"
 
 using pf_afx::State;
@@ -391,6 +392,16 @@ BOOL CFrameWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
         SetMessageText(id);
       }
       *result = 0;
+      return TRUE;
+    }
+    case WM_NCCALCSIZE: {
+      if (HasEntry(EntryKind::Message, message, 0)) break;
+      *result = Default();
+      // A top-level frame's menu bar takes a strip above its client area.
+      if (!(GetStyle() & WS_CHILD) && ::GetMenu(m_hWnd)) {
+        RECT* r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+        r->top = std::min(r->bottom, r->top + pf_afx::MenuBarHeight());
+      }
       return TRUE;
     }
     case WM_SETMESSAGESTRING:

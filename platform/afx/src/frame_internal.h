@@ -9,6 +9,10 @@ namespace pf_afx {
 // client area), keeping the window's input and close request.
 void AttachMainWindow(HWND frame);
 
+// The height of a frame's menu bar (the non-client strip above its client
+// area while it has a menu).
+int MenuBarHeight();
+
 }  // namespace pf_afx
 
 // Nonzero while an MDI frame routes a command through its active child (the

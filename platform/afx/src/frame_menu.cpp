@@ -12,8 +12,14 @@ class WindowLayerMenus : public PfFrameMenuAccess {
   }
   void Attach(CFrameWnd* frame, HMENU menu) override {
     if (!frame || !frame->m_hWnd) return;
+    const bool had = ::GetMenu(frame->m_hWnd) != nullptr;
     if (::GetMenu(frame->m_hWnd) != menu) ::SetMenu(frame->m_hWnd, menu);
     DrawMenuBar(frame->m_hWnd);
+    // The client area gives room to the bar (WM_NCCALCSIZE of the frame).
+    if (had != (menu != nullptr)) {
+      ::SetWindowPos(frame->m_hWnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
   }
   void Destroy(HMENU menu) override { DestroyMenu(menu); }
   int ItemCount(HMENU menu) override { return GetMenuItemCount(menu); }

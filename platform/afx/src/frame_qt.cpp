@@ -2,7 +2,11 @@
 // the frame's menu.
 #include <QCloseEvent>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPainter>
+
+#include <algorithm>
+#include <atomic>
 
 #include "frame_internal.h"
 #include "pf/ui_qt.h"
@@ -13,6 +17,11 @@ class FrameMainWindow : public QMainWindow {
  public:
   explicit FrameMainWindow(HWND hwnd) : hwnd_(hwnd) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The bar has the height the frame leaves above its client area.
+    QMenuBar* bar = menuBar();
+    bar->setNativeMenuBar(false);
+    bar->setFixedHeight(pf_afx::MenuBarHeight());
+    bar->hide();
   }
 
  protected:
@@ -44,6 +53,21 @@ class FrameMainWindow : public QMainWindow {
 }  // namespace
 
 namespace pf_afx {
+
+int MenuBarHeight() {
+  static std::atomic<int> height{0};
+  if (height == 0) {
+    int measured = GetSystemMetrics(SM_CYMENU);
+    if (PfIsGuiThread()) {
+      QMenuBar probe;
+      probe.setNativeMenuBar(false);
+      probe.addMenu("&File");
+      measured = std::max(measured, probe.sizeHint().height());
+    }
+    height = measured;
+  }
+  return height;
+}
 
 void AttachMainWindow(HWND frame) {
   PfRunOnGuiThread([frame] {

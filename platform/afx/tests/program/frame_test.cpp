@@ -12,6 +12,7 @@
 #include "frame_test_ids.h"
 #include "pf/afxframe.h"
 #include "pf/menu.h"
+#include "pf/menu_qt.h"
 #include "pf/registry.h"
 #include "pf/ui_qt.h"
 
@@ -906,6 +907,22 @@ TEST(FrameMenus, TheWindowLayersMenusAreUpdatedAndCarryTheWindowList) {
     HMENU menu = ::GetMenu(main->m_hWnd);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu, main->GetMenu());
+    // The client area, and the MDI client in it, lie below the menu bar.
+    main->SetWindowPos(nullptr, 0, 0, 640, 480, SWP_NOZORDER | SWP_NOMOVE);
+    main->ShowWindow(SW_SHOW);
+    PfProcessGuiEvents();
+    auto* mainWindow = dynamic_cast<QMainWindow*>(PfWindowWidget(main->m_hWnd));
+    ASSERT_NE(mainWindow, nullptr);
+    QMenuBar* bar = PfMenuBarWidget(main->m_hWnd);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->actions().size(), 3);
+    CRect client;
+    main->GetClientRect(&client);
+    EXPECT_EQ(client.Height(), mainWindow->height() - bar->height());
+    QWidget* mdiClient = PfWindowWidget(main->m_hWndMDIClient);
+    ASSERT_NE(mdiClient, nullptr);
+    EXPECT_GE(mdiClient->geometry().top(), bar->geometry().bottom() + 1);
     ASSERT_EQ(GetMenuItemCount(menu), 3);
     HMENU file = GetSubMenu(menu, 0);
     main->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
