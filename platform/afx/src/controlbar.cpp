@@ -122,7 +122,8 @@ BOOL CControlBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         params->rect.top += height;
       }
       params->sizeTotal.cy += height;
-      MoveWindow(&place);
+      // Query mode (no position list) only measures.
+      if (params->hDWP) MoveWindow(&place);
     }
     *result = 0;
     return TRUE;

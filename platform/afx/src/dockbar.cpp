@@ -73,20 +73,6 @@ class RegistryStore : public PfBarStateStore {
     RegCloseKey(key);
     return result;
   }
-  std::vector<std::string> Entries(LPCSTR section) override {
-    std::vector<std::string> names;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, Path(section).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return names;
-    for (DWORD i = 0;; ++i) {
-      char name[256];
-      DWORD length = sizeof(name);
-      if (RegEnumValueA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-      names.emplace_back(name, length);
-    }
-    RegCloseKey(key);
-    return names;
-  }
-
  private:
   std::string Path(LPCSTR section) const { return m_root + "\\" + (section ? section : ""); }
   std::string m_root;
@@ -141,7 +127,64 @@ std::unique_ptr<PfBarStateStore> PfRegistryBarStateStore(LPCSTR root) {
 // ---------------------------------------------------------------------------
 // Dock bars and floating frames
 
-void CDockBar::PostNcDestroy() {}
+BOOL CDockBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message != WM_SIZEPARENT) return CWnd::OnWndMsg(message, wParam, lParam, result);
+  auto* params = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+  *result = 0;
+  if (!params) return TRUE;
+  const bool horz = IsHorz();
+  int depth = 0;
+  for (CControlBar* bar : m_bars) {
+    if (!bar->IsVisible()) continue;
+    const CSize size = bar->CalcFixedLayout(FALSE, horz);
+    depth = std::max(depth, horz ? size.cy : size.cx);
+  }
+  CRect left(params->rect);
+  CRect strip = left;
+  switch (m_side) {
+    case AFX_IDW_DOCKBAR_TOP:
+      strip.bottom = std::min(left.bottom, left.top + depth);
+      params->rect.top = strip.bottom;
+      params->sizeTotal.cy += strip.Height();
+      break;
+    case AFX_IDW_DOCKBAR_BOTTOM:
+      strip.top = std::max(left.top, left.bottom - depth);
+      params->rect.bottom = strip.top;
+      params->sizeTotal.cy += strip.Height();
+      break;
+    case AFX_IDW_DOCKBAR_LEFT:
+      strip.right = std::min(left.right, left.left + depth);
+      params->rect.left = strip.right;
+      params->sizeTotal.cx += strip.Width();
+      break;
+    default:
+      strip.left = std::max(left.left, left.right - depth);
+      params->rect.right = strip.left;
+      params->sizeTotal.cx += strip.Width();
+      break;
+  }
+  // Query mode (no position list) only measures.
+  if (!params->hDWP) return TRUE;
+  MoveWindow(&strip);
+  int along = 0;
+  for (CControlBar* bar : m_bars) {
+    if (!bar->IsVisible()) continue;
+    const CSize size = bar->CalcFixedLayout(FALSE, horz);
+    if (horz) {
+      bar->MoveWindow(CRect(along, 0, along + size.cx, depth));
+      along += size.cx;
+    } else {
+      bar->MoveWindow(CRect(0, along, depth, along + size.cy));
+      along += size.cy;
+    }
+  }
+  return TRUE;
+}
+
+void CDockBar::PostNcDestroy() {
+  if (m_pSite) m_pSite->DockBarGone(this);
+  delete this;
+}
 
 void CMiniDockFrameWnd::OnClose() {
   // Closing a floating bar's frame hides the bar.
@@ -166,11 +209,42 @@ PfDockSite::~PfDockSite() {
     bar->m_pDockBar = nullptr;
   }
   for (CDockBar*& dock : m_dockBars) {
-    if (dock) {
-      if (dock->m_hWnd) dock->DestroyWindow();
-      delete dock;
-      dock = nullptr;
+    CDockBar* gone = dock;
+    dock = nullptr;
+    if (gone) {
+      gone->m_pSite = nullptr;
+      if (gone->m_hWnd) {
+        gone->DestroyWindow();  // deletes the object
+      } else {
+        delete gone;
+      }
     }
+  }
+  if (m_pOwnerSlot && *m_pOwnerSlot == this) *m_pOwnerSlot = nullptr;
+}
+
+PfDockSite* PfDockSite::In(CWnd* frame, void*& slot) {
+  if (!slot) {
+    auto* site = new PfDockSite(frame);
+    site->m_pOwnerSlot = &slot;
+    slot = site;
+  }
+  return static_cast<PfDockSite*>(slot);
+}
+
+void PfDockSite::DockBarGone(CDockBar* dock) {
+  for (CDockBar*& slot : m_dockBars) {
+    if (slot == dock) {
+      for (CControlBar* bar : slot->m_bars) {
+        bar->m_pDockSite = nullptr;
+        bar->m_pDockBar = nullptr;
+      }
+      slot = nullptr;
+    }
+  }
+  // A frame's site goes with the frame's last dock bar.
+  if (m_pOwnerSlot && std::all_of(std::begin(m_dockBars), std::end(m_dockBars), [](CDockBar* d) { return !d; })) {
+    delete this;
   }
 }
 
@@ -187,6 +261,7 @@ void PfDockSite::EnableDocking(DWORD dockStyle) {
       delete dock;
       continue;
     }
+    dock->m_pSite = this;
     m_dockBars[i] = dock;
   }
 }
@@ -337,63 +412,20 @@ CRect PfDockSite::RecalcLayout() {
 
 CRect PfDockSite::LayoutIn(CRect left) {
   if (!m_pFrame || !m_pFrame->m_hWnd) return left;
-  // Bars placed on the frame itself (the status bar) first, from the
-  // bottom and the top.
+  // Every bar on the frame itself (the status bar) and every dock bar takes
+  // its share, in the order of the frame's children.
   AFX_SIZEPARENTPARAMS params;
   params.rect = left;
   params.bStretch = TRUE;
+  int marker = 0;
+  params.hDWP = &marker;
   for (HWND child = ::GetTopWindow(m_pFrame->m_hWnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
     CWnd* wnd = CWnd::FromHandlePermanent(child);
-    auto* bar = dynamic_cast<CControlBar*>(wnd);
-    if (bar && !bar->m_pDockBar) ::SendMessageA(child, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&params));
-  }
-  left = params.rect;
-  // Then the strips: top and bottom across the whole width, left and right
-  // between them.
-  for (int i = 0; i < 4; ++i) {
-    CDockBar* dock = m_dockBars[i];
-    if (!dock || !dock->m_hWnd) continue;
-    const bool horz = dock->IsHorz();
-    int depth = 0;
-    for (CControlBar* bar : dock->m_bars) {
-      if (!bar->IsVisible()) continue;
-      const CSize size = bar->CalcFixedLayout(FALSE, horz);
-      depth = std::max(depth, horz ? size.cy : size.cx);
-    }
-    CRect strip = left;
-    switch (dock->m_side) {
-      case AFX_IDW_DOCKBAR_TOP:
-        strip.bottom = std::min(left.bottom, left.top + depth);
-        left.top = strip.bottom;
-        break;
-      case AFX_IDW_DOCKBAR_BOTTOM:
-        strip.top = std::max(left.top, left.bottom - depth);
-        left.bottom = strip.top;
-        break;
-      case AFX_IDW_DOCKBAR_LEFT:
-        strip.right = std::min(left.right, left.left + depth);
-        left.left = strip.right;
-        break;
-      default:
-        strip.left = std::max(left.left, left.right - depth);
-        left.right = strip.left;
-        break;
-    }
-    dock->MoveWindow(&strip);
-    int along = 0;
-    for (CControlBar* bar : dock->m_bars) {
-      if (!bar->IsVisible()) continue;
-      const CSize size = bar->CalcFixedLayout(FALSE, horz);
-      if (horz) {
-        bar->MoveWindow(CRect(along, 0, along + size.cx, depth));
-        along += size.cx;
-      } else {
-        bar->MoveWindow(CRect(0, along, depth, along + size.cy));
-        along += size.cy;
-      }
+    if (dynamic_cast<CControlBar*>(wnd) || dynamic_cast<CDockBar*>(wnd)) {
+      ::SendMessageA(child, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&params));
     }
   }
-  return left;
+  return CRect(params.rect);
 }
 
 // ---------------------------------------------------------------------------
@@ -402,8 +434,18 @@ CRect PfDockSite::LayoutIn(CRect left) {
 PfBarStateStore* PfDockSite::StoreOf(PfBarStateStore* given) {
   if (given) return given;
   if (!m_store) {
-    const char* app = AfxGetAppName();
-    m_store = PfRegistryBarStateStore((std::string("Software\\") + (app ? app : "")).c_str());
+    // Where the application's profile lives: Software\<key>\<title> after
+    // SetRegistryKey, else Software\<application name>.
+    std::string root = "Software\\";
+    const CWinApp* app = AfxGetApp();
+    if (app && app->m_pszRegistryKey && *app->m_pszRegistryKey) {
+      root += app->m_pszRegistryKey;
+      if (app->m_pszProfileName && *app->m_pszProfileName) root += std::string("\\") + app->m_pszProfileName;
+    } else {
+      const char* name = AfxGetAppName();
+      root += name ? name : "";
+    }
+    m_store = PfRegistryBarStateStore(root.c_str());
   }
   return m_store.get();
 }
@@ -443,15 +485,14 @@ void PfDockSite::LoadBarState(LPCSTR section, PfBarStateStore* given) {
     PfBarInfo info;
   };
   std::vector<Found> found;
-  for (const std::string& entry : store->Entries(section)) {
-    const auto bytes = store->Read(section, entry.c_str());
+  for (CControlBar* bar : GetBars()) {
+    const UINT id = static_cast<UINT>(bar->GetDlgCtrlID());
+    const auto bytes = store->Read(section, EntryName(id).c_str());
     if (!bytes) continue;
     const auto info = PfDecodeBarInfo(bytes->data(), bytes->size());
-    // The value's name and its content must name the same bar.
-    if (!info || EntryName(info->id) != entry) continue;
-    CControlBar* bar = GetControlBar(info->id);
-    if (!bar) continue;
-    if (std::any_of(found.begin(), found.end(), [&](const Found& f) { return f.bar == bar; })) continue;
+    // Bytes that do not parse, or that name another bar, leave the bar as
+    // it is.
+    if (!info || info->id != id) continue;
     found.push_back({bar, *info});
   }
   std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {

@@ -132,8 +132,10 @@ BOOL CToolBar::SetBitmapBytes(const BYTE* bmp, std::size_t size) {
   if (!bmp || size < 54 || bmp[0] != 'B' || bmp[1] != 'M') return FALSE;
   const std::uint32_t bitsAt = Le32(bmp + 10);
   const std::uint32_t infoSize = Le32(bmp + 14);
-  if (infoSize < 40 || bitsAt >= size || 14 + infoSize > size) return FALSE;
-  m_well.assign(bmp, bmp + size);
+  if (infoSize < 40 || 14 + infoSize > size || bitsAt < 14 + infoSize || bitsAt >= size) return FALSE;
+  // Kept without the file header, so that the info header is aligned.
+  m_well.assign(bmp + 14, bmp + size);
+  m_bitsOffset = bitsAt - 14;
   if (m_hWnd) Invalidate();
   return TRUE;
 }
@@ -302,9 +304,9 @@ LRESULT CToolBar::NotifyCustomDraw(DWORD stage, HDC dc, const RECT& rect, DWORD_
 }
 
 void CToolBar::DrawImage(HDC dc, int image, CPoint at, BOOL disabled) {
-  if (m_well.size() < 54 || image < 0) return;
-  const BYTE* info = m_well.data() + 14;
-  const BYTE* bits = m_well.data() + Le32(m_well.data() + 10);
+  if (m_well.size() < 40 || image < 0) return;
+  const BYTE* info = m_well.data();
+  const BYTE* bits = m_well.data() + m_bitsOffset;
   const auto wellWidth = static_cast<std::int32_t>(Le32(info + 4));
   const auto wellHeight = static_cast<std::int32_t>(Le32(info + 8));
   const int height = std::min<int>(m_sizeImage.cy, wellHeight < 0 ? -wellHeight : wellHeight);

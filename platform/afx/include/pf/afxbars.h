@@ -10,10 +10,10 @@
 // route (OnUpdateCmdUI): a button whose command has no handler on the route
 // is disabled.
 //
-// The frame whose sides carry the bars is the dock site: any window; a
-// frame class keeps one PfDockSite and forwards EnableDocking,
-// DockControlBar, FloatControlBar, ShowControlBar, SaveBarState and
-// LoadBarState to it.
+// The frame whose sides carry the bars is the dock site: any window. A
+// CFrameWnd keeps one PfDockSite (made by its first EnableDocking, gone
+// with its dock bars) and forwards EnableDocking, DockControlBar,
+// FloatControlBar, ShowControlBar, SaveBarState and LoadBarState to it.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "pf/afxframe.h"
 #include "pf/afxwin.h"
 
 class CControlBar;
@@ -31,18 +32,6 @@ class CStatusBar;
 class CDockBar;
 class CMiniDockFrameWnd;
 class PfDockSite;
-
-// Window ids of the framework's bars.
-constexpr UINT AFX_IDW_CONTROLBAR_FIRST = 0xE800;
-constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
-constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
-constexpr UINT AFX_IDW_DOCKBAR_TOP = 0xE81B;
-constexpr UINT AFX_IDW_DOCKBAR_LEFT = 0xE81C;
-constexpr UINT AFX_IDW_DOCKBAR_RIGHT = 0xE81D;
-constexpr UINT AFX_IDW_DOCKBAR_BOTTOM = 0xE81E;
-constexpr UINT AFX_IDW_DOCKBAR_FLOAT = 0xE81F;
-constexpr UINT AFX_IDW_CONTROLBAR_LAST = 0xE8FF;
-constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 
 // Control bar styles (CControlBar::m_dwStyle and the dock styles).
 constexpr DWORD CBRS_NOALIGN = 0x00000000;
@@ -164,15 +153,6 @@ constexpr UINT SBPS_NOBORDERS = 0x0100 << 16;
 constexpr UINT SBPS_POPOUT = 0x0200 << 16;
 constexpr UINT SBPS_DISABLED = 0x0400 << 16;
 constexpr UINT SBPS_STRETCH = 0x0800 << 16;
-
-// The message a bar's parent sends to let a bar take its share of the
-// parent's client area: wParam unused, lParam an AFX_SIZEPARENTPARAMS*.
-constexpr UINT WM_SIZEPARENT = 0x0361;
-struct AFX_SIZEPARENTPARAMS {
-  RECT rect{};      // what is left of the parent's client area
-  SIZE sizeTotal{};  // what the bars took
-  BOOL bStretch = TRUE;
-};
 
 // ---------------------------------------------------------------------------
 // Control bars
@@ -309,7 +289,8 @@ class PF_AFX_API CToolBar : public CControlBar {
   void OnMouse(UINT message, WPARAM wParam, CPoint point);
 
   std::vector<Button> m_buttons;
-  std::vector<BYTE> m_well;  // the BMP file's bytes
+  std::vector<BYTE> m_well;  // the BMP file's bytes after its file header
+  std::size_t m_bitsOffset = 0;  // where the bits start in m_well
   CSize m_sizeButton{23, 22};
   CSize m_sizeImage{16, 15};
   int m_nHot = -1;
@@ -381,7 +362,11 @@ class PF_AFX_API CDockBar : public CWnd {
   BOOL IsHorz() const { return m_side == AFX_IDW_DOCKBAR_TOP || m_side == AFX_IDW_DOCKBAR_BOTTOM; }
   UINT m_side = AFX_IDW_DOCKBAR_TOP;
   std::vector<CControlBar*> m_bars;  // in order along the side
-  void PostNcDestroy() override;
+  PfDockSite* m_pSite = nullptr;
+  // Takes its strip off the rectangle of WM_SIZEPARENT and lays its bars
+  // out in it.
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  void PostNcDestroy() override;  // deletes the object
 };
 
 // The small frame of a floating bar.
@@ -419,8 +404,6 @@ class PF_AFX_API PfBarStateStore {
   virtual ~PfBarStateStore() = default;
   virtual BOOL Write(LPCSTR section, LPCSTR entry, const std::vector<BYTE>& bytes) = 0;
   virtual std::optional<std::vector<BYTE>> Read(LPCSTR section, LPCSTR entry) = 0;
-  // The names of the entries of `section`.
-  virtual std::vector<std::string> Entries(LPCSTR section) = 0;
 };
 // A store under the registry key HKCU\<root>\<section>.
 PF_AFX_API std::unique_ptr<PfBarStateStore> PfRegistryBarStateStore(LPCSTR root);
@@ -429,6 +412,9 @@ PF_AFX_API std::unique_ptr<PfBarStateStore> PfRegistryBarStateStore(LPCSTR root)
 class PF_AFX_API PfDockSite {
  public:
   explicit PfDockSite(CWnd* frame);
+  // The site kept in `slot` (a frame's m_pDockState), made on first use;
+  // it goes, clearing the slot, when the frame's dock bars go.
+  static PfDockSite* In(CWnd* frame, void*& slot);
   ~PfDockSite();
   PfDockSite(const PfDockSite&) = delete;
   PfDockSite& operator=(const PfDockSite&) = delete;
@@ -457,6 +443,7 @@ class PF_AFX_API PfDockSite {
   CControlBar* GetControlBar(UINT id) const;
   // A bar's window is gone: the site no longer knows it.
   void Forget(CControlBar* bar);
+  void DockBarGone(CDockBar* dock);
 
   // The bar state: side, order, floating position and visibility of every
   // bar, keyed by its id. Loading skips stored bars that no longer exist
@@ -473,6 +460,7 @@ class PF_AFX_API PfDockSite {
   PfBarStateStore* StoreOf(PfBarStateStore* given);
 
   CWnd* m_pFrame;
+  void** m_pOwnerSlot = nullptr;  // set when a frame owns the site
   CDockBar* m_dockBars[4] = {nullptr, nullptr, nullptr, nullptr};
   std::vector<CControlBar*> m_floating;
   std::vector<CControlBar*> m_fixed;  // bars with dock style 0 at the top
