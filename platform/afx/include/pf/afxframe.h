@@ -375,8 +375,10 @@ class PF_AFX_API CMDIFrameWnd : public CFrameWnd {
 
   // The active child first, then the frame, then the application.
   BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
-  void OnInitMenu(HMENU menu) override;
   void OnInitMenuPopup(HMENU popup, UINT index, BOOL sysMenu) override;
+  // Puts the window list at the end of `menu`'s second-to-last popup (the
+  // frame does it on WM_INITMENU before its handlers see the menu).
+  void RefreshWindowList(HMENU menu);
   // The window list's commands activate their child.
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 

@@ -1,0 +1,12 @@
+// What the frame classes share inside the framework.
+#pragma once
+
+#include "pf/ui.h"
+
+namespace pf_afx {
+
+// Makes a top-level frame window's widget a main window (menu bar above the
+// client area), keeping the window's input and close request.
+void AttachMainWindow(HWND frame);
+
+}  // namespace pf_afx
