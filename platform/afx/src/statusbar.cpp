@@ -238,3 +238,11 @@ void CStatusBar::DoPaint(CDC* dc) {
                 DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
   }
 }
+
+LRESULT CStatusBar::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETTEXT) {
+    if (GetCount() > 0) SetPaneText(0, reinterpret_cast<LPCSTR>(lParam));
+    return TRUE;
+  }
+  return CControlBar::DefWindowProc(message, wParam, lParam);
+}

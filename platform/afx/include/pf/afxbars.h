@@ -335,6 +335,8 @@ class PF_AFX_API CStatusBar : public CControlBar {
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
   void OnUpdateCmdUI(CWnd* target, BOOL disableIfNoHandler) override;
   void DoPaint(CDC* dc) override;
+  // WM_SETTEXT (the frame's SetMessageText) writes pane 0.
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   struct Pane {

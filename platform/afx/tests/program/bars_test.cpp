@@ -545,3 +545,64 @@ TEST(BarState, TheRegistryStoreKeepsOneBinaryValuePerBar) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Bars of a frame window
+
+namespace {
+
+// A frame whose commands have no handlers except the first.
+class BarFrame : public CFrameWnd {
+ public:
+  BarFrame() { HandleCommand(ID_BARS_FIRST, &BarFrame::OnFirst); }
+  void OnFirst() {}
+};
+
+TEST(FrameBars, TheFrameDocksLaysOutUpdatesAndKeepsItsBars) {
+  auto* frame = new BarFrame;
+  ASSERT_TRUE(frame->Create(nullptr, "bars", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
+  CStatusBar status;
+  ASSERT_TRUE(status.Create(frame));
+  ASSERT_TRUE(status.SetIndicators(nullptr, 2));
+  CToolBar toolbar;
+  ASSERT_TRUE(toolbar.CreateEx(frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_FLYBY, CRect(0, 0, 0, 0),
+                               9001));
+  ASSERT_TRUE(toolbar.LoadToolBar(IDR_BARS_TOOLBAR));
+  toolbar.EnableDocking(CBRS_ALIGN_ANY);
+  frame->EnableDocking(CBRS_ALIGN_ANY);
+  frame->DockControlBar(&toolbar, AFX_IDW_DOCKBAR_LEFT);
+  EXPECT_EQ(frame->GetControlBar(9001), &toolbar);
+  frame->RecalcLayout();
+  CRect client;
+  frame->GetClientRect(&client);
+  const CRect bar = RectIn(toolbar, *frame);
+  const CRect statusRect = RectIn(status, *frame);
+  EXPECT_EQ(bar.left, 0);
+  EXPECT_EQ(bar.top, 0);
+  EXPECT_EQ(statusRect.bottom, client.bottom);
+  EXPECT_LE(bar.bottom, statusRect.top);
+
+  // The frame's message text lands in the status bar's first pane.
+  frame->SetMessageText("Ready for the next page");
+  EXPECT_EQ(status.GetPaneText(0), CString("Ready for the next page"));
+
+  // Idle updates go through the frame's route.
+  frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE);
+  EXPECT_TRUE(toolbar.SendMessage(TB_ISBUTTONENABLED, ID_BARS_FIRST));
+  EXPECT_FALSE(toolbar.SendMessage(TB_ISBUTTONENABLED, ID_BARS_SECOND));
+
+  // The state in the profile and back.
+  frame->SaveBarState("BarState");
+  frame->DockControlBar(&toolbar, AFX_IDW_DOCKBAR_RIGHT);
+  frame->LoadBarState("BarState");
+  EXPECT_EQ(RectIn(toolbar, *frame).left, 0) << "back on the left";
+
+  frame->FloatControlBar(&toolbar, CPoint(200, 150));
+  EXPECT_TRUE(toolbar.IsFloating());
+  frame->ShowControlBar(&toolbar, FALSE, FALSE);
+  EXPECT_FALSE(toolbar.IsWindowVisible());
+  frame->DestroyWindow();
+  EXPECT_EQ(toolbar.m_hWnd, nullptr) << "the floating bar went with its frame";
+}
+
+}  // namespace
