@@ -2,8 +2,8 @@
 # Installs what is missing, builds the suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the `ci` preset: every test, each benchmark run
 # once as a smoke test, each fuzz target replaying its corpus) and runs all of
-# it; then builds and runs the tests of the threaded layers (labels platform
-# and plexor) under ThreadSanitizer. Prints the wall time of each phase.
+# it; then builds and runs the tests of the threaded layers (labels platform,
+# plexor and vengine) under ThreadSanitizer. Prints the wall time of each phase.
 #
 # Build and test jobs follow the cores this process may use (nproc honours
 # taskset and cgroup limits). ccache, when installed, keeps objects between
@@ -38,16 +38,17 @@ print_phases() {
 }
 trap print_phases EXIT
 
-# ThreadSanitizer covers the threaded layers (platform, plexor), the printer
+# ThreadSanitizer covers the threaded layers (platform, plexor), vengine's
+# object core (registration, lookups and ids on several threads), the printer
 # writer whose abort comes from another thread and the output device that
 # closes a SCSI print job on a worker thread; their tests are programs of
 # their own, so the rest of rastra is built only as far as they need it.
 tsan_build() {
   cmake --preset tsan >/dev/null
-  cmake --build --preset tsan -j "$jobs" --target tests_platform tests_plexor rastra_xpress_abort_tests rastra_close_worker_tests
+  cmake --build --preset tsan -j "$jobs" --target tests_platform tests_plexor vengine_tests rastra_xpress_abort_tests rastra_close_worker_tests
 }
 tsan_tests() {
-  ctest --preset tsan -j "$jobs" -L '^(platform|plexor)$'
+  ctest --preset tsan -j "$jobs" -L '^(platform|plexor|vengine)$'
   ctest --preset tsan -j "$jobs" -R '^(XpressAbort\.|CloseWorker\.|rastra_(xpress_abort|close_worker)_tests\.built$)'
 }
 
@@ -60,8 +61,8 @@ fi
 run_phase "ci: configure" cmake --preset ci
 run_phase "ci: build" cmake --build --preset ci -j "$jobs"
 run_phase "ci: tests, benchmark smoke, fuzz corpora" ctest --preset ci -j "$jobs"
-run_phase "tsan: build (platform, plexor, printer abort, close worker)" tsan_build
-run_phase "tsan: tests (platform, plexor, printer abort, close worker)" tsan_tests
+run_phase "tsan: build (platform, plexor, vengine, printer abort, close worker)" tsan_build
+run_phase "tsan: tests (platform, plexor, vengine, printer abort, close worker)" tsan_tests
 if command -v ccache >/dev/null; then
   ccache --show-stats | grep -E 'Hits|Misses|Cache size' || true
 fi

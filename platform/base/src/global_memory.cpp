@@ -12,6 +12,7 @@ struct Block {
   void* data = nullptr;  // null for a movable block of 0 bytes
   bool movable = false;
   DWORD locks = 0;
+  SIZE_T size = 0;
 };
 
 // Movable handles are small numbers with the low bits 0b0100, so they never
@@ -62,7 +63,7 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
   } else {
     key = reinterpret_cast<std::uintptr_t>(data);
   }
-  table.blocks[key] = Block{data, movable, 0};
+  table.blocks[key] = Block{data, movable, 0, bytes};
   return reinterpret_cast<HGLOBAL>(key);
 }
 
@@ -107,4 +108,11 @@ HGLOBAL GlobalFree(HGLOBAL memory) {
   }
   std::free(data);
   return nullptr;
+}
+
+SIZE_T GlobalSize(HGLOBAL memory) {
+  Table& table = State();
+  std::lock_guard<std::mutex> lock(table.mutex);
+  Block* found = Find(table, memory);
+  return found ? found->size : 0;
 }

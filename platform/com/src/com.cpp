@@ -130,7 +130,7 @@ PfClassFactory::~PfClassFactory() {
   if (lock_) lock_(false);
 }
 
-HRESULT PfClassFactory::QueryInterface(REFIID riid, void** object) {
+HRESULT PfClassFactoryBase::QueryInterface(REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;
   if (riid == IID_IUnknown || riid == IID_IClassFactory) {
     *object = static_cast<IClassFactory*>(this);

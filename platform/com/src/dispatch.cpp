@@ -260,7 +260,7 @@ HRESULT PfDispTable::InvokeMember(void* self, DISPID id, WORD flags, DISPPARAMS*
 
 // ---- the object ------------------------------------------------------------
 
-HRESULT PfDispatchObject::QueryInterface(REFIID riid, void** object) {
+HRESULT PfDispatchBase::QueryInterface(REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;
   if (riid == IID_IUnknown || riid == IID_IDispatch || riid == PrimaryIID()) {
     *object = static_cast<IDispatch*>(this);
@@ -271,13 +271,13 @@ HRESULT PfDispatchObject::QueryInterface(REFIID riid, void** object) {
   return E_NOINTERFACE;
 }
 
-HRESULT PfDispatchObject::GetTypeInfoCount(UINT* count) {
+HRESULT PfDispatchBase::GetTypeInfoCount(UINT* count) {
   if (count == nullptr) return E_POINTER;
   *count = 0;  // the table is the type information; there is no ITypeInfo
   return S_OK;
 }
 
-HRESULT PfDispatchObject::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+HRESULT PfDispatchBase::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
   if (info) *info = nullptr;
   return E_NOTIMPL;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "olectl_objects.h"
 #include "pf/idtable.h"
 #include "pf/module.h"
 #include "pf/ui.h"
@@ -13,38 +14,17 @@ namespace {
 
 // The factory of one listed class, kept by the module until Term. It does
 // not lock the module by existing (the module holds it); LockServer does.
-class AtlClassFactory final : public IClassFactory, public PfRefCounted {
+class AtlClassFactory final : public PfClassFactoryBase {
  public:
   AtlClassFactory(CPfAtlModule& module, const PfAtlClassEntry& entry, HINSTANCE instance)
       : m_module(module), m_entry(entry), m_instance(instance) {}
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-      *object = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return InternalAddRef(); }
-  ULONG Release() override { return InternalRelease(); }
   HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
     if (!object) return E_POINTER;
     *object = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
     AFX_MANAGE_STATE(PfAfxModuleStateOf(m_instance));
-    CCmdTarget* target = m_entry.create ? m_entry.create() : nullptr;
-    if (!target) return E_OUTOFMEMORY;
-    auto* control = dynamic_cast<COleControl*>(target);
-    if (!control) {  // a page: made for the control's properties verb, not by COM
-      delete target;
-      return E_NOINTERFACE;
-    }
-    IUnknown* unknown = control->GetControllingUnknown();
-    const HRESULT hr = unknown->QueryInterface(riid, object);
-    unknown->Release();
-    return hr;
+    // A page is made for the control's properties verb, not by COM.
+    return PfOleQueryNewControl(m_entry.create ? m_entry.create() : nullptr, riid, object);
   }
   HRESULT LockServer(BOOL lock) override {
     if (lock)
@@ -149,15 +129,7 @@ HRESULT CPfAtlModule::UnregisterServer() {
 COlePropertyPage* CPfAtlModule::CreatePage(REFCLSID clsid) {
   const PfAtlClassEntry* entry = Find(clsid, nullptr);
   if (!entry || !entry->create) return nullptr;
-  CCmdTarget* target = entry->create();
-  if (auto* page = dynamic_cast<COlePropertyPage*>(target)) return page;
-  if (auto* control = dynamic_cast<COleControl*>(target)) {
-    control->ExternalAddRef();  // its COM identity owns it
-    control->ExternalRelease();
-  } else {
-    delete target;
-  }
-  return nullptr;
+  return PfOleTakeNewPage(entry->create());
 }
 
 // ---------------------------------------------------------------------------

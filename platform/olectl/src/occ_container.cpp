@@ -41,30 +41,11 @@ ControlSite* FindSite(HWND window) {
 
 LRESULT SiteWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-class ControlSite final : public IDispatch, public PfRefCounted {
+class ControlSite final : public PfDispatchBase {
  public:
   ControlSite(IUnknown* unknown, IDispatch* dispatch, IPfOleControl* control)
       : m_unknown(unknown), m_dispatch(dispatch), m_control(control) {}
 
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (riid != IID_IUnknown && riid != IID_IDispatch) return E_NOINTERFACE;
-    *object = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return InternalAddRef(); }
-  ULONG Release() override { return InternalRelease(); }
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    if (!count) return E_POINTER;
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-  }
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
 
   // An event of the control: the parent's sink map entry for it, with the

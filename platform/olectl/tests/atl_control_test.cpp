@@ -232,19 +232,7 @@ TEST_F(AtlControl, TheModuleStaysLoadedWhileAnAtlObjectOrLockLives) {
   EXPECT_EQ(factory.Get(), again.Get());
   again.Reset();
 
-  ASSERT_EQ(factory->LockServer(TRUE), S_OK);
-  factory.Reset();
-  control.Reset();
-  CoFreeUnusedLibraries();
-  EXPECT_TRUE(PfComIsModuleLoaded(PF_OLECTL_TEST_MODULE));  // the lock
-
-  ASSERT_EQ(CoGetClassObject(CLSID_PfTestAtlControl, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
-                             reinterpret_cast<void**>(&factory)),
-            S_OK);
-  ASSERT_EQ(factory->LockServer(FALSE), S_OK);
-  factory.Reset();
-  CoFreeUnusedLibraries();
-  EXPECT_FALSE(PfComIsModuleLoaded(PF_OLECTL_TEST_MODULE));
+  ExpectServerLockKeepsTheModule(CLSID_PfTestAtlControl, factory, control);
 }
 
 TEST_F(AtlControl, AClassOfNeitherKindIsNotAvailable) {

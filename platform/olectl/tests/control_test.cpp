@@ -180,19 +180,7 @@ TEST_F(ControlModule, TheModuleStaysLoadedWhileAControlOrALockLives) {
   ASSERT_EQ(CoGetClassObject(CLSID_PfTestControl, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
                              reinterpret_cast<void**>(&factory)),
             S_OK);
-  ASSERT_EQ(factory->LockServer(TRUE), S_OK);
-  factory.Reset();
-  control.Reset();
-  CoFreeUnusedLibraries();
-  EXPECT_TRUE(PfComIsModuleLoaded(PF_OLECTL_TEST_MODULE));  // a lock
-
-  ASSERT_EQ(CoGetClassObject(CLSID_PfTestControl, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
-                             reinterpret_cast<void**>(&factory)),
-            S_OK);
-  ASSERT_EQ(factory->LockServer(FALSE), S_OK);
-  factory.Reset();
-  CoFreeUnusedLibraries();
-  EXPECT_FALSE(PfComIsModuleLoaded(PF_OLECTL_TEST_MODULE));
+  ExpectServerLockKeepsTheModule(CLSID_PfTestControl, factory, control);
 }
 
 TEST_F(ControlModule, TheControlIsCreatedInASecondProcess) {

@@ -86,6 +86,24 @@ bool PumpUntil(const std::function<bool()>& done, const char* what, int ms) {
   return true;
 }
 
+void ExpectServerLockKeepsTheModule(REFCLSID clsid, PfComPtr<IClassFactory>& factory,
+                                    PfComPtr<IDispatch>& control) {
+  ASSERT_TRUE(factory);
+  ASSERT_EQ(factory->LockServer(TRUE), S_OK);
+  factory.Reset();
+  control.Reset();
+  CoFreeUnusedLibraries();
+  EXPECT_TRUE(PfComIsModuleLoaded(PF_OLECTL_TEST_MODULE)) << "unloaded under a server lock";
+
+  ASSERT_EQ(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                             reinterpret_cast<void**>(&factory)),
+            S_OK);
+  ASSERT_EQ(factory->LockServer(FALSE), S_OK);
+  factory.Reset();
+  CoFreeUnusedLibraries();
+  EXPECT_FALSE(PfComIsModuleLoaded(PF_OLECTL_TEST_MODULE)) << "kept after the last unlock";
+}
+
 RecordingSink::RecordingSink() {
   table_.Method("Tick", VT_EMPTY, {VT_I4}, [](void* self, PfDispCall& call) {
     auto* sink = static_cast<RecordingSink*>(self);

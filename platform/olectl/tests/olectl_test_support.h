@@ -31,6 +31,13 @@ std::string ClassesDump(const std::string& path);
 // test naming `what` when it does not.
 bool PumpUntil(const std::function<bool()>& done, const char* what, int ms = 5000);
 
+// The module's server lock: with `factory` (of a class of the test module)
+// locked through LockServer, the module stays loaded after `factory` and
+// `control`, its other holders, are let go and CoFreeUnusedLibraries runs;
+// once a new factory of `clsid` unlocks it, CoFreeUnusedLibraries unloads it.
+void ExpectServerLockKeepsTheModule(REFCLSID clsid, PfComPtr<IClassFactory>& factory,
+                                    PfComPtr<IDispatch>& control);
+
 // A sink of the control's events: Tick(I4) and Ask(BOOL*), recording the
 // ticks and the thread each ran on, answering Ask with `answer`.
 class RecordingSink : public PfDispatchObject {

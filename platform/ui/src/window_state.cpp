@@ -6,6 +6,7 @@
 
 #include "pf/gdi_qt.h"
 #include "pf/win_errors.h"
+#include "placement_screens.h"
 #include "ui_internal.h"
 
 namespace pf_ui {
@@ -204,14 +205,17 @@ BOOL SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement) {
                     std::abs(static_cast<std::int64_t>(r.left)) <= kMaxSide &&
                     std::abs(static_cast<std::int64_t>(r.top)) <= kMaxSide;
   if (sane) {
+    // A top-level window stored on a screen that is gone comes back on one
+    // that is present.
+    const QRect normal = (w->style & WS_CHILD) ? PfQRect(r) : OntoAPresentScreen(PfQRect(r));
     bool normalNow;
     {
       Lock lock(Registry().mutex);
-      w->normalRect = PfQRect(r);
+      w->normalRect = normal;
       normalNow = w->showState == SW_SHOWNORMAL;
     }
     if (normalNow) {
-      SetWindowPos(window, nullptr, r.left, r.top, static_cast<int>(width), static_cast<int>(height),
+      SetWindowPos(window, nullptr, normal.x(), normal.y(), normal.width(), normal.height(),
                    SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }

@@ -11,6 +11,7 @@
 #include "rastra_cfimagepropertydetector.h"
 #include "rastra_cfinputdevice.h"
 #include "rastra_cfoutputdevice.h"
+#include "rastra_cfprinter.h"
 #include "rastra_cfreadpipe.h"
 #include "rastra_cfreadwritepipe.h"
 #include "rastra_cfskewdetector.h"
@@ -61,4 +62,14 @@ class RASTRA_API rastra {
   static CFSkewDetector* CreateSkewDetector(int lines, CIPalette* palette);
   static CFHistogramDetector* CreateHistogramDetector(int lines, CIPalette* palette);
   static CFImagePropertyDetector* CreateImagePropertyDetector(char* path);
+
+  // A printer made from the stored default printer settings ("Driver",
+  // "Device", "PrintBySCSI" of "PrintOptions") in a handle; null when no
+  // default device is stored.
+  static CFPrinter* CreatePrinter();
+  // For format 36 (the Xerox/Versatec printer file) only: a printer for the
+  // named device in a handle; null for any other format or without a name.
+  static CFPrinter* CreatePrinter(char* deviceName, int format);
+  // Stores the name as the default printer ("Device" of "PrintOptions").
+  static void SetDefaultPrinter(char* deviceName);
 };

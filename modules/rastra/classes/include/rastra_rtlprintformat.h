@@ -43,6 +43,14 @@ class RASTRA_API CIRTLOutputDevice : public CIStdOutputDevice {
   // The device quality of the plot quality: 0 -> 1, 1 -> 3, 2 -> 4, 3 -> 5;
   // 0 for a plot quality outside 0..3.
   int GetQuality() override;
+  // The plot quality dialog of the device's profile: the printer's stored
+  // "Profile" names an active profile, whose "RTL" subsection holds the
+  // "Quality" (default 0) the dialog starts from, with *resolution,
+  // `minimum` and `maximum`. OK: "Quality" is written there, *resolution
+  // and the device's plot quality take the choice, 1. Cancel: 0, nothing
+  // changes. No active profile of that title: no dialog, 0. Printing by
+  // SCSI: the standard device's dialog.
+  int InvokeQualityDialog(int* resolution, int minimum, int maximum, CWnd* parent) override;
 
   // The standard device's scaling; then, when it leaves no line count and
   // the first control channel can use the printable area, the line count

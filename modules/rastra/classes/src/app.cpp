@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 
+#include "rastra_ctrlfmt.h"
 #include "rastra_globalstorage.h"
 #include "rastra_imageformatregistry.h"
 #include "rastra_inistorage.h"
+#include "rastra_printerprofilemanager.h"
+#include "rastra_printformatregistry.h"
 #include "startup_formats.h"
 
 namespace {
@@ -19,14 +22,27 @@ CRastraApp::CRastraApp() : m_storage(rastra_GetGlobalStorage()) { InitInstance()
 CRastraApp::~CRastraApp() { ExitInstance(); }
 
 int CRastraApp::InitInstance() {
+  const bool withDebug = std::getenv("QIV_DEBUG_FORMAT") != nullptr;
   auto registry = std::make_unique<CIImageFormatRegistry>();
-  rastra_AddImageFormats(*registry, std::getenv("QIV_DEBUG_FORMAT") != nullptr);
+  rastra_AddImageFormats(*registry, withDebug);
   m_imageFormats = std::move(registry);
+  auto* printFormats = new CIPrinterFormatRegistry;
+  rastra_AddPrintFormats(*printFormats, withDebug);
+  delete m_printFormats;
+  m_printFormats = printFormats;
   return 1;
 }
 
 int CRastraApp::ExitInstance() {
+  // The profile manager saves its profiles through the store, which
+  // outlives the application object.
+  delete m_profiles;
+  m_profiles = nullptr;
   m_imageFormats.reset();
+  delete m_printFormats;
+  m_printFormats = nullptr;
+  delete m_ctrlFormats;
+  m_ctrlFormats = nullptr;
   return 0;
 }
 
@@ -49,5 +65,13 @@ void rastra_Initialize(const char* mainSection) {
   CIIniStorage* storage = rastra_GetApp()->GetStorage();
   storage->SetMainSection(CXString(mainSection ? mainSection : ""));
   storage->SetModuleSection("rastra");
+  CRastraApp* app = rastra_GetApp();
+  app->m_profiles = new CIPrinterProfileManager(storage);
+  auto* controls = new CICtrlFmtMgr;
+  controls->Add(new CIStdCtrlFmt("NONE", 0));
+  controls->Add(new CIStdCtrlFmt("HP PJL", 1));
+  controls->Add(new CIStdCtrlFmt("Calcomp CDCL", 2));
+  controls->Add(new CIStdCtrlFmt("Xerox PJL", 4));
+  app->m_ctrlFormats = controls;
   g_initialized = true;
 }

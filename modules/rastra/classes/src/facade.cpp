@@ -10,10 +10,12 @@
 #include "rastra_imageformatregistry.h"
 #include "rastra_jpegoutputfile.h"
 #include "rastra_plainformats.h"
+#include "rastra_printer.h"
 #include "rastra_rlcoutputfile.h"
 #include "rastra_tiffoutputfile.h"
 #include "rastra_traceformats.h"
 #include "rastra_errorstatus.h"
+#include "rastra_globalstorage.h"
 #include "rastra_histogramdetector.h"
 #include "rastra_propertydetector.h"
 #include "rastra_readpipe.h"
@@ -141,4 +143,24 @@ CFHistogramDetector* rastra::CreateHistogramDetector(int lines, CIPalette* palet
 
 CFImagePropertyDetector* rastra::CreateImagePropertyDetector(char* path) {
   return new CFImagePropertyDetector(new CIImagePropertyDetector(path ? path : ""));
+}
+
+CFPrinter* rastra::CreatePrinter() {
+  auto* printer = new CIPrinter;
+  if (!printer->IsValid()) {
+    delete printer;
+    return nullptr;
+  }
+  return new CFPrinter(printer);
+}
+
+CFPrinter* rastra::CreatePrinter(char* deviceName, int format) {
+  if (format != 36 || !deviceName) return nullptr;
+  return new CFPrinter(new CIPrinter(CXString(deviceName)));
+}
+
+void rastra::SetDefaultPrinter(char* deviceName) {
+  CIPersistentStorage* storage = rastra_GetGlobalStorage();
+  storage->SetSection("PrintOptions");
+  storage->WriteValue("Device", deviceName ? deviceName : "");
 }

@@ -3,10 +3,14 @@
 
 #include <new>
 
+#include "rastra_app.h"
 #include "rastra_ci.h"
 #include "rastra_ctrlchannel.h"
 #include "rastra_deviceui.h"
+#include "rastra_globalstorage.h"
 #include "rastra_persistentstorage.h"
+#include "rastra_printerprofile.h"
+#include "rastra_printerprofilemanager.h"
 
 namespace {
 
@@ -14,6 +18,10 @@ constexpr const char* kSubsection = "RTL";
 constexpr const char* kRenderTypeKey = "RenderType";
 constexpr const char* kCompressionKey = "Compression";
 constexpr const char* kQualityKey = "Quality";
+constexpr const char* kPrintOptions = "PrintOptions";
+constexpr const char* kPrinters = "Printers";
+constexpr const char* kProfiles = "PrinterProfiles";
+constexpr const char* kProfileKey = "Profile";
 
 // Option words of the RTL writer (type 59), by index.
 enum : int { kRtlBytesPerLine = 0, kRtlResolution, kRtlCompression, kRtlRenderType, kRtlQuality };
@@ -71,6 +79,41 @@ int CIRTLOutputDevice::GetQuality() {
     case 3: return 5;
     default: return 0;
   }
+}
+
+int CIRTLOutputDevice::InvokeQualityDialog(int* resolution, int minimum, int maximum, CWnd* parent) {
+  if (GetPrintBySCSI()) return CIStdOutputDevice::InvokeQualityDialog(resolution, minimum, maximum, parent);
+  if (!resolution) return 0;
+  CIPersistentStorage* storage = rastra_GetGlobalStorage();
+  CRastraApp* app = rastra_GetApp();
+  CIPrinterProfileManager* profiles = app ? app->GetPrinterProfileManager() : nullptr;
+  if (!storage || !profiles) return 0;
+  storage->SetSection(kPrintOptions);
+  storage->ChangeSection(kPrinters);
+  storage->ChangeSection(GetDeviceName());
+  CXString title;
+  storage->ReadValue(kProfileKey, CXString(""), title);
+  storage->SetSection(kPrintOptions);
+  const CIPrinterProfile* profile = profiles->Find(title);
+  if (!profile) return 0;
+
+  storage->ChangeSection(kProfiles);
+  storage->ChangeSection(profile->GetId());
+  storage->ChangeSection(kSubsection);
+  int quality = 0;
+  storage->ReadValue(kQualityKey, 0, quality);
+  int values[4] = {*resolution, minimum, maximum, quality};
+  int result = 0;
+  if (CIGetDeviceUi()->RunPrintOptionsDialog(CI_DLG_RTL_QUALITY, values, 4, parent) == 1) {
+    storage->WriteValue(kQualityKey, values[3]);
+    *resolution = values[0];
+    m_options.Quality = values[3];
+    result = 1;
+  }
+  // Later users of the store set their own section; it is left where every
+  // reader of the print options starts.
+  storage->SetSection(kPrintOptions);
+  return result;
 }
 
 int CIRTLOutputDevice::HundredMetreLines(int resolution) {

@@ -355,9 +355,12 @@ int CIStdOutputDevice::DevWrite(CIImageData* line) {
   CIImageData toWrite(bytes, distance, GetDataType());
   toWrite.SetBuffer(bytes, 0);
   toWrite.SetWidth(width);
-  if (crop) {
-    const int64_t beyond = int64_t{width} - GetHorzOutputOffset() - GetHorzOutputSize();
-    const int cut = static_cast<int>(std::clamp<int64_t>(beyond, 0, std::max(GetHorzOutputTrailMargin(), 0)));
+  const int64_t beyond = int64_t{width} - GetHorzOutputOffset() - GetHorzOutputSize();
+  const int cut =
+      crop ? static_cast<int>(std::clamp<int64_t>(beyond, 0, std::max(GetHorzOutputTrailMargin(), 0))) : 0;
+  // A line that loses nothing on either side is written as it came: the
+  // copy would only spend time and blacken a packed line's padding bits.
+  if (crop && (GetHorzOutputOffset() != 0 || cut != 0)) {
     CIImageData whole = toWrite;
     CIImageDataIterator from(whole);
     from + GetHorzOutputOffset();

@@ -50,6 +50,10 @@ PF_BASE_API LPVOID GlobalLock(HGLOBAL memory);
 // ERROR_INVALID_HANDLE.
 PF_BASE_API BOOL GlobalUnlock(HGLOBAL memory);
 
+// The size the block was allocated with; 0 for an unknown handle
+// (ERROR_INVALID_HANDLE).
+PF_BASE_API SIZE_T GlobalSize(HGLOBAL memory);
+
 // Frees the block, locked or not, and returns null. An unknown or already
 // freed handle is left alone and returned (last error ERROR_INVALID_HANDLE).
 // A null handle gives null.

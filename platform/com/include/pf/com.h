@@ -200,17 +200,27 @@ class PF_COM_API PfRefCounted {
   std::atomic<ULONG> refs_{0};
 };
 
+// The IUnknown of a class factory: answers IID_IUnknown and IID_IClassFactory
+// (E_POINTER for a null slot, E_NOINTERFACE otherwise) and counts references
+// as PfRefCounted. Derived factories give CreateInstance and LockServer.
+class PF_COM_API PfClassFactoryBase : public IClassFactory, public PfRefCounted {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** object) override;
+  ULONG AddRef() override { return InternalAddRef(); }
+  ULONG Release() override { return InternalRelease(); }
+
+ protected:
+  ~PfClassFactoryBase() override = default;
+};
+
 // A class factory that makes objects through a function. The function gets the
 // asked interface and returns S_OK with *object set (one reference) or an error.
 // LockServer and the factory's life call the module's lock function (optional).
-class PF_COM_API PfClassFactory final : public IClassFactory, public PfRefCounted {
+class PF_COM_API PfClassFactory final : public PfClassFactoryBase {
  public:
   using Create = HRESULT (*)(REFIID riid, void** object);
   using Lock = void (*)(bool lock);
   PfClassFactory(Create create, Lock lock = nullptr);
-  HRESULT QueryInterface(REFIID riid, void** object) override;
-  ULONG AddRef() override { return InternalAddRef(); }
-  ULONG Release() override { return InternalRelease(); }
   HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) override;
   HRESULT LockServer(BOOL lock) override;
 

@@ -102,17 +102,29 @@ class PF_COM_API PfDispTable {
   DISPID next_ = 1;
 };
 
-// An object whose IDispatch is a table; its members get `self` as this
-// PfDispatchObject* (static_cast it back to the derived class). QueryInterface answers IUnknown,
-// IDispatch and the object's own dispatch interface id (PrimaryIID). Calls
-// from a thread other than the apartment's get RPC_E_WRONG_THREAD.
-class PF_COM_API PfDispatchObject : public IDispatch, public PfRefCounted {
+// The parts of a reference-counted IDispatch that do not depend on its
+// members: QueryInterface answers IUnknown, IDispatch and the object's own
+// dispatch interface id (PrimaryIID); there is no type information
+// (GetTypeInfoCount gives 0, GetTypeInfo E_NOTIMPL). Derived classes give
+// GetIDsOfNames and Invoke.
+class PF_COM_API PfDispatchBase : public IDispatch, public PfRefCounted {
  public:
   HRESULT QueryInterface(REFIID riid, void** object) override;
   ULONG AddRef() override { return InternalAddRef(); }
   ULONG Release() override { return InternalRelease(); }
   HRESULT GetTypeInfoCount(UINT* count) override;
   HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
+
+ protected:
+  ~PfDispatchBase() override = default;
+  virtual const IID& PrimaryIID() const { return IID_IDispatch; }
+};
+
+// An object whose IDispatch is a table; its members get `self` as this
+// PfDispatchObject* (static_cast it back to the derived class). Calls from a
+// thread other than the apartment's get RPC_E_WRONG_THREAD.
+class PF_COM_API PfDispatchObject : public PfDispatchBase {
+ public:
   HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
   HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO* excep, UINT* argErr) override;
@@ -120,7 +132,6 @@ class PF_COM_API PfDispatchObject : public IDispatch, public PfRefCounted {
  protected:
   ~PfDispatchObject() override = default;
   virtual const PfDispTable& DispTable() const = 0;
-  virtual const IID& PrimaryIID() const { return IID_IDispatch; }
 };
 
 // Calls a member by DISPID with arguments in declaration order (built into a

@@ -5,16 +5,12 @@
 // the test prints where the picture is.
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QPixmap>
-#include <QWidget>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 
 #include "container_controls_ids.h"
+#include "demo_picture.h"
 #include "pf/afxdisp.h"
-#include "pf/ui_qt.h"
 
 namespace {
 
@@ -34,17 +30,7 @@ class HostDialog : public CDialog {
   BOOL created = FALSE;
 };
 
-QImage Picture(HWND window) {
-  QImage picture = PfGrabWindowScreen(window);
-  if (picture.isNull()) {
-    if (QWidget* widget = PfWindowWidget(window)) picture = widget->window()->grab().toImage();
-  }
-  return picture;
-}
-
 TEST(Demonstration, DialogHostingTheTestControl) {
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string folder = tmp && *tmp ? tmp : "/tmp";
   std::string command = "'";
   command.append(PF_REGCONTROL).append("' '").append(PF_OLECTL_HOSTED_MODULE).append("' >/dev/null");
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -55,18 +41,9 @@ TEST(Demonstration, DialogHostingTheTestControl) {
   ASSERT_TRUE(dialog.Create(140));
   ASSERT_TRUE(dialog.created);
   dialog.ShowWindow(SW_SHOW);
-  for (int i = 0; i < 5; ++i) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (!AfxPreTranslateMessage(&msg)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-      }
-    }
-    PfProcessGuiEvents();
-  }
+  SettleDemoWindows();
 
-  const QImage picture = Picture(dialog.m_hWnd);
+  const QImage picture = DemoPicture(dialog.m_hWnd);
   ASSERT_FALSE(picture.isNull());
   // The control's bar (its fill colour) is in the picture.
   int barPixels = 0;
@@ -75,10 +52,7 @@ TEST(Demonstration, DialogHostingTheTestControl) {
       if (picture.pixel(x, y) == qRgb(30, 90, 200)) ++barPixels;
   EXPECT_GT(barPixels, 100) << "the hosted control is not in the picture";
 
-  const std::string path = folder + "/hosted_control.png";
-  ASSERT_TRUE(picture.save(QString::fromStdString(path), "PNG"));
-  RecordProperty("picture", path);
-  std::cout << "The dialog's picture: " << path << std::endl;
+  ASSERT_TRUE(SaveDemoPicture(picture, "hosted_control.png"));
   dialog.DestroyWindow();
   CoFreeUnusedLibraries();
 }

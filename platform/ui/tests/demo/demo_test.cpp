@@ -4,16 +4,9 @@
 // keep the folder; the test prints where the picture is.
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QPixmap>
-#include <QWidget>
-#include <cstdlib>
-#include <iostream>
 #include <set>
-#include <string>
 
-#include "pf/afxwin.h"
-#include "pf/ui_qt.h"
+#include "demo_picture.h"
 
 namespace {
 
@@ -35,34 +28,13 @@ class TiffSettingsDialog : public CDialog {
   }
 };
 
-// What the display shows of the dialog and its controls.
-QImage Picture(HWND window) {
-  QImage picture = PfGrabWindowScreen(window);
-  if (picture.isNull()) {
-    if (QWidget* widget = PfWindowWidget(window)) picture = widget->window()->grab().toImage();
-  }
-  return picture;
-}
-
 TEST(Demonstration, TiffSettingsDialogPicture) {
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string folder = tmp && *tmp ? tmp : "/tmp";
-
   TiffSettingsDialog dialog;
   ASSERT_TRUE(dialog.Create(130));
   dialog.ShowWindow(SW_SHOW);
-  for (int i = 0; i < 5; ++i) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (!AfxPreTranslateMessage(&msg)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-      }
-    }
-    PfProcessGuiEvents();
-  }
+  SettleDemoWindows();
 
-  const QImage picture = Picture(dialog.m_hWnd);
+  const QImage picture = DemoPicture(dialog.m_hWnd);
   ASSERT_FALSE(picture.isNull());
   RECT client;
   dialog.GetClientRect(&client);
@@ -75,10 +47,7 @@ TEST(Demonstration, TiffSettingsDialogPicture) {
   }
   EXPECT_GT(colours.size(), 4u);
 
-  const std::string path = folder + "/tiff_settings.png";
-  ASSERT_TRUE(picture.save(QString::fromStdString(path), "PNG"));
-  RecordProperty("picture", path);
-  std::cout << "The dialog's picture: " << path << std::endl;
+  ASSERT_TRUE(SaveDemoPicture(picture, "tiff_settings.png"));
   dialog.DestroyWindow();
 }
 

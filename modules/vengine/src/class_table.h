@@ -1,0 +1,29 @@
+// Registration of a class from its type id and method table, for the classes
+// built into the library.
+#pragma once
+
+#include <cstring>
+
+#include "vengine_core.h"
+
+namespace vengine_classes {
+
+// Registers the class (or answers the one registered under the name).
+inline OCHANDLE RegisterClass(const char* name, std::uint32_t type, const MethodDef* methods,
+                              const PropertyDef* properties = nullptr) {
+  static const PropertyDef kNoProperties[] = {{nullptr, 0}};
+  ClassDescriptor descriptor{};
+  descriptor.type = type;
+  descriptor.methods = methods;
+  descriptor.properties = properties ? properties : kNoProperties;
+  return ocRegisterClass(name, &descriptor);
+}
+
+// Whether the object is of the class registered under the name (classes
+// that share a type id are told apart by name).
+inline bool IsOfClass(OCHANDLE object, const char* className) {
+  const char* name = ocGetClassName(object);
+  return name && std::strcmp(name, className) == 0;
+}
+
+}  // namespace vengine_classes

@@ -1,0 +1,144 @@
+// Helpers shared by the bitmaps, the line stores, the data manager and the
+// grid: checked sizes and the fixed-point line walk that samples a store.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+namespace vengine_store {
+
+// The largest block the library asks the heap for. Anything larger is
+// refused before the allocation is tried, so a huge image gives null instead
+// of a failed or fatal allocation.
+constexpr std::size_t kMaxBlock = std::size_t{1} << 40;
+
+// a * b when the product fits a size_t and stays within kMaxBlock.
+inline bool MulSize(std::size_t a, std::size_t b, std::size_t* out) {
+  std::size_t r = 0;
+  if (__builtin_mul_overflow(a, b, &r) || r > kMaxBlock) return false;
+  *out = r;
+  return true;
+}
+
+// a + b under the same rule.
+inline bool AddSize(std::size_t a, std::size_t b, std::size_t* out) {
+  std::size_t r = 0;
+  if (__builtin_add_overflow(a, b, &r) || r > kMaxBlock) return false;
+  *out = r;
+  return true;
+}
+
+// Bytes per row of a device-independent bitmap or a line store of the given
+// depth (1, 8, 24 or 32 bits); 0 for a negative width or another depth.
+inline std::size_t RowStride(int depth, std::int32_t width) {
+  if (width < 0) return 0;
+  const std::size_t w = static_cast<std::size_t>(width);
+  switch (depth) {
+    case 1: return ((w + 31) / 8) & ~std::size_t{3};
+    case 8: return (w + 3) & ~std::size_t{3};
+    case 24: return (3 * w + 3) & ~std::size_t{3};
+    case 32: return 4 * w;
+    default: return 0;
+  }
+}
+
+// The unit of the 31-bit walk: the largest that keeps the accumulators within
+// 31 bits (0x7e000000 / the largest advance). 0 when the sample count or the
+// line is too long for 31 bits.
+inline std::int64_t WalkUnit31(std::int32_t n, double dx, double dy) {
+  const double nn = static_cast<double>(n);
+  const double m = std::fmax(nn * nn, std::fmax(nn * std::fabs(dx), nn * std::fabs(dy)));
+  const double u = std::trunc(2113929216.0 / m);
+  return u >= 1.0 ? static_cast<std::int64_t>(u) : 0;
+}
+
+// The pixel edges an accumulator has passed, taken off it. Pixels are the
+// half-open [k, k + 1): moving forward, reaching an edge enters the next pixel;
+// moving backward, the edge still belongs to the pixel being left only until
+// it is passed.
+inline std::int64_t Crossings(std::int64_t& acc, std::int64_t unit, bool forward) {
+  std::int64_t c = 0;
+  if (forward ? acc >= 0 : acc > 0) {
+    c = (forward ? acc : acc - 1) / unit + 1;
+    acc -= c * unit;
+  }
+  return c;
+}
+
+// Walks n samples from (x0, y0) towards (x1, y1): sample k lies at
+// P0 + k * (P1 - P0) / n. Positions are kept in fixed point, one pixel being
+// U = n * n * u units, so that the walk needs no division per sample. For
+// every sample `emit(index, column, row, k)` is called with the integer pixel
+// (column trunc(x0) plus the columns crossed so far, likewise the row) and
+// k, the larger number of columns or rows crossed by the step before it (0
+// for the first sample). The 31-bit accumulators are used while the unit is at least 1; longer
+// walks (more than 45977 samples, or very long lines) take the same steps with
+// 64-bit accumulators. Returns false (and emits nothing) when not even those
+// can hold the line.
+template <class Emit>
+bool WalkLine(std::int32_t n, double x0, double y0, double x1, double y1, Emit&& emit) {
+  if (n <= 0) return true;
+  const double dx = x1 - x0, dy = y1 - y0;
+  const double nn = static_cast<double>(n);
+  const std::int64_t u31 = WalkUnit31(n, dx, dy);
+  std::int64_t unit = 0, advX = 0, advY = 0, accX = 0, accY = 0;
+  const double fx = dx > 0 ? x0 - std::trunc(x0) : std::trunc(x0 + 1) - x0;
+  const double fy = dy > 0 ? y0 - std::trunc(y0) : std::trunc(y0 + 1) - y0;
+  if (u31 >= 1) {
+    // Bit for bit the 31-bit arithmetic: the advances are truncated from
+    // double, the start from (f - 1) * U.
+    const double u = static_cast<double>(u31);
+    unit = static_cast<std::int64_t>(n) * n * u31;
+    advX = std::llabs(static_cast<long long>(std::trunc(nn * u * dx)));
+    advY = std::llabs(static_cast<long long>(std::trunc(nn * u * dy)));
+    accX = static_cast<std::int64_t>(std::trunc((fx - 1) * static_cast<double>(unit)));
+    accY = static_cast<std::int64_t>(std::trunc((fy - 1) * static_cast<double>(unit)));
+  } else {
+    // 64-bit accumulators: the unit scaled to 2^62 and computed in extended
+    // precision, so the advances stay exact for lines of any sample count.
+    using Ld = long double;
+    const Ld ln = static_cast<Ld>(n);
+    const Ld m = std::fmax(ln * ln, std::fmax(ln * std::fabs(static_cast<Ld>(dx)), ln * std::fabs(static_cast<Ld>(dy))));
+    const Ld u = std::trunc(static_cast<Ld>(std::int64_t{1} << 62) / m);
+    if (!(u >= 1)) return false;
+    const Ld uu = ln * ln * u;
+    unit = static_cast<std::int64_t>(uu);
+    advX = std::llabs(static_cast<long long>(std::trunc(ln * u * static_cast<Ld>(dx))));
+    advY = std::llabs(static_cast<long long>(std::trunc(ln * u * static_cast<Ld>(dy))));
+    accX = static_cast<std::int64_t>(std::trunc((static_cast<Ld>(fx) - 1) * uu));
+    accY = static_cast<std::int64_t>(std::trunc((static_cast<Ld>(fy) - 1) * uu));
+  }
+  const std::int64_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  std::int64_t col = static_cast<std::int64_t>(std::trunc(x0));
+  std::int64_t row = static_cast<std::int64_t>(std::trunc(y0));
+  std::int64_t k = 0;
+  for (std::int32_t s = 0; s < n; ++s) {
+    emit(s, col, row, k);
+    accX += advX;
+    accY += advY;
+    const std::int64_t i = Crossings(accX, unit, dx > 0);
+    const std::int64_t j = Crossings(accY, unit, dy > 0);
+    col += sx * i;
+    row += sy * j;
+    k = i > j ? i : j;
+  }
+  return true;
+}
+
+// Rounds to 8 decimals, as the manager does with every end point and clip
+// parameter.
+inline double Round8(double v) { return std::floor(v * 1e8 + 0.5) / 1e8; }
+
+// The part of the samples k = 0 .. n - 1 of the line P0 -> P1 that lies in
+// the rectangle ex0 <= x < ex1, ey0 <= y < ey1: first index and count (count
+// 0 when the line misses it).
+struct ClipPart {
+  std::int32_t first = 0;
+  std::int32_t count = 0;
+};
+ClipPart ClipSamples(std::int32_t n, double x0, double y0, double x1, double y1, double ex0, double ey0,
+                     double ex1, double ey1);
+
+}  // namespace vengine_store

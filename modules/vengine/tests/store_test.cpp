@@ -1,0 +1,298 @@
+// Line stores, the data manager and the grid: store choice, budget growth,
+// end lines, sampling (1:1, reduced, long rows), clipping, sizes, copies.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "store_internal.h"
+#include "vengine_store.h"
+
+namespace {
+
+OCHANDLE MakeManager(std::int32_t type, std::int32_t width, std::int32_t height, std::int32_t budget = 0,
+                     std::int32_t mb = 0) {
+  OCHANDLE cls = InitDataManagerClass();
+  return ocMethodAs<OcDataManagerCreateExFn>(cls, "mCreateEx")(cls, type, width, height, budget, mb);
+}
+
+OCHANDLE FirstStore(OCHANDLE manager) { return ocFind(manager, OCF_FIRST_CHILD, 15); }
+
+std::int32_t Capacity(OCHANDLE store) {
+  double x0, y0, x1, end;
+  ocMethodAs<OcStoreGetExtentFn>(store, "mGetExtent")(store, &x0, &y0, &x1, &end);
+  return ocMethodAs<OcStoreValueFn>(store, "mGetFreeLines")(store) + static_cast<std::int32_t>(end - y0);
+}
+
+TEST(DataManager, StoreClassByTypeAndNoneFor5And8) {
+  const struct {
+    std::int32_t type, output;
+  } cases[] = {{1, 4}, {2, 4}, {3, 4}, {4, 4}, {6, 6}, {7, 6}, {5, 0}, {8, 0}, {0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    OCHANDLE m = MakeManager(c.type, 16, 4);
+    if (!c.output) {
+      EXPECT_EQ(m, nullptr);
+      continue;
+    }
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(ocMethodAs<OcStoreValueFn>(m, "mGetOutputType")(m), c.output);
+    EXPECT_EQ(ocMethodAs<OcStoreValueFn>(m, "mGetType")(m), c.type);
+    EXPECT_EQ(ocGetID(FirstStore(m)), OC_ID_DATA_STORE);
+    ocDestroy(m);
+  }
+}
+
+TEST(DataManager, BudgetAddsAStoreWhenTheFirstIsFull) {
+  // 1 MB at 3000 bytes a row: 349 rows; row 349 starts a second store whose
+  // capacity is the height reported after row 348.
+  OCHANDLE m = MakeManager(6, 1000, 0, 1, 1);
+  ASSERT_NE(m, nullptr);
+  OCHANDLE first = FirstStore(m);
+  EXPECT_EQ(Capacity(first), 349);
+  EXPECT_EQ(ocMethodAs<OcStoreValueFn>(first, "mGetEndLine")(first), 1);
+  std::vector<std::uint8_t> plane(1000, 7);
+  auto insert = ocMethodAs<OcStoreInsertFn>(m, "mInsert");
+  for (std::int32_t y = 0; y < 349; ++y) ASSERT_EQ(insert(m, y, 1000, 1, plane.data(), plane.data(), plane.data()), 1) << y;
+  EXPECT_EQ(FirstStore(m), first) << "no second store yet";
+  ASSERT_EQ(insert(m, 349, 1000, 1, plane.data(), plane.data(), plane.data()), 1);
+  OCHANDLE second = FirstStore(m);
+  ASSERT_NE(second, first) << "the newest store is the first child";
+  double x0, y0, x1, end;
+  ocMethodAs<OcStoreGetExtentFn>(second, "mGetExtent")(second, &x0, &y0, &x1, &end);
+  EXPECT_EQ(y0, 349);
+  EXPECT_EQ(Capacity(second), 348);
+  EXPECT_EQ(insert(m, -1, 1000, 1, plane.data(), plane.data(), plane.data()), 0);
+  ocDestroy(m);
+}
+
+TEST(DataStore, SetEndLineKeepsAtLeastOneRowAndAtMostTheCapacity) {
+  OCHANDLE cls = ocInitDataM8BppClass();
+  OCHANDLE s = ocMethodAs<OcStoreCreateFn>(cls, "mCreate")(cls, 0, 10, 8, 5);
+  ASSERT_NE(s, nullptr);
+  auto setEnd = ocMethodAs<OcStoreSetEndLineFn>(s, "mSetEndLine");
+  auto getEnd = ocMethodAs<OcStoreValueFn>(s, "mGetEndLine");
+  const struct {
+    std::int32_t y, result, end;
+  } cases[] = {{10, 0, 11}, {9, 0, 11}, {11, 1, 11}, {14, 1, 14}, {15, 0, 15}, {99, 0, 15}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.y);
+    EXPECT_EQ(setEnd(s, c.y), c.result);
+    EXPECT_EQ(getEnd(s), c.end);
+  }
+  ocDestroy(s);
+}
+
+// A 1-bit manager holding one row.
+OCHANDLE OneBitRow(const std::vector<std::uint8_t>& packed, std::int32_t width) {
+  OCHANDLE m = MakeManager(2, width, 1);
+  ocMethodAs<OcStoreInsertFn>(m, "mInsert")(m, 0, width, 0, packed.data(), nullptr, nullptr);
+  return m;
+}
+
+TEST(DataManager, OneBitSamplesAreBitsOneToOneAndBoxAveragesWhenReduced) {
+  OCHANDLE m = OneBitRow({0xb4, 0x0f}, 16);  // 1011 0100 0000 1111
+  auto getLine = ocMethodAs<OcDataManagerGetLineFn>(m, "mGetLine");
+  std::uint8_t out[4] = {1, 1, 1, 1};
+  std::int32_t first = -1, count = -1;
+  ASSERT_EQ(getLine(m, out, 4, &first, &count, 0, 0, 4, 0), 1);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(count, 4);
+  const std::uint8_t pixels[] = {255, 0, 255, 255};
+  EXPECT_EQ(std::memcmp(out, pixels, 4), 0);
+  // Two samples over 8 pixels: the first is pixel 0; the second, 4 columns
+  // on, averages the 4 row pixels ending at pixel 4 (1, 2, 3, 4: two set)
+  // and the 1 column pixel (pixel 4, clear): 2 * 255 / 5.
+  ASSERT_EQ(getLine(m, out, 2, &first, &count, 0, 0, 8, 0), 1);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(out[0], 255);
+  EXPECT_EQ(out[1], 2 * 255 / 5);
+  ocDestroy(m);
+}
+
+TEST(DataManager, ALineOutsideEveryStoreFillsNothing) {
+  OCHANDLE m = OneBitRow({0xff, 0xff}, 16);
+  auto getLine = ocMethodAs<OcDataManagerGetLineFn>(m, "mGetLine");
+  std::uint8_t out[6] = {9, 9, 9, 9, 9, 9};
+  std::int32_t first = -1, count = -1;
+  ASSERT_EQ(getLine(m, out, 6, &first, &count, 0, 5, 16, 5), 1);
+  EXPECT_EQ(first, 6);
+  EXPECT_EQ(count, 0);
+  ASSERT_EQ(getLine(m, out, 6, &first, &count, -30, 0, -10, 0), 1);
+  EXPECT_EQ(first, 6);
+  EXPECT_EQ(count, 0);
+  for (std::uint8_t v : out) EXPECT_EQ(v, 9) << "the buffer is untouched";
+  // Half in: samples at x = -16, -8, 0, 8 of a line from -16 to 16.
+  ASSERT_EQ(getLine(m, out, 4, &first, &count, -16, 0, 16, 0), 1);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(count, 2);
+  ocDestroy(m);
+}
+
+TEST(DataManager, LongRowsAreWalkedWholeWith64BitAccumulators) {
+  // 50000 samples: the 31-bit unit is 0 there and would repeat the first pixel.
+  constexpr std::int32_t kWidth = 50000;
+  EXPECT_EQ(vengine_store::WalkUnit31(kWidth, kWidth, 0), 0);
+  EXPECT_EQ(vengine_store::WalkUnit31(45977, 45977, 0), 1);
+  OCHANDLE m = MakeManager(4, kWidth, 2);
+  ASSERT_NE(m, nullptr);
+  std::vector<std::uint8_t> row(kWidth);
+  for (std::int32_t x = 0; x < kWidth; ++x) row[x] = static_cast<std::uint8_t>(x % 251);
+  ASSERT_EQ(ocMethodAs<OcStoreInsertFn>(m, "mInsert")(m, 1, kWidth, 0, row.data(), nullptr, nullptr), 1);
+  auto getLine = ocMethodAs<OcDataManagerGetLineFn>(m, "mGetLine");
+  for (std::int32_t n : {45977, kWidth}) {
+    SCOPED_TRACE(n);
+    std::vector<std::uint8_t> out(n, 0);
+    std::int32_t first = -1, count = -1;
+    ASSERT_EQ(getLine(m, out.data(), n, &first, &count, 0, 1, n, 1), 1);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(count, n);
+    for (std::int32_t k = 0; k < n; ++k) ASSERT_EQ(out[k], k % 251) << "sample " << k;
+  }
+  ocDestroy(m);
+}
+
+TEST(DataStore, SizesAreCheckedAndHugeOnesRefused) {
+  std::size_t bytes = 0;
+  ASSERT_TRUE(vengine_store::MulSize(vengine_store::RowStride(24, 30000), 40000, &bytes));
+  EXPECT_EQ(bytes, 3600000000u);
+  EXPECT_FALSE(vengine_store::MulSize(SIZE_MAX / 2, 3, &bytes)) << "a product that overflows";
+  EXPECT_FALSE(vengine_store::MulSize(vengine_store::kMaxBlock, 2, &bytes)) << "a block too large to ask for";
+  OCHANDLE cls = ocInitDataM24BppClass();
+  EXPECT_EQ(ocMethodAs<OcStoreCreateFn>(cls, "mCreate")(cls, 0, 0, INT32_MAX, INT32_MAX), nullptr);
+  EXPECT_EQ(ocMethodAs<OcStoreCreateFn>(cls, "mCreate")(cls, 0, 0, 0, 10), nullptr);
+  EXPECT_EQ(MakeManager(6, 1000, 10, 1, INT32_MAX), nullptr) << "a budget that cannot be had";
+}
+
+TEST(DataManager, CopiesShareTheImageAndDieInEitherOrder) {
+  for (std::int32_t type : {2, 4, 6}) {
+    for (bool sourceFirst : {true, false}) {
+      SCOPED_TRACE(testing::Message() << type << (sourceFirst ? " source first" : " copy first"));
+      OCHANDLE m = MakeManager(type, 8, 2);
+      ASSERT_NE(m, nullptr);
+      const std::uint8_t line[8] = {0xff, 1, 2, 3, 4, 5, 6, 7};
+      auto insert = ocMethodAs<OcStoreInsertFn>(m, "mInsert");
+      ASSERT_EQ(insert(m, 0, 8, 1, line, line, line), 1);
+      OCHANDLE copy = ocCopyHandle(m, nullptr);
+      ASSERT_NE(copy, nullptr);
+      EXPECT_EQ(ocCopyCount(FirstStore(copy)), 2);
+      ASSERT_EQ(insert(copy, 1, 8, 1, line, line, line), 1);
+      ocDestroy(sourceFirst ? m : copy);
+      OCHANDLE left = sourceFirst ? copy : m;
+      std::uint8_t out[3] = {};
+      std::int32_t first = 0, count = 0;
+      ocMethodAs<OcDataManagerGetLineFn>(left, "mGetLine")(left, out, 1, &first, &count, 0, 1, 1, 1);
+      EXPECT_EQ(count, 1);
+      EXPECT_EQ(out[0], 0xff) << "the row inserted through the copy is in the shared buffer";
+      ocDestroy(left);
+    }
+  }
+}
+
+TEST(DataStore, EightBitStoresKeepTheirOwnPaletteChild) {
+  OCHANDLE m = MakeManager(4, 4, 2);
+  ASSERT_NE(m, nullptr);
+  const std::uint8_t red[] = {0, 200, 10}, green[] = {0, 100, 10}, blue[] = {0, 50, 10};
+  ASSERT_EQ(ocMethodAs<OcStoreSetPaletteFn>(m, "mSetPalette")(m, 3, 1, red, green, blue), 1);
+  ASSERT_EQ(ocMethodAs<OcStoreEraseFn>(m, "mErase")(m, 190, 90, 60), 1);
+  std::uint8_t out[4] = {};
+  std::int32_t first = 0, count = 0;
+  auto getLine = ocMethodAs<OcDataManagerGetLineFn>(m, "mGetLine");
+  getLine(m, out, 4, &first, &count, 0, 1, 4, 1);
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(out[3], 1) << "the nearest palette entry";
+  OCHANDLE copy = ocCopyHandle(m, nullptr);
+  ASSERT_NE(copy, nullptr);
+  // The copy's palette is its own child: changing it leaves the source's alone.
+  const std::uint8_t r2[] = {190, 0}, g2[] = {90, 0}, b2[] = {60, 0};
+  ASSERT_EQ(ocMethodAs<OcStoreSetPaletteFn>(copy, "mSetPalette")(copy, 2, 1, r2, g2, b2), 1);
+  ASSERT_EQ(ocMethodAs<OcStoreEraseFn>(copy, "mErase")(copy, 190, 90, 60), 1);
+  getLine(m, out, 4, &first, &count, 0, 1, 4, 1);
+  EXPECT_EQ(out[0], 0) << "the copy erased the shared buffer with its own palette";
+  ASSERT_EQ(ocMethodAs<OcStoreEraseFn>(m, "mErase")(m, 190, 90, 60), 1);
+  getLine(copy, out, 4, &first, &count, 0, 1, 4, 1);
+  EXPECT_EQ(out[0], 1) << "the source still matches with its own palette";
+  ocDestroy(m);
+  ocDestroy(copy);
+}
+
+TEST(DataGrid, MarksPixelEdgesBetweenSamples) {
+  OCHANDLE cls = ocInitDataGridClass();
+  OCHANDLE g = ocMethodAs<OcDataGridCreateFn>(cls, "mCreate")(cls, 0, 0, 4, 4);
+  ASSERT_NE(g, nullptr);
+  std::uint8_t bits[2] = {0xff, 0xff};
+  // Magnified 4x: samples at x = 0.25 * k from 0.1 along a row in the middle of
+  // pixel row 1 (the next window row stays in it); an edge every 4 samples.
+  ASSERT_EQ(ocMethodAs<OcDataGridGetLineFn>(g, "mGetLine")(g, bits, 16, 0.1, 1.5, 4.1, 1.5, 0, 0.25), 1);
+  EXPECT_EQ(bits[0], 0x88);
+  EXPECT_EQ(bits[1], 0x88);
+  // Magnified 2x over 8 pixels: the run stops at x = 4.1, outside the grid.
+  ASSERT_EQ(ocMethodAs<OcDataGridGetLineFn>(g, "mGetLine")(g, bits, 16, 0.1, 1.5, 8.1, 1.5, 0, 0.5), 1);
+  EXPECT_EQ(bits[0], 0xaa);
+  EXPECT_EQ(bits[1], 0x00) << "the run stops where the line leaves the grid";
+  // The next window row in the next pixel row: every sample lies on an edge.
+  ASSERT_EQ(ocMethodAs<OcDataGridGetLineFn>(g, "mGetLine")(g, bits, 8, 0.1, 1.5, 2.1, 1.5, 0, 0.75), 1);
+  EXPECT_EQ(bits[0], 0xff);
+  ocDestroy(g);
+}
+
+}  // namespace
+
+namespace {
+
+// Samples of a few lines through a manager: 1:1 rows, a reduced diagonal, a
+// rising line half outside, as (first, count, bytes).
+std::vector<std::int32_t> SampleLines(OCHANDLE m, std::int32_t bytesPerSample) {
+  const struct {
+    std::int32_t n;
+    double x0, y0, x1, y1;
+  } lines[] = {{16, 0, 0, 16, 0}, {16, 0, 5.5, 16, 5.5}, {4, 0, 0, 16, 11.9}, {12, -4, 11, 8, -1}};
+  auto getLine = ocMethodAs<OcDataManagerGetLineFn>(m, "mGetLine");
+  std::vector<std::int32_t> out;
+  for (const auto& l : lines) {
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(l.n * bytesPerSample), 0xcd);
+    std::int32_t first = -1, count = -1;
+    out.push_back(getLine(m, buffer.data(), l.n, &first, &count, l.x0, l.y0, l.x1, l.y1));
+    out.push_back(first);
+    out.push_back(count);
+    out.insert(out.end(), buffer.begin(), buffer.end());
+  }
+  return out;
+}
+
+}  // namespace
+
+// The manager's two helper polylines are its own, not children: a copy makes
+// its own, so source and copy can be destroyed in either order without a
+// double free or a leak, and each samples as before.
+TEST(DataManager, CopiesMakeTheirOwnHelpersAndSampleAlike) {
+  const struct {
+    std::int32_t type, bytes, budget;
+  } cases[] = {{2, 1, 0}, {4, 1, 0}, {6, 3, 0}, {6, 3, 1}};
+  for (const auto& c : cases) {
+    for (bool sourceFirst : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "type " << c.type << (c.budget ? " budget" : "")
+                                      << (sourceFirst ? " source first" : " copy first"));
+      OCHANDLE m = MakeManager(c.type, 16, 12, c.budget, 1);
+      ASSERT_NE(m, nullptr);
+      auto insert = ocMethodAs<OcStoreInsertFn>(m, "mInsert");
+      for (std::int32_t y = 0; y < 12; ++y) {
+        std::uint8_t line[18];  // three planes of 16 bytes, each starting one further
+        for (std::int32_t x = 0; x < 18; ++x) line[x] = static_cast<std::uint8_t>(x * 7 + y * 29 + (x ^ y));
+        ASSERT_EQ(insert(m, y, 16, 1, line, line + 1, line + 2), 1) << "row " << y;
+      }
+      for (OCHANDLE child = FirstStore(m); child; child = ocFind(child, OCF_NEXT, 15))
+        EXPECT_EQ(ocGetID(child), OC_ID_DATA_STORE) << "only stores are children";
+      const std::vector<std::int32_t> before = SampleLines(m, c.bytes);
+      OCHANDLE copy = ocCopyHandle(m, nullptr);
+      ASSERT_NE(copy, nullptr);
+      EXPECT_EQ(SampleLines(copy, c.bytes), before) << "the copy";
+      ocDestroy(sourceFirst ? m : copy);
+      OCHANDLE left = sourceFirst ? copy : m;
+      EXPECT_EQ(SampleLines(left, c.bytes), before) << "after the other is gone";
+      EXPECT_EQ(ocMethodAs<OcDataManagerResizeFn>(left, "mResize")(left, 4, 4), 1);
+      ocDestroy(left);
+    }
+  }
+}

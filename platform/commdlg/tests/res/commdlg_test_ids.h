@@ -1,0 +1,6 @@
+#pragma once
+#define IDD_CHILD_PLACED 300
+#define IDD_CHILD_BARE 301
+#define IDC_RIGHT_BUTTON 310
+#define IDC_BELOW_BUTTON 311
+#define IDC_LEFT_LABEL 312

@@ -1,0 +1,25 @@
+// Opening a document with the desktop's program for it.
+#pragma once
+
+#include "pf/ui.h"
+#include "pf_ui_export.h"
+
+// ShellExecuteA's results of 32 and below (above 32: launched).
+constexpr INT_PTR SE_ERR_FNF = 2;
+constexpr INT_PTR SE_ERR_PNF = 3;
+constexpr INT_PTR SE_ERR_ACCESSDENIED = 5;
+constexpr INT_PTR SE_ERR_NOASSOC = 31;
+
+// Opens `file` (relative to `folder` when given, else to the current
+// folder) with the desktop's program for it: verb "open" (or null) only,
+// others give SE_ERR_NOASSOC. The file is checked first: SE_ERR_PNF when
+// `folder` or the file's folder is missing, SE_ERR_FNF when the file is,
+// SE_ERR_ACCESSDENIED when it cannot be read. Then xdg-open (found on PATH)
+// runs with the file's absolute path as its one argument, never through a
+// shell; `parameters` and `show` are not passed on. The call waits a
+// bounded time for xdg-open: one still running has launched the program;
+// its exit codes for no handler or a failed action, or no xdg-open at all,
+// give SE_ERR_NOASSOC. xdg-open is reaped either way. The result is a code
+// in the HINSTANCE, as the callers compare it: above 32 for a launch.
+PF_UI_API HINSTANCE ShellExecuteA(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR folder,
+                                  INT show);
