@@ -85,7 +85,8 @@ BOOL CStatusBar::PfSetIndicators(const UINT* ids, int count, HINSTANCE fallback)
       const char* text = PfFindResourceString(reinterpret_cast<HMODULE>(module), pane.id);
       if (text) {
         pane.text = text;
-        pane.width = TextWidth(m_hWnd, text);
+        // Room for the text inside the pane's edge.
+        pane.width = TextWidth(m_hWnd, text) + 8;
       } else {
         all = FALSE;
       }
