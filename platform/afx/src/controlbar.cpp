@@ -91,6 +91,27 @@ void CControlBar::OnPaint() {
 
 BOOL CControlBar::OnEraseBkgnd(CDC*) { return TRUE; }
 
+int CControlBar::OnCreate(LPCREATESTRUCTA cs) {
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)))) {
+    frame->m_listControlBars.push_back(this);
+    m_hWndListedIn = frame->m_hWnd;
+  }
+  return 0;
+}
+
+void CControlBar::OnDestroy() {
+  // The frame object lives while its window does.
+  if (m_hWndListedIn && ::IsWindow(m_hWndListedIn)) {
+    if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(m_hWndListedIn))) {
+      auto& bars = frame->m_listControlBars;
+      bars.erase(std::remove(bars.begin(), bars.end(), this), bars.end());
+    }
+  }
+  m_hWndListedIn = nullptr;
+  CWnd::OnDestroy();
+}
+
 void CControlBar::PostNcDestroy() {
   if (m_pDockSite) m_pDockSite->Forget(this);
   CWnd::PostNcDestroy();

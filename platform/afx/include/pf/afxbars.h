@@ -200,6 +200,10 @@ class PF_AFX_API CControlBar : public CWnd {
 
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+  // A bar made on a frame joins the frame's list of bars until its window
+  // goes.
+  int OnCreate(LPCREATESTRUCTA cs) override;
+  void OnDestroy() override;
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDC* dc) override;
   void PostNcDestroy() override;
@@ -209,6 +213,9 @@ class PF_AFX_API CControlBar : public CWnd {
   void SendCommand(UINT id);
   // The window that receives the bar's commands and notifications.
   CWnd* CommandTarget() const;
+
+ private:
+  HWND m_hWndListedIn = nullptr;  // the frame whose list holds the bar
 };
 
 // ---------------------------------------------------------------------------

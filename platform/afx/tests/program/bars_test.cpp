@@ -572,6 +572,8 @@ TEST(FrameBars, TheFrameDocksLaysOutUpdatesAndKeepsItsBars) {
   frame->EnableDocking(CBRS_ALIGN_ANY);
   frame->DockControlBar(&toolbar, AFX_IDW_DOCKBAR_LEFT);
   EXPECT_EQ(frame->GetControlBar(9001), &toolbar);
+  EXPECT_EQ(frame->GetControlBar(AFX_IDW_STATUS_BAR), &status) << "a bar on the frame itself is listed too";
+  EXPECT_EQ(frame->m_listControlBars, (std::vector<CControlBar*>{&status, &toolbar}));
   frame->RecalcLayout();
   CRect client;
   frame->GetClientRect(&client);
@@ -601,6 +603,8 @@ TEST(FrameBars, TheFrameDocksLaysOutUpdatesAndKeepsItsBars) {
   EXPECT_TRUE(toolbar.IsFloating());
   frame->ShowControlBar(&toolbar, FALSE, FALSE);
   EXPECT_FALSE(toolbar.IsWindowVisible());
+  status.DestroyWindow();
+  EXPECT_EQ(frame->m_listControlBars, (std::vector<CControlBar*>{&toolbar}));
   frame->DestroyWindow();
   EXPECT_EQ(toolbar.m_hWnd, nullptr) << "the floating bar went with its frame";
 }
