@@ -12,15 +12,18 @@ using pf_afx::State;
 // ---------------------------------------------------------------------------
 // Menu access
 
+PfFrameMenuAccess* PfWindowLayerMenuAccess();
+
 namespace {
-PfFrameMenuAccess* g_menuAccess = nullptr;
+// The window layer's menus unless a caller installed another access.
+PfFrameMenuAccess* g_menuAccess = PfWindowLayerMenuAccess();
 }  // namespace
 
 PfFrameMenuAccess::~PfFrameMenuAccess() = default;
 
 PfFrameMenuAccess* PfSetFrameMenuAccess(PfFrameMenuAccess* access) {
   PfFrameMenuAccess* previous = g_menuAccess;
-  g_menuAccess = access;
+  g_menuAccess = access ? access : PfWindowLayerMenuAccess();
   return previous;
 }
 
@@ -134,6 +137,9 @@ void CWnd::RepositionBars(UINT first, UINT last, UINT leftOver, UINT flags, LPRE
 
 // ---------------------------------------------------------------------------
 // CFrameWnd
+
+// Set while an outer frame routes a command through its active child.
+thread_local int t_routingFromOuterFrame = 0;
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
@@ -330,8 +336,14 @@ void CFrameWnd::GetMessageString(UINT id, CString& text) const {
 BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) {
   if (CView* view = GetActiveView(); view && view->OnCmdMsg(id, code, extra, info)) return TRUE;
   if (CWnd::OnCmdMsg(id, code, extra, info)) return TRUE;
-  // A child frame passes on to nobody else: its MDI frame routes to it.
-  if (GetStyle() & WS_CHILD) return FALSE;
+  if (GetStyle() & WS_CHILD) {
+    // A child frame routed to by its MDI frame goes back to it; asked
+    // directly (a bar of the child), it passes the command on to the
+    // outer frame, which tries its active child, itself, the application.
+    if (t_routingFromOuterFrame) return FALSE;
+    CFrameWnd* outer = GetTopLevelFrame();
+    return outer && outer != this ? outer->OnCmdMsg(id, code, extra, info) : FALSE;
+  }
   if (CWinApp* app = AfxGetApp(); app && app->OnCmdMsg(id, code, extra, info)) return TRUE;
   return FALSE;
 }
@@ -430,10 +442,7 @@ void CFrameWnd::OnClose() {
 }
 
 void CFrameWnd::OnDestroy() {
-  if (CView* view = m_pViewActive) {
-    m_pViewActive = nullptr;
-    (void)view;
-  }
+  m_pViewActive = nullptr;
   CWnd::OnDestroy();
   if (CWinThread* thread = AfxGetThread(); thread && thread->m_pMainWnd == this) {
     thread->m_pMainWnd = nullptr;

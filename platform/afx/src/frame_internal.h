@@ -10,3 +10,7 @@ namespace pf_afx {
 void AttachMainWindow(HWND frame);
 
 }  // namespace pf_afx
+
+// Nonzero while an MDI frame routes a command through its active child (the
+// child then does not pass it back up).
+extern thread_local int t_routingFromOuterFrame;

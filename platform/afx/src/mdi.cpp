@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "afx_internal.h"
+#include "frame_internal.h"
 #include "pf/afxframe.h"
 
 namespace {
@@ -113,7 +114,12 @@ void CMDIFrameWnd::OnUpdateFrameMenu(HMENU alternate) {
 }
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) {
-  if (m_pActiveChild && m_pActiveChild->OnCmdMsg(id, code, extra, info)) return TRUE;
+  if (m_pActiveChild) {
+    ++t_routingFromOuterFrame;
+    const BOOL handled = m_pActiveChild->OnCmdMsg(id, code, extra, info);
+    --t_routingFromOuterFrame;
+    if (handled) return TRUE;
+  }
   return CFrameWnd::OnCmdMsg(id, code, extra, info);
 }
 

@@ -53,7 +53,6 @@ constexpr UINT AFX_IDS_APP_TITLE = 0xE000;
 constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;
 
 // More command ids.
-constexpr UINT ID_FILE_SAVE_ALL = 0xE106;  // not a standard id; free for applications
 constexpr UINT ID_FILE_MRU_FILE1 = 0xE110;
 constexpr UINT ID_FILE_MRU_FILE16 = 0xE11F;
 constexpr UINT ID_WINDOW_NEW = 0xE130;
@@ -96,9 +95,9 @@ constexpr DWORD AFX_WS_DEFAULT_VIEW = WS_CHILD | WS_VISIBLE | WS_BORDER;
 // ---------------------------------------------------------------------------
 // Menus as the frame sees them
 
-// How the frame reaches the menu model (CMenu's library installs it): load
-// a MENU resource, put a menu on a frame's menu bar, read and change items.
-// Without one the frame has no menu and menu updates do nothing.
+// How the frame reaches the menu model: load a MENU resource, put a menu on
+// a frame's menu bar, read and change items, load and apply accelerators.
+// The window layer's menus (pf/menu.h) unless another access is installed.
 struct PF_AFX_API PfFrameMenuAccess {
   virtual ~PfFrameMenuAccess();
   virtual HMENU Load(HINSTANCE module, UINT id) = 0;
@@ -118,7 +117,8 @@ struct PF_AFX_API PfFrameMenuAccess {
   virtual HANDLE LoadAccelerators(HINSTANCE module, UINT id) = 0;
   virtual BOOL TranslateAccelerator(HWND frame, HANDLE table, MSG* msg) = 0;
 };
-// Installs the menu access (null removes it); returns the previous one.
+// Installs the menu access (null: the window layer's again); returns the
+// previous one.
 PF_AFX_API PfFrameMenuAccess* PfSetFrameMenuAccess(PfFrameMenuAccess* access);
 PF_AFX_API PfFrameMenuAccess* PfGetFrameMenuAccess();
 
@@ -294,7 +294,7 @@ class PF_AFX_API CFrameWnd : public CWnd {
   virtual void OnUpdateFrameMenu(HMENU alternate);
   HMENU GetMenu() const { return m_hMenuDefault; }
 
-  // Control bars (the bars and their docking live in the bar library).
+  // Control bars and docking (defined with the control bars, pf/afxbars.h).
   void EnableDocking(DWORD dockStyle);
   void DockControlBar(CControlBar* bar, UINT dockBarId = 0, LPCRECT rect = nullptr);
   void FloatControlBar(CControlBar* bar, CPoint point, DWORD style = 0);
@@ -343,8 +343,6 @@ class PF_AFX_API CFrameWnd : public CWnd {
  protected:
   BOOL LoadFrameResources(UINT id);
   CView* m_pViewActive = nullptr;
-  UINT m_nIdleFlags = 0;
-  friend class CView;
 };
 
 // An MDI frame: its pane is the MDI client, whose children are the child

@@ -11,6 +11,7 @@
 #include "bounded_wait.h"
 #include "frame_test_ids.h"
 #include "pf/afxframe.h"
+#include "pf/menu.h"
 #include "pf/registry.h"
 #include "pf/ui_qt.h"
 
@@ -325,6 +326,16 @@ class FrameTest : public ::testing::Test {
 // ---------------------------------------------------------------------------
 // Command routing
 
+// A user-interface element that records what its update set.
+class RecordingCmdUI : public CCmdUI {
+ public:
+  void Enable(BOOL on) override {
+    enabled = on;
+    CCmdUI::Enable(on);
+  }
+  BOOL enabled = -1;
+};
+
 struct RoutingCase {
   Handlers handlers;
   const char* expected;
@@ -343,6 +354,16 @@ TEST_F(FrameTest, ACommandRunsTheFirstHandlerOnTheRouteViewFrameApplication) {
     log.clear();
     main->SendMessage(WM_COMMAND, ID_TEST_ROUTED, 0);
     EXPECT_EQ(log, c.expected[0] ? Log{c.expected} : Log{});
+    // Sent to the child frame (a bar of the child), the route is the same.
+    log.clear();
+    main->MDIGetActive()->SendMessage(WM_COMMAND, ID_TEST_ROUTED, 0);
+    EXPECT_EQ(log, c.expected[0] ? Log{c.expected} : Log{});
+    RecordingCmdUI ui;
+    ui.m_nID = ID_TEST_ROUTED;
+    ui.DoUpdate(main->MDIGetActive(), TRUE);
+    // The application's update handler leaves the state alone; without one
+    // the element is enabled exactly when a handler is on the route.
+    EXPECT_EQ(ui.enabled, c.handlers.app ? -1 : (c.expected[0] ? TRUE : FALSE));
     TearDown();
     SetUp();
   }
@@ -368,16 +389,8 @@ TEST_F(FrameTest, MenuItemsAreUpdatedWhenTheirPopupOpensAndUnhandledCommandsAreD
   EXPECT_FALSE(file->find(ID_TEST_UNHANDLED)->enabled);
 }
 
-// A bar's button brought up to date at idle time through the same route.
-class RecordingCmdUI : public CCmdUI {
- public:
-  void Enable(BOOL on) override {
-    enabled = on;
-    CCmdUI::Enable(on);
-  }
-  BOOL enabled = -1;
-};
 
+// A bar's buttons brought up to date at idle time through the same route.
 class IdleBar : public CWnd {
  public:
   IdleBar() { HandleMessage(WM_IDLEUPDATECMDUI, &IdleBar::OnIdleUpdate); }
@@ -872,6 +885,51 @@ TEST_F(FrameTest, TheMainFramesAcceleratorsWorkFromAViewInAChild) {
   EXPECT_EQ(log, Log{"view"});
   MSG other{view->m_hWnd, WM_KEYDOWN, 'Q', 0, 0, {0, 0}};
   EXPECT_FALSE(AfxPreTranslateMessage(&other));
+}
+
+}  // namespace
+
+namespace {
+
+// The same frame over the window layer's own menus.
+TEST(FrameMenus, TheWindowLayersMenusAreUpdatedAndCarryTheWindowList) {
+  Log log;
+  g_log = &log;
+  g_handlers = {};
+  {
+    TestApp app(&log);
+    auto* main = new TestMainFrame;
+    ASSERT_TRUE(main->LoadFrame(IDR_TEST_MAIN));
+    app.m_pMainWnd = main;
+    app.AddDocTemplate(new CMultiDocTemplate(IDR_TEST_DOC, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                             RUNTIME_CLASS(TestView)));
+    HMENU menu = ::GetMenu(main->m_hWnd);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu, main->GetMenu());
+    ASSERT_EQ(GetMenuItemCount(menu), 3);
+    HMENU file = GetSubMenu(menu, 0);
+    main->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+    EXPECT_TRUE(GetMenuState(file, ID_TEST_UNHANDLED, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(file, ID_TEST_ROUTED, MF_BYCOMMAND) & MF_GRAYED);  // no handler in this app
+
+    ASSERT_NE(app.OpenDocumentFile(nullptr), nullptr);
+    ASSERT_NE(app.OpenDocumentFile(nullptr), nullptr);
+    main->SendMessage(WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    HMENU window = GetSubMenu(menu, 1);
+    ASSERT_EQ(GetMenuItemCount(window), 4);
+    EXPECT_EQ(GetMenuItemID(window, 1), 0u);
+    EXPECT_EQ(GetMenuItemID(window, 2), 0xFF00u);
+    EXPECT_EQ(GetMenuItemID(window, 3), 0xFF01u);
+    EXPECT_TRUE(GetMenuState(window, 0xFF01, MF_BYCOMMAND) & MF_CHECKED);
+    main->dropWindowList = true;
+    main->SendMessage(WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    EXPECT_EQ(GetMenuItemCount(window), 1);
+  }
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  g_log = nullptr;
+  EXPECT_EQ(TestDoc::alive, 0);
 }
 
 }  // namespace

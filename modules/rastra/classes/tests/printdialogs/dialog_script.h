@@ -1,0 +1,80 @@
+// What the print dialog tests share: dialogs whose operator is a script run
+// once the dialog is initialised, scripted message boxes, and pumping.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bounded_wait.h"
+#include "pf/afxwin.h"
+
+namespace rprint_test {
+
+// Answers every message box with `answer` while it lives and keeps what was
+// asked; `then` runs after each box is recorded (a script goes on there).
+class ScriptedMessageBoxes {
+ public:
+  explicit ScriptedMessageBoxes(int answer = IDOK) : answer(answer) {
+    PfSetMessageBoxResponder(&Respond, this);
+  }
+  ~ScriptedMessageBoxes() { PfSetMessageBoxResponder(nullptr, nullptr); }
+  ScriptedMessageBoxes(const ScriptedMessageBoxes&) = delete;
+  ScriptedMessageBoxes& operator=(const ScriptedMessageBoxes&) = delete;
+
+  struct Box {
+    std::string text;
+    std::string caption;
+    UINT type;
+  };
+  std::vector<Box> boxes;
+  int answer;
+  std::function<void()> then;
+
+ private:
+  static int Respond(HWND, LPCSTR text, LPCSTR caption, UINT type, void* context) {
+    auto* self = static_cast<ScriptedMessageBoxes*>(context);
+    self->boxes.push_back({text ? text : "", caption ? caption : "", type});
+    if (self->then) self->then();
+    return self->answer;
+  }
+};
+
+// Clicks a button of a dialog the way the operator does (the control sends
+// its BN_CLICKED to the dialog).
+inline void Click(HWND dialog, int id) {
+  HWND button = ::GetDlgItem(dialog, id);
+  ASSERT_NE(button, nullptr) << "no control " << id;
+  ::SendMessageA(button, BM_CLICK, 0, 0);
+}
+
+inline void PostCommand(HWND dialog, int id) {
+  ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+inline std::string ItemText(HWND dialog, int id) {
+  char buffer[1024] = {};
+  ::GetDlgItemTextA(dialog, id, buffer, sizeof buffer);
+  return buffer;
+}
+
+inline bool Checked(HWND dialog, int id) { return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+inline bool Enabled(HWND dialog, int id) { return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE; }
+inline bool Visible(HWND dialog, int id) { return ::IsWindowVisible(::GetDlgItem(dialog, id)) != FALSE; }
+
+// A dialog class whose OnInitDialog runs the test's script after its own.
+template <typename Dialog>
+class Scripted : public Dialog {
+ public:
+  using Dialog::Dialog;
+  std::function<void(Scripted*)> script;
+  BOOL OnInitDialog() override {
+    const BOOL result = Dialog::OnInitDialog();
+    if (script) script(this);
+    return result;
+  }
+};
+
+}  // namespace rprint_test

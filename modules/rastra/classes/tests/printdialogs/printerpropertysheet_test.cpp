@@ -1,0 +1,137 @@
+#include "rastra_printerpropertysheet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+#include "dialog_script.h"
+
+namespace {
+
+using rprint_test::Enabled;
+using rprint_test::ItemText;
+using rprint_test::PostCommand;
+using rprint_test::ScriptedMessageBoxes;
+
+// A sheet whose operator is a script, and whose new-profile dialog answers
+// with a title of the test's choosing.
+class ScriptedSheet : public CIPrinterPropertySheet {
+ public:
+  using CIPrinterPropertySheet::CIPrinterPropertySheet;
+  std::function<void(ScriptedSheet*)> script;
+  const char* newTitle = nullptr;  // null: the new-profile dialog is cancelled
+  BOOL OnInitDialog() override {
+    const BOOL result = CIPrinterPropertySheet::OnInitDialog();
+    if (script) script(this);
+    return result;
+  }
+
+ protected:
+  bool AskNewTitle(CString* title) override {
+    if (!newTitle) return false;
+    *title = newTitle;
+    return true;
+  }
+};
+
+CIPrinterProfile MakeProfile() {
+  return CIPrinterProfile(CXString("P1"), CXString("Plotter"), CXString("A1"), false, CXString("RTL"),
+                          CXString("HP PJL"), CXValue(1), CXValue(0), CXValue(0), CXValue(0), 300);
+}
+
+struct ResultCase {
+  const char* name;
+  int command;       // 0, or the sheet's Clone or Delete button
+  int deleteAnswer;  // the operator's answer to the delete question
+  int close;         // IDOK or IDCANCEL
+  int expected;
+};
+
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
+
+class SheetResult : public ::testing::TestWithParam<ResultCase> {};
+
+TEST_P(SheetResult, ReportsTheOperatorsDecision) {
+  const ResultCase& c = GetParam();
+  CIPrinterProfile profile = MakeProfile();
+  int result = -1;
+  ScriptedSheet sheet(&profile, CXValue::Millimetre, true, &result, nullptr, CXString("queue"), false);
+  sheet.newTitle = "Plotter copy";
+  ScriptedMessageBoxes boxes(c.deleteAnswer);
+  int resultAtStart = -1;
+  sheet.script = [&](ScriptedSheet* s) {
+    resultAtStart = result;
+    if (c.command) ::SendMessageA(s->m_hWnd, WM_COMMAND, MAKEWPARAM(c.command, BN_CLICKED), 0);
+    PostCommand(s->m_hWnd, c.close);
+  };
+  suite_test::QuitWatchdog watchdog("the printer property sheet to close");
+  EXPECT_EQ(sheet.DoModal(), c.close);
+  EXPECT_EQ(resultAtStart, 0) << "the sheet starts with nothing decided";
+  EXPECT_EQ(result, c.expected);
+  if (c.command == CI_IDC_SHEET_DELETE) {
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "これは、ﾌﾟﾛｯﾀ ﾌﾟﾛﾌｧｲﾙを削除します。");
+    EXPECT_EQ(boxes.boxes[0].caption, "ﾌﾟﾛｯﾀ ﾌﾟﾛﾌｧｲﾙを削除します。");
+  }
+  if (c.expected == 1) {
+    EXPECT_EQ(std::string(static_cast<const char*>(profile.GetTitle())), "Plotter copy");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetResult,
+    ::testing::Values(ResultCase{"OkSaves", 0, IDOK, IDOK, 3}, ResultCase{"CancelChangesNothing", 0, IDOK, IDCANCEL, 0},
+                      ResultCase{"CloneThenOk", CI_IDC_SHEET_CLONE, IDOK, IDOK, 1},
+                      ResultCase{"CloneThenCancelStillAdds", CI_IDC_SHEET_CLONE, IDOK, IDCANCEL, 1},
+                      ResultCase{"DeleteThenOk", CI_IDC_SHEET_DELETE, IDOK, IDOK, 2},
+                      ResultCase{"DeleteThenCancelStillDeletes", CI_IDC_SHEET_DELETE, IDOK, IDCANCEL, 2},
+                      ResultCase{"DeleteRefusedThenOkSaves", CI_IDC_SHEET_DELETE, IDCANCEL, IDOK, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrinterPropertySheet, CloneIsDisabledForAFullManagerAndTheCaptionNamesTheProfile) {
+  for (const bool canClone : {true, false}) {
+    CIPrinterProfile profile = MakeProfile();
+    int result = -1;
+    ScriptedSheet sheet(&profile, CXValue::Millimetre, canClone, &result, nullptr, CXString("queue"), false);
+    bool cloneEnabled = !canClone;
+    bool deleteEnabled = false;
+    std::string caption;
+    sheet.script = [&](ScriptedSheet* s) {
+      cloneEnabled = Enabled(s->m_hWnd, CI_IDC_SHEET_CLONE);
+      deleteEnabled = Enabled(s->m_hWnd, CI_IDC_SHEET_DELETE);
+      char text[256] = {};
+      ::GetWindowTextA(s->m_hWnd, text, sizeof text);
+      caption = text;
+      PostCommand(s->m_hWnd, IDCANCEL);
+    };
+    suite_test::QuitWatchdog watchdog("the printer property sheet to be cancelled");
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(cloneEnabled, canClone);
+    EXPECT_TRUE(deleteEnabled);
+    EXPECT_EQ(caption, "Plotter ﾌﾟﾛﾊﾟﾃｨ");
+  }
+}
+
+TEST(PrinterPropertySheet, AnInchOfMarginShowsAs25Point4AndIsKeptInMillimetres) {
+  CIPrinterProfile profile = MakeProfile();  // top margin 1 inch
+  int result = -1;
+  ScriptedSheet sheet(&profile, CXValue::Millimetre, true, &result, nullptr, CXString("queue"), false);
+  double shownTop = 0;
+  double topLimit = 0;
+  sheet.script = [&](ScriptedSheet* s) {
+    shownTop = std::atof(ItemText(s->GetProfilePage()->m_hWnd, CI_IDC_PROFILE_TOP).c_str());
+    topLimit = s->GetProfilePage()->m_top.GetMax();
+    PostCommand(s->m_hWnd, IDOK);
+  };
+  suite_test::QuitWatchdog watchdog("the printer property sheet's OK");
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_NEAR(shownTop, 25.4, 1e-9);
+  EXPECT_NEAR(topLimit, 25.4, 1e-9);
+  EXPECT_EQ(result, 3);
+  EXPECT_EQ(profile.GetTopMargin().GetUnit(), CXValue::Millimetre);
+  EXPECT_NEAR(profile.GetTopMargin().GetMM(), 25.4, 1e-9);
+}
+
+}  // namespace
