@@ -137,10 +137,8 @@ TEST(Demonstration, FrameWithBarsPicture) {
       new CMultiDocTemplate(IDR_DEMO_DOC, RUNTIME_CLASS(DemoDoc), RUNTIME_CLASS(DemoChild), RUNTIME_CLASS(DemoView));
   app.AddDocTemplate(docTemplate);
   frame->ShowWindow(SW_SHOW);
-  // The menu bar, once the frame is shown by its main window.
-  HMENU menu = ::LoadMenuA(nullptr, MAKEINTRESOURCEA(IDR_DEMO_MAIN));
-  ASSERT_NE(menu, nullptr);
-  ::SetMenu(frame->m_hWnd, menu);
+  // The frame's menu (from its resources) on the bar of its main window.
+  ASSERT_NE(::GetMenu(frame->m_hWnd), nullptr);
   ::DrawMenuBar(frame->m_hWnd);
   ASSERT_NE(app.OpenDocumentFile(nullptr), nullptr);
   frame->RecalcLayout();
