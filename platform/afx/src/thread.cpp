@@ -1,6 +1,7 @@
 // Threads and the application object: InitInstance, the message loop with
 // idle processing, ExitInstance.
 #include "afx_internal.h"
+#include "pf/afxframe.h"
 #include "pf/kernel.h"
 #include "pf/clock.h"
 #include "pf/thread.h"
@@ -216,6 +217,9 @@ CWinApp::CWinApp(LPCSTR appName) {
 }
 
 CWinApp::~CWinApp() {
+  // The templates the application added go with it, and their documents.
+  const std::vector<CDocTemplate*> templates = std::move(m_templates);
+  for (CDocTemplate* docTemplate : templates) delete docTemplate;
   if (m_pModuleState && m_pModuleState->m_pCurrentWinApp == this) m_pModuleState->m_pCurrentWinApp = nullptr;
   if (State().thread == this) State().thread = nullptr;
 }

@@ -579,6 +579,36 @@ void PfAttachWidget(HWND window, QWidget* widget) {
   SyncWidgetNow(window);
 }
 
+HWND SetParent(HWND window, HWND newParent) {
+  HWND old = nullptr;
+  {
+    Lock lock(Registry().mutex);
+    auto w = FindLocked(window);
+    auto p = FindLocked(newParent);
+    if (!w || !p || !w->IsChild() || window == newParent) return nullptr;
+    // A window cannot become a child of its own descendant.
+    for (auto up = p; up && up->IsChild(); up = FindLocked(up->parent)) {
+      if (up->parent == window) return nullptr;
+    }
+    old = w->parent;
+    if (auto o = FindLocked(old)) RemoveFrom(o->children, window);
+    w->parent = newParent;
+    p->children.insert(p->children.begin(), window);
+    w->zOrderChanged = true;
+    p->zOrderChanged = true;
+  }
+  if (PfIsGuiThread()) {
+    QWidget* widget = PfWindowWidget(window);
+    if (widget) {
+      QWidget* parentWidget = EnsureWidget(newParent);
+      if (parentWidget) widget->setParent(parentWidget);
+    }
+    SyncWidgetNow(window);
+  }
+  InvalidateRect(window, nullptr, TRUE);
+  return old;
+}
+
 QImage PfGrabWindowScreen(HWND window) {
   QWidget* widget = PfWindowWidget(window);
   if (!widget) return QImage();

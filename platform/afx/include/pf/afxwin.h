@@ -50,6 +50,13 @@ class CPen;
 class CBrush;
 class CFont;
 class CRgn;
+class CFrameWnd;
+class CDocTemplate;
+class CDocument;
+class CCommandLineInfo;
+
+// An opaque place in a list (the framework's list iteration).
+using POSITION = struct PfPosition*;
 
 // ---------------------------------------------------------------------------
 // Points, sizes and rectangles
@@ -374,6 +381,11 @@ class PF_AFX_API CCmdUI {
   virtual void SetRadio(BOOL on = TRUE);
   virtual void SetText(LPCSTR text);
 
+  // Routes the update to `target` (CN_UPDATE_COMMAND_UI); when no update
+  // handler answers and `disableIfNoHandler`, the element is enabled only
+  // when a command handler exists on the route. TRUE when a handler ran.
+  BOOL DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler);
+
   UINT m_nID = 0;
   UINT m_nIndex = 0;
   CWnd* m_pOther = nullptr;  // the control, when the element is one
@@ -608,6 +620,46 @@ class PF_AFX_API CWinApp : public CWinThread {
   int Run() override;
   virtual int DoMessageBox(LPCSTR prompt, UINT type, UINT helpId);
 
+  // Documents (pf/afxframe.h): the templates the application made, the
+  // documents they hold.
+  void AddDocTemplate(CDocTemplate* docTemplate);
+  POSITION GetFirstDocTemplatePosition() const;
+  CDocTemplate* GetNextDocTemplate(POSITION& position) const;
+  virtual CDocument* OpenDocumentFile(LPCSTR path);
+  // Asks every modified document (SaveModified): FALSE as soon as one
+  // refuses.
+  virtual BOOL SaveAllModified();
+  void CloseAllDocuments(BOOL endSession);
+  void OnFileNew();
+  void OnFileOpen();
+  void OnAppExit();
+
+  // The command line.
+  void ParseCommandLine(CCommandLineInfo& info);
+  BOOL ProcessShellCommand(CCommandLineInfo& info);
+
+  // The profile: after SetRegistryKey(key) the values live under
+  // HKEY_CURRENT_USER\Software\<key>\<title> (the title is string
+  // AFX_IDS_APP_TITLE, else the application's name), else in the
+  // application's INI file.
+  void SetRegistryKey(LPCSTR key);
+  void SetRegistryKey(UINT keyId);
+  UINT GetProfileInt(LPCSTR section, LPCSTR entry, int defaultValue);
+  BOOL WriteProfileInt(LPCSTR section, LPCSTR entry, int value);
+  CString GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultValue = nullptr);
+  BOOL WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value);
+  // *data is allocated with new[]; the caller deletes it.
+  BOOL GetProfileBinary(LPCSTR section, LPCSTR entry, LPBYTE* data, UINT* bytes);
+  BOOL WriteProfileBinary(LPCSTR section, LPCSTR entry, LPBYTE data, UINT bytes);
+  // Loads the recent-file list (`count` entries) from the profile.
+  void LoadStdProfileSettings(UINT count = 4);
+  void AddToRecentFileList(LPCSTR path);
+  std::vector<CString> m_recentFiles;
+  UINT m_nMaxRecent = 0;
+
+  const char* m_pszRegistryKey = nullptr;
+  const char* m_pszProfileName = nullptr;
+
   const char* m_pszAppName = nullptr;
   HINSTANCE m_hInstance = nullptr;
   LPSTR m_lpCmdLine = nullptr;
@@ -616,6 +668,9 @@ class PF_AFX_API CWinApp : public CWinThread {
 
  private:
   std::string m_appName;
+  std::string m_registryKey;
+  std::string m_profileName;
+  std::vector<CDocTemplate*> m_templates;
   AFX_MODULE_STATE* m_pModuleState = nullptr;
 };
 
@@ -870,6 +925,15 @@ class PF_AFX_API CWnd : public CCmdTarget {
   void GetDlgItem(int id, HWND* child) const;
   CWnd* GetParent() const;
   CWnd* GetTopWindow() const;
+  // The nearest frame window above this one (pf/afxframe.h), and the
+  // outermost.
+  CFrameWnd* GetParentFrame() const;
+  CFrameWnd* GetTopLevelFrame() const;
+  // Lays out the children with ids first..last (bars) by WM_SIZEPARENT in
+  // the client rectangle (or *client) and gives child `leftOver` what
+  // remains. reposQuery only measures: *param receives what remains.
+  void RepositionBars(UINT first, UINT last, UINT leftOver, UINT flags = 0, LPRECT param = nullptr,
+                      LPCRECT client = nullptr, BOOL stretch = TRUE);
   CWnd* GetNextWindow(UINT flag = GW_HWNDNEXT) const;
 
   // State and looks.

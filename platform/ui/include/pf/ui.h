@@ -793,6 +793,10 @@ PF_UI_API HANDLE GetPropA(HWND window, LPCSTR name);
 PF_UI_API HANDLE RemovePropA(HWND window, LPCSTR name);
 
 PF_UI_API HWND GetParent(HWND window);
+// Moves child window `window` into `newParent` (a child stays a child, on top
+// of its new siblings, at the same position in the new client area); returns
+// the old parent, null when either window is missing or `window` is not a child.
+PF_UI_API HWND SetParent(HWND window, HWND newParent);
 PF_UI_API HWND GetAncestor(HWND window, UINT flags);
 PF_UI_API HWND GetWindow(HWND window, UINT command);
 PF_UI_API HWND GetTopWindow(HWND window);

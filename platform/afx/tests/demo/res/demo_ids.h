@@ -1,0 +1,23 @@
+// Resource ids of the frame demonstration.
+#pragma once
+
+#define IDR_DEMO_MAIN 8100
+#define IDR_DEMO_STANDARD 8101
+#define IDR_DEMO_SCAN 8102
+#define IDR_DEMO_DOC 8103
+#define ID_DEMO_NEW 8110
+#define ID_DEMO_OPEN 8111
+#define ID_DEMO_SAVE 8112
+#define ID_DEMO_PRINT 8113
+#define ID_DEMO_ZOOM_IN 8114
+#define ID_DEMO_ZOOM_OUT 8115
+#define ID_DEMO_ZOOM_PLACE 8116
+#define ID_DEMO_SCAN 8120
+#define ID_DEMO_PREVIEW 8121
+#define ID_DEMO_STOP 8122
+#define ID_DEMO_CALIBRATE 8123
+#define ID_DEMO_CASCADE 8124
+#define ID_DEMO_ABOUT 8125
+#define ID_DEMO_PANE_ZOOM 8130
+#define ID_DEMO_PANE_SIZE 8131
+#define IDC_DEMO_ZOOM 3119
