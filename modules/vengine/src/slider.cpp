@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "child_order.h"
 #include "class_table.h"
 #include "vengine_slider.h"
 
@@ -111,6 +112,12 @@ OCHANDLE ThumpCreate(OCHANDLE cls, std::int32_t value, std::int32_t minimum, std
 
 std::int32_t ItemVerify(OCHANDLE o) { return ocGetType(o) == OC_TYPE_SLIDER_ITEM ? 1 : 0; }
 
+// A copy keeps its thumbs in the source's order.
+std::int32_t ItemNotify(OCHANDLE o, std::uint32_t code, OCPARAM) {
+  if (code == OCN_COPIED && itemRec(o)) vengine_classes::ReverseChildren(o);
+  return 0;
+}
+
 OCHANDLE thumbAt(OCHANDLE bar, std::int32_t thumb) { return nthChild(bar, kThumpName, thumb); }
 
 std::int32_t ItemAddThump(OCHANDLE bar, std::int32_t value) {
@@ -119,7 +126,7 @@ std::int32_t ItemAddThump(OCHANDLE bar, std::int32_t value) {
   OCHANDLE thumb = ocMethodAs<OcSliderThumpCreateFn>(r->thumpClass, "mCreate")(r->thumpClass, value, r->minimum,
                                                                                 r->maximum);
   if (!thumb) return 0;
-  if (!ocLinkAsChild(bar, thumb)) {
+  if (!vengine_classes::AppendChild(bar, thumb)) {
     ocDestroy(thumb);
     return 0;
   }
@@ -214,10 +221,13 @@ OCHANDLE ItemCreate(OCHANDLE cls) {
 
 std::int32_t SliderVerify(OCHANDLE o) { return ocGetType(o) == OC_TYPE_SLIDER ? 1 : 0; }
 
-// A copy is not being dragged.
+// A copy is not being dragged and keeps its bars in the source's order.
 std::int32_t SliderNotify(OCHANDLE o, std::uint32_t code, OCPARAM) {
   SliderRecord* r = sliderRec(o);
-  if (r && code == OCN_COPIED) r->activeBar = nullptr;
+  if (r && code == OCN_COPIED) {
+    r->activeBar = nullptr;
+    vengine_classes::ReverseChildren(o);
+  }
   return 0;
 }
 
@@ -234,7 +244,7 @@ std::int32_t SliderAdd(OCHANDLE slider) {
   OCHANDLE cls = ocInitSliderItemClass();
   OCHANDLE bar = ocMethodAs<OcSliderItemCreateFn>(cls, "mCreate")(cls);
   if (!bar) return 0;
-  if (!ocLinkAsChild(slider, bar)) {
+  if (!vengine_classes::AppendChild(slider, bar)) {
     ocDestroy(bar);
     return 0;
   }
@@ -446,7 +456,7 @@ OCHANDLE ocInitSliderThumpClass() {
 OCHANDLE ocInitSliderItemClass() {
   static const MethodDef kMethods[] = {
       ocMethodRow("mVerify", ItemVerify),
-      ocMethodRow("mNotify", ModelNotify),
+      ocMethodRow("mNotify", ItemNotify),
       ocMethodRow("mCreate", ItemCreate),
       ocMethodRow("mAddThump", ItemAddThump),
       ocMethodRow("mCountThump", ItemCountThump),

@@ -213,6 +213,26 @@ TEST(SliderModel, HiddenBarsAreNotAddressed) {
   EXPECT_EQ(s.value(0, 0), 200);
 }
 
+TEST(SliderModel, BarsAndThumbsKeepTheirInsertionOrderAlsoInACopy) {
+  Slider s(2);
+  call<OcSliderSetThumpPosFn>(s.h, "mSetThumpPos", 0, 0, 10);
+  call<OcSliderSetThumpPosFn>(s.h, "mSetThumpPos", 1, 0, 200);
+  call<OcSliderBarValueFn>(s.h, "mAddThump", 0, 50);
+  call<OcSliderBarValueFn>(s.h, "mAddThump", 0, 90);
+  OCHANDLE copy = ocCopyHandle(s.h, nullptr);
+  ASSERT_NE(copy, nullptr);
+  for (OCHANDLE slider : {s.h, copy}) {
+    SCOPED_TRACE(slider == s.h ? "source" : "copy");
+    EXPECT_EQ(call<OcSliderThumbFn>(slider, "mGetValue", 0, 0), 10);
+    EXPECT_EQ(call<OcSliderThumbFn>(slider, "mGetValue", 0, 1), 50);
+    EXPECT_EQ(call<OcSliderThumbFn>(slider, "mGetValue", 0, 2), 90);
+    EXPECT_EQ(call<OcSliderThumbFn>(slider, "mGetValue", 1, 0), 200);
+    ASSERT_EQ(call<OcSliderStartMoveFn>(slider, "mStartMove", 5 + 100 * 200 / 256, 20), 1);
+    EXPECT_EQ(call<OcSliderQueryFn>(slider, "mGetActiveBar"), 1);
+  }
+  ocDestroy(copy);
+}
+
 TEST(SliderModel, ACopyHasNoActiveBarAndCopiesDieInBothOrders) {
   for (bool sourceFirst : {true, false}) {
     SCOPED_TRACE(sourceFirst ? "source destroyed first" : "copy destroyed first");
