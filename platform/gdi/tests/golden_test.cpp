@@ -311,3 +311,61 @@ TEST(Golden, TheDotPatternRunsOnAcrossTheSegmentsOfALine) {
 }
 
 }  // namespace
+
+// A cursor built from a colour image and a mask keeps its hot spot; drawn at
+// a point less its hot spot, its image covers the masked pixels only and the
+// background shows through the rest.
+TEST(Golden, CursorsDrawTheirImageThroughTheMaskAroundTheHotSpot) {
+  Canvas colour(3, 3, RGB(255, 0, 0));
+  Canvas mask(3, 3, RGB(255, 255, 255));
+  for (int i = 0; i < 3; ++i) {
+    SetPixel(mask.dc(), i, 1, RGB(0, 0, 0));
+    SetPixel(mask.dc(), 1, i, RGB(0, 0, 0));
+  }
+  ICONINFO info{FALSE, 1, 2, mask.bitmap(), colour.bitmap()};
+  HICON cursor = CreateIconIndirect(&info);
+  ASSERT_NE(cursor, nullptr);
+
+  ICONINFO back{};
+  ASSERT_TRUE(GetIconInfo(cursor, &back));
+  EXPECT_FALSE(back.fIcon);
+  EXPECT_EQ(back.xHotspot, 1u);
+  EXPECT_EQ(back.yHotspot, 2u);
+  ASSERT_NE(back.hbmMask, nullptr);
+  ASSERT_NE(back.hbmColor, nullptr);
+  DeleteObject(back.hbmMask);
+  DeleteObject(back.hbmColor);
+
+  Canvas canvas(7, 6, RGB(0, 0, 255));
+  const POINT at{3, 3};
+  ASSERT_TRUE(DrawIconEx(canvas.dc(), at.x - 1, at.y - 2, cursor, 0, 0, 0, nullptr, DI_NORMAL));
+  EXPECT_EQ(canvas.Grid(Legend()), (Rows{"BBBBBBB",
+                                         "BBBRBBB",
+                                         "BBRRRBB",
+                                         "BBBRBBB",
+                                         "BBBBBBB",
+                                         "BBBBBBB"}));
+
+  ICONINFO noMask{TRUE, 0, 0, nullptr, colour.bitmap()};
+  EXPECT_EQ(CreateIconIndirect(&noMask), nullptr);
+  EXPECT_FALSE(GetIconInfo(nullptr, &back));
+  DestroyIcon(cursor);
+}
+
+// A curve recorded in a path closes into a region: the inside of a Bézier
+// arc over its chord is in, the far side of the chord is out.
+TEST(Golden, BezierPathsBecomeRegions) {
+  Canvas canvas(24, 24);
+  const POINT arc[] = {{2, 20}, {2, 2}, {20, 2}, {20, 20}};
+  ASSERT_TRUE(BeginPath(canvas.dc()));
+  ASSERT_TRUE(PolyBezier(canvas.dc(), arc, 4));
+  ASSERT_TRUE(EndPath(canvas.dc()));
+  HRGN region = PathToRegion(canvas.dc());
+  ASSERT_NE(region, nullptr);
+  EXPECT_TRUE(PtInRegion(region, 11, 10));
+  EXPECT_TRUE(PtInRegion(region, 5, 18));
+  EXPECT_FALSE(PtInRegion(region, 11, 22));
+  EXPECT_FALSE(PtInRegion(region, 1, 1));
+  DeleteObject(region);
+  EXPECT_EQ(canvas.Grid(Legend())[10], std::string(24, '.')) << "a recorded path draws nothing";
+}

@@ -771,6 +771,18 @@ PF_GDI_API BOOL TransparentBlt(HDC dc, int xDest, int yDest, int destWidth, int 
                                UINT transparent);
 
 // Icons and cursors: a colour image with a mask (or an alpha channel).
+// GetIconInfo hands out new bitmaps (colour and mask, a set mask bit marks a
+// transparent pixel) that the caller deletes; CreateIconIndirect copies them.
+struct ICONINFO {
+  BOOL fIcon;
+  DWORD xHotspot;
+  DWORD yHotspot;
+  HBITMAP hbmMask;
+  HBITMAP hbmColor;
+};
+using PICONINFO = ICONINFO*;
+PF_GDI_API HICON CreateIconIndirect(const ICONINFO* info);
+PF_GDI_API BOOL GetIconInfo(HICON icon, PICONINFO info);
 PF_GDI_API BOOL DestroyIcon(HICON icon);
 PF_GDI_API BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step,
                            HBRUSH flickerFreeBrush, UINT flags);
