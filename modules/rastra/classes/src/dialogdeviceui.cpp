@@ -9,7 +9,9 @@
 #include "rastra_dialogutils.h"
 #include "rastra_formatsetupdialogs.h"
 #include "rastra_plainformats.h"
+#include "rastra_printoptiondialogs.h"
 #include "rastra_qualitydialogs.h"
+#include "rastra_xesverformat.h"
 
 namespace {
 
@@ -239,6 +241,8 @@ int CIDialogDeviceUi::RunFormatOptionsDialog(int templateId, int dataType, int* 
       return RunSetupDialog<CIGTXg4SetupDialog>(this, templateId, dataType);
     case CI_DLG_SUNRAS_SETUP:
       return RunSetupDialog<CISunRasSetupDialog>(this, templateId, dataType);
+    case kXesVerSetupTemplate:
+      return RunSetupDialog<CIXesVerSetupDialog>(this, templateId, dataType);
     case kJEDMICSSetupTemplate:
       return RunSetupDialog<CIJEDMICSSetupDialog>(this, templateId, dataType);
     case CI_DLG_BXLDF_SETUP: {
@@ -277,6 +281,27 @@ int CIDialogDeviceUi::RunPrintOptionsDialog(int templateId, int* values, int cou
     values[1] = dialog.m_uncompressed;
     values[2] = dialog.m_resolution;
     return 1;
+  }
+  if (templateId == CI_DLG_RTL_OPTIONS && values && count >= 2) {
+    Shown<CIRTLOptionsDialog> dialog(this, templateId, values[0], values[1], parent);
+    if (dialog.DoModal() != IDOK) return 0;
+    values[0] = dialog.m_renderType;
+    values[1] = dialog.m_compression;
+    return 1;
+  }
+  if (templateId == CI_DLG_RTL_QUALITY && values && count >= 4) {
+    // Resolution, minimum, maximum and quality in; resolution and quality
+    // out on OK.
+    Shown<CIRtlQualityDialog> dialog(this, templateId, values[0], values[1], values[2], values[3], parent);
+    if (dialog.DoModal() != IDOK) return 0;
+    values[0] = dialog.m_resolution;
+    values[3] = dialog.m_quality;
+    return 1;
+  }
+  if (templateId == CI_DLG_LTX_OPTIONS) {
+    // Nothing is handed over and nothing comes back.
+    Shown<CILtxOptionsDialog> dialog(this, templateId, parent);
+    return dialog.DoModal() == IDOK ? 1 : 0;
   }
   return CIDeviceUi::RunPrintOptionsDialog(templateId, values, count, parent);
 }
