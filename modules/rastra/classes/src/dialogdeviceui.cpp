@@ -1,8 +1,11 @@
 // The device interface that shows the library's dialogs.
 #include "rastra_dialogdeviceui.h"
 
+#include <climits>
 #include <memory>
+#include <vector>
 
+#include "pf/commdlg.h"
 #include "pf/controls.h"
 #include "pf/ui.h"
 #include "rastra_device.h"
@@ -216,6 +219,23 @@ int CIDialogDeviceUi::RunXpressQualityDialog(int* quality, int minimum, int maxi
   Shown<CIXpressQualityDialog> dialog(this, CI_DLG_XPRESS_QUALITY, *quality, minimum, maximum, parent);
   if (dialog.DoModal() != IDOK) return 0;
   *quality = dialog.m_quality;
+  return 1;
+}
+
+int CIDialogDeviceUi::AskPrintToFileName(CXString* path, DWORD* extendedError) {
+  if (extendedError) *extendedError = 0;
+  if (!path) return 0;
+  std::vector<char> file(PATH_MAX + 1, '\0');
+  OPENFILENAMEA ofn;
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrTitle = kCIPrintToFileTitle;
+  ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+  if (!::GetSaveFileNameA(&ofn)) {
+    if (extendedError) *extendedError = ::CommDlgExtendedError();
+    return 0;
+  }
+  *path = file.data();
   return 1;
 }
 
