@@ -1,5 +1,5 @@
 // CIDialogDeviceUi: the device interface that shows the library's dialogs
-// (cancel windows 136/138/139, quality dialogs, the format and print format
+// (cancel windows 136/138/139, quality dialogs, the print-to-file name, the format and print format
 // option dialogs, the error box) on the window layer.
 //
 // Installation: nothing installs it behind a host's back. A host with a user
@@ -21,6 +21,10 @@ class RASTRA_API CIDialogDeviceUi : public CIDeviceUi {
   void PumpMessages(CICancelWindow cancelWindow, const std::function<bool()>& cancelled) override;
   int RunQualityDialog(int* quality, int minimum, int maximum, CWnd* parent) override;
   int RunXpressQualityDialog(int* quality, int minimum, int maximum, CWnd* parent) override;
+  // The layer's save-as dialog; the buffer holds the longest path the system
+  // allows, so a long choice is never cut (one too long for it fails with
+  // FNERR_BUFFERTOOSMALL).
+  int AskPrintToFileName(CXString* path, DWORD* extendedError) override;
   void ShowErrorMessage(const char* text) override;
   int RunFormatOptionsDialog(int templateId, int dataType, int* value) override;
   int RunPrintOptionsDialog(int templateId, int* values, int count, CWnd* parent) override;
@@ -29,6 +33,9 @@ class RASTRA_API CIDialogDeviceUi : public CIDeviceUi {
   // (modal dialogs inside their modal run); empty here.
   virtual void DialogShown(CWnd* dialog, int templateId);
 };
+
+// The title of the print-to-file save dialog.
+inline constexpr const char* kCIPrintToFileTitle = "Printing to file: Save As";
 
 // Installs the process's dialog interface (made once) and returns it.
 RASTRA_API CIDialogDeviceUi* rastra_InstallDialogDeviceUi();

@@ -1,15 +1,20 @@
 // The device interface that shows the library's dialogs.
 #include "rastra_dialogdeviceui.h"
 
+#include <climits>
 #include <memory>
+#include <vector>
 
+#include "pf/commdlg.h"
 #include "pf/controls.h"
 #include "pf/ui.h"
 #include "rastra_device.h"
 #include "rastra_dialogutils.h"
 #include "rastra_formatsetupdialogs.h"
 #include "rastra_plainformats.h"
+#include "rastra_printoptiondialogs.h"
 #include "rastra_qualitydialogs.h"
+#include "rastra_xesverformat.h"
 
 namespace {
 
@@ -217,6 +222,23 @@ int CIDialogDeviceUi::RunXpressQualityDialog(int* quality, int minimum, int maxi
   return 1;
 }
 
+int CIDialogDeviceUi::AskPrintToFileName(CXString* path, DWORD* extendedError) {
+  if (extendedError) *extendedError = 0;
+  if (!path) return 0;
+  std::vector<char> file(PATH_MAX + 1, '\0');
+  OPENFILENAMEA ofn;
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrTitle = kCIPrintToFileTitle;
+  ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+  if (!::GetSaveFileNameA(&ofn)) {
+    if (extendedError) *extendedError = ::CommDlgExtendedError();
+    return 0;
+  }
+  *path = file.data();
+  return 1;
+}
+
 void CIDialogDeviceUi::ShowErrorMessage(const char* text) { ::MessageBoxA(nullptr, text ? text : "", "", MB_OK); }
 
 int CIDialogDeviceUi::RunFormatOptionsDialog(int templateId, int dataType, int* value) {
@@ -239,6 +261,8 @@ int CIDialogDeviceUi::RunFormatOptionsDialog(int templateId, int dataType, int* 
       return RunSetupDialog<CIGTXg4SetupDialog>(this, templateId, dataType);
     case CI_DLG_SUNRAS_SETUP:
       return RunSetupDialog<CISunRasSetupDialog>(this, templateId, dataType);
+    case kXesVerSetupTemplate:
+      return RunSetupDialog<CIXesVerSetupDialog>(this, templateId, dataType);
     case kJEDMICSSetupTemplate:
       return RunSetupDialog<CIJEDMICSSetupDialog>(this, templateId, dataType);
     case CI_DLG_BXLDF_SETUP: {
@@ -277,6 +301,27 @@ int CIDialogDeviceUi::RunPrintOptionsDialog(int templateId, int* values, int cou
     values[1] = dialog.m_uncompressed;
     values[2] = dialog.m_resolution;
     return 1;
+  }
+  if (templateId == CI_DLG_RTL_OPTIONS && values && count >= 2) {
+    Shown<CIRTLOptionsDialog> dialog(this, templateId, values[0], values[1], parent);
+    if (dialog.DoModal() != IDOK) return 0;
+    values[0] = dialog.m_renderType;
+    values[1] = dialog.m_compression;
+    return 1;
+  }
+  if (templateId == CI_DLG_RTL_QUALITY && values && count >= 4) {
+    // Resolution, minimum, maximum and quality in; resolution and quality
+    // out on OK.
+    Shown<CIRtlQualityDialog> dialog(this, templateId, values[0], values[1], values[2], values[3], parent);
+    if (dialog.DoModal() != IDOK) return 0;
+    values[0] = dialog.m_resolution;
+    values[3] = dialog.m_quality;
+    return 1;
+  }
+  if (templateId == CI_DLG_LTX_OPTIONS) {
+    // Nothing is handed over and nothing comes back.
+    Shown<CILtxOptionsDialog> dialog(this, templateId, parent);
+    return dialog.DoModal() == IDOK ? 1 : 0;
   }
   return CIDeviceUi::RunPrintOptionsDialog(templateId, values, count, parent);
 }

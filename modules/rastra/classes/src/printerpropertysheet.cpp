@@ -6,6 +6,7 @@
 
 #include "rastra_app.h"
 #include "rastra_ctrlfmt.h"
+#include "rastra_persistentstorage.h"
 #include "rastra_printformatregistry.h"
 #include "rastra_profiledialogs.h"
 
@@ -48,6 +49,71 @@ CString LoadText(UINT id) {
   CString text;
   text.LoadString(id);
   return text;
+}
+
+// Sets the storage's section to the profile's own below the print options.
+void EnterProfileSection(CIPersistentStorage* storage, const CIPrinterProfile* profile) {
+  storage->SetSection("PrintOptions");
+  storage->ChangeSection("PrinterProfiles");
+  storage->ChangeSection(profile->GetId());
+}
+
+// Format properties: the selected print format's own options dialog, which
+// keeps its options below the profile's section.
+void RunFormatProperties(CIPrinterProfilePage* page) {
+  auto* combo = static_cast<CComboBox*>(page->GetDlgItem(CI_IDC_PROFILE_FORMAT));
+  if (!combo || combo->GetCurSel() < 0 || !page->m_storage) return;
+  auto* format = reinterpret_cast<CIPrintFormat*>(combo->GetItemData(combo->GetCurSel()));
+  if (!format) return;
+  EnterProfileSection(page->m_storage, page->m_profile);
+  format->InvokeOptionsDialog(page->m_storage);
+  if (format->OptionsHasResolution())
+    page->SetDlgItemInt(CI_IDC_PROFILE_RESOLUTION, format->GetDefaultResolution(), TRUE);
+}
+
+// Control-language properties: which of the language's capabilities the
+// profile uses, stored below "ControlFormat" \ <title> of its section.
+void RunControlProperties(CIPrinterProfilePage* page) {
+  auto* combo = static_cast<CComboBox*>(page->GetDlgItem(CI_IDC_PROFILE_CONTROL));
+  if (!combo || combo->GetCurSel() < 0 || !page->m_storage) return;
+  auto* control = reinterpret_cast<CICtrlFmt*>(combo->GetItemData(combo->GetCurSel()));
+  if (!control) return;
+  static const struct {
+    const char* key;
+    int defaultValue;
+  } kUses[CIControlLanguageDialog::kCount] = {
+      {"UseIfAvailableResolution", 1}, {"UseIfAvailableCopies", 0}, {"UseIfAvailableSets", 0},
+      {"UseIfAvailableMediaSource", 1}, {"UseIfAvailableQuality", 1}, {"UseIfAvailableArea", 1},
+      {"UseIfAvailableEncapsulation", 0},
+  };
+  CIPersistentStorage* storage = page->m_storage;
+  EnterProfileSection(storage, page->m_profile);
+  storage->ChangeSection("ControlFormat");
+  storage->ChangeSection(control->GetTitle());
+
+  // What the language can express, from its defaults; encapsulation is
+  // always there. A control format of no known language offers nothing else.
+  ci_ctrl_options defaults{};
+  if (auto* standard = dynamic_cast<CIStdCtrlFmt*>(control)) defaults = standard->GetOptions();
+  const int available[CIControlLanguageDialog::kCount] = {
+      (defaults.resolution.supported & 1) != 0, (defaults.copies.supported & 1) != 0,
+      (defaults.copies.supported & 2) != 0,     defaults.media.supported != 0,
+      defaults.quality.supported != 0,          defaults.area.supported != 0,
+      1,
+  };
+  CIControlLanguageDialog dialog(page);
+  for (int i = 0; i < CIControlLanguageDialog::kCount; ++i) {
+    int stored = kUses[i].defaultValue;
+    storage->ReadValue(kUses[i].key, kUses[i].defaultValue, stored);
+    dialog.m_enabled[i] = available[i];
+    dialog.m_checked[i] = stored && available[i] ? 1 : 0;
+  }
+  // After Cancel the boxes hold the states they started with, which are
+  // written all the same.
+  dialog.DoModal();
+  for (int i = 0; i < CIControlLanguageDialog::kCount; ++i) storage->WriteValue(kUses[i].key, dialog.m_checked[i]);
+  storage->ChangeSection("..");
+  storage->ChangeSection("..");
 }
 
 }  // namespace
@@ -153,6 +219,14 @@ void CIPrinterProfilePage::OnFormatChanged() {
 BOOL CIPrinterProfilePage::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (LOWORD(wParam) == CI_IDC_PROFILE_FORMAT && HIWORD(wParam) == CBN_SELCHANGE) {
     OnFormatChanged();
+    return TRUE;
+  }
+  if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == CI_IDC_PROFILE_FORMAT_PROPERTIES) {
+    RunFormatProperties(this);
+    return TRUE;
+  }
+  if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == CI_IDC_PROFILE_CONTROL_PROPERTIES) {
+    RunControlProperties(this);
     return TRUE;
   }
   return CPropertyPage::OnCommand(wParam, lParam);
