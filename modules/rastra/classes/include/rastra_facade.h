@@ -10,6 +10,7 @@
 #include "rastra_cfimageformat.h"
 #include "rastra_cfimagepropertydetector.h"
 #include "rastra_cfinputdevice.h"
+#include "rastra_cflogdialog.h"
 #include "rastra_cfoutputdevice.h"
 #include "rastra_cfprinter.h"
 #include "rastra_cfreadpipe.h"
@@ -48,6 +49,9 @@ class RASTRA_API rastra {
   static CFOutputSelector* CreatePrinterSelector(int dataType, bool flag);
   static CFBatchPrintSelector* CreateBatchPrintSelector();
   static CFBatchConvertSelector* CreateBatchConvertSelector();
+  // The result log of a batch run over a new log dialog without a parent
+  // window; its window shows at once.
+  static CFLogDialog* CreateLogDialog();
   // A new standard input device over `path`, owned by the handle; nothing
   // is opened yet.
   static CFInputDevice* CreateInputFile(char* path);

@@ -9,6 +9,7 @@
 #include "rastra_gtxsunformats.h"
 #include "rastra_imageformatregistry.h"
 #include "rastra_jpegoutputfile.h"
+#include "rastra_logdialog.h"
 #include "rastra_plainformats.h"
 #include "rastra_printer.h"
 #include "rastra_rlcoutputfile.h"
@@ -181,3 +182,5 @@ CFBatchPrintSelector* rastra::CreateBatchPrintSelector() { return new CFBatchPri
 CFBatchConvertSelector* rastra::CreateBatchConvertSelector() {
   return new CFBatchConvertSelector(new CIBatchConvertSelector());
 }
+
+CFLogDialog* rastra::CreateLogDialog() { return new CFLogDialog(new CILogDialog(nullptr)); }
