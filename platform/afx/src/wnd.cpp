@@ -342,8 +342,10 @@ BOOL CWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) {
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
-  const int code = HIWORD(wParam);
   HWND control = reinterpret_cast<HWND>(lParam);
+  // A menu item (code 0) and an accelerator (code 1) are both commands;
+  // only a control's code is a notification.
+  const int code = control ? HIWORD(wParam) : CN_COMMAND;
   if (control) {
     // While UpdateData runs, the controls' notifications are dropped.
     if (State().lockoutNotify == m_hWnd) return TRUE;

@@ -43,12 +43,68 @@ void PfOleAppLock(BOOL lock) {
 }
 LONG PfOleAppLockCount() { return g_appLocks; }
 
+// The server's face towards the frame layer: told of every COleDocument
+// created and closed.
+class COleTemplateServer::DocumentLink final : public PfOleDocumentServer {
+ public:
+  explicit DocumentLink(COleTemplateServer* server) : m_server(server) {}
+  void DocumentCreated(COleDocument* document) override { m_server->Serve(document); }
+  void DocumentClosed(COleDocument* document) override { m_server->Release(document); }
+
+ private:
+  COleTemplateServer* m_server;
+};
+
 COleTemplateServer::COleTemplateServer() = default;
-COleTemplateServer::~COleTemplateServer() = default;
+COleTemplateServer::~COleTemplateServer() { Disconnect(); }
 
 void COleTemplateServer::ConnectTemplate(REFCLSID clsid, IPfOleDocTemplate* docTemplate, BOOL) {
+  Disconnect();
   m_clsid = clsid;
   m_template = docTemplate;
+  if (m_template) {
+    m_link = std::make_unique<DocumentLink>(this);
+    COleDocument::SetServer(m_link.get());
+  }
+}
+
+void COleTemplateServer::Disconnect() {
+  if (m_link && COleDocument::GetServer() == m_link.get()) COleDocument::SetServer(nullptr);
+  m_link.reset();
+  for (auto& [document, object] : m_served) object->Release();
+  m_served.clear();
+}
+
+void COleTemplateServer::Serve(COleDocument* document) {
+  if (!document || !m_template) return;
+  // A document deleted without closing leaves its entry; a new one at the
+  // same address gets an object of its own.
+  Release(document);
+  // Only documents of the connected template: the program's template is both
+  // a frame-layer template and the interface the server was given.
+  auto* docTemplate = dynamic_cast<IPfOleDocTemplate*>(document->GetDocTemplate());
+  if (docTemplate != m_template) return;
+  IDispatch* object = nullptr;
+  if (FAILED(CreateInstance(IID_IDispatch, reinterpret_cast<void**>(&object))) || !object) return;
+  m_served[document] = object;
+}
+
+void COleTemplateServer::Release(COleDocument* document) {
+  const auto found = m_served.find(document);
+  if (found == m_served.end()) return;
+  IDispatch* object = found->second;
+  m_served.erase(found);
+  object->Release();
+}
+
+HRESULT COleTemplateServer::GetDocumentDispatch(const COleDocument* document, IDispatch** dispatch) const {
+  if (!dispatch) return E_POINTER;
+  *dispatch = nullptr;
+  const auto found = m_served.find(document);
+  if (found == m_served.end()) return E_FAIL;
+  found->second->AddRef();
+  *dispatch = found->second;
+  return S_OK;
 }
 
 BOOL COleTemplateServer::UpdateRegistry() {

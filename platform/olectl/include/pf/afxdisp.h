@@ -47,6 +47,8 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -54,6 +56,7 @@
 #include <vector>
 
 #include "pf/afxctl.h"
+#include "pf/afxframe.h"
 #include "pf/afxwin.h"
 #include "pf/com_all.h"
 #include "pf_olectl_export.h"
@@ -211,7 +214,9 @@ inline void AfxOleUnlockApp() {
 // The program's document server
 
 // What a document template of the frame layer tells the server: the ProgID
-// it registers ("QIVW.Document") and its type name.
+// it registers ("QIVW.Document") and its type name. The program's template
+// derives from both CMultiDocTemplate and this interface; the server
+// recognises its documents by that template.
 struct IPfOleDocTemplate {
   virtual CString OleProgId() const = 0;
   virtual CString OleTypeName() const = 0;
@@ -227,6 +232,14 @@ struct IPfOleDocTemplate {
 // table. It serves this process only: nothing is listening for other
 // processes, and CoCreateInstance from another one finds no in-process
 // server for the class.
+//
+// Once connected, the server is the frame layer's document server
+// (COleDocument::SetServer): every COleDocument whose template is the
+// connected one gets a document object of its own when it is created
+// (OnNewDocument), GetDocumentDispatch hands it out, and the server lets
+// go of it when the document closes. Documents of other templates are not
+// served. Destroying or reconnecting the server releases what it serves and
+// leaves the frame layer without a server.
 class PF_OLECTL_API COleTemplateServer {
  public:
   COleTemplateServer();
@@ -244,7 +257,20 @@ class PF_OLECTL_API COleTemplateServer {
   LONG ObjectCount() const;
   REFCLSID GetClassID() const { return m_clsid; }
 
+  // The document object serving `document`, with a reference for the caller
+  // (S_OK), or E_FAIL when the server does not serve that document.
+  HRESULT GetDocumentDispatch(const COleDocument* document, IDispatch** dispatch) const;
+  // How many documents the server serves now.
+  int ServedDocumentCount() const { return static_cast<int>(m_served.size()); }
+
  private:
+  class DocumentLink;
+  void Serve(COleDocument* document);
+  void Release(COleDocument* document);
+  void Disconnect();
+
   CLSID m_clsid = GUID_NULL;
   IPfOleDocTemplate* m_template = nullptr;
+  std::unique_ptr<DocumentLink> m_link;
+  std::map<const COleDocument*, IDispatch*> m_served;
 };
