@@ -1,20 +1,18 @@
 // The framework's file dialog: its object is the child dialog, its virtual
 // reactions follow the notifications.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "bounded_wait.h"
 #include "commdlg_internal.h"
+#include "commdlg_test_support.h"
 #include "res/commdlg_test_ids.h"
 #include "pf/commdlg.h"
 
 namespace {
+
+using namespace commdlg_test;
 
 class Dialog : public CFileDialog {
  public:
@@ -53,34 +51,27 @@ class Dialog : public CFileDialog {
 };
 
 TEST(CFileDialogClass, NotificationsReachTheObjectAndOnFileNameOkKeepsTheDialog) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/cfiledlgXXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-  char base[4096];
-  ASSERT_NE(realpath(buffer.data(), base), nullptr);
-  std::ofstream(std::string(base) + "/a.tif") << "x";
+  TempFolder folder;
+  folder.File("a.tif");
+  const std::string base = folder.path();
   Dialog dialog;
-  dialog.m_ofn.lpstrInitialDir = base;
+  dialog.m_ofn.lpstrInitialDir = base.c_str();
   HWND frame = nullptr;
   bool helpShown = true;
   std::vector<bool> openAfter;
-  suite_test::QuitWatchdog watchdog("the file dialog object's run to end");
-  pf_commdlg::SetDialogScript([&](HWND f) {
-    frame = f;
-    helpShown = IsWindowVisible(GetDlgItem(f, PF_IDC_FRAMEHELP));
-    HWND combo = GetDlgItem(f, cmb1);
-    SendMessageA(combo, CB_SETCURSEL, 1, 0);
-    SendMessageA(f, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-    SetDlgItemTextA(f, edt1, "a.tif");
-    for (int i = 0; i < 3; ++i) {
-      SendMessageA(f, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-      openAfter.push_back(dialog.m_ofn.lpstrFile[0] == '\0');
-    }
-  });
+  Scripted script(
+      [&](HWND f) {
+        frame = f;
+        helpShown = IsWindowVisible(GetDlgItem(f, PF_IDC_FRAMEHELP));
+        ChooseType(f, 1);
+        Type(f, "a.tif");
+        for (int i = 0; i < 3; ++i) {
+          PressOk(f);
+          openAfter.push_back(dialog.m_ofn.lpstrFile[0] == '\0');
+        }
+      },
+      "the file dialog object's run to end");
   EXPECT_EQ(dialog.DoModal(), IDOK);
-  pf_commdlg::SetDialogScript(nullptr);
   EXPECT_EQ(dialog.frameAtInit, frame);
   EXPECT_FALSE(helpShown);
   EXPECT_EQ(dialog.typeChangeFrom, frame);
@@ -88,12 +79,11 @@ TEST(CFileDialogClass, NotificationsReachTheObjectAndOnFileNameOkKeepsTheDialog)
   EXPECT_TRUE(dialog.initDoneHadLayout);
   EXPECT_EQ(dialog.fileNameOk, 3);
   EXPECT_EQ(openAfter, (std::vector<bool>{true, true, false}));
-  EXPECT_EQ(std::string(dialog.GetPathName()), std::string(base) + "/a.tif");
+  EXPECT_EQ(std::string(dialog.GetPathName()), base + "/a.tif");
   EXPECT_EQ(std::string(dialog.GetFileName()), "a.tif");
   EXPECT_EQ(std::string(dialog.GetFileExt()), "tif");
   EXPECT_EQ(dialog.m_ofn.nFilterIndex, 2u);
   EXPECT_EQ(dialog.m_hWnd, nullptr);
-  std::system((std::string("rm -rf '") + base + "'").c_str());
 }
 
 }  // namespace

@@ -13,61 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "bounded_wait.h"
 #include "commdlg_internal.h"
+#include "commdlg_test_support.h"
 #include "res/commdlg_test_ids.h"
 #include "pf/commdlg.h"
 
 namespace {
 
-using pf_commdlg::SetDialogScript;
-
-// A fresh folder under the test's temp folder.
-class TempFolder {
- public:
-  TempFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/commdlgXXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    EXPECT_NE(mkdtemp(buffer.data()), nullptr);
-    char resolved[4096];
-    path_ = realpath(buffer.data(), resolved) ? resolved : buffer.data();
-  }
-  ~TempFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name, const std::string& content = "x") const {
-    const std::string p = path_ + "/" + name;
-    std::ofstream(p) << content;
-    return p;
-  }
-  std::string Folder(const std::string& name) const {
-    const std::string p = path_ + "/" + name;
-    mkdir(p.c_str(), 0700);
-    return p;
-  }
-
- private:
-  std::string path_;
-};
-
-// Runs `script` on the dialog's frame once it runs; a watchdog ends the
-// modal loop should the script leave the dialog open.
-class Scripted {
- public:
-  explicit Scripted(std::function<void(HWND)> script, std::string what = "the scripted file dialog to end")
-      : watchdog_(std::move(what)) {
-    SetDialogScript([this, script = std::move(script)](HWND frame) {
-      ++runs;
-      script(frame);
-    });
-  }
-  ~Scripted() { SetDialogScript(nullptr); }
-  int runs = 0;
-
- private:
-  suite_test::QuitWatchdog watchdog_;
-};
+using namespace commdlg_test;
 
 // Answers message boxes from a list, recording their texts.
 class Boxes {
@@ -94,15 +47,6 @@ std::string Text(HWND window) {
   char buffer[4096] = {};
   GetWindowTextA(window, buffer, sizeof buffer);
   return buffer;
-}
-
-void Type(HWND frame, const std::string& name) { SetDlgItemTextA(frame, edt1, name.c_str()); }
-void PressOk(HWND frame) { SendMessageA(frame, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }
-void PressCancel(HWND frame) { SendMessageA(frame, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }
-void ChooseType(HWND frame, int index) {
-  HWND combo = GetDlgItem(frame, cmb1);
-  SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  SendMessageA(frame, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
 }
 
 constexpr char kFilter[] = "TIFF (*.tif)\0*.tif\0PCX (*.pcx)\0*.pcx\0All files\0*.*\0";
@@ -439,20 +383,33 @@ RECT RectIn(HWND window, HWND in) {
   return r;
 }
 
-TEST(FileDialogTemplate, TheStandardControlsTakeThePlaceOf1119) {
-  char file[MAX_PATH] = {};
+// An explorer-style open request with the child dialog `templateId` of the
+// test resources, its result written into `file`.
+OPENFILENAMEA ChildTemplateRequest(char (&file)[MAX_PATH], WORD templateId) {
   OPENFILENAMEA ofn;
   ofn.lpstrFile = file;
   ofn.nMaxFile = sizeof file;
   ofn.Flags = OFN_EXPLORER | OFN_ENABLETEMPLATE;
   ofn.hInstance = PfThisModule();
-  ofn.lpTemplateName = MAKEINTRESOURCEA(IDD_CHILD_PLACED);
+  ofn.lpTemplateName = MAKEINTRESOURCEA(templateId);
+  return ofn;
+}
+
+// The child window of `frame` (the child dialog) that holds the item `id`.
+HWND ChildHolding(HWND frame, int id) {
+  HWND child = GetWindow(frame, GW_CHILD);
+  while (child && !GetDlgItem(child, id)) child = GetWindow(child, GW_HWNDNEXT);
+  return child;
+}
+
+TEST(FileDialogTemplate, TheStandardControlsTakeThePlaceOf1119) {
+  char file[MAX_PATH] = {};
+  OPENFILENAMEA ofn = ChildTemplateRequest(file, IDD_CHILD_PLACED);
   RECT place{}, name{}, ok{}, list{}, right{}, below{}, left{}, frameClient{};
   RECT origRight{140, 10, 190, 24}, origBelow{10, 64, 60, 78}, origLeft{0, 10, 8, 18}, origPlace{10, 0, 110, 60};
   HWND child = nullptr;
   Scripted script([&](HWND frame) {
-    child = GetWindow(frame, GW_CHILD);
-    while (child && !GetDlgItem(child, stc32)) child = GetWindow(child, GW_HWNDNEXT);
+    child = ChildHolding(frame, stc32);
     ASSERT_NE(child, nullptr);
     place = RectIn(GetDlgItem(child, stc32), frame);
     name = RectIn(GetDlgItem(frame, edt1), frame);
@@ -493,16 +450,10 @@ TEST(FileDialogTemplate, TheStandardControlsTakeThePlaceOf1119) {
 
 TEST(FileDialogTemplate, AChildWithout1119LiesBelowTheStandardControls) {
   char file[MAX_PATH] = {};
-  OPENFILENAMEA ofn;
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = sizeof file;
-  ofn.Flags = OFN_EXPLORER | OFN_ENABLETEMPLATE;
-  ofn.hInstance = PfThisModule();
-  ofn.lpTemplateName = MAKEINTRESOURCEA(IDD_CHILD_BARE);
+  OPENFILENAMEA ofn = ChildTemplateRequest(file, IDD_CHILD_BARE);
   RECT extra{}, cancel{};
   Scripted script([&](HWND frame) {
-    HWND child = GetWindow(frame, GW_CHILD);
-    while (child && !GetDlgItem(child, IDC_RIGHT_BUTTON)) child = GetWindow(child, GW_HWNDNEXT);
+    HWND child = ChildHolding(frame, IDC_RIGHT_BUTTON);
     ASSERT_NE(child, nullptr);
     extra = RectIn(GetDlgItem(child, IDC_RIGHT_BUTTON), frame);
     cancel = RectIn(GetDlgItem(frame, IDCANCEL), frame);

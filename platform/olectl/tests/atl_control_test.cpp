@@ -17,33 +17,11 @@ namespace {
 
 std::string ClsidKey(REFCLSID clsid) { return "CLSID\\" + PfGuidToString(clsid); }
 
-class AtlControl : public ::testing::Test {
+class AtlControl : public RegisteredControlTest {
  protected:
-  void SetUp() override {
-    AfxOleInit();
-    const CommandResult r = RunRegcontrol(PF_OLECTL_TEST_MODULE);
-    ASSERT_EQ(r.status, 0) << r.output;
-  }
-  void TearDown() override {
-    control.Reset();
-    CoFreeUnusedLibraries();
-  }
   // Creates a control by its version-independent ProgID and, with a parent,
   // makes its window there.
-  void Create(const char* progId, HWND parent = nullptr, UINT id = 120) {
-    CLSID clsid;
-    ASSERT_EQ(CLSIDFromProgID(progId, &clsid), S_OK) << progId;
-    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
-                               reinterpret_cast<void**>(&control)),
-              S_OK)
-        << progId;
-    if (parent) {
-      PfComPtr<IPfOleControl> ole;
-      ASSERT_EQ(control->QueryInterface(IID_IPfOleControl, reinterpret_cast<void**>(&ole)), S_OK);
-      RECT rect{0, 0, 80, 40};
-      ASSERT_EQ(ole->CreateControlWindow(parent, rect, id, &window), S_OK);
-    }
-  }
+  void Create(const char* progId, HWND parent = nullptr, UINT id = 120) { CreateByProgId(progId, parent, id); }
   // Calls a member with one I4 argument (or none); its HRESULT and I4 result.
   HRESULT Call(DISPID id, WORD flags, const LONG* argument, LONG* result) {
     VARIANT arg;
@@ -62,16 +40,6 @@ class AtlControl : public ::testing::Test {
     }
     return hr;
   }
-  PfComPtr<IDispatch> control;
-  HWND window = nullptr;
-};
-
-struct Host {
-  Host() { frame.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr); }
-  ~Host() {
-    if (frame.m_hWnd) frame.DestroyWindow();
-  }
-  CWnd frame;
 };
 
 }  // namespace
@@ -187,7 +155,7 @@ TEST_F(AtlControl, APutItRefusesAnswersSFalseAndChangesNothing) {
 }
 
 TEST_F(AtlControl, EachControlHasItsOwnWindowClassAndTheWindowPropertyGivesAnId) {
-  Host host;
+  ControlHost host;
   struct Case {
     const char* progId;
     const char* windowClass;
@@ -296,7 +264,7 @@ BarsDriver* BarsDriver::current = nullptr;
 }  // namespace
 
 TEST_F(AtlControl, ThePropertiesVerbShowsThePageOfTheClassList) {
-  Host host;
+  ControlHost host;
   Create("PfTest.AtlControl", host.frame.m_hWnd);
   const LONG three = 3;
   ASSERT_EQ(Call(kAtlDispBars, DISPATCH_PROPERTYPUT, &three, nullptr), S_OK);

@@ -13,31 +13,10 @@ namespace {
 
 const std::string kClsidKey = "CLSID\\" + PfGuidToString(CLSID_PfTestControl);
 
-class ControlModule : public ::testing::Test {
+class ControlModule : public RegisteredControlTest {
  protected:
-  void SetUp() override {
-    AfxOleInit();
-    const CommandResult r = RunRegcontrol(PF_OLECTL_TEST_MODULE);
-    ASSERT_EQ(r.status, 0) << r.output;
-  }
-  void TearDown() override {
-    control.Reset();
-    CoFreeUnusedLibraries();
-  }
   // Creates the control by its ProgID and makes its window in `parent`.
-  void Create(HWND parent = nullptr, UINT id = 110) {
-    CLSID clsid;
-    ASSERT_EQ(CLSIDFromProgID("PfTest.Control", &clsid), S_OK);
-    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
-                               reinterpret_cast<void**>(&control)),
-              S_OK);
-    PfComPtr<IPfOleControl> ole;
-    ASSERT_EQ(control->QueryInterface(IID_IPfOleControl, reinterpret_cast<void**>(&ole)), S_OK);
-    if (parent) {
-      RECT rect{0, 0, 80, 40};
-      ASSERT_EQ(ole->CreateControlWindow(parent, rect, id, &window), S_OK);
-    }
-  }
+  void Create(HWND parent = nullptr, UINT id = 110) { CreateByProgId("PfTest.Control", parent, id); }
   LONG GetI4(DISPID id) {
     VARIANT v;
     VariantInit(&v);
@@ -48,17 +27,6 @@ class ControlModule : public ::testing::Test {
     VariantClear(&v);
     return out.lVal;
   }
-  PfComPtr<IDispatch> control;
-  HWND window = nullptr;
-};
-
-// A top-level window of the framework's class to host the control.
-struct Host {
-  Host() { frame.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr); }
-  ~Host() {
-    if (frame.m_hWnd) frame.DestroyWindow();
-  }
-  CWnd frame;
 };
 
 }  // namespace
@@ -103,7 +71,7 @@ TEST(ControlRegistration, AFailingStepGivesItsCodeAndRegistersNoClass) {
 }
 
 TEST_F(ControlModule, ActivationMakesAChildWithTheControlIdAndDefaultsApply) {
-  Host host;
+  ControlHost host;
   Create(host.frame.m_hWnd, 113);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(::GetParent(window), host.frame.m_hWnd);
@@ -131,7 +99,7 @@ TEST_F(ControlModule, ActivationMakesAChildWithTheControlIdAndDefaultsApply) {
 }
 
 TEST_F(ControlModule, EventsReachTheSinksOnTheWindowsThreadInOrder) {
-  Host host;
+  ControlHost host;
   Create(host.frame.m_hWnd);
   PfComPtr<IConnectionPointContainer> container;
   ASSERT_EQ(control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
@@ -240,7 +208,7 @@ SheetDriver* SheetDriver::current = nullptr;
 }  // namespace
 
 TEST_F(ControlModule, ThePropertiesVerbShowsThePageAndApplyWritesClientEdge) {
-  Host host;
+  ControlHost host;
   Create(host.frame.m_hWnd);
   PfComPtr<IPfOleControl> ole;
   ASSERT_EQ(control->QueryInterface(IID_IPfOleControl, reinterpret_cast<void**>(&ole)), S_OK);

@@ -118,3 +118,35 @@ RecordingSink::RecordingSink() {
     return S_OK;
   });
 }
+
+void RegisteredControlTest::SetUp() {
+  AfxOleInit();
+  const CommandResult r = RunRegcontrol(PF_OLECTL_TEST_MODULE);
+  ASSERT_EQ(r.status, 0) << r.output;
+}
+
+void RegisteredControlTest::TearDown() {
+  control.Reset();
+  CoFreeUnusedLibraries();
+}
+
+void RegisteredControlTest::CreateByProgId(const char* progId, HWND parent, UINT id) {
+  CLSID clsid;
+  ASSERT_EQ(CLSIDFromProgID(progId, &clsid), S_OK) << progId;
+  ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                             reinterpret_cast<void**>(&control)),
+            S_OK)
+      << progId;
+  PfComPtr<IPfOleControl> ole;
+  ASSERT_EQ(control->QueryInterface(IID_IPfOleControl, reinterpret_cast<void**>(&ole)), S_OK) << progId;
+  if (parent) {
+    RECT rect{0, 0, 80, 40};
+    ASSERT_EQ(ole->CreateControlWindow(parent, rect, id, &window), S_OK) << progId;
+  }
+}
+
+ControlHost::ControlHost() { frame.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr); }
+
+ControlHost::~ControlHost() {
+  if (frame.m_hWnd) frame.DestroyWindow();
+}

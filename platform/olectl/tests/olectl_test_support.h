@@ -1,6 +1,7 @@
 // Helpers of the control layer's tests: the registry under the test's own
 // configuration folder, running regcontrol, pumping messages with a bound,
-// and an event sink that records what reaches it.
+// a fixture that registers the test module and creates its controls, a host
+// window, and an event sink that records what reaches it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -37,6 +38,27 @@ bool PumpUntil(const std::function<bool()>& done, const char* what, int ms = 500
 // once a new factory of `clsid` unlocks it, CoFreeUnusedLibraries unloads it.
 void ExpectServerLockKeepsTheModule(REFCLSID clsid, PfComPtr<IClassFactory>& factory,
                                     PfComPtr<IDispatch>& control);
+
+// Registers the test control module with regcontrol before each test; after
+// it, lets the created control go and unloads the modules no longer in use.
+class RegisteredControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Creates a control of the test module by its ProgID into `control` and,
+  // with a parent, makes its window (child id `id`) there into `window`.
+  void CreateByProgId(const char* progId, HWND parent, UINT id);
+
+  PfComPtr<IDispatch> control;
+  HWND window = nullptr;
+};
+
+// A top-level window of the framework's class to host a control.
+struct ControlHost {
+  ControlHost();
+  ~ControlHost();
+  CWnd frame;
+};
 
 // A sink of the control's events: Tick(I4) and Ask(BOOL*), recording the
 // ticks and the thread each ran on, answering Ask with `answer`.
