@@ -1,4 +1,4 @@
-// Pieces shared by the widget models (graph and slider): the record lookup by
+// Helpers shared by the widget models (graph and slider): the record lookup by
 // class name, 32-bit saturation, a notify that ignores every code and the
 // colour accessors of records with red, green and blue bytes. No state; the
 // caller serialises access to an object as for any other method.
