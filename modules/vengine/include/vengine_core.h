@@ -14,6 +14,12 @@
 // C++ signature, so a client asks for a method with the signature it means to
 // call (ocMethodAs<F>) and gets either that function or a null method of the
 // same signature that answers 0, null or 0.0.
+//
+// Threads: class registration and lookup, method lookup and the check that a
+// handle is live take the core's lock and may run on several threads at once.
+// Trees, states, notifications and data blocks are not locked: the objects of
+// one tree are used by one thread at a time, and an object is not destroyed
+// while another thread still calls it.
 #pragma once
 
 #include <cstddef>

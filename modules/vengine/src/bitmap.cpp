@@ -2,13 +2,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "class_table.h"
 #include "store_internal.h"
 #include "vengine_bitmap.h"
 
 namespace {
 
 using vengine_store::AddSize;
+using vengine_store::BitAt;
 using vengine_store::MulSize;
+using vengine_store::PutBit;
 using vengine_store::RowStride;
 
 constexpr std::size_t kTableOffset = sizeof(OcBitmapRecord);
@@ -265,12 +268,7 @@ std::int32_t Insert1(OCHANDLE bitmap, std::int32_t y, std::int32_t firstBit, std
   std::uint8_t* row = Row(r, y);
   for (std::int32_t i = 0; i < n; ++i) {
     const std::size_t s = static_cast<std::size_t>(firstBit) + static_cast<std::size_t>(i);
-    const bool set = (source[s >> 3] >> (7 - (s & 7))) & 1;
-    const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (i & 7));
-    if (set)
-      row[i >> 3] |= mask;
-    else
-      row[i >> 3] &= static_cast<std::uint8_t>(~mask);
+    PutBit(row, static_cast<std::size_t>(i), BitAt(source, s));
   }
   return 1;
 }
@@ -321,13 +319,7 @@ std::int32_t InsertRLC(OCHANDLE bitmap, std::int32_t y, std::int32_t offset, OCP
     run -= skipped;
     const std::int32_t n = static_cast<std::int32_t>(std::min<std::int64_t>(run, r->width - x));
     if (oneBit) {
-      for (std::int32_t i = 0; i < n; ++i, ++x) {
-        const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (x & 7));
-        if (set)
-          row[x >> 3] |= mask;
-        else
-          row[x >> 3] &= static_cast<std::uint8_t>(~mask);
-      }
+      for (std::int32_t i = 0; i < n; ++i, ++x) PutBit(row, static_cast<std::size_t>(x), set);
     } else {
       std::memset(row + x, set ? 0xff : 0x00, static_cast<std::size_t>(n));
       x += n;
@@ -353,29 +345,14 @@ void PixelRGB(OcBitmapRecord* r, std::int32_t x, std::int32_t y, std::int32_t* r
   }
 }
 
-// A rectangle's extent on one axis: 0 the whole length, a negative extent
-// counts back from the start; clipped to [0, length).
-void Span(std::int32_t start, std::int32_t extent, std::int32_t length, std::int64_t* from, std::int64_t* to) {
-  std::int64_t a = start, b = static_cast<std::int64_t>(start) + extent;
-  if (extent == 0) {
-    a = 0;
-    b = length;
-  } else if (extent < 0) {
-    a = static_cast<std::int64_t>(start) + extent;
-    b = start;
-  }
-  *from = std::max<std::int64_t>(a, 0);
-  *to = std::min<std::int64_t>(b, length);
-}
-
 std::int32_t CountColors(OCHANDLE bitmap, OCHANDLE counter, std::int32_t x, std::int32_t y, std::int32_t width,
                          std::int32_t height) {
   OcBitmapRecord* r = Rec(bitmap);
   if (!r) return 0;
   auto add = ocMethodAs<OcColorAddFn>(counter, "mAdd");
   std::int64_t x0, x1, y0, y1;
-  Span(x, width, r->width, &x0, &x1);
-  Span(y, height, r->height, &y0, &y1);
+  vengine_store::ClipSpan(x, width, r->width, &x0, &x1);
+  vengine_store::ClipSpan(y, height, r->height, &y0, &y1);
   for (std::int64_t j = y0; j < y1; ++j)
     for (std::int64_t i = x0; i < x1; ++i) {
       std::int32_t red, green, blue;
@@ -459,15 +436,6 @@ OCHANDLE ManagerCreate(OCHANDLE, std::int32_t bitsPerPixel, std::int32_t width, 
   return ocMethodAs<OcBmCreateFn>(cls, "mCreate")(cls, width, height);
 }
 
-OCHANDLE Register(const char* name, std::uint32_t type, const MethodDef* methods) {
-  static const PropertyDef kNoProperties[] = {{nullptr, 0}};
-  ClassDescriptor d{};
-  d.type = type;
-  d.properties = kNoProperties;
-  d.methods = methods;
-  return ocRegisterClass(name, &d);
-}
-
 OCHANDLE ClassOf(int depth) {
   switch (depth) {
     case 1: return ocInitBitmap1BppClass();
@@ -487,7 +455,7 @@ OCHANDLE ocInitBitmapClass() {
       ocMethodRow("mCreate", &ManagerCreate),
       ocMethodEnd(),
   };
-  return Register("ocBitmapManagerClass", OC_TYPE_BITMAP_MANAGER, kMethods);
+  return vengine_classes::RegisterClass("ocBitmapManagerClass", OC_TYPE_BITMAP_MANAGER, kMethods);
 }
 
 OCHANDLE ocInitBitmap1BppClass() {
@@ -512,7 +480,7 @@ OCHANDLE ocInitBitmap1BppClass() {
       ocMethodRow("mImportPalette", &ImportPalette),
       ocMethodEnd(),
   };
-  return Register("ocBitmap1BppClass", OC_TYPE_BITMAP1, kMethods);
+  return vengine_classes::RegisterClass("ocBitmap1BppClass", OC_TYPE_BITMAP1, kMethods);
 }
 
 OCHANDLE ocInitBitmap8BppClass() {
@@ -544,7 +512,7 @@ OCHANDLE ocInitBitmap8BppClass() {
       ocMethodRow("mImportPalette", &ImportPalette),
       ocMethodEnd(),
   };
-  return Register("ocBitmap8BppClass", OC_TYPE_BITMAP8, kMethods);
+  return vengine_classes::RegisterClass("ocBitmap8BppClass", OC_TYPE_BITMAP8, kMethods);
 }
 
 OCHANDLE ocInitBitmap24BppClass() {
@@ -563,7 +531,7 @@ OCHANDLE ocInitBitmap24BppClass() {
       ocMethodRow("mInfo", &Info),
       ocMethodEnd(),
   };
-  return Register("ocBitmap24BppClass", OC_TYPE_BITMAP24, kMethods);
+  return vengine_classes::RegisterClass("ocBitmap24BppClass", OC_TYPE_BITMAP24, kMethods);
 }
 
 OCHANDLE ocInitBitmap32BppClass() {
@@ -589,5 +557,5 @@ OCHANDLE ocInitBitmap32BppClass() {
       ocMethodRow("mCountColors", &CountColors),
       ocMethodEnd(),
   };
-  return Register("ocBitmap32BppClass", OC_TYPE_BITMAP32, kMethods);
+  return vengine_classes::RegisterClass("ocBitmap32BppClass", OC_TYPE_BITMAP32, kMethods);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "class_table.h"
 #include "store_internal.h"
 #include "vengine_geometry.h"
 #include "vengine_store.h"
@@ -374,18 +375,9 @@ std::int32_t GridGetLine(OCHANDLE grid, std::uint8_t* bits, std::int32_t n, doub
     const double cx = std::ceil(px), cy = std::ceil(py);
     const bool edge = cx != std::ceil(x0 + (k - 1) * sx) || cx != std::ceil(px + rowDx) ||
                       cy != std::ceil(y0 + (k - 1) * sy) || cy != std::ceil(py + rowDy);
-    if (edge) bits[k / 8] |= static_cast<std::uint8_t>(0x80u >> (k % 8));
+    if (edge) vengine_store::PutBit(bits, static_cast<std::size_t>(k), true);
   }
   return 1;
-}
-
-OCHANDLE Register(const char* name, std::uint32_t type, const MethodDef* methods) {
-  static const PropertyDef kNoProperties[] = {{nullptr, 0}};
-  ClassDescriptor d{};
-  d.type = type;
-  d.properties = kNoProperties;
-  d.methods = methods;
-  return ocRegisterClass(name, &d);
 }
 
 }  // namespace
@@ -411,7 +403,7 @@ OCHANDLE InitDataManagerClass() {
       ocMethodRow("mGetOutputType", &GetOutputType),
       ocMethodEnd(),
   };
-  return Register("ocDataManagerClass", OC_TYPE_DATA_MANAGER, kMethods);
+  return vengine_classes::RegisterClass("ocDataManagerClass", OC_TYPE_DATA_MANAGER, kMethods);
 }
 
 OCHANDLE ocInitDataGridClass() {
@@ -425,5 +417,5 @@ OCHANDLE ocInitDataGridClass() {
       ocMethodRow("mResize", &GridResize),
       ocMethodEnd(),
   };
-  return Register("ocDataGridClass", OC_TYPE_DATA_GRID, kMethods);
+  return vengine_classes::RegisterClass("ocDataGridClass", OC_TYPE_DATA_GRID, kMethods);
 }

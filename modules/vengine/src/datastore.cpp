@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "class_table.h"
 #include "store_internal.h"
 #include "vengine_palette.h"
 #include "vengine_store.h"
@@ -194,7 +195,7 @@ std::int32_t StoreInsert(OCHANDLE store, std::int32_t y, std::int32_t end, std::
 }
 
 bool Bit(StoreRecord* r, std::int64_t col, std::int64_t row) {
-  return (BufRow(r, row)[col >> 3] >> (7 - (col & 7))) & 1;
+  return vengine_store::BitAt(BufRow(r, row), static_cast<std::size_t>(col));
 }
 
 std::int32_t GetLineEx(OCHANDLE store, std::uint8_t* buffer, std::int32_t first, std::int32_t n, double x0,
@@ -303,32 +304,15 @@ std::int32_t StoreCountColors(OCHANDLE store, OCHANDLE counter, std::int32_t x, 
   StoreRecord* r = Rec(store);
   if (!r) return 0;
   auto add = ocMethodAs<std::int32_t(OCHANDLE, std::int32_t, std::int32_t, std::int32_t)>(counter, "mAdd");
-  auto span = [](std::int64_t start, std::int64_t extent, std::int64_t length, std::int64_t* from,
-                 std::int64_t* to) {
-    std::int64_t a = start, b = start + extent;
-    if (extent == 0) a = 0, b = length;
-    if (extent < 0) a = start + extent, b = start;
-    *from = std::max<std::int64_t>(a, 0);
-    *to = std::min(b, length);
-  };
   std::int64_t c0, c1, r0, r1;
-  span(static_cast<std::int64_t>(x) - r->x0, w, r->width, &c0, &c1);
-  span(static_cast<std::int64_t>(y) - r->y0, h, r->endLine - r->y0, &r0, &r1);
+  vengine_store::ClipSpan(static_cast<std::int64_t>(x) - r->x0, w, r->width, &c0, &c1);
+  vengine_store::ClipSpan(static_cast<std::int64_t>(y) - r->y0, h, r->endLine - r->y0, &r0, &r1);
   for (std::int64_t j = r0; j < r1; ++j)
     for (std::int64_t i = c0; i < c1; ++i) {
       const std::uint8_t* p = BufRow(r, j) + 3 * i;
       add(counter, p[2], p[1], p[0]);
     }
   return 1;
-}
-
-OCHANDLE Register(const char* name, std::uint32_t type, const MethodDef* methods) {
-  static const PropertyDef kNoProperties[] = {{nullptr, 0}};
-  ClassDescriptor d{};
-  d.type = type;
-  d.properties = kNoProperties;
-  d.methods = methods;
-  return ocRegisterClass(name, &d);
 }
 
 }  // namespace
@@ -350,7 +334,7 @@ OCHANDLE ocInitDataM1BppClass() {
       ocMethodRow("mGetExtent", &GetExtent),
       ocMethodEnd(),
   };
-  return Register("ocDataM1BppClass", OC_TYPE_DATA_STORE, kMethods);
+  return vengine_classes::RegisterClass("ocDataM1BppClass", OC_TYPE_DATA_STORE, kMethods);
 }
 
 OCHANDLE ocInitDataM8BppClass() {
@@ -371,7 +355,7 @@ OCHANDLE ocInitDataM8BppClass() {
       ocMethodRow("mGetExtent", &GetExtent),
       ocMethodEnd(),
   };
-  return Register("ocDataM8BppClass", OC_TYPE_DATA_STORE, kMethods);
+  return vengine_classes::RegisterClass("ocDataM8BppClass", OC_TYPE_DATA_STORE, kMethods);
 }
 
 OCHANDLE ocInitDataM24BppClass() {
@@ -395,5 +379,5 @@ OCHANDLE ocInitDataM24BppClass() {
       ocMethodRow("mSetEndLine", &SetEndLine),
       ocMethodEnd(),
   };
-  return Register("ocDataM24BppClass", OC_TYPE_DATA_STORE, kMethods);
+  return vengine_classes::RegisterClass("ocDataM24BppClass", OC_TYPE_DATA_STORE, kMethods);
 }

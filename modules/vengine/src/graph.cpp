@@ -8,9 +8,16 @@
 
 #include "child_order.h"
 #include "class_table.h"
+#include "model_common.h"
 #include "vengine_graph.h"
 
 namespace {
+
+using vengine_classes::GetRecordColor;
+using vengine_classes::IgnoreNotify;
+using vengine_classes::RecordOf;
+using vengine_classes::Saturate32;
+using vengine_classes::SetRecordColor;
 
 constexpr const char* kGraphName = "ocGraphClass";
 constexpr const char* kDataName = "ocGraphDataClass";
@@ -40,24 +47,13 @@ struct GuideRecord {
   std::int32_t vertical;
 };
 
-template <class R>
-R* record(OCHANDLE object, const char* className) {
-  return vengine_classes::IsOfClass(object, className) ? static_cast<R*>(ocGetData(object)) : nullptr;
-}
-GraphRecord* graphRec(OCHANDLE o) { return record<GraphRecord>(o, kGraphName); }
-DataRecord* dataRec(OCHANDLE o) { return record<DataRecord>(o, kDataName); }
-GuideRecord* guideRec(OCHANDLE o) { return record<GuideRecord>(o, kGuidesName); }
+GraphRecord* graphRec(OCHANDLE o) { return RecordOf<GraphRecord>(o, kGraphName); }
+DataRecord* dataRec(OCHANDLE o) { return RecordOf<DataRecord>(o, kDataName); }
+GuideRecord* guideRec(OCHANDLE o) { return RecordOf<GuideRecord>(o, kGuidesName); }
 
 std::int32_t* samplesOf(DataRecord* r) {
   return reinterpret_cast<std::int32_t*>(reinterpret_cast<unsigned char*>(r) + sizeof(DataRecord));
 }
-
-std::int32_t saturate(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
-}
-
-std::int32_t ModelNotify(OCHANDLE, std::uint32_t, OCPARAM) { return 0; }
 
 // ---- guides ----
 
@@ -125,7 +121,7 @@ std::int32_t DataGetRange(OCHANDLE o, std::int32_t* minimum, std::int32_t* maxim
   if (!r) return 0;
   if (minimum) *minimum = r->minimum;
   if (maximum) *maximum = r->maximum;
-  return saturate(static_cast<std::int64_t>(r->maximum) - r->minimum + 1);
+  return Saturate32(static_cast<std::int64_t>(r->maximum) - r->minimum + 1);
 }
 
 std::int32_t DataReplace(OCHANDLE o, const std::int32_t* samples) {
@@ -137,21 +133,11 @@ std::int32_t DataReplace(OCHANDLE o, const std::int32_t* samples) {
 }
 
 std::int32_t DataGetColor(OCHANDLE o, std::uint8_t* red, std::uint8_t* green, std::uint8_t* blue) {
-  const DataRecord* r = dataRec(o);
-  if (!r) return 0;
-  if (red) *red = r->red;
-  if (green) *green = r->green;
-  if (blue) *blue = r->blue;
-  return 1;
+  return GetRecordColor(dataRec(o), red, green, blue);
 }
 
 std::int32_t DataSetColor(OCHANDLE o, std::int32_t red, std::int32_t green, std::int32_t blue) {
-  DataRecord* r = dataRec(o);
-  if (!r) return 0;
-  r->red = static_cast<std::uint8_t>(red);
-  r->green = static_cast<std::uint8_t>(green);
-  r->blue = static_cast<std::uint8_t>(blue);
-  return 1;
+  return SetRecordColor(dataRec(o), red, green, blue);
 }
 
 // A negative flag asks for the shown flag; any other sets it.
@@ -276,10 +262,10 @@ std::int32_t GraphGetValue(OCHANDLE graph, std::int32_t set, std::int32_t index)
 std::int32_t GraphDraw(OCHANDLE graph, HDC dc) {
   const GraphRecord* g = graphRec(graph);
   if (!g) return 0;
-  RECT inside{saturate(static_cast<std::int64_t>(g->x) + g->margin),
-              saturate(static_cast<std::int64_t>(g->y) + g->margin),
-              saturate(static_cast<std::int64_t>(g->x) + g->width - g->margin),
-              saturate(static_cast<std::int64_t>(g->y) + g->height - g->margin)};
+  RECT inside{Saturate32(static_cast<std::int64_t>(g->x) + g->margin),
+              Saturate32(static_cast<std::int64_t>(g->y) + g->margin),
+              Saturate32(static_cast<std::int64_t>(g->x) + g->width - g->margin),
+              Saturate32(static_cast<std::int64_t>(g->y) + g->height - g->margin)};
   DrawEdge(dc, &inside, EDGE_SUNKEN, BF_RECT | BF_SOFT | BF_ADJUST);
   HBRUSH background = CreateSolidBrush(g->background);
   FillRect(dc, &inside, background);
@@ -311,7 +297,7 @@ std::int32_t GraphDraw(OCHANDLE graph, HDC dc) {
       for (std::int64_t col = 0; col < columns; ++col) {
         const std::int64_t v = samples[d->count * col / columns];
         const std::int64_t row = rows - (v - smallest) * rows / range - 1;
-        const int px = saturate(left + col), py = saturate(top + row);
+        const int px = Saturate32(left + col), py = Saturate32(top + row);
         if (col == 0)
           MoveToEx(dc, px, py, nullptr);
         else
@@ -330,8 +316,8 @@ std::int32_t GraphDraw(OCHANDLE graph, HDC dc) {
       const GuideRecord* guide = guideRec(c);
       if (!guide->vertical) return;
       const std::int64_t x = ((static_cast<std::int64_t>(guide->position) - g->low + 1) * columns - 1) / span;
-      MoveToEx(dc, saturate(left + x), inside.top, nullptr);
-      LineTo(dc, saturate(left + x), inside.bottom);
+      MoveToEx(dc, Saturate32(left + x), inside.top, nullptr);
+      LineTo(dc, Saturate32(left + x), inside.bottom);
     });
     SelectObject(dc, old);
     DeleteObject(grey);
@@ -343,7 +329,7 @@ std::int32_t GraphDraw(OCHANDLE graph, HDC dc) {
 
 OCHANDLE ocInitGuidesClass() {
   static const MethodDef kMethods[] = {
-      ocMethodRow("mVerify", GuidesVerify), ocMethodRow("mNotify", ModelNotify),
+      ocMethodRow("mVerify", GuidesVerify), ocMethodRow("mNotify", IgnoreNotify),
       ocMethodRow("mCreate", GuidesCreate), ocMethodRow("mGetPos", GuidesGetPos),
       ocMethodRow("mIsVert", GuidesIsVert), ocMethodEnd(),
   };
@@ -352,7 +338,7 @@ OCHANDLE ocInitGuidesClass() {
 
 OCHANDLE ocInitGraphDataClass() {
   static const MethodDef kMethods[] = {
-      ocMethodRow("mVerify", DataVerify),     ocMethodRow("mNotify", ModelNotify),
+      ocMethodRow("mVerify", DataVerify),     ocMethodRow("mNotify", IgnoreNotify),
       ocMethodRow("mCreate", DataCreate),     ocMethodRow("mGetValue", DataGetValue),
       ocMethodRow("mGetCount", DataGetCount), ocMethodRow("mGetRange", DataGetRange),
       ocMethodRow("mReplace", DataReplace),   ocMethodRow("mGetColor", DataGetColor),

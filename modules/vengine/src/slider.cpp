@@ -7,9 +7,16 @@
 
 #include "child_order.h"
 #include "class_table.h"
+#include "model_common.h"
 #include "vengine_slider.h"
 
 namespace {
+
+using vengine_classes::GetRecordColor;
+using vengine_classes::IgnoreNotify;
+using vengine_classes::RecordOf;
+using vengine_classes::Saturate32;
+using vengine_classes::SetRecordColor;
 
 constexpr const char* kSliderName = "ocSliderClass";
 constexpr const char* kItemName = "ocSliderItemClass";
@@ -41,18 +48,9 @@ struct ThumpRecord {
   std::int32_t minimum, maximum;
 };
 
-template <class R>
-R* record(OCHANDLE object, const char* className) {
-  return vengine_classes::IsOfClass(object, className) ? static_cast<R*>(ocGetData(object)) : nullptr;
-}
-SliderRecord* sliderRec(OCHANDLE o) { return record<SliderRecord>(o, kSliderName); }
-ItemRecord* itemRec(OCHANDLE o) { return record<ItemRecord>(o, kItemName); }
-ThumpRecord* thumpRec(OCHANDLE o) { return record<ThumpRecord>(o, kThumpName); }
-
-std::int32_t saturate(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
-}
+SliderRecord* sliderRec(OCHANDLE o) { return RecordOf<SliderRecord>(o, kSliderName); }
+ItemRecord* itemRec(OCHANDLE o) { return RecordOf<ItemRecord>(o, kItemName); }
+ThumpRecord* thumpRec(OCHANDLE o) { return RecordOf<ThumpRecord>(o, kThumpName); }
 
 // The n-th addressable child of the class, or null.
 OCHANDLE nthChild(OCHANDLE parent, const char* className, std::int32_t n) {
@@ -74,7 +72,6 @@ std::int32_t countChildren(OCHANDLE parent, const char* className) {
 // ---- thumbs ----
 
 std::int32_t ThumpVerify(OCHANDLE o) { return ocGetType(o) == OC_TYPE_SLIDER_THUMP ? 1 : 0; }
-std::int32_t ModelNotify(OCHANDLE, std::uint32_t, OCPARAM) { return 0; }
 
 std::int32_t ThumpGetPos(OCHANDLE o) {
   const ThumpRecord* r = thumpRec(o);
@@ -181,21 +178,11 @@ std::int32_t ItemSetThumpRange(OCHANDLE bar, std::int32_t thumb, std::int32_t mi
 }
 
 std::int32_t ItemGetColor(OCHANDLE bar, std::uint8_t* red, std::uint8_t* green, std::uint8_t* blue) {
-  const ItemRecord* r = itemRec(bar);
-  if (!r) return 0;
-  if (red) *red = r->red;
-  if (green) *green = r->green;
-  if (blue) *blue = r->blue;
-  return 1;
+  return GetRecordColor(itemRec(bar), red, green, blue);
 }
 
 std::int32_t ItemSetColor(OCHANDLE bar, std::int32_t red, std::int32_t green, std::int32_t blue) {
-  ItemRecord* r = itemRec(bar);
-  if (!r) return 0;
-  r->red = static_cast<std::uint8_t>(red);
-  r->green = static_cast<std::uint8_t>(green);
-  r->blue = static_cast<std::uint8_t>(blue);
-  return 1;
+  return SetRecordColor(itemRec(bar), red, green, blue);
 }
 
 // A new bar: the range 0 ... 255, one thumb at 127, a pale yellow.
@@ -288,7 +275,7 @@ std::int32_t positionOf(const SliderRecord* r, OCHANDLE bar, std::int32_t value)
   const std::int64_t span = static_cast<std::int64_t>(maximum) - minimum + 1;
   const std::int64_t inner = static_cast<std::int64_t>(r->width) - 2 * r->margin;
   const std::int64_t offset = span > 0 ? inner * (static_cast<std::int64_t>(value) - minimum) / span : 0;
-  return saturate(static_cast<std::int64_t>(r->x) + r->margin + offset);
+  return Saturate32(static_cast<std::int64_t>(r->x) + r->margin + offset);
 }
 
 std::int32_t SliderGetPosEx(OCHANDLE slider, std::int32_t bar, std::int32_t thumb) {
@@ -313,11 +300,11 @@ std::int32_t SliderGetItemRect(OCHANDLE slider, std::int32_t bar, std::int32_t* 
                                std::int32_t* width, std::int32_t* height) {
   const SliderRecord* r = sliderRec(slider);
   if (!r || !barAt(slider, bar)) return 0;
-  if (x) *x = saturate(static_cast<std::int64_t>(r->x) + r->margin);
+  if (x) *x = Saturate32(static_cast<std::int64_t>(r->x) + r->margin);
   if (y)
-    *y = saturate(static_cast<std::int64_t>(r->y) + r->margin +
+    *y = Saturate32(static_cast<std::int64_t>(r->y) + r->margin +
                   static_cast<std::int64_t>(bar) * (r->barHeight + r->gap));
-  if (width) *width = saturate(static_cast<std::int64_t>(r->width) - 2 * r->margin);
+  if (width) *width = Saturate32(static_cast<std::int64_t>(r->width) - 2 * r->margin);
   if (height) *height = r->barHeight;
   return 1;
 }
@@ -369,7 +356,7 @@ std::int32_t SliderMove(OCHANDLE slider, std::int32_t px) {
   const std::int64_t span = static_cast<std::int64_t>(maximum) - minimum + 1;
   const std::int64_t offset = static_cast<std::int64_t>(px) - r->x - r->margin;
   const std::int64_t value = minimum + offset * span / inner;
-  return ocMethodAs<OcSliderItemSetPosExFn>(b, "mSetPosEx")(b, r->activeThumb, saturate(value)) ? 1 : 0;
+  return ocMethodAs<OcSliderItemSetPosExFn>(b, "mSetPosEx")(b, r->activeThumb, Saturate32(value)) ? 1 : 0;
 }
 
 std::int32_t SliderSetWindow(OCHANDLE slider, std::int32_t x, std::int32_t y, std::int32_t width,
@@ -445,7 +432,7 @@ std::int32_t SliderSetBarColor(OCHANDLE slider, std::int32_t bar, std::int32_t r
 
 OCHANDLE ocInitSliderThumpClass() {
   static const MethodDef kMethods[] = {
-      ocMethodRow("mVerify", ThumpVerify), ocMethodRow("mNotify", ModelNotify),
+      ocMethodRow("mVerify", ThumpVerify), ocMethodRow("mNotify", IgnoreNotify),
       ocMethodRow("mCreate", ThumpCreate), ocMethodRow("mGetPos", ThumpGetPos),
       ocMethodRow("mSetPos", ThumpSetPos), ocMethodRow("mSetRange", ThumpSetRange),
       ocMethodEnd(),

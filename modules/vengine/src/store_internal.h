@@ -1,5 +1,6 @@
 // Helpers shared by the bitmaps, the line stores, the data manager and the
-// grid: checked sizes and the fixed-point line walk that samples a store.
+// grid: checked sizes, rectangle clipping and the fixed-point line walk that
+// samples a store. Pure functions: callable from any thread.
 #pragma once
 
 #include <cmath>
@@ -42,6 +43,35 @@ inline std::size_t RowStride(int depth, std::int32_t width) {
     case 32: return 4 * w;
     default: return 0;
   }
+}
+
+// Pixel i of a 1-bit row, the first pixel in the high bit of the first byte.
+inline bool BitAt(const std::uint8_t* row, std::size_t i) { return (row[i >> 3] >> (7 - (i & 7))) & 1; }
+
+// Sets or clears pixel i of a 1-bit row.
+inline void PutBit(std::uint8_t* row, std::size_t i, bool set) {
+  const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (i & 7));
+  if (set)
+    row[i >> 3] |= mask;
+  else
+    row[i >> 3] &= static_cast<std::uint8_t>(~mask);
+}
+
+// One axis of a counted rectangle (start and extent) clipped to [0, length):
+// an extent of 0 takes the whole length, a negative extent counts back from
+// the start. `from` >= `to` when nothing is left.
+inline void ClipSpan(std::int64_t start, std::int64_t extent, std::int64_t length, std::int64_t* from,
+                     std::int64_t* to) {
+  std::int64_t a = start, b = start + extent;
+  if (extent == 0) {
+    a = 0;
+    b = length;
+  } else if (extent < 0) {
+    a = start + extent;
+    b = start;
+  }
+  *from = a > 0 ? a : 0;
+  *to = b < length ? b : length;
 }
 
 // The unit of the 31-bit walk: the largest that keeps the accumulators within

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "layer_surface.h"
 #include "pf/gdi.h"
 #include "vengine_bitmap.h"
 
@@ -316,34 +317,7 @@ TEST(Bitmap, CountColorsFeedsEveryPixelOfTheClippedRectangle) {
   ocDestroy(counter);
 }
 
-// A 32-bit DIB section selected into a memory DC of the layer.
-struct Surface {
-  Surface(int w, int h) : width(w) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    dc = CreateCompatibleDC(nullptr);
-    void* raw = nullptr;
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
-    pixels = static_cast<std::uint32_t*>(raw);
-    old = SelectObject(dc, bitmap);
-    for (int i = 0; i < w * h; ++i) pixels[i] = 0x00123456;
-  }
-  ~Surface() {
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-  }
-  std::uint32_t At(int x, int y) const { return pixels[y * width + x] & 0xffffff; }
-  int width;
-  HDC dc;
-  HBITMAP bitmap;
-  HGDIOBJ old;
-  std::uint32_t* pixels;
-};
+using vt::Surface;
 
 // Fills a bitmap so that pixel (x, y) of every depth has a colour of its own
 // (for 1 bit: set where (x + 2y) % 3 == 0), and returns it as 0x00RRGGBB.
@@ -386,7 +360,7 @@ TEST(Bitmap, ExposeDrawsTheWholeBitmapTopRowFirst) {
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 10; ++x) {
         const bool inside = x >= 2 && x < 7 && y >= 3 && y < 7;
-        ASSERT_EQ(s.At(x, y), inside ? Expected(depth, x - 2, y - 3) : 0x123456u) << x << "," << y;
+        ASSERT_EQ(s.At(x, y), inside ? Expected(depth, x - 2, y - 3) : Surface::kUntouched) << x << "," << y;
       }
   }
 }
@@ -403,7 +377,7 @@ TEST(Bitmap, ExposeExCountsTheSourceRectangleFromTheTop) {
     ASSERT_EQ(exposeEx(b.h, s.dc, 0, 0, 3, 20, 0, 10, 3, 20, SRCCOPY), 1);
     for (int y = 0; y < 20; ++y)
       for (int x = 0; x < 3; ++x) ASSERT_EQ(s.At(x, y), Expected(depth, x, 10 + y)) << x << "," << y;
-    EXPECT_EQ(s.At(0, 20), 0x123456u);
+    EXPECT_EQ(s.At(0, 20), Surface::kUntouched);
     ASSERT_EQ(exposeEx(b.h, s.dc, 0, 0, 3, 40, 1, 10, 2, 20, SRCCOPY), 1);
     for (int y = 0; y < 40; ++y) ASSERT_EQ(s.At(0, y), Expected(depth, 1, 10 + y / 2)) << y;
   }

@@ -7,13 +7,11 @@
 
 #include "vengine_bitmap.h"
 #include "vengine_marks.h"
+#include "vengine_test_util.h"
 
 namespace {
 
-template <class F>
-F* M(OCHANDLE object, const char* name) {
-  return ocMethodAs<F>(object, name);
-}
+using vt::M;
 
 // A bitmap of the given depth whose grey value at (x, y) comes from a function.
 struct Page {

@@ -7,47 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "layer_surface.h"
 #include "pf/gdi.h"
 #include "vengine_graph.h"
+#include "vengine_test_util.h"
 
 namespace {
 
-template <class F, class... A>
-auto call(OCHANDLE o, const char* name, A... args) {
-  return ocMethodAs<F>(o, name)(o, args...);
-}
+using vt::call;
 
-// A 32-bit DIB section selected into a memory DC of the layer, filled with a
-// colour no drawing uses.
-struct Surface {
-  Surface(int w, int h) : width(w), height(h) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    dc = CreateCompatibleDC(nullptr);
-    void* raw = nullptr;
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
-    pixels = static_cast<std::uint32_t*>(raw);
-    old = SelectObject(dc, bitmap);
-    for (int i = 0; i < w * h; ++i) pixels[i] = kUntouched;
-  }
-  ~Surface() {
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-  }
-  // 0xRRGGBB of a pixel.
-  std::uint32_t At(int x, int y) const { return pixels[y * width + x] & 0xffffff; }
-  static constexpr std::uint32_t kUntouched = 0x123456;
-  int width, height;
-  HDC dc;
-  HBITMAP bitmap;
-  HGDIOBJ old;
-  std::uint32_t* pixels;
-};
+using vt::Surface;
 
 // 0xRRGGBB of a system colour (COLORREF keeps red in the low byte).
 std::uint32_t Sys(int index) {

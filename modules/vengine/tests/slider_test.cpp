@@ -7,13 +7,11 @@
 #include <string>
 
 #include "vengine_slider.h"
+#include "vengine_test_util.h"
 
 namespace {
 
-template <class F, class... A>
-auto call(OCHANDLE o, const char* name, A... args) {
-  return ocMethodAs<F>(o, name)(o, args...);
-}
+using vt::call;
 
 OCHANDLE makeSlider(std::int32_t bars, std::int32_t x = 0, std::int32_t y = 0, std::int32_t w = 110,
                     std::int32_t h = 30) {

@@ -6,17 +6,16 @@
 #include <vector>
 
 #include "huekit_colorhist.h"
+#include "layer_surface.h"
 #include "pf/gdi.h"
 #include "vengine_bitmap.h"
 #include "vengine_geometry.h"
 #include "vengine_spots.h"
+#include "vengine_test_util.h"
 
 namespace {
 
-template <class F>
-F* M(OCHANDLE object, const char* name) {
-  return ocMethodAs<F>(object, name);
-}
+using vt::M;
 
 OCHANDLE NewSet() {
   OCHANDLE cls = ocInitSpotMeasure();
@@ -274,41 +273,13 @@ TEST(Spots, ApplyAndAddRefuseSpots) {
   EXPECT_EQ(ColorHistGetCount(hist.h, 0, 0, 0), 3);
 }
 
-// A 32-bit layer surface filled with one colour.
-struct Surface {
-  Surface(int w, int h) : width(w) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    dc = CreateCompatibleDC(nullptr);
-    void* raw = nullptr;
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
-    pixels = static_cast<std::uint32_t*>(raw);
-    old = SelectObject(dc, bitmap);
-    for (int i = 0; i < w * h; ++i) pixels[i] = 0x00ffffff;
-  }
-  ~Surface() {
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-  }
-  std::uint32_t At(int x, int y) const { return pixels[y * width + x] & 0xffffff; }
-  int width;
-  HDC dc;
-  HBITMAP bitmap;
-  HGDIOBJ old;
-  std::uint32_t* pixels;
-};
 
 TEST(Spots, PaintDrawsEachSpotsOutlineWithTheCurrentPen) {
   Set set;
   set.Add(2.4, 3.6, 10, 6);      // corners round to (2, 4) ... (12, 10)
   OCHANDLE hidden = set.Add(20, 2, 5, 5);
   ocHide(hidden, 1);
-  Surface s(32, 16);
+  vt::Surface s(32, 16, 0xffffff);
   HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
   HGDIOBJ oldPen = SelectObject(s.dc, pen);
   ASSERT_EQ(M<OcSpotPaintFn>(set.h, "mPaint")(set.h, s.dc), 1);

@@ -1,5 +1,6 @@
-// Helpers of the object core tests: classes made up for a test, and a log
-// of the notifications that reach objects of a recording class.
+// Helpers of the object core tests: classes made up for a test, a log of
+// the notifications that reach objects of a recording class, and method calls
+// by name.
 #pragma once
 
 #include <cstdint>
@@ -47,5 +48,17 @@ struct Owned {
 };
 
 inline OCPARAM P(OCHANDLE o) { return reinterpret_cast<OCPARAM>(o); }
+
+// The object's method of the given name and type.
+template <class F>
+F* M(OCHANDLE object, const char* name) {
+  return ocMethodAs<F>(object, name);
+}
+
+// Calls the object's method of the given name and type on it.
+template <class F, class... A>
+auto call(OCHANDLE object, const char* name, A... args) {
+  return ocMethodAs<F>(object, name)(object, args...);
+}
 
 }  // namespace vt
