@@ -53,6 +53,20 @@ void ReportFailure() {
   OutputDebugStringA(line);
 }
 
+// Runs `dialog` modally over `buffer` as its file buffer, owned by `parent`.
+// False, with the common dialog's error traced, unless the operator
+// confirmed.
+bool RunOn(CFileDialog& dialog, std::vector<char>& buffer, HWND parent) {
+  dialog.m_ofn.lpstrFile = buffer.data();
+  dialog.m_ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+  dialog.m_ofn.hwndOwner = parent;
+  if (dialog.DoModal() != IDOK) {
+    ReportFailure();
+    return false;
+  }
+  return true;
+}
+
 // The open-type set-up: filter of the readable formats under `head`, filter
 // index from the stored "Format", start folder from "Directory".
 void SetUpOpen(OPENFILENAMEA& ofn, CIImageFormatRegistry* registry, std::vector<char>& filter, CXString& initialDir,
@@ -94,6 +108,15 @@ std::string SelectionFolder(const char* buffer, std::size_t size) {
   return selection.names.empty() ? std::string() : PfPathFolder(selection.names[0].c_str());
 }
 
+// Takes a confirmed multiple selection out of `buffer` into `files` (when
+// given) and stores its open-type settings.
+void TakeMultipleSelection(const std::vector<char>& buffer, DWORD filterIndex, CIImageFormatRegistry* registry,
+                           CISelectedFiles* files) {
+  CISelectedFiles chosen = CIParseMultipleSelection(buffer.data(), buffer.size(), registry);
+  StoreOpenSelection(chosen, filterIndex, SelectionFolder(buffer.data(), buffer.size()).c_str());
+  if (files) *files = std::move(chosen);
+}
+
 CIImageFormatRegistry* AppRegistry() {
   CRastraApp* app = rastra_GetApp();
   return app ? app->GetImageFormatRegistry() : nullptr;
@@ -117,11 +140,7 @@ BOOL CIOpenDialog::OnInitDialog() {
 int CIOpenDialog::GetOpenFileNameA(HWND parent, unsigned capacity, std::string* path, CIImageFormat** format,
                                    const char* initialName) {
   std::vector<char> buffer = FileBuffer(capacity, initialName);
-  m_ofn.lpstrFile = buffer.data();
-  m_ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-  m_ofn.hwndOwner = parent;
-  if (DoModal() != IDOK) {
-    ReportFailure();
+  if (!RunOn(*this, buffer, parent)) {
     if (format) *format = nullptr;
     return 0;
   }
@@ -148,16 +167,8 @@ CIMultipleOpenDialog::CIMultipleOpenDialog(CIImageFormatRegistry* registry)
 int CIMultipleOpenDialog::GetMultipleOpenFileNames(HWND parent, unsigned capacity, CISelectedFiles* files,
                                                    const char* initialName) {
   std::vector<char> buffer = FileBuffer(capacity, initialName);
-  m_ofn.lpstrFile = buffer.data();
-  m_ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-  m_ofn.hwndOwner = parent;
-  if (DoModal() != IDOK) {
-    ReportFailure();
-    return 0;
-  }
-  CISelectedFiles chosen = CIParseMultipleSelection(buffer.data(), buffer.size(), m_registry);
-  StoreOpenSelection(chosen, m_ofn.nFilterIndex, SelectionFolder(buffer.data(), buffer.size()).c_str());
-  if (files) *files = std::move(chosen);
+  if (!RunOn(*this, buffer, parent)) return 0;
+  TakeMultipleSelection(buffer, m_ofn.nFilterIndex, m_registry, files);
   return 1;
 }
 
@@ -482,13 +493,7 @@ void CIBatchConvertDialog::GetBatchConvertOptions(CIConvertOptions* options) con
 int CIBatchConvertDialog::GetBatchConvertFileNames(HWND parent, unsigned capacity, CISelectedFiles* files,
                                                    CIImageFormat** target, std::string* targetFolder) {
   std::vector<char> buffer = FileBuffer(capacity, nullptr);
-  m_ofn.lpstrFile = buffer.data();
-  m_ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-  m_ofn.hwndOwner = parent;
-  if (DoModal() != IDOK) {
-    ReportFailure();
-    return 0;
-  }
+  if (!RunOn(*this, buffer, parent)) return 0;
   CISelectedFiles chosen = CIParseMultipleSelection(buffer.data(), buffer.size(), m_registry);
   CIBatchConvertDialogOverWrite overwrite;
   CIBatchConvertDialogTargetFormat targetFormat;
@@ -528,16 +533,8 @@ BOOL CIBatchPrintDialog::OnFileNameOK() { return CIConfirmBatchPrint(m_hWnd, &m_
 int CIBatchPrintDialog::GetBatchPrintFileNames(HWND parent, unsigned capacity, CISelectedFiles* files,
                                                CXString* printerName, const char* initialName) {
   std::vector<char> buffer = FileBuffer(capacity, initialName);
-  m_ofn.lpstrFile = buffer.data();
-  m_ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-  m_ofn.hwndOwner = parent;
-  if (DoModal() != IDOK) {
-    ReportFailure();
-    return 0;
-  }
-  CISelectedFiles chosen = CIParseMultipleSelection(buffer.data(), buffer.size(), m_registry);
-  StoreOpenSelection(chosen, m_ofn.nFilterIndex, SelectionFolder(buffer.data(), buffer.size()).c_str());
-  if (files) *files = std::move(chosen);
+  if (!RunOn(*this, buffer, parent)) return 0;
+  TakeMultipleSelection(buffer, m_ofn.nFilterIndex, m_registry, files);
   if (printerName && !m_printerName.IsEmpty()) *printerName = m_printerName;
   return 1;
 }

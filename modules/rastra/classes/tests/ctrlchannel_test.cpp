@@ -15,6 +15,7 @@
 #include "output_test_support.h"
 #include "pf/spooler.h"
 #include "rastra_stdoutputdevice.h"
+#include "spool_record_test_support.h"
 
 namespace {
 
@@ -317,15 +318,7 @@ class RecordingSpooler {
     unsetenv("PF_SPOOL_RECORD");
     std::filesystem::remove_all(m_folder);
   }
-  std::vector<PfSpoolJob> Jobs() const {
-    std::vector<PfSpoolJob> jobs;
-    for (const std::string& file : PfSpoolListJobs(m_folder)) {
-      PfSpoolJob job;
-      EXPECT_TRUE(PfSpoolReadJob(file, job)) << file;
-      jobs.push_back(job);
-    }
-    return jobs;
-  }
+  std::vector<PfSpoolJob> Jobs() const { return spool_record_test::RecordedJobs(m_folder); }
 
  private:
   std::string m_folder;

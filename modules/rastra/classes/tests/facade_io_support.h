@@ -16,6 +16,7 @@
 
 #include "../../core/tests/raster_peer.h"
 #include "format_file_support.h"
+#include "pnm_test_support.h"
 #include "rastra_ci.h"
 #include "rastra_facade.h"
 #include "settings_test_support.h"
@@ -249,23 +250,12 @@ inline ::testing::AssertionResult RunPeer(const std::vector<std::string>& args, 
 // 1 white; PGM grey; PPM red, green, blue (or its green for grey).
 inline ::testing::AssertionResult ReadPnm(const std::string& path, Kind kind, Image& out) {
   const std::vector<uint8_t> b = output_test::ReadFile(path);
-  size_t at = 0;
-  auto token = [&]() {
-    while (at < b.size() && (std::isspace(b[at]) || b[at] == '#')) {
-      if (b[at] == '#')
-        while (at < b.size() && b[at] != '\n') ++at;
-      else
-        ++at;
-    }
-    std::string t;
-    while (at < b.size() && !std::isspace(b[at])) t += static_cast<char>(b[at++]);
-    return t;
-  };
-  const std::string magic = token();
+  const pnm_test::PnmHeader header = pnm_test::ParsePnmHeader(b);
+  const std::string& magic = header.magic;
   if (magic != "P4" && magic != "P5" && magic != "P6") return ::testing::AssertionFailure() << path << " is no binary netpbm image";
-  out = Image{kind, std::atoi(token().c_str()), std::atoi(token().c_str()), {}};
-  if (magic != "P4" && token() != "255") return ::testing::AssertionFailure() << path << " has more than 8 bits a sample";
-  ++at;
+  out = Image{kind, header.width, header.height, {}};
+  if (magic != "P4" && header.maxval != "255") return ::testing::AssertionFailure() << path << " has more than 8 bits a sample";
+  const size_t at = header.raster;
   const size_t channels = magic == "P6" ? 3 : 1;
   const size_t rowBytes = magic == "P4" ? static_cast<size_t>((out.width + 7) / 8) : channels * static_cast<size_t>(out.width);
   if (b.size() < at + rowBytes * static_cast<size_t>(out.height)) return ::testing::AssertionFailure() << path << " is short";

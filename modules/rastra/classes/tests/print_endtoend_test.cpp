@@ -23,10 +23,12 @@
 #include "rastra_outputdevice.h"
 #include "rastra_printer.h"
 #include "settings_test_support.h"
+#include "spool_record_test_support.h"
 
 namespace {
 
-using rastra_settings_test::FreshRegistry;
+using spool_record_test::Escaped;
+using spool_record_test::RecordingTest;
 using rastra_settings_test::SetRegistryText;
 using Bytes = std::vector<unsigned char>;
 
@@ -70,20 +72,6 @@ std::vector<Bytes> Page(int lines, int seed) {
 
 std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c >= 32 && c < 127) {
-      out += static_cast<char>(c);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    }
-  }
-  return out;
-}
-
 // What the conversion core's writer of `type` alone writes into a file for
 // `rows` at `resolution` dpi, `height` lines announced, its option block
 // holding `words` (the rest 0).
@@ -124,21 +112,12 @@ Bytes BareCore(int type, const std::vector<int32_t>& words, const std::vector<By
   return written;
 }
 
-class PrintEndToEndTest : public FreshRegistry {
+class PrintEndToEndTest : public RecordingTest {
  protected:
+  PrintEndToEndTest() : RecordingTest("e2e") {}
   void SetUp() override {
-    FreshRegistry::SetUp();
+    RecordingTest::SetUp();
     rastra_Initialize("\\Software\\Bxl\\Qiv");
-    std::string pattern = output_test::TempFolder() + "/e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "no recording folder";
-    m_folder = pattern;
-    setenv("PF_SPOOL_RECORD", m_folder.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("PF_SPOOL_RECORD");
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-    FreshRegistry::TearDown();
   }
 
   // The output device of "Plotter 1" on the road of the profile `title`.
@@ -180,8 +159,6 @@ class PrintEndToEndTest : public FreshRegistry {
   }
 
   static std::string Scratch(const char* name) { return output_test::TempFolder() + "/" + name + "-" + std::to_string(getpid()); }
-
-  std::string m_folder;
 };
 
 // Splits a job into header, body and trailer, each checked against what it

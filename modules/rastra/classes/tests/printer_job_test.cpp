@@ -18,11 +18,13 @@
 #include "rastra_outputdevice.h"
 #include "rastra_printer.h"
 #include "settings_test_support.h"
+#include "spool_record_test_support.h"
 
 namespace {
 
-using rastra_settings_test::FreshRegistry;
 using rastra_settings_test::SetRegistryText;
+using spool_record_test::Escaped;
+using spool_record_test::RecordingTest;
 
 const std::string kPlotter = "Software\\bxl\\qiv\\rastra\\PrintOptions\\Printers\\Plotter 1";
 const std::string kUel = "\x1b%-12345X";
@@ -33,35 +35,12 @@ size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c >= 32 && c < 127) {
-      out += static_cast<char>(c);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    }
-  }
-  return out;
-}
-
-class PrinterJobTest : public FreshRegistry {
+class PrinterJobTest : public RecordingTest {
  protected:
+  PrinterJobTest() : RecordingTest("jobs") {}
   void SetUp() override {
-    FreshRegistry::SetUp();
+    RecordingTest::SetUp();
     rastra_Initialize("\\Software\\Bxl\\Qiv");
-    std::string pattern = output_test::TempFolder() + "/jobs-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "no recording folder";
-    m_folder = pattern;
-    setenv("PF_SPOOL_RECORD", m_folder.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("PF_SPOOL_RECORD");
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-    FreshRegistry::TearDown();
   }
   // Prints `lines` packed lines of 800 pixels at 300 dpi through the
   // profile of `title`; the one recorded job.
@@ -102,8 +81,6 @@ class PrinterJobTest : public FreshRegistry {
     EXPECT_NE(record.find("printer: Plotter 1\n"), std::string::npos);
     return record.substr(body + 2);
   }
-
-  std::string m_folder;
 };
 
 // STD01: RTL framed by HP PJL, the profile's 600 dpi in the header.

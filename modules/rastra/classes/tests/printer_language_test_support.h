@@ -16,6 +16,7 @@
 #include "pf/spooler.h"
 #include "rasterformat_test_support.h"
 #include "rastra_deviceui.h"
+#include "spool_record_test_support.h"
 
 namespace printlang_test {
 
@@ -42,15 +43,7 @@ class PrinterLanguageTest : public rasterformat_test::FormatTest {
   }
 
   // The jobs recorded so far, oldest first.
-  std::vector<PfSpoolJob> Jobs() const {
-    std::vector<PfSpoolJob> jobs;
-    for (const std::string& path : PfSpoolListJobs(spool_)) {
-      PfSpoolJob job;
-      EXPECT_TRUE(PfSpoolReadJob(path, job)) << path;
-      jobs.push_back(job);
-    }
-    return jobs;
-  }
+  std::vector<PfSpoolJob> Jobs() const { return spool_record_test::RecordedJobs(spool_); }
   // The bytes of the only recorded job (a failure when there is not
   // exactly one).
   Bytes OnlyJob() const {

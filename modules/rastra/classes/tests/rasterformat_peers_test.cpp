@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "pnm_test_support.h"
 #include "rasterformat_test_support.h"
 #include "rastra_bmpoutputfile.h"
 #include "rastra_jpegoutputfile.h"
@@ -29,23 +30,11 @@ bool HasTool(const char* name) {
 // 0 black for PBM, the grey level (the green of PPM) otherwise.
 Pixels ReadPnm(const std::string& path) {
   const Bytes b = output_test::ReadFile(path);
-  size_t at = 0;
-  auto token = [&]() {
-    while (at < b.size() && (std::isspace(b[at]) || b[at] == '#')) {
-      if (b[at] == '#')
-        while (at < b.size() && b[at] != '\n') ++at;
-      else
-        ++at;
-    }
-    std::string t;
-    while (at < b.size() && !std::isspace(b[at])) t += static_cast<char>(b[at++]);
-    return t;
-  };
-  const std::string magic = token();
-  const int width = std::atoi(token().c_str());
-  const int height = std::atoi(token().c_str());
-  if (magic != "P4") token();  // maxval
-  ++at;                         // the one whitespace before the raster
+  const pnm_test::PnmHeader header = pnm_test::ParsePnmHeader(b);
+  const std::string& magic = header.magic;
+  const int width = header.width;
+  const int height = header.height;
+  const size_t at = header.raster;
   Pixels rows;
   for (int y = 0; y < height; ++y) {
     Bytes row;

@@ -21,10 +21,11 @@
 #include "rastra_printer.h"
 #include "rastra_winprintformat.h"
 #include "settings_test_support.h"
+#include "spool_record_test_support.h"
 
 namespace {
 
-using rastra_settings_test::FreshRegistry;
+using spool_record_test::RecordingTest;
 
 const char kDevice[] = "Plotter 1";
 
@@ -48,24 +49,10 @@ void StoreDeviceMode(const char* device, int dpi) {
 }
 
 // A fresh registry and a recording folder for the printer surfaces.
-class WinOutputTest : public FreshRegistry {
+class WinOutputTest : public RecordingTest {
  protected:
-  void SetUp() override {
-    FreshRegistry::SetUp();
-    std::string pattern = output_test::TempFolder() + "/winout-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "no recording folder";
-    m_folder = pattern;
-    setenv("PF_SPOOL_RECORD", m_folder.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("PF_SPOOL_RECORD");
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-    FreshRegistry::TearDown();
-  }
+  WinOutputTest() : RecordingTest("winout") {}
   std::vector<std::string> Recorded() const { return PfPrintListRecordedPdfs(m_folder); }
-
-  std::string m_folder;
 };
 
 // Device caps of a surface on the printer, read the way the device reads

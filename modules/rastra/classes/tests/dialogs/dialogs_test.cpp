@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bounded_wait.h"
+#include "dialog_script.h"
 #include "pf/controls.h"
 #include "pf/ui.h"
 #include "rastra_device.h"
@@ -18,29 +19,14 @@
 
 namespace {
 
+using dialog_script::PostClick;
+using dialog_script::ScriptedMessageBoxes;
+
 std::string Text(HWND window) {
   char buffer[512] = {};
   ::GetWindowTextA(window, buffer, sizeof buffer);
   return buffer;
 }
-
-void Click(CWnd* dialog, int id) { dialog->PostMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-
-// Answers every message box with OK and counts them.
-class CountedBoxes {
- public:
-  CountedBoxes() { PfSetMessageBoxResponder(&CountedBoxes::Answer, this); }
-  ~CountedBoxes() { PfSetMessageBoxResponder(nullptr, nullptr); }
-  CountedBoxes(const CountedBoxes&) = delete;
-  CountedBoxes& operator=(const CountedBoxes&) = delete;
-  int count = 0;
-
- private:
-  static int Answer(HWND, LPCSTR, LPCSTR, UINT, void* context) {
-    ++static_cast<CountedBoxes*>(context)->count;
-    return IDOK;
-  }
-};
 
 // A dialog interface whose dialogs run a script once they are initialised.
 class ScriptedUi : public CIDialogDeviceUi {
@@ -58,8 +44,8 @@ class ScriptedUi : public CIDialogDeviceUi {
 std::function<void(CWnd*, int)> TypeAndOk(const char* text) {
   return [text](CWnd* dialog, int) {
     ::SetWindowTextA(::GetDlgItem(dialog->GetSafeHwnd(), CI_IDC_QUALITY_EDIT), text);
-    Click(dialog, IDOK);
-    Click(dialog, IDCANCEL);
+    PostClick(dialog, IDOK);
+    PostClick(dialog, IDCANCEL);
   };
 }
 
@@ -147,12 +133,12 @@ TEST(QualityDialog, AcceptsWithinTheLimitsAndRefusesOutside) {
     SCOPED_TRACE(c.typed);
     ScriptedUi ui;
     ui.script = TypeAndOk(c.typed);
-    CountedBoxes boxes;
+    ScriptedMessageBoxes boxes;
     int quality = 300;
     suite_test::QuitWatchdog watchdog("the quality dialog's modal run to end");
     EXPECT_EQ(ui.RunQualityDialog(&quality, 50, 600, nullptr), c.result);
     EXPECT_EQ(quality, c.quality);
-    EXPECT_EQ(boxes.count, c.boxes);
+    EXPECT_EQ(boxes.Count(), c.boxes);
     EXPECT_EQ(ui.shown, std::vector<int>{CI_DLG_QUALITY});
   }
 }
@@ -164,7 +150,7 @@ TEST(QualityDialog, OpensWithTheQualityAndTheSpinLimits) {
   ui.script = [&](CWnd* dialog, int) {
     shownText = Text(::GetDlgItem(dialog->GetSafeHwnd(), CI_IDC_QUALITY_EDIT));
     static_cast<CIQualityDialog*>(dialog)->m_qualitySpin.GetRange(lower, upper);
-    Click(dialog, IDCANCEL);
+    PostClick(dialog, IDCANCEL);
   };
   int quality = 300;
   suite_test::QuitWatchdog watchdog("the quality dialog's Cancel to end its modal run");
@@ -185,12 +171,12 @@ TEST(XpressQualityDialog, AcceptsFrom50To800WhateverTheLimits) {
     SCOPED_TRACE(c.typed);
     ScriptedUi ui;
     ui.script = TypeAndOk(c.typed);
-    CountedBoxes boxes;
+    ScriptedMessageBoxes boxes;
     int quality = 300;
     suite_test::QuitWatchdog watchdog("the Xpress quality dialog's modal run to end");
     EXPECT_EQ(ui.RunXpressQualityDialog(&quality, 100, 400, nullptr), c.result);
     EXPECT_EQ(quality, c.quality);
-    EXPECT_EQ(boxes.count, c.result ? 0 : 1);
+    EXPECT_EQ(boxes.Count(), c.result ? 0 : 1);
   }
 }
 
@@ -202,8 +188,8 @@ TEST(XpressQualityDialog, StoredModeTwelveChecks1204With720AndAChoiceIsStored) {
   ui.script = [&](CWnd* dialog, int) {
     checked1204 = ::IsDlgButtonChecked(dialog->GetSafeHwnd(), 1204);
     shownResolution = static_cast<CIXpressQualityDialog*>(dialog)->m_resolution;
-    Click(dialog, 1199);
-    Click(dialog, IDOK);
+    PostClick(dialog, 1199);
+    PostClick(dialog, IDOK);
   };
   int quality = 300;
   suite_test::QuitWatchdog watchdog("the Xpress quality dialog's OK to end its modal run");
@@ -220,8 +206,8 @@ TEST(XpressQualityDialog, CancelStoresNoNewMode) {
   StoreXpressMode(12, 720);
   ScriptedUi ui;
   ui.script = [](CWnd* dialog, int) {
-    Click(dialog, 1196);
-    Click(dialog, IDCANCEL);
+    PostClick(dialog, 1196);
+    PostClick(dialog, IDCANCEL);
   };
   int quality = 300;
   suite_test::QuitWatchdog watchdog("the Xpress quality dialog's Cancel to end its modal run");
@@ -289,8 +275,8 @@ TEST(XpressSetupDialog, ResolutionSwitchSetsThePlotModeAndCancelKeepsIt) {
     StoreXpressSetup(0, -1, 360, 5);
     {
       ScriptedSetup dialog([&](CIXpressSetupDialog* d) {
-        for (int id : c.clicks) Click(d, id);
-        Click(d, IDCANCEL);
+        for (int id : c.clicks) PostClick(d, id);
+        PostClick(d, IDCANCEL);
       });
       suite_test::QuitWatchdog watchdog("the Xpress setup dialog's Cancel to end its modal run");
       EXPECT_EQ(dialog.DoModal(), IDCANCEL);
@@ -308,7 +294,7 @@ TEST(XpressSetupDialog, DefaultsShowAutomaticLeftAnd360) {
   ScriptedSetup dialog([&](CIXpressSetupDialog* d) {
     for (int id = 1177; id <= 1189; ++id)
       if (::IsDlgButtonChecked(d->GetSafeHwnd(), id) == BST_CHECKED) checked.push_back(id);
-    Click(d, IDOK);
+    PostClick(d, IDOK);
   });
   suite_test::QuitWatchdog watchdog("the Xpress setup dialog's OK to end its modal run");
   EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -319,9 +305,9 @@ TEST(XpressSetupDialog, RadiosStoreRollAndPosition) {
   StoreXpressSetup(0, -1, 360, 8);
   {
     ScriptedSetup dialog([](CIXpressSetupDialog* d) {
-      Click(d, 1181);
-      Click(d, 1186);
-      Click(d, IDOK);
+      PostClick(d, 1181);
+      PostClick(d, 1186);
+      PostClick(d, IDOK);
     });
     suite_test::QuitWatchdog watchdog("the Xpress setup dialog's OK to end its modal run");
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -355,17 +341,17 @@ TEST(VersatecOptionsDialog, BytesPerLineOutsideOneTo99999IsRefused) {
     ScriptedUi ui;
     ui.script = [&](CWnd* dialog, int) {
       ::SetWindowTextA(::GetDlgItem(dialog->GetSafeHwnd(), 1080), c.typed);
-      Click(dialog, IDOK);
-      Click(dialog, IDCANCEL);
+      PostClick(dialog, IDOK);
+      PostClick(dialog, IDCANCEL);
     };
-    CountedBoxes boxes;
+    ScriptedMessageBoxes boxes;
     int values[3] = {1320, 300, 1};
     suite_test::QuitWatchdog watchdog("the Versatec options dialog's modal run to end");
     EXPECT_EQ(ui.RunPrintOptionsDialog(CI_DLG_VERSATEC_OPTIONS, values, 3, nullptr), c.result);
     EXPECT_EQ(values[0], c.bytesPerLine);
     EXPECT_EQ(values[1], 300);
     EXPECT_EQ(values[2], 1);
-    EXPECT_EQ(boxes.count, c.result ? 0 : 1);
+    EXPECT_EQ(boxes.Count(), c.result ? 0 : 1);
   }
 }
 
@@ -389,7 +375,7 @@ TEST(VersatecOptionsDialog, ComboBoxesPreselectTheValuesAndOkTakesTheirData) {
     ui.script = [&](CWnd* dialog, int) {
       resolution = SelectedText(dialog, 1088);
       format = SelectedText(dialog, 1089);
-      Click(dialog, IDOK);
+      PostClick(dialog, IDOK);
     };
     int values[3] = {1320, c.resolution, c.dataFormat};
     suite_test::QuitWatchdog watchdog("the Versatec options dialog's OK to end its modal run");
@@ -434,7 +420,7 @@ TEST(CancelWindow, CancelButtonCancelsTheDeviceAndIsDisabled) {
   ASSERT_NE(window, nullptr);
   auto* dialog = static_cast<CWnd*>(window);
   EXPECT_EQ(device.IsCanceled(), 0);
-  Click(dialog, IDCANCEL);
+  PostClick(dialog, IDCANCEL);
   ui.PumpMessages(window, [] { return false; });
   EXPECT_EQ(device.IsCanceled(), 1);
   EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog->GetSafeHwnd(), IDCANCEL)));
@@ -448,7 +434,7 @@ TEST(CancelWindow, PumpingStopsWhenCancelled) {
   CICancelWindow window = ui.CreateCancelWindow(&device, CI_CANCEL_SAVING);
   ASSERT_NE(window, nullptr);
   auto* dialog = static_cast<CWnd*>(window);
-  Click(dialog, IDCANCEL);
+  PostClick(dialog, IDCANCEL);
   ui.PumpMessages(window, [] { return true; });
   EXPECT_EQ(device.IsCanceled(), 0) << "the message taken when cancelled is not dispatched";
   ui.DestroyCancelWindow(window);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bounded_wait.h"
+#include "dialog_script.h"
 #include "pf/controls.h"
 #include "pf/ui.h"
 #include "rastra_bmpformat.h"
@@ -27,7 +28,8 @@
 
 namespace {
 
-void Click(CWnd* dialog, int id) { dialog->PostMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+using dialog_script::PostClick;
+using dialog_script::ScriptedMessageBoxes;
 
 void Type(CWnd* dialog, int id, const char* text) { ::SetWindowTextA(::GetDlgItem(dialog->GetSafeHwnd(), id), text); }
 
@@ -40,16 +42,7 @@ int Selected(CWnd* dialog, int id) {
 }
 
 std::vector<std::string> Items(CWnd* dialog, int id) {
-  HWND combo = ::GetDlgItem(dialog->GetSafeHwnd(), id);
-  std::vector<std::string> items;
-  const int count = static_cast<int>(::SendMessageA(combo, CB_GETCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    char text[256] = {};
-    ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-    const auto data = ::SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0);
-    items.push_back(std::string(text) + "=" + std::to_string(data));
-  }
-  return items;
+  return dialog_script::ComboItems(::GetDlgItem(dialog->GetSafeHwnd(), id));
 }
 
 std::string Caption(CWnd* dialog) {
@@ -71,23 +64,6 @@ int Stored(const char* section, const char* key) {
   store->ReadValue(key, -12345, value);
   return value;
 }
-
-// Answers every message box (the validation's refusals) with OK and counts
-// them.
-class CountedBoxes {
- public:
-  CountedBoxes() { PfSetMessageBoxResponder(&CountedBoxes::Answer, this); }
-  ~CountedBoxes() { PfSetMessageBoxResponder(nullptr, nullptr); }
-  CountedBoxes(const CountedBoxes&) = delete;
-  CountedBoxes& operator=(const CountedBoxes&) = delete;
-  int count = 0;
-
- private:
-  static int Answer(HWND, LPCSTR, LPCSTR, UINT, void* context) {
-    ++static_cast<CountedBoxes*>(context)->count;
-    return IDOK;
-  }
-};
 
 // The dialog interface, installed for the formats' own calls while it
 // lives, running a script in every dialog it shows.
@@ -151,24 +127,24 @@ TEST(TiffSetupDialog, SizesOutside1To10240AreRefusedAndCancelKeepsTheStoredValue
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + c.typed);
     StoreTiffDefaults();
-    CountedBoxes boxes;
+    ScriptedMessageBoxes boxes;
     CITiffImageFormat format;
     RunOptions(
         format, 1,
         [&](CWnd* dialog) {
           Type(dialog, c.edit, c.typed);
-          Click(dialog, IDOK);
-          Click(dialog, IDCANCEL);
+          PostClick(dialog, IDOK);
+          PostClick(dialog, IDCANCEL);
         },
         "the TIFF setup dialog to close");
-    EXPECT_EQ(boxes.count, c.boxes);
+    EXPECT_EQ(boxes.Count(), c.boxes);
     EXPECT_EQ(Stored("TiffOptions", c.key), c.stored);
   }
 }
 
 TEST(TiffSetupDialog, ARefusedSizeTakesNoneOfTheOthersBeforeCancel) {
   StoreTiffDefaults();
-  CountedBoxes boxes;
+  ScriptedMessageBoxes boxes;
   CITiffImageFormat format;
   RunOptions(
       format, 1,
@@ -176,11 +152,11 @@ TEST(TiffSetupDialog, ARefusedSizeTakesNoneOfTheOthersBeforeCancel) {
         Type(dialog, CI_IDC_TIFF_TILE_LENGTH, "300");
         Type(dialog, CI_IDC_TIFF_TILE_WIDTH, "0");
         Select(dialog, CI_IDC_TIFF_COMPRESSION, 2);
-        Click(dialog, IDOK);
-        Click(dialog, IDCANCEL);
+        PostClick(dialog, IDOK);
+        PostClick(dialog, IDCANCEL);
       },
       "the TIFF setup dialog to close");
-  EXPECT_EQ(boxes.count, 1);
+  EXPECT_EQ(boxes.Count(), 1);
   EXPECT_EQ(Stored("TiffOptions", "TileLength"), 256);
   EXPECT_EQ(Stored("TiffOptions", "BWCompression"), 0);
 }
@@ -198,9 +174,9 @@ TEST(TiffSetupDialog, ResetRestoresTheSizesAndKeepsTheStoredCompression) {
       [&](CWnd* dialog) {
         shownSelection = Selected(dialog, CI_IDC_TIFF_COMPRESSION);
         Select(dialog, CI_IDC_TIFF_COMPRESSION, 3);  // LZW
-        Click(dialog, CI_IDC_TIFF_RESET);
-        Click(dialog, IDOK);
-        Click(dialog, IDCANCEL);
+        PostClick(dialog, CI_IDC_TIFF_RESET);
+        PostClick(dialog, IDOK);
+        PostClick(dialog, IDCANCEL);
       },
       "the TIFF setup dialog to close");
   EXPECT_EQ(shownSelection, 2);  // Group 4
@@ -239,7 +215,7 @@ TEST(TiffSetupDialog, TheListAndTheCompressionFollowTheDataType) {
           items = Items(dialog, CI_IDC_TIFF_COMPRESSION);
           selected = Selected(dialog, CI_IDC_TIFF_COMPRESSION);
           Select(dialog, CI_IDC_TIFF_COMPRESSION, 1);
-          Click(dialog, IDOK);
+          PostClick(dialog, IDOK);
         },
         "the TIFF setup dialog to close");
     EXPECT_EQ(items, c.items);
@@ -259,7 +235,7 @@ TEST(TiffSetupDialog, RadiosExchangeByteOrderAndSegmentation) {
         intel = ::IsDlgButtonChecked(dialog->GetSafeHwnd(), CI_IDC_TIFF_INTEL);
         ::CheckRadioButton(dialog->GetSafeHwnd(), CI_IDC_TIFF_INTEL, CI_IDC_TIFF_MOTOROLA, CI_IDC_TIFF_MOTOROLA);
         ::CheckRadioButton(dialog->GetSafeHwnd(), CI_IDC_TIFF_NONE, CI_IDC_TIFF_TILES, CI_IDC_TIFF_TILES);
-        Click(dialog, IDOK);
+        PostClick(dialog, IDOK);
       },
       "the TIFF setup dialog to close");
   EXPECT_EQ(strips, static_cast<UINT>(BST_CHECKED));
@@ -287,18 +263,18 @@ TEST(JPEGSetupDialog, QualityOutside1To100AndSmoothingAbove100AreRefused) {
     SCOPED_TRACE(std::string(c.quality) + " " + c.smoothing);
     Store("JPEGOptions", "QualityFactor", 75);
     Store("JPEGOptions", "SmoothingFactor", 5);
-    CountedBoxes boxes;
+    ScriptedMessageBoxes boxes;
     CIJPEGImageFormat format;
     RunOptions(
         format, 16,
         [&](CWnd* dialog) {
           Type(dialog, CI_IDC_JPEG_QUALITY, c.quality);
           Type(dialog, CI_IDC_JPEG_SMOOTHING, c.smoothing);
-          Click(dialog, IDOK);
-          Click(dialog, IDCANCEL);
+          PostClick(dialog, IDOK);
+          PostClick(dialog, IDCANCEL);
         },
         "the JPEG setup dialog to close");
-    EXPECT_EQ(boxes.count, c.boxes);
+    EXPECT_EQ(boxes.Count(), c.boxes);
     EXPECT_EQ(Stored("JPEGOptions", "QualityFactor"), c.storedQuality);
     EXPECT_EQ(Stored("JPEGOptions", "SmoothingFactor"), c.storedSmoothing);
   }
@@ -321,7 +297,7 @@ TEST(JPEGSetupDialog, ShowsTheStoredValuesWithTheSpinRanges) {
         smoothing = text;
         setup->m_qualitySpin.GetRange(qualityLow, qualityHigh);
         setup->m_smoothingSpin.GetRange(smoothingLow, smoothingHigh);
-        Click(dialog, IDCANCEL);
+        PostClick(dialog, IDCANCEL);
       },
       "the JPEG setup dialog to close");
   EXPECT_EQ(quality, "42");
@@ -351,7 +327,7 @@ TEST(BmpSetupDialog, AStoredDirectionOfFivePreselectsBottomToTop) {
         [&](CWnd* dialog) {
           items = Items(dialog, CI_IDC_BMP_DIRECTION);
           selected = Selected(dialog, CI_IDC_BMP_DIRECTION);
-          Click(dialog, c.button);
+          PostClick(dialog, c.button);
         },
         "the BMP setup dialog to close");
     EXPECT_EQ(items, (std::vector<std::string>{"Bottom to top=0", "Top to bottom=1"}));
@@ -375,7 +351,7 @@ TEST(CALSSetupDialog, ListsOrientationsAndTypesAndStoresTheChoice) {
         type = Selected(dialog, CI_IDC_CALS_TYPE);
         Select(dialog, CI_IDC_CALS_ORIENTATION, 3);
         Select(dialog, CI_IDC_CALS_TYPE, 0);
-        Click(dialog, IDOK);
+        PostClick(dialog, IDOK);
       },
       "the CALS setup dialog to close");
   EXPECT_EQ(orientations, (std::vector<std::string>{"0/270=0", "90/270=1", "180/270=2", "270/270=3"}));
@@ -394,7 +370,7 @@ TEST(CALSSetupDialog, AnUnknownSubFormatShowsTypeOneAndCancelKeepsIt) {
       format, 1,
       [&](CWnd* dialog) {
         type = Selected(dialog, CI_IDC_CALS_TYPE);
-        Click(dialog, IDCANCEL);
+        PostClick(dialog, IDCANCEL);
       },
       "the CALS setup dialog to close");
   EXPECT_EQ(type, 0);
@@ -413,7 +389,7 @@ TEST(SunRasSetupDialog, AStoredCompressionOutsideTheListShowsUncompressedAndOkSt
         [&](CWnd* dialog) {
           items = Items(dialog, CI_IDC_SUNRAS_COMPRESSION);
           selected = Selected(dialog, CI_IDC_SUNRAS_COMPRESSION);
-          Click(dialog, IDOK);
+          PostClick(dialog, IDOK);
         },
         "the SUN Raster setup dialog to close");
     EXPECT_EQ(items, (std::vector<std::string>{"Uncompressed=1", "Byte compressed=2"}));
@@ -455,7 +431,7 @@ TEST(TraceSetupDialogs, EachFormatEditsItsOwnSectionWithinTheRanges) {
       std::unique_ptr<CIOutputFormat> format = f.make();
       int unit = -1;
       std::vector<int> shown;
-      CountedBoxes boxes;
+      ScriptedMessageBoxes boxes;
       RunOptions(
           *format, 1,
           [&](CWnd* dialog) {
@@ -463,13 +439,13 @@ TEST(TraceSetupDialogs, EachFormatEditsItsOwnSectionWithinTheRanges) {
             Type(dialog, CI_IDC_TRACE_SPECKLE, c.speckle);
             Type(dialog, CI_IDC_TRACE_LAYER, "99");
             Select(dialog, CI_IDC_TRACE_UNIT, 1);
-            Click(dialog, IDOK);
-            Click(dialog, IDCANCEL);
+            PostClick(dialog, IDOK);
+            PostClick(dialog, IDCANCEL);
           },
           "the trace setup dialog to close", &shown);
       EXPECT_EQ(shown, std::vector<int>{f.templateId});
       EXPECT_EQ(unit, 0);  // 7 is no unit: inch
-      EXPECT_EQ(boxes.count, c.boxes);
+      EXPECT_EQ(boxes.Count(), c.boxes);
       EXPECT_EQ(Stored(f.section, "Speckle"), c.speckleStored);
       EXPECT_EQ(Stored(f.section, "Layer"), c.layerStored);
       EXPECT_EQ(Stored(f.section, "UnitIsMM"), c.unitStored);
@@ -506,7 +482,7 @@ TEST(GTXSetupDialogs, TheBoxShowsTheStoredBitOrderOfItsOwnSection) {
         [&](CWnd* dialog) {
           checked = ::IsDlgButtonChecked(dialog->GetSafeHwnd(), CI_IDC_GTX_BIT_ORDER);
           ::CheckDlgButton(dialog->GetSafeHwnd(), CI_IDC_GTX_BIT_ORDER, BST_UNCHECKED);
-          Click(dialog, c.button);
+          PostClick(dialog, c.button);
         },
         "the GTX setup dialog to close");
     EXPECT_EQ(checked, static_cast<UINT>(BST_CHECKED));
@@ -528,7 +504,7 @@ TEST(BxlDFSetupDialog, GivesBackTheBoxOnOkAndTheValueItWasGivenOnCancel) {
     ui.script = [&](CWnd* dialog) {
       checked = ::IsDlgButtonChecked(dialog->GetSafeHwnd(), CI_IDC_BXLDF_PAD_PIXELS);
       ::CheckDlgButton(dialog->GetSafeHwnd(), CI_IDC_BXLDF_PAD_PIXELS, c.given ? BST_UNCHECKED : BST_CHECKED);
-      Click(dialog, c.button);
+      PostClick(dialog, c.button);
     };
     int value = c.given;
     suite_test::QuitWatchdog watchdog("the BxlDF setup dialog to close");
@@ -569,7 +545,7 @@ TEST(FormatOptionsDispatch, EachFormatShowsItsOwnTemplateAndCaption) {
         *format, 1,
         [&](CWnd* dialog) {
           caption = Caption(dialog);
-          Click(dialog, IDCANCEL);
+          PostClick(dialog, IDCANCEL);
         },
         "a format's setup dialog to close", &shown);
     EXPECT_EQ(shown, std::vector<int>{c.templateId});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bounded_wait.h"
+#include "dialog_script.h"
 #include "pf/afxwin.h"
 #include "pf/controls.h"
 #include "pf/ui.h"
@@ -15,18 +16,7 @@
 
 namespace {
 
-void Click(CWnd* dialog, int id) { dialog->PostMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-
-std::vector<std::string> Items(HWND combo) {
-  std::vector<std::string> items;
-  const int count = static_cast<int>(::SendMessageA(combo, CB_GETCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    char text[256] = {};
-    ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-    items.push_back(std::string(text) + "=" + std::to_string(::SendMessageA(combo, CB_GETITEMDATA, i, 0)));
-  }
-  return items;
-}
+using dialog_script::PostClick;
 
 class ScriptedUi : public CIDialogDeviceUi {
  public:
@@ -49,10 +39,10 @@ TEST(CalsPrintOptionsDialog, ListsTheOrientationsAndGivesTheChoiceOnOkOnly) {
     int selected = -1;
     ui.script = [&](CWnd* dialog) {
       HWND combo = ::GetDlgItem(dialog->GetSafeHwnd(), 1085);
-      items = Items(combo);
+      items = dialog_script::ComboItems(combo);
       selected = static_cast<int>(::SendMessageA(combo, CB_GETCURSEL, 0, 0));
       ::SendMessageA(combo, CB_SETCURSEL, 3, 0);
-      Click(dialog, c.button);
+      PostClick(dialog, c.button);
     };
     int value = 2;
     suite_test::QuitWatchdog watchdog("the CALS print options dialog to close");
@@ -74,7 +64,7 @@ TEST(JDLOptionsDialog, TheBoxShowsCompressionAndUncheckingItGivesUncompressedOne
     resolution = static_cast<int>(::SendMessageA(::GetDlgItem(window, 1083), CB_GETCURSEL, 0, 0));
     ::CheckDlgButton(window, 1084, BST_UNCHECKED);
     ::SendMessageA(::GetDlgItem(window, 1083), CB_SETCURSEL, 0, 0);
-    Click(dialog, IDOK);
+    PostClick(dialog, IDOK);
   };
   int values[3] = {1, 0, 1};  // model 4000, compressed, 203x406
   suite_test::QuitWatchdog watchdog("the JDL options dialog to close");

@@ -12,12 +12,12 @@
 
 namespace {
 
-using rprint_test::Checked;
-using rprint_test::Enabled;
-using rprint_test::ItemText;
-using rprint_test::PostCommand;
-using rprint_test::Scripted;
-using rprint_test::Visible;
+using dialog_script::Checked;
+using dialog_script::Enabled;
+using dialog_script::ItemText;
+using dialog_script::PostCommand;
+using dialog_script::Scripted;
+using dialog_script::Visible;
 
 using ScriptedPrintDialog = Scripted<CIPrintDialog>;
 

@@ -10,10 +10,10 @@
 
 namespace {
 
-using rprint_test::Enabled;
-using rprint_test::ItemText;
-using rprint_test::PostCommand;
-using rprint_test::ScriptedMessageBoxes;
+using dialog_script::Enabled;
+using dialog_script::ItemText;
+using dialog_script::PostCommand;
+using dialog_script::ScriptedMessageBoxes;
 
 // A sheet whose operator is a script, and whose new-profile dialog answers
 // with a title of the test's choosing.

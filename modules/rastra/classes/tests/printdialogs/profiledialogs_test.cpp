@@ -9,12 +9,12 @@
 
 namespace {
 
-using rprint_test::Checked;
-using rprint_test::Click;
-using rprint_test::Enabled;
-using rprint_test::PostCommand;
-using rprint_test::Scripted;
-using rprint_test::ScriptedMessageBoxes;
+using dialog_script::Checked;
+using dialog_script::Click;
+using dialog_script::Enabled;
+using dialog_script::PostCommand;
+using dialog_script::Scripted;
+using dialog_script::ScriptedMessageBoxes;
 
 constexpr int kBoxes = CIControlLanguageDialog::kCount;
 

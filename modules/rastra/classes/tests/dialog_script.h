@@ -1,5 +1,7 @@
-// What the print dialog tests share: dialogs whose operator is a script run
-// once the dialog is initialised, scripted message boxes, and pumping.
+// What the dialog tests share: dialogs whose operator is a script run once
+// the dialog is initialised, scripted message boxes, and the operator's
+// clicks and looks at the controls. Everything here runs on the thread of
+// the dialog.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,8 +12,9 @@
 
 #include "bounded_wait.h"
 #include "pf/afxwin.h"
+#include "pf/controls.h"
 
-namespace rprint_test {
+namespace dialog_script {
 
 // Answers every message box with `answer` while it lives and keeps what was
 // asked; `then` runs after each box is recorded (a script goes on there).
@@ -33,6 +36,8 @@ class ScriptedMessageBoxes {
   int answer;
   std::function<void()> then;
 
+  int Count() const { return static_cast<int>(boxes.size()); }
+
  private:
   static int Respond(HWND, LPCSTR text, LPCSTR caption, UINT type, void* context) {
     auto* self = static_cast<ScriptedMessageBoxes*>(context);
@@ -52,6 +57,23 @@ inline void Click(HWND dialog, int id) {
 
 inline void PostCommand(HWND dialog, int id) {
   ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+// Posts the BN_CLICKED of button `id` to `dialog` (from a script that runs
+// before the dialog's modal loop takes its messages).
+inline void PostClick(CWnd* dialog, int id) { dialog->PostMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+// The entries of a combo box as "text=item data".
+inline std::vector<std::string> ComboItems(HWND combo) {
+  std::vector<std::string> items;
+  const int count = static_cast<int>(::SendMessageA(combo, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    char text[256] = {};
+    ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    const auto data = ::SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0);
+    items.push_back(std::string(text) + "=" + std::to_string(data));
+  }
+  return items;
 }
 
 inline std::string ItemText(HWND dialog, int id) {
@@ -77,4 +99,4 @@ class Scripted : public Dialog {
   }
 };
 
-}  // namespace rprint_test
+}  // namespace dialog_script
