@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 #include <QMenuBar>
-#include <QPainter>
 #include <set>
 
 #include "demo_ids.h"
@@ -149,22 +148,36 @@ TEST(Demonstration, FrameWithBarsPicture) {
   // The menu bar above what the frame shows of its client area.
   QMenuBar* menuBar = PfMenuBarWidget(frame->m_hWnd);
   ASSERT_NE(menuBar, nullptr) << "the frame's main window shows a menu bar";
+  ASSERT_TRUE(menuBar->isVisible());
   QWidget* main = PfWindowWidget(frame->m_hWnd);
   ASSERT_NE(main, nullptr);
-  // The main window lays its menu bar over the top of the frame's client
-  // area, so each is taken on its own.
-  menuBar->hide();
-  const QImage client = main->window()->grab().toImage();
-  menuBar->show();
-  const QImage bar = menuBar->grab().toImage();
-  ASSERT_FALSE(client.isNull());
-  QImage picture(client.width(), bar.height() + client.height(), QImage::Format_RGB32);
-  picture.fill(Qt::white);
-  {
-    QPainter painter(&picture);
-    painter.drawImage(0, 0, bar);
-    painter.drawImage(0, bar.height(), client);
+  // The bars and the client start below the menu bar, both in the window
+  // layer's rectangles (relative to the frame's window rectangle) and in
+  // what Qt shows inside the main window.
+  const int barBottom = menuBar->geometry().bottom() + 1;
+  ASSERT_GT(barBottom, 0);
+  CRect frameRect;
+  frame->GetWindowRect(&frameRect);
+  const struct {
+    const char* what;
+    HWND window;
+  } below[] = {{"the standard toolbar", standard.m_hWnd},
+               {"the scan toolbar", scan.m_hWnd},
+               {"the MDI client", frame->m_hWndMDIClient}};
+  for (const auto& item : below) {
+    SCOPED_TRACE(item.what);
+    CRect rect;
+    ::GetWindowRect(item.window, &rect);
+    EXPECT_GT(rect.Height(), 0);
+    EXPECT_GE(rect.top - frameRect.top, barBottom) << "window rectangle against the menu bar's bottom";
+    QWidget* widget = PfWindowWidget(item.window);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_GE(widget->mapTo(main->window(), QPoint(0, 0)).y(), barBottom)
+        << "widget inside the main window against the menu bar's bottom";
   }
+  // The picture is the window as it shows: the menu bar, then the bars and
+  // the client below it.
+  const QImage picture = main->window()->grab().toImage();
   ASSERT_FALSE(picture.isNull());
   EXPECT_GE(picture.width(), 400);
   EXPECT_GE(picture.height(), 300);

@@ -9,6 +9,11 @@
 #include "menu_test_ids.h"
 #include "pf/afxframe.h"
 #include "pf/afxmenu.h"
+#include "pf/menu_qt.h"
+#include "pf/ui_qt.h"
+
+#include <QAction>
+#include <QMenuBar>
 
 namespace {
 
@@ -143,6 +148,114 @@ TEST(MenuResources, LoadFrameTakesTitleMenuAndAcceleratorsOfItsId) {
   PressKeys(frame->m_hWnd, {{VK_CONTROL, true}, {'O', true}, {'O', false}, {VK_CONTROL, false}});
   EXPECT_EQ(frame->commands, std::vector<UINT>{ID_MENU_TEST_OPEN});
   frame->DestroyWindow();
+}
+
+// ---------------------------------------------------------------------------
+// The MDI frame's menu bar follows its active child
+
+class MenuDoc : public CDocument {
+ public:
+  DECLARE_DYNCREATE(MenuDoc)
+};
+IMPLEMENT_DYNCREATE(MenuDoc, CDocument)
+
+class MenuView : public CView {
+ public:
+  DECLARE_DYNCREATE(MenuView)
+  void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(MenuView, CView)
+
+// The titles the Qt menu bar of `frame` shows, once the queued rebuilds ran.
+std::vector<std::string> BarTitles(HWND frame) {
+  Pump();
+  PfProcessGuiEvents();
+  std::vector<std::string> titles;
+  if (QMenuBar* bar = PfMenuBarWidget(frame)) {
+    for (QAction* action : bar->actions()) titles.push_back(action->text().toStdString());
+  }
+  return titles;
+}
+
+std::vector<UINT> ItemIds(HMENU menu) {
+  std::vector<UINT> ids;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) ids.push_back(GetMenuItemID(menu, i));
+  return ids;
+}
+
+TEST(MdiMenus, TheActiveChildsMenuReplacesTheFramesAndTheWindowListFollowsTheShownMenu) {
+  CWinApp app("MdiMenus");
+  auto* frame = new CMDIFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(frame->LoadFrame(IDR_MENU_TEST, WS_OVERLAPPEDWINDOW));
+  app.m_pMainWnd = frame;
+  frame->ShowWindow(SW_SHOW);
+  auto* docTemplate = new CMultiDocTemplate(IDR_MENU_TEST_DOC, RUNTIME_CLASS(MenuDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                            RUNTIME_CLASS(MenuView));
+  app.AddDocTemplate(docTemplate);
+  const HMENU frameMenu = frame->GetMenu();
+  const HMENU docMenu = docTemplate->m_hMenuShared;
+  ASSERT_NE(frameMenu, nullptr);
+  ASSERT_NE(docMenu, nullptr) << "the template loads the menu of its id";
+  const std::vector<std::string> frameTitles = {"&File", "&View", "&Help"};
+  const std::vector<std::string> docTitles = {"&File", "&Scan", "&Window", "&Help"};
+  EXPECT_EQ(::GetMenu(frame->m_hWnd), frameMenu);
+  EXPECT_EQ(BarTitles(frame->m_hWnd), frameTitles);
+
+  // WM_INITMENU as the menu bar sends it: with the menu it shows.
+  const auto initMenu = [&] {
+    frame->SendMessage(WM_INITMENU, reinterpret_cast<WPARAM>(::GetMenu(frame->m_hWnd)), 0);
+  };
+  const HMENU docWindowPopup = GetSubMenu(docMenu, 2);
+  const HMENU frameViewPopup = GetSubMenu(frameMenu, 1);
+
+  ASSERT_NE(app.OpenDocumentFile(nullptr), nullptr);
+  CMDIChildWnd* first = frame->MDIGetActive();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(::GetMenu(frame->m_hWnd), docMenu) << "an active child shows its template's menu";
+  EXPECT_EQ(BarTitles(frame->m_hWnd), docTitles);
+  initMenu();
+  EXPECT_EQ(ItemIds(docWindowPopup), (std::vector<UINT>{ID_MENU_TEST_TILE, 0, 0xFF00}));
+
+  ASSERT_NE(app.OpenDocumentFile(nullptr), nullptr);
+  CMDIChildWnd* second = frame->MDIGetActive();
+  ASSERT_NE(second, first);
+  EXPECT_EQ(::GetMenu(frame->m_hWnd), docMenu);
+  initMenu();
+  EXPECT_EQ(ItemIds(docWindowPopup), (std::vector<UINT>{ID_MENU_TEST_TILE, 0, 0xFF00, 0xFF01}));
+  EXPECT_TRUE(GetMenuState(docWindowPopup, 0xFF01, MF_BYCOMMAND) & MF_CHECKED) << "the active child is checked";
+
+  // Another child of the same template active: still the document's menu.
+  frame->MDIActivate(first);
+  EXPECT_EQ(::GetMenu(frame->m_hWnd), docMenu);
+
+  // With one child left the list has one entry; with none the frame's own
+  // menu comes back, without a list in its second-to-last popup.
+  second->DestroyWindow();
+  EXPECT_EQ(frame->MDIGetActive(), first);
+  EXPECT_EQ(::GetMenu(frame->m_hWnd), docMenu);
+  initMenu();
+  EXPECT_EQ(ItemIds(docWindowPopup), (std::vector<UINT>{ID_MENU_TEST_TILE, 0, 0xFF00}));
+  first->DestroyWindow();
+  EXPECT_EQ(frame->MDIGetActive(), nullptr);
+  EXPECT_EQ(::GetMenu(frame->m_hWnd), frameMenu) << "no active child: the frame's own menu";
+  EXPECT_EQ(BarTitles(frame->m_hWnd), frameTitles);
+  initMenu();
+  EXPECT_EQ(ItemIds(frameViewPopup), (std::vector<UINT>{ID_MENU_TEST_ZOOM}));
+
+  // A new child brings the document's menu back, its list made afresh.
+  ASSERT_NE(app.OpenDocumentFile(nullptr), nullptr);
+  EXPECT_EQ(::GetMenu(frame->m_hWnd), docMenu);
+  EXPECT_EQ(BarTitles(frame->m_hWnd), docTitles);
+  initMenu();
+  EXPECT_EQ(ItemIds(docWindowPopup), (std::vector<UINT>{ID_MENU_TEST_TILE, 0, 0xFF00}));
+
+  app.CloseAllDocuments(FALSE);
+  EXPECT_EQ(::GetMenu(frame->m_hWnd), frameMenu);
+  app.m_pMainWnd = nullptr;
+  frame->DestroyWindow();
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
 }
 
 }  // namespace
