@@ -19,7 +19,7 @@
 
 namespace {
 
-using rprint_test::PostCommand;
+using dialog_script::PostCommand;
 
 class ScriptedSheet : public CIPrinterPropertySheet {
  public:
