@@ -217,6 +217,10 @@ class RASTRA_API CIFileSelectorDialogs : public CISelectorDialogs {
   int RunBatchConvertDialog(HWND parent, unsigned capacity, CISelectedFiles* files, CIImageFormat** target,
                             std::string* targetFolder, CIConvertOptions* options) override;
   int RunBatchPrintDialog(HWND parent, unsigned capacity, CISelectedFiles* files, CXString* printerName) override;
+  // The library's print dialog in millimetres over the application's printer
+  // profiles; its printer, or null when it was cancelled.
+  CIPrinter* RunPrintDialog(HWND parent, int dataType, bool offerSelectionOnly, BYTE* selectionOnly,
+                            bool flag) override;
 };
 
 // Installs the process's file selector dialogs (made once) and returns them.

@@ -11,6 +11,7 @@
 #include "rastra_filedialoghelpers.h"
 #include "rastra_imageformat.h"
 #include "rastra_imageformatregistry.h"
+#include "rastra_printdialog.h"
 
 namespace {
 
@@ -570,6 +571,17 @@ int CIFileSelectorDialogs::RunBatchPrintDialog(HWND parent, unsigned capacity, C
                                                CXString* printerName) {
   CIBatchPrintDialog dialog(AppRegistry());
   return dialog.GetBatchPrintFileNames(parent, capacity, files, printerName);
+}
+
+CIPrinter* CIFileSelectorDialogs::RunPrintDialog(HWND parent, int dataType, bool offerSelectionOnly,
+                                                 BYTE* selectionOnly, bool flag) {
+  CRastraApp* app = rastra_GetApp();
+  CIPrintDialog dialog(CXValue::Millimetre, app ? app->GetPrinterProfileManager() : nullptr, flag);
+  bool selectionChosen = false;
+  CIPrinter* printer = dialog.GetPrinter(parent, dataType, offerSelectionOnly, &selectionChosen);
+  // The answer is the operator's only when the dialog was confirmed.
+  if (printer && selectionOnly) *selectionOnly = selectionChosen ? 1 : 0;
+  return printer;
 }
 
 CIFileSelectorDialogs* rastra_InstallFileSelectorDialogs() {

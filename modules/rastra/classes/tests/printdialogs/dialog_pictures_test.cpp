@@ -1,0 +1,162 @@
+// Pictures of the library's dialogs as the operator sees them: the print
+// dialog over a list of two printer queues, the printer property sheet, the
+// save-as dialog and the batch convert dialog, each shown offscreen, taken
+// once it is on the screen and saved as a PNG in the test's temporary folder
+// (and in $SUITE_SCREENSHOT_DIR when that names a folder).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QImage>
+#include <QString>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "active_dialog_script.h"
+#include "bounded_wait.h"
+#include "demo_picture.h"
+#include "rastra_filedialogs.h"
+#include "rastra_globalstorage.h"
+#include "rastra_imageformat.h"
+#include "rastra_imageformatregistry.h"
+#include "rastra_printdialog.h"
+#include "rastra_printer.h"
+#include "rastra_printerprofile.h"
+#include "rastra_printerpropertysheet.h"
+
+namespace {
+
+using rprint_test::ActiveDialogScript;
+
+// A format known by its description and extension alone.
+class ListedFormat : public CIImageFormat {
+ public:
+  ListedFormat(const char* description, const char* extension, int hasOptions)
+      : CIImageFormat(description, extension, CI_ALL_LINE_DATA_TYPES, 0, hasOptions) {}
+  CIOutputDevice* CreateOutputDevice(int, CXString) override { return nullptr; }
+  CIInputDevice* CreateInputDevice(char*) override { return nullptr; }
+  int CanRead(const char*) override { return 0; }
+};
+
+std::string TempFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  return tmp && *tmp ? tmp : "/tmp";
+}
+
+// The number of different colours in `picture`, counted up to `enough`.
+int Colours(const QImage& picture, int enough) {
+  const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+  std::set<QRgb> seen;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      seen.insert(image.pixel(x, y));
+      if (static_cast<int>(seen.size()) >= enough) return enough;
+    }
+  }
+  return static_cast<int>(seen.size());
+}
+
+class DialogPictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string queues = TempFolder() + "/picture-queues.txt";
+    std::ofstream(queues, std::ios::binary) << "Plotter\tReady\tWide 36\tHall\tBig sheets\n"
+                                               "*Laser\tStopped\tOffice Laser\tRoom 2\tSmall sheets\n";
+    setenv("PF_SPOOL_QUEUES", queues.c_str(), 1);
+    registry.Add(new ListedFormat("TIFF (*.tif)", "tif", 1));
+    registry.Add(new ListedFormat("PCX (*.pcx)", "pcx", 0));
+    CIPersistentStorage* storage = rastra_GetGlobalStorage();
+    storage->SetSection("SaveAsDialog");
+    storage->WriteValue("Directory", TempFolder().c_str());
+    storage->WriteValue("Format", "TIFF (*.tif)");
+    storage->SetSection("OpenDialog");
+    storage->WriteValue("Directory", TempFolder().c_str());
+    storage->WriteValue("TargetDirectory", TempFolder().c_str());
+  }
+  void TearDown() override { unsetenv("PF_SPOOL_QUEUES"); }
+
+  // Takes the picture of the shown dialog, then closes it with Cancel.
+  std::function<bool(HWND)> TakeAndCancel(QImage* picture) {
+    return [picture](HWND window) {
+      SettleDemoWindows();
+      *picture = DemoPicture(window);
+      ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      return true;
+    };
+  }
+
+  // Saves the picture as `name` and checks that it shows something.
+  static void Keep(const QImage& picture, const char* name) {
+    SCOPED_TRACE(name);
+    ASSERT_FALSE(picture.isNull()) << "no picture was taken";
+    EXPECT_GT(picture.width(), 100);
+    EXPECT_GT(picture.height(), 100);
+    EXPECT_GT(Colours(picture, 16), 4) << "the picture is blank";
+    ASSERT_TRUE(SaveDemoPicture(picture, name));
+    struct stat info {};
+    const std::string path = TempFolder() + "/" + name;
+    ASSERT_EQ(::stat(path.c_str(), &info), 0) << path;
+    EXPECT_GT(info.st_size, 0);
+    QImage back;
+    ASSERT_TRUE(back.load(QString::fromStdString(path))) << path;
+    EXPECT_EQ(back.size(), picture.size());
+    const char* extra = std::getenv("SUITE_SCREENSHOT_DIR");
+    if (extra && *extra) {
+      const std::string copy = std::string(extra) + "/" + name;
+      EXPECT_TRUE(picture.save(QString::fromStdString(copy), "PNG")) << copy;
+    }
+  }
+
+  CIImageFormatRegistry registry;
+};
+
+TEST_F(DialogPictures, PrintDialogPropertySheetSaveAsAndBatchConvert) {
+  QImage picture;
+  ActiveDialogScript script(TakeAndCancel(&picture));
+  {
+    suite_test::QuitWatchdog watchdog("the print dialog's picture and Cancel");
+    CIPrintDialog dialog(CXValue::Millimetre, nullptr, false);
+    EXPECT_EQ(dialog.GetPrinter(nullptr, 1, true, nullptr), nullptr);
+    ASSERT_EQ(script.done, 1) << "the print dialog was not shown";
+    Keep(picture, "print-dialog.png");
+  }
+  {
+    script.Arm();
+    picture = QImage();
+    CIPrinterProfile profile(CXString("P1"), CXString("Plotter"), CXString("A1"), false, CXString("RTL"),
+                             CXString("HP PJL"), CXValue(1), CXValue(0), CXValue(0), CXValue(0), 300);
+    int result = -1;
+    CIPrinterPropertySheet sheet(&profile, CXValue::Millimetre, true, &result, nullptr, CXString("Plotter"),
+                                 false);
+    suite_test::QuitWatchdog watchdog("the printer property sheet's picture and Cancel");
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    ASSERT_EQ(script.done, 2) << "the printer property sheet was not shown";
+    Keep(picture, "printer-property-sheet.png");
+  }
+  {
+    script.Arm();
+    picture = QImage();
+    CISaveAsDialog dialog(&registry, 1);
+    std::string path;
+    CIImageFormat* format = nullptr;
+    suite_test::QuitWatchdog watchdog("the save-as dialog's picture and Cancel");
+    EXPECT_EQ(dialog.GetSaveFileNameA(nullptr, CI_PATH_CAPACITY, &path, &format, "drawing.tif"), 0);
+    ASSERT_EQ(script.done, 3) << "the save-as dialog was not shown";
+    Keep(picture, "save-as-dialog.png");
+  }
+  {
+    script.Arm();
+    picture = QImage();
+    CIBatchConvertDialog dialog(&registry);
+    CISelectedFiles files;
+    CIImageFormat* target = nullptr;
+    std::string folder;
+    suite_test::QuitWatchdog watchdog("the batch convert dialog's picture and Cancel");
+    EXPECT_EQ(dialog.GetBatchConvertFileNames(nullptr, CI_BATCH_FILE_CAPACITY, &files, &target, &folder), 0);
+    ASSERT_EQ(script.done, 4) << "the batch convert dialog was not shown";
+    Keep(picture, "batch-convert-dialog.png");
+  }
+}
+
+}  // namespace

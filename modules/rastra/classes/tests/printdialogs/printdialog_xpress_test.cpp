@@ -1,0 +1,91 @@
+// The print dialog with an Xpress printer answering on the simulated SCSI
+// bus: the SCSI way of printing is offered, and a stored choice of it takes
+// the printer list and print-to-file out of the operator's hands.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "bounded_wait.h"
+#include "dialog_script.h"
+#include "rastra_globalstorage.h"
+#include "rastra_printdialog.h"
+#include "xpress_test_util.h"
+
+namespace {
+
+using rprint_test::Checked;
+using rprint_test::Enabled;
+using rprint_test::PostCommand;
+using rprint_test::Scripted;
+
+// The control's own visibility (the dialog itself is not shown yet while it
+// initialises, so IsWindowVisible is false for every control then).
+bool Shown(HWND dialog, int id) {
+  return (::GetWindowLongPtrA(::GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+class PrintDialogWithXpress : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string folder = tmp && *tmp ? tmp : "/tmp";
+    const std::string queues = folder + "/xpress-print-queues.txt";
+    std::ofstream(queues, std::ios::binary) << "Plotter\tReady\tWide 36\tHall\tBig sheets\n"
+                                               "*Laser\tStopped\tOffice Laser\tRoom 2\tSmall sheets\n";
+    setenv("PF_SPOOL_QUEUES", queues.c_str(), 1);
+    bus = std::make_unique<xpress_test::PrinterBus>(folder);
+    ASSERT_TRUE(bus->Opened()) << "the SCSI transport did not open on the simulated bus";
+  }
+  void TearDown() override {
+    bus.reset();
+    unsetenv("PF_SPOOL_QUEUES");
+  }
+  static void StorePrintBySCSI(int value) {
+    CIPersistentStorage* storage = rastra_GetGlobalStorage();
+    storage->SetSection("PrintOptions");
+    for (const char* key : {"Driver", "Device", "Output"}) storage->WriteValue(key, "");
+    storage->WriteValue("PrintBySCSI", value);
+  }
+  std::unique_ptr<xpress_test::PrinterBus> bus;
+};
+
+struct Seen {
+  bool scsiVisible = false, xpressVisible = false, scsiChecked = false;
+  bool printerEnabled = false, toFileEnabled = false, toFileChecked = true;
+};
+
+TEST_F(PrintDialogWithXpress, StoredScsiModeDisablesThePrinterListAndPrintToFile) {
+  struct Case {
+    int stored;
+    bool scsi;  // the SCSI way shown chosen, printer list and print to file disabled
+  };
+  const Case cases[] = {{1, true}, {0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("PrintBySCSI " + std::to_string(c.stored));
+    StorePrintBySCSI(c.stored);
+    Scripted<CIPrintDialog> dialog(CXValue::Millimetre, nullptr, false);
+    EXPECT_TRUE(dialog.XpressPresent());
+    Seen shown;
+    dialog.script = [&](Scripted<CIPrintDialog>* d) {
+      shown.scsiVisible = Shown(d->m_hWnd, CI_IDC_PRINT_SCSI);
+      shown.xpressVisible = Shown(d->m_hWnd, CI_IDC_PRINT_XPRESS_PROPERTIES);
+      shown.scsiChecked = Checked(d->m_hWnd, CI_IDC_PRINT_SCSI);
+      shown.printerEnabled = Enabled(d->m_hWnd, CI_IDC_PRINT_PRINTER);
+      shown.toFileEnabled = Enabled(d->m_hWnd, CI_IDC_PRINT_TO_FILE);
+      shown.toFileChecked = Checked(d->m_hWnd, CI_IDC_PRINT_TO_FILE);
+      PostCommand(d->m_hWnd, IDCANCEL);
+    };
+    suite_test::QuitWatchdog watchdog("the print dialog's Cancel");
+    EXPECT_EQ(dialog.GetPrinter(nullptr, 1, false, nullptr), nullptr);
+    EXPECT_TRUE(shown.scsiVisible);
+    EXPECT_TRUE(shown.xpressVisible);
+    EXPECT_EQ(shown.scsiChecked, c.scsi);
+    EXPECT_EQ(shown.printerEnabled, !c.scsi);
+    EXPECT_EQ(shown.toFileEnabled, !c.scsi);
+    EXPECT_FALSE(shown.toFileChecked);
+  }
+}
+
+}  // namespace
