@@ -84,7 +84,11 @@ inline std::string ItemText(HWND dialog, int id) {
 
 inline bool Checked(HWND dialog, int id) { return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 inline bool Enabled(HWND dialog, int id) { return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE; }
-inline bool Visible(HWND dialog, int id) { return ::IsWindowVisible(::GetDlgItem(dialog, id)) != FALSE; }
+// The control's own visibility: while a dialog initialises it is not shown
+// yet, so IsWindowVisible would be false for every control then.
+inline bool Visible(HWND dialog, int id) {
+  return (::GetWindowLongPtrA(::GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0;
+}
 
 // A dialog class whose OnInitDialog runs the test's script after its own.
 template <typename Dialog>

@@ -8,7 +8,7 @@
 
 #include "pf/afxwin.h"
 
-namespace rprint_test {
+namespace dialog_script {
 
 class ActiveDialogScript {
  public:
@@ -52,4 +52,4 @@ class ActiveDialogScript {
   bool m_running = false;
 };
 
-}  // namespace rprint_test
+}  // namespace dialog_script

@@ -27,7 +27,7 @@
 
 namespace {
 
-using rprint_test::ActiveDialogScript;
+using dialog_script::ActiveDialogScript;
 
 // A format known by its description and extension alone.
 class ListedFormat : public CIImageFormat {

@@ -15,16 +15,12 @@
 
 namespace {
 
-using rprint_test::Checked;
-using rprint_test::Enabled;
-using rprint_test::PostCommand;
-using rprint_test::Scripted;
+using dialog_script::Checked;
+using dialog_script::Enabled;
+using dialog_script::PostCommand;
+using dialog_script::Scripted;
 
-// The control's own visibility (the dialog itself is not shown yet while it
-// initialises, so IsWindowVisible is false for every control then).
-bool Shown(HWND dialog, int id) {
-  return (::GetWindowLongPtrA(::GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0;
-}
+using dialog_script::Visible;
 
 class PrintDialogWithXpress : public ::testing::Test {
  protected:
@@ -69,8 +65,8 @@ TEST_F(PrintDialogWithXpress, StoredScsiModeDisablesThePrinterListAndPrintToFile
     EXPECT_TRUE(dialog.XpressPresent());
     Seen shown;
     dialog.script = [&](Scripted<CIPrintDialog>* d) {
-      shown.scsiVisible = Shown(d->m_hWnd, CI_IDC_PRINT_SCSI);
-      shown.xpressVisible = Shown(d->m_hWnd, CI_IDC_PRINT_XPRESS_PROPERTIES);
+      shown.scsiVisible = Visible(d->m_hWnd, CI_IDC_PRINT_SCSI);
+      shown.xpressVisible = Visible(d->m_hWnd, CI_IDC_PRINT_XPRESS_PROPERTIES);
       shown.scsiChecked = Checked(d->m_hWnd, CI_IDC_PRINT_SCSI);
       shown.printerEnabled = Enabled(d->m_hWnd, CI_IDC_PRINT_PRINTER);
       shown.toFileEnabled = Enabled(d->m_hWnd, CI_IDC_PRINT_TO_FILE);

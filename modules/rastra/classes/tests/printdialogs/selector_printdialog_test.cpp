@@ -16,7 +16,7 @@
 
 namespace {
 
-using rprint_test::ActiveDialogScript;
+using dialog_script::ActiveDialogScript;
 
 // The print range radios of the print dialog: all, selection, pages.
 constexpr int kRangeAll = 1056;
