@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QImage>
-#include <QString>
 #include <cstdlib>
 #include <fstream>
-#include <set>
+#include <functional>
 #include <string>
 
 #include "active_dialog_script.h"
@@ -44,19 +42,6 @@ std::string TempFolder() {
   return tmp && *tmp ? tmp : "/tmp";
 }
 
-// The number of different colours in `picture`, counted up to `enough`.
-int Colours(const QImage& picture, int enough) {
-  const QImage image = picture.convertToFormat(QImage::Format_RGB32);
-  std::set<QRgb> seen;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      seen.insert(image.pixel(x, y));
-      if (static_cast<int>(seen.size()) >= enough) return enough;
-    }
-  }
-  return static_cast<int>(seen.size());
-}
-
 class DialogPictures : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,54 +61,47 @@ class DialogPictures : public ::testing::Test {
   }
   void TearDown() override { unsetenv("PF_SPOOL_QUEUES"); }
 
-  // Takes the picture of the shown dialog, then closes it with Cancel.
-  std::function<bool(HWND)> TakeAndCancel(QImage* picture) {
-    return [picture](HWND window) {
-      SettleDemoWindows();
-      *picture = DemoPicture(window);
+  // Takes and saves the picture of the shown dialog as *name, then closes
+  // it with Cancel.
+  std::function<bool(HWND)> TakeAndCancel(DemoPictureFacts* facts, const char* const* name) {
+    return [facts, name](HWND window) {
+      *facts = SaveWindowPicture(window, *name);
       ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
       return true;
     };
   }
 
-  // Saves the picture as `name` and checks that it shows something.
-  static void Keep(const QImage& picture, const char* name) {
-    SCOPED_TRACE(name);
-    ASSERT_FALSE(picture.isNull()) << "no picture was taken";
-    EXPECT_GT(picture.width(), 100);
-    EXPECT_GT(picture.height(), 100);
-    EXPECT_GT(Colours(picture, 16), 4) << "the picture is blank";
-    ASSERT_TRUE(SaveDemoPicture(picture, name));
+  // Checks that the picture was saved and shows something.
+  static void Check(const DemoPictureFacts& facts) {
+    SCOPED_TRACE(facts.path);
+    ASSERT_TRUE(facts.taken) << "no picture was taken";
+    EXPECT_GT(facts.width, 100);
+    EXPECT_GT(facts.height, 100);
+    EXPECT_GT(facts.colours, 4) << "the picture is blank";
+    EXPECT_TRUE(facts.saved) << "the picture was not written or does not read back";
     struct stat info {};
-    const std::string path = TempFolder() + "/" + name;
-    ASSERT_EQ(::stat(path.c_str(), &info), 0) << path;
+    ASSERT_EQ(::stat(facts.path.c_str(), &info), 0);
     EXPECT_GT(info.st_size, 0);
-    QImage back;
-    ASSERT_TRUE(back.load(QString::fromStdString(path))) << path;
-    EXPECT_EQ(back.size(), picture.size());
-    const char* extra = std::getenv("SUITE_SCREENSHOT_DIR");
-    if (extra && *extra) {
-      const std::string copy = std::string(extra) + "/" + name;
-      EXPECT_TRUE(picture.save(QString::fromStdString(copy), "PNG")) << copy;
-    }
   }
 
   CIImageFormatRegistry registry;
 };
 
 TEST_F(DialogPictures, PrintDialogPropertySheetSaveAsAndBatchConvert) {
-  QImage picture;
-  ActiveDialogScript script(TakeAndCancel(&picture));
+  DemoPictureFacts picture;
+  const char* name = "print-dialog.png";
+  ActiveDialogScript script(TakeAndCancel(&picture, &name));
   {
     suite_test::QuitWatchdog watchdog("the print dialog's picture and Cancel");
     CIPrintDialog dialog(CXValue::Millimetre, nullptr, false);
     EXPECT_EQ(dialog.GetPrinter(nullptr, 1, true, nullptr), nullptr);
     ASSERT_EQ(script.done, 1) << "the print dialog was not shown";
-    Keep(picture, "print-dialog.png");
+    Check(picture);
   }
   {
+    name = "printer-property-sheet.png";
+    picture = DemoPictureFacts();
     script.Arm();
-    picture = QImage();
     CIPrinterProfile profile(CXString("P1"), CXString("Plotter"), CXString("A1"), false, CXString("RTL"),
                              CXString("HP PJL"), CXValue(1), CXValue(0), CXValue(0), CXValue(0), 300);
     int result = -1;
@@ -132,22 +110,24 @@ TEST_F(DialogPictures, PrintDialogPropertySheetSaveAsAndBatchConvert) {
     suite_test::QuitWatchdog watchdog("the printer property sheet's picture and Cancel");
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     ASSERT_EQ(script.done, 2) << "the printer property sheet was not shown";
-    Keep(picture, "printer-property-sheet.png");
+    Check(picture);
   }
   {
+    name = "save-as-dialog.png";
+    picture = DemoPictureFacts();
     script.Arm();
-    picture = QImage();
     CISaveAsDialog dialog(&registry, 1);
     std::string path;
     CIImageFormat* format = nullptr;
     suite_test::QuitWatchdog watchdog("the save-as dialog's picture and Cancel");
     EXPECT_EQ(dialog.GetSaveFileNameA(nullptr, CI_PATH_CAPACITY, &path, &format, "drawing.tif"), 0);
     ASSERT_EQ(script.done, 3) << "the save-as dialog was not shown";
-    Keep(picture, "save-as-dialog.png");
+    Check(picture);
   }
   {
+    name = "batch-convert-dialog.png";
+    picture = DemoPictureFacts();
     script.Arm();
-    picture = QImage();
     CIBatchConvertDialog dialog(&registry);
     CISelectedFiles files;
     CIImageFormat* target = nullptr;
@@ -155,7 +135,7 @@ TEST_F(DialogPictures, PrintDialogPropertySheetSaveAsAndBatchConvert) {
     suite_test::QuitWatchdog watchdog("the batch convert dialog's picture and Cancel");
     EXPECT_EQ(dialog.GetBatchConvertFileNames(nullptr, CI_BATCH_FILE_CAPACITY, &files, &target, &folder), 0);
     ASSERT_EQ(script.done, 4) << "the batch convert dialog was not shown";
-    Keep(picture, "batch-convert-dialog.png");
+    Check(picture);
   }
 }
 
