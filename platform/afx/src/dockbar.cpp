@@ -181,6 +181,15 @@ BOOL CDockBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
   return TRUE;
 }
 
+void CDockBar::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  dc.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+}
+
+BOOL CDockBar::OnEraseBkgnd(CDC*) { return TRUE; }
+
 void CDockBar::PostNcDestroy() {
   if (m_pSite) m_pSite->DockBarGone(this);
   delete this;

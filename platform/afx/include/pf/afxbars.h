@@ -375,6 +375,10 @@ class PF_AFX_API CDockBar : public CWnd {
   // Takes its strip off the rectangle of WM_SIZEPARENT and lays its bars
   // out in it.
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  // The strip is drawn in the face colour: the part its bars leave free
+  // looks like the bars' own background.
+  void OnPaint() override;
+  BOOL OnEraseBkgnd(CDC* dc) override;
   void PostNcDestroy() override;  // deletes the object
 };
 

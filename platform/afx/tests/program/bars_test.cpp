@@ -367,6 +367,36 @@ TEST(Docking, BarsDockOnAllFourSidesAndTheRestIsLeftOver) {
   EXPECT_GT(ItemRect(d.bars[2], 2).top, ItemRect(d.bars[2], 0).bottom - 1);
 }
 
+TEST(Docking, TheDockBarPaintsTheStripBesideItsBars) {
+  Docked d;
+  d.site.DockControlBar(&d.bars[0], AFX_IDW_DOCKBAR_TOP);
+  d.site.DockControlBar(&d.bars[1], AFX_IDW_DOCKBAR_LEFT);
+  d.site.RecalcLayout();
+  const QRgb face = qRgb(GetRValue(::GetSysColor(COLOR_BTNFACE)), GetGValue(::GetSysColor(COLOR_BTNFACE)),
+                         GetBValue(::GetSysColor(COLOR_BTNFACE)));
+  struct Strip {
+    UINT side;
+    CToolBar* bar;
+  };
+  const Strip strips[] = {{AFX_IDW_DOCKBAR_TOP, &d.bars[0]}, {AFX_IDW_DOCKBAR_LEFT, &d.bars[1]}};
+  for (const Strip& strip : strips) {
+    CDockBar* dock = d.site.GetDockBar(strip.side);
+    ASSERT_NE(dock, nullptr);
+    dock->UpdateWindow();
+    Pump();
+    const QImage image = PfWindowImage(dock->m_hWnd);
+    CRect client;
+    dock->GetClientRect(&client);
+    const CRect bar = RectIn(*strip.bar, *dock);
+    // A point past the end of the bar, along the strip.
+    const CPoint empty = dock->IsHorz() ? CPoint((bar.right + client.right) / 2, client.Height() / 2)
+                                        : CPoint(client.Width() / 2, (bar.bottom + client.bottom) / 2);
+    ASSERT_TRUE(client.PtInRect(empty)) << strip.side;
+    ASSERT_FALSE(bar.PtInRect(empty)) << strip.side;
+    EXPECT_EQ(image.pixel(empty.x, empty.y), face) << "side " << strip.side << ": the empty part has the face colour";
+  }
+}
+
 TEST(Docking, AFloatingBarLivesInItsOwnFrameThatIsHiddenAndShownWithIt) {
   Docked d;
   d.site.DockControlBar(&d.bars[0], AFX_IDW_DOCKBAR_TOP);
