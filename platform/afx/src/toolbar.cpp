@@ -434,7 +434,95 @@ void CToolBar::PaintButtons(HDC hdc, const RECT* clip) {
   if (pre & CDRF_NOTIFYPOSTPAINT) NotifyCustomDraw(CDDS_POSTPAINT, hdc, client, 0, 0);
 }
 
-void CToolBar::OnMouse(UINT message, WPARAM, CPoint point) {
+void CToolBar::SyncToolTipTools() {
+  std::vector<Tool> tools;
+  for (int i = 0; i < GetCount(); ++i) {
+    const Button& button = m_buttons[static_cast<std::size_t>(i)];
+    if (button.style & (TBBS_SEPARATOR | TBBS_HIDDEN)) continue;
+    CRect rect;
+    GetItemRect(i, &rect);
+    tools.push_back(Tool{button.id, rect});
+  }
+  if (tools == m_tipTools) return;
+  TOOLINFOA info{};
+  info.cbSize = sizeof info;
+  info.hwnd = m_hWnd;
+  for (const Tool& tool : m_tipTools) {
+    info.uId = tool.id;
+    ::SendMessageA(m_hWndToolTip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+  }
+  // Every tool follows the mouse through the tooltip's own hook too, so that
+  // the mouse over another window hides the tip.
+  for (const Tool& tool : tools) {
+    info.uFlags = TTF_SUBCLASS;
+    info.uId = tool.id;
+    info.rect = tool.rect;
+    info.lpszText = LPSTR_TEXTCALLBACKA;
+    ::SendMessageA(m_hWndToolTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+  }
+  m_tipTools = std::move(tools);
+}
+
+void CToolBar::RelayToToolTip(UINT message, WPARAM wParam, CPoint point) {
+  if (!(m_dwStyle & CBRS_TOOLTIPS)) {
+    if (m_hWndToolTip) ::SendMessageA(m_hWndToolTip, TTM_POP, 0, 0);
+    return;
+  }
+  if (!m_hWndToolTip) {
+    m_hWndToolTip = ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSA, nullptr,
+                                      WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0, m_hWnd, nullptr, nullptr,
+                                      nullptr);
+    if (!m_hWndToolTip) return;
+    m_tipTools.clear();
+  }
+  SyncToolTipTools();
+  // The hook may have seen this message before the tools were in place;
+  // relaying it again is harmless (the tooltip ignores a move within the
+  // tool it follows).
+  POINT screen = point;
+  ::ClientToScreen(m_hWnd, &screen);
+  MSG msg{m_hWnd, message, wParam,
+          MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(point.x)), static_cast<WORD>(static_cast<SHORT>(point.y))),
+          ::GetMessageTime(), screen};
+  ::SendMessageA(m_hWndToolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+}
+
+LRESULT CToolBar::OnToolTipNeedText(NMTTDISPINFOA* info) {
+  const UINT id = static_cast<UINT>(info->hdr.idFrom);
+  info->lpszText = nullptr;
+  info->szText[0] = '\0';
+  // The owner may give the text (TTN_NEEDTEXT); what it leaves empty is the
+  // command's tooltip text.
+  CWnd* owner = CommandTarget();
+  if (owner && owner->m_hWnd) {
+    ::SendMessageA(owner->m_hWnd, WM_NOTIFY, info->hdr.idFrom, reinterpret_cast<LPARAM>(info));
+  }
+  if (info->lpszText || info->szText[0]) return 0;
+  m_tipText = static_cast<const char*>(GetToolTipText(id));
+  info->lpszText = m_tipText.data();
+  return 0;
+}
+
+void CToolBar::OnMouseLeave() {
+  if (m_hWndToolTip) ::SendMessageA(m_hWndToolTip, TTM_POP, 0, 0);
+  if (m_nHot < 0) return;
+  InvalidateButton(m_nHot);
+  m_nHot = -1;
+  if (m_dwStyle & CBRS_FLYBY) PfAfxSetMessageText(GetDockingFrame(), "");
+}
+
+void CToolBar::OnDestroy() {
+  if (m_hWndToolTip) {
+    HWND tip = m_hWndToolTip;
+    m_hWndToolTip = nullptr;
+    m_tipTools.clear();
+    ::DestroyWindow(tip);
+  }
+  CControlBar::OnDestroy();
+}
+
+void CToolBar::OnMouse(UINT message, WPARAM wParam, CPoint point) {
+  RelayToToolTip(message, wParam, point);
   const int hit = HitTest(point);
   const bool enabledHit = hit >= 0 && !(m_buttons[static_cast<std::size_t>(hit)].style & TBBS_DISABLED);
   switch (message) {
@@ -496,6 +584,14 @@ LRESULT CToolBar::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP: OnMouse(message, wParam, CPoint(lParam)); return 0;
+    case WM_MOUSELEAVE: OnMouseLeave(); return 0;
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (header && m_hWndToolTip && header->hwndFrom == m_hWndToolTip && header->code == TTN_NEEDTEXTA) {
+        return OnToolTipNeedText(reinterpret_cast<NMTTDISPINFOA*>(lParam));
+      }
+      break;
+    }
     case TB_BUTTONCOUNT: return GetCount();
     case TB_COMMANDTOINDEX: return CommandToIndex(static_cast<UINT>(wParam));
     case TB_GETITEMRECT: {

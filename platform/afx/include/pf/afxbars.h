@@ -269,12 +269,19 @@ class PF_AFX_API CToolBar : public CControlBar {
   int HitTest(CPoint point) const;
   // The hot button (flat style: under the mouse), -1 none.
   int GetHotItem() const { return m_nHot; }
+  // The tooltip window of the buttons: made when the mouse first comes over
+  // a bar with CBRS_TOOLTIPS, null before. Its tip shows after the hover
+  // delay (the layer's timer); its text is asked of the bar's owner with
+  // TTN_NEEDTEXT first, else it is the command's tooltip text. A click, or
+  // the mouse over another window or another button, hides it.
+  HWND GetToolTipWindow() const { return m_hWndToolTip; }
 
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
   void OnUpdateCmdUI(CWnd* target, BOOL disableIfNoHandler) override;
 
   // The toolbar's own processing: painting, mouse, TB_ messages.
   void OnPaint() override;
+  void OnDestroy() override;
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // Draws button `index` in `rect` (the toolbar's painting calls it).
@@ -294,6 +301,10 @@ class PF_AFX_API CToolBar : public CControlBar {
   void InvalidateButton(int index);
   LRESULT NotifyCustomDraw(DWORD stage, HDC dc, const RECT& rect, DWORD_PTR item, UINT state);
   void OnMouse(UINT message, WPARAM wParam, CPoint point);
+  void OnMouseLeave();
+  void RelayToToolTip(UINT message, WPARAM wParam, CPoint point);
+  void SyncToolTipTools();
+  LRESULT OnToolTipNeedText(NMTTDISPINFOA* info);
 
   std::vector<Button> m_buttons;
   std::vector<BYTE> m_well;  // the BMP file's bytes after its file header
@@ -304,6 +315,17 @@ class PF_AFX_API CToolBar : public CControlBar {
   int m_nPressed = -1;
   HWND m_hWndCreationParent = nullptr;
   HINSTANCE m_hStrings = nullptr;
+  HWND m_hWndToolTip = nullptr;
+  struct Tool {
+    UINT id;
+    RECT rect;
+    bool operator==(const Tool& other) const {
+      return id == other.id && rect.left == other.rect.left && rect.top == other.rect.top &&
+             rect.right == other.rect.right && rect.bottom == other.rect.bottom;
+    }
+  };
+  std::vector<Tool> m_tipTools;  // the tools the tooltip window has now
+  std::string m_tipText;        // the text handed to the tooltip last
 };
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // Control bars: status bar panes and texts, the message bar across an id
 // swap, toolbar buttons, placeholders, disabled images, command updates,
 // docking on the sides and floating, and the bar state.
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "afx_test_support.h"
 #include "bars_test_ids.h"
 #include "pf/afxbars.h"
+#include "pf/clock.h"
 #include "pf/gdi_qt.h"
 #include "pf/ui_qt.h"
 
@@ -326,6 +329,115 @@ TEST(ToolBar, PaintingTellsItsCreationParentEveryStageAskedFor) {
   ASSERT_GE(host.items.size(), 3u);
   const std::vector<std::pair<UINT, UINT>> last(host.items.end() - 3, host.items.end());
   EXPECT_EQ(last, expected);
+}
+
+// ---------------------------------------------------------------------------
+// Toolbar tooltips
+
+// A host that answers the tooltip's question for the third command itself
+// and records every question.
+class TipOwner : public Host {
+ public:
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header && header->code == TTN_NEEDTEXTA) {
+      asked.push_back(static_cast<UINT>(header->idFrom));
+      if (header->idFrom == ID_BARS_THIRD) {
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+        std::snprintf(info->szText, sizeof info->szText, "%s", "Said by the owner");
+        *result = 0;
+        return TRUE;
+      }
+    }
+    return Host::OnNotify(wParam, lParam, result);
+  }
+  std::vector<UINT> asked;
+};
+
+std::string ShownTip(const CToolBar& bar) {
+  if (!bar.GetToolTipWindow()) return "";
+  char text[128] = {};
+  const int n = PfTooltipShownText(bar.GetToolTipWindow(), text, sizeof text);
+  return std::string(text, static_cast<std::size_t>(n));
+}
+
+void MoveOver(HWND window, CPoint point) {
+  PfPostInputMessage(window, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+  Pump();
+}
+
+struct TipBar {
+  PfManualClock clock{1000};
+  TipOwner host;
+  CToolBar bar;
+  explicit TipBar(DWORD barStyle = CBRS_TOOLTIPS) {
+    EXPECT_TRUE(bar.CreateEx(&host, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | barStyle));
+    EXPECT_TRUE(bar.LoadToolBar(IDR_BARS_TOOLBAR));
+  }
+  CPoint Over(UINT id) const { return ItemRect(bar, bar.CommandToIndex(id)).CenterPoint(); }
+};
+
+TEST(ToolBarTips, ATipShowsAfterTheHoverTimeAndGoesOnClickOrLeave) {
+  struct Ending {
+    const char* what;
+    std::function<void(TipBar&)> act;
+  };
+  const Ending endings[] = {
+      {"a click on the button",
+       [](TipBar& t) {
+         const CPoint at = t.Over(ID_BARS_FIRST);
+         PfPostInputMessage(t.bar.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+         PfPostInputMessage(t.bar.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+         Pump();
+       }},
+      {"the mouse over another window", [](TipBar& t) { MoveOver(t.host.m_hWnd, CPoint(400, 300)); }},
+      {"the mouse over a separator", [](TipBar& t) { MoveOver(t.bar.m_hWnd, ItemRect(t.bar, 1).CenterPoint()); }},
+      {"the mouse leaving the bar", [](TipBar& t) { t.bar.SendMessage(WM_MOUSELEAVE); }},
+  };
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.what);
+    TipBar t;
+    MoveOver(t.bar.m_hWnd, t.Over(ID_BARS_FIRST));
+    ASSERT_NE(t.bar.GetToolTipWindow(), nullptr);
+    t.clock.Advance(499);
+    Pump();
+    EXPECT_EQ(ShownTip(t.bar), "") << "not before the hover time";
+    t.clock.Advance(1);
+    Pump();
+    EXPECT_EQ(ShownTip(t.bar), "First");
+    EXPECT_TRUE(::IsWindowVisible(t.bar.GetToolTipWindow()));
+    ending.act(t);
+    EXPECT_EQ(ShownTip(t.bar), "");
+    EXPECT_FALSE(::IsWindowVisible(t.bar.GetToolTipWindow()));
+    // Nothing comes back while the mouse stays where it went.
+    t.clock.Advance(1000);
+    Pump();
+    EXPECT_EQ(ShownTip(t.bar), "");
+  }
+}
+
+TEST(ToolBarTips, TheOwnerIsAskedFirstAndTheCommandStringIsTheFallback) {
+  TipBar t;
+  MoveOver(t.bar.m_hWnd, t.Over(ID_BARS_THIRD));
+  t.clock.Advance(500);
+  Pump();
+  EXPECT_EQ(ShownTip(t.bar), "Said by the owner");
+  // Another button: the tip goes and the next one comes after the delay.
+  MoveOver(t.bar.m_hWnd, t.Over(ID_BARS_FIRST));
+  EXPECT_EQ(ShownTip(t.bar), "");
+  t.clock.Advance(500);
+  Pump();
+  EXPECT_EQ(ShownTip(t.bar), "First");
+  EXPECT_EQ(t.host.asked, (std::vector<UINT>{ID_BARS_THIRD, ID_BARS_FIRST}));
+}
+
+TEST(ToolBarTips, ABarWithoutTheTooltipStyleShowsNone) {
+  TipBar t(0);
+  MoveOver(t.bar.m_hWnd, t.Over(ID_BARS_FIRST));
+  t.clock.Advance(1000);
+  Pump();
+  EXPECT_EQ(t.bar.GetToolTipWindow(), nullptr);
+  EXPECT_TRUE(t.host.asked.empty());
 }
 
 // ---------------------------------------------------------------------------
