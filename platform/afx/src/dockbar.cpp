@@ -78,6 +78,27 @@ class RegistryStore : public PfBarStateStore {
   std::string m_root;
 };
 
+// The application's profile, whichever application runs at the call.
+class AppProfileStore : public PfBarStateStore {
+ public:
+  BOOL Write(LPCSTR section, LPCSTR entry, const std::vector<BYTE>& bytes) override {
+    CWinApp* app = AfxGetApp();
+    if (!app) return FALSE;
+    std::vector<BYTE> copy = bytes;
+    return app->WriteProfileBinary(section, entry, copy.data(), static_cast<UINT>(copy.size()));
+  }
+  std::optional<std::vector<BYTE>> Read(LPCSTR section, LPCSTR entry) override {
+    CWinApp* app = AfxGetApp();
+    if (!app) return std::nullopt;
+    LPBYTE data = nullptr;
+    UINT size = 0;
+    if (!app->GetProfileBinary(section, entry, &data, &size)) return std::nullopt;
+    std::vector<BYTE> bytes(data, data + size);
+    delete[] data;
+    return bytes;
+  }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -123,6 +144,8 @@ std::optional<PfBarInfo> PfDecodeBarInfo(const BYTE* data, std::size_t size) {
 std::unique_ptr<PfBarStateStore> PfRegistryBarStateStore(LPCSTR root) {
   return std::make_unique<RegistryStore>(root ? root : "");
 }
+
+std::unique_ptr<PfBarStateStore> PfAppProfileBarStateStore() { return std::make_unique<AppProfileStore>(); }
 
 // ---------------------------------------------------------------------------
 // Dock bars and floating frames
@@ -442,20 +465,7 @@ CRect PfDockSite::LayoutIn(CRect left) {
 
 PfBarStateStore* PfDockSite::StoreOf(PfBarStateStore* given) {
   if (given) return given;
-  if (!m_store) {
-    // Where the application's profile lives: Software\<key>\<title> after
-    // SetRegistryKey, else Software\<application name>.
-    std::string root = "Software\\";
-    const CWinApp* app = AfxGetApp();
-    if (app && app->m_pszRegistryKey && *app->m_pszRegistryKey) {
-      root += app->m_pszRegistryKey;
-      if (app->m_pszProfileName && *app->m_pszProfileName) root += std::string("\\") + app->m_pszProfileName;
-    } else {
-      const char* name = AfxGetAppName();
-      root += name ? name : "";
-    }
-    m_store = PfRegistryBarStateStore(root.c_str());
-  }
+  if (!m_store) m_store = PfAppProfileBarStateStore();
   return m_store.get();
 }
 

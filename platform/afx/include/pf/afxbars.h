@@ -433,7 +433,7 @@ PF_AFX_API std::vector<BYTE> PfEncodeBarInfo(const PfBarInfo& info);
 PF_AFX_API std::optional<PfBarInfo> PfDecodeBarInfo(const BYTE* data, std::size_t size);
 
 // Keeps bar states: one binary value per bar, named "Bar<id>", in
-// `section`. The default keeps them under HKCU\Software\<app name>.
+// `section`. The default keeps them in the application's profile.
 class PF_AFX_API PfBarStateStore {
  public:
   virtual ~PfBarStateStore() = default;
@@ -442,6 +442,11 @@ class PF_AFX_API PfBarStateStore {
 };
 // A store under the registry key HKCU\<root>\<section>.
 PF_AFX_API std::unique_ptr<PfBarStateStore> PfRegistryBarStateStore(LPCSTR root);
+// A store in the profile of the application running at the time of each
+// call (CWinApp::WriteProfileBinary and GetProfileBinary: the registry
+// after SetRegistryKey, else the INI file); without an application nothing
+// is kept or found.
+PF_AFX_API std::unique_ptr<PfBarStateStore> PfAppProfileBarStateStore();
 
 // The docking machinery of one frame window.
 class PF_AFX_API PfDockSite {
@@ -485,8 +490,7 @@ class PF_AFX_API PfDockSite {
   // and values that do not parse; those bars keep their layout.
   void SaveBarState(LPCSTR section, PfBarStateStore* store = nullptr);
   void LoadBarState(LPCSTR section, PfBarStateStore* store = nullptr);
-  // The store used when none is given (null: the registry under the
-  // application's name).
+  // The store used when none is given (null: the application's profile).
   void SetStore(std::unique_ptr<PfBarStateStore> store);
 
  private:

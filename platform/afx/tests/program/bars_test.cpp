@@ -686,6 +686,43 @@ TEST(BarState, TheRegistryStoreKeepsOneBinaryValuePerBar) {
   EXPECT_EQ(d.site.GetBarSide(&d.bars[0]), static_cast<UINT>(AFX_IDW_DOCKBAR_RIGHT));
 }
 
+TEST(BarState, TheDefaultStoreIsTheApplicationsProfile) {
+  struct Profile {
+    const char* what;
+    const char* registryKey;  // null: the INI file
+  };
+  const Profile profiles[] = {{"registry", "Bxl"}, {"INI file", nullptr}};
+  for (const Profile& profile : profiles) {
+    SCOPED_TRACE(profile.what);
+    CWinApp app(profile.registryKey ? "BarsRegistry" : "BarsIni");
+    if (profile.registryKey) app.SetRegistryKey(profile.registryKey);
+    Docked d;
+    d.site.DockControlBar(&d.bars[0], AFX_IDW_DOCKBAR_RIGHT);
+    d.site.SaveBarState("BarState");
+    LPBYTE data = nullptr;
+    UINT size = 0;
+    ASSERT_TRUE(app.GetProfileBinary("BarState", "Bar9001", &data, &size));
+    const std::vector<BYTE> stored(data, data + size);
+    delete[] data;
+    PfBarInfo expected;
+    expected.id = 9001;
+    expected.side = AFX_IDW_DOCKBAR_RIGHT;
+    EXPECT_EQ(stored, PfEncodeBarInfo(expected)) << "the same bytes as a store of its own would keep";
+
+    // A state written by the application comes back through the bars.
+    PfBarInfo left;
+    left.id = 9002;
+    left.side = AFX_IDW_DOCKBAR_LEFT;
+    std::vector<BYTE> bytes = PfEncodeBarInfo(left);
+    ASSERT_TRUE(app.WriteProfileBinary("BarState", "Bar9002", bytes.data(), static_cast<UINT>(bytes.size())));
+    d.site.DockControlBar(&d.bars[0], AFX_IDW_DOCKBAR_TOP);
+    d.site.DockControlBar(&d.bars[1], AFX_IDW_DOCKBAR_TOP);
+    d.site.LoadBarState("BarState");
+    EXPECT_EQ(d.site.GetBarSide(&d.bars[0]), static_cast<UINT>(AFX_IDW_DOCKBAR_RIGHT));
+    EXPECT_EQ(d.site.GetBarSide(&d.bars[1]), static_cast<UINT>(AFX_IDW_DOCKBAR_LEFT));
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -701,6 +738,8 @@ class BarFrame : public CFrameWnd {
 };
 
 TEST(FrameBars, TheFrameDocksLaysOutUpdatesAndKeepsItsBars) {
+  CWinApp app("BarsFrame");
+  app.SetRegistryKey("Bxl");
   auto* frame = new BarFrame;
   ASSERT_TRUE(frame->Create(nullptr, "bars", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
   CStatusBar status;
@@ -737,6 +776,11 @@ TEST(FrameBars, TheFrameDocksLaysOutUpdatesAndKeepsItsBars) {
 
   // The state in the profile and back.
   frame->SaveBarState("BarState");
+  LPBYTE stored = nullptr;
+  UINT size = 0;
+  EXPECT_TRUE(app.GetProfileBinary("BarState", "Bar9001", &stored, &size)) << "in the application's profile";
+  delete[] stored;
+  EXPECT_EQ(size, PF_BAR_STATE_SIZE);
   frame->DockControlBar(&toolbar, AFX_IDW_DOCKBAR_RIGHT);
   frame->LoadBarState("BarState");
   EXPECT_EQ(RectIn(toolbar, *frame).left, 0) << "back on the left";
