@@ -428,13 +428,31 @@ void PfSetPopupMenuResponder(PfPopupMenuResponder responder, void* context) {
   Menus().responderContext = context;
 }
 
+namespace {
+bool PathToCommand(HMENU menu, UINT id, std::vector<std::pair<HMENU, int>>* path, int depth);
+}  // namespace
+
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   if (!IsMenu(menu) || !IsWindow(owner)) {
     SetLastError(!IsMenu(menu) ? kErrorInvalidMenuHandle : ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   if (!(flags & TPM_NONOTIFY)) SendMessageA(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+  void* context = nullptr;
+  const bool answered = PopupResponder(&context) != nullptr;
   UINT chosen = RunTrackedPopup(menu, owner, x, y);
+  if (answered && chosen != 0 && !(flags & TPM_NONOTIFY)) {
+    // A responder's choice inside a nested popup was reached through that
+    // popup: each popup on the way opens (the owner brings its items up to
+    // date) before the choice is checked, as the shown popups do when the
+    // user opens them.
+    std::vector<std::pair<HMENU, int>> path;
+    if (PathToCommand(menu, chosen, &path, 0)) {
+      for (const auto& [popup, index] : path) {
+        SendMessageA(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), index);
+      }
+    }
+  }
   // Only an enabled command of the menu can be chosen.
   if (chosen != 0 && !MenuHasEnabledCommand(menu, chosen)) chosen = 0;
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);

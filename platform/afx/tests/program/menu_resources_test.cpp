@@ -13,6 +13,7 @@
 #include "pf/ui_qt.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 
 namespace {
@@ -255,6 +256,119 @@ TEST(MdiMenus, TheActiveChildsMenuReplacesTheFramesAndTheWindowListFollowsTheSho
   frame->DestroyWindow();
   MSG msg;
   while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
+
+// ---------------------------------------------------------------------------
+// Nested popups
+
+// A frame with a menu made in code: File holds Open and a popup "More" with
+// Save (no handler), Zoom (handled, but its update handler disables it) and
+// About (handled; its update handler checks it). Every update of the nested
+// items is recorded.
+class NestedFrame : public RecordingFrame {
+ public:
+  NestedFrame() {
+    HandleUpdateCommandUI(ID_MENU_TEST_ZOOM, &NestedFrame::OnUpdateZoom);
+    HandleUpdateCommandUI(ID_MENU_TEST_ABOUT, &NestedFrame::OnUpdateAbout);
+    HandleCommand(ID_MENU_TEST_ABOUT, &NestedFrame::OnAbout);
+  }
+  void OnUpdateZoom(CCmdUI* ui) {
+    updates.push_back(ui->m_nID);
+    ui->Enable(FALSE);
+  }
+  void OnUpdateAbout(CCmdUI* ui) {
+    updates.push_back(ui->m_nID);
+    ui->Enable(TRUE);
+    ui->SetCheck(1);
+  }
+  void OnAbout() { commands.push_back(ID_MENU_TEST_ABOUT); }
+  std::vector<UINT> updates;
+};
+
+struct NestedMenu {
+  NestedFrame* frame = new NestedFrame;
+  HMENU bar = CreateMenu();
+  HMENU file = CreatePopupMenu();
+  HMENU more = CreatePopupMenu();
+  NestedMenu() {
+    AppendMenuA(more, MF_STRING, ID_MENU_TEST_SAVE, "&Save");
+    AppendMenuA(more, MF_STRING, ID_MENU_TEST_ZOOM, "&Zoom");
+    AppendMenuA(more, MF_STRING, ID_MENU_TEST_ABOUT, "&About");
+    AppendMenuA(file, MF_STRING, ID_MENU_TEST_OPEN, "&Open");
+    AppendMenuA(file, MF_POPUP, reinterpret_cast<UINT_PTR>(more), "&More");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    EXPECT_TRUE(frame->Create(nullptr, "nested", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+    ::SetMenu(frame->m_hWnd, bar);
+    ::DrawMenuBar(frame->m_hWnd);
+    PfProcessGuiEvents();
+  }
+  ~NestedMenu() {
+    PfSetPopupMenuResponder(nullptr, nullptr);
+    if (::IsWindow(frame->m_hWnd)) {
+      ::SetMenu(frame->m_hWnd, nullptr);
+      frame->DestroyWindow();
+    }
+    DestroyMenu(bar);
+  }
+  bool Grayed(UINT id) const { return (GetMenuState(more, id, MF_BYCOMMAND) & MF_GRAYED) != 0; }
+  bool Checked(UINT id) const { return (GetMenuState(more, id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
+};
+
+TEST(NestedPopups, ASubmenuOfTheBarIsUpdatedItemByItemWhenItOpens) {
+  NestedMenu m;
+  QMenuBar* bar = PfMenuBarWidget(m.frame->m_hWnd);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_FALSE(bar->actions().isEmpty());
+  QMenu* filePopup = bar->actions()[0]->menu();
+  ASSERT_NE(filePopup, nullptr);
+  filePopup->popup(QPoint(0, 20));
+  PfProcessGuiEvents();
+  QMenu* morePopup = nullptr;
+  for (QAction* action : filePopup->actions()) {
+    if (action->menu()) morePopup = action->menu();
+  }
+  ASSERT_NE(morePopup, nullptr) << "File shows More as a popup";
+  EXPECT_TRUE(m.frame->updates.empty()) << "the nested items wait for their popup";
+  morePopup->popup(QPoint(100, 40));
+  PfProcessGuiEvents();
+  EXPECT_EQ(m.frame->updates, (std::vector<UINT>{ID_MENU_TEST_ZOOM, ID_MENU_TEST_ABOUT}));
+  EXPECT_TRUE(m.Grayed(ID_MENU_TEST_SAVE)) << "no handler on the route";
+  EXPECT_TRUE(m.Grayed(ID_MENU_TEST_ZOOM)) << "its update handler disabled it";
+  EXPECT_TRUE(m.Checked(ID_MENU_TEST_ABOUT));
+  // What the popup shows follows the updated items.
+  std::vector<std::pair<std::string, bool>> shown;
+  for (QAction* action : morePopup->actions()) shown.emplace_back(action->text().toStdString(), action->isEnabled());
+  EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{{"&Save", false}, {"&Zoom", false}, {"&About", true}}));
+  morePopup->hide();
+  filePopup->hide();
+  PfProcessGuiEvents();
+}
+
+UINT g_choice = 0;
+UINT ChooseGiven(HMENU, HWND, void*) { return g_choice; }
+
+TEST(NestedPopups, ACommandChosenInATrackedSubmenuIsUpdatedFirst) {
+  struct Case {
+    UINT chosen;
+    std::vector<UINT> commands;
+  };
+  // Zoom has a handler, but its update disables it: not sent.
+  const Case cases[] = {{ID_MENU_TEST_SAVE, {}}, {ID_MENU_TEST_ZOOM, {}}, {ID_MENU_TEST_OPEN, {ID_MENU_TEST_OPEN}},
+                        {ID_MENU_TEST_ABOUT, {ID_MENU_TEST_ABOUT}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    NestedMenu m;
+    g_choice = c.chosen;
+    PfSetPopupMenuResponder(&ChooseGiven, nullptr);
+    ::TrackPopupMenu(m.file, 0, 10, 10, 0, m.frame->m_hWnd, nullptr);
+    Pump();
+    EXPECT_EQ(m.frame->commands, c.commands);
+    // Only a command inside More was reached through it.
+    const bool throughMore = c.chosen != ID_MENU_TEST_OPEN;
+    EXPECT_EQ(m.Grayed(ID_MENU_TEST_SAVE), throughMore);
+    EXPECT_EQ(m.frame->updates.size(), throughMore ? 2u : 0u);
   }
 }
 

@@ -138,7 +138,9 @@ PF_UI_API BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved
 
 // Chooses in place of the user when set (tests): called on the
 // user-interface thread with the popup about to be shown (WM_INITMENUPOPUP
-// already handled) and answers the chosen command id, 0 to dismiss it.
+// already handled) and answers the chosen command id, 0 to dismiss it. A
+// command inside a nested popup is reached through it: the owner gets
+// WM_INITMENUPOPUP for every popup on the way before the choice counts.
 // A null responder puts back the interactive popup.
 using PfPopupMenuResponder = UINT (*)(HMENU menu, HWND owner, void* context);
 PF_UI_API void PfSetPopupMenuResponder(PfPopupMenuResponder responder, void* context);
