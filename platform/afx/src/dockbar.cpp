@@ -156,13 +156,35 @@ BOOL CDockBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
   *result = 0;
   if (!params) return TRUE;
   const bool horz = IsHorz();
-  int depth = 0;
+  CRect left(params->rect);
+  // The bars in their order, left to right (top to bottom on the left and
+  // right sides) in a row; a bar that does not fit in what the row has left
+  // starts the next row. A row is as deep as its deepest bar.
+  const int extent = horz ? left.Width() : left.Height();
+  struct Place {
+    CControlBar* bar;
+    int row;
+    int along;
+    int length;
+  };
+  std::vector<Place> places;
+  std::vector<int> rowDepths;
+  int along = 0;
   for (CControlBar* bar : m_bars) {
     if (!bar->IsVisible()) continue;
     const CSize size = bar->CalcFixedLayout(FALSE, horz);
-    depth = std::max(depth, horz ? size.cy : size.cx);
+    const int length = horz ? size.cx : size.cy;
+    const int deep = horz ? size.cy : size.cx;
+    if (rowDepths.empty() || (along > 0 && along + length > extent)) {
+      rowDepths.push_back(0);
+      along = 0;
+    }
+    places.push_back(Place{bar, static_cast<int>(rowDepths.size()) - 1, along, length});
+    rowDepths.back() = std::max(rowDepths.back(), deep);
+    along += length;
   }
-  CRect left(params->rect);
+  int depth = 0;
+  for (int rowDepth : rowDepths) depth += rowDepth;
   CRect strip = left;
   switch (m_side) {
     case AFX_IDW_DOCKBAR_TOP:
@@ -189,16 +211,15 @@ BOOL CDockBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
   // Query mode (no position list) only measures.
   if (!params->hDWP) return TRUE;
   MoveWindow(&strip);
-  int along = 0;
-  for (CControlBar* bar : m_bars) {
-    if (!bar->IsVisible()) continue;
-    const CSize size = bar->CalcFixedLayout(FALSE, horz);
+  std::vector<int> rowStarts(rowDepths.size(), 0);
+  for (std::size_t r = 1; r < rowDepths.size(); ++r) rowStarts[r] = rowStarts[r - 1] + rowDepths[r - 1];
+  for (const Place& place : places) {
+    const int across = rowStarts[static_cast<std::size_t>(place.row)];
+    const int deep = rowDepths[static_cast<std::size_t>(place.row)];
     if (horz) {
-      bar->MoveWindow(CRect(along, 0, along + size.cx, depth));
-      along += size.cx;
+      place.bar->MoveWindow(CRect(place.along, across, place.along + place.length, across + deep));
     } else {
-      bar->MoveWindow(CRect(0, along, depth, along + size.cy));
-      along += size.cy;
+      place.bar->MoveWindow(CRect(across, place.along, across + deep, place.along + place.length));
     }
   }
   return TRUE;

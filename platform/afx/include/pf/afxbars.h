@@ -395,7 +395,8 @@ class PF_AFX_API CDockBar : public CWnd {
   std::vector<CControlBar*> m_bars;  // in order along the side
   PfDockSite* m_pSite = nullptr;
   // Takes its strip off the rectangle of WM_SIZEPARENT and lays its bars
-  // out in it.
+  // out in it: in their order along the side, in rows that wrap when the
+  // side's length is used up.
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   // The strip is drawn in the face colour: the part its bars leave free
   // looks like the bars' own background.

@@ -509,6 +509,90 @@ TEST(Docking, TheDockBarPaintsTheStripBesideItsBars) {
   }
 }
 
+// Four bars docked in order on one side of a host whose side holds two of
+// them in a row.
+struct Rows {
+  Host host;
+  PfDockSite site{&host};
+  CToolBar bars[4];
+  UINT side;
+  Rows(UINT sideGiven, int width, int height) : host(width, height), side(sideGiven) {
+    site.EnableDocking(CBRS_ALIGN_ANY);
+    for (int i = 0; i < 4; ++i) {
+      bars[i].CreateEx(&host, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 0, 0), 9001 + i);
+      bars[i].LoadToolBar(IDR_BARS_TOOLBAR);
+      bars[i].EnableDocking(CBRS_ALIGN_ANY);
+      site.DockControlBar(&bars[i], side);
+    }
+  }
+  bool Horz() const { return side == AFX_IDW_DOCKBAR_TOP || side == AFX_IDW_DOCKBAR_BOTTOM; }
+  // Where along the side and across it (the row) bar `i` lies.
+  int Along(int i) const { return Horz() ? RectIn(bars[i], host).left : RectIn(bars[i], host).top; }
+  int AlongEnd(int i) const { return Horz() ? RectIn(bars[i], host).right : RectIn(bars[i], host).bottom; }
+  int Across(int i) const { return Horz() ? RectIn(bars[i], host).top : RectIn(bars[i], host).left; }
+  int Depth() const {
+    const CSize size = const_cast<CToolBar&>(bars[0]).CalcFixedLayout(FALSE, Horz());
+    return Horz() ? size.cy : size.cx;
+  }
+};
+
+TEST(Docking, BarsOfASideShareARowAndWrapWhenItIsFull) {
+  // Each bar is 81 pixels long horizontally, 78 vertically: two fit in
+  // 200, three do not.
+  struct Side {
+    UINT side;
+    int width;
+    int height;
+  };
+  const Side sides[] = {{AFX_IDW_DOCKBAR_TOP, 200, 400},
+                        {AFX_IDW_DOCKBAR_BOTTOM, 200, 400},
+                        {AFX_IDW_DOCKBAR_LEFT, 400, 200},
+                        {AFX_IDW_DOCKBAR_RIGHT, 400, 200}};
+  for (const Side& side : sides) {
+    SCOPED_TRACE(side.side);
+    Rows r(side.side, side.width, side.height);
+    const CRect left = r.site.RecalcLayout();
+    const int depth = r.Depth();
+    // The first row: bars 0 and 1 side by side; the second: bars 2 and 3.
+    EXPECT_EQ(r.Along(0), 0);
+    EXPECT_EQ(r.Along(1), r.AlongEnd(0));
+    EXPECT_EQ(r.Across(1), r.Across(0));
+    EXPECT_EQ(r.Along(2), 0) << "the third bar starts a new row";
+    EXPECT_EQ(r.Across(2), r.Across(0) + depth);
+    EXPECT_EQ(r.Along(3), r.AlongEnd(2));
+    EXPECT_EQ(r.Across(3), r.Across(2));
+    // Both rows are taken off the client area.
+    switch (side.side) {
+      case AFX_IDW_DOCKBAR_TOP: EXPECT_EQ(left, CRect(0, 2 * depth, 200, 400)); break;
+      case AFX_IDW_DOCKBAR_BOTTOM: EXPECT_EQ(left, CRect(0, 0, 200, 400 - 2 * depth)); break;
+      case AFX_IDW_DOCKBAR_LEFT: EXPECT_EQ(left, CRect(2 * depth, 0, 400, 200)); break;
+      default: EXPECT_EQ(left, CRect(0, 0, 400 - 2 * depth, 200)); break;
+    }
+    // A hidden bar gives its place to the next one.
+    r.site.ShowControlBar(&r.bars[1], FALSE);
+    EXPECT_EQ(r.Along(2), r.AlongEnd(0));
+    EXPECT_EQ(r.Across(2), r.Across(0));
+    EXPECT_EQ(r.Along(3), 0);
+    EXPECT_EQ(r.Across(3), r.Across(0) + depth);
+  }
+}
+
+TEST(Docking, TheOrderAlongASideComesBackWithTheBarState) {
+  Rows r(AFX_IDW_DOCKBAR_TOP, 200, 400);
+  MemoryStore store;
+  r.site.RecalcLayout();
+  std::vector<CRect> before;
+  for (const CToolBar& bar : r.bars) before.push_back(RectIn(bar, r.host));
+  r.site.SaveBarState("BarState", &store);
+  // The reverse order, then the stored one again.
+  for (int i = 3; i >= 0; --i) r.site.DockControlBar(&r.bars[i], AFX_IDW_DOCKBAR_TOP);
+  EXPECT_EQ(RectIn(r.bars[3], r.host).TopLeft(), CPoint(0, 0));
+  r.site.LoadBarState("BarState", &store);
+  EXPECT_EQ(r.site.GetDockBar(AFX_IDW_DOCKBAR_TOP)->m_bars,
+            (std::vector<CControlBar*>{&r.bars[0], &r.bars[1], &r.bars[2], &r.bars[3]}));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(RectIn(r.bars[i], r.host), before[static_cast<std::size_t>(i)]) << i;
+}
+
 TEST(Docking, AFloatingBarLivesInItsOwnFrameThatIsHiddenAndShownWithIt) {
   Docked d;
   d.site.DockControlBar(&d.bars[0], AFX_IDW_DOCKBAR_TOP);
