@@ -260,17 +260,21 @@ TEST_F(Menus, TrackPopupMenuDeliversTheChosenEnabledCommand) {
   HWND w = Keep(MakeWindow());
   HMENU bar = MakeBar();
   HMENU edit = GetSubMenu(bar, 1);
+  HMENU view = GetSubMenu(edit, 1);
   struct Case {
     const char* what;
     PfPopupMenuResponder responder;
     UINT flags;
     BOOL result;
     UINT posted;  // 0: no WM_COMMAND
+    std::vector<std::pair<HMENU, LPARAM>> opened;  // WM_INITMENUPOPUP in order
   };
+  // 301 lies in the nested View popup: the choice goes through it.
   const Case cases[] = {
-      {"posted", &Choose301, 0, TRUE, 301},
-      {"returned", &Choose301, TPM_RETURNCMD, 301, 0},
-      {"a disabled item cannot be chosen", &ChooseDisabled, TPM_RETURNCMD, 0, 0},
+      {"posted", &Choose301, 0, TRUE, 301, {{edit, 0}, {view, 1}}},
+      {"returned", &Choose301, TPM_RETURNCMD, 301, 0, {{edit, 0}, {view, 1}}},
+      {"a disabled item cannot be chosen", &ChooseDisabled, TPM_RETURNCMD, 0, 0, {{edit, 0}}},
+      {"no notification asked for", &Choose301, TPM_RETURNCMD | TPM_NONOTIFY, 301, 0, {}},
   };
   EnableMenuItem(edit, 201, MF_BYCOMMAND | MF_GRAYED);
   for (const Case& c : cases) {
@@ -279,9 +283,11 @@ TEST_F(Menus, TrackPopupMenuDeliversTheChosenEnabledCommand) {
     Drain();
     Recorder::Get().Clear();
     EXPECT_EQ(TrackPopupMenu(edit, c.flags, 10, 10, 0, w, nullptr), c.result);
-    const auto seen = Recorder::Get().Only({WM_INITMENUPOPUP});
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(reinterpret_cast<HMENU>(seen[0].wParam), edit);
+    std::vector<std::pair<HMENU, LPARAM>> opened;
+    for (const auto& seen : Recorder::Get().Only({WM_INITMENUPOPUP})) {
+      opened.emplace_back(reinterpret_cast<HMENU>(seen.wParam), seen.lParam);
+    }
+    EXPECT_EQ(opened, c.opened);
     UINT posted = 0;
     for (const MSG& msg : Drain(w)) {
       if (msg.message == WM_COMMAND) posted = static_cast<UINT>(msg.wParam);
