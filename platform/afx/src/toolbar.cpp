@@ -7,6 +7,7 @@
 
 #include "pf/afxbars.h"
 #include "pf/module_resources.h"
+#include "pf/thread.h"
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
@@ -50,6 +51,41 @@ class CToolCmdUI : public CCmdUI {
  private:
   CToolBar* m_bar;
 };
+
+// The toolbars of this thread that wait for the mouse to leave them, and
+// the mouse hook that sees it go: a mouse message for a window that is
+// neither the bar nor inside it posts WM_MOUSELEAVE to the bar.
+thread_local std::vector<HWND> t_watchedBars;
+thread_local HHOOK t_leaveHook = nullptr;
+
+LRESULT CALLBACK LeaveHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code >= 0 && code != HC_NOREMOVE && lParam) {
+    const auto* mouse = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
+    const std::vector<HWND> bars = t_watchedBars;
+    for (HWND bar : bars) {
+      if (mouse->hwnd == bar || ::IsChild(bar, mouse->hwnd)) continue;
+      // Told once; the bar stops the watch when it handles the message.
+      t_watchedBars.erase(std::remove(t_watchedBars.begin(), t_watchedBars.end(), bar), t_watchedBars.end());
+      ::PostMessageA(bar, WM_MOUSELEAVE, 0, 0);
+    }
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void WatchLeave(HWND bar) {
+  if (std::find(t_watchedBars.begin(), t_watchedBars.end(), bar) == t_watchedBars.end()) {
+    t_watchedBars.push_back(bar);
+  }
+  if (!t_leaveHook) t_leaveHook = ::SetWindowsHookExA(WH_MOUSE, &LeaveHook, nullptr, ::GetCurrentThreadId());
+}
+
+void StopWatching(HWND bar) {
+  t_watchedBars.erase(std::remove(t_watchedBars.begin(), t_watchedBars.end(), bar), t_watchedBars.end());
+  if (t_watchedBars.empty() && t_leaveHook) {
+    ::UnhookWindowsHookEx(t_leaveHook);
+    t_leaveHook = nullptr;
+  }
+}
 
 }  // namespace
 
@@ -504,6 +540,7 @@ LRESULT CToolBar::OnToolTipNeedText(NMTTDISPINFOA* info) {
 }
 
 void CToolBar::OnMouseLeave() {
+  StopWatching(m_hWnd);
   if (m_hWndToolTip) ::SendMessageA(m_hWndToolTip, TTM_POP, 0, 0);
   if (m_nHot < 0) return;
   InvalidateButton(m_nHot);
@@ -512,6 +549,7 @@ void CToolBar::OnMouseLeave() {
 }
 
 void CToolBar::OnDestroy() {
+  StopWatching(m_hWnd);
   if (m_hWndToolTip) {
     HWND tip = m_hWndToolTip;
     m_hWndToolTip = nullptr;
@@ -527,6 +565,8 @@ void CToolBar::OnMouse(UINT message, WPARAM wParam, CPoint point) {
   const bool enabledHit = hit >= 0 && !(m_buttons[static_cast<std::size_t>(hit)].style & TBBS_DISABLED);
   switch (message) {
     case WM_MOUSEMOVE: {
+      // The hot button and the tip go when the mouse is seen elsewhere.
+      WatchLeave(m_hWnd);
       const int hot = enabledHit ? hit : -1;
       if (hot != m_nHot) {
         if (m_nHot >= 0) InvalidateButton(m_nHot);

@@ -267,7 +267,8 @@ class PF_AFX_API CToolBar : public CControlBar {
   virtual CString GetToolTipText(UINT id) const;
   // The button under `point` (client coordinates), -1 none.
   int HitTest(CPoint point) const;
-  // The hot button (flat style: under the mouse), -1 none.
+  // The hot button (flat style: under the mouse), -1 none; the mouse seen
+  // over another window (WM_MOUSELEAVE) ends it.
   int GetHotItem() const { return m_nHot; }
   // The tooltip window of the buttons: made when the mouse first comes over
   // a bar with CBRS_TOOLTIPS, null before. Its tip shows after the hover

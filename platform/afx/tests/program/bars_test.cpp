@@ -380,19 +380,21 @@ struct TipBar {
 TEST(ToolBarTips, ATipShowsAfterTheHoverTimeAndGoesOnClickOrLeave) {
   struct Ending {
     const char* what;
+    int hotAfter;  // the hot button afterwards
     std::function<void(TipBar&)> act;
   };
   const Ending endings[] = {
-      {"a click on the button",
+      {"a click on the button", 0,
        [](TipBar& t) {
          const CPoint at = t.Over(ID_BARS_FIRST);
          PfPostInputMessage(t.bar.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
          PfPostInputMessage(t.bar.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
          Pump();
        }},
-      {"the mouse over another window", [](TipBar& t) { MoveOver(t.host.m_hWnd, CPoint(400, 300)); }},
-      {"the mouse over a separator", [](TipBar& t) { MoveOver(t.bar.m_hWnd, ItemRect(t.bar, 1).CenterPoint()); }},
-      {"the mouse leaving the bar", [](TipBar& t) { t.bar.SendMessage(WM_MOUSELEAVE); }},
+      {"the mouse over another window", -1, [](TipBar& t) { MoveOver(t.host.m_hWnd, CPoint(400, 300)); }},
+      {"the mouse over a separator", -1,
+       [](TipBar& t) { MoveOver(t.bar.m_hWnd, ItemRect(t.bar, 1).CenterPoint()); }},
+      {"the mouse leaving the bar", -1, [](TipBar& t) { t.bar.SendMessage(WM_MOUSELEAVE); }},
   };
   for (const Ending& ending : endings) {
     SCOPED_TRACE(ending.what);
@@ -406,7 +408,9 @@ TEST(ToolBarTips, ATipShowsAfterTheHoverTimeAndGoesOnClickOrLeave) {
     Pump();
     EXPECT_EQ(ShownTip(t.bar), "First");
     EXPECT_TRUE(::IsWindowVisible(t.bar.GetToolTipWindow()));
+    EXPECT_EQ(t.bar.GetHotItem(), 0);
     ending.act(t);
+    EXPECT_EQ(t.bar.GetHotItem(), ending.hotAfter);
     EXPECT_EQ(ShownTip(t.bar), "");
     EXPECT_FALSE(::IsWindowVisible(t.bar.GetToolTipWindow()));
     // Nothing comes back while the mouse stays where it went.
@@ -438,6 +442,10 @@ TEST(ToolBarTips, ABarWithoutTheTooltipStyleShowsNone) {
   Pump();
   EXPECT_EQ(t.bar.GetToolTipWindow(), nullptr);
   EXPECT_TRUE(t.host.asked.empty());
+  // Its hot button still goes when the mouse is seen over another window.
+  EXPECT_EQ(t.bar.GetHotItem(), 0);
+  MoveOver(t.host.m_hWnd, CPoint(400, 300));
+  EXPECT_EQ(t.bar.GetHotItem(), -1);
 }
 
 // ---------------------------------------------------------------------------
