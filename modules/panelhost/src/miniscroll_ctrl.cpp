@@ -161,8 +161,12 @@ LRESULT BxlMiniScroll::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONUP:
       if (::GetCapture() == m_hWnd) {
+        // ThumpUp names the thumb that was held: the slider forgets it when
+        // the move stops (-1 for the bar when the press met no thumb).
+        const std::int32_t bar = ocMethodAs<OcSliderQueryFn>(m_slider, "mGetActiveBar")(m_slider);
+        const std::int32_t thumb = ocMethodAs<OcSliderQueryFn>(m_slider, "mGetActiveThump")(m_slider);
         ocMethodAs<OcSliderAddFn>(m_slider, "mStopMove")(m_slider);
-        FireActive(mini_scroll_dispid::kThumpUp);
+        FireEvent(mini_scroll_dispid::kThumpUp, EVENT_PARAM(VTS_I4 VTS_I4), bar, thumb);
         ::ReleaseCapture();
       }
       return 0;
