@@ -208,8 +208,12 @@ std::string PictureText(const std::vector<std::vector<COLORREF>>& picture,
   for (const auto& row : picture) {
     for (COLORREF c : row) {
       char mark = '?';
-      for (const auto& [m, colour] : palette)
-        if (colour == c) mark = m;
+      for (const auto& [m, colour] : palette) {
+        if (colour == c) {
+          mark = m;
+          break;
+        }
+      }
       text += mark;
     }
     text += '\n';

@@ -86,8 +86,8 @@ class ModuleTest : public ::testing::Test {
 // The client area of `window` drawn by the control (WM_PRINTCLIENT) on a
 // surface cleared to `background`, as rows of COLORREF.
 std::vector<std::vector<COLORREF>> Picture(HWND window, COLORREF background = RGB(0x12, 0x34, 0x56));
-// The picture as text, one character per colour of `palette` ('?' for any
-// other), rows separated by newlines.
+// The picture as text, one character per colour of `palette` (the first
+// that matches; '?' for any other), rows separated by newlines.
 std::string PictureText(const std::vector<std::vector<COLORREF>>& picture,
                         const std::vector<std::pair<char, COLORREF>>& palette);
 // Compares `text` with the golden file tests/golden/<name>.txt; with
