@@ -363,3 +363,34 @@ TEST_F(Histogram, TheAboutBoxShowsTheControlsVersionLine) {
   ASSERT_TRUE(driver.done) << "no about box was shown";
   EXPECT_TRUE(found);
 }
+
+TEST_F(Histogram, TheCursorShowsWhichThumbIsUnderThePointer) {
+  Make(256);
+  SetPositions(200, 50);
+  const RECT c = Client();
+  const int left = 2;  // inside the strip's edge
+  const int w = (c.right - 2) - 2 * 9 - left;
+  const int y = c.bottom - 9;
+  const int blackRight = left + 9 + 50 * w / 256;
+  const int whiteLeft = left + 9 + 200 * w / 256;
+  HCURSOR arrow = ::LoadCursorA(nullptr, IDC_ARROW);
+  Send(WM_MOUSEMOVE, 0, MAKELPARAM((blackRight + whiteLeft) / 2, y));
+  EXPECT_EQ(::GetCursor(), arrow);
+  Send(WM_MOUSEMOVE, 0, MAKELPARAM(blackRight - 3, y));
+  HCURSOR black = ::GetCursor();
+  Send(WM_MOUSEMOVE, 0, MAKELPARAM(whiteLeft + 3, y));
+  HCURSOR white = ::GetCursor();
+  EXPECT_NE(black, arrow);
+  EXPECT_NE(white, arrow);
+  EXPECT_NE(black, white);
+  EXPECT_NE(black, nullptr);
+  EXPECT_NE(white, nullptr);
+  // While the black point is dragged its cursor stays, wherever the pointer.
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(blackRight - 3, y));
+  Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(whiteLeft + 3, y));
+  EXPECT_EQ(::GetCursor(), black);
+  Send(WM_LBUTTONUP, 0, MAKELPARAM(whiteLeft + 3, y));
+  // The client area's cursor is the move handler's business.
+  EXPECT_EQ(Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), TRUE);
+  EXPECT_EQ(::GetCursor(), black);
+}

@@ -5,6 +5,7 @@
 
 #include "panelhost_test_support.h"
 #include "pf/registry.h"
+#include "pf/resources.h"
 
 using namespace panelhost_test;
 
@@ -163,4 +164,68 @@ TEST_F(Module, ClassObjectsOfKnownAndUnknownClasses) {
   EXPECT_EQ(first, second);
   first->Release();
   second->Release();
+}
+
+TEST(ModuleFile, ExportsTheFourEntryPointsAndCarriesItsVersion) {
+  void* library = dlopen(PANELHOST_MODULE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  for (const char* entry : {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer"})
+    EXPECT_NE(dlsym(library, entry), nullptr) << entry;
+  // The classes stay inside the module.
+  EXPECT_EQ(dlsym(library, "_ZN8BxlGraph14PfCreateObjectEv"), nullptr);
+  dlclose(library);
+
+  DWORD handle = 1;
+  const DWORD size = GetFileVersionInfoSizeA(PANELHOST_MODULE, &handle);
+  ASSERT_GT(size, 0u);
+  std::vector<char> block(size);
+  ASSERT_TRUE(GetFileVersionInfoA(PANELHOST_MODULE, 0, size, block.data()));
+  void* value = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueA(block.data(), "\\", &value, &length));
+  const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwFileVersionLS, 0x00000001u);
+  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwProductVersionLS, 0x00000001u);
+  struct Text {
+    const char* name;
+    const char* value;
+  };
+  for (const Text& t : {Text{"FileVersion", "Build 00248"}, Text{"FileDescription", "Panelhost ActiveX Control Module"},
+                        Text{"InternalName", "PANELHOST"}, Text{"OriginalFilename", "PANELHOST.OCX"}}) {
+    ASSERT_TRUE(VerQueryValueA(block.data(), (std::string("\\StringFileInfo\\040904b0\\") + t.name).c_str(), &value,
+                               &length))
+        << t.name;
+    EXPECT_STREQ(static_cast<const char*>(value), t.value);
+  }
+}
+
+TEST_F(Module, MemberNamesGiveTheirPositionsAndTheStockNumbers) {
+  struct Case {
+    const char* progId;
+    const char* name;
+    DISPID id;
+  };
+  Host host;
+  PfComPtr<IDispatch> histogram = Create(kProgIdGtHistogram, &host);
+  PfComPtr<IDispatch> scroll = Create(kProgIdMiniScroll, &host);
+  PfComPtr<IDispatch> graph = Create(kProgIdGraph, &host);
+  const std::pair<const char*, IDispatch*> controls[] = {
+      {kProgIdGtHistogram, histogram.Get()}, {kProgIdMiniScroll, scroll.Get()}, {kProgIdGraph, graph.Get()}};
+  for (const Case& c : {Case{kProgIdGtHistogram, "ClientEdge", 1}, Case{kProgIdGtHistogram, "InsertData", 2},
+                        Case{kProgIdGtHistogram, "SetTwoSliderMode", 7}, Case{kProgIdGtHistogram, "AboutBox", -552},
+                        Case{kProgIdMiniScroll, "AddThump", 1}, Case{kProgIdMiniScroll, "nScrollBars", 2},
+                        Case{kProgIdMiniScroll, "SetThumpPos", 9}, Case{kProgIdGraph, "Window", -515},
+                        Case{kProgIdGraph, "AddGuides", 1}, Case{kProgIdGraph, "GetValue", 8}}) {
+    SCOPED_TRACE(std::string(c.progId) + " " + c.name);
+    IDispatch* target = nullptr;
+    for (const auto& [progId, control] : controls)
+      if (std::string(progId) == c.progId) target = control;
+    ASSERT_NE(target, nullptr);
+    LPOLESTR name = const_cast<LPOLESTR>(c.name);
+    DISPID id = 0;
+    ASSERT_EQ(target->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK);
+    EXPECT_EQ(id, c.id);
+  }
 }
