@@ -158,12 +158,23 @@ TEST_F(Histogram, TheDialogCodeAsksForTabOnlyWhenItMovesWithinTheControl) {
   EXPECT_EQ(debug.Text(), "  Tab\n");
   EXPECT_EQ(Send(WM_GETDLGCODE), 1);  // the white point active, Shift up
   EXPECT_EQ(Send(WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&wmChar)), 3);
+  // Shift down, as real input: Shift+Tab from the white point stays inside.
+  ASSERT_TRUE(PfPostInputMessage(window, WM_KEYDOWN, VK_SHIFT, 0));
+  ASSERT_TRUE(PumpUntil([] { return ::GetKeyState(VK_SHIFT) < 0; }, "Shift to be down"));
+  EXPECT_EQ(Send(WM_GETDLGCODE), 3);
+  Send(WM_KEYDOWN, VK_TAB);  // back to the black point
+  EXPECT_EQ(Send(WM_GETDLGCODE), 1);
+  ASSERT_TRUE(PfPostInputMessage(window, WM_KEYUP, VK_SHIFT, 0));
+  ASSERT_TRUE(PumpUntil([] { return ::GetKeyState(VK_SHIFT) >= 0; }, "Shift to be up"));
+  EXPECT_EQ(Send(WM_GETDLGCODE), 3);
+  Send(WM_KEYDOWN, VK_TAB);  // the white point again
+  EXPECT_EQ(debug.Text(), "  Tab\n  Tab\n  Tab\n");
   LONG ok = 0;
   ASSERT_EQ(Call(control.Get(), dispid::kSetOneSliderMode, DISPATCH_METHOD, {}, &ok), S_OK);
   EXPECT_EQ(Send(WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&wmChar)), 1);
   // In one-slider mode Tab is not the control's: no switch, no output.
   Send(WM_KEYDOWN, VK_TAB);
-  EXPECT_EQ(debug.Text(), "  Tab\n");
+  EXPECT_EQ(debug.Text(), "  Tab\n  Tab\n  Tab\n");
 }
 
 TEST_F(Histogram, ArrowKeysMoveTheActivePointWithinItsLimits) {
