@@ -2,14 +2,15 @@
 #
 #   suite_deliverable(<name> [PARTS <subdir>...] [LINKS <target>...]
 #                     [PRIVATE_LINKS <target>...] [TEST_LINKS <target>...] [TEST_GUI]
-#                     [TEST_RESOURCES <part>...])
+#                     [TEST_RESOURCES <part>...] [MODULE])
 #   suite_platform_library(<name> [LINKS ...] [PRIVATE_LINKS ...] [TEST_LINKS ...] [TEST_GUI]
 #                          [BRIDGE_LINKS <target>...])
 #
 # A library is made of <dir>/src/*.c[pp] (objects built once), exports the
 # headers of <dir>/include, and is linked as lib<name>.so with hidden
 # visibility, -Bsymbolic-functions and a version script that tags every export
-# with the node <NAME>_1. Its export macro <NAME>_API lives in the generated
+# with the node <NAME>_1 (MODULE: a loadable module that nothing links, as a
+# control module is, found through the registry). Its export macro <NAME>_API lives in the generated
 # header <name>_export.h. Resource scripts in <dir>/res/*.rc are compiled into
 # the library. <dir>/tests/*.cpp become one GoogleTest program that links the
 # library's objects (so internal functions can be tested) and carries the CTest
@@ -31,7 +32,7 @@ include(SuiteResources)
 include(SuiteTests)
 
 function(_suite_library target prefix label)
-  cmake_parse_arguments(A "TEST_GUI" "" "PARTS;LINKS;PRIVATE_LINKS;TEST_LINKS;TEST_RESOURCES;BRIDGE_LINKS" ${ARGN})
+  cmake_parse_arguments(A "TEST_GUI;MODULE" "" "PARTS;LINKS;PRIVATE_LINKS;TEST_LINKS;TEST_RESOURCES;BRIDGE_LINKS" ${ARGN})
   if(NOT A_PARTS)
     set(A_PARTS ".")
   endif()
@@ -86,7 +87,11 @@ function(_suite_library target prefix label)
   target_link_libraries(${target}_objects PUBLIC ${target}_interface PRIVATE ${A_PRIVATE_LINKS})
   suite_add_resources(${target} ${target}_objects ${A_PARTS})
 
-  add_library(${target} SHARED $<TARGET_OBJECTS:${target}_objects>)
+  set(kind SHARED)
+  if(A_MODULE)
+    set(kind MODULE)
+  endif()
+  add_library(${target} ${kind} $<TARGET_OBJECTS:${target}_objects>)
   target_link_libraries(${target} PUBLIC ${target}_interface PRIVATE ${A_PRIVATE_LINKS})
   target_link_options(${target} PRIVATE
     "-Wl,--version-script=${gen}/${target}.map"

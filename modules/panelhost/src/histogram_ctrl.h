@@ -1,0 +1,84 @@
+// The grey-tone histogram control: up to four sets of counts drawn as
+// vertical lines over one axis, with a slider strip below holding a black
+// point and a white point that the operator moves with the mouse or the
+// arrow keys. Two-slider mode draws the range between the points in the
+// sets' colours and the rest in greys; one-slider mode has the black point
+// alone. Its property page edits ClientEdge.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "histogram_rules.h"
+#include "pf/afxctl.h"
+
+class CBxlGtHistogramCtrl : public COleControl {
+ public:
+  static CCmdTarget* PfCreateObject() { return new CBxlGtHistogramCtrl; }
+  CBxlGtHistogramCtrl();
+
+  void DoPropExchange(CPropExchange* px) override;
+  void OnResetState() override;
+  void OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) override;
+  void AboutBox() override;
+  void GetPropPageIDs(std::vector<CLSID>& pages) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // The state the members and the window work on.
+  std::int32_t LongestLength() const { return m_longest; }
+  std::int32_t Maximum() const { return m_maximum; }
+  std::int32_t WhitePos() const { return m_white; }
+  std::int32_t BlackPos() const { return m_black; }
+  bool WhiteActive() const { return m_activeWhite; }
+  gt_histogram::Mode SliderMode() const { return m_mode; }
+
+  // InsertDataEx: FALSE for a set outside 0 to 3 or a negative count.
+  BOOL InsertDataEx(std::int32_t set, bool use, std::int32_t count, const LONG* values);
+  // SetPositions: clamps, fires the events of the points that changed.
+  void SetPositions(std::int32_t white, std::int32_t black);
+
+ private:
+  HRESULT InsertDataMember(PfDispCall& call);
+  HRESULT SetPositionsMember(PfDispCall& call);
+  HRESULT InsertDataExMember(PfDispCall& call);
+  HRESULT SetColorMember(PfDispCall& call);
+  HRESULT SetOneSliderModeMember(PfDispCall& call);
+  HRESULT SetTwoSliderModeMember(PfDispCall& call);
+  HRESULT GetClientEdge(PfDispCall& call);
+  HRESULT PutClientEdge(PfDispCall& call);
+
+  gt_histogram::Layout CurrentLayout() const;
+  void OnKeyDown(WPARAM key);
+  void OnLButtonDown(int x, int y);
+  void OnMouseMove(int x, int y);
+  void DrawHistogram(HDC dc, RECT area);
+
+  struct DataSet {
+    COLORREF colour = 0;
+    std::int32_t length = 0;
+    std::vector<std::int32_t> values;  // the control's own copy; empty: none
+    bool hasValues = false;
+  };
+  std::array<DataSet, 4> m_sets;
+  gt_histogram::Mode m_mode = gt_histogram::Mode::kTwoSliders;
+  std::int32_t m_maximum = 0;
+  std::int32_t m_longest = 0;
+  unsigned m_used = 1;
+  int m_drag = 0;  // 0 none, 1 the white point, 2 the black point
+  bool m_activeWhite = false;
+  std::int32_t m_white = 256;
+  std::int32_t m_black = 0;
+  BOOL m_edge = TRUE;
+};
+
+class CBxlGtHistogramPropPage : public COlePropertyPage {
+ public:
+  static CCmdTarget* PfCreateObject() { return new CBxlGtHistogramPropPage; }
+  CBxlGtHistogramPropPage();
+  void DoDataExchange(CDataExchange* dx) override;
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+  int m_edge = 0;
+};

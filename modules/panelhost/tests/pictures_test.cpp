@@ -1,0 +1,119 @@
+// Pictures of the three controls: the pixels of each client area as drawn
+// by the control, compared with golden pictures (no text in them), and a
+// PNG of each control as the window layer shows it, saved in the test's
+// temporary folder.
+#include <numeric>
+
+#include "demo_picture.h"
+#include "panelhost_test_support.h"
+
+using namespace panelhost_test;
+
+namespace {
+
+// The colours the controls draw with, one character each.
+std::vector<std::pair<char, COLORREF>> Palette() {
+  return {
+      {'.', RGB(0x12, 0x34, 0x56)},  // not drawn
+      {'w', RGB(255, 255, 255)},
+      {'k', RGB(0, 0, 0)},
+      {'r', RGB(0x80, 0, 0)},
+      {'g', RGB(0, 0x80, 0)},
+      {'b', RGB(0, 0, 0x80)},
+      {'G', RGB(0x80, 0x80, 0x80)},
+      {'L', RGB(0xC0, 0xC0, 0xC0)},
+      {'f', GetSysColor(COLOR_BTNFACE)},
+      {'s', GetSysColor(COLOR_3DSHADOW)},
+      {'d', GetSysColor(COLOR_3DDKSHADOW)},
+      {'l', GetSysColor(COLOR_3DLIGHT)},
+      {'h', GetSysColor(COLOR_3DHILIGHT)},
+      {'y', RGB(255, 255, 207)},  // a bar's own colour
+      {'c', RGB(0xC0, 0xFF, 0xFF)},
+      {'R', RGB(255, 0, 0)},
+      {'B', RGB(0, 0, 255)},
+      {'D', RGB(64, 64, 64)},
+  };
+}
+
+class Pictures : public ModuleTest {
+ protected:
+  void Save(HWND window, const char* name) {
+    const DemoPictureFacts facts = SaveWindowPicture(window, name);
+    ASSERT_TRUE(facts.taken) << name;
+    EXPECT_TRUE(facts.saved) << facts.path;
+    EXPECT_GT(facts.colours, 2) << name << " is blank";
+  }
+  Host host;
+};
+
+LONG VariantTrue() { return -1; }
+
+}  // namespace
+
+TEST_F(Pictures, TheHistogramWithTwoSetsBothThumbsAndTheFocusMark) {
+  HWND window = nullptr;
+  PfComPtr<IDispatch> control = Create(kProgIdGtHistogram, &host, 104, 84, &window);
+  ASSERT_TRUE(control);
+  std::vector<LONG> rising(64), falling(48);
+  std::iota(rising.begin(), rising.end(), 0);
+  for (size_t i = 0; i < falling.size(); ++i) falling[i] = static_cast<LONG>(96 - 2 * i);
+  LONG ok = 0;
+  ASSERT_EQ(Call(control.Get(), gt_histogram_dispid::kInsertDataEx, DISPATCH_METHOD,
+                 {Arg::I4(0), Arg::Bool(true), Arg::I4(64), Arg::I4Ref(rising.data())}, &ok),
+            S_OK);
+  ASSERT_EQ(Call(control.Get(), gt_histogram_dispid::kInsertDataEx, DISPATCH_METHOD,
+                 {Arg::I4(1), Arg::Bool(true), Arg::I4(48), Arg::I4Ref(falling.data())}, &ok),
+            S_OK);
+  ASSERT_EQ(ok, VariantTrue());
+  ASSERT_EQ(Call(control.Get(), gt_histogram_dispid::kSetPositions, DISPATCH_METHOD, {Arg::I4(48), Arg::I4(16)}), S_OK);
+  ::SetFocus(window);
+  ASSERT_EQ(::GetFocus(), window);
+  ExpectGolden(PictureText(Picture(window), Palette()), "histogram_two_sliders");
+  Save(window, "panelhost_histogram.png");
+
+  ASSERT_EQ(Call(control.Get(), gt_histogram_dispid::kSetOneSliderMode, DISPATCH_METHOD, {}), S_OK);
+  ExpectGolden(PictureText(Picture(window), Palette()), "histogram_one_slider");
+  Save(window, "panelhost_histogram_one_slider.png");
+}
+
+TEST_F(Pictures, ThreeMiniScrollBarsWithTheirThumbs) {
+  HWND window = nullptr;
+  PfComPtr<IDispatch> control = Create(kProgIdMiniScroll, &host, 100, 50, &window);
+  ASSERT_TRUE(control);
+  namespace d = mini_scroll_dispid;
+  ASSERT_EQ(Call(control.Get(), d::kNScrollBars, DISPATCH_PROPERTYPUT, {Arg::I4(3)}), S_OK);
+  for (LONG bar = 0; bar < 3; ++bar) {
+    ASSERT_EQ(Call(control.Get(), d::kSetRange, DISPATCH_METHOD, {Arg::I4(bar), Arg::I4(0), Arg::I4(99)}), S_OK);
+    ASSERT_EQ(Call(control.Get(), d::kSetThumpPos, DISPATCH_METHOD, {Arg::I4(bar), Arg::I4(0), Arg::I4(10 + 30 * bar)}),
+              S_OK);
+  }
+  ASSERT_EQ(Call(control.Get(), d::kAddThump, DISPATCH_METHOD, {Arg::I4(1), Arg::I4(85)}), S_OK);
+  LONG answer = 0;
+  ASSERT_EQ(Call(control.Get(), d::kSetBarColor, DISPATCH_METHOD,
+                 {Arg::I4(2), Arg::I4(0xC0), Arg::I4(0xFF), Arg::I4(0xFF)}, &answer),
+            S_OK);
+  ExpectGolden(PictureText(Picture(window), Palette()), "miniscroll_three_bars");
+  Save(window, "panelhost_miniscroll.png");
+}
+
+TEST_F(Pictures, TheGraphWithTwoCurvesAndAGuide) {
+  HWND window = nullptr;
+  PfComPtr<IDispatch> control = Create(kProgIdGraph, &host, 100, 70, &window);
+  ASSERT_TRUE(control);
+  namespace d = graph_dispid;
+  std::vector<LONG> up(16), down(16);
+  for (int i = 0; i < 16; ++i) {
+    up[static_cast<size_t>(i)] = i * 16;
+    down[static_cast<size_t>(i)] = 255 - i * i;
+  }
+  ASSERT_EQ(Call(control.Get(), d::kAddData, DISPATCH_METHOD, {Arg::I4(16), Arg::I4Ref(up.data())}), S_OK);
+  ASSERT_EQ(Call(control.Get(), d::kAddData, DISPATCH_METHOD, {Arg::I4(16), Arg::I4Ref(down.data())}), S_OK);
+  ASSERT_EQ(Call(control.Get(), d::kSetDataColor, DISPATCH_METHOD, {Arg::I4(0), Arg::I4(255), Arg::I4(0), Arg::I4(0)}),
+            S_OK);
+  ASSERT_EQ(Call(control.Get(), d::kSetDataColor, DISPATCH_METHOD, {Arg::I4(1), Arg::I4(0), Arg::I4(0), Arg::I4(255)}),
+            S_OK);
+  Call(control.Get(), d::kSetRange, DISPATCH_METHOD, {Arg::I4(0), Arg::I4(15)});
+  ASSERT_EQ(Call(control.Get(), d::kAddGuides, DISPATCH_METHOD, {Arg::I4(8), Arg::I4(1)}), S_OK);
+  ExpectGolden(PictureText(Picture(window), Palette()), "graph_two_curves");
+  Save(window, "panelhost_graph.png");
+}
