@@ -522,7 +522,7 @@ OCHANDLE GetNamedView(OCHANDLE engine, OCHANDLE name) {
        c = ocFind(c, OCF_NEXT, vengine_classes::kEveryChild)) {
     if (ocGetID(c) != OC_ID_VIEW_PORT || !IsViewport(c)) continue;
     OCHANDLE n = ViewName(c);
-    if (n && ocMethodAs<OcStringCompareFn>(n, "mCompare")(n, name) == 0) return c;
+    if (n && ocMethodAs<OcStringCompareFn>(n, "mCompare")(n, name) == 1) return c;
   }
   return nullptr;
 }
@@ -647,15 +647,17 @@ OCHANDLE UpdatePartial(OCHANDLE engine, double x, double y, double w, double h) 
   const auto rows = static_cast<std::int32_t>(h);
   const auto samples = static_cast<std::int32_t>(w);
   if (rows < 1 || samples < 1) return nullptr;
+  // The converter manager's lock is held from "mStart" to "mStop": what a
+  // pass changes in the engine and its children (the store's scale, the
+  // progress, flag 255) is changed inside it, so that two threads drawing
+  // one engine run one after the other. Every way out ends with one "mStop".
+  OCHANDLE cm = e->converterManager;
+  const bool started = e->cmStart(cm, samples) != 0;
   StoreRelaxed(e->rowsOfPass, rows);
   StoreRelaxed(e->rowsLeft, rows);
   double sx = 1, sy = 1;
   Vp<VpGetPairFn>(e, "mGetScale")(e->view, &sx, &sy);
   ocMethodAs<OcStoreSetScaleFn>(e->dataManager, "mSetScale")(e->dataManager, sx);
-
-  // From here every way out ends the pass with its one "mStop".
-  OCHANDLE cm = e->converterManager;
-  const bool started = e->cmStart(cm, samples) != 0;
   OCHANDLE bitmap = started ? e->cmCreateBitmap(cm, w, h) : nullptr;
   std::uint8_t* buffer = bitmap ? e->createBuffer(e->dataManager, samples) : nullptr;
   Corners c;
@@ -689,8 +691,8 @@ OCHANDLE UpdatePartial(OCHANDLE engine, double x, double y, double w, double h) 
   std::memcpy(palette, e->palette, sizeof palette);
   e->cmSubPalette(cm, palette);
   ocMethodAs<OcBmSetPaletteFn>(bitmap, "mSetPalette")(bitmap, palette);
-  e->cmStop(cm);
   SetFlag(e, OC_VIEW_FLAG_CHANGED, 0);
+  e->cmStop(cm);
   return bitmap;
 }
 
@@ -732,8 +734,8 @@ OCHANDLE UpdateGrid(OCHANDLE engine, std::int32_t x, std::int32_t y, std::int32_
 std::int32_t ExposeGrid(OCHANDLE engine, HDC dc, OCHANDLE grid, std::int32_t x, std::int32_t y, std::int32_t,
                         std::int32_t) {
   if (!Rec(engine) || ocGetType(grid) != OC_TYPE_BITMAP1) return 0;
-  std::int32_t gw = 0, gh = 0;
-  ocMethodAs<OcBmInfoFn>(grid, "mInfo")(grid, nullptr, nullptr, &gw, &gh);
+  const std::int32_t gw = ocMethodAs<OcBmValueFn>(grid, "mWidth")(grid);
+  const std::int32_t gh = ocMethodAs<OcBmValueFn>(grid, "mHeight")(grid);
   auto setPalette = ocMethodAs<OcBmSetPaletteFn>(grid, "mSetPalette");
   auto expose = ocMethodAs<OcBmExposeExFn>(grid, "mExposeEx");
   const RGBQUAD andTable[2] = {{255, 255, 255, 0}, {192, 192, 192, 0}};
@@ -913,8 +915,8 @@ std::int32_t AverageColor(OCHANDLE engine, std::int32_t x, std::int32_t y, std::
   if (height == 0) height = 1;
   OCHANDLE bitmap = UpdatePartial(engine, double(left), double(top), double(width), double(height));
   if (!bitmap) return 0;
-  std::int32_t bw = 0, bh = 0;
-  ocMethodAs<OcBmInfoFn>(bitmap, "mInfo")(bitmap, nullptr, nullptr, &bw, &bh);
+  const std::int32_t bw = ocMethodAs<OcBmValueFn>(bitmap, "mWidth")(bitmap);
+  const std::int32_t bh = ocMethodAs<OcBmValueFn>(bitmap, "mHeight")(bitmap);
   double r = 0, g = 0, b = 0;
   const std::int32_t ok =
       ocMethodAs<OcBmAverageColorExFn>(bitmap, "mAverageColorEx")(bitmap, 0, 0, bw, bh, &r, &g, &b);
