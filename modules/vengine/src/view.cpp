@@ -877,8 +877,8 @@ std::int32_t CountColors(OCHANDLE engine, std::int32_t* result, std::int32_t x, 
   if (!counter) return 0;
   ocLinkAsChild(engine, counter);
   e->counter = counter;
+  // A new counter is clear and reports at its first pixel.
   ocMethodAs<OcCountSetOutputFn>(counter, "mSetOutput")(counter, result);
-  ocMethodAs<OcCountActionFn>(counter, "mStart")(counter);
   if (rendered)
     RenderedCount(engine, e, x, y, w, h, nullptr, nullptr);
   else
@@ -894,7 +894,6 @@ std::int32_t GetHistogramEx(OCHANDLE engine, std::int32_t* histogram, std::int32
   OCHANDLE counter = NewCounter();
   if (!counter) return 0;
   e->counter = counter;
-  ocMethodAs<OcCountActionFn>(counter, "mStart")(counter);
   RenderedCount(engine, e, x, y, w, h, totalRows, rowsLeft);
   ocMethodAs<OcCountGetHistogramFn>(counter, "mGetHistogram")(counter, histogram);
   CountStop(engine);
