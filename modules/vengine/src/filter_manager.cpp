@@ -12,23 +12,10 @@
 namespace {
 
 using vengine_classes::kEveryChild;
+using vengine_filters::ManagerRecord;
 
 constexpr std::uint32_t kInChain = OCF_ENABLED | OCF_VISIBLE;
 
-struct ManagerRecord {
-  OCHANDLE first;              // first filter of the chain, or null
-  std::int32_t startCount;     // 0 when no pass runs
-  std::int32_t width;          // pixels of the running pass, 0 outside a pass
-  std::int32_t format;         // line format, fixed at creation
-  std::int32_t relinking;      // children are being put back in order: no hiding, no rebuild
-  // The first filter's methods, looked up when the chain is rebuilt.
-  OcFilterProcessFn* process;
-  OcFilterSetFormatFn* setFormat;
-  OcFilterStartFn* start;
-  OcFilterStopFn* stop;
-  OcFilterPaletteFn* prePalette;
-  OcFilterPaletteFn* subPalette;
-};
 
 ManagerRecord* Rec(OCHANDLE manager) {
   if (ocGetType(manager) != OC_TYPE_FILTER_MANAGER || ocGetDataSize(manager) < sizeof(ManagerRecord)) return nullptr;
