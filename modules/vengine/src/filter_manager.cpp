@@ -7,7 +7,7 @@
 #include "child_order.h"
 #include "class_table.h"
 #include "filter_internal.h"
-#include "pf/ui.h"
+#include "pf/gdi.h"
 
 namespace {
 
@@ -15,6 +15,7 @@ using vengine_classes::kEveryChild;
 using vengine_filters::ManagerRecord;
 
 constexpr std::uint32_t kInChain = OCF_ENABLED | OCF_VISIBLE;
+constexpr UINT kDefaultBeep = 0;  // MB_OK: the default system sound
 
 
 ManagerRecord* Rec(OCHANDLE manager) {
@@ -171,7 +172,7 @@ std::int32_t Start(OCHANDLE manager, std::int32_t width) {
   ManagerRecord* r = Rec(manager);
   if (!r) return 0;
   if (width <= 0) {
-    MessageBeep(MB_OK);
+    MessageBeep(kDefaultBeep);
     return 0;
   }
   if (r->startCount != 0) return 0;
