@@ -1,7 +1,8 @@
 // The ten stock colour filters. Each class keeps the filter protocol's common
 // part (the next filter of the chain and its methods, the output bit depth,
 // the format its pixel routine works on) at the start of its record, then its
-// parameters and tables. Tables live inside the record, so a copied filter
+// parameters and tables; a palette is worked on as 1024 bytes (blue, green,
+// red and the fourth byte of each entry). Tables live inside the record, so a copied filter
 // owns its own; the one block a filter owns, the contrast/brightness transfer
 // table, is rebuilt for a copy from the copy's parameters.
 #include <cmath>
@@ -205,17 +206,17 @@ struct Filter {
     return 1;
   }
 
-  static std::int32_t PrePalette(OCHANDLE filter, std::uint8_t* palette) {
+  static std::int32_t PrePalette(OCHANDLE filter, RGBQUAD* palette) {
     Record* r = Rec(filter);
     if (!r || !palette) return 0;
-    C::Palette(*r, palette);
+    C::Palette(*r, reinterpret_cast<std::uint8_t*>(palette));
     return r->link.next ? r->link.prePalette(r->link.next, palette) : 1;
   }
 
-  static std::int32_t SubPalette(OCHANDLE filter, std::uint8_t* palette) {
+  static std::int32_t SubPalette(OCHANDLE filter, RGBQUAD* palette) {
     Record* r = Rec(filter);
     if (!r || !palette) return 0;
-    C::Palette(*r, palette);
+    C::Palette(*r, reinterpret_cast<std::uint8_t*>(palette));
     return r->link.next ? r->link.subPalette(r->link.next, palette) : 1;
   }
 

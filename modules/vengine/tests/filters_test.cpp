@@ -12,7 +12,9 @@
 #include "filter_internal.h"
 #include "huekit_colorhist.h"
 #include "pf/debug_output.h"
+#include "vengine_convert.h"
 #include "vengine_filters.h"
+#include "vengine_store.h"
 
 namespace {
 
@@ -53,10 +55,10 @@ std::int32_t Process(OCHANDLE manager, std::int32_t first, std::int32_t count, s
   return ocMethodAs<OcFilterProcessFn>(manager, "mProcess")(manager, first, count, source, destination);
 }
 std::int32_t PrePalette(OCHANDLE manager, std::uint8_t* palette) {
-  return ocMethodAs<OcFilterPaletteFn>(manager, "mPrePalette")(manager, palette);
+  return ocMethodAs<OcFilterPaletteFn>(manager, "mPrePalette")(manager, reinterpret_cast<RGBQUAD*>(palette));
 }
 std::int32_t SubPalette(OCHANDLE manager, std::uint8_t* palette) {
-  return ocMethodAs<OcFilterPaletteFn>(manager, "mSubPalette")(manager, palette);
+  return ocMethodAs<OcFilterPaletteFn>(manager, "mSubPalette")(manager, reinterpret_cast<RGBQUAD*>(palette));
 }
 
 // Destroys what it holds, skipping what died already.
@@ -121,8 +123,8 @@ std::int32_t ChainStop(OCHANDLE f) {
   OCHANDLE next = ChainRec(f)->next;
   return next ? ocMethodAs<OcFilterStopFn>(next, "mStop")(next) : 1;
 }
-std::int32_t ChainPalette(OCHANDLE f, std::uint8_t* palette) {
-  palette[0] = static_cast<std::uint8_t>(palette[0] * 10 + ChainRec(f)->tag);
+std::int32_t ChainPalette(OCHANDLE f, RGBQUAD* palette) {
+  palette[0].rgbBlue = static_cast<std::uint8_t>(palette[0].rgbBlue * 10 + ChainRec(f)->tag);
   OCHANDLE next = ChainRec(f)->next;
   return next ? ocMethodAs<OcFilterPaletteFn>(next, "mPrePalette")(next, palette) : 1;
 }
@@ -926,6 +928,51 @@ TEST(FilterCopies, CopiedFilterOwnsItsTableAndParameters) {
   ASSERT_NE(lone, nullptr);
   ocMethodAs<OcFilterSetFormatFn>(lone, "mSetFormat")(lone, 6);
   EXPECT_EQ(OutBpp(lone), 24);
+}
+
+// ---- Under the converter manager ----
+
+TEST(FiltersInAPass, ConverterManagerDrivesTheChainWithLinesAndPalettes) {
+  Owned own;
+  OCHANDLE dmClass = InitDataManagerClass();
+  OCHANDLE dm = own(ocMethodAs<OcDataManagerCreateFn>(dmClass, "mCreate")(dmClass, 0, OC_DATA_24BPP, 4, 1));
+  OCHANDLE cmClass = InitConverterManagerClass();
+  OCHANDLE cm = own(
+      ocMethodAs<OcConverterManagerCreateFn>(cmClass, "mCreate")(cmClass, 0, dm, OC_DATA_24BPP, 4, 1));
+  ASSERT_NE(cm, nullptr);
+  OCHANDLE fm = NewManager(OC_DATA_24BPP);
+  ASSERT_EQ(ocLinkAsChild(cm, fm), 1);
+  OCHANDLE invert = Stock(fm, OC_STOCK_INVERT_COLOR);
+  Add(fm, invert);
+  OCHANDLE grey = Stock(fm, OC_STOCK_GRAYTONE);
+  ocEnable(grey, 0);
+  Add(fm, grey);
+  auto outputType = ocMethodAs<OcConverterValueFn>(cm, "mGetOutputType");
+  auto start = ocMethodAs<OcConverterStartFn>(cm, "mStart");
+  auto stop = ocMethodAs<OcConverterValueFn>(cm, "mStop");
+  auto convert = ocMethodAs<OcConverterConvertFn>(cm, "mConvert");
+
+  ASSERT_EQ(start(cm, 4), 1);
+  EXPECT_EQ(outputType(cm), OC_FILTER_FORMAT_32BIT);
+  const std::uint8_t samples[12] = {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 255};
+  Line row(16, 0xee);
+  EXPECT_EQ(convert(cm, row.data(), samples, 2, 2), 1);
+  EXPECT_EQ(stop(cm), 1);
+  EXPECT_EQ(row, (Line{0xee, 0xee, 0xee, 0xee, 0xee, 0xee, 0xee, 0xee, 195, 185, 175, 0xee, 165, 155, 0, 0xee}));
+
+  RGBQUAD palette[256] = {};
+  palette[1].rgbRed = 5;
+  EXPECT_EQ(ocMethodAs<OcConverterPaletteFn>(cm, "mPrePalette")(cm, palette), 1);
+  EXPECT_EQ(palette[1].rgbRed, 250);
+  EXPECT_EQ(palette[1].rgbBlue, 255);
+
+  ocEnable(grey, 1);
+  ASSERT_EQ(start(cm, 4), 1);
+  EXPECT_EQ(outputType(cm), OC_FILTER_FORMAT_8BIT) << "the grey filter ends the chain with 8 bits";
+  Line greyRow(4, 0xee);
+  EXPECT_EQ(convert(cm, greyRow.data(), samples, 1, 3), 1);
+  EXPECT_EQ(stop(cm), 1);
+  EXPECT_EQ(greyRow, (Line{0xee, 0xee, 0xee, (155 * 587 + 0 * 299 + 165 * 114) / 1000}));
 }
 
 }  // namespace
