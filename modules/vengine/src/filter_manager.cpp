@@ -17,7 +17,6 @@ using vengine_filters::ManagerRecord;
 constexpr std::uint32_t kInChain = OCF_ENABLED | OCF_VISIBLE;
 constexpr UINT kDefaultBeep = 0;  // MB_OK: the default system sound
 
-
 ManagerRecord* Rec(OCHANDLE manager) {
   if (ocGetType(manager) != OC_TYPE_FILTER_MANAGER || ocGetDataSize(manager) < sizeof(ManagerRecord)) return nullptr;
   return static_cast<ManagerRecord*>(ocGetData(manager));
@@ -105,8 +104,10 @@ std::int32_t Verify(OCHANDLE manager) { return ocGetType(manager) == OC_TYPE_FIL
 
 OCHANDLE Create(OCHANDLE cls, std::int32_t format) {
   ManagerRecord init{};
-  if (format == 1 || format == 2 || format == 3) format = OC_FILTER_FORMAT_8BIT;
-  else if (format == 6) format = OC_FILTER_FORMAT_32BIT;
+  if (format == 1 || format == 2 || format == 3)
+    format = OC_FILTER_FORMAT_8BIT;
+  else if (format == 6)
+    format = OC_FILTER_FORMAT_32BIT;
   init.format = format;
   return ocCreate(cls, sizeof init, &init);
 }
