@@ -14,7 +14,7 @@
 //   6  24 bits: blue, green, red
 //   7  32 bits: blue, green, red and a fourth byte (never changed in place)
 // A palette handed to the chain is 256 entries of blue, green, red and a
-// fourth byte (1024 bytes, RGBQUAD entries), changed in place.
+// fourth byte (1024 bytes), changed in place.
 //
 // The signatures below are the ones each method is registered with; call a
 // method through ocMethodAs<signature>(object, name).
@@ -22,7 +22,6 @@
 
 #include <cstdint>
 
-#include "pf/gdi.h"
 #include "vengine_core.h"
 #include "vengine_export.h"
 
@@ -112,8 +111,8 @@ using OcFilterGetOutBppFn = std::int32_t(OCHANDLE object);
 using OcFilterStartFn = std::int32_t(OCHANDLE object, std::int32_t width);
 using OcFilterStopFn = std::int32_t(OCHANDLE object);
 // "mPrePalette" (before the lines of a pass) and "mSubPalette" (after them):
-// the 256-entry palette, changed in place.
-using OcFilterPaletteFn = std::int32_t(OCHANDLE object, RGBQUAD* palette);
+// the 1024-byte palette, changed in place.
+using OcFilterPaletteFn = std::int32_t(OCHANDLE object, std::uint8_t* palette);
 
 // ---- Filter protocol ----
 using OcFilterCreateFn = OCHANDLE(OCHANDLE cls);                                 // "mCreate"

@@ -205,13 +205,13 @@ std::int32_t Process(OCHANDLE manager, std::int32_t first, std::int32_t count, s
   return PassThrough(r, first, count, source, destination);
 }
 
-std::int32_t PrePalette(OCHANDLE manager, RGBQUAD* palette) {
+std::int32_t PrePalette(OCHANDLE manager, std::uint8_t* palette) {
   ManagerRecord* r = Rec(manager);
   if (r && r->first && palette) r->prePalette(r->first, palette);
   return 1;
 }
 
-std::int32_t SubPalette(OCHANDLE manager, RGBQUAD* palette) {
+std::int32_t SubPalette(OCHANDLE manager, std::uint8_t* palette) {
   ManagerRecord* r = Rec(manager);
   if (r && r->first && palette) r->subPalette(r->first, palette);
   return 1;

@@ -204,17 +204,17 @@ struct Filter {
     return 1;
   }
 
-  static std::int32_t PrePalette(OCHANDLE filter, RGBQUAD* palette) {
+  static std::int32_t PrePalette(OCHANDLE filter, std::uint8_t* palette) {
     Record* r = Rec(filter);
     if (!r || !palette) return 0;
-    C::Palette(*r, reinterpret_cast<std::uint8_t*>(palette));
+    C::Palette(*r, palette);
     return r->link.next ? r->link.prePalette(r->link.next, palette) : 1;
   }
 
-  static std::int32_t SubPalette(OCHANDLE filter, RGBQUAD* palette) {
+  static std::int32_t SubPalette(OCHANDLE filter, std::uint8_t* palette) {
     Record* r = Rec(filter);
     if (!r || !palette) return 0;
-    C::Palette(*r, reinterpret_cast<std::uint8_t*>(palette));
+    C::Palette(*r, palette);
     return r->link.next ? r->link.subPalette(r->link.next, palette) : 1;
   }
 

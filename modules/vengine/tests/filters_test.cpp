@@ -55,10 +55,10 @@ std::int32_t Process(OCHANDLE manager, std::int32_t first, std::int32_t count, s
   return ocMethodAs<OcFilterProcessFn>(manager, "mProcess")(manager, first, count, source, destination);
 }
 std::int32_t PrePalette(OCHANDLE manager, std::uint8_t* palette) {
-  return ocMethodAs<OcFilterPaletteFn>(manager, "mPrePalette")(manager, reinterpret_cast<RGBQUAD*>(palette));
+  return ocMethodAs<OcFilterPaletteFn>(manager, "mPrePalette")(manager, palette);
 }
 std::int32_t SubPalette(OCHANDLE manager, std::uint8_t* palette) {
-  return ocMethodAs<OcFilterPaletteFn>(manager, "mSubPalette")(manager, reinterpret_cast<RGBQUAD*>(palette));
+  return ocMethodAs<OcFilterPaletteFn>(manager, "mSubPalette")(manager, palette);
 }
 
 // Destroys what it holds, skipping what died already.
@@ -123,8 +123,8 @@ std::int32_t ChainStop(OCHANDLE f) {
   OCHANDLE next = ChainRec(f)->next;
   return next ? ocMethodAs<OcFilterStopFn>(next, "mStop")(next) : 1;
 }
-std::int32_t ChainPalette(OCHANDLE f, RGBQUAD* palette) {
-  palette[0].rgbBlue = static_cast<std::uint8_t>(palette[0].rgbBlue * 10 + ChainRec(f)->tag);
+std::int32_t ChainPalette(OCHANDLE f, std::uint8_t* palette) {
+  palette[0] = static_cast<std::uint8_t>(palette[0] * 10 + ChainRec(f)->tag);
   OCHANDLE next = ChainRec(f)->next;
   return next ? ocMethodAs<OcFilterPaletteFn>(next, "mPrePalette")(next, palette) : 1;
 }
@@ -995,7 +995,7 @@ TEST(FilterCopies, EachStockFilterCopiedAloneThenDestroyedInBothOrders) {
         Palette p;
         p.fill(100);
         ocMethodAs<OcFilterSetFormatFn>(f, "mSetFormat")(f, OC_FILTER_FORMAT_32BIT);
-        return ocMethodAs<OcFilterPaletteFn>(f, "mPrePalette")(f, reinterpret_cast<RGBQUAD*>(p.data()));
+        return ocMethodAs<OcFilterPaletteFn>(f, "mPrePalette")(f, p.data());
       };
       EXPECT_EQ(use(first), 1);
       EXPECT_EQ(ocDestroy(first), 1);
