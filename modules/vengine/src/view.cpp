@@ -193,14 +193,15 @@ OCHANDLE ChildAt(OCHANDLE parent, int index) {
 void Copied(OCHANDLE engine, EngineRecord* e, OCHANDLE source) {
   EngineRecord* s = Rec(source);
   const int current = s ? ChildIndex(source, s->view) : -1;
-  OCHANDLE copiedCounter = e->counter ? ChildAt(engine, ChildIndex(source, e->counter)) : nullptr;
+  const int counter = s && s->counter ? ChildIndex(source, s->counter) : -1;
   e->view = nullptr;
   e->counter = nullptr;
   e->vectorManager = nullptr;
   StoreRelaxed(e->rowsLeft, 0);
   StoreRelaxed(e->rowsOfPass, 0);
   vengine_classes::ReverseChildren(engine);
-  if (copiedCounter && ocGetType(copiedCounter) == OC_TYPE_COLOR_COUNT) ocDestroy(copiedCounter);
+  OCHANDLE copiedCounter = counter >= 0 ? ChildAt(engine, counter) : nullptr;
+  if (ocGetType(copiedCounter) == OC_TYPE_COLOR_COUNT) ocDestroy(copiedCounter);
   for (OCHANDLE c = ocFind(engine, OCF_FIRST_CHILD, vengine_classes::kEveryChild); c;
        c = ocFind(c, OCF_NEXT, vengine_classes::kEveryChild))
     if (vengine_classes::IsOfClass(c, "ocVectorManagerClass")) {
