@@ -799,7 +799,7 @@ std::int32_t ApplySpot(OCHANDLE engine, ColorHist* histogram) {
     Scale(engine, 1, 1);
     OCHANDLE points = ocMethodAs<OcSpotPointsFn>(spot, "mPoints")(spot);
     double angle = 0;
-    ocMethodAs<OcVPolyAngleFn>(points, "mAngleXY")(points, &angle, 0, 3);
+    ocMethodAs<OcVPolyAngleFn>(points, "mAngleXY")(points, &angle, 0, 1);  // the top edge
     RotateRad(engine, -angle, 1);
     RotateAbout(points, cx, cy, -angle);
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
