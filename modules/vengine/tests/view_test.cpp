@@ -530,3 +530,33 @@ TEST(ViewEngine, ABudgetImageGrowsTheFirstViewsWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace vview_test;
+
+TEST(ViewGrid, OnlyWhenAnImagePixelCoversEightWindowPixels) {
+  Engine e(4, 8, 8);
+  e.SetPort(40, 30);
+  Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_GRID, 1);
+  struct Case {
+    double scale;
+    bool grid;
+  };
+  for (const Case& c : {Case{1, false}, Case{0.25, false}, Case{0.13, false}, Case{0.125, true}, Case{0.1, true}}) {
+    SCOPED_TRACE(c.scale);
+    Call<OcViewValueClearFn>(e.get(), "mScale", c.scale, 1);
+    OCHANDLE grid = Call<OcViewUpdateGridFn>(e.get(), "mUpdateGrid", 3, 4, 21, 13);
+    EXPECT_EQ(grid != nullptr, c.grid);
+    if (!grid) continue;
+    EXPECT_EQ(ocGetType(grid), OC_TYPE_BITMAP1);
+    EXPECT_EQ(Call<OcBmValueFn>(grid, "mWidth"), 25);
+    EXPECT_EQ(Call<OcBmValueFn>(grid, "mHeight"), 17);
+    ocDestroy(grid);
+  }
+  EXPECT_EQ(Call<OcViewUpdateGridFn>(e.get(), "mUpdateGrid", 0, 0, 0, 10), nullptr);
+  Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_GRID, 0);
+  EXPECT_EQ(Call<OcViewUpdateGridFn>(e.get(), "mUpdateGrid", 3, 4, 21, 13), nullptr) << "the grid flag is clear";
+}
+
+}  // namespace
