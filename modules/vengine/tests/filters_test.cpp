@@ -12,7 +12,9 @@
 #include "filter_internal.h"
 #include "huekit_colorhist.h"
 #include "pf/debug_output.h"
+#include "vengine_convert.h"
 #include "vengine_filters.h"
+#include "vengine_store.h"
 
 namespace {
 
@@ -129,10 +131,14 @@ std::int32_t ChainPalette(OCHANDLE f, std::uint8_t* palette) {
 
 OCHANDLE ChainFilter(std::int32_t tag) {
   static const MethodDef kMethods[] = {
-      ocMethodRow("mNotify", &ChainNotify),      ocMethodRow("mProcessData", &ChainProcess),
-      ocMethodRow("mSetFormat", &ChainSetFormat), ocMethodRow("mGetOutBpp", &ChainOutBpp),
-      ocMethodRow("mStart", &ChainStart),        ocMethodRow("mStop", &ChainStop),
-      ocMethodRow("mPrePalette", &ChainPalette), ocMethodRow("mSubPalette", &ChainPalette),
+      ocMethodRow("mNotify", &ChainNotify),
+      ocMethodRow("mProcessData", &ChainProcess),
+      ocMethodRow("mSetFormat", &ChainSetFormat),
+      ocMethodRow("mGetOutBpp", &ChainOutBpp),
+      ocMethodRow("mStart", &ChainStart),
+      ocMethodRow("mStop", &ChainStop),
+      ocMethodRow("mPrePalette", &ChainPalette),
+      ocMethodRow("mSubPalette", &ChainPalette),
       ocMethodEnd(),
   };
   ClassDescriptor d{};
@@ -172,9 +178,7 @@ TEST(FilterManager, CreateMapsFormatsAndUpdatePassesThemToTheChain) {
 
 TEST(FilterManager, EmptyChainCopiesThePixelsOfItsFormat) {
   // (format, bytes per pixel): pixels 2, 3 and 4 copied, nothing else.
-  const struct {
-    std::int32_t created, bytes;
-  } cases[] = {{4, 1}, {1, 1}, {6, 4}, {7, 4}};
+  const struct { std::int32_t created, bytes; } cases[] = {{4, 1}, {1, 1}, {6, 4}, {7, 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE("created with " + std::to_string(c.created));
     Owned own;
@@ -406,9 +410,9 @@ TEST(StockFilters, EveryStockNameMakesItsClassWithTheStockId) {
     const MethodDef* rows = ocGetClassMethode(ocGetClass(f));
     std::vector<std::string> names;
     for (; rows && rows->name; ++rows) names.push_back(rows->name);
-    std::vector<std::string> expected = {"mNotify",    "mVerify",     "mCreate",     "mIsName",     "mGetParam",
-                                         "mSetParam",  "mProcessData", "mGetOutBpp", "mSetFormat",  "mPrePalette",
-                                         "mSubPalette", "mStart",      "mStop"};
+    std::vector<std::string> expected = {"mNotify",     "mVerify",      "mCreate",    "mIsName",    "mGetParam",
+                                         "mSetParam",   "mProcessData", "mGetOutBpp", "mSetFormat", "mPrePalette",
+                                         "mSubPalette", "mStart",       "mStop"};
     if (c.enable) expected.push_back("mEnable");
     EXPECT_EQ(names, expected);
   }
@@ -422,11 +426,11 @@ TEST(StockFilters, SetFormatGivesDepthAndPassesTheOutputFormat) {
     std::int32_t unknownResult;
     bool unknownPassed;
   } cases[] = {
-      {OC_STOCK_ADJUST_CB, {1, 8, 24, 32}, 1, true},   {OC_STOCK_ADJUST_HSV, {1, 8, 24, 32}, 1, true},
-      {OC_STOCK_ADJUST_RGB, {1, 8, 24, 32}, 1, true},  {OC_STOCK_INVERT_COLOR, {1, 8, 24, 32}, 1, true},
-      {OC_STOCK_GAMMA, {1, 8, 24, 32}, 0, false},      {OC_STOCK_LUT_BLINK, {1, 8, 24, 32}, 0, false},
-      {OC_STOCK_STRETCH, {1, 8, 24, 32}, 0, false},    {OC_STOCK_GRAYTONE, {1, 8, 8, 8}, 0, false},
-      {OC_STOCK_LUT, {1, 8, 8, 8}, 0, false},          {OC_STOCK_THRESHOLD, {1, 1, 1, 1}, 0, false},
+      {OC_STOCK_ADJUST_CB, {1, 8, 24, 32}, 1, true},  {OC_STOCK_ADJUST_HSV, {1, 8, 24, 32}, 1, true},
+      {OC_STOCK_ADJUST_RGB, {1, 8, 24, 32}, 1, true}, {OC_STOCK_INVERT_COLOR, {1, 8, 24, 32}, 1, true},
+      {OC_STOCK_GAMMA, {1, 8, 24, 32}, 0, false},     {OC_STOCK_LUT_BLINK, {1, 8, 24, 32}, 0, false},
+      {OC_STOCK_STRETCH, {1, 8, 24, 32}, 0, false},   {OC_STOCK_GRAYTONE, {1, 8, 8, 8}, 0, false},
+      {OC_STOCK_LUT, {1, 8, 8, 8}, 0, false},         {OC_STOCK_THRESHOLD, {1, 1, 1, 1}, 0, false},
   };
   const std::int32_t formats[4] = {2, 4, 6, 7};
   for (const auto& c : cases) {
@@ -482,31 +486,70 @@ TEST(StockFilters, PixelCases) {
     Line in, out;
   } cases[] = {
       {"contrast 0 brightness 0 keeps values", OC_STOCK_ADJUST_CB, two(0, 0), 6, {0, 50, 255}, {0, 50, 255}},
-      {"contrast 50: 50 -> 0, 205 -> 255, 128 -> 128", OC_STOCK_ADJUST_CB, two(50, 0), 6, {50, 205, 128},
+      {"contrast 50: 50 -> 0, 205 -> 255, 128 -> 128",
+       OC_STOCK_ADJUST_CB,
+       two(50, 0),
+       6,
+       {50, 205, 128},
        {0, 255, 128}},
       {"contrast/brightness without a table copies", OC_STOCK_ADJUST_CB, none, 6, {1, 2, 3}, {1, 2, 3}},
-      {"brightness 10 on 32 bits keeps the fourth byte", OC_STOCK_ADJUST_CB, two(0, 10), 7, {1, 2, 3, 4},
+      {"brightness 10 on 32 bits keeps the fourth byte",
+       OC_STOCK_ADJUST_CB,
+       two(0, 10),
+       7,
+       {1, 2, 3, 4},
        {11, 12, 13, 4}},
       {"gains 0 copy", OC_STOCK_ADJUST_RGB, three(0, 0, 0), 6, {10, 20, 30}, {10, 20, 30}},
-      {"red gain 100: 100 -> 200, 200 -> 255", OC_STOCK_ADJUST_RGB, three(100, 0, 0), 6, {7, 8, 100, 7, 8, 200},
+      {"red gain 100: 100 -> 200, 200 -> 255",
+       OC_STOCK_ADJUST_RGB,
+       three(100, 0, 0),
+       6,
+       {7, 8, 100, 7, 8, 200},
        {7, 8, 200, 7, 8, 255}},
       {"blue gain -50 halves blue", OC_STOCK_ADJUST_RGB, three(0, 0, -50), 6, {101, 8, 9}, {51, 8, 9}},
       {"hsv 0 0 0 copies", OC_STOCK_ADJUST_HSV, three(0, 0, 0), 6, {10, 20, 30}, {10, 20, 30}},
+      {"hsv value 100 doubles the value", OC_STOCK_ADJUST_HSV, three(0, 0, 100), 6, {10, 20, 40}, {20, 40, 80}},
+      {"hsv value 100 caps at 255", OC_STOCK_ADJUST_HSV, three(0, 0, 100), 6, {0, 0, 200}, {0, 0, 255}},
+      {"hsv hue 100 turns red by 180 degrees to cyan",
+       OC_STOCK_ADJUST_HSV,
+       three(100, 0, 0),
+       6,
+       {0, 0, 255},
+       {255, 255, 0}},
       {"gamma 0.5 acts as 1.0", OC_STOCK_GAMMA, gamma(0.5, 0.5, 0.5), 6, {64, 128, 200}, {64, 128, 200}},
       {"gamma 2.0: 64 -> 128", OC_STOCK_GAMMA, gamma(2.0, 2.0, 2.0), 6, {64, 64, 64}, {128, 128, 128}},
-      {"gamma per channel, red only", OC_STOCK_GAMMA, gamma(2.0, 1.0, 1.0), 7, {64, 64, 64, 9},
-       {64, 64, 128, 0xee}},
-      {"grey: pure red -> 76", OC_STOCK_GRAYTONE, none, 7, {0, 0, 255, 0, 255, 255, 255, 0},
+      {"gamma per channel, red only", OC_STOCK_GAMMA, gamma(2.0, 1.0, 1.0), 7, {64, 64, 64, 9}, {64, 64, 128, 0xee}},
+      {"grey: pure red -> 76",
+       OC_STOCK_GRAYTONE,
+       none,
+       7,
+       {0, 0, 255, 0, 255, 255, 255, 0},
        {76, 255, 0xee, 0xee, 0xee, 0xee, 0xee, 0xee}},
-      {"grey: 24 bits, green and blue", OC_STOCK_GRAYTONE, none, 6, {0, 255, 0, 255, 0, 0},
+      {"grey: 24 bits, green and blue",
+       OC_STOCK_GRAYTONE,
+       none,
+       6,
+       {0, 255, 0, 255, 0, 0},
        {149, 29, 0xee, 0xee, 0xee, 0xee}},
-      {"stretch 64..192: 64, 128, 192, 255 -> 0, 128, 255, 255", OC_STOCK_STRETCH, two(64, 192), 6,
-       {64, 128, 192, 255, 63, 0}, {0, 128, 255, 255, 0, 0}},
+      {"stretch 64..192: 64, 128, 192, 255 -> 0, 128, 255, 255",
+       OC_STOCK_STRETCH,
+       two(64, 192),
+       6,
+       {64, 128, 192, 255, 63, 0},
+       {0, 128, 255, 255, 0, 0}},
       {"stretch defaults are the identity", OC_STOCK_STRETCH, none, 6, {0, 127, 255}, {0, 127, 255}},
       {"stretch low -5 acts as low 1", OC_STOCK_STRETCH, two(-5, 255), 6, {1, 2, 255}, {0, 1, 255}},
-      {"threshold 127: sum 381 sets, 380 clears", OC_STOCK_THRESHOLD, threshold(127), 6,
-       {127, 127, 127, 126, 127, 127, 255, 255, 255}, {0xa0 | 0x0e, 0xee, 0xee, 0xee, 0xee, 0xee, 0xee, 0xee, 0xee}},
-      {"invert: complements, fourth byte untouched", OC_STOCK_INVERT_COLOR, none, 7, {0, 15, 255, 7},
+      {"threshold 127: sum 381 sets, 380 clears",
+       OC_STOCK_THRESHOLD,
+       threshold(127),
+       6,
+       {127, 127, 127, 126, 127, 127, 255, 255, 255},
+       {0xa0 | 0x0e, 0xee, 0xee, 0xee, 0xee, 0xee, 0xee, 0xee, 0xee}},
+      {"invert: complements, fourth byte untouched",
+       OC_STOCK_INVERT_COLOR,
+       none,
+       7,
+       {0, 15, 255, 7},
        {255, 240, 0, 0xee}},
       {"invert copies 8-bit pixels", OC_STOCK_INVERT_COLOR, none, 4, {1, 2, 3}, {1, 2, 3}},
   };
@@ -703,9 +746,8 @@ TEST(StockFilters, GreyThenThresholdTurns32BitLinesIntoBits) {
   Palette p{};
   PrePalette(m, p.data());
   // Grey values 0, 255, 126, 127, 128, 76 (red), 149 (green), 29 (blue), 200, 10.
-  const std::uint8_t greys[10][3] = {{0, 0, 0},       {255, 255, 255}, {126, 126, 126}, {127, 127, 127},
-                                     {128, 128, 128}, {0, 0, 255},     {0, 255, 0},     {255, 0, 0},
-                                     {200, 200, 200}, {10, 10, 10}};
+  const std::uint8_t greys[10][3] = {{0, 0, 0},   {255, 255, 255}, {126, 126, 126}, {127, 127, 127}, {128, 128, 128},
+                                     {0, 0, 255}, {0, 255, 0},     {255, 0, 0},     {200, 200, 200}, {10, 10, 10}};
   Line source(40);
   for (int i = 0; i < 10; ++i)
     for (int k = 0; k < 3; ++k) source[4 * i + k] = greys[i][k];
@@ -926,6 +968,85 @@ TEST(FilterCopies, CopiedFilterOwnsItsTableAndParameters) {
   ASSERT_NE(lone, nullptr);
   ocMethodAs<OcFilterSetFormatFn>(lone, "mSetFormat")(lone, 6);
   EXPECT_EQ(OutBpp(lone), 24);
+}
+
+TEST(FilterCopies, EachStockFilterCopiedAloneThenDestroyedInBothOrders) {
+  Lut lut;
+  for (const char* stock :
+       {OC_STOCK_STRETCH, OC_STOCK_ADJUST_RGB, OC_STOCK_GRAYTONE, OC_STOCK_ADJUST_CB, OC_STOCK_ADJUST_HSV,
+        OC_STOCK_THRESHOLD, OC_STOCK_LUT, OC_STOCK_INVERT_COLOR, OC_STOCK_GAMMA, OC_STOCK_LUT_BLINK}) {
+    for (bool sourceFirst : {true, false}) {
+      SCOPED_TRACE(std::string(stock) + (sourceFirst ? ": source destroyed first" : ": copy destroyed first"));
+      Owned own;
+      OCHANDLE m = own(NewManager(7));
+      OCHANDLE source = Stock(m, stock);
+      ASSERT_NE(source, nullptr);
+      if (std::string(stock) == OC_STOCK_ADJUST_CB)
+        ocMethodAs<OcFilterSetParam2Fn>(source, "mSetParam")(source, 30, -20);
+      if (std::string(stock) == OC_STOCK_LUT || std::string(stock) == OC_STOCK_LUT_BLINK)
+        ocMethodAs<OcFilterSetLutFn>(source, "mSetParam")(source, lut.h);
+      OCHANDLE copy = ocCopyHandle(source, nullptr);
+      ASSERT_NE(copy, nullptr);
+      EXPECT_EQ(ocGetID(copy), OC_ID_STOCK_FILTER);
+      EXPECT_STREQ(ocGetClassName(copy), ocGetClassName(source));
+      OCHANDLE first = sourceFirst ? source : copy;
+      OCHANDLE second = sourceFirst ? copy : source;
+      auto use = [](OCHANDLE f) {
+        Palette p;
+        p.fill(100);
+        ocMethodAs<OcFilterSetFormatFn>(f, "mSetFormat")(f, OC_FILTER_FORMAT_32BIT);
+        return ocMethodAs<OcFilterPaletteFn>(f, "mPrePalette")(f, p.data());
+      };
+      EXPECT_EQ(use(first), 1);
+      EXPECT_EQ(ocDestroy(first), 1);
+      EXPECT_EQ(use(second), 1) << "the survivor works on what it owns";
+      EXPECT_EQ(ocDestroy(second), 1);
+    }
+  }
+}
+
+// ---- Under the converter manager ----
+
+TEST(FiltersInAPass, ConverterManagerDrivesTheChainWithLinesAndPalettes) {
+  Owned own;
+  OCHANDLE dmClass = InitDataManagerClass();
+  OCHANDLE dm = own(ocMethodAs<OcDataManagerCreateFn>(dmClass, "mCreate")(dmClass, 0, OC_DATA_24BPP, 4, 1));
+  OCHANDLE cmClass = InitConverterManagerClass();
+  OCHANDLE cm = own(ocMethodAs<OcConverterManagerCreateFn>(cmClass, "mCreate")(cmClass, 0, dm, OC_DATA_24BPP, 4, 1));
+  ASSERT_NE(cm, nullptr);
+  OCHANDLE fm = NewManager(OC_DATA_24BPP);
+  ASSERT_EQ(ocLinkAsChild(cm, fm), 1);
+  OCHANDLE invert = Stock(fm, OC_STOCK_INVERT_COLOR);
+  Add(fm, invert);
+  OCHANDLE grey = Stock(fm, OC_STOCK_GRAYTONE);
+  ocEnable(grey, 0);
+  Add(fm, grey);
+  auto outputType = ocMethodAs<OcConverterValueFn>(cm, "mGetOutputType");
+  auto start = ocMethodAs<OcConverterStartFn>(cm, "mStart");
+  auto stop = ocMethodAs<OcConverterValueFn>(cm, "mStop");
+  auto convert = ocMethodAs<OcConverterConvertFn>(cm, "mConvert");
+
+  ASSERT_EQ(start(cm, 4), 1);
+  EXPECT_EQ(outputType(cm), OC_FILTER_FORMAT_32BIT);
+  const std::uint8_t samples[12] = {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 255};
+  Line row(16, 0xee);
+  EXPECT_EQ(convert(cm, row.data(), samples, 2, 2), 1);
+  EXPECT_EQ(stop(cm), 1);
+  EXPECT_EQ(row, (Line{0xee, 0xee, 0xee, 0xee, 0xee, 0xee, 0xee, 0xee, 195, 185, 175, 0xee, 165, 155, 0, 0xee}));
+
+  Palette palette{};
+  palette[4 * 1 + 2] = 5;  // red of entry 1
+  EXPECT_EQ(ocMethodAs<OcConverterPaletteFn>(cm, "mPrePalette")(cm, palette.data()), 1);
+  EXPECT_EQ(palette[4 * 1 + 2], 250);
+  EXPECT_EQ(palette[4 * 1], 255);
+
+  ocEnable(grey, 1);
+  ASSERT_EQ(start(cm, 4), 1);
+  EXPECT_EQ(outputType(cm), OC_FILTER_FORMAT_8BIT) << "the grey filter ends the chain with 8 bits";
+  Line greyRow(4, 0xee);
+  EXPECT_EQ(convert(cm, greyRow.data(), samples, 1, 3), 1);
+  EXPECT_EQ(stop(cm), 1);
+  EXPECT_EQ(greyRow, (Line{0xee, 0xee, 0xee, (155 * 587 + 0 * 299 + 165 * 114) / 1000}));
 }
 
 }  // namespace
