@@ -29,8 +29,8 @@ constexpr const char* kFilterManagerClass = "ocFilterManagerClass";
 struct PassLock {
   std::recursive_mutex mutex;
   std::atomic<std::thread::id> owner{};
-  std::int32_t depth = 0;         // mStart calls not yet matched by mStop; the owner's
-  bool filterStarted = false;     // the outermost mStart started the filter manager
+  std::int32_t depth = 0;      // mStart calls not yet matched by mStop; the owner's
+  bool filterStarted = false;  // the outermost mStart started the filter manager
 };
 
 struct ManagerRecord {
