@@ -466,9 +466,11 @@ TEST_F(ConverterManagerTest, NestedStartAnswersZeroAndEveryStartHasItsStop) {
   EXPECT_EQ(Start(m, 4), 1);
   EXPECT_EQ(Stop(m), 1);
   EXPECT_EQ(Start(m, 0), 0) << "a pass of no samples";
+  EXPECT_EQ(Fake().lastWidth, 0) << "the filter manager hears it too";
+  EXPECT_EQ(Convert(m, row.data(), samples, 1, 0), 0) << "no work buffer";
   EXPECT_EQ(Stop(m), 1);
-  EXPECT_EQ(Fake().starts, 2);
-  EXPECT_EQ(Fake().stops, 2);
+  EXPECT_EQ(Fake().starts, 3);
+  EXPECT_EQ(Fake().stops, 3);
 }
 
 // Waits up to ten seconds for the flag, failing with the name of what it waited for.
