@@ -560,3 +560,58 @@ TEST(ViewGrid, OnlyWhenAnImagePixelCoversEightWindowPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace vview_test;
+
+TEST(ViewEngine, EveryChangeOfTheViewSetsTheChangedFlag) {
+  struct Case {
+    const char* name;
+    std::function<std::int32_t(OCHANDLE)> change;
+  };
+  const Case cases[] = {
+      {"mSetPort", [](OCHANDLE h) { return Call<OcViewPairFn>(h, "mSetPort", 10.0, 6.0); }},
+      {"mMove", [](OCHANDLE h) { return Call<OcViewPairFn>(h, "mMove", 2.0, 1.0); }},
+      {"mMoveCenter", [](OCHANDLE h) { return Call<OcViewActionFn>(h, "mMoveCenter"); }},
+      {"mRotate", [](OCHANDLE h) { return Call<OcViewValueClearFn>(h, "mRotate", 0.3, 1); }},
+      {"mRotateDeg", [](OCHANDLE h) { return Call<OcViewValueClearFn>(h, "mRotateDeg", 30.0, 0); }},
+      {"mScale", [](OCHANDLE h) { return Call<OcViewValueClearFn>(h, "mScale", 2.0, 0); }},
+      {"mScaleEx fit", [](OCHANDLE h) { return Call<OcViewScaleExFn>(h, "mScaleEx", 0.0, 0.0, 1); }},
+      {"mFlip", [](OCHANDLE h) { return Call<OcViewFlipFn>(h, "mFlip", 0, 1); }},
+      {"mSetView",
+       [](OCHANDLE h) { return Call<OcViewObjectFn>(h, "mSetView", Call<OcViewGetObjectFn>(h, "mGetView")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e(4, 8, 8);
+    e.SetPort(8, 8);
+    ocDestroy(Call<OcViewUpdateFn>(e.get(), "mUpdate"));
+    ASSERT_EQ(Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_CHANGED, -1), 0);
+    EXPECT_EQ(c.change(e.get()), 1);
+    EXPECT_EQ(Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_CHANGED, -1), 1);
+  }
+}
+
+TEST(ViewEngine, OutputTypeFollowsTheImageAndTheFilters) {
+  struct Case {
+    std::int32_t type;
+    const char* filter;  // or null
+    std::int32_t output;
+  };
+  for (const Case& c : {Case{4, nullptr, 4}, Case{2, nullptr, 4}, Case{6, nullptr, 7}, Case{6, "ocGraytone", 4},
+                        Case{4, "ocThreshold", 2}}) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << (c.filter ? c.filter : "-"));
+    Engine e(c.type, 8, 8);
+    if (c.filter) {
+      OCHANDLE f = Call<OcViewCreateStockFilterFn>(e.get(), "mCreateStockFilter", c.filter);
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(Call<OcViewObjectFn>(e.get(), "mAddFilter", f), 1);
+      EXPECT_EQ(Call<OcViewGetFilterFn>(e.get(), "mGetFilter", 0), f);
+    }
+    EXPECT_EQ(Call<OcViewActionFn>(e.get(), "mGetOutputType"), c.output);
+    EXPECT_EQ(Call<OcViewGetFilterFn>(e.get(), "mGetFilter", c.filter ? 1 : 0), nullptr);
+  }
+}
+
+}  // namespace
