@@ -87,6 +87,11 @@ std::int32_t ReadFlag(EngineRecord* e, std::int32_t bit) {
   return e->flagGet(e->readMask, bit) ? e->flagGet(e->flags, bit) : 0;
 }
 
+// A palette handed to the converter manager: 256 entries of blue, green,
+// red and a fourth byte, as 1024 bytes.
+static_assert(sizeof(RGBQUAD) == 4, "palette entries are 4 bytes");
+std::uint8_t* Bytes(RGBQUAD* palette) { return reinterpret_cast<std::uint8_t*>(palette); }
+
 bool IsViewport(OCHANDLE object) { return vengine_classes::IsOfClass(object, "ocVPortClass"); }
 
 // The filter manager below a converter manager.
@@ -573,7 +578,7 @@ std::int32_t SetPalette(OCHANDLE engine, std::int32_t count, std::int32_t step, 
 void FilteredPalette(EngineRecord* e, RGBQUAD* out) {
   std::memcpy(out, e->palette, sizeof e->palette);
   e->cmStart(e->converterManager, 256);
-  e->cmPrePalette(e->converterManager, out);
+  e->cmPrePalette(e->converterManager, Bytes(out));
   e->cmStop(e->converterManager);
 }
 
@@ -673,7 +678,7 @@ OCHANDLE UpdatePartial(OCHANDLE engine, double x, double y, double w, double h) 
   ocMethodAs<OcBmEraseExFn>(bitmap, "mEraseEx")(bitmap, e->background[2], e->background[1], e->background[0]);
   RGBQUAD palette[256];
   std::memcpy(palette, e->palette, sizeof palette);
-  e->cmPrePalette(cm, palette);
+  e->cmPrePalette(cm, Bytes(palette));
   auto scanline = ocMethodAs<OcBmScanlineFn>(bitmap, "mScanline");
   const std::int32_t bitmapRows = ocMethodAs<OcBmValueFn>(bitmap, "mHeight")(bitmap);
   for (std::int32_t j = 0; j < rows && j < bitmapRows; ++j) {
@@ -689,7 +694,7 @@ OCHANDLE UpdatePartial(OCHANDLE engine, double x, double y, double w, double h) 
   StoreRelaxed(e->rowsOfPass, 0);
   e->releaseBuffer(e->dataManager, buffer);
   std::memcpy(palette, e->palette, sizeof palette);
-  e->cmSubPalette(cm, palette);
+  e->cmSubPalette(cm, Bytes(palette));
   ocMethodAs<OcBmSetPaletteFn>(bitmap, "mSetPalette")(bitmap, palette);
   SetFlag(e, OC_VIEW_FLAG_CHANGED, 0);
   e->cmStop(cm);

@@ -1034,11 +1034,11 @@ TEST(FiltersInAPass, ConverterManagerDrivesTheChainWithLinesAndPalettes) {
   EXPECT_EQ(stop(cm), 1);
   EXPECT_EQ(row, (Line{0xee, 0xee, 0xee, 0xee, 0xee, 0xee, 0xee, 0xee, 195, 185, 175, 0xee, 165, 155, 0, 0xee}));
 
-  RGBQUAD palette[256] = {};
-  palette[1].rgbRed = 5;
-  EXPECT_EQ(ocMethodAs<OcConverterPaletteFn>(cm, "mPrePalette")(cm, palette), 1);
-  EXPECT_EQ(palette[1].rgbRed, 250);
-  EXPECT_EQ(palette[1].rgbBlue, 255);
+  Palette palette{};
+  palette[4 * 1 + 2] = 5;  // red of entry 1
+  EXPECT_EQ(ocMethodAs<OcConverterPaletteFn>(cm, "mPrePalette")(cm, palette.data()), 1);
+  EXPECT_EQ(palette[4 * 1 + 2], 250);
+  EXPECT_EQ(palette[4 * 1], 255);
 
   ocEnable(grey, 1);
   ASSERT_EQ(start(cm, 4), 1);
