@@ -193,14 +193,15 @@ OCHANDLE ChildAt(OCHANDLE parent, int index) {
 void Copied(OCHANDLE engine, EngineRecord* e, OCHANDLE source) {
   EngineRecord* s = Rec(source);
   const int current = s ? ChildIndex(source, s->view) : -1;
-  OCHANDLE copiedCounter = e->counter ? ChildAt(engine, ChildIndex(source, e->counter)) : nullptr;
+  const int counter = s && s->counter ? ChildIndex(source, s->counter) : -1;
   e->view = nullptr;
   e->counter = nullptr;
   e->vectorManager = nullptr;
   StoreRelaxed(e->rowsLeft, 0);
   StoreRelaxed(e->rowsOfPass, 0);
   vengine_classes::ReverseChildren(engine);
-  if (copiedCounter && ocGetType(copiedCounter) == OC_TYPE_COLOR_COUNT) ocDestroy(copiedCounter);
+  OCHANDLE copiedCounter = counter >= 0 ? ChildAt(engine, counter) : nullptr;
+  if (ocGetType(copiedCounter) == OC_TYPE_COLOR_COUNT) ocDestroy(copiedCounter);
   for (OCHANDLE c = ocFind(engine, OCF_FIRST_CHILD, vengine_classes::kEveryChild); c;
        c = ocFind(c, OCF_NEXT, vengine_classes::kEveryChild))
     if (vengine_classes::IsOfClass(c, "ocVectorManagerClass")) {
@@ -798,7 +799,7 @@ std::int32_t ApplySpot(OCHANDLE engine, ColorHist* histogram) {
     Scale(engine, 1, 1);
     OCHANDLE points = ocMethodAs<OcSpotPointsFn>(spot, "mPoints")(spot);
     double angle = 0;
-    ocMethodAs<OcVPolyAngleFn>(points, "mAngleXY")(points, &angle, 0, 3);
+    ocMethodAs<OcVPolyAngleFn>(points, "mAngleXY")(points, &angle, 0, 1);  // the top edge
     RotateRad(engine, -angle, 1);
     RotateAbout(points, cx, cy, -angle);
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "huekit_colorhist.h"
 #include "layer_surface.h"
+#include "vengine_spots.h"
 #include <functional>
 
 #include "vengine_palette.h"
@@ -468,6 +470,93 @@ TEST(ViewEngine, VectorManagersOnly) {
   EXPECT_EQ(ocFindParent(vm), e.get());
   ocDestroy(vm);
   EXPECT_EQ(Call<OcViewGetObjectFn>(e.get(), "mGetVectorHandle"), nullptr) << "forgotten when it dies";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vview_test;
+
+// A spot over the blue half weighs the blue cell of the histogram up against
+// the red one; the view is restored afterwards.
+TEST(ViewSpots, AppliedSpotsFavourTheColoursUnderThem) {
+  Engine e(6, 16, 8);
+  e.InsertRgb([](int x, int) { return x < 8 ? 0xc80000u : 0x0000c8u; });
+  e.SetPort(16, 8);
+  Call<OcViewValueClearFn>(e.get(), "mScale", 2.0, 0);
+  ColorHist* hist = ColorHistCreate();
+  ASSERT_NE(hist, nullptr);
+  ColorHistSetCount(hist, 200, 0, 0, 64);
+  ColorHistSetCount(hist, 0, 0, 200, 64);
+  EXPECT_EQ(Call<OcViewApplySpotFn>(e.get(), "mApplySpot", hist), 1) << "no spots: the histogram is kept in proportion";
+  const LONG red0 = ColorHistGetCount(hist, 200, 0, 0), blue0 = ColorHistGetCount(hist, 0, 0, 200);
+  EXPECT_EQ(red0, blue0);
+  EXPECT_EQ(Call<OcViewAddSpotFn>(e.get(), "mAddSpot", 10.0, 2.0, 4.0, 4.0), 1);
+  EXPECT_EQ(Call<OcViewApplySpotFn>(e.get(), "mApplySpot", hist), 1);
+  const LONG red = ColorHistGetCount(hist, 200, 0, 0), blue = ColorHistGetCount(hist, 0, 0, 200);
+  EXPECT_GT(red, 0);
+  EXPECT_GT(blue, red) << "the spot sees only blue";
+  OCHANDLE set = Call<OcViewGetObjectFn>(e.get(), "mGetSpot");
+  OCHANDLE spot = ocMethodAs<OcSpotEnumFn>(set, "mEnum")(set, nullptr);
+  ASSERT_NE(spot, nullptr);
+  // At 1:1 the spot of 4 x 4 window pixels covers 16 image pixels, all blue.
+  EXPECT_EQ(ocMethodAs<OcSpotGetCountFn>(spot, "mGetCountByRgb")(spot, 0, 0, 200), 16u);
+  EXPECT_EQ(ocMethodAs<OcSpotGetCountFn>(spot, "mGetCountByRgb")(spot, 200, 0, 0), 0u);
+  double sx = 0, sy = 0;
+  Call<OcViewGetPairFn>(e.get(), "mGetScale", &sx, &sy);
+  EXPECT_DOUBLE_EQ(sx, 2) << "the view is restored";
+  ColorHistDestroy(hist);
+}
+
+// With a memory budget the image grows as rows arrive, and so does the
+// world of the first view.
+TEST(ViewEngine, ABudgetImageGrowsTheFirstViewsWorld) {
+  OCHANDLE cls = ocInitViewEngineClass();
+  Engine e(ocMethodAs<OcViewCreateExFn>(cls, "mCreateEx")(cls, 4, 8, 1, 1, 1));
+  ASSERT_NE(e.get(), nullptr);
+  e.width = 8, e.height = 30, e.type = 4;
+  e.InsertEightBit(Eight);
+  std::int32_t w = 0, h = 0;
+  Call<OcViewGetSizeFn>(e.get(), "mGetSize", &w, &h);
+  EXPECT_EQ(w, 8);
+  // The store announces its end line as rows arrive (the row just inserted
+  // is counted once the next one comes).
+  EXPECT_GE(h, 29);
+  EXPECT_LE(h, 30);
+  e.SetPort(8, 30);
+  const Pixels p = e.Render(0, 20, 8, 10);
+  EXPECT_EQ(p.Index(3, 8), Eight(3, 28) & 0xff);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vview_test;
+
+TEST(ViewGrid, OnlyWhenAnImagePixelCoversEightWindowPixels) {
+  Engine e(4, 8, 8);
+  e.SetPort(40, 30);
+  Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_GRID, 1);
+  struct Case {
+    double scale;
+    bool grid;
+  };
+  for (const Case& c : {Case{1, false}, Case{0.25, false}, Case{0.13, false}, Case{0.125, true}, Case{0.1, true}}) {
+    SCOPED_TRACE(c.scale);
+    Call<OcViewValueClearFn>(e.get(), "mScale", c.scale, 1);
+    OCHANDLE grid = Call<OcViewUpdateGridFn>(e.get(), "mUpdateGrid", 3, 4, 21, 13);
+    EXPECT_EQ(grid != nullptr, c.grid);
+    if (!grid) continue;
+    EXPECT_EQ(ocGetType(grid), OC_TYPE_BITMAP1);
+    EXPECT_EQ(Call<OcBmValueFn>(grid, "mWidth"), 25);
+    EXPECT_EQ(Call<OcBmValueFn>(grid, "mHeight"), 17);
+    ocDestroy(grid);
+  }
+  EXPECT_EQ(Call<OcViewUpdateGridFn>(e.get(), "mUpdateGrid", 0, 0, 0, 10), nullptr);
+  Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_GRID, 0);
+  EXPECT_EQ(Call<OcViewUpdateGridFn>(e.get(), "mUpdateGrid", 3, 4, 21, 13), nullptr) << "the grid flag is clear";
 }
 
 }  // namespace
