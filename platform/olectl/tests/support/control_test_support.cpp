@@ -126,9 +126,8 @@ HRESULT Call(IDispatch* target, DISPID id, WORD flags, std::initializer_list<Arg
   for (const Arg& a : args) list.push_back(a.v);
   VARIANT out;
   VariantInit(&out);
-  const HRESULT hr =
-      PfDispInvoke(target, id, flags, list.empty() ? nullptr : list.data(), static_cast<UINT>(list.size()),
-                   result ? &out : nullptr);
+  const HRESULT hr = PfDispInvoke(target, id, flags, list.empty() ? nullptr : list.data(),
+                                  static_cast<UINT>(list.size()), result ? &out : nullptr);
   if (result) {
     VARIANT i4;
     VariantInit(&i4);
