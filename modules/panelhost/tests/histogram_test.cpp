@@ -285,13 +285,10 @@ TEST_F(Histogram, OneSliderModeAfterASetShrankBelowTheBlackPointDrawsCleanly) {
 
 TEST_F(Histogram, ThePageWritesClientEdgeAtOnceWhenTheBoxIsClicked) {
   Make(0);
-  PfComPtr<IPfOleControl> ole;
-  ASSERT_EQ(control->QueryInterface(IID_IPfOleControl, reinterpret_cast<void**>(&ole)), S_OK);
   std::string pageText;
   LONG edgeAfterClick = -9999;
-  const bool clicked = DriveModal(
-      "the histogram's page to be clicked and cancelled",
-      [&](HWND sheet) {
+  const bool clicked = DrivePropertySheet(
+      control.Get(), host.frame.m_hWnd, "the histogram's page to be clicked and cancelled", [&](HWND sheet) {
         HWND box = ChildById(sheet, 201);
         if (!box) return false;
         pageText = TextOf(::GetParent(box));
@@ -300,8 +297,7 @@ TEST_F(Histogram, ThePageWritesClientEdgeAtOnceWhenTheBoxIsClicked) {
         Call(control.Get(), gt_histogram_dispid::kClientEdge, DISPATCH_PROPERTYGET, {}, &edgeAfterClick);
         ::PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return true;
-      },
-      [&] { EXPECT_EQ(ole->DoVerb(OLEIVERB_PROPERTIES, host.frame.m_hWnd), S_OK); });
+      });
   ASSERT_TRUE(clicked) << "the sheet never showed the page";
   EXPECT_EQ(pageText, "Extented Styles");
   EXPECT_EQ(edgeAfterClick, 0) << "the click did not write ClientEdge at once";

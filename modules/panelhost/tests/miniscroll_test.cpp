@@ -136,15 +136,12 @@ TEST_F(MiniScroll, AControlTooNarrowToDragInMovesNothing) {
 TEST_F(MiniScroll, ThePageShowsTheNumberOfBarsAndApplySetsIt) {
   Make();
   ASSERT_EQ(Call(control.Get(), dispid::kNScrollBars, DISPATCH_PROPERTYPUT, {Arg::I4(3)}), S_OK);
-  PfComPtr<IPfOleControl> ole;
-  ASSERT_EQ(control->QueryInterface(IID_IPfOleControl, reinterpret_cast<void**>(&ole)), S_OK);
   // On the sheet of the properties verb: notes what the page's edit shows,
   // enters 5, presses Apply, notes the number of bars, and cancels.
   std::string shown;
   LONG barsAfterApply = -1;
-  const bool applied = DriveModal(
-      "the mini scroll's page to be applied and cancelled",
-      [&](HWND sheet) {
+  const bool applied = DrivePropertySheet(
+      control.Get(), host.frame.m_hWnd, "the mini scroll's page to be applied and cancelled", [&](HWND sheet) {
         HWND edit = ChildById(sheet, 202);
         if (!edit) return false;  // not shown yet
         shown = TextOf(edit);
@@ -153,8 +150,7 @@ TEST_F(MiniScroll, ThePageShowsTheNumberOfBarsAndApplySetsIt) {
         Call(control.Get(), dispid::kNScrollBars, DISPATCH_PROPERTYGET, {}, &barsAfterApply);
         ::PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return true;
-      },
-      [&] { EXPECT_EQ(ole->DoVerb(OLEIVERB_PROPERTIES, host.frame.m_hWnd), S_OK); });
+      });
   ASSERT_TRUE(applied) << "the sheet never showed the page";
   EXPECT_EQ(shown, "3");
   EXPECT_EQ(barsAfterApply, 5);

@@ -31,35 +31,15 @@ class AtlControl : public RegisteredControlTest {
 
 TEST_F(AtlControl, RegistrationWritesTheListsKeysAndUnregistrationRemovesThemWhole) {
   const std::string path = PF_OLECTL_TEST_MODULE;
-  struct Case {
-    CLSID clsid;
-    const char* progId;
-    const char* independent;
-    const char* misc;
-    bool insertable;
-    const char* toolbox;
-  };
-  const Case controls[] = {
+  const control_test::ControlClassKeys controls[] = {
       {CLSID_PfTestAtlControl, "PfTest.AtlControl.1", "PfTest.AtlControl", "131473", true, ", 114"},
       {CLSID_PfTestAtlGraph, "PfTest.AtlGraph.1", "PfTest.AtlGraph", "655761", false, ", 116"},
   };
-  for (const Case& c : controls) {
+  for (const control_test::ControlClassKeys& c : controls) {
     SCOPED_TRACE(c.progId);
-    const std::string key = ClsidKey(c.clsid);
-    EXPECT_EQ(ClassesValue(key + "\\InprocServer32"), path);
-    EXPECT_EQ(ClassesValue(key + "\\InprocServer32", "ThreadingModel"), "Apartment");
-    EXPECT_EQ(ClassesValue(key + "\\ProgID"), c.progId);
-    EXPECT_EQ(ClassesValue(key + "\\VersionIndependentProgID"), c.independent);
-    EXPECT_EQ(ClassesValue(key + "\\MiscStatus"), "0");
-    EXPECT_EQ(ClassesValue(key + "\\MiscStatus\\1"), c.misc);
-    EXPECT_EQ(ClassesDump(key + "\\Insertable") != "<missing>", c.insertable);
-    EXPECT_EQ(ClassesValue(key + "\\ToolboxBitmap32"), path + c.toolbox);
-    EXPECT_EQ(ClassesValue(key + "\\TypeLib"), PfGuidToString(LIBID_PfTestControls));
-    EXPECT_EQ(ClassesValue(key + "\\Version"), "1.0");
-    EXPECT_NE(ClassesDump(key + "\\Control"), "<missing>");
+    control_test::ExpectControlClassKeys(c, path, LIBID_PfTestControls);
     EXPECT_EQ(ClassesValue(std::string(c.independent) + "\\CurVer"), c.progId);
     EXPECT_EQ(ClassesValue(std::string(c.independent) + "\\CLSID"), PfGuidToString(c.clsid));
-    EXPECT_EQ(ClassesValue(std::string(c.progId) + "\\CLSID"), PfGuidToString(c.clsid));
   }
   const std::string page = ClsidKey(CLSID_PfTestAtlPage);
   EXPECT_EQ(ClassesValue(page + "\\InprocServer32"), path);
@@ -215,16 +195,13 @@ TEST_F(AtlControl, ThePropertiesVerbShowsThePageOfTheClassList) {
   Create("PfTest.AtlControl", host.frame.m_hWnd);
   const LONG three = 3;
   ASSERT_EQ(Call(kAtlDispBars, DISPATCH_PROPERTYPUT, &three, nullptr), S_OK);
-  PfComPtr<IPfOleControl> ole;
-  ASSERT_EQ(control->QueryInterface(IID_IPfOleControl, reinterpret_cast<void**>(&ole)), S_OK);
 
   // On the sheet of the properties verb: notes what the page's edit shows,
   // enters 5, presses Apply, notes Bars, and cancels.
   std::string shown;
   LONG barsAfterApply = -1;
-  const bool applied = control_test::DriveModal(
-      "the ATL-style page to be applied and cancelled",
-      [&](HWND sheet) {
+  const bool applied = control_test::DrivePropertySheet(
+      control.Get(), host.frame.m_hWnd, "the ATL-style page to be applied and cancelled", [&](HWND sheet) {
         HWND edit = control_test::ChildById(sheet, kAtlPageBars);
         if (!edit) return false;  // not shown yet
         shown = TextOf(edit);
@@ -233,8 +210,7 @@ TEST_F(AtlControl, ThePropertiesVerbShowsThePageOfTheClassList) {
         Call(kAtlDispBars, DISPATCH_PROPERTYGET, nullptr, &barsAfterApply);
         ::PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return true;
-      },
-      [&] { EXPECT_EQ(ole->DoVerb(OLEIVERB_PROPERTIES, host.frame.m_hWnd), S_OK); });
+      });
   ASSERT_TRUE(applied) << "the sheet never showed the ATL-style page";
   EXPECT_EQ(shown, "3");
   EXPECT_EQ(barsAfterApply, 5);

@@ -183,9 +183,8 @@ TEST_F(ControlModule, ThePropertiesVerbShowsThePageAndApplyWritesClientEdge) {
   // notes what the control's property then is, and cancels.
   std::string checkText;
   LONG edgeAfterApply = -1;
-  const bool applied = control_test::DriveModal(
-      "the property sheet to be applied and cancelled",
-      [&](HWND sheet) {
+  const bool applied = control_test::DrivePropertySheet(
+      control.Get(), host.frame.m_hWnd, "the property sheet to be applied and cancelled", [&](HWND sheet) {
         HWND check = control_test::ChildById(sheet, kPageClientEdge);
         if (!check) return false;  // not shown yet
         checkText = TextOf(check);
@@ -197,8 +196,7 @@ TEST_F(ControlModule, ThePropertiesVerbShowsThePageAndApplyWritesClientEdge) {
           edgeAfterApply = v.boolVal ? 1 : 0;
         ::PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return true;
-      },
-      [&] { EXPECT_EQ(ole->DoVerb(OLEIVERB_PROPERTIES, host.frame.m_hWnd), S_OK); });
+      });
   ASSERT_TRUE(applied) << "the sheet never showed the page";
   EXPECT_EQ(checkText, "Client edge");
   EXPECT_EQ(edgeAfterApply, 1);

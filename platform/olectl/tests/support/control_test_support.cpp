@@ -81,6 +81,22 @@ bool ClassesKeyExists(const std::string& path) {
 
 std::string ClsidKey(REFCLSID clsid) { return "CLSID\\" + PfGuidToString(clsid); }
 
+void ExpectControlClassKeys(const ControlClassKeys& keys, const std::string& module, REFGUID typeLib) {
+  const std::string key = ClsidKey(keys.clsid);
+  EXPECT_EQ(ClassesValue(key + "\\InprocServer32"), module);
+  EXPECT_EQ(ClassesValue(key + "\\InprocServer32", "ThreadingModel"), "Apartment");
+  EXPECT_EQ(ClassesValue(key + "\\ProgID"), keys.progId);
+  EXPECT_EQ(ClassesValue(key + "\\VersionIndependentProgID"), keys.independent);
+  EXPECT_EQ(ClassesValue(key + "\\MiscStatus"), "0");
+  EXPECT_EQ(ClassesValue(key + "\\MiscStatus\\1"), keys.misc);
+  EXPECT_EQ(ClassesKeyExists(key + "\\Insertable"), keys.insertable);
+  EXPECT_EQ(ClassesValue(key + "\\ToolboxBitmap32"), module + keys.toolbox);
+  EXPECT_EQ(ClassesValue(key + "\\TypeLib"), PfGuidToString(typeLib));
+  EXPECT_EQ(ClassesValue(key + "\\Version"), "1.0");
+  EXPECT_TRUE(ClassesKeyExists(key + "\\Control"));
+  EXPECT_EQ(ClassesValue(std::string(keys.progId) + "\\CLSID"), PfGuidToString(keys.clsid));
+}
+
 bool PumpUntil(const std::function<bool()>& done, const char* what, int ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (!done()) {
@@ -212,6 +228,14 @@ bool DriveModal(const char* what, const std::function<bool(HWND active)>& step, 
   }
   ModalDriver::current = nullptr;
   return driver.done;
+}
+
+bool DrivePropertySheet(IDispatch* control, HWND parent, const char* what,
+                        const std::function<bool(HWND sheet)>& step) {
+  PfComPtr<IPfOleControl> ole;
+  EXPECT_EQ(control->QueryInterface(IID_IPfOleControl, reinterpret_cast<void**>(&ole)), S_OK);
+  if (!ole) return false;
+  return DriveModal(what, step, [&] { EXPECT_EQ(ole->DoVerb(OLEIVERB_PROPERTIES, parent), S_OK); });
 }
 
 }  // namespace control_test

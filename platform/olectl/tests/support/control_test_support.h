@@ -39,6 +39,20 @@ bool ClassesKeyExists(const std::string& path);
 // "CLSID\{...}" of `clsid`.
 std::string ClsidKey(REFCLSID clsid);
 
+// The keys registration writes for a control class of `module`, under
+// CLSID\{clsid} and its ProgIDs.
+struct ControlClassKeys {
+  CLSID clsid;
+  const char* progId;
+  const char* independent;  // the version-independent ProgID
+  const char* misc;         // MiscStatus\1
+  bool insertable;
+  const char* toolbox;  // ToolboxBitmap32 after the module's path
+};
+// Expects them, with the class's type library `typeLib`, version 1.0, the
+// apartment model and the Control key, and ProgID\CLSID naming the class.
+void ExpectControlClassKeys(const ControlClassKeys& keys, const std::string& module, REFGUID typeLib);
+
 // Pumps the thread's messages until `done` holds or `ms` pass; fails the
 // test naming `what` when it does not.
 bool PumpUntil(const std::function<bool()>& done, const char* what, int ms = 5000);
@@ -89,5 +103,9 @@ HWND ChildById(HWND parent, int id);
 // posting a command to the window). A watchdog posts WM_QUIT naming `what`
 // when the loop does not end. True when `step` answered true.
 bool DriveModal(const char* what, const std::function<bool(HWND active)>& step, const std::function<void()>& open);
+
+// DriveModal over the property sheet of `control`'s properties verb, shown
+// for `parent`; `step` gets the sheet.
+bool DrivePropertySheet(IDispatch* control, HWND parent, const char* what, const std::function<bool(HWND sheet)>& step);
 
 }  // namespace control_test
