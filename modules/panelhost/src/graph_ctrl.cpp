@@ -5,10 +5,9 @@
 
 namespace {
 constexpr const char* kWindowClass = "BxlGraphClass";
-HRESULT Answer(std::int32_t result) { return result ? S_OK : S_FALSE; }
 }  // namespace
 
-BxlGraph::BxlGraph() : CPfAtlControl(kWindowClass) {
+BxlGraph::BxlGraph() : BxlBufferedControl(kWindowClass) {
   using namespace graph_dispid;
   SetEventIID(DIID__IBxlGraphEvents);
   OCHANDLE cls = ocInitGraphClass();
@@ -71,25 +70,7 @@ HRESULT BxlGraph::GetValue(PfDispCall& call) {
   return S_OK;
 }
 
-LRESULT BxlGraph::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_ERASEBKGND) return 1;  // the draw handler covers every pixel
-  return CPfAtlControl::WindowProc(message, wParam, lParam);
-}
-
-void BxlGraph::OnDraw(CDC* cdc, const CRect& bounds, const CRect&) {
-  const int width = bounds.right - bounds.left;
-  const int height = bounds.bottom - bounds.top;
-  if (width <= 0 || height <= 0) return;
-  HDC target = cdc->m_hDC;
-  HDC mem = ::CreateCompatibleDC(target);
-  HBITMAP bitmap = ::CreateCompatibleBitmap(target, width, height);
-  HGDIOBJ oldBitmap = ::SelectObject(mem, bitmap);
-  RECT all = bounds;
-  ::FillRect(mem, &all, ::GetSysColorBrush(COLOR_BTNFACE));
+void BxlGraph::DrawSurface(HDC surface, const CRect& bounds, int width, int height) {
   ocMethodAs<OcGraphSetWindowFn>(m_graph, "mSetWindow")(m_graph, bounds.left, bounds.top, width, height);
-  ocMethodAs<OcGraphDrawFn>(m_graph, "mDraw")(m_graph, mem);
-  ::BitBlt(target, 0, 0, width, height, mem, 0, 0, SRCCOPY);
-  ::SelectObject(mem, oldBitmap);
-  ::DeleteObject(bitmap);
-  ::DeleteDC(mem);
+  ocMethodAs<OcGraphDrawFn>(m_graph, "mDraw")(m_graph, surface);
 }

@@ -1,22 +1,23 @@
 // The graph control: curves of integer samples with guide lines in a small
 // window. A thin window over one graph object of vengine, which keeps the
 // curves, colours, visibility, guides and range and draws them; the control
-// paints through a memory surface and offers the graph's calls by DISPID.
+// paints through a memory surface (BxlBufferedControl) and offers the
+// graph's calls by DISPID.
 #pragma once
 
-#include "pf/atlctl.h"
+#include "buffered_ctrl.h"
 #include "vengine_core.h"
 
-class BxlGraph : public CPfAtlControl {
+class BxlGraph : public BxlBufferedControl {
  public:
   static CCmdTarget* PfCreateObject() { return new BxlGraph; }
   BxlGraph();
   ~BxlGraph() override;
 
-  void OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
   OCHANDLE Graph() const { return m_graph; }
+
+ protected:
+  void DrawSurface(HDC surface, const CRect& bounds, int width, int height) override;
 
  private:
   HRESULT AddGuides(PfDispCall& call);

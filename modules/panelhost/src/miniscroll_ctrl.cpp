@@ -14,11 +14,9 @@ OCHANDLE NewSlider(std::int32_t bars) {
   OCHANDLE cls = ocInitSliderClass();
   return ocMethodAs<OcSliderCreateFn>(cls, "mCreate")(cls, bars);
 }
-
-HRESULT Answer(std::int32_t result) { return result ? S_OK : S_FALSE; }
 }  // namespace
 
-BxlMiniScroll::BxlMiniScroll() : CPfAtlControl(kWindowClass) {
+BxlMiniScroll::BxlMiniScroll() : BxlBufferedControl(kWindowClass) {
   using namespace mini_scroll_dispid;
   SetEventIID(DIID__IBxlMiniScrollEvents);
   m_slider = NewSlider(1);
@@ -137,8 +135,6 @@ void BxlMiniScroll::FireActive(DISPID event) {
 
 LRESULT BxlMiniScroll::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_ERASEBKGND:
-      return 1;  // the draw handler covers every pixel
     case WM_SIZE: {
       // The slider lays its bars out in the window before the first paint
       // too, so a press finds its thumbs.
@@ -173,21 +169,11 @@ LRESULT BxlMiniScroll::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return CPfAtlControl::WindowProc(message, wParam, lParam);
+  return BxlBufferedControl::WindowProc(message, wParam, lParam);
 }
 
-void BxlMiniScroll::OnDraw(CDC* cdc, const CRect& bounds, const CRect&) {
-  const int width = bounds.right - bounds.left;
-  const int height = bounds.bottom - bounds.top;
-  if (width <= 0 || height <= 0) return;
-  HDC target = cdc->m_hDC;
-  HDC mem = ::CreateCompatibleDC(target);
-  HBITMAP bitmap = ::CreateCompatibleBitmap(target, width, height);
-  HGDIOBJ oldBitmap = ::SelectObject(mem, bitmap);
-  ocMethodAs<OcSliderSetWindowFn>(m_slider, "mSetWindow")(m_slider, bounds.left, bounds.top, width,
-                                                           bounds.top - bounds.bottom);
-  RECT all = bounds;
-  ::FillRect(mem, &all, ::GetSysColorBrush(COLOR_BTNFACE));
+void BxlMiniScroll::DrawSurface(HDC mem, const CRect& bounds, int width, int height) {
+  ocMethodAs<OcSliderSetWindowFn>(m_slider, "mSetWindow")(m_slider, bounds.left, bounds.top, width, -height);
 
   HCURSOR thumbCursor = ::LoadCursorA(PfThisModule(), MAKEINTRESOURCEA(IDC_CURSOR_THUMP));
   int hotX = 0, hotY = 0;
@@ -217,10 +203,6 @@ void BxlMiniScroll::OnDraw(CDC* cdc, const CRect& bounds, const CRect&) {
         ::DrawIconEx(mem, at - hotX, y + h / 2 - 1 - hotY, thumbCursor, 0, 0, 0, nullptr, DI_NORMAL);
     }
   }
-  ::BitBlt(target, 0, 0, width, height, mem, 0, 0, SRCCOPY);
-  ::SelectObject(mem, oldBitmap);
-  ::DeleteObject(bitmap);
-  ::DeleteDC(mem);
 }
 
 // ---------------------------------------------------------------------------

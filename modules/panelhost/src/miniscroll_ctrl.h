@@ -6,20 +6,22 @@
 // of bars.
 #pragma once
 
-#include "pf/atlctl.h"
+#include "buffered_ctrl.h"
 #include "vengine_core.h"
 
-class BxlMiniScroll : public CPfAtlControl {
+class BxlMiniScroll : public BxlBufferedControl {
  public:
   static CCmdTarget* PfCreateObject() { return new BxlMiniScroll; }
   BxlMiniScroll();
   ~BxlMiniScroll() override;
 
-  void OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) override;
   void GetPropPageIDs(std::vector<CLSID>& pages) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   OCHANDLE Slider() const { return m_slider; }
+
+ protected:
+  void DrawSurface(HDC surface, const CRect& bounds, int width, int height) override;
 
  private:
   HRESULT AddThump(PfDispCall& call);

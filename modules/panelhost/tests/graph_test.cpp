@@ -9,25 +9,12 @@ namespace dispid = graph_dispid;
 
 namespace {
 
-class Graph : public ModuleTest {
+class Graph : public HostedControlTest {
  protected:
   void Make() {
-    control = Create(kProgIdGraph, &host, 120, 80, &window);
-    ASSERT_TRUE(control);
-    ASSERT_NE(window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Place(kProgIdGraph, 120, 80));
     ::UpdateWindow(window);
   }
-  HRESULT Do(DISPID id, std::initializer_list<Arg> args, LONG* result = nullptr) {
-    return Call(control.Get(), id, DISPATCH_METHOD, args, result);
-  }
-  bool NeedsPaint() {
-    RECT r{};
-    return ::GetUpdateRect(window, &r, FALSE) != FALSE;
-  }
-
-  Host host;
-  PfComPtr<IDispatch> control;
-  HWND window = nullptr;
 };
 
 }  // namespace

@@ -4,7 +4,7 @@
 // property page and the about box.
 #include <numeric>
 
-#include "bounded_wait.h"
+#include "gui_test_support.h"
 #include "panelhost_test_support.h"
 #include "pf/debug_output.h"
 
@@ -13,14 +13,12 @@ namespace dispid = gt_histogram_dispid;
 
 namespace {
 
-class Histogram : public ModuleTest {
+class Histogram : public HostedControlTest {
  protected:
   // A histogram control in the host, with `count` values (i + 1) in set 0
   // when count is positive, and a sink on its events.
   void Make(int count, int width = 200, int height = 100) {
-    control = Create(kProgIdGtHistogram, &host, width, height, &window);
-    ASSERT_TRUE(control);
-    ASSERT_NE(window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Place(kProgIdGtHistogram, width, height));
     if (count > 0) {
       values.resize(static_cast<size_t>(count));
       std::iota(values.begin(), values.end(), 1);
@@ -63,9 +61,6 @@ class Histogram : public ModuleTest {
     return r;
   }
 
-  Host host;
-  PfComPtr<IDispatch> control;
-  HWND window = nullptr;
   std::vector<LONG> values;
   PfComPtr<EventLog> log;
 };
@@ -288,67 +283,22 @@ TEST_F(Histogram, OneSliderModeAfterASetShrankBelowTheBlackPointDrawsCleanly) {
   EXPECT_EQ(log->events[1].values, std::vector<LONG>{3});
 }
 
-namespace {
-// Runs `step` on every tick of a thread timer until it answers true, while
-// the calling thread sits in a modal loop; the loop is ended by `step`.
-struct ModalDriver {
-  static ModalDriver* current;
-  std::function<bool(HWND active)> step;
-  bool done = false;
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    ModalDriver* self = current;
-    if (!self || self->done) return;
-    HWND active = ::GetActiveWindow();
-    if (active && self->step(active)) self->done = true;
-  }
-};
-ModalDriver* ModalDriver::current = nullptr;
-
-BOOL CALLBACK FindChild(HWND child, LPARAM lParam) {
-  auto* wanted = reinterpret_cast<std::pair<int, HWND>*>(lParam);
-  if (::GetDlgCtrlID(child) == wanted->first) {
-    wanted->second = child;
-    return FALSE;
-  }
-  return TRUE;
-}
-HWND ChildById(HWND parent, int id) {
-  std::pair<int, HWND> wanted{id, nullptr};
-  ::EnumChildWindows(parent, &FindChild, reinterpret_cast<LPARAM>(&wanted));
-  return wanted.second;
-}
-std::string Text(HWND window) {
-  char text[128] = {};
-  ::GetWindowTextA(window, text, sizeof text);
-  return text;
-}
-}  // namespace
-
 TEST_F(Histogram, ThePageWritesClientEdgeAtOnceWhenTheBoxIsClicked) {
   Make(0);
-  PfComPtr<IPfOleControl> ole;
-  ASSERT_EQ(control->QueryInterface(IID_IPfOleControl, reinterpret_cast<void**>(&ole)), S_OK);
   std::string pageText;
   LONG edgeAfterClick = -9999;
-  ModalDriver driver;
-  driver.step = [&](HWND sheet) {
-    HWND box = ChildById(sheet, 201);
-    if (!box) return false;
-    pageText = Text(::GetParent(box));
-    ::SendMessageA(box, BM_SETCHECK, BST_UNCHECKED, 0);
-    ::SendMessageA(::GetParent(box), WM_COMMAND, MAKEWPARAM(201, BN_CLICKED), reinterpret_cast<LPARAM>(box));
-    Call(control.Get(), gt_histogram_dispid::kClientEdge, DISPATCH_PROPERTYGET, {}, &edgeAfterClick);
-    ::PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    return true;
-  };
-  ModalDriver::current = &driver;
-  const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &ModalDriver::Tick);
-  ASSERT_NE(timer, 0u);
-  suite_test::QuitWatchdog watchdog("the histogram's page to be clicked and cancelled");
-  EXPECT_EQ(ole->DoVerb(OLEIVERB_PROPERTIES, host.frame.m_hWnd), S_OK);
-  ModalDriver::current = nullptr;
-  ::KillTimer(nullptr, timer);
-  ASSERT_TRUE(driver.done) << "the sheet never showed the page";
+  const bool clicked = DrivePropertySheet(
+      control.Get(), host.frame.m_hWnd, "the histogram's page to be clicked and cancelled", [&](HWND sheet) {
+        HWND box = ChildById(sheet, 201);
+        if (!box) return false;
+        pageText = TextOf(::GetParent(box));
+        ::SendMessageA(box, BM_SETCHECK, BST_UNCHECKED, 0);
+        ::SendMessageA(::GetParent(box), WM_COMMAND, MAKEWPARAM(201, BN_CLICKED), reinterpret_cast<LPARAM>(box));
+        Call(control.Get(), gt_histogram_dispid::kClientEdge, DISPATCH_PROPERTYGET, {}, &edgeAfterClick);
+        ::PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return true;
+      });
+  ASSERT_TRUE(clicked) << "the sheet never showed the page";
   EXPECT_EQ(pageText, "Extented Styles");
   EXPECT_EQ(edgeAfterClick, 0) << "the click did not write ClientEdge at once";
   EXPECT_EQ(::GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
@@ -357,21 +307,16 @@ TEST_F(Histogram, ThePageWritesClientEdgeAtOnceWhenTheBoxIsClicked) {
 TEST_F(Histogram, TheAboutBoxShowsTheControlsVersionLine) {
   Make(0);
   bool found = false;
-  ModalDriver driver;
-  driver.step = [&](HWND dialog) {
-    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-      if (Text(child) == "BXL GtHistogram Control, Version 1.0") found = true;
-    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    return true;
-  };
-  ModalDriver::current = &driver;
-  const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &ModalDriver::Tick);
-  ASSERT_NE(timer, 0u);
-  suite_test::QuitWatchdog watchdog("the about box to be shown and closed");
-  EXPECT_EQ(Call(control.Get(), gt_histogram_dispid::kAboutBox, DISPATCH_METHOD, {}), S_OK);
-  ModalDriver::current = nullptr;
-  ::KillTimer(nullptr, timer);
-  ASSERT_TRUE(driver.done) << "no about box was shown";
+  const bool shown = DriveModal(
+      "the about box to be shown and closed",
+      [&](HWND dialog) {
+        for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+          if (TextOf(child) == "BXL GtHistogram Control, Version 1.0") found = true;
+        ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return true;
+      },
+      [&] { EXPECT_EQ(Call(control.Get(), gt_histogram_dispid::kAboutBox, DISPATCH_METHOD, {}), S_OK); });
+  ASSERT_TRUE(shown) << "no about box was shown";
   EXPECT_TRUE(found);
 }
 

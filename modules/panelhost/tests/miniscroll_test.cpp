@@ -1,7 +1,7 @@
 // The mini scroll control through the component layer: its members over the
 // slider model, the number of bars, presses and drags with their events to
 // every sink, a control too narrow to drag in, and its property page.
-#include "bounded_wait.h"
+#include "gui_test_support.h"
 #include "panelhost_test_support.h"
 
 using namespace panelhost_test;
@@ -9,36 +9,21 @@ namespace dispid = mini_scroll_dispid;
 
 namespace {
 
-class MiniScroll : public ModuleTest {
+class MiniScroll : public HostedControlTest {
  protected:
   // A mini scroll of `width` x 40 in the host with one bar of range 0 to
   // 99 and its one thumb (every new bar has one) at 50, laid out by a first
   // paint.
   void Make(int width = 120) {
-    control = Create(kProgIdMiniScroll, &host, width, 40, &window);
-    ASSERT_TRUE(control);
-    ASSERT_NE(window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Place(kProgIdMiniScroll, width, 40));
     ASSERT_EQ(Call(control.Get(), dispid::kSetRange, DISPATCH_METHOD, {Arg::I4(0), Arg::I4(0), Arg::I4(99)}), S_OK);
     ASSERT_EQ(Call(control.Get(), dispid::kSetThumpPos, DISPATCH_METHOD, {Arg::I4(0), Arg::I4(0), Arg::I4(50)}),
               S_OK);
     ::UpdateWindow(window);
   }
-  LONG I4(DISPID id, std::initializer_list<Arg> args, WORD flags = DISPATCH_METHOD) {
-    LONG result = -9999;
-    EXPECT_TRUE(SUCCEEDED(Call(control.Get(), id, flags, args, &result)));
-    return result;
-  }
   LRESULT Send(UINT message, WPARAM wParam, int x, int y) {
     return ::SendMessageA(window, message, wParam, MAKELPARAM(x, y));
   }
-  bool NeedsPaint() {
-    RECT r{};
-    return ::GetUpdateRect(window, &r, FALSE) != FALSE;
-  }
-
-  Host host;
-  PfComPtr<IDispatch> control;
-  HWND window = nullptr;
 };
 
 }  // namespace
@@ -148,59 +133,26 @@ TEST_F(MiniScroll, AControlTooNarrowToDragInMovesNothing) {
   EXPECT_EQ(I4(dispid::kGetThumpPos, {Arg::I4(0), Arg::I4(0)}), 50);
 }
 
-namespace {
-// Drives the sheet of the properties verb: notes what the page's edit
-// shows, enters 5, presses Apply, notes the number of bars, and cancels.
-struct BarsDriver {
-  static BarsDriver* current;
-  IDispatch* control = nullptr;
-  bool applied = false;
-  std::string shown;
-  LONG barsAfterApply = -1;
-  static BOOL CALLBACK FindEdit(HWND child, LPARAM lParam) {
-    if (::GetDlgCtrlID(child) == 202) {
-      *reinterpret_cast<HWND*>(lParam) = child;
-      return FALSE;
-    }
-    return TRUE;
-  }
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-    BarsDriver* self = current;
-    if (!self || self->applied) return;
-    HWND sheet = ::GetActiveWindow();
-    HWND edit = nullptr;
-    if (sheet) ::EnumChildWindows(sheet, &FindEdit, reinterpret_cast<LPARAM>(&edit));
-    if (!edit) return;  // not shown yet
-    char text[32] = {};
-    ::GetWindowTextA(edit, text, sizeof text);
-    self->shown = text;
-    ::SetWindowTextA(edit, "5");
-    ::SendMessageA(sheet, WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
-    Call(self->control, dispid::kNScrollBars, DISPATCH_PROPERTYGET, {}, &self->barsAfterApply);
-    self->applied = true;
-    ::KillTimer(nullptr, id);
-    ::PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  }
-};
-BarsDriver* BarsDriver::current = nullptr;
-}  // namespace
-
 TEST_F(MiniScroll, ThePageShowsTheNumberOfBarsAndApplySetsIt) {
   Make();
   ASSERT_EQ(Call(control.Get(), dispid::kNScrollBars, DISPATCH_PROPERTYPUT, {Arg::I4(3)}), S_OK);
-  PfComPtr<IPfOleControl> ole;
-  ASSERT_EQ(control->QueryInterface(IID_IPfOleControl, reinterpret_cast<void**>(&ole)), S_OK);
-  BarsDriver driver;
-  driver.control = control.Get();
-  BarsDriver::current = &driver;
-  const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &BarsDriver::Tick);
-  ASSERT_NE(timer, 0u);
-  suite_test::QuitWatchdog watchdog("the mini scroll's page to be applied and cancelled");
-  EXPECT_EQ(ole->DoVerb(OLEIVERB_PROPERTIES, host.frame.m_hWnd), S_OK);
-  BarsDriver::current = nullptr;
-  ::KillTimer(nullptr, timer);
-  ASSERT_TRUE(driver.applied) << "the sheet never showed the page";
-  EXPECT_EQ(driver.shown, "3");
-  EXPECT_EQ(driver.barsAfterApply, 5);
+  // On the sheet of the properties verb: notes what the page's edit shows,
+  // enters 5, presses Apply, notes the number of bars, and cancels.
+  std::string shown;
+  LONG barsAfterApply = -1;
+  const bool applied = DrivePropertySheet(
+      control.Get(), host.frame.m_hWnd, "the mini scroll's page to be applied and cancelled", [&](HWND sheet) {
+        HWND edit = ChildById(sheet, 202);
+        if (!edit) return false;  // not shown yet
+        shown = TextOf(edit);
+        ::SetWindowTextA(edit, "5");
+        ::SendMessageA(sheet, WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
+        Call(control.Get(), dispid::kNScrollBars, DISPATCH_PROPERTYGET, {}, &barsAfterApply);
+        ::PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return true;
+      });
+  ASSERT_TRUE(applied) << "the sheet never showed the page";
+  EXPECT_EQ(shown, "3");
+  EXPECT_EQ(barsAfterApply, 5);
   EXPECT_EQ(I4(dispid::kNScrollBars, {}, DISPATCH_PROPERTYGET), 5);
 }

@@ -32,35 +32,17 @@ class Module : public ModuleTest {};
 
 TEST_F(Module, RegistrationWritesTheKeysOfEveryClassAndUnregistrationRemovesThem) {
   const std::string path = PANELHOST_MODULE;
-  struct Control {
-    CLSID clsid;
-    const char* progId;
-    const char* independent;
-    bool insertable;
-    const char* toolbox;
+  const ControlClassKeys controls[] = {
+      {CLSID_BxlGtHistogram, "PANELHOST.BxlGtHistogramCtrl.1", "PANELHOST.BxlGtHistogramCtrl", "131473", false,
+       ", 1"},
+      {CLSID_BxlMiniScroll, "Panelhost.BxlMiniScroll.1", "Panelhost.BxlMiniScroll", "131473", true, ", 114"},
+      {CLSID_BxlGraph, "Panelhost.BxlGraph.1", "Panelhost.BxlGraph", "131473", true, ", 116"},
   };
-  const Control controls[] = {
-      {CLSID_BxlGtHistogram, "PANELHOST.BxlGtHistogramCtrl.1", "PANELHOST.BxlGtHistogramCtrl", false, ", 1"},
-      {CLSID_BxlMiniScroll, "Panelhost.BxlMiniScroll.1", "Panelhost.BxlMiniScroll", true, ", 114"},
-      {CLSID_BxlGraph, "Panelhost.BxlGraph.1", "Panelhost.BxlGraph", true, ", 116"},
-  };
-  for (const Control& c : controls) {
+  for (const ControlClassKeys& c : controls) {
     SCOPED_TRACE(c.progId);
-    const std::string key = ClsidKey(c.clsid);
-    EXPECT_EQ(ClassesValue(key + "\\InprocServer32"), path);
-    EXPECT_EQ(ClassesValue(key + "\\InprocServer32", "ThreadingModel"), "Apartment");
-    EXPECT_EQ(ClassesValue(key + "\\ProgID"), c.progId);
-    EXPECT_EQ(ClassesValue(key + "\\VersionIndependentProgID"), c.independent);
-    EXPECT_EQ(ClassesValue(key + "\\MiscStatus"), "0");
-    EXPECT_EQ(ClassesValue(key + "\\MiscStatus\\1"), "131473");
-    EXPECT_EQ(ClassesKeyExists(key + "\\Insertable"), c.insertable);
-    EXPECT_EQ(ClassesValue(key + "\\ToolboxBitmap32"), path + c.toolbox);
-    EXPECT_EQ(ClassesValue(key + "\\TypeLib"), PfGuidToString(LIBID_PANELHOSTLib));
-    EXPECT_EQ(ClassesValue(key + "\\Version"), "1.0");
-    EXPECT_TRUE(ClassesKeyExists(key + "\\Control"));
-    EXPECT_EQ(ClassesValue(std::string(c.progId) + "\\CLSID"), PfGuidToString(c.clsid));
+    ExpectControlClassKeys(c, path, LIBID_PANELHOSTLib);
   }
-  for (const Control& c : {controls[1], controls[2]}) {
+  for (const ControlClassKeys& c : {controls[1], controls[2]}) {
     EXPECT_EQ(ClassesValue(std::string(c.independent) + "\\CurVer"), c.progId);
     EXPECT_EQ(ClassesValue(std::string(c.independent) + "\\CLSID"), PfGuidToString(c.clsid));
   }

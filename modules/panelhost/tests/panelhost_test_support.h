@@ -1,7 +1,8 @@
-// What the module's tests share: the module registered in the test's own
-// registry, controls created by ProgID and hosted in a frame window, calls
-// by DISPID, a sink that records every event with its argument types, and
-// a picture of a control's client area taken through WM_PRINTCLIENT.
+// What the module's tests share, over the component layer's test helpers:
+// the module registered in the test's own registry, controls created by
+// ProgID and hosted in a frame window, a sink that records every event with
+// its argument types, and a picture of a control's client area taken
+// through WM_PRINTCLIENT.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,38 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "control_test_support.h"
 #include "panelhost_ids.h"
 #include "pf/afxctl.h"
 
 namespace panelhost_test {
 
-struct CommandResult {
-  int status = -1;
-  std::string output;
-};
-// Runs the layer's regcontrol with `args`.
-CommandResult RunRegcontrol(const std::string& args);
-
-// The default value (or `name`) of HKEY_CLASSES_ROOT\<path>; "<missing>".
-std::string ClassesValue(const std::string& path, const char* name = nullptr);
-bool ClassesKeyExists(const std::string& path);
-std::string ClsidKey(REFCLSID clsid);
-
-// Handles the thread's messages until `done` holds; fails naming `what`
-// after `ms`.
-bool PumpUntil(const std::function<bool()>& done, const char* what, int ms = 5000);
-// Handles what is queued now (posted input included).
-void PumpPending();
-
-// Arguments of a call, in declaration order.
-struct Arg {
-  VARIANT v;
-  static Arg I4(LONG value);
-  static Arg Bool(bool value);
-  static Arg I4Ref(LONG* pointer);
-};
-// Invokes `id`; its HRESULT, and the result converted to I4 in *result.
-HRESULT Call(IDispatch* target, DISPID id, WORD flags, std::initializer_list<Arg> args, LONG* result = nullptr);
+// The component layer's test helpers: regcontrol, HKEY_CLASSES_ROOT,
+// bounded pumping, calls by DISPID (Arg, Call).
+using namespace control_test;
 
 // Records the events that reach it: DISPID, argument types and values (as
 // I4), in order.
@@ -61,17 +39,15 @@ class EventLog : public PfDispatchBase {
 // Advises `sink` on the control's connection point `iid`; its cookie.
 DWORD Advise(IDispatch* control, REFIID iid, IDispatch* sink);
 
-// A top-level frame to host controls.
-struct Host {
-  Host();
-  ~Host();
-  CWnd frame;
+// A visible top-level frame of 400 x 300 to host controls.
+struct Host : ControlHost {
+  Host() : ControlHost(400, 300, WS_OVERLAPPEDWINDOW | WS_VISIBLE) {}
 };
 
 // The module registered before each test; controls made by ProgID.
-class ModuleTest : public ::testing::Test {
+class ModuleTest : public RegisteredModuleTest {
  protected:
-  void SetUp() override;
+  ModuleTest() : RegisteredModuleTest(PANELHOST_MODULE) {}
   void TearDown() override;
   // Creates a control by its ProgID; with `host`, its window of `width` x
   // `height` client pixels there (id 100 + the control's number).
@@ -81,6 +57,38 @@ class ModuleTest : public ::testing::Test {
   void CloseAll();
 
   std::vector<PfComPtr<IDispatch>> made_;
+};
+
+// One control in a host: made by Place, called through `control`, its
+// window in `window`.
+class HostedControlTest : public ModuleTest {
+ protected:
+  // Creates the control of `progId` in the host with a window of `width` x
+  // `height` (callers: ASSERT_NO_FATAL_FAILURE).
+  void Place(const char* progId, int width, int height) {
+    control = Create(progId, &host, width, height, &window);
+    ASSERT_TRUE(control);
+    ASSERT_NE(window, nullptr);
+  }
+  // Calls a method of the control; its HRESULT, its result as I4.
+  HRESULT Do(DISPID id, std::initializer_list<Arg> args, LONG* result = nullptr) {
+    return Call(control.Get(), id, DISPATCH_METHOD, args, result);
+  }
+  // The I4 result of a call that must succeed.
+  LONG I4(DISPID id, std::initializer_list<Arg> args, WORD flags = DISPATCH_METHOD) {
+    LONG result = -9999;
+    EXPECT_TRUE(SUCCEEDED(Call(control.Get(), id, flags, args, &result)));
+    return result;
+  }
+  // Whether any of the window waits to be painted.
+  bool NeedsPaint() {
+    RECT r{};
+    return ::GetUpdateRect(window, &r, FALSE) != FALSE;
+  }
+
+  Host host;
+  PfComPtr<IDispatch> control;
+  HWND window = nullptr;
 };
 
 // The client area of `window` drawn by the control (WM_PRINTCLIENT) on a

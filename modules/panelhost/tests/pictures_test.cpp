@@ -35,15 +35,17 @@ std::vector<std::pair<char, COLORREF>> Palette() {
   };
 }
 
-class Pictures : public ModuleTest {
+class Pictures : public HostedControlTest {
  protected:
-  void Save(HWND window, const char* name) {
-    const DemoPictureFacts facts = SaveWindowPicture(window, name);
-    ASSERT_TRUE(facts.taken) << name;
+  // Compares the control's client area with the golden picture `golden`
+  // and saves the window as the layer shows it in the PNG `png`.
+  void ExpectPicture(const char* golden, const char* png) {
+    ExpectGolden(PictureText(Picture(window), Palette()), golden);
+    const DemoPictureFacts facts = SaveWindowPicture(window, png);
+    ASSERT_TRUE(facts.taken) << png;
     EXPECT_TRUE(facts.saved) << facts.path;
-    EXPECT_GT(facts.colours, 2) << name << " is blank";
+    EXPECT_GT(facts.colours, 2) << png << " is blank";
   }
-  Host host;
 };
 
 LONG VariantTrue() { return -1; }
@@ -51,69 +53,54 @@ LONG VariantTrue() { return -1; }
 }  // namespace
 
 TEST_F(Pictures, TheHistogramWithTwoSetsBothThumbsAndTheFocusMark) {
-  HWND window = nullptr;
-  PfComPtr<IDispatch> control = Create(kProgIdGtHistogram, &host, 104, 84, &window);
-  ASSERT_TRUE(control);
+  ASSERT_NO_FATAL_FAILURE(Place(kProgIdGtHistogram, 104, 84));
   std::vector<LONG> rising(64), falling(48);
   std::iota(rising.begin(), rising.end(), 0);
   for (size_t i = 0; i < falling.size(); ++i) falling[i] = static_cast<LONG>(96 - 2 * i);
   LONG ok = 0;
-  ASSERT_EQ(Call(control.Get(), gt_histogram_dispid::kInsertDataEx, DISPATCH_METHOD,
-                 {Arg::I4(0), Arg::Bool(true), Arg::I4(64), Arg::I4Ref(rising.data())}, &ok),
+  ASSERT_EQ(Do(gt_histogram_dispid::kInsertDataEx,
+               {Arg::I4(0), Arg::Bool(true), Arg::I4(64), Arg::I4Ref(rising.data())}, &ok),
             S_OK);
-  ASSERT_EQ(Call(control.Get(), gt_histogram_dispid::kInsertDataEx, DISPATCH_METHOD,
-                 {Arg::I4(1), Arg::Bool(true), Arg::I4(48), Arg::I4Ref(falling.data())}, &ok),
+  ASSERT_EQ(Do(gt_histogram_dispid::kInsertDataEx,
+               {Arg::I4(1), Arg::Bool(true), Arg::I4(48), Arg::I4Ref(falling.data())}, &ok),
             S_OK);
   ASSERT_EQ(ok, VariantTrue());
-  ASSERT_EQ(Call(control.Get(), gt_histogram_dispid::kSetPositions, DISPATCH_METHOD, {Arg::I4(48), Arg::I4(16)}), S_OK);
+  ASSERT_EQ(Do(gt_histogram_dispid::kSetPositions, {Arg::I4(48), Arg::I4(16)}), S_OK);
   ::SetFocus(window);
   ASSERT_EQ(::GetFocus(), window);
-  ExpectGolden(PictureText(Picture(window), Palette()), "histogram_two_sliders");
-  Save(window, "panelhost_histogram.png");
+  ExpectPicture("histogram_two_sliders", "panelhost_histogram.png");
 
-  ASSERT_EQ(Call(control.Get(), gt_histogram_dispid::kSetOneSliderMode, DISPATCH_METHOD, {}), S_OK);
-  ExpectGolden(PictureText(Picture(window), Palette()), "histogram_one_slider");
-  Save(window, "panelhost_histogram_one_slider.png");
+  ASSERT_EQ(Do(gt_histogram_dispid::kSetOneSliderMode, {}), S_OK);
+  ExpectPicture("histogram_one_slider", "panelhost_histogram_one_slider.png");
 }
 
 TEST_F(Pictures, ThreeMiniScrollBarsWithTheirThumbs) {
-  HWND window = nullptr;
-  PfComPtr<IDispatch> control = Create(kProgIdMiniScroll, &host, 100, 50, &window);
-  ASSERT_TRUE(control);
+  ASSERT_NO_FATAL_FAILURE(Place(kProgIdMiniScroll, 100, 50));
   namespace d = mini_scroll_dispid;
   ASSERT_EQ(Call(control.Get(), d::kNScrollBars, DISPATCH_PROPERTYPUT, {Arg::I4(3)}), S_OK);
   for (LONG bar = 0; bar < 3; ++bar) {
-    ASSERT_EQ(Call(control.Get(), d::kSetRange, DISPATCH_METHOD, {Arg::I4(bar), Arg::I4(0), Arg::I4(99)}), S_OK);
-    ASSERT_EQ(Call(control.Get(), d::kSetThumpPos, DISPATCH_METHOD, {Arg::I4(bar), Arg::I4(0), Arg::I4(10 + 30 * bar)}),
-              S_OK);
+    ASSERT_EQ(Do(d::kSetRange, {Arg::I4(bar), Arg::I4(0), Arg::I4(99)}), S_OK);
+    ASSERT_EQ(Do(d::kSetThumpPos, {Arg::I4(bar), Arg::I4(0), Arg::I4(10 + 30 * bar)}), S_OK);
   }
-  ASSERT_EQ(Call(control.Get(), d::kAddThump, DISPATCH_METHOD, {Arg::I4(1), Arg::I4(85)}), S_OK);
+  ASSERT_EQ(Do(d::kAddThump, {Arg::I4(1), Arg::I4(85)}), S_OK);
   LONG answer = 0;
-  ASSERT_EQ(Call(control.Get(), d::kSetBarColor, DISPATCH_METHOD,
-                 {Arg::I4(2), Arg::I4(0xC0), Arg::I4(0xFF), Arg::I4(0xFF)}, &answer),
-            S_OK);
-  ExpectGolden(PictureText(Picture(window), Palette()), "miniscroll_three_bars");
-  Save(window, "panelhost_miniscroll.png");
+  ASSERT_EQ(Do(d::kSetBarColor, {Arg::I4(2), Arg::I4(0xC0), Arg::I4(0xFF), Arg::I4(0xFF)}, &answer), S_OK);
+  ExpectPicture("miniscroll_three_bars", "panelhost_miniscroll.png");
 }
 
 TEST_F(Pictures, TheGraphWithTwoCurvesAndAGuide) {
-  HWND window = nullptr;
-  PfComPtr<IDispatch> control = Create(kProgIdGraph, &host, 100, 70, &window);
-  ASSERT_TRUE(control);
+  ASSERT_NO_FATAL_FAILURE(Place(kProgIdGraph, 100, 70));
   namespace d = graph_dispid;
   std::vector<LONG> up(16), down(16);
   for (int i = 0; i < 16; ++i) {
     up[static_cast<size_t>(i)] = i * 16;
     down[static_cast<size_t>(i)] = 255 - i * i;
   }
-  ASSERT_EQ(Call(control.Get(), d::kAddData, DISPATCH_METHOD, {Arg::I4(16), Arg::I4Ref(up.data())}), S_OK);
-  ASSERT_EQ(Call(control.Get(), d::kAddData, DISPATCH_METHOD, {Arg::I4(16), Arg::I4Ref(down.data())}), S_OK);
-  ASSERT_EQ(Call(control.Get(), d::kSetDataColor, DISPATCH_METHOD, {Arg::I4(0), Arg::I4(255), Arg::I4(0), Arg::I4(0)}),
-            S_OK);
-  ASSERT_EQ(Call(control.Get(), d::kSetDataColor, DISPATCH_METHOD, {Arg::I4(1), Arg::I4(0), Arg::I4(0), Arg::I4(255)}),
-            S_OK);
-  Call(control.Get(), d::kSetRange, DISPATCH_METHOD, {Arg::I4(0), Arg::I4(15)});
-  ASSERT_EQ(Call(control.Get(), d::kAddGuides, DISPATCH_METHOD, {Arg::I4(8), Arg::I4(1)}), S_OK);
-  ExpectGolden(PictureText(Picture(window), Palette()), "graph_two_curves");
-  Save(window, "panelhost_graph.png");
+  ASSERT_EQ(Do(d::kAddData, {Arg::I4(16), Arg::I4Ref(up.data())}), S_OK);
+  ASSERT_EQ(Do(d::kAddData, {Arg::I4(16), Arg::I4Ref(down.data())}), S_OK);
+  ASSERT_EQ(Do(d::kSetDataColor, {Arg::I4(0), Arg::I4(255), Arg::I4(0), Arg::I4(0)}), S_OK);
+  ASSERT_EQ(Do(d::kSetDataColor, {Arg::I4(1), Arg::I4(0), Arg::I4(0), Arg::I4(255)}), S_OK);
+  Do(d::kSetRange, {Arg::I4(0), Arg::I4(15)});
+  ASSERT_EQ(Do(d::kAddGuides, {Arg::I4(8), Arg::I4(1)}), S_OK);
+  ExpectPicture("graph_two_curves", "panelhost_graph.png");
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-std::string ClsidKey(REFCLSID clsid) { return "CLSID\\" + PfGuidToString(clsid); }
-
 class AtlControl : public RegisteredControlTest {
  protected:
   // Creates a control by its version-independent ProgID and, with a parent,
@@ -24,21 +22,8 @@ class AtlControl : public RegisteredControlTest {
   void Create(const char* progId, HWND parent = nullptr, UINT id = 120) { CreateByProgId(progId, parent, id); }
   // Calls a member with one I4 argument (or none); its HRESULT and I4 result.
   HRESULT Call(DISPID id, WORD flags, const LONG* argument, LONG* result) {
-    VARIANT arg;
-    VariantInit(&arg);
-    arg.vt = VT_I4;
-    if (argument) arg.lVal = *argument;
-    VARIANT out;
-    VariantInit(&out);
-    const HRESULT hr = PfDispInvoke(control.Get(), id, flags, argument ? &arg : nullptr, argument ? 1 : 0,
-                                    result ? &out : nullptr);
-    if (result) {
-      VARIANT i4;
-      VariantInit(&i4);
-      *result = SUCCEEDED(VariantChangeType(&i4, &out, 0, VT_I4)) ? i4.lVal : -9999;
-      VariantClear(&out);
-    }
-    return hr;
+    if (argument) return control_test::Call(control.Get(), id, flags, {control_test::Arg::I4(*argument)}, result);
+    return control_test::Call(control.Get(), id, flags, {}, result);
   }
 };
 
@@ -46,35 +31,15 @@ class AtlControl : public RegisteredControlTest {
 
 TEST_F(AtlControl, RegistrationWritesTheListsKeysAndUnregistrationRemovesThemWhole) {
   const std::string path = PF_OLECTL_TEST_MODULE;
-  struct Case {
-    CLSID clsid;
-    const char* progId;
-    const char* independent;
-    const char* misc;
-    bool insertable;
-    const char* toolbox;
-  };
-  const Case controls[] = {
+  const control_test::ControlClassKeys controls[] = {
       {CLSID_PfTestAtlControl, "PfTest.AtlControl.1", "PfTest.AtlControl", "131473", true, ", 114"},
       {CLSID_PfTestAtlGraph, "PfTest.AtlGraph.1", "PfTest.AtlGraph", "655761", false, ", 116"},
   };
-  for (const Case& c : controls) {
+  for (const control_test::ControlClassKeys& c : controls) {
     SCOPED_TRACE(c.progId);
-    const std::string key = ClsidKey(c.clsid);
-    EXPECT_EQ(ClassesValue(key + "\\InprocServer32"), path);
-    EXPECT_EQ(ClassesValue(key + "\\InprocServer32", "ThreadingModel"), "Apartment");
-    EXPECT_EQ(ClassesValue(key + "\\ProgID"), c.progId);
-    EXPECT_EQ(ClassesValue(key + "\\VersionIndependentProgID"), c.independent);
-    EXPECT_EQ(ClassesValue(key + "\\MiscStatus"), "0");
-    EXPECT_EQ(ClassesValue(key + "\\MiscStatus\\1"), c.misc);
-    EXPECT_EQ(ClassesDump(key + "\\Insertable") != "<missing>", c.insertable);
-    EXPECT_EQ(ClassesValue(key + "\\ToolboxBitmap32"), path + c.toolbox);
-    EXPECT_EQ(ClassesValue(key + "\\TypeLib"), PfGuidToString(LIBID_PfTestControls));
-    EXPECT_EQ(ClassesValue(key + "\\Version"), "1.0");
-    EXPECT_NE(ClassesDump(key + "\\Control"), "<missing>");
+    control_test::ExpectControlClassKeys(c, path, LIBID_PfTestControls);
     EXPECT_EQ(ClassesValue(std::string(c.independent) + "\\CurVer"), c.progId);
     EXPECT_EQ(ClassesValue(std::string(c.independent) + "\\CLSID"), PfGuidToString(c.clsid));
-    EXPECT_EQ(ClassesValue(std::string(c.progId) + "\\CLSID"), PfGuidToString(c.clsid));
   }
   const std::string page = ClsidKey(CLSID_PfTestAtlPage);
   EXPECT_EQ(ClassesValue(page + "\\InprocServer32"), path);
@@ -225,64 +190,30 @@ TEST_F(AtlControl, AClassOfNeitherKindIsNotAvailable) {
             CLASS_E_CLASSNOTAVAILABLE);
 }
 
-namespace {
-// Drives the sheet of the ATL-style control's properties verb: notes what
-// the page's edit shows, enters 5, presses Apply, notes Bars, and cancels.
-struct BarsDriver {
-  static BarsDriver* current;
-  IDispatch* control = nullptr;
-  bool applied = false;
-  std::string shown;
-  LONG barsAfterApply = -1;
-  static BOOL CALLBACK FindEdit(HWND child, LPARAM lParam) {
-    if (::GetDlgCtrlID(child) == kAtlPageBars) {
-      *reinterpret_cast<HWND*>(lParam) = child;
-      return FALSE;
-    }
-    return TRUE;
-  }
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-    BarsDriver* self = current;
-    if (!self || self->applied) return;
-    HWND sheet = ::GetActiveWindow();
-    HWND edit = nullptr;
-    if (sheet) ::EnumChildWindows(sheet, &FindEdit, reinterpret_cast<LPARAM>(&edit));
-    if (!edit) return;  // not shown yet
-    self->shown = TextOf(edit);
-    ::SetWindowTextA(edit, "5");
-    ::SendMessageA(sheet, WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
-    VARIANT v;
-    VariantInit(&v);
-    if (SUCCEEDED(PfDispInvoke(self->control, kAtlDispBars, DISPATCH_PROPERTYGET, nullptr, 0, &v)))
-      self->barsAfterApply = v.lVal;
-    self->applied = true;
-    ::KillTimer(nullptr, id);
-    ::PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  }
-};
-BarsDriver* BarsDriver::current = nullptr;
-}  // namespace
-
 TEST_F(AtlControl, ThePropertiesVerbShowsThePageOfTheClassList) {
   ControlHost host;
   Create("PfTest.AtlControl", host.frame.m_hWnd);
   const LONG three = 3;
   ASSERT_EQ(Call(kAtlDispBars, DISPATCH_PROPERTYPUT, &three, nullptr), S_OK);
-  PfComPtr<IPfOleControl> ole;
-  ASSERT_EQ(control->QueryInterface(IID_IPfOleControl, reinterpret_cast<void**>(&ole)), S_OK);
 
-  BarsDriver driver;
-  driver.control = control.Get();
-  BarsDriver::current = &driver;
-  const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &BarsDriver::Tick);
-  ASSERT_NE(timer, 0u);
-  suite_test::QuitWatchdog watchdog("the ATL-style page to be applied and cancelled");
-  EXPECT_EQ(ole->DoVerb(OLEIVERB_PROPERTIES, host.frame.m_hWnd), S_OK);
-  BarsDriver::current = nullptr;
-  ::KillTimer(nullptr, timer);
-  ASSERT_TRUE(driver.applied) << "the sheet never showed the ATL-style page";
-  EXPECT_EQ(driver.shown, "3");
-  EXPECT_EQ(driver.barsAfterApply, 5);
+  // On the sheet of the properties verb: notes what the page's edit shows,
+  // enters 5, presses Apply, notes Bars, and cancels.
+  std::string shown;
+  LONG barsAfterApply = -1;
+  const bool applied = control_test::DrivePropertySheet(
+      control.Get(), host.frame.m_hWnd, "the ATL-style page to be applied and cancelled", [&](HWND sheet) {
+        HWND edit = control_test::ChildById(sheet, kAtlPageBars);
+        if (!edit) return false;  // not shown yet
+        shown = TextOf(edit);
+        ::SetWindowTextA(edit, "5");
+        ::SendMessageA(sheet, WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
+        Call(kAtlDispBars, DISPATCH_PROPERTYGET, nullptr, &barsAfterApply);
+        ::PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return true;
+      });
+  ASSERT_TRUE(applied) << "the sheet never showed the ATL-style page";
+  EXPECT_EQ(shown, "3");
+  EXPECT_EQ(barsAfterApply, 5);
 }
 
 // ---------------------------------------------------------------------------

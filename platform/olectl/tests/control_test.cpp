@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string kClsidKey = "CLSID\\" + PfGuidToString(CLSID_PfTestControl);
+const std::string kClsidKey = ClsidKey(CLSID_PfTestControl);
 
 class ControlModule : public RegisteredControlTest {
  protected:
@@ -169,44 +169,6 @@ TEST(SecondProcess, CreatesTheRegisteredControl) {
   EXPECT_EQ(id, kDispCounter);
 }
 
-namespace {
-// Drives the property sheet the verb shows: ticks the page's check box,
-// presses Apply, notes what the control's property then is, and cancels.
-struct SheetDriver {
-  static SheetDriver* current;
-  IDispatch* control = nullptr;
-  bool applied = false;
-  LONG edgeAfterApply = -1;
-  std::string checkText;
-  static BOOL CALLBACK FindCheck(HWND child, LPARAM lParam) {
-    if (::GetDlgCtrlID(child) == kPageClientEdge) {
-      *reinterpret_cast<HWND*>(lParam) = child;
-      return FALSE;
-    }
-    return TRUE;
-  }
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-    SheetDriver* self = current;
-    if (!self || self->applied) return;
-    HWND sheet = ::GetActiveWindow();
-    HWND check = nullptr;
-    if (sheet) ::EnumChildWindows(sheet, &FindCheck, reinterpret_cast<LPARAM>(&check));
-    if (!check) return;  // not shown yet
-    self->checkText = TextOf(check);
-    ::SendMessageA(check, BM_SETCHECK, BST_CHECKED, 0);
-    ::SendMessageA(sheet, WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
-    VARIANT v;
-    VariantInit(&v);
-    if (SUCCEEDED(PfDispInvoke(self->control, kDispClientEdge, DISPATCH_PROPERTYGET, nullptr, 0, &v)))
-      self->edgeAfterApply = v.boolVal ? 1 : 0;
-    self->applied = true;
-    ::KillTimer(nullptr, id);
-    ::PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  }
-};
-SheetDriver* SheetDriver::current = nullptr;
-}  // namespace
-
 TEST_F(ControlModule, ThePropertiesVerbShowsThePageAndApplyWritesClientEdge) {
   ControlHost host;
   Create(host.frame.m_hWnd);
@@ -217,18 +179,27 @@ TEST_F(ControlModule, ThePropertiesVerbShowsThePageAndApplyWritesClientEdge) {
   EXPECT_STREQ(text, "&Properties...");
   SysFreeString(text);
 
-  SheetDriver driver;
-  driver.control = control.Get();
-  SheetDriver::current = &driver;
-  const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &SheetDriver::Tick);
-  ASSERT_NE(timer, 0u);
-  suite_test::QuitWatchdog watchdog("the property sheet to be applied and cancelled");
-  EXPECT_EQ(ole->DoVerb(OLEIVERB_PROPERTIES, host.frame.m_hWnd), S_OK);
-  SheetDriver::current = nullptr;
-  ::KillTimer(nullptr, timer);
-  ASSERT_TRUE(driver.applied) << "the sheet never showed the page";
-  EXPECT_EQ(driver.checkText, "Client edge");
-  EXPECT_EQ(driver.edgeAfterApply, 1);
+  // On the sheet the verb shows: ticks the page's check box, presses Apply,
+  // notes what the control's property then is, and cancels.
+  std::string checkText;
+  LONG edgeAfterApply = -1;
+  const bool applied = control_test::DrivePropertySheet(
+      control.Get(), host.frame.m_hWnd, "the property sheet to be applied and cancelled", [&](HWND sheet) {
+        HWND check = control_test::ChildById(sheet, kPageClientEdge);
+        if (!check) return false;  // not shown yet
+        checkText = TextOf(check);
+        ::SendMessageA(check, BM_SETCHECK, BST_CHECKED, 0);
+        ::SendMessageA(sheet, WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
+        VARIANT v;
+        VariantInit(&v);
+        if (SUCCEEDED(PfDispInvoke(control.Get(), kDispClientEdge, DISPATCH_PROPERTYGET, nullptr, 0, &v)))
+          edgeAfterApply = v.boolVal ? 1 : 0;
+        ::PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return true;
+      });
+  ASSERT_TRUE(applied) << "the sheet never showed the page";
+  EXPECT_EQ(checkText, "Client edge");
+  EXPECT_EQ(edgeAfterApply, 1);
   EXPECT_EQ(GetI4(kDispClientEdge), -1);  // kept after Cancel: Apply wrote it
   EXPECT_NE(::GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
 }

@@ -1,7 +1,7 @@
-// Helpers of the control layer's tests: the registry under the test's own
-// configuration folder, running regcontrol, pumping messages with a bound,
-// a fixture that registers the test module and creates its controls, a host
-// window, and an event sink that records what reaches it.
+// Helpers of the control layer's tests over the shared ones of
+// control_test_support.h: regcontrol with the test module's failures, the
+// module's server lock, a fixture that registers the test module and
+// creates its controls, and an event sink that records what reaches it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,28 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "control_test_support.h"
 #include "gui_test_support.h"
 #include "pf/afxctl.h"
 #include "test_controls_ids.h"
 
-// Runs regcontrol with `args` (and PF_TESTCTL_FAIL=`fail` when not null);
-// its exit status and what it printed.
-struct CommandResult {
-  int status = -1;
-  std::string output;
-};
+using control_test::ClassesDump;
+using control_test::ClassesValue;
+using control_test::ClsidKey;
+using control_test::CommandResult;
+using control_test::ControlHost;
+using control_test::PumpUntil;
+using control_test::RunSelf;
+
+// Runs regcontrol with `args` (and PF_TESTCTL_FAIL=`fail` when not null).
 CommandResult RunRegcontrol(const std::string& args, const char* fail = nullptr);
-// The test program again, running only `filter`, with `env` added.
-CommandResult RunSelf(const std::string& filter, const std::string& env);
-
-// The default value of HKEY_CLASSES_ROOT\<path>; "<missing>" when absent.
-std::string ClassesValue(const std::string& path, const char* name = nullptr);
-// Every key and value under HKEY_CLASSES_ROOT\<path>, as lines.
-std::string ClassesDump(const std::string& path);
-
-// Pumps the thread's messages until `done` holds or `ms` pass; fails the
-// test naming `what` when it does not.
-bool PumpUntil(const std::function<bool()>& done, const char* what, int ms = 5000);
 
 // The module's server lock: with `factory` (of a class of the test module)
 // locked through LockServer, the module stays loaded after `factory` and
@@ -41,9 +34,9 @@ void ExpectServerLockKeepsTheModule(REFCLSID clsid, PfComPtr<IClassFactory>& fac
 
 // Registers the test control module with regcontrol before each test; after
 // it, lets the created control go and unloads the modules no longer in use.
-class RegisteredControlTest : public ::testing::Test {
+class RegisteredControlTest : public control_test::RegisteredModuleTest {
  protected:
-  void SetUp() override;
+  RegisteredControlTest() : RegisteredModuleTest(PF_OLECTL_TEST_MODULE) {}
   void TearDown() override;
   // Creates a control of the test module by its ProgID into `control` and,
   // with a parent, makes its window (child id `id`) there into `window`.
@@ -51,13 +44,6 @@ class RegisteredControlTest : public ::testing::Test {
 
   PfComPtr<IDispatch> control;
   HWND window = nullptr;
-};
-
-// A top-level window of the framework's class to host a control.
-struct ControlHost {
-  ControlHost();
-  ~ControlHost();
-  CWnd frame;
 };
 
 // A sink of the control's events: Tick(I4) and Ask(BOOL*), recording the

@@ -1,0 +1,111 @@
+// What the tests of control modules share, the component layer's own and
+// those of the suite's control modules alike: running programs (regcontrol,
+// the test program again), reading HKEY_CLASSES_ROOT, pumping messages with
+// a bound, calls by DISPID, a host window, a fixture that registers a
+// module before each test, and a driver for the modal loops of property
+// sheets and dialogs. Written against the platform's interfaces only.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "pf/afxctl.h"
+
+namespace control_test {
+
+// A program's exit status (-1 when it did not exit) and what it printed on
+// standard output and error.
+struct CommandResult {
+  int status = -1;
+  std::string output;
+};
+// Runs `command` through the shell.
+CommandResult RunCommand(const std::string& command);
+// Runs the layer's regcontrol with `args`, with `env` ("NAME=value ...")
+// added to its environment.
+CommandResult RunRegcontrol(const std::string& args, const std::string& env = "");
+// The test program again, running only `filter`, with `env` added.
+CommandResult RunSelf(const std::string& filter, const std::string& env);
+
+// The default value (or `name`) of HKEY_CLASSES_ROOT\<path>; "<missing>"
+// when absent.
+std::string ClassesValue(const std::string& path, const char* name = nullptr);
+// Every key and value under HKEY_CLASSES_ROOT\<path>, as lines.
+std::string ClassesDump(const std::string& path);
+bool ClassesKeyExists(const std::string& path);
+// "CLSID\{...}" of `clsid`.
+std::string ClsidKey(REFCLSID clsid);
+
+// The keys registration writes for a control class of `module`, under
+// CLSID\{clsid} and its ProgIDs.
+struct ControlClassKeys {
+  CLSID clsid;
+  const char* progId;
+  const char* independent;  // the version-independent ProgID
+  const char* misc;         // MiscStatus\1
+  bool insertable;
+  const char* toolbox;  // ToolboxBitmap32 after the module's path
+};
+// Expects them, with the class's type library `typeLib`, version 1.0, the
+// apartment model and the Control key, and ProgID\CLSID naming the class.
+void ExpectControlClassKeys(const ControlClassKeys& keys, const std::string& module, REFGUID typeLib);
+
+// Pumps the thread's messages until `done` holds or `ms` pass; fails the
+// test naming `what` when it does not.
+bool PumpUntil(const std::function<bool()>& done, const char* what, int ms = 5000);
+// Handles what is queued now (posted input included).
+void PumpPending();
+
+// Arguments of a call, in declaration order.
+struct Arg {
+  VARIANT v;
+  static Arg I4(LONG value);
+  static Arg Bool(bool value);
+  static Arg I4Ref(LONG* pointer);
+};
+// Invokes `id`; its HRESULT, and the result converted to I4 in *result
+// (-9999 when it does not convert).
+HRESULT Call(IDispatch* target, DISPID id, WORD flags, std::initializer_list<Arg> args, LONG* result = nullptr);
+
+// A top-level window of the framework's class to host controls.
+struct ControlHost {
+  explicit ControlHost(int width = 200, int height = 100, DWORD style = WS_OVERLAPPEDWINDOW);
+  ~ControlHost();
+  CWnd frame;
+};
+
+// Creates a control by its ProgID into *control (a PfComPtr's address).
+void CreateControl(const char* progId, IDispatch** control);
+// Makes the control's window in `parent` over `rect` with child id `id`.
+void CreateControlWindow(IDispatch* control, HWND parent, const RECT& rect, UINT id, HWND* window);
+
+// Registers `module` with regcontrol before each test (the component layer
+// started); after it, unloads the modules no longer in use.
+class RegisteredModuleTest : public ::testing::Test {
+ protected:
+  explicit RegisteredModuleTest(const char* module) : module_(module) {}
+  void SetUp() override;
+  void TearDown() override;
+
+ private:
+  const char* module_;
+};
+
+// The first descendant of `parent` with the dialog id `id`; null when none.
+HWND ChildById(HWND parent, int id);
+
+// Runs `open`, which enters a modal loop on this thread (a property sheet,
+// a dialog), and meanwhile calls `step` with the active window on every
+// tick of a thread timer until it answers true; `step` ends the loop (by
+// posting a command to the window). A watchdog posts WM_QUIT naming `what`
+// when the loop does not end. True when `step` answered true.
+bool DriveModal(const char* what, const std::function<bool(HWND active)>& step, const std::function<void()>& open);
+
+// DriveModal over the property sheet of `control`'s properties verb, shown
+// for `parent`; `step` gets the sheet.
+bool DrivePropertySheet(IDispatch* control, HWND parent, const char* what, const std::function<bool(HWND sheet)>& step);
+
+}  // namespace control_test
