@@ -654,8 +654,11 @@ std::int32_t ViewSetFormat(OCHANDLE view, std::int32_t format) {
   ViewRecord* r0 = ViewRec(view);
   if (r0) vengine_preview::AssertNoInsertion(r0->lock);
   VIEW_LOCKED(0);
-  r->format = format;
-  return LiveSetFormat(r->renderer, format);
+  // A format the renderer refuses leaves the view's as it was, so that the
+  // view does not unpack lines the renderer cannot take.
+  const std::int32_t result = LiveSetFormat(r->renderer, format);
+  if (result) r->format = format;
+  return result;
 }
 
 std::int32_t ViewSetPalette(OCHANDLE view, std::int32_t count, std::int32_t step, const std::uint8_t* red,
