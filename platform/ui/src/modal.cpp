@@ -195,8 +195,3 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   return result ? result : DefaultAnswer(type);
 }
 
-BOOL MessageBeep(UINT type) {
-  // Recorded with the layer's beeps (frequency 0, the sound type as length).
-  Beep(0, type);
-  return TRUE;
-}

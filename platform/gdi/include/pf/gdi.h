@@ -837,3 +837,9 @@ PF_GDI_API BOOL EndPath(HDC dc);
 PF_GDI_API BOOL WidenPath(HDC dc);
 // The path's area as a region (device coordinates); the path is used up.
 PF_GDI_API HRGN PathToRegion(HDC dc);
+
+// The system beep for an alert of the given MB_ICON type (0xFFFFFFFF: the
+// simple beep). Nothing sounds: the request is recorded with the kernel
+// layer's beeps (frequency 0, the type as the length), which PfTakeBeeps
+// hands to tests.
+PF_GDI_API BOOL MessageBeep(UINT type);

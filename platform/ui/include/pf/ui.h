@@ -971,7 +971,6 @@ PF_UI_API int PfModalLoopDepth();
 PF_UI_API int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 using PfMessageBoxResponder = int (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type, void* context);
 PF_UI_API void PfSetMessageBoxResponder(PfMessageBoxResponder responder, void* context);
-PF_UI_API BOOL MessageBeep(UINT type);
 
 // Posts an input message (mouse or key) as if it came from the device: hooks,
 // capture and GetKeyState see it as real input (tests drive windows with it);
