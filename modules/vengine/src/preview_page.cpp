@@ -3,12 +3,12 @@
 // bits), ocBxlPV8Class (one byte) and ocBxlPV24Class (three planes).
 //
 // A renderer keeps the whole page reduced by 2^s in both directions (s the
-// smallest shift that fits the reduced page into the screen) in a 32-bit page
-// bitmap, its child. Each line's pixels are summed in groups of 2^s into an
-// accumulator; when the band of 2^s lines is complete its row is written
-// into the page. The page is shown fitted into the window (as large as the
-// window allows, centred); an insertion hands back the strip of window rows
-// that the new band changed.
+// smallest shift that fits the reduced page into the screen) in a view engine
+// of three-plane lines, its child. Each line's pixels are summed in groups of
+// 2^s into an accumulator; when the band of 2^s lines is complete its row is
+// written into the engine. The engine shows the page fitted into the window
+// (as large as the window allows, centred); an insertion hands back the strip
+// of window rows that the new band changed, drawn by the engine.
 //
 // The renderers take no lock of their own: they are reached only through
 // their preview object, whose lock every entry point takes.
@@ -18,15 +18,16 @@
 
 #include "class_table.h"
 #include "preview_internal.h"
+#include "vengine_geometry.h"
 #include "vengine_palette.h"
+#include "vengine_view.h"
 
 namespace {
 
-constexpr std::uint32_t kIdPage = 0x356131c0u;
 
 struct PageRecord {
   std::int32_t format;  // the one line format of the class
-  OCHANDLE page;        // the reduced page (32-bit bitmap, child); null between a paper change and a reset
+  OCHANDLE engine;      // the reduced page (a view engine, child); null between a paper change and a reset
   std::uint8_t red, green, blue;
   std::int32_t screenWidth, screenHeight;
   std::int32_t windowWidth, windowHeight;
@@ -35,7 +36,6 @@ struct PageRecord {
   std::int32_t direction;
   std::int32_t reposition;
   double scale;  // reduced pixels per window pixel
-  double originX, originY;  // window position of the page's corner
   std::int32_t counter;  // the paper line of the next inserted line
   std::int32_t lastRow;
   std::int32_t pageWidth, pageHeight;  // reduced page
@@ -73,36 +73,36 @@ void Fit(PageRecord* r) {
   double scale = w / r->windowWidth;
   if (h / scale > r->windowHeight) scale = h / r->windowHeight;
   r->scale = scale;
-  r->originX = (r->windowWidth - w / scale) / 2;
-  r->originY = (r->windowHeight - h / scale) / 2;
+  OCHANDLE e = r->engine;
+  ocMethodAs<OcViewPairFn>(e, "mSetPort")(e, r->windowWidth, r->windowHeight);
+  ocMethodAs<OcViewValueClearFn>(e, "mScale")(e, scale, 1);
+  ocMethodAs<OcViewActionFn>(e, "mMoveCenter")(e);
+}
+
+// Maps a point between the engine's image and the window.
+void MapPoint(const PageRecord* r, double* x, double* y, bool toWindow) {
+  OCHANDLE cls = ocInitVPolyPointClass();
+  OCHANDLE poly = ocMethodAs<OcVPolyCreateFn>(cls, "mCreate")(cls, 0, 1);
+  if (!poly) return;
+  ocMethodAs<OcVPolySetValueFn>(poly, "mSetValue")(poly, 0, *x, *y, 0);
+  ocMethodAs<OcViewMapFn>(r->engine, toWindow ? "mMapPolyPointToPort" : "mMapPolyPointToWorld")(r->engine, poly);
+  double z = 0;
+  ocMethodAs<OcVPolyGetValueFn>(poly, "mGetValue")(poly, 0, x, y, &z);
+  ocDestroy(poly);
 }
 
 // The window row where reduced row y starts.
 std::int32_t WindowRow(const PageRecord* r, std::int64_t y) {
-  return static_cast<std::int32_t>(std::clamp(std::floor(y / r->scale + r->originY), -1e9, 1e9));
+  double px = 0, py = static_cast<double>(y);
+  MapPoint(r, &px, &py, true);
+  return static_cast<std::int32_t>(std::clamp(std::floor(py), -1e9, 1e9));
 }
 
-// A new bitmap of the window rectangle (clipped): the page where it shows,
-// the background elsewhere.
+// A new bitmap of the window rectangle (clipped), drawn by the engine.
 OCHANDLE UpdatePartialImpl(PageRecord* r, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
   const vengine_preview::Clip c = vengine_preview::ClipToWindow(x, y, width, height, r->windowWidth, r->windowHeight);
-  if (c.Empty() || !r->page) return nullptr;
-  OCHANDLE bitmap = vengine_preview::NewBitmap(32, c.width, c.height);
-  if (!bitmap) return nullptr;
-  vengine_preview::EraseBitmap(bitmap, r->red, r->green, r->blue);
-  std::vector<std::int32_t> columns(static_cast<std::size_t>(c.width));
-  for (std::int32_t i = 0; i < c.width; ++i)
-    columns[i] = static_cast<std::int32_t>(std::floor((c.x + i + 0.5 - r->originX) * r->scale));
-  for (std::int32_t j = 0; j < c.height; ++j) {
-    const std::int32_t py = static_cast<std::int32_t>(std::floor((c.y + j + 0.5 - r->originY) * r->scale));
-    if (py < 0 || py >= r->pageHeight) continue;
-    const auto* from = reinterpret_cast<const std::uint32_t*>(vengine_preview::Scanline(r->page, py));
-    auto* to = reinterpret_cast<std::uint32_t*>(vengine_preview::Scanline(bitmap, j));
-    if (!from || !to) continue;
-    for (std::int32_t i = 0; i < c.width; ++i)
-      if (columns[i] >= 0 && columns[i] < r->pageWidth) to[i] = from[columns[i]];
-  }
-  return bitmap;
+  if (c.Empty() || !r->engine) return nullptr;
+  return ocMethodAs<OcViewUpdatePartialFn>(r->engine, "mUpdatePartial")(r->engine, c.x, c.y, c.width, c.height);
 }
 
 // Thread-local scratch for unpacked and decoded lines.
@@ -192,16 +192,9 @@ void WriteBand(PageRecord* r, std::int32_t row) {
     line[i] = static_cast<std::uint8_t>(std::clamp(acc[i] >> r->shift, 0, 255));
     acc[i] = 0;
   }
-  if (!r->page || row < 0 || row >= r->pageHeight) return;
-  auto* to = vengine_preview::Scanline(r->page, row);
-  if (!to) return;
+  if (!r->engine || row < 0 || row >= r->pageHeight) return;
   const std::int32_t n = std::min(r->pageWidth, r->screenWidth);
-  for (std::int32_t i = 0; i < n; ++i) {
-    to[4 * i] = line[3 * i];
-    to[4 * i + 1] = line[3 * i + 1];
-    to[4 * i + 2] = line[3 * i + 2];
-    to[4 * i + 3] = 0;
-  }
+  ocMethodAs<OcViewInsertFn>(r->engine, "mInsert")(r->engine, row, n, 3, line + 2, line + 1, line);
 }
 
 OCHANDLE InsertForward(PageRecord* r, std::int32_t* rowOut, std::int32_t width, std::int32_t step,
@@ -275,12 +268,12 @@ std::int32_t Notify(OCHANDLE renderer, std::uint32_t code, OCPARAM param) {
   PageRecord* r = Rec(renderer);
   if (!r) return 0;
   auto child = reinterpret_cast<OCHANDLE>(param);
-  if (code == OCN_CHILD_UNLINKED && child == r->page) r->page = nullptr;
+  if (code == OCN_CHILD_UNLINKED && child == r->engine) r->engine = nullptr;
   if (code == OCN_COPIED) {
-    // The byte copy names the source's page: take the copied one.
-    r->page = nullptr;
+    // The byte copy names the source's engine: take the copied one.
+    r->engine = nullptr;
     for (OCHANDLE c = ocFindChild(renderer); c; c = ocFindNext(c))
-      if (ocGetID(c) == kIdPage) r->page = c;
+      if (ocGetType(c) == OC_TYPE_VIEW_ENGINE) r->engine = c;
   }
   if (code == OCN_DESTROYING) return 1;
   return 1;
@@ -290,16 +283,25 @@ std::int32_t ResetImpl(OCHANDLE renderer, PageRecord* r) {
   r->counter = 0;
   r->reposition = 0;
   ClearBuffers(r);
-  if (!r->page) {
+  if (!r->engine) {
     r->pageWidth = std::max(1, r->paperWidth >> r->shift);
     r->pageHeight = std::max(1, r->paperHeight >> r->shift);
-    r->page = vengine_preview::NewBitmap(32, r->pageWidth, r->pageHeight);
-    if (!r->page) return 0;
-    ocSetID(r->page, kIdPage);
-    ocLinkAsChild(renderer, r->page);
+    OCHANDLE cls = ocInitViewEngineClass();
+    OCHANDLE e = ocMethodAs<OcViewCreateFn>(cls, "mCreate")(cls, 0, PVF_RGB, r->pageWidth, r->pageHeight);
+    if (!e) return 0;
+    std::uint8_t red[256], green[256], blue[256];
+    for (int i = 0; i < 256; ++i) {
+      red[i] = r->palette[i][2];
+      green[i] = r->palette[i][1];
+      blue[i] = r->palette[i][0];
+    }
+    ocMethodAs<OcViewSetPaletteFn>(e, "mSetPalette")(e, 256, 1, red, green, blue);
+    ocMethodAs<OcViewColorFn>(e, "mSetBackground")(e, r->red, r->green, r->blue);
+    ocLinkAsChild(renderer, e);
+    r->engine = e;
   }
   Fit(r);
-  vengine_preview::EraseBitmap(r->page, r->red, r->green, r->blue);
+  ocMethodAs<OcViewColorFn>(r->engine, "mErase")(r->engine, r->red, r->green, r->blue);
   PlaceLastRow(r);
   return 1;
 }
@@ -351,8 +353,8 @@ std::int32_t SetPaperSize(OCHANDLE renderer, std::int32_t width, std::int32_t he
   if (!r) return 0;
   r->paperWidth = width;
   r->paperHeight = height;
-  if (r->page) ocDestroy(r->page);  // the unlink forgets it
-  r->page = nullptr;
+  if (r->engine) ocDestroy(r->engine);  // the unlink forgets it
+  r->engine = nullptr;
   std::int32_t s = 0;
   std::int64_t w = width, h = height;
   while (r->screenWidth < w && s < 30) {
@@ -373,7 +375,7 @@ std::int32_t SetWindow(OCHANDLE renderer, std::int32_t width, std::int32_t heigh
   if (!r) return 0;
   r->windowWidth = std::max(width, 1);
   r->windowHeight = std::max(height, 1);
-  if (r->page) {
+  if (r->engine) {
     Fit(r);
     PlaceLastRow(r);
   }
@@ -397,7 +399,7 @@ std::int32_t SetPalette(OCHANDLE renderer, OCHANDLE palette) {
 OCHANDLE Insert(OCHANDLE renderer, std::int32_t* row, std::int32_t width, std::int32_t step, const std::uint8_t* p1,
                 const std::uint8_t* p2, const std::uint8_t* p3) {
   PageRecord* r = Rec(renderer);
-  if (!r || !r->page) return nullptr;
+  if (!r || !r->engine) return nullptr;
   return r->direction == 0 ? InsertForward(r, row, width, step, p1, p2, p3)
                            : InsertBackward(r, row, width, step, p1, p2, p3);
 }
@@ -412,16 +414,18 @@ std::int32_t Direction(OCHANDLE renderer, std::int32_t direction) {
   if (!r) return 0;
   if (direction < 0) return r->direction;
   r->direction = direction > 0 ? 1 : 0;
-  if (r->page) PlaceLastRow(r);
+  if (r->engine) PlaceLastRow(r);
   return 1;
 }
 
 std::int32_t PointToPaper(OCHANDLE renderer, std::int32_t x, std::int32_t y, std::int32_t* px, std::int32_t* py) {
   PageRecord* r = Rec(renderer);
   if (!r) return 0;
+  double wx = x, wy = y;
+  if (r->engine) MapPoint(r, &wx, &wy, false);
   const double f = static_cast<double>(1 << r->shift);
-  if (px) *px = static_cast<std::int32_t>(std::clamp((x - r->originX) * r->scale * f, -2e9, 2e9));
-  if (py) *py = static_cast<std::int32_t>(std::clamp((y - r->originY) * r->scale * f, -2e9, 2e9));
+  if (px) *px = static_cast<std::int32_t>(std::clamp(wx * f, -2e9, 2e9));
+  if (py) *py = static_cast<std::int32_t>(std::clamp(wy * f, -2e9, 2e9));
   return 1;
 }
 
@@ -429,14 +433,18 @@ std::int32_t PaperToPoint(OCHANDLE renderer, std::int32_t x, std::int32_t y, std
   PageRecord* r = Rec(renderer);
   if (!r) return 0;
   const double f = static_cast<double>(1 << r->shift);
-  if (r->format == PVF_RGB) {
-    // The 24-bit renderer keeps the fraction of the reduced point and rounds.
-    if (wx) *wx = static_cast<std::int32_t>(std::clamp(std::round(x / f / r->scale + r->originX), -2e9, 2e9));
-    if (wy) *wy = static_cast<std::int32_t>(std::clamp(std::round(y / f / r->scale + r->originY), -2e9, 2e9));
-  } else {
-    if (wx) *wx = static_cast<std::int32_t>(std::clamp((x >> r->shift) / r->scale + r->originX, -2e9, 2e9));
-    if (wy) *wy = static_cast<std::int32_t>(std::clamp((y >> r->shift) / r->scale + r->originY, -2e9, 2e9));
+  // The 24-bit renderer keeps the fraction of the reduced point and rounds
+  // the window point; the others take whole reduced pixels and truncate.
+  const bool exact = r->format == PVF_RGB;
+  double px = exact ? x / f : static_cast<double>(x >> r->shift);
+  double py = exact ? y / f : static_cast<double>(y >> r->shift);
+  if (r->engine) MapPoint(r, &px, &py, true);
+  if (exact) {
+    px = std::round(px);
+    py = std::round(py);
   }
+  if (wx) *wx = static_cast<std::int32_t>(std::clamp(px, -2e9, 2e9));
+  if (wy) *wy = static_cast<std::int32_t>(std::clamp(py, -2e9, 2e9));
   return 1;
 }
 

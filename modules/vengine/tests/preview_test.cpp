@@ -296,103 +296,16 @@ TEST(WideRenderer, MappingBeforeAWindowIsSetDividesByNoZero) {
   ocDestroy(p);
 }
 
-// Box means of a test image reduced by 2^s, computed here.
-std::vector<std::uint32_t> BoxMeans(const std::vector<std::vector<std::uint32_t>>& rgb, int s) {
-  const int n = 1 << s;
-  const int h = static_cast<int>(rgb.size()) / n, w = static_cast<int>(rgb[0].size()) / n;
-  std::vector<std::uint32_t> out;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      std::uint32_t sum[3] = {0, 0, 0};
-      for (int dy = 0; dy < n; ++dy)
-        for (int dx = 0; dx < n; ++dx)
-          for (int c = 0; c < 3; ++c) sum[c] += (rgb[y * n + dy][x * n + dx] >> (16 - 8 * c)) & 0xff;
-      out.push_back((sum[0] / (n * n)) << 16 | (sum[1] / (n * n)) << 8 | sum[2] / (n * n));
-    }
-  return out;
-}
-
-// The test image as the given line format: 8 by 8 pixels, palette of four
-// entries (formats 2 and 4 draw with it; format 1 is black and white).
-struct Golden {
-  std::int32_t format;
-  std::vector<std::vector<std::uint8_t>> lines, green, blue;  // planes (format 6) or packed lines
-  std::vector<std::vector<std::uint32_t>> rgb;
-};
-const std::uint8_t kPalR[4] = {0, 255, 10, 200}, kPalG[4] = {0, 255, 20, 100}, kPalB[4] = {0, 255, 30, 0};
-Golden MakeGolden(std::int32_t format) {
-  Golden g{format, {}, {}, {}, {}};
-  for (int y = 0; y < 8; ++y) {
-    std::vector<std::uint32_t> row;
-    std::vector<std::uint8_t> r(8), gr(8), b(8), idx(8);
-    for (int x = 0; x < 8; ++x) {
-      int v = (x * 3 + y * 5 + x * y) % 4;
-      if (format == 1 || format == 2) v = v & 1;
-      idx[x] = static_cast<std::uint8_t>(v);
-      r[x] = static_cast<std::uint8_t>(x * 30 + y);
-      gr[x] = static_cast<std::uint8_t>(255 - y * 20 - x);
-      b[x] = static_cast<std::uint8_t>((x * y * 7) & 0xff);
-      if (format == 6)
-        row.push_back(std::uint32_t{r[x]} << 16 | std::uint32_t{gr[x]} << 8 | b[x]);
-      else if (format == 1)
-        row.push_back(v ? 0xffffffu : 0u);
-      else
-        row.push_back(std::uint32_t{kPalR[v]} << 16 | std::uint32_t{kPalG[v]} << 8 | kPalB[v]);
-    }
-    g.rgb.push_back(row);
-    if (format == 6) {
-      g.lines.push_back(r);
-      g.green.push_back(gr);
-      g.blue.push_back(b);
-    } else if (format == 4) {
-      g.lines.push_back(idx);
-    } else if (format == 2) {
-      std::uint8_t byte = 0;
-      for (int x = 0; x < 8; ++x) byte = static_cast<std::uint8_t>(byte | (idx[x] << (7 - x)));
-      g.lines.push_back({byte});
-    } else if (format == 3) {
-      std::vector<std::uint8_t> packed(4);
-      for (int x = 0; x < 8; ++x) packed[x / 2] |= static_cast<std::uint8_t>(idx[x] << ((x & 1) ? 0 : 4));
-      g.lines.push_back(packed);
-    } else {  // run-length
-      std::vector<std::uint8_t> runs;
-      for (int x = 0; x < 8;) {
-        int n = 1;
-        while (x + n < 8 && idx[x + n] == idx[x]) ++n;
-        runs.push_back(static_cast<std::uint8_t>((idx[x] ? 0x80 : 0) | n));
-        x += n;
-      }
-      runs.push_back(0);
-      g.lines.push_back(runs);
-    }
-  }
-  return g;
-}
-
-// Inserts the golden image into a preview; answers the strips drawn into a window image.
-pt::Image InsertGolden(OCHANDLE p, const Golden& g, std::int32_t winW, std::int32_t winH) {
-  call<OcPvSetPaletteFn>(p, "mSetPalette", 4, 1, kPalR, kPalG, kPalB);
-  call<OcPvValueFn>(p, "mReset");
-  pt::Image image(winW, winH);
-  for (std::size_t y = 0; y < g.lines.size(); ++y) {
-    if (g.format == 6)
-      pt::Insert(p, &image, 8, 1, g.lines[y].data(), g.green[y].data(), g.blue[y].data());
-    else
-      pt::Insert(p, &image, 8, 1, g.lines[y].data());
-  }
-  return image;
-}
-
 TEST(WideRenderer, StripsAreTheBoxMeansOfEachFormat) {
   for (std::int32_t format : {1, 2, 4, 6}) {
     for (int s : {0, 1}) {
       SCOPED_TRACE(testing::Message() << "format " << format << ", s " << s);
-      const Golden g = MakeGolden(format);
+      const pt::Golden g = pt::MakeGolden(format);
       Host host;
       const std::int32_t side = 8 >> s;
       OCHANDLE p = Wide(&host, side, format, 8, side, side);
-      const pt::Image image = InsertGolden(p, g, side, side);
-      EXPECT_EQ(image.px, BoxMeans(g.rgb, s));
+      const pt::Image image = pt::InsertGolden(p, g, side, side);
+      EXPECT_EQ(image.px, pt::BoxMeans(g.rgb, s));
       EXPECT_EQ(pt::Repaint(pt::Renderer(p), side, side), image.px) << "a repaint shows the same";
       EXPECT_TRUE(host.calls.empty());
       ocDestroy(p);
