@@ -256,6 +256,10 @@ void TellScroll(OCHANDLE renderer, std::int32_t dy) {
 
 std::int32_t ScrollStep(const WideRecord* r) { return std::max(1, r->windowHeight * 30 / 100); }
 
+// The most lines kept: a window much narrower than the screen maps many
+// bands to one row, and the lines above the window are scrolled away sooner.
+constexpr std::size_t kMostLines = 1 << 14;
+
 // Removes n bands from the top; answers the rows the rest moved up.
 std::int32_t RemoveTop(WideRecord* r, std::int64_t n) {
   auto& lines = r->state->lines;
@@ -275,7 +279,7 @@ std::int32_t RemoveTop(WideRecord* r, std::int64_t n) {
 // Forward: scrolls up by 30 percent steps until band j ends inside the window
 // (never removing band j itself).
 void KeepBandVisible(OCHANDLE renderer, WideRecord* r, std::int64_t& j) {
-  while (j > 0 && BandRow(r, j + 1) > r->windowHeight) {
+  while (j > 0 && (BandRow(r, j + 1) > r->windowHeight || r->state->lines.size() > kMostLines)) {
     const std::int32_t want = ScrollStep(r);
     std::int64_t n = 1;
     while (n < j && BandRow(r, n) < want) ++n;
@@ -292,7 +296,8 @@ void MakeRoomAbove(OCHANDLE renderer, WideRecord* r, std::int32_t& old) {
   while (r->top < 0) {
     const std::int32_t want = ScrollStep(r);
     std::int64_t n = 1;
-    while (BandEdge(r, r->origin) - BandEdge(r, r->origin - n) < want && n < (1 << 20)) ++n;
+    while (BandEdge(r, r->origin) - BandEdge(r, r->origin - n) < want && n < static_cast<std::int64_t>(kMostLines) / 4)
+      ++n;
     const std::int64_t need = FloorDiv(-static_cast<std::int64_t>(r->top) + (1 << r->shift) - 1, 1 << r->shift);
     n = std::max(n, need);
     const std::int32_t moved = static_cast<std::int32_t>(BandEdge(r, r->origin) - BandEdge(r, r->origin - n));
