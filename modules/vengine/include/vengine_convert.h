@@ -17,9 +17,9 @@
 
 #include <cstdint>
 
-#include "pf/gdi.h"
 #include "vengine_core.h"
 #include "vengine_export.h"
+#include "vengine_filters.h"
 #include "vengine_store.h"
 
 constexpr std::uint32_t OC_TYPE_CONVERTER_MANAGER = 0x32ecbad0u;
@@ -57,17 +57,14 @@ using OcConverterSetDataManagerFn = std::int32_t(OCHANDLE converter, OCHANDLE da
 using OcConverterManagerCreateFn = OCHANDLE(OCHANDLE cls, std::uint32_t id, OCHANDLE dataManager, std::int32_t type,
                                             std::int32_t width, std::int32_t height);
 using OcConverterStartFn = std::int32_t(OCHANDLE manager, std::int32_t samples);
-// "mPrePalette", "mSubPalette": a palette of 256 entries, changed in place.
-using OcConverterPaletteFn = std::int32_t(OCHANDLE manager, RGBQUAD* palette);
+// "mPrePalette", "mSubPalette": the 1024-byte palette (256 entries of blue,
+// green, red and a fourth byte), handed to the filter manager and changed in place.
+using OcConverterPaletteFn = std::int32_t(OCHANDLE manager, std::uint8_t* palette);
 
 // What the converter manager calls on its filter manager child (the class
-// registered as "ocFilterManagerClass").
-using OcFilterOutBppFn = std::int32_t(OCHANDLE filterManager);  // "mGetOutBpp", "mStop"
-using OcFilterStartFn = std::int32_t(OCHANDLE filterManager, std::int32_t width);
-using OcFilterPaletteFn = std::int32_t(OCHANDLE filterManager, RGBQUAD* palette);  // "mPrePalette", "mSubPalette"
-// "mProcess": (first pixel, count, source line, destination line).
-using OcFilterProcessFn = std::int32_t(OCHANDLE filterManager, std::int32_t first, std::int32_t count,
-                                       std::uint8_t* source, std::uint8_t* destination);
+// registered as "ocFilterManagerClass") takes the signatures of
+// vengine_filters.h: OcFilterGetOutBppFn, OcFilterStartFn, OcFilterStopFn,
+// OcFilterProcessFn and OcFilterPaletteFn.
 
 extern "C" {
 VENGINE_API OCHANDLE ocInitConverter1BppRunClass();

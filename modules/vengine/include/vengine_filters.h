@@ -101,8 +101,8 @@ using OcFilterDeleteFn = std::int32_t(OCHANDLE manager, OCHANDLE filter);
 using OcFilterGetFn = OCHANDLE(OCHANDLE manager, std::int32_t index);
 // "mProcess" (manager), "mProcessData" (filter): pixels first ... first +
 // count - 1 of the source line into the destination line.
-using OcFilterProcessFn = std::int32_t(OCHANDLE object, std::int32_t first, std::int32_t count,
-                                       std::uint8_t* source, std::uint8_t* destination);
+using OcFilterProcessFn = std::int32_t(OCHANDLE object, std::int32_t first, std::int32_t count, std::uint8_t* source,
+                                       std::uint8_t* destination);
 
 // ---- Methods of the manager and of every filter ----
 // "mGetOutBpp": the bit depth that leaves the chain (1, 8, 24 or 32; 0 unknown).
@@ -115,8 +115,8 @@ using OcFilterStopFn = std::int32_t(OCHANDLE object);
 using OcFilterPaletteFn = std::int32_t(OCHANDLE object, std::uint8_t* palette);
 
 // ---- Filter protocol ----
-using OcFilterCreateFn = OCHANDLE(OCHANDLE cls);                      // "mCreate"
-using OcFilterIsNameFn = std::int32_t(OCHANDLE filter, const char* name);  // "mIsName"
+using OcFilterCreateFn = OCHANDLE(OCHANDLE cls);                                 // "mCreate"
+using OcFilterIsNameFn = std::int32_t(OCHANDLE filter, const char* name);        // "mIsName"
 using OcFilterSetFormatFn = std::int32_t(OCHANDLE filter, std::int32_t format);  // "mSetFormat"
 // "mEnable" (contrast/brightness and stretch): negative asks, 0 clears, positive sets.
 using OcFilterEnableFn = std::int32_t(OCHANDLE filter, std::int32_t mode);

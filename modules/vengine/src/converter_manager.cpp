@@ -43,12 +43,12 @@ struct ManagerRecord {
   OCHANDLE bitmapClass;
   OcBmManagerCreateFn* createBitmap;
   // The filter manager's methods.
-  OcFilterOutBppFn* fmGetOutBpp;
+  OcFilterGetOutBppFn* fmGetOutBpp;
   OcFilterPaletteFn* fmPrePalette;
   OcFilterPaletteFn* fmSubPalette;
   OcFilterProcessFn* fmProcess;
   OcFilterStartFn* fmStart;
-  OcFilterOutBppFn* fmStop;
+  OcFilterStopFn* fmStop;
   // The converter's methods.
   OcConverterCreateBitmapFn* cvCreateBitmap;
   OcStoreInsertFn* cvInsert;
@@ -72,12 +72,12 @@ void BindConverter(ManagerRecord* m, OCHANDLE converter) {
 
 void BindFilterManager(ManagerRecord* m, OCHANDLE filterManager) {
   m->filterManager = filterManager;
-  m->fmGetOutBpp = ocMethodAs<OcFilterOutBppFn>(filterManager, "mGetOutBpp");
+  m->fmGetOutBpp = ocMethodAs<OcFilterGetOutBppFn>(filterManager, "mGetOutBpp");
   m->fmPrePalette = ocMethodAs<OcFilterPaletteFn>(filterManager, "mPrePalette");
   m->fmSubPalette = ocMethodAs<OcFilterPaletteFn>(filterManager, "mSubPalette");
   m->fmProcess = ocMethodAs<OcFilterProcessFn>(filterManager, "mProcess");
   m->fmStart = ocMethodAs<OcFilterStartFn>(filterManager, "mStart");
-  m->fmStop = ocMethodAs<OcFilterOutBppFn>(filterManager, "mStop");
+  m->fmStop = ocMethodAs<OcFilterStopFn>(filterManager, "mStop");
 }
 
 // Caches a converter (by its ID) or a filter manager (by its class name).
@@ -283,12 +283,12 @@ std::int32_t Stop(OCHANDLE manager) {
   return 1;
 }
 
-std::int32_t PrePalette(OCHANDLE manager, RGBQUAD* palette) {
+std::int32_t PrePalette(OCHANDLE manager, std::uint8_t* palette) {
   ManagerRecord* m = Rec(manager);
   return m ? m->fmPrePalette(m->filterManager, palette) : 0;
 }
 
-std::int32_t SubPalette(OCHANDLE manager, RGBQUAD* palette) {
+std::int32_t SubPalette(OCHANDLE manager, std::uint8_t* palette) {
   ManagerRecord* m = Rec(manager);
   return m ? m->fmSubPalette(m->filterManager, palette) : 0;
 }

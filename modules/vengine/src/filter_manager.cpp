@@ -7,28 +7,15 @@
 #include "child_order.h"
 #include "class_table.h"
 #include "filter_internal.h"
-#include "pf/ui.h"
+#include "pf/gdi.h"
 
 namespace {
 
 using vengine_classes::kEveryChild;
+using vengine_filters::ManagerRecord;
 
 constexpr std::uint32_t kInChain = OCF_ENABLED | OCF_VISIBLE;
-
-struct ManagerRecord {
-  OCHANDLE first;              // first filter of the chain, or null
-  std::int32_t startCount;     // 0 when no pass runs
-  std::int32_t width;          // pixels of the running pass, 0 outside a pass
-  std::int32_t format;         // line format, fixed at creation
-  std::int32_t relinking;      // children are being put back in order: no hiding, no rebuild
-  // The first filter's methods, looked up when the chain is rebuilt.
-  OcFilterProcessFn* process;
-  OcFilterSetFormatFn* setFormat;
-  OcFilterStartFn* start;
-  OcFilterStopFn* stop;
-  OcFilterPaletteFn* prePalette;
-  OcFilterPaletteFn* subPalette;
-};
+constexpr UINT kDefaultBeep = 0;  // MB_OK: the default system sound
 
 ManagerRecord* Rec(OCHANDLE manager) {
   if (ocGetType(manager) != OC_TYPE_FILTER_MANAGER || ocGetDataSize(manager) < sizeof(ManagerRecord)) return nullptr;
@@ -117,8 +104,10 @@ std::int32_t Verify(OCHANDLE manager) { return ocGetType(manager) == OC_TYPE_FIL
 
 OCHANDLE Create(OCHANDLE cls, std::int32_t format) {
   ManagerRecord init{};
-  if (format == 1 || format == 2 || format == 3) format = OC_FILTER_FORMAT_8BIT;
-  else if (format == 6) format = OC_FILTER_FORMAT_32BIT;
+  if (format == 1 || format == 2 || format == 3)
+    format = OC_FILTER_FORMAT_8BIT;
+  else if (format == 6)
+    format = OC_FILTER_FORMAT_32BIT;
   init.format = format;
   return ocCreate(cls, sizeof init, &init);
 }
@@ -184,7 +173,7 @@ std::int32_t Start(OCHANDLE manager, std::int32_t width) {
   ManagerRecord* r = Rec(manager);
   if (!r) return 0;
   if (width <= 0) {
-    MessageBeep(MB_OK);
+    MessageBeep(kDefaultBeep);
     return 0;
   }
   if (r->startCount != 0) return 0;

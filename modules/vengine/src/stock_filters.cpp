@@ -1,7 +1,8 @@
 // The ten stock colour filters. Each class keeps the filter protocol's common
 // part (the next filter of the chain and its methods, the output bit depth,
 // the format its pixel routine works on) at the start of its record, then its
-// parameters and tables. Tables live inside the record, so a copied filter
+// parameters and tables; a palette is worked on as 1024 bytes (blue, green,
+// red and the fourth byte of each entry). Tables live inside the record, so a copied filter
 // owns its own; the one block a filter owns, the contrast/brightness transfer
 // table, is rebuilt for a copy from the copy's parameters.
 #include <cmath>
@@ -56,8 +57,8 @@ void CopyBits(std::int32_t first, std::int32_t count, const std::uint8_t* source
   for (std::int64_t x = first; x < static_cast<std::int64_t>(first) + count; ++x) {
     const std::size_t byte = static_cast<std::size_t>(x >> 3);
     const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (x & 7));
-    destination[byte] = static_cast<std::uint8_t>((source[byte] & mask) ? destination[byte] | mask
-                                                                        : destination[byte] & ~mask);
+    destination[byte] =
+        static_cast<std::uint8_t>((source[byte] & mask) ? destination[byte] | mask : destination[byte] & ~mask);
   }
 }
 
@@ -83,10 +84,10 @@ bool IsColourFormat(std::int32_t format) {
 
 // How a class answers "mSetFormat".
 enum class FormatKind {
-  Keep,           // same depth; unknown codes passed on, result 1
-  KeepStrict,     // same depth; unknown codes: nothing happens, result 0
-  ToIndex,        // 24 and 32 bits become 8 bits
-  ToBits,         // every format becomes 1 bit
+  Keep,        // same depth; unknown codes passed on, result 1
+  KeepStrict,  // same depth; unknown codes: nothing happens, result 0
+  ToIndex,     // 24 and 32 bits become 8 bits
+  ToBits,      // every format becomes 1 bit
 };
 
 std::int32_t DepthOf(std::int32_t format) {
@@ -150,9 +151,7 @@ struct Filter {
     return ocCreate(cls, sizeof init, &init);
   }
 
-  static std::int32_t IsName(OCHANDLE, const char* name) {
-    return name && std::strcmp(name, C::kStock) == 0 ? 1 : 0;
-  }
+  static std::int32_t IsName(OCHANDLE, const char* name) { return name && std::strcmp(name, C::kStock) == 0 ? 1 : 0; }
 
   static std::int32_t Run(Record& r, std::int32_t first, std::int32_t count, std::uint8_t* source,
                           std::uint8_t* destination) {
@@ -412,11 +411,13 @@ struct AdjustHsv : NoHooks {
     if (r.a != 0 || r.b != 0 || r.c != 0) coMathAdjustHsvColors(red, green, blue, n, step, r.a, r.b, r.c, 1);
   }
   static std::int32_t Pixels(Record& r, std::int32_t first, std::int32_t count, std::uint8_t* s, std::uint8_t* d) {
-    return CopyThenAdjust(r.link.format, first, count, s, d,
-                          [&](BYTE* red, BYTE* green, BYTE* blue, int n, int step) { Adjust(r, red, green, blue, n, step); });
+    return CopyThenAdjust(r.link.format, first, count, s, d, [&](BYTE* red, BYTE* green, BYTE* blue, int n, int step) {
+      Adjust(r, red, green, blue, n, step);
+    });
   }
   static void Palette(Record& r, std::uint8_t* palette) {
-    AdjustPalette(palette, [&](BYTE* red, BYTE* green, BYTE* blue, int n, int step) { Adjust(r, red, green, blue, n, step); });
+    AdjustPalette(palette,
+                  [&](BYTE* red, BYTE* green, BYTE* blue, int n, int step) { Adjust(r, red, green, blue, n, step); });
   }
 };
 
@@ -433,11 +434,13 @@ struct AdjustRgb : NoHooks {
     if (r.a != 0 || r.b != 0 || r.c != 0) coMathAdjustRgbColors(red, green, blue, n, step, r.a, r.b, r.c);
   }
   static std::int32_t Pixels(Record& r, std::int32_t first, std::int32_t count, std::uint8_t* s, std::uint8_t* d) {
-    return CopyThenAdjust(r.link.format, first, count, s, d,
-                          [&](BYTE* red, BYTE* green, BYTE* blue, int n, int step) { Adjust(r, red, green, blue, n, step); });
+    return CopyThenAdjust(r.link.format, first, count, s, d, [&](BYTE* red, BYTE* green, BYTE* blue, int n, int step) {
+      Adjust(r, red, green, blue, n, step);
+    });
   }
   static void Palette(Record& r, std::uint8_t* palette) {
-    AdjustPalette(palette, [&](BYTE* red, BYTE* green, BYTE* blue, int n, int step) { Adjust(r, red, green, blue, n, step); });
+    AdjustPalette(palette,
+                  [&](BYTE* red, BYTE* green, BYTE* blue, int n, int step) { Adjust(r, red, green, blue, n, step); });
   }
 };
 
@@ -566,7 +569,8 @@ struct Graytone : NoHooks {
     }
     // Byte first + i of the output; in place it never overtakes the pixels still to read.
     const std::size_t step = PixelBytes(r.link.format);
-    for (std::size_t x = static_cast<std::size_t>(first); x < static_cast<std::size_t>(first) + static_cast<std::size_t>(count); ++x) {
+    for (std::size_t x = static_cast<std::size_t>(first);
+         x < static_cast<std::size_t>(first) + static_cast<std::size_t>(count); ++x) {
       const std::uint8_t* p = s + step * x;
       d[x] = static_cast<std::uint8_t>(Grey(p[0], p[1], p[2]));
     }
@@ -576,7 +580,8 @@ struct Graytone : NoHooks {
     switch (r.link.format) {
       case OC_FILTER_FORMAT_24BIT:
       case OC_FILTER_FORMAT_32BIT:
-        for (int i = 0; i < 256; ++i) palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = static_cast<std::uint8_t>(i);
+        for (int i = 0; i < 256; ++i)
+          palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = static_cast<std::uint8_t>(i);
         break;
       case OC_FILTER_FORMAT_8BIT:
         for (std::size_t o = 0; o < 1024; o += 4)
@@ -722,7 +727,8 @@ struct Stretch : NoHooks {
   static std::int32_t Pixels(Record& r, std::int32_t first, std::int32_t count, std::uint8_t* s, std::uint8_t* d) {
     return CopyThenAdjust(r.link.format, first, count, s, d, [&](BYTE* red, BYTE* green, BYTE* blue, int n, int step) {
       if (!r.enable) return;
-      for (std::size_t o = 0; o < static_cast<std::size_t>(n) * static_cast<std::size_t>(step); o += static_cast<std::size_t>(step)) {
+      for (std::size_t o = 0; o < static_cast<std::size_t>(n) * static_cast<std::size_t>(step);
+           o += static_cast<std::size_t>(step)) {
         red[o] = r.table[red[o]];
         green[o] = r.table[green[o]];
         blue[o] = r.table[blue[o]];
@@ -845,17 +851,14 @@ OCHANDLE StockFilterClass(const char* stockName) {
   if (!stockName) return nullptr;
   auto is = [stockName](const char* name) { return std::strcmp(stockName, name) == 0; };
   if (is(OC_STOCK_STRETCH)) return Filter<Stretch>::Register(&Stretch::GetParam, &Stretch::SetParam, &Stretch::Enable);
-  if (is(OC_STOCK_ADJUST_RGB))
-    return Filter<AdjustRgb>::Register(&GetThree<AdjustRgb>, &SetThree<AdjustRgb>);
+  if (is(OC_STOCK_ADJUST_RGB)) return Filter<AdjustRgb>::Register(&GetThree<AdjustRgb>, &SetThree<AdjustRgb>);
   if (is(OC_STOCK_GRAYTONE)) return Filter<Graytone>::Register(&Graytone::GetParam, &Graytone::SetParam);
   if (is(OC_STOCK_ADJUST_CB))
     return Filter<AdjustCb>::Register(&AdjustCb::GetParam, &AdjustCb::SetParam, &AdjustCb::Enable);
-  if (is(OC_STOCK_ADJUST_HSV))
-    return Filter<AdjustHsv>::Register(&GetThree<AdjustHsv>, &SetThree<AdjustHsv>);
+  if (is(OC_STOCK_ADJUST_HSV)) return Filter<AdjustHsv>::Register(&GetThree<AdjustHsv>, &SetThree<AdjustHsv>);
   if (is(OC_STOCK_THRESHOLD)) return Filter<Threshold>::Register(&Threshold::GetParam, &Threshold::SetParam);
   if (is(OC_STOCK_LUT)) return Filter<LutMap>::Register(&GetLut<LutMap>, &SetLut<LutMap>);
-  if (is(OC_STOCK_INVERT_COLOR))
-    return Filter<InvertColor>::Register(&GetThree<InvertColor>, &SetThree<InvertColor>);
+  if (is(OC_STOCK_INVERT_COLOR)) return Filter<InvertColor>::Register(&GetThree<InvertColor>, &SetThree<InvertColor>);
   if (is(OC_STOCK_GAMMA)) return Filter<Gamma>::Register(&Gamma::GetParam, &Gamma::SetParam);
   if (is(OC_STOCK_LUT_BLINK)) return Filter<LutBlink>::Register(&GetLut<LutBlink>, &SetLut<LutBlink>);
   return nullptr;

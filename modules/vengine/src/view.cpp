@@ -87,6 +87,11 @@ std::int32_t ReadFlag(EngineRecord* e, std::int32_t bit) {
   return e->flagGet(e->readMask, bit) ? e->flagGet(e->flags, bit) : 0;
 }
 
+// A palette handed to the converter manager: 256 entries of blue, green,
+// red and a fourth byte, as 1024 bytes.
+static_assert(sizeof(RGBQUAD) == 4, "palette entries are 4 bytes");
+std::uint8_t* Bytes(RGBQUAD* palette) { return reinterpret_cast<std::uint8_t*>(palette); }
+
 bool IsViewport(OCHANDLE object) { return vengine_classes::IsOfClass(object, "ocVPortClass"); }
 
 // The filter manager below a converter manager.
@@ -188,14 +193,15 @@ OCHANDLE ChildAt(OCHANDLE parent, int index) {
 void Copied(OCHANDLE engine, EngineRecord* e, OCHANDLE source) {
   EngineRecord* s = Rec(source);
   const int current = s ? ChildIndex(source, s->view) : -1;
-  OCHANDLE copiedCounter = e->counter ? ChildAt(engine, ChildIndex(source, e->counter)) : nullptr;
+  const int counter = s && s->counter ? ChildIndex(source, s->counter) : -1;
   e->view = nullptr;
   e->counter = nullptr;
   e->vectorManager = nullptr;
   StoreRelaxed(e->rowsLeft, 0);
   StoreRelaxed(e->rowsOfPass, 0);
   vengine_classes::ReverseChildren(engine);
-  if (copiedCounter && ocGetType(copiedCounter) == OC_TYPE_COLOR_COUNT) ocDestroy(copiedCounter);
+  OCHANDLE copiedCounter = counter >= 0 ? ChildAt(engine, counter) : nullptr;
+  if (ocGetType(copiedCounter) == OC_TYPE_COLOR_COUNT) ocDestroy(copiedCounter);
   for (OCHANDLE c = ocFind(engine, OCF_FIRST_CHILD, vengine_classes::kEveryChild); c;
        c = ocFind(c, OCF_NEXT, vengine_classes::kEveryChild))
     if (vengine_classes::IsOfClass(c, "ocVectorManagerClass")) {
@@ -522,7 +528,7 @@ OCHANDLE GetNamedView(OCHANDLE engine, OCHANDLE name) {
        c = ocFind(c, OCF_NEXT, vengine_classes::kEveryChild)) {
     if (ocGetID(c) != OC_ID_VIEW_PORT || !IsViewport(c)) continue;
     OCHANDLE n = ViewName(c);
-    if (n && ocMethodAs<OcStringCompareFn>(n, "mCompare")(n, name) == 0) return c;
+    if (n && ocMethodAs<OcStringCompareFn>(n, "mCompare")(n, name) == 1) return c;
   }
   return nullptr;
 }
@@ -573,7 +579,7 @@ std::int32_t SetPalette(OCHANDLE engine, std::int32_t count, std::int32_t step, 
 void FilteredPalette(EngineRecord* e, RGBQUAD* out) {
   std::memcpy(out, e->palette, sizeof e->palette);
   e->cmStart(e->converterManager, 256);
-  e->cmPrePalette(e->converterManager, out);
+  e->cmPrePalette(e->converterManager, Bytes(out));
   e->cmStop(e->converterManager);
 }
 
@@ -647,15 +653,17 @@ OCHANDLE UpdatePartial(OCHANDLE engine, double x, double y, double w, double h) 
   const auto rows = static_cast<std::int32_t>(h);
   const auto samples = static_cast<std::int32_t>(w);
   if (rows < 1 || samples < 1) return nullptr;
+  // The converter manager's lock is held from "mStart" to "mStop": what a
+  // pass changes in the engine and its children (the store's scale, the
+  // progress, flag 255) is changed inside it, so that two threads drawing
+  // one engine run one after the other. Every way out ends with one "mStop".
+  OCHANDLE cm = e->converterManager;
+  const bool started = e->cmStart(cm, samples) != 0;
   StoreRelaxed(e->rowsOfPass, rows);
   StoreRelaxed(e->rowsLeft, rows);
   double sx = 1, sy = 1;
   Vp<VpGetPairFn>(e, "mGetScale")(e->view, &sx, &sy);
   ocMethodAs<OcStoreSetScaleFn>(e->dataManager, "mSetScale")(e->dataManager, sx);
-
-  // From here every way out ends the pass with its one "mStop".
-  OCHANDLE cm = e->converterManager;
-  const bool started = e->cmStart(cm, samples) != 0;
   OCHANDLE bitmap = started ? e->cmCreateBitmap(cm, w, h) : nullptr;
   std::uint8_t* buffer = bitmap ? e->createBuffer(e->dataManager, samples) : nullptr;
   Corners c;
@@ -671,7 +679,7 @@ OCHANDLE UpdatePartial(OCHANDLE engine, double x, double y, double w, double h) 
   ocMethodAs<OcBmEraseExFn>(bitmap, "mEraseEx")(bitmap, e->background[2], e->background[1], e->background[0]);
   RGBQUAD palette[256];
   std::memcpy(palette, e->palette, sizeof palette);
-  e->cmPrePalette(cm, palette);
+  e->cmPrePalette(cm, Bytes(palette));
   auto scanline = ocMethodAs<OcBmScanlineFn>(bitmap, "mScanline");
   const std::int32_t bitmapRows = ocMethodAs<OcBmValueFn>(bitmap, "mHeight")(bitmap);
   for (std::int32_t j = 0; j < rows && j < bitmapRows; ++j) {
@@ -687,10 +695,10 @@ OCHANDLE UpdatePartial(OCHANDLE engine, double x, double y, double w, double h) 
   StoreRelaxed(e->rowsOfPass, 0);
   e->releaseBuffer(e->dataManager, buffer);
   std::memcpy(palette, e->palette, sizeof palette);
-  e->cmSubPalette(cm, palette);
+  e->cmSubPalette(cm, Bytes(palette));
   ocMethodAs<OcBmSetPaletteFn>(bitmap, "mSetPalette")(bitmap, palette);
-  e->cmStop(cm);
   SetFlag(e, OC_VIEW_FLAG_CHANGED, 0);
+  e->cmStop(cm);
   return bitmap;
 }
 
@@ -732,8 +740,8 @@ OCHANDLE UpdateGrid(OCHANDLE engine, std::int32_t x, std::int32_t y, std::int32_
 std::int32_t ExposeGrid(OCHANDLE engine, HDC dc, OCHANDLE grid, std::int32_t x, std::int32_t y, std::int32_t,
                         std::int32_t) {
   if (!Rec(engine) || ocGetType(grid) != OC_TYPE_BITMAP1) return 0;
-  std::int32_t gw = 0, gh = 0;
-  ocMethodAs<OcBmInfoFn>(grid, "mInfo")(grid, nullptr, nullptr, &gw, &gh);
+  const std::int32_t gw = ocMethodAs<OcBmValueFn>(grid, "mWidth")(grid);
+  const std::int32_t gh = ocMethodAs<OcBmValueFn>(grid, "mHeight")(grid);
   auto setPalette = ocMethodAs<OcBmSetPaletteFn>(grid, "mSetPalette");
   auto expose = ocMethodAs<OcBmExposeExFn>(grid, "mExposeEx");
   const RGBQUAD andTable[2] = {{255, 255, 255, 0}, {192, 192, 192, 0}};
@@ -875,8 +883,8 @@ std::int32_t CountColors(OCHANDLE engine, std::int32_t* result, std::int32_t x, 
   if (!counter) return 0;
   ocLinkAsChild(engine, counter);
   e->counter = counter;
+  // A new counter is clear and reports at its first pixel.
   ocMethodAs<OcCountSetOutputFn>(counter, "mSetOutput")(counter, result);
-  ocMethodAs<OcCountActionFn>(counter, "mStart")(counter);
   if (rendered)
     RenderedCount(engine, e, x, y, w, h, nullptr, nullptr);
   else
@@ -892,7 +900,6 @@ std::int32_t GetHistogramEx(OCHANDLE engine, std::int32_t* histogram, std::int32
   OCHANDLE counter = NewCounter();
   if (!counter) return 0;
   e->counter = counter;
-  ocMethodAs<OcCountActionFn>(counter, "mStart")(counter);
   RenderedCount(engine, e, x, y, w, h, totalRows, rowsLeft);
   ocMethodAs<OcCountGetHistogramFn>(counter, "mGetHistogram")(counter, histogram);
   CountStop(engine);
@@ -913,8 +920,8 @@ std::int32_t AverageColor(OCHANDLE engine, std::int32_t x, std::int32_t y, std::
   if (height == 0) height = 1;
   OCHANDLE bitmap = UpdatePartial(engine, double(left), double(top), double(width), double(height));
   if (!bitmap) return 0;
-  std::int32_t bw = 0, bh = 0;
-  ocMethodAs<OcBmInfoFn>(bitmap, "mInfo")(bitmap, nullptr, nullptr, &bw, &bh);
+  const std::int32_t bw = ocMethodAs<OcBmValueFn>(bitmap, "mWidth")(bitmap);
+  const std::int32_t bh = ocMethodAs<OcBmValueFn>(bitmap, "mHeight")(bitmap);
   double r = 0, g = 0, b = 0;
   const std::int32_t ok =
       ocMethodAs<OcBmAverageColorExFn>(bitmap, "mAverageColorEx")(bitmap, 0, 0, bw, bh, &r, &g, &b);

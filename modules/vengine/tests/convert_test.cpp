@@ -17,6 +17,7 @@
 
 #include "vengine_bitmap.h"
 #include "vengine_convert.h"
+#include "vengine_filters.h"
 #include "vengine_store.h"
 #include "vengine_test_util.h"
 
@@ -92,12 +93,12 @@ std::int32_t FakeProcess(OCHANDLE, std::int32_t first, std::int32_t count, std::
   for (std::size_t i = b * first; i < b * (first + count); ++i) destination[i] = static_cast<std::uint8_t>(source[i] + 1);
   return 1;
 }
-std::int32_t FakePrePalette(OCHANDLE, RGBQUAD* palette) {
-  palette[0].rgbRed = 11;
+std::int32_t FakePrePalette(OCHANDLE, std::uint8_t* palette) {
+  palette[2] = 11;  // entry 0's red
   return 1;
 }
-std::int32_t FakeSubPalette(OCHANDLE, RGBQUAD* palette) {
-  palette[0].rgbRed = 22;
+std::int32_t FakeSubPalette(OCHANDLE, std::uint8_t* palette) {
+  palette[2] = 22;
   return 1;
 }
 
@@ -419,11 +420,11 @@ TEST_F(ConverterManagerTest, PassRunsTheRowsThroughTheFilterManager) {
   EXPECT_EQ(Fake().stops, 1);
   EXPECT_EQ(Convert(m, row.data(), samples, 1, 0), 0) << "outside a pass";
 
-  RGBQUAD palette[256] = {};
+  std::uint8_t palette[1024] = {};
   EXPECT_EQ(ocMethodAs<OcConverterPaletteFn>(m, "mPrePalette")(m, palette), 1);
-  EXPECT_EQ(palette[0].rgbRed, 11);
+  EXPECT_EQ(palette[2], 11);
   EXPECT_EQ(ocMethodAs<OcConverterPaletteFn>(m, "mSubPalette")(m, palette), 1);
-  EXPECT_EQ(palette[0].rgbRed, 22);
+  EXPECT_EQ(palette[2], 22);
 }
 
 TEST_F(ConverterManagerTest, WithoutFiltersTheConvertedPixelsAreCopied) {
@@ -499,6 +500,50 @@ TEST_F(ConverterManagerTest, SecondThreadsPassWaitsForTheFirst) {
   other.join();
   EXPECT_EQ(foreignStop, 0);
   EXPECT_EQ(Stop(m), 1);
+}
+
+// ---- with the real filter manager ----
+
+// The filter manager the view engine links under its converter manager:
+// found by its class name when linked, asked for the output depth, and run
+// over each converted row.
+TEST(ConverterManagerWithFilters, TheFilterChainDecidesTheOutput) {
+  vt::Owned owned;
+  OCHANDLE dmClass = InitDataManagerClass();
+  OCHANDLE dm = owned.Add(ocMethodAs<OcDataManagerCreateFn>(dmClass, "mCreate")(dmClass, 0, 6, 4, 1));
+  OCHANDLE cls = InitConverterManagerClass();
+  OCHANDLE m = owned.Add(ocMethodAs<OcConverterManagerCreateFn>(cls, "mCreate")(cls, 0, dm, 6, 4, 1));
+  OCHANDLE fmClass = ocInitFilterManagerClass();
+  OCHANDLE fm = ocMethodAs<OcFilterManagerCreateFn>(fmClass, "mCreate")(fmClass, 6);
+  ASSERT_NE(fm, nullptr);
+  ocSetID(fm, OC_ID_FILTER_MANAGER);
+  ASSERT_EQ(ocLinkAsChild(m, fm), 1);
+  EXPECT_EQ(OutputType(m), 7) << "no filters: the 24-bit converter's 32 bits";
+
+  OCHANDLE invert = ocMethodAs<OcFilterCreateStockFn>(fm, "mCreateStock")(fm, OC_STOCK_INVERT_COLOR);
+  ASSERT_NE(invert, nullptr);
+  ocMethodAs<OcFilterAddFn>(fm, "mAdd")(fm, invert);
+  const std::uint8_t samples[12] = {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110};
+  Bytes row(16, 0);
+  ASSERT_EQ(Start(m, 4), 1);
+  EXPECT_EQ(Convert(m, row.data(), samples, 4, 0), 1);
+  EXPECT_EQ(Stop(m), 1);
+  for (int k = 0; k < 4; ++k)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(row[4 * k + c], 255 - samples[3 * k + c]) << "pixel " << k << ", byte " << c;
+
+  OCHANDLE threshold = ocMethodAs<OcFilterCreateStockFn>(fm, "mCreateStock")(fm, OC_STOCK_THRESHOLD);
+  ocMethodAs<OcFilterAddFn>(fm, "mAdd")(fm, threshold);
+  ocMethodAs<OcFilterUpdateFn>(fm, "mUpdate")(fm);
+  EXPECT_EQ(OutputType(m), 2) << "a threshold at the end: 1 bit";
+  OCHANDLE bitmap = owned.Add(ocMethodAs<OcConverterCreateBitmapFn>(m, "mCreateBitmap")(m, 8, 2));
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(ocGetType(bitmap), OC_TYPE_BITMAP1);
+
+  // Unlinked, the filter manager is no longer asked.
+  ocUnlink(fm);
+  EXPECT_EQ(OutputType(m), 7);
+  ocDestroy(fm);
+  EXPECT_EQ(OutputType(m), 7);
 }
 
 // ---- copies ----

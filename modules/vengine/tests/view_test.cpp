@@ -3,25 +3,471 @@
 // values and progress.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
+#include "layer_surface.h"
+#include <functional>
+
+#include "vengine_palette.h"
+#include "vengine_sys.h"
+#include "vengine_vector.h"
+#include "vengine_viewport.h"
 #include "view_test_util.h"
 
 namespace {
 
 using namespace vview_test;
 
-TEST(ViewSmoke, EightBitAtOneToOne) {
+// An 8 x 8 test image: 8 bits 0xYX, 1 bit a checker of 2 x 2 blocks with a
+// diagonal, 24 bits a colour per pixel.
+int Eight(int x, int y) { return 16 * y + x; }
+int One(int x, int y) { return ((x / 2 + y / 2) % 2) ^ (x == y ? 1 : 0); }
+std::uint32_t Rgb(int x, int y) {
+  return (static_cast<std::uint32_t>(x * 32 + 3) << 16) | (static_cast<std::uint32_t>(y * 32 + 5) << 8) |
+         static_cast<std::uint32_t>((x ^ y) * 16 + 7);
+}
+
+std::vector<int> Indexes(const Pixels& p) { return std::vector<int>(p.index.begin(), p.index.end()); }
+
+void GreyPalette(Engine& e) {
+  std::array<std::uint8_t, 256> ramp{};
+  for (int i = 0; i < 256; ++i) ramp[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+  ASSERT_EQ(Call<OcViewSetPaletteFn>(e.get(), "mSetPalette", 256, 1, static_cast<const std::uint8_t*>(ramp.data()),
+                                     static_cast<const std::uint8_t*>(ramp.data()),
+                                     static_cast<const std::uint8_t*>(ramp.data())),
+            1);
+}
+
+// Children and their IDs.
+TEST(ViewEngine, CreatesItsChildrenUnderTheirIds) {
   Engine e(4, 8, 8);
-  e.InsertEightBit([](int x, int y) { return 16 * y + x; });
+  std::vector<std::uint32_t> ids;
+  for (OCHANDLE c = ocFindChild(e.get()); c; c = ocFindNext(c)) ids.push_back(ocGetID(c));
+  // Linked newest first: spots, converter manager, grid, data manager, view, masks, flags.
+  EXPECT_EQ(ids, (std::vector<std::uint32_t>{OC_ID_VIEW_SPOT_MEASURE, OC_ID_VIEW_CONVERTER_MANAGER, OC_ID_VIEW_GRID,
+                                             OC_ID_VIEW_DATA_MANAGER, OC_ID_VIEW_PORT, OC_ID_VIEW_READ_MASK,
+                                             OC_ID_VIEW_WRITE_MASK, OC_ID_VIEW_FLAGS}));
+  OCHANDLE cm = ocFindChild(e.get());
+  cm = ocFindNext(cm);
+  bool filterManager = false;
+  for (OCHANDLE c = ocFindChild(cm); c; c = ocFindNext(c)) filterManager |= ocGetID(c) == OC_ID_VIEW_FILTER_MANAGER;
+  EXPECT_TRUE(filterManager) << "the filter manager lies under the converter manager";
+  OCHANDLE view = Call<OcViewGetObjectFn>(e.get(), "mGetView");
+  EXPECT_EQ(ocGetID(view), OC_ID_VIEW_PORT);
+  OCHANDLE name = Call<OcViewObjectQueryFn>(e.get(), "mGetViewName", static_cast<OCHANDLE>(nullptr));
+  EXPECT_STREQ(Call<OcStringGetFn>(name, "mGet"), "Main");
+  EXPECT_EQ(ocGetID(Call<OcViewGetObjectFn>(e.get(), "mGetSpot")), OC_ID_VIEW_SPOT_MEASURE);
+  EXPECT_EQ(Call<OcViewActionFn>(e.get(), "mGetInputType"), 4);
+  std::int32_t w = 0, h = 0;
+  Call<OcViewGetSizeFn>(e.get(), "mGetSize", &w, &h);
+  EXPECT_EQ(w, 8);
+  EXPECT_EQ(h, 8);
+}
+
+TEST(ViewEngine, TypeWithoutAStoreMakesNoEngine) {
+  OCHANDLE cls = ocInitViewEngineClass();
+  EXPECT_EQ(ocMethodAs<OcViewCreateFn>(cls, "mCreate")(cls, 1, 5, 8, 8), nullptr);
+  EXPECT_EQ(ocMethodAs<OcViewCreateFn>(cls, "mCreate")(cls, 1, 0, 8, 8), nullptr);
+}
+
+TEST(ViewEngine, OnlyTheGridFlagIsWritableAndAPassClearsTheChangedFlag) {
+  Engine e(4, 8, 8);
   e.SetPort(8, 8);
-  Pixels p = e.Render(0, 0, 8, 8);
-  for (int y = 0; y < p.height; ++y) {
-    for (int x = 0; x < p.width; ++x) std::printf("%02x ", p.Index(x, y));
-    std::printf("\n");
+  auto flag = [&](std::int32_t bit, std::int32_t value) { return Call<OcViewFlagFn>(e.get(), "mFlag", bit, value); };
+  EXPECT_EQ(flag(OC_VIEW_FLAG_GRID, -1), 0);
+  EXPECT_EQ(flag(OC_VIEW_FLAG_GRID, 1), 1);
+  EXPECT_EQ(flag(OC_VIEW_FLAG_GRID, -1), 1);
+  for (std::int32_t bit : {255, 254, 253, 251, 0, 100}) {
+    SCOPED_TRACE(bit);
+    const std::int32_t before = flag(bit, -1);
+    EXPECT_EQ(flag(bit, 1), 0);
+    EXPECT_EQ(flag(bit, 0), 0);
+    EXPECT_EQ(flag(bit, -1), before);
   }
+  EXPECT_EQ(flag(255, -1), 1) << "the port was set";
+  OCHANDLE bitmap = Call<OcViewUpdateFn>(e.get(), "mUpdate");
+  ASSERT_NE(bitmap, nullptr);
+  ocDestroy(bitmap);
+  EXPECT_EQ(flag(255, -1), 0);
+  EXPECT_EQ(Call<OcViewValueClearFn>(e.get(), "mScale", 2.0, 0), 1);
+  EXPECT_EQ(flag(255, -1), 1);
+  bitmap = Call<OcViewUpdateFn>(e.get(), "mUpdate");
+  ocDestroy(bitmap);
+  EXPECT_EQ(flag(255, -1), 0);
+  Call<OcViewFlipFn>(e.get(), "mFlip", 1, 0);
+  EXPECT_EQ(flag(255, -1), 1);
+}
+
+TEST(ViewEngine, RectanglesOfNoSizeRenderNothingAndFractionsAreTruncated) {
+  Engine e(4, 16, 4);
+  e.InsertEightBit(Eight);
+  e.SetPort(16, 4);
+  struct Case {
+    double w, h;
+    int samples, rows;  // 0: nothing rendered
+  };
+  for (const Case& c : {Case{10.7, 2, 10, 2}, Case{1, 1.9, 1, 1}, Case{0, 2, 0, 0}, Case{4, 0, 0, 0},
+                        Case{-3, 2, 0, 0}, Case{0.5, 2, 0, 0}, Case{NAN, 2, 0, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    OCHANDLE bitmap = Call<OcViewUpdatePartialFn>(e.get(), "mUpdatePartial", 0.0, 0.0, c.w, c.h);
+    if (!c.samples) {
+      EXPECT_EQ(bitmap, nullptr);
+      continue;
+    }
+    ASSERT_NE(bitmap, nullptr);
+    const Pixels p = Read(bitmap);
+    ocDestroy(bitmap);
+    EXPECT_EQ(p.height, c.rows);
+    ASSERT_GE(p.width, c.samples);
+    // The samples spread over the whole width: sample k lies at 0.5 + k * w / samples.
+    for (int x = 0; x < c.samples; ++x)
+      EXPECT_EQ(p.Index(x, 0), static_cast<int>(0.5 + x * c.w / c.samples)) << "sample " << x;
+    if (p.width > c.samples) {
+      EXPECT_EQ(p.Index(c.samples, 0), 0) << "nothing is drawn past the samples";
+    }
+  }
+}
+
+// Golden pixels at 1:1.
+TEST(ViewGolden, EightBitAtOneToOne) {
+  Engine e(4, 8, 8);
+  e.InsertEightBit(Eight);
+  GreyPalette(e);
+  e.SetPort(8, 8);
+  const Pixels p = e.Render(0, 0, 8, 8);
+  ASSERT_EQ(p.depth, 8);
+  const std::vector<int> golden = {
+      0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
+      0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37,
+      0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57,
+      0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77};
+  EXPECT_EQ(Indexes(p), golden);
+  EXPECT_EQ(p.Rgb(3, 2), 0x232323u) << "the palette reaches the bitmap";
+}
+
+TEST(ViewGolden, OneBitAtOneToOne) {
+  Engine e(2, 8, 8);
+  e.InsertOneBit(One);
+  e.SetPort(8, 8);
+  const Pixels p = e.Render(0, 0, 8, 8);
+  ASSERT_EQ(p.depth, 8);
+  // The 1-bit store hands out grey levels: 0 for a clear pixel, 255 for a set one.
+  const std::vector<int> golden = {
+      255,   0, 255, 255,   0,   0, 255, 255,  //
+        0, 255, 255, 255,   0,   0, 255, 255,  //
+      255, 255, 255,   0, 255, 255,   0,   0,  //
+      255, 255,   0, 255, 255, 255,   0,   0,  //
+        0,   0, 255, 255, 255,   0, 255, 255,  //
+        0,   0, 255, 255,   0, 255, 255, 255,  //
+      255, 255,   0,   0, 255, 255, 255,   0,  //
+      255, 255,   0,   0, 255, 255,   0, 255};
+  EXPECT_EQ(Indexes(p), golden);
+}
+
+TEST(ViewGolden, TwentyFourBitAtOneToOne) {
+  Engine e(6, 8, 8);
+  e.InsertRgb(Rgb);
+  e.SetPort(8, 8);
+  const Pixels p = e.Render(0, 0, 8, 8);
+  ASSERT_EQ(p.depth, 32);
+  const std::vector<std::uint32_t> row3 = {0x036537, 0x236527, 0x436517, 0x636507,
+                                           0x836577, 0xa36567, 0xc36557, 0xe36547};
+  EXPECT_EQ(std::vector<std::uint32_t>(p.rgb.begin() + 24, p.rgb.begin() + 32), row3);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(p.Rgb(x, y), Rgb(x, y)) << x << ", " << y;
+}
+
+std::vector<int> Blocks(const std::vector<int>& values, int cells, int size) {
+  std::vector<int> out;
+  for (int y = 0; y < cells * size; ++y)
+    for (int x = 0; x < cells * size; ++x) out.push_back(values[static_cast<std::size_t>((y / size) * cells + x / size)]);
+  return out;
+}
+
+// 4:1 about the port's centre: the image pixels (3, 3) to (4, 4), each 4 x 4
+// window pixels. The grid flag is set but a pixel of 4 window pixels gets no grid.
+TEST(ViewGolden, EightBitAtFourToOneHasNoGrid) {
+  Engine e(4, 8, 8);
+  e.InsertEightBit(Eight);
+  GreyPalette(e);
+  e.SetPort(8, 8);
+  ASSERT_EQ(Call<OcViewValueClearFn>(e.get(), "mScale", 0.25, 0), 1);
+  EXPECT_EQ(Indexes(e.Render(0, 0, 8, 8)), Blocks({0x33, 0x34, 0x43, 0x44}, 2, 4));
+  Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_GRID, 1);
+  EXPECT_EQ(Call<OcViewUpdateGridFn>(e.get(), "mUpdateGrid", 0, 0, 8, 8), nullptr);
+  vt::Surface surface(8, 8);
+  EXPECT_EQ(Call<OcViewExposeFn>(e.get(), "mExpose", surface.dc, 0, 0, 8, 8), 1);
+  const std::vector<int> shown = Blocks({0x33, 0x34, 0x43, 0x44}, 2, 4);
+  for (int i = 0; i < 64; ++i)
+    EXPECT_EQ(surface.At(i % 8, i / 8), 0x010101u * static_cast<std::uint32_t>(shown[static_cast<std::size_t>(i)]))
+        << "pixel " << i;
+}
+
+// 8:1 centred on the image: the image pixels (3, 3) to (4, 4), each 8 x 8
+// window pixels, with the grid over their edges: grid pixels exactly grey
+// 192, every other pixel as rendered.
+TEST(ViewGolden, EightBitAtEightToOneWithTheGrid) {
+  Engine e(4, 8, 8);
+  e.InsertEightBit(Eight);
+  GreyPalette(e);
+  e.SetPort(16, 16);
+  Call<OcViewValueClearFn>(e.get(), "mScale", 0.125, 0);
+  Call<OcViewActionFn>(e.get(), "mMoveCenter");
+  const Pixels rendered = e.Render(0, 0, 16, 16);
+  EXPECT_EQ(Indexes(rendered), Blocks({0x33, 0x34, 0x43, 0x44}, 2, 8));
+
+  EXPECT_EQ(Call<OcViewUpdateGridFn>(e.get(), "mUpdateGrid", 0, 0, 16, 16), nullptr) << "grid flag clear";
+  Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_GRID, 1);
+  OCHANDLE grid = Call<OcViewUpdateGridFn>(e.get(), "mUpdateGrid", 0, 0, 16, 16);
+  ASSERT_NE(grid, nullptr);
+  const Pixels g = Read(grid);
+  ocDestroy(grid);
+  EXPECT_EQ(g.depth, 1);
+  EXPECT_EQ(g.width, 20);
+  EXPECT_EQ(g.height, 20);
+
+  vt::Surface surface(16, 16);
+  EXPECT_EQ(Call<OcViewExposeFn>(e.get(), "mExpose", surface.dc, 0, 0, 16, 16), 1);
+  // The image pixel edges at window columns 0 and 8 and rows 7 and 15 carry the grid.
+  const std::vector<int> golden = {
+      0xc0, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0xc0, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34,  //
+      0xc0, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0xc0, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34,  //
+      0xc0, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0xc0, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34,  //
+      0xc0, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0xc0, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34,  //
+      0xc0, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0xc0, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34,  //
+      0xc0, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0xc0, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34,  //
+      0xc0, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0xc0, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34,  //
+      0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0,  //
+      0xc0, 0x43, 0x43, 0x43, 0x43, 0x43, 0x43, 0x43, 0xc0, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44,  //
+      0xc0, 0x43, 0x43, 0x43, 0x43, 0x43, 0x43, 0x43, 0xc0, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44,  //
+      0xc0, 0x43, 0x43, 0x43, 0x43, 0x43, 0x43, 0x43, 0xc0, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44,  //
+      0xc0, 0x43, 0x43, 0x43, 0x43, 0x43, 0x43, 0x43, 0xc0, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44,  //
+      0xc0, 0x43, 0x43, 0x43, 0x43, 0x43, 0x43, 0x43, 0xc0, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44,  //
+      0xc0, 0x43, 0x43, 0x43, 0x43, 0x43, 0x43, 0x43, 0xc0, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44,  //
+      0xc0, 0x43, 0x43, 0x43, 0x43, 0x43, 0x43, 0x43, 0xc0, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44,  //
+      0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0, 0xc0};
+  for (int i = 0; i < 256; ++i) {
+    const int x = i % 16, y = i / 16;
+    const std::uint32_t grey = static_cast<std::uint32_t>(golden[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(surface.At(x, y), 0x010101u * grey) << "window pixel " << i % 16 << ", " << i / 16;
+  }
+}
+
+// 1:2 about the centre of a 4 x 4 port: each window pixel reduces 2 x 2
+// image pixels to a grey level (the share of set pixels along the row and the
+// column that end at the sample).
+TEST(ViewGolden, OneBitAtOneToTwoGivesBoxGreys) {
+  Engine e(2, 8, 8);
+  e.InsertOneBit(One);
+  e.SetPort(4, 4);
+  Call<OcViewValueClearFn>(e.get(), "mScale", 2.0, 0);
+  Call<OcViewActionFn>(e.get(), "mMoveCenter");
+  const std::vector<int> golden = {
+      255, 255, 0,   255,  //
+      255, 127, 255, 0,    //
+      0,   255, 127, 255,  //
+      255, 0,   255, 127};
+  EXPECT_EQ(Indexes(e.Render(0, 0, 4, 4)), golden);
+}
+
+TEST(ViewGolden, EightBitRotatedAndFlipped) {
+  struct Case {
+    const char* name;
+    std::function<void(OCHANDLE)> change;
+    std::vector<int> golden;
+  };
+  const std::vector<Case> cases = {
+      {"90 degrees", [](OCHANDLE h) { Call<OcViewValueClearFn>(h, "mRotateDeg", 90.0, 0); },
+       {0x07, 0x17, 0x27, 0x37, 0x47, 0x57, 0x67, 0x77, 0x06, 0x16, 0x26, 0x36, 0x46, 0x56, 0x66, 0x76,
+        0x05, 0x15, 0x25, 0x35, 0x45, 0x55, 0x65, 0x75, 0x04, 0x14, 0x24, 0x34, 0x44, 0x54, 0x64, 0x74,
+        0x03, 0x13, 0x23, 0x33, 0x43, 0x53, 0x63, 0x73, 0x02, 0x12, 0x22, 0x32, 0x42, 0x52, 0x62, 0x72,
+        0x01, 0x11, 0x21, 0x31, 0x41, 0x51, 0x61, 0x71, 0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70}},
+      {"flipped horizontally", [](OCHANDLE h) { Call<OcViewFlipFn>(h, "mFlip", 1, 0); },
+       {0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x00, 0x17, 0x16, 0x15, 0x14, 0x13, 0x12, 0x11, 0x10,
+        0x27, 0x26, 0x25, 0x24, 0x23, 0x22, 0x21, 0x20, 0x37, 0x36, 0x35, 0x34, 0x33, 0x32, 0x31, 0x30,
+        0x47, 0x46, 0x45, 0x44, 0x43, 0x42, 0x41, 0x40, 0x57, 0x56, 0x55, 0x54, 0x53, 0x52, 0x51, 0x50,
+        0x67, 0x66, 0x65, 0x64, 0x63, 0x62, 0x61, 0x60, 0x77, 0x76, 0x75, 0x74, 0x73, 0x72, 0x71, 0x70}},
+      {"flipped vertically", [](OCHANDLE h) { Call<OcViewFlipFn>(h, "mFlip", 0, 1); },
+       {0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77, 0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67,
+        0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47,
+        0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27,
+        0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e(4, 8, 8);
+    e.InsertEightBit(Eight);
+    e.SetPort(8, 8);
+    c.change(e.get());
+    EXPECT_EQ(Indexes(e.Render(0, 0, 8, 8)), c.golden);
+  }
+}
+
+TEST(ViewGolden, TwentyFourBitRotatedShowsTheBackgroundOutsideTheImage) {
+  Engine e(6, 8, 4);
+  e.InsertRgb(Rgb);
+  e.SetPort(8, 8);
+  Call<OcViewColorFn>(e.get(), "mSetBackground", 0x11, 0x22, 0x33);
+  Call<OcViewValueClearFn>(e.get(), "mRotateDeg", 90.0, 0);
+  const Pixels p = e.Render(0, 0, 8, 8);
+  ASSERT_EQ(p.depth, 32);
+  // Window (x, y) shows image (7 - y, x) where that lies inside the 8 x 4 image.
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(p.Rgb(x, y), x < 4 ? Rgb(7 - y, x) : 0x112233u) << x << ", " << y;
+}
+
+TEST(ViewPalette, OneBitImagesKeepTheGreyRampAboveTheTwoEntries) {
+  Engine e(2, 8, 8);
+  const std::uint8_t red[2] = {10, 200}, green[2] = {20, 210}, blue[2] = {30, 220};
+  EXPECT_EQ(Call<OcViewSetPaletteFn>(e.get(), "mSetPalette", 0, 1, static_cast<const std::uint8_t*>(red),
+                                     static_cast<const std::uint8_t*>(green), static_cast<const std::uint8_t*>(blue)),
+            0);
+  ASSERT_EQ(Call<OcViewSetPaletteFn>(e.get(), "mSetPalette", 2, 1, static_cast<const std::uint8_t*>(red),
+                                     static_cast<const std::uint8_t*>(green), static_cast<const std::uint8_t*>(blue)),
+            1);
+  std::array<std::uint8_t, 256> r{}, g{}, b{};
+  ASSERT_EQ(Call<OcViewGetPaletteFn>(e.get(), "mGetPalette", 256, 1, r.data(), g.data(), b.data()), 1);
+  EXPECT_EQ(r[0], 10);
+  EXPECT_EQ(g[0], 20);
+  EXPECT_EQ(b[0], 30);
+  EXPECT_EQ(r[1], 200);
+  EXPECT_EQ(b[1], 220);
+  for (int i = 2; i < 256; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    ASSERT_TRUE(r[at] == i && g[at] == i && b[at] == i) << "entry " << i;
+  }
+  EXPECT_EQ(Call<OcViewGetPaletteFn>(e.get(), "mGetPalette", 0, 1, r.data(), g.data(), b.data()), 0);
+  // Rendered through the palette: a set pixel (grey 255) shows entry 255.
+  e.InsertOneBit([](int x, int) { return x & 1; });
+  e.SetPort(8, 8);
+  const Pixels p = e.Render(0, 0, 2, 1);
+  EXPECT_EQ(p.Rgb(0, 0), 0x0a141eu);
+  EXPECT_EQ(p.Rgb(1, 0), 0xffffffu);
+}
+
+TEST(ViewPalette, PaletteObjectsInAndOut) {
+  Engine e(4, 4, 4);
+  OCHANDLE cls = ocInitPaletteClass();
+  OCHANDLE palette = ocMethodAs<OcPaletteCreateFn>(cls, "mCreateGraytone")(cls);
+  Call<OcPaletteSetRGBFn>(palette, "mSetIndexRGB", 7, 1, 2, 3);
+  EXPECT_EQ(Call<OcViewObjectFn>(e.get(), "mSetPaletteHandle", palette), 1);
+  OCHANDLE out = Call<OcViewObjectQueryFn>(e.get(), "mGetPaletteHandle", static_cast<OCHANDLE>(nullptr));
+  ASSERT_NE(out, nullptr);
+  std::uint8_t r = 0, g = 0, b = 0;
+  Call<OcPaletteGetRGBFn>(out, "mGetIndexRGB", 7, &r, &g, &b);
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(g, 2);
+  EXPECT_EQ(b, 3);
+  Call<OcPaletteGetRGBFn>(out, "mGetIndexRGB", 200, &r, &g, &b);
+  EXPECT_EQ(r, 200);
+  ocDestroy(out);
+  ocDestroy(palette);
+}
+
+TEST(ViewNamedViews, AddedOnceByNameAndMadeCurrent) {
+  Engine e(4, 8, 8);
+  e.InsertEightBit(Eight);
+  e.SetPort(8, 8);
+  OCHANDLE zoom = ocCreateString("zoom");
+  OCHANDLE other = ocCreateString("zoom");
+  OCHANDLE missing = ocCreateString("none");
+  Call<OcViewValueClearFn>(e.get(), "mScale", 0.5, 0);
+  EXPECT_EQ(Call<OcViewObjectFn>(e.get(), "mAddNamedView", zoom), 1);
+  EXPECT_EQ(Call<OcViewObjectFn>(e.get(), "mAddNamedView", other), 0) << "the name is taken";
+  EXPECT_EQ(Call<OcViewObjectFn>(e.get(), "mAddNamedView", static_cast<OCHANDLE>(nullptr)), 0);
+  OCHANDLE named = Call<OcViewObjectQueryFn>(e.get(), "mGetNamedView", other);
+  ASSERT_NE(named, nullptr);
+  EXPECT_EQ(ocGetID(named), OC_ID_VIEW_PORT);
+  EXPECT_EQ(ocFindChild(e.get()), named) << "linked as first child";
+  EXPECT_EQ(Call<OcViewObjectQueryFn>(e.get(), "mGetNamedView", missing), nullptr);
+
+  OCHANDLE main = Call<OcViewGetObjectFn>(e.get(), "mGetView");
+  Call<OcViewValueClearFn>(e.get(), "mScale", 2.0, 1);  // the main view back to 1:1, then 1:2
+  EXPECT_EQ(Call<OcViewObjectFn>(e.get(), "mSetNamedView", missing), 0);
+  EXPECT_EQ(Call<OcViewGetObjectFn>(e.get(), "mGetView"), main);
+  EXPECT_EQ(Call<OcViewObjectFn>(e.get(), "mSetNamedView", zoom), 1);
+  EXPECT_EQ(Call<OcViewGetObjectFn>(e.get(), "mGetView"), named);
+  double sx = 0, sy = 0;
+  Call<OcViewGetPairFn>(e.get(), "mGetScale", &sx, &sy);
+  EXPECT_DOUBLE_EQ(sx, 0.5);
+  OCHANDLE name = Call<OcViewObjectQueryFn>(e.get(), "mGetViewName", static_cast<OCHANDLE>(nullptr));
+  EXPECT_STREQ(Call<OcStringGetFn>(name, "mGet"), "zoom");
+  EXPECT_NE(name, zoom) << "the engine keeps a copy of the name";
+  EXPECT_EQ(Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_CHANGED, -1), 1);
+  // Back to the first view: the flips of the view become flags 254 and 253.
+  Call<OcVPortFlipFn>(main, "mFlip", 1, 0);
+  EXPECT_EQ(Call<OcViewObjectFn>(e.get(), "mSetView", main), 1);
+  EXPECT_EQ(Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_FLIP_X, -1), 1);
+  EXPECT_EQ(Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_FLIP_Y, -1), 0);
+  EXPECT_EQ(Call<OcViewObjectFn>(e.get(), "mSetView", zoom), 0) << "not a viewport";
+  for (OCHANDLE s : {zoom, other, missing}) ocDestroy(s);
+}
+
+TEST(ViewScroll, ValuesOfTheImageInTheWindowAndZeroForAnEmptyExtent) {
+  struct Case {
+    const char* name;
+    std::int32_t width, height;  // the image after "mResize"
+    double expected[6];
+  };
+  const Case cases[] = {
+      {"image twice the window", 16, 8, {0, 8, 4, 0, 8, 8}},
+      {"image of height 0", 16, 0, {0, 0, 0, 0, 0, 0}},
+      {"image of width 0", 0, 8, {0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e(4, 16, 8);
+    e.SetPort(8, 8);
+    Call<OcViewIntPairFn>(e.get(), "mResize", c.width, c.height);
+    double v[6] = {-1, -1, -1, -1, -1, -1};
+    EXPECT_EQ(Call<OcViewGetScrollFn>(e.get(), "mGetScroll", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 1);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_FALSE(std::isnan(v[i])) << "output " << i;
+      EXPECT_DOUBLE_EQ(v[i], c.expected[i]) << "output " << i;
+    }
+  }
+  Engine moved(4, 16, 8);
+  moved.SetPort(8, 8);
+  Call<OcViewPairFn>(moved.get(), "mMove", 4.0, 0.0);
+  double v[6] = {};
+  Call<OcViewGetScrollFn>(moved.get(), "mGetScroll", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+  EXPECT_DOUBLE_EQ(v[0], 2) << "a quarter of the image scrolled off to the left";
+}
+
+TEST(ViewEngine, ProgressIsZeroOutsideAPassAndTheImageGrowsTheFirstView) {
+  Engine e(4, 8, 4);
+  std::int32_t total = -1, done = -1;
+  EXPECT_EQ(Call<OcViewGetProgressFn>(e.get(), "mGetProgress", &total, &done), 1);
+  EXPECT_EQ(total, 0);
+  EXPECT_EQ(done, 0);
+  e.SetPort(8, 8);
+  ocDestroy(Call<OcViewUpdateFn>(e.get(), "mUpdate"));
+  Call<OcViewGetProgressFn>(e.get(), "mGetProgress", &total, &done);
+  EXPECT_EQ(total, 0);
+  EXPECT_EQ(Call<OcViewIntPairFn>(e.get(), "mResize", 6, 3), 1);
+  std::int32_t w = 0, h = 0;
+  Call<OcViewGetSizeFn>(e.get(), "mGetSize", &w, &h);
+  EXPECT_EQ(w, 6);
+  EXPECT_EQ(h, 3);
+}
+
+TEST(ViewEngine, VectorManagersOnly) {
+  Engine e(4, 8, 8);
+  OCHANDLE notVector = ocCreateString("x");
+  EXPECT_EQ(Call<OcViewObjectFn>(e.get(), "mSetVectorHandle", notVector), 0);
+  ocDestroy(notVector);
+  OCHANDLE cls = ocInitVectorManagerClass();
+  OCHANDLE vm = ocMethodAs<OcVmgrCreateFn>(cls, "mCreate")(cls);
+  ASSERT_NE(vm, nullptr);
+  EXPECT_EQ(Call<OcViewObjectFn>(e.get(), "mSetVectorHandle", vm), 1);
+  EXPECT_EQ(Call<OcViewGetObjectFn>(e.get(), "mGetVectorHandle"), vm);
+  EXPECT_EQ(ocFindParent(vm), e.get());
+  ocDestroy(vm);
+  EXPECT_EQ(Call<OcViewGetObjectFn>(e.get(), "mGetVectorHandle"), nullptr) << "forgotten when it dies";
 }
 
 }  // namespace

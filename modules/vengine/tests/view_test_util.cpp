@@ -4,8 +4,9 @@ namespace vview_test {
 
 Pixels Read(OCHANDLE bitmap) {
   Pixels p;
-  std::int32_t bpp = 0, stride = 0, w = 0, h = 0;
-  Call<OcBmInfoFn>(bitmap, "mInfo", &bpp, &stride, &w, &h);
+  const std::uint32_t type = ocGetType(bitmap);
+  const std::int32_t bpp = type == OC_TYPE_BITMAP1 ? 1 : type == OC_TYPE_BITMAP8 ? 8 : type == OC_TYPE_BITMAP24 ? 24 : 32;
+  const std::int32_t w = Call<OcBmValueFn>(bitmap, "mWidth"), h = Call<OcBmValueFn>(bitmap, "mHeight");
   p.width = w, p.height = h, p.depth = bpp;
   if (bpp <= 8) Call<OcBmGetPaletteFn>(bitmap, "mGetPalette", p.table);
   auto scanline = ocMethodAs<OcBmScanlineFn>(bitmap, "mScanline");
