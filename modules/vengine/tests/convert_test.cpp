@@ -519,6 +519,16 @@ TEST(ConverterManagerWithFilters, TheFilterChainDecidesTheOutput) {
   ocSetID(fm, OC_ID_FILTER_MANAGER);
   ASSERT_EQ(ocLinkAsChild(m, fm), 1);
   EXPECT_EQ(OutputType(m), 7) << "no filters: the 24-bit converter's 32 bits";
+  // The manager asks the filter manager with the signatures it registers.
+  const std::pair<const char*, const std::type_info*> calls[] = {
+      {"mGetOutBpp", &typeid(OcFilterGetOutBppFn)}, {"mStart", &typeid(OcFilterStartFn)},
+      {"mStop", &typeid(OcFilterStopFn)},           {"mProcess", &typeid(OcFilterProcessFn)},
+      {"mPrePalette", &typeid(OcFilterPaletteFn)},  {"mSubPalette", &typeid(OcFilterPaletteFn)},
+  };
+  for (const auto& [name, signature] : calls) {
+    OcFunction f = nullptr;
+    EXPECT_EQ(ocMethodeTyped(fm, name, signature, &f), 1) << name;
+  }
 
   OCHANDLE invert = ocMethodAs<OcFilterCreateStockFn>(fm, "mCreateStock")(fm, OC_STOCK_INVERT_COLOR);
   ASSERT_NE(invert, nullptr);
