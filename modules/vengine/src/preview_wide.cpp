@@ -334,13 +334,42 @@ void PaintRows(WideRecord* r, OCHANDLE bitmap, std::int32_t x, std::int32_t y, s
   const std::int64_t per = static_cast<std::int64_t>(r->displayWidth) << r->shift;
   std::int64_t j = std::max<std::int64_t>(0, FloorDiv((y + BandEdge(r, r->origin)) * r->paperWidth, per) - r->origin - 1);
   const std::int64_t size = static_cast<std::int64_t>(lines.size());
+  // The source pixels of each output column, as "mReadEx" takes them,
+  // worked out once for all rows.
+  std::vector<std::int32_t> from(static_cast<std::size_t>(count)), to(static_cast<std::size_t>(count));
+  const std::int64_t src = r->groups, out = r->displayWidth;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int64_t o = x + i;
+    const std::int64_t a = std::min(o * src / out, src - 1);
+    from[i] = static_cast<std::int32_t>(a);
+    to[i] = static_cast<std::int32_t>(std::clamp((o + 1) * src / out, a + 1, src));
+  }
   for (std::int32_t row = y; row < y + height; ++row) {
     while (j < size && BandRow(r, j + 1) <= row) ++j;
     if (j >= size) break;
     if (BandRow(r, j) > row) continue;
     std::uint8_t* p = vengine_preview::Scanline(bitmap, row - y);
-    if (!p) continue;
-    LineReadEx(lines[static_cast<std::size_t>(j)], x, r->groups, r->displayWidth, count, 4, p + 2, p + 1, p);
+    const LineRecord* line = LineRec(lines[static_cast<std::size_t>(j)]);
+    if (!p || !line || line->width < src) continue;
+    for (std::int32_t i = 0; i < count; ++i, p += 4) {
+      const std::uint8_t* q = line->pixels + 3 * static_cast<std::size_t>(from[i]);
+      const std::int32_t n = to[i] - from[i];
+      if (n == 1) {
+        p[0] = q[0];
+        p[1] = q[1];
+        p[2] = q[2];
+        continue;
+      }
+      std::int32_t sum[3] = {0, 0, 0};
+      for (std::int32_t k = 0; k < n; ++k, q += 3) {
+        sum[0] += q[0];
+        sum[1] += q[1];
+        sum[2] += q[2];
+      }
+      p[0] = static_cast<std::uint8_t>(sum[0] / n);
+      p[1] = static_cast<std::uint8_t>(sum[1] / n);
+      p[2] = static_cast<std::uint8_t>(sum[2] / n);
+    }
   }
 }
 
