@@ -359,3 +359,35 @@ TEST(WideRenderer, RepositionedBandWeighsItsSkippedLines) {
 }
 
 }  // namespace
+
+namespace {
+
+#ifndef NDEBUG
+// A host that resets the preview from inside an insertion (its scroll callback).
+std::int32_t ResettingHost(OCHANDLE object, std::uint32_t code, std::int32_t, OCPARAM) {
+  if (code == VCB_SCROLL) pt::call<OcPvValueFn>(object, "mReset");
+  return 1;
+}
+#endif
+
+TEST(PreviewManagerDeathTest, ResetDuringAnInsertionAsserts) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the check is in debug builds";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        OCHANDLE cls = ocInitPreViewClass();
+        OCHANDLE p = pt::call<OcPreviewCreateFn>(cls, "mCreate", &ResettingHost, OCPARAM{0}, 16, 16);
+        pt::call<OcPvIntFn>(p, "mSetFormat", 4);
+        pt::call<OcPvSizeFn>(p, "mSetPaperSize", 16, 0);
+        pt::call<OcPvSizeFn>(p, "mSetWindow", 16, 10);
+        pt::call<OcPvValueFn>(p, "mReset");
+        const std::uint8_t line[16] = {};
+        for (int i = 0; i < 12; ++i) pt::Insert(p, nullptr, 16, 1, line);
+      },
+      "inserting");
+#endif
+}
+
+}  // namespace
