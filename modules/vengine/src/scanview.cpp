@@ -287,7 +287,9 @@ std::int32_t LiveSetWindow(OCHANDLE renderer, std::int32_t width, std::int32_t h
       --r->top;
       --r->bottom;
     }
-    while (r->counter >= r->bottom) {
+    // The newest line (counter - 1) stays on the page; a counter at the
+    // bottom only means that the next line starts a new page.
+    while (r->counter > r->bottom) {
       ++r->top;
       ++r->bottom;
     }

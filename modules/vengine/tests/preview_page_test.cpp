@@ -246,3 +246,30 @@ TEST(PagePreview, BackwardStripsMatchARepaint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PagePreview, ResizedBackTheWindowShowsWhatItShowedBefore) {
+  Host host;
+  OCHANDLE p = pt::SetUpPreview(&host, 160, 160, 6, 640, 3000, 200, 100);
+  std::vector<std::uint8_t> r(640), g(640), b(640);
+  for (int y = 0; y < 3000; y += 1) {
+    for (int x = 0; x < 640; ++x) {
+      r[x] = static_cast<std::uint8_t>(x + y);
+      g[x] = static_cast<std::uint8_t>(y * 3);
+      b[x] = static_cast<std::uint8_t>((x / 16 + y / 16) % 2 ? 200 : 30);
+    }
+    pt::Insert(p, nullptr, 640, 1, r.data(), g.data(), b.data());
+  }
+  const std::vector<std::uint32_t> before = pt::Repaint(pt::Renderer(p), 200, 100);
+  const std::int32_t widths[] = {150, 230, 200, 150, 150, 230, 170, 230, 150};
+  for (int round = 0; round < 40; ++round) {
+    call<OcPvSizeFn>(p, "mSetWindow", widths[round % 9], 100);
+    if (round % 3 == 0) call<OcPvSizeFn>(p, "mSetWindow", 200, 100);
+  }
+  call<OcPvSizeFn>(p, "mSetWindow", 200, 100);
+  EXPECT_EQ(pt::Repaint(pt::Renderer(p), 200, 100), before);
+  ocDestroy(p);
+}
+
+}  // namespace

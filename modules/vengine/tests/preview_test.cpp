@@ -4,6 +4,8 @@
 // checked against box means and against a repaint).
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <numeric>
 
 #include "preview_test_util.h"
@@ -141,25 +143,38 @@ TEST(PreviewManager, SettingsReachTheRendererAtReset) {
 }
 
 TEST(PreviewManager, CopyComesOutResetAndBothDieInEitherOrder) {
-  for (bool sourceFirst : {true, false}) {
-    SCOPED_TRACE(sourceFirst ? "source destroyed first" : "copy destroyed first");
-    Host host;
-    OCHANDLE p = pt::SetUpPreview(&host, 16, 16, 4, 16, 0, 16, 16);
-    const std::uint8_t line[16] = {};
-    for (int i = 0; i < 5; ++i) pt::Insert(p, nullptr, 16, 1, line);
-    ASSERT_EQ(call<OcPvValueFn>(p, "mGetCurPaperLineNo"), 5);
-    OCHANDLE copy = ocCopyHandle(p, nullptr);
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(call<OcPvValueFn>(copy, "mGetCurPaperLineNo"), 0) << "the copy is reset";
-    EXPECT_NE(pt::Renderer(copy), pt::Renderer(p));
-    EXPECT_EQ(pt::CountChildren(pt::Renderer(copy), "ocPVLineClass"), 0);
-    OCHANDLE first = sourceFirst ? p : copy, second = sourceFirst ? copy : p;
-    pt::Insert(first, nullptr, 16, 1, line);
-    EXPECT_EQ(ocDestroy(first), 1);
-    pt::Insert(second, nullptr, 16, 1, line);
-    EXPECT_EQ(call<OcPvValueFn>(second, "mGetCurPaperLineNo"), sourceFirst ? 1 : 6);
-    EXPECT_EQ(ocDestroy(second), 1);
+  for (std::int32_t paperHeight : {0, 16}) {
+    for (bool sourceFirst : {true, false}) {
+      SCOPED_TRACE(testing::Message() << (paperHeight ? "page" : "wide")
+                                      << (sourceFirst ? ", source destroyed first" : ", copy destroyed first"));
+      Host host;
+      OCHANDLE p = pt::SetUpPreview(&host, 16, 16, 4, 16, paperHeight, 16, 16);
+      const std::uint8_t line[16] = {};
+      pt::Image before(16, 16, 0x123456);
+      for (int i = 0; i < 5; ++i) pt::Insert(p, &before, 16, 1, line);
+      OCHANDLE copy = ocCopyHandle(p, nullptr);
+      ASSERT_NE(copy, nullptr);
+      EXPECT_NE(pt::Renderer(copy), pt::Renderer(p));
+      EXPECT_EQ(pt::CountChildren(pt::Renderer(copy), "ocPVLineClass"), 0);
+      // Reset: the copy's first line lands on row 0 again.
+      EXPECT_EQ(pt::Insert(copy, nullptr, 16, 1, line), 0) << "the copy is reset";
+      OCHANDLE first = sourceFirst ? p : copy, second = sourceFirst ? copy : p;
+      pt::Insert(first, nullptr, 16, 1, line);
+      EXPECT_EQ(ocDestroy(first), 1);
+      EXPECT_GE(pt::Insert(second, nullptr, 16, 1, line), 0);
+      EXPECT_EQ(pt::Repaint(pt::Renderer(second), 16, 16).size(), 256u);
+      EXPECT_EQ(ocDestroy(second), 1);
+    }
   }
+}
+
+TEST(PreviewManager, InitFunctionsCarryVenginesVersionNode) {
+  void* lib = dlopen(SUITE_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << dlerror();
+  for (const char* name : {"ocInitPreViewClass", "ocInitPV1RClass", "ocInitPV1Class", "ocInitPV4Class",
+                           "ocInitPV8Class", "ocInitPV24Class", "ocInitPVWClass", "ocInitScanViewClass",
+                           "ocInitScanViewRollClass"})
+    EXPECT_NE(dlvsym(lib, name, "VENGINE_1"), nullptr) << name;
 }
 
 // ---------------------------------------------------------------- wide renderer

@@ -81,6 +81,21 @@ TEST(ScanView, RollResizeMovesTheBottomAndKeepsTheTop) {
   ocDestroy(view);
 }
 
+TEST(ScanView, RollResizeOfAFullPageKeepsThePageTurnForTheNextLine) {
+  Host host;
+  OCHANDLE view = SetUpView(&host, kRoll, 64, 100);
+  for (int i = 0; i < 100; ++i) InsertLine(view);
+  call<OcPvSizeFn>(view, "mSetWindow", 80, 100);
+  EXPECT_EQ(InsertLine(view), 0) << "a resize to the same height leaves the page as it was";
+  EXPECT_EQ(host.Codes(), (std::vector<std::uint32_t>{VCB_PAGE, VCB_REPAINT}));
+  for (int i = 1; i < 90; ++i) InsertLine(view);
+  call<OcPvSizeFn>(view, "mSetWindow", 80, 50);
+  std::int32_t x = 0, y = 0;
+  call<OcPvMapFn>(view, "mPointToPaper", 0, 0, &x, &y);
+  EXPECT_EQ(y, 140) << "a smaller window moves the page so that the newest line (189) shows in its last row";
+  ocDestroy(view);
+}
+
 TEST(ScanView, ScrollMovesByATenthOfTheWindow) {
   Host host;
   OCHANDLE view = SetUpView(&host, kScroll, 64, 100);
