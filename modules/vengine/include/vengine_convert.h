@@ -37,7 +37,7 @@ constexpr std::int32_t OC_DATA_RUN_LENGTH = 1;  // 1 bit, run-length lines
 constexpr std::int32_t OC_DATA_1BPP = 2;        // packed 1-bit lines, most significant bit first
 constexpr std::int32_t OC_DATA_4BPP = 3;        // two pixels a byte, high half first
 constexpr std::int32_t OC_DATA_8BPP = 4;
-constexpr std::int32_t OC_DATA_16BPP = 5;       // no converter
+constexpr std::int32_t OC_DATA_16BPP = 5;  // no converter
 constexpr std::int32_t OC_DATA_24BPP = 6;
 constexpr std::int32_t OC_DATA_32BPP = 7;
 

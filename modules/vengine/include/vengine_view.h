@@ -86,13 +86,11 @@ using OcViewMapFn = std::int32_t(OCHANDLE engine, OCHANDLE polyline);
 // Image data. "mInsert": row y, then the data manager's line arguments
 // (end column, step, planes; see vengine_store.h).
 using OcViewInsertFn = std::int32_t(OCHANDLE engine, std::int32_t y, std::int32_t end, std::int32_t step,
-                                    const std::uint8_t* plane0, const std::uint8_t* plane1,
-                                    const std::uint8_t* plane2);
+                                    const std::uint8_t* plane0, const std::uint8_t* plane1, const std::uint8_t* plane2);
 // "mResize", "mScrollData".
 using OcViewIntPairFn = std::int32_t(OCHANDLE engine, std::int32_t a, std::int32_t b);
-using OcViewSetPaletteFn = std::int32_t(OCHANDLE engine, std::int32_t count, std::int32_t step,
-                                        const std::uint8_t* red, const std::uint8_t* green,
-                                        const std::uint8_t* blue);
+using OcViewSetPaletteFn = std::int32_t(OCHANDLE engine, std::int32_t count, std::int32_t step, const std::uint8_t* red,
+                                        const std::uint8_t* green, const std::uint8_t* blue);
 using OcViewGetPaletteFn = std::int32_t(OCHANDLE engine, std::int32_t count, std::int32_t step, std::uint8_t* red,
                                         std::uint8_t* green, std::uint8_t* blue);
 
@@ -100,8 +98,7 @@ using OcViewGetPaletteFn = std::int32_t(OCHANDLE engine, std::int32_t count, std
 // new bitmap owned by the caller, or null.
 using OcViewUpdateFn = OCHANDLE(OCHANDLE engine);
 using OcViewUpdatePartialFn = OCHANDLE(OCHANDLE engine, double x, double y, double w, double h);
-using OcViewUpdateGridFn = OCHANDLE(OCHANDLE engine, std::int32_t x, std::int32_t y, std::int32_t w,
-                                    std::int32_t h);
+using OcViewUpdateGridFn = OCHANDLE(OCHANDLE engine, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
 using OcViewExposeFn = std::int32_t(OCHANDLE engine, HDC dc, std::int32_t x, std::int32_t y, std::int32_t w,
                                     std::int32_t h);
 using OcViewExposeGridFn = std::int32_t(OCHANDLE engine, HDC dc, OCHANDLE grid, std::int32_t x, std::int32_t y,
@@ -116,8 +113,8 @@ using OcViewCountColorsFn = std::int32_t(OCHANDLE engine, std::int32_t* result, 
                                          std::int32_t w, std::int32_t h, std::int32_t rendered);
 using OcViewGetHistogramFn = std::int32_t(OCHANDLE engine, std::int32_t* histogram, std::int32_t x, std::int32_t y,
                                           std::int32_t w, std::int32_t h);
-using OcViewGetHistogramExFn = std::int32_t(OCHANDLE engine, std::int32_t* histogram, std::int32_t x,
-                                            std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t* totalRows,
+using OcViewGetHistogramExFn = std::int32_t(OCHANDLE engine, std::int32_t* histogram, std::int32_t x, std::int32_t y,
+                                            std::int32_t w, std::int32_t h, std::int32_t* totalRows,
                                             std::int32_t* rowsLeft);
 using OcViewAverageColorFn = std::int32_t(OCHANDLE engine, std::int32_t x, std::int32_t y, std::int32_t w,
                                           std::int32_t h, double* red, double* green, double* blue, double* grey);

@@ -38,8 +38,7 @@ using OcVPortFillHandleFn = std::int32_t(OCHANDLE viewport, OCHANDLE other);
 using OcVPortPairFn = std::int32_t(OCHANDLE viewport, double a, double b);
 // "mGetPort", "mGetWorld", "mGetVPortSize", "mGetScale"
 using OcVPortGetPairFn = std::int32_t(OCHANDLE viewport, double* a, double* b);
-using OcVPortGetExtentFn = std::int32_t(OCHANDLE viewport, double* left, double* top, double* right,
-                                        double* bottom);
+using OcVPortGetExtentFn = std::int32_t(OCHANDLE viewport, double* left, double* top, double* right, double* bottom);
 using OcVPortGetFlipFn = std::int32_t(OCHANDLE viewport, std::int32_t* flipX, std::int32_t* flipY);
 using OcVPortGetViewFn = std::int32_t(OCHANDLE viewport, OcVPoint* view);  // four points
 using OcVPortSetViewFn = std::int32_t(OCHANDLE viewport, const OcVPoint* view);

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "class_table.h"
-#include "view_internal.h"
 #include "vengine_count.h"
+#include "view_internal.h"
 
 namespace {
 

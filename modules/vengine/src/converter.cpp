@@ -170,8 +170,8 @@ bool DecodeRuns(ConverterRecord* r, const std::uint8_t* runs) {
 }
 
 template <Kind K>
-std::int32_t Insert(OCHANDLE converter, std::int32_t y, std::int32_t end, std::int32_t step,
-                    const std::uint8_t* p0, const std::uint8_t* p1, const std::uint8_t* p2) {
+std::int32_t Insert(OCHANDLE converter, std::int32_t y, std::int32_t end, std::int32_t step, const std::uint8_t* p0,
+                    const std::uint8_t* p1, const std::uint8_t* p2) {
   ConverterRecord* r = Rec<K>(converter);
   if (!r || !ocIsObject(r->dataManager)) return 0;
   if constexpr (K == Kind::kRunLength) {

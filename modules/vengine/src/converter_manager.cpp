@@ -29,8 +29,8 @@ constexpr const char* kFilterManagerClass = "ocFilterManagerClass";
 struct PassLock {
   std::recursive_mutex mutex;
   std::atomic<std::thread::id> owner{};
-  std::int32_t depth = 0;         // mStart calls not yet matched by mStop; the owner's
-  bool filterStarted = false;     // the outermost mStart started the filter manager
+  std::int32_t depth = 0;      // mStart calls not yet matched by mStop; the owner's
+  bool filterStarted = false;  // the outermost mStart started the filter manager
 };
 
 struct ManagerRecord {
@@ -246,17 +246,19 @@ std::int32_t GetOutputType(OCHANDLE manager) {
 
 // Begins a pass of n samples a row: enters the lock (always, so that the
 // matching "mStop" can leave it); the outermost start of the thread starts
-// the filter manager and allocates the work buffer. 0 for a nested start,
-// n <= 0 or no memory; 1 otherwise.
+// the filter manager and allocates the work buffer of n words. 0 for a
+// nested start, n <= 0 or no memory; 1 otherwise.
 std::int32_t Start(OCHANDLE manager, std::int32_t n) {
   ManagerRecord* m = Rec(manager);
   if (!m || !m->lock) return 0;
   PassLock& lock = *m->lock;
   lock.mutex.lock();
   lock.owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
-  if (++lock.depth > 1 || m->work || n <= 0) return 0;
+  if (++lock.depth > 1 || m->work) return 0;
+  // The filter manager hears every outermost start (it beeps for n <= 0).
   lock.filterStarted = m->filterManager != nullptr;
   m->fmStart(m->filterManager, n);
+  if (n <= 0) return 0;
   m->work = static_cast<std::uint32_t*>(std::calloc(static_cast<std::size_t>(n), sizeof(std::uint32_t)));
   if (!m->work) return 0;
   m->workWords = n;

@@ -25,8 +25,7 @@ struct LoggerRecord {
 };
 
 RecordHeader* Record(OCHANDLE record) {
-  if (!vengine_classes::IsOfClass(record, kRecordClass) || ocGetDataSize(record) < sizeof(RecordHeader))
-    return nullptr;
+  if (!vengine_classes::IsOfClass(record, kRecordClass) || ocGetDataSize(record) < sizeof(RecordHeader)) return nullptr;
   return static_cast<RecordHeader*>(ocGetData(record));
 }
 
@@ -117,7 +116,9 @@ std::int32_t RecordGetData(OCHANDLE record, std::int32_t size, void* buffer) {
   if (!r) return 0;
   if (buffer && size > 0) {
     const std::int32_t n = size < r->length ? size : r->length;
-    if (n > 0) std::memcpy(buffer, reinterpret_cast<const unsigned char*>(r) + sizeof(RecordHeader), static_cast<std::size_t>(n));
+    if (n > 0)
+      std::memcpy(buffer, reinterpret_cast<const unsigned char*>(r) + sizeof(RecordHeader),
+                  static_cast<std::size_t>(n));
   }
   return r->length;
 }

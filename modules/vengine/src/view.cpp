@@ -9,7 +9,6 @@
 
 #include "child_order.h"
 #include "class_table.h"
-#include "view_internal.h"
 #include "vengine_bitmap.h"
 #include "vengine_count.h"
 #include "vengine_geometry.h"
@@ -18,6 +17,7 @@
 #include "vengine_store.h"
 #include "vengine_sys.h"
 #include "vengine_view.h"
+#include "view_internal.h"
 #include "view_partners.h"
 
 namespace {
@@ -229,7 +229,8 @@ std::int32_t Notify(OCHANDLE engine, std::uint32_t code, OCPARAM param) {
       OCHANDLE first = FirstView(engine);
       double w = 0, h = 0;
       ocMethodAs<VpGetPairFn>(first, "mGetWorld")(first, &w, &h);
-      if (static_cast<double>(param) > h) ocMethodAs<VpPairFn>(first, "mDefWorld")(first, w, static_cast<double>(param));
+      if (static_cast<double>(param) > h)
+        ocMethodAs<VpPairFn>(first, "mDefWorld")(first, w, static_cast<double>(param));
       return 1;
     }
     default: return 0;
@@ -256,9 +257,9 @@ OCHANDLE CreateEx(OCHANDLE cls, std::int32_t type, std::int32_t width, std::int3
   OCHANDLE vpClass = InitViewPortClass();
   OCHANDLE view = Tagged(ocMethodAs<VpCreateFn>(vpClass, "mCreate")(vpClass, 0), OC_ID_VIEW_PORT);
   OCHANDLE dmClass = InitDataManagerClass();
-  OCHANDLE dm = Tagged(
-      ocMethodAs<OcDataManagerCreateExFn>(dmClass, "mCreateEx")(dmClass, type, width, height, budget, megabytes),
-      OC_ID_VIEW_DATA_MANAGER);
+  OCHANDLE dm =
+      Tagged(ocMethodAs<OcDataManagerCreateExFn>(dmClass, "mCreateEx")(dmClass, type, width, height, budget, megabytes),
+             OC_ID_VIEW_DATA_MANAGER);
   OCHANDLE gridClass = ocInitDataGridClass();
   OCHANDLE grid =
       Tagged(ocMethodAs<OcDataGridCreateFn>(gridClass, "mCreate")(gridClass, 0, 0, width, height), OC_ID_VIEW_GRID);
@@ -279,8 +280,10 @@ OCHANDLE CreateEx(OCHANDLE cls, std::int32_t type, std::int32_t width, std::int3
     ocLinkAsChild(view, ocCreateString("Main"));
     e->view = view;
   }
-  if (fm && cm) ocLinkAsChild(cm, fm);
-  else ocDestroy(fm);
+  if (fm && cm)
+    ocLinkAsChild(cm, fm);
+  else
+    ocDestroy(fm);
   ocMethodAs<OcFlagsSetAllFn>(readMask, "mSetAll")(readMask, 1);
 
   if (!e->view || !e->dataManager || !e->converterManager || !e->flags || !e->writeMask || !e->readMask) {
@@ -441,12 +444,14 @@ std::int32_t ScaleEx(OCHANDLE engine, double sx, double sy, std::int32_t clear) 
   EngineRecord* e = Rec(engine);
   if (!e) return 0;
   if (clear) Vp<VpActionFn>(e, "mScaleClear")(e->view);
-  const std::int32_t result = (sx != 0 || sy != 0) ? Vp<VpPairFn>(e, "mScale")(e->view, sx, sy)
-                                                   : Vp<VpActionFn>(e, "mScaleExtent")(e->view);
+  const std::int32_t result =
+      (sx != 0 || sy != 0) ? Vp<VpPairFn>(e, "mScale")(e->view, sx, sy) : Vp<VpActionFn>(e, "mScaleExtent")(e->view);
   if (result) MarkChanged(e);
   return result;
 }
-std::int32_t Scale(OCHANDLE engine, double factor, std::int32_t clear) { return ScaleEx(engine, factor, factor, clear); }
+std::int32_t Scale(OCHANDLE engine, double factor, std::int32_t clear) {
+  return ScaleEx(engine, factor, factor, clear);
+}
 std::int32_t MapPolyToPort(OCHANDLE engine, OCHANDLE poly) {
   EngineRecord* e = Rec(engine);
   return e ? Vp<VpMapPolyFn>(e, "mMapPolyPointToPort")(e->view, poly) : 0;
@@ -583,8 +588,8 @@ void FilteredPalette(EngineRecord* e, RGBQUAD* out) {
   e->cmStop(e->converterManager);
 }
 
-std::int32_t GetPalette(OCHANDLE engine, std::int32_t count, std::int32_t step, std::uint8_t* red,
-                        std::uint8_t* green, std::uint8_t* blue) {
+std::int32_t GetPalette(OCHANDLE engine, std::int32_t count, std::int32_t step, std::uint8_t* red, std::uint8_t* green,
+                        std::uint8_t* blue) {
   EngineRecord* e = Rec(engine);
   if (!e || count < 1 || !red || !green || !blue) return 0;
   RGBQUAD copy[256];
@@ -710,8 +715,7 @@ OCHANDLE Update(OCHANDLE engine) {
 
 OCHANDLE UpdateGrid(OCHANDLE engine, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
   EngineRecord* e = Rec(engine);
-  if (!e || !e->grid || !ReadFlag(e, OC_VIEW_FLAG_GRID) || w <= 0 || h <= 0 || w > INT32_MAX - 4 ||
-      h > INT32_MAX - 4)
+  if (!e || !e->grid || !ReadFlag(e, OC_VIEW_FLAG_GRID) || w <= 0 || h <= 0 || w > INT32_MAX - 4 || h > INT32_MAX - 4)
     return nullptr;
   double sx = 1, sy = 1;
   Vp<VpGetPairFn>(e, "mGetScale")(e->view, &sx, &sy);
@@ -799,7 +803,7 @@ std::int32_t ApplySpot(OCHANDLE engine, ColorHist* histogram) {
     Scale(engine, 1, 1);
     OCHANDLE points = ocMethodAs<OcSpotPointsFn>(spot, "mPoints")(spot);
     double angle = 0;
-    ocMethodAs<OcVPolyAngleFn>(points, "mAngleXY")(points, &angle, 0, 3);
+    ocMethodAs<OcVPolyAngleFn>(points, "mAngleXY")(points, &angle, 0, 1);  // the top edge
     RotateRad(engine, -angle, 1);
     RotateAbout(points, cx, cy, -angle);
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -829,8 +833,8 @@ OCHANDLE NewCounter() {
 // Renders the area in bands of 100 rows and feeds every pixel of each band
 // to the running counter: the whole image at 1:1 when x, y, w and h are all
 // 0, else the rectangle at the current view.
-void RenderedCount(OCHANDLE engine, EngineRecord* e, std::int32_t x, std::int32_t y, std::int32_t w,
-                   std::int32_t h, std::int32_t* totalRows, std::int32_t* rowsLeft) {
+void RenderedCount(OCHANDLE engine, EngineRecord* e, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                   std::int32_t* totalRows, std::int32_t* rowsLeft) {
   const bool whole = x == 0 && y == 0 && w == 0 && h == 0;
   OcVPoint area[2];
   if (whole) {
@@ -893,8 +897,8 @@ std::int32_t CountColors(OCHANDLE engine, std::int32_t* result, std::int32_t x, 
   return 1;
 }
 
-std::int32_t GetHistogramEx(OCHANDLE engine, std::int32_t* histogram, std::int32_t x, std::int32_t y,
-                            std::int32_t w, std::int32_t h, std::int32_t* totalRows, std::int32_t* rowsLeft) {
+std::int32_t GetHistogramEx(OCHANDLE engine, std::int32_t* histogram, std::int32_t x, std::int32_t y, std::int32_t w,
+                            std::int32_t h, std::int32_t* totalRows, std::int32_t* rowsLeft) {
   EngineRecord* e = Rec(engine);
   if (!e || !histogram || e->counter) return 0;
   OCHANDLE counter = NewCounter();
@@ -910,8 +914,8 @@ std::int32_t GetHistogram(OCHANDLE engine, std::int32_t* histogram, std::int32_t
   return GetHistogramEx(engine, histogram, x, y, w, h, nullptr, nullptr);
 }
 
-std::int32_t AverageColor(OCHANDLE engine, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-                          double* red, double* green, double* blue, double* grey) {
+std::int32_t AverageColor(OCHANDLE engine, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, double* red,
+                          double* green, double* blue, double* grey) {
   if (!Rec(engine)) return 0;
   std::int64_t left = x, top = y, width = w, height = h;
   if (width < 0) left += width, width = -width;
@@ -923,8 +927,7 @@ std::int32_t AverageColor(OCHANDLE engine, std::int32_t x, std::int32_t y, std::
   const std::int32_t bw = ocMethodAs<OcBmValueFn>(bitmap, "mWidth")(bitmap);
   const std::int32_t bh = ocMethodAs<OcBmValueFn>(bitmap, "mHeight")(bitmap);
   double r = 0, g = 0, b = 0;
-  const std::int32_t ok =
-      ocMethodAs<OcBmAverageColorExFn>(bitmap, "mAverageColorEx")(bitmap, 0, 0, bw, bh, &r, &g, &b);
+  const std::int32_t ok = ocMethodAs<OcBmAverageColorExFn>(bitmap, "mAverageColorEx")(bitmap, 0, 0, bw, bh, &r, &g, &b);
   ocDestroy(bitmap);
   if (!ok) return 0;
   if (red) *red = r;

@@ -1,16 +1,13 @@
 // The signatures under which the view engine calls its children: the
-// viewport and converter manager (vengine_viewport.h, vengine_convert.h) and
-// the filter manager, whose calls are repeated here so that this file does
-// not need the filter classes' header.
+// viewport, the converter manager and the filter manager.
 #pragma once
 
 #include <cstdint>
 
 #include "vengine_convert.h"
 #include "vengine_core.h"
+#include "vengine_filters.h"
 #include "vengine_viewport.h"
-
-extern "C" VENGINE_API OCHANDLE ocInitFilterManagerClass();
 
 namespace vengine_view {
 
@@ -37,12 +34,12 @@ using CmInsertFn = OcStoreInsertFn;
 using CmResizeFn = OcConverterResizeFn;
 using CmSetDataManagerFn = OcConverterSetDataManagerFn;
 
-using FmCreateFn = OCHANDLE(OCHANDLE cls, std::int32_t format);
-using FmCreateStockFn = OCHANDLE(OCHANDLE manager, const char* stockName);
-using FmActionFn = std::int32_t(OCHANDLE manager);  // "mUpdate"
-using FmAddFn = std::int32_t(OCHANDLE manager, OCHANDLE filter);
-using FmSetFn = std::int32_t(OCHANDLE manager, OCHANDLE filter, std::int32_t position);
-using FmGetFn = OCHANDLE(OCHANDLE manager, std::int32_t index);
+using FmCreateFn = OcFilterManagerCreateFn;
+using FmCreateStockFn = OcFilterCreateStockFn;
+using FmActionFn = OcFilterUpdateFn;  // "mUpdate"
+using FmAddFn = OcFilterAddFn;
+using FmSetFn = OcFilterSetFn;
+using FmGetFn = OcFilterGetFn;
 
 inline OCHANDLE FilterManagerClass() { return ocInitFilterManagerClass(); }
 

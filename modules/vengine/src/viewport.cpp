@@ -17,8 +17,7 @@ constexpr const char* kClassName = "ocVPortClass";
 using Quad = OcVPoint[4];
 
 OcVPortRecord* Rec(OCHANDLE viewport) {
-  return vengine_classes::IsOfClass(viewport, kClassName) ? static_cast<OcVPortRecord*>(ocGetData(viewport))
-                                                          : nullptr;
+  return vengine_classes::IsOfClass(viewport, kClassName) ? static_cast<OcVPortRecord*>(ocGetData(viewport)) : nullptr;
 }
 
 OcVPoint Pt(double x, double y) { return OcVPoint{x, y, 0}; }

@@ -90,7 +90,8 @@ std::int32_t FakeProcess(OCHANDLE, std::int32_t first, std::int32_t count, std::
   Fake().lastFirst = first;
   Fake().lastCount = count;
   const std::size_t b = Fake().pixelBytes;
-  for (std::size_t i = b * first; i < b * (first + count); ++i) destination[i] = static_cast<std::uint8_t>(source[i] + 1);
+  for (std::size_t i = b * first; i < b * (first + count); ++i)
+    destination[i] = static_cast<std::uint8_t>(source[i] + 1);
   return 1;
 }
 std::int32_t FakePrePalette(OCHANDLE, std::uint8_t* palette) {
@@ -109,11 +110,15 @@ constexpr const char* kFilterManagerName = "ocFilterManagerClass";
 class ConverterManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (ocGetClassHandle(kFilterManagerName)) GTEST_SKIP() << "a filter manager class is registered in this process already; run the test alone";
+    if (ocGetClassHandle(kFilterManagerName))
+      GTEST_SKIP() << "a filter manager class is registered in this process already; run the test alone";
     static const MethodDef methods[] = {
-        ocMethodRow("mGetOutBpp", &FakeOutBpp),     ocMethodRow("mStart", &FakeStart),
-        ocMethodRow("mStop", &FakeStop),            ocMethodRow("mProcess", &FakeProcess),
-        ocMethodRow("mPrePalette", &FakePrePalette), ocMethodRow("mSubPalette", &FakeSubPalette),
+        ocMethodRow("mGetOutBpp", &FakeOutBpp),
+        ocMethodRow("mStart", &FakeStart),
+        ocMethodRow("mStop", &FakeStop),
+        ocMethodRow("mProcess", &FakeProcess),
+        ocMethodRow("mPrePalette", &FakePrePalette),
+        ocMethodRow("mSubPalette", &FakeSubPalette),
         ocMethodEnd(),
     };
     ClassDescriptor d{};
@@ -138,8 +143,7 @@ class ConverterManagerTest : public ::testing::Test {
     return Own(ocMethodAs<OcDataManagerCreateFn>(cls, "mCreate")(cls, 0, type, width, height));
   }
 
-  OCHANDLE Manager(OCHANDLE dataManager, std::int32_t type, std::int32_t width, std::int32_t height,
-                   bool withFilters) {
+  OCHANDLE Manager(OCHANDLE dataManager, std::int32_t type, std::int32_t width, std::int32_t height, bool withFilters) {
     OCHANDLE cls = InitConverterManagerClass();
     OCHANDLE m = ocMethodAs<OcConverterManagerCreateFn>(cls, "mCreate")(cls, 0, dataManager, type, width, height);
     if (m && withFilters) ocLinkAsChild(m, ocCreate(fakeClass_, 8, nullptr));
@@ -183,7 +187,10 @@ TEST(RunLengthConverter, DecodesRunsIntoPackedBitsCutAtTheWidth) {
       {"a run crossing the end is cut at the width", 10, {0x85, 0x88}, {0xff, 0xc0}},
       {"a clear run crossing the end", 12, {0x84, 0x7f}, {0xf0, 0x00}},
       // Nothing behind the run that fills the line is read: the input ends there.
-      {"one run of 127 filling the line", 100, {0xff}, {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xf0}},
+      {"one run of 127 filling the line",
+       100,
+       {0xff},
+       {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xf0}},
       {"runs of odd lengths across bytes", 20, {0x01, 0x87, 0x03, 0x89, 0x00}, {0x7f, 0x1f, 0xf0}},
   };
   for (const RunCase& c : cases) {
@@ -312,8 +319,8 @@ TEST(Converters, RunLengthAndPackedLinesGiveTheSameImage) {
 TEST(Converters, ConvertCopiesSamplesToTheSamePositions) {
   OCHANDLE dm = RecordingDataManager(0);
   const std::uint8_t samples[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-  for (auto init : {ocInitConverter1BppRunClass, ocInitConverter1BppClass, ocInitConverter4BppClass,
-                    ocInitConverter8BppClass}) {
+  for (auto init :
+       {ocInitConverter1BppRunClass, ocInitConverter1BppClass, ocInitConverter4BppClass, ocInitConverter8BppClass}) {
     OCHANDLE conv = MakeConverter(init, dm, 8);
     SCOPED_TRACE(ocGetClassName(conv));
     Bytes dest(8, 0xee);
@@ -354,9 +361,9 @@ TEST_F(ConverterManagerTest, OutputTypeFromTheFiltersElseFromTheConverter) {
     std::int32_t filterBpp;
     std::int32_t expected;
   } cases[] = {
-      {6, false, 0, 7}, {6, true, 0, 7}, {7, true, 0, 7}, {2, true, 1, 2}, {1, true, 1, 2},
+      {6, false, 0, 7}, {6, true, 0, 7},  {7, true, 0, 7},  {2, true, 1, 2},  {1, true, 1, 2},
       {4, false, 0, 4}, {3, false, 0, 4}, {1, false, 0, 4}, {6, true, 24, 6}, {4, true, 32, 7},
-      {6, true, 8, 4}, {4, true, 16, 5}, {4, true, 4, 3}, {4, true, 12, 0},
+      {6, true, 8, 4},  {4, true, 16, 5}, {4, true, 4, 3},  {4, true, 12, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("type " + std::to_string(c.type) + ", filters " + std::to_string(c.filterBpp));
@@ -372,7 +379,10 @@ TEST_F(ConverterManagerTest, BitmapDepthFromTheFiltersElseFromTheConverter) {
   struct Case {
     std::int32_t type, filterBpp;
     std::uint32_t bitmapType;
-  } cases[] = {{6, 0, OC_TYPE_BITMAP32}, {4, 0, OC_TYPE_BITMAP8}, {2, 0, OC_TYPE_BITMAP8}, {6, 1, OC_TYPE_BITMAP1},
+  } cases[] = {{6, 0, OC_TYPE_BITMAP32},
+               {4, 0, OC_TYPE_BITMAP8},
+               {2, 0, OC_TYPE_BITMAP8},
+               {6, 1, OC_TYPE_BITMAP1},
                {4, 24, OC_TYPE_BITMAP24}};
   for (const Case& c : cases) {
     SCOPED_TRACE("type " + std::to_string(c.type) + ", filters " + std::to_string(c.filterBpp));
@@ -456,9 +466,11 @@ TEST_F(ConverterManagerTest, NestedStartAnswersZeroAndEveryStartHasItsStop) {
   EXPECT_EQ(Start(m, 4), 1);
   EXPECT_EQ(Stop(m), 1);
   EXPECT_EQ(Start(m, 0), 0) << "a pass of no samples";
+  EXPECT_EQ(Fake().lastWidth, 0) << "the filter manager hears it too";
+  EXPECT_EQ(Convert(m, row.data(), samples, 1, 0), 0) << "no work buffer";
   EXPECT_EQ(Stop(m), 1);
-  EXPECT_EQ(Fake().starts, 2);
-  EXPECT_EQ(Fake().stops, 2);
+  EXPECT_EQ(Fake().starts, 3);
+  EXPECT_EQ(Fake().stops, 3);
 }
 
 // Waits up to ten seconds for the flag, failing with the name of what it waited for.

@@ -2,7 +2,6 @@
 // engine's counts of stored and rendered pixels, histograms and average
 // colours, and the count checked against ImageMagick's colour count.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <array>
@@ -159,15 +158,13 @@ TEST(ViewCount, TheWholeImageIsCountedAtOneToOneWhateverTheView) {
 
   std::array<std::int32_t, 256> histogram{};
   std::int32_t total = -1, left = -1;
-  EXPECT_EQ(Call<OcViewGetHistogramExFn>(rgb.get(), "mGetHistogramEx", histogram.data(), 0, 0, 0, 0, &total, &left),
-            1);
+  EXPECT_EQ(Call<OcViewGetHistogramExFn>(rgb.get(), "mGetHistogramEx", histogram.data(), 0, 0, 0, 0, &total, &left), 1);
   EXPECT_EQ(total, 250);
   EXPECT_EQ(left, 0);
   std::int64_t sum = 0;
   for (std::int32_t v : histogram) sum += v;
   EXPECT_EQ(sum, 300 * 250);
-  EXPECT_EQ(Call<OcViewGetHistogramFn>(rgb.get(), "mGetHistogram", static_cast<std::int32_t*>(nullptr), 0, 0, 0, 0),
-            0);
+  EXPECT_EQ(Call<OcViewGetHistogramFn>(rgb.get(), "mGetHistogram", static_cast<std::int32_t*>(nullptr), 0, 0, 0, 0), 0);
 }
 
 TEST(ViewCount, AverageColourOfARectangleCountsNegativeExtentsBackwards) {

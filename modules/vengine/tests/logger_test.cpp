@@ -19,8 +19,7 @@ OCHANDLE NewLogger() {
 }
 
 std::int32_t Add(OCHANDLE logger, std::int32_t type, const std::string& bytes) {
-  return ocMethodAs<OcLoggerAddFn>(logger, "mAdd")(logger, type, static_cast<std::int32_t>(bytes.size()),
-                                                  bytes.data());
+  return ocMethodAs<OcLoggerAddFn>(logger, "mAdd")(logger, type, static_cast<std::int32_t>(bytes.size()), bytes.data());
 }
 
 OCHANDLE Next(OCHANDLE logger, OCHANDLE previous) {
@@ -91,8 +90,8 @@ TEST(Logger, GetDataCopiesAtMostTheSmallerLength) {
     std::int32_t size;
     bool buffer;
     std::string written;
-  } cases[] = {{3, true, "abc"}, {6, true, "abcdef"}, {10, true, "abcdef"}, {0, true, ""}, {-4, true, ""},
-               {10, false, ""}};
+  } cases[] = {{3, true, "abc"}, {6, true, "abcdef"}, {10, true, "abcdef"},
+               {0, true, ""},    {-4, true, ""},      {10, false, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE("size " + std::to_string(c.size) + (c.buffer ? "" : ", no buffer"));
     char buffer[16];
@@ -174,7 +173,8 @@ TEST(Logger, CopiedThenDestroyedInBothOrdersKeepingTheOrder) {
     EXPECT_EQ(ocGetID(copiedLogger), 0x36d3b921u);
     ocDestroy(sourceFirst ? parent : copy);
     OCHANDLE survivor = sourceFirst ? copiedLogger : logger;
-    EXPECT_EQ(Records(survivor), (Recs{{0x36d3b923, std::string("\x01\x02\x03", 3)}, {0x36d3b922, "scale"}, {3, "last"}}));
+    EXPECT_EQ(Records(survivor),
+              (Recs{{0x36d3b923, std::string("\x01\x02\x03", 3)}, {0x36d3b922, "scale"}, {3, "last"}}));
     Add(survivor, 4, "more");
     EXPECT_EQ(Records(survivor).back(), (std::pair<std::int32_t, std::string>{4, "more"}));
     ocDestroy(sourceFirst ? copy : parent);

@@ -3,11 +3,11 @@
 // own children, and either may be destroyed first.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <set>
 #include <string>
 #include <vector>
-#include <array>
 
 #include "vengine_filters.h"
 #include "vengine_logger.h"
@@ -187,8 +187,7 @@ TEST(ViewCount, ASecondCountDuringACountAnswersZero) {
   Probe().line = [&] {
     if (innerAnswer != -1) return;
     innerAnswer = Call<OcViewCountColorsFn>(e.get(), "mCountColors", &inner, 0, 0, 8, 8, 1);
-    histogramAnswer =
-        Call<OcViewGetHistogramFn>(e.get(), "mGetHistogram", histogram.data(), 0, 0, 0, 0);
+    histogramAnswer = Call<OcViewGetHistogramFn>(e.get(), "mGetHistogram", histogram.data(), 0, 0, 0, 0);
   };
   std::int32_t outer = -1;
   EXPECT_EQ(Call<OcViewCountColorsFn>(e.get(), "mCountColors", &outer, 0, 0, 8, 8, 1), 1);

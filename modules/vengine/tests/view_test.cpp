@@ -6,12 +6,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "huekit_colorhist.h"
 #include "layer_surface.h"
-#include <functional>
-
 #include "vengine_palette.h"
+#include "vengine_spots.h"
 #include "vengine_sys.h"
 #include "vengine_vector.h"
 #include "vengine_viewport.h"
@@ -109,8 +110,8 @@ TEST(ViewEngine, RectanglesOfNoSizeRenderNothingAndFractionsAreTruncated) {
     double w, h;
     int samples, rows;  // 0: nothing rendered
   };
-  for (const Case& c : {Case{10.7, 2, 10, 2}, Case{1, 1.9, 1, 1}, Case{0, 2, 0, 0}, Case{4, 0, 0, 0},
-                        Case{-3, 2, 0, 0}, Case{0.5, 2, 0, 0}, Case{NAN, 2, 0, 0}}) {
+  for (const Case& c : {Case{10.7, 2, 10, 2}, Case{1, 1.9, 1, 1}, Case{0, 2, 0, 0}, Case{4, 0, 0, 0}, Case{-3, 2, 0, 0},
+                        Case{0.5, 2, 0, 0}, Case{NAN, 2, 0, 0}}) {
     SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
     OCHANDLE bitmap = Call<OcViewUpdatePartialFn>(e.get(), "mUpdatePartial", 0.0, 0.0, c.w, c.h);
     if (!c.samples) {
@@ -139,11 +140,11 @@ TEST(ViewGolden, EightBitAtOneToOne) {
   e.SetPort(8, 8);
   const Pixels p = e.Render(0, 0, 8, 8);
   ASSERT_EQ(p.depth, 8);
-  const std::vector<int> golden = {
-      0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
-      0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37,
-      0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57,
-      0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77};
+  const std::vector<int> golden = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x10, 0x11, 0x12, 0x13, 0x14,
+                                   0x15, 0x16, 0x17, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x30, 0x31,
+                                   0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46,
+                                   0x47, 0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x60, 0x61, 0x62, 0x63,
+                                   0x64, 0x65, 0x66, 0x67, 0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77};
   EXPECT_EQ(Indexes(p), golden);
   EXPECT_EQ(p.Rgb(3, 2), 0x232323u) << "the palette reaches the bitmap";
 }
@@ -155,15 +156,14 @@ TEST(ViewGolden, OneBitAtOneToOne) {
   const Pixels p = e.Render(0, 0, 8, 8);
   ASSERT_EQ(p.depth, 8);
   // The 1-bit store hands out grey levels: 0 for a clear pixel, 255 for a set one.
-  const std::vector<int> golden = {
-      255,   0, 255, 255,   0,   0, 255, 255,  //
-        0, 255, 255, 255,   0,   0, 255, 255,  //
-      255, 255, 255,   0, 255, 255,   0,   0,  //
-      255, 255,   0, 255, 255, 255,   0,   0,  //
-        0,   0, 255, 255, 255,   0, 255, 255,  //
-        0,   0, 255, 255,   0, 255, 255, 255,  //
-      255, 255,   0,   0, 255, 255, 255,   0,  //
-      255, 255,   0,   0, 255, 255,   0, 255};
+  const std::vector<int> golden = {255, 0,   255, 255, 0,   0,   255, 255,  //
+                                   0,   255, 255, 255, 0,   0,   255, 255,  //
+                                   255, 255, 255, 0,   255, 255, 0,   0,    //
+                                   255, 255, 0,   255, 255, 255, 0,   0,    //
+                                   0,   0,   255, 255, 255, 0,   255, 255,  //
+                                   0,   0,   255, 255, 0,   255, 255, 255,  //
+                                   255, 255, 0,   0,   255, 255, 255, 0,    //
+                                   255, 255, 0,   0,   255, 255, 0,   255};
   EXPECT_EQ(Indexes(p), golden);
 }
 
@@ -183,7 +183,8 @@ TEST(ViewGolden, TwentyFourBitAtOneToOne) {
 std::vector<int> Blocks(const std::vector<int>& values, int cells, int size) {
   std::vector<int> out;
   for (int y = 0; y < cells * size; ++y)
-    for (int x = 0; x < cells * size; ++x) out.push_back(values[static_cast<std::size_t>((y / size) * cells + x / size)]);
+    for (int x = 0; x < cells * size; ++x)
+      out.push_back(values[static_cast<std::size_t>((y / size) * cells + x / size)]);
   return out;
 }
 
@@ -265,11 +266,10 @@ TEST(ViewGolden, OneBitAtOneToTwoGivesBoxGreys) {
   e.SetPort(4, 4);
   Call<OcViewValueClearFn>(e.get(), "mScale", 2.0, 0);
   Call<OcViewActionFn>(e.get(), "mMoveCenter");
-  const std::vector<int> golden = {
-      255, 255, 0,   255,  //
-      255, 127, 255, 0,    //
-      0,   255, 127, 255,  //
-      255, 0,   255, 127};
+  const std::vector<int> golden = {255, 255, 0,   255,  //
+                                   255, 127, 255, 0,    //
+                                   0,   255, 127, 255,  //
+                                   255, 0,   255, 127};
   EXPECT_EQ(Indexes(e.Render(0, 0, 4, 4)), golden);
 }
 
@@ -280,17 +280,20 @@ TEST(ViewGolden, EightBitRotatedAndFlipped) {
     std::vector<int> golden;
   };
   const std::vector<Case> cases = {
-      {"90 degrees", [](OCHANDLE h) { Call<OcViewValueClearFn>(h, "mRotateDeg", 90.0, 0); },
+      {"90 degrees",
+       [](OCHANDLE h) { Call<OcViewValueClearFn>(h, "mRotateDeg", 90.0, 0); },
        {0x07, 0x17, 0x27, 0x37, 0x47, 0x57, 0x67, 0x77, 0x06, 0x16, 0x26, 0x36, 0x46, 0x56, 0x66, 0x76,
         0x05, 0x15, 0x25, 0x35, 0x45, 0x55, 0x65, 0x75, 0x04, 0x14, 0x24, 0x34, 0x44, 0x54, 0x64, 0x74,
         0x03, 0x13, 0x23, 0x33, 0x43, 0x53, 0x63, 0x73, 0x02, 0x12, 0x22, 0x32, 0x42, 0x52, 0x62, 0x72,
         0x01, 0x11, 0x21, 0x31, 0x41, 0x51, 0x61, 0x71, 0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70}},
-      {"flipped horizontally", [](OCHANDLE h) { Call<OcViewFlipFn>(h, "mFlip", 1, 0); },
+      {"flipped horizontally",
+       [](OCHANDLE h) { Call<OcViewFlipFn>(h, "mFlip", 1, 0); },
        {0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x00, 0x17, 0x16, 0x15, 0x14, 0x13, 0x12, 0x11, 0x10,
         0x27, 0x26, 0x25, 0x24, 0x23, 0x22, 0x21, 0x20, 0x37, 0x36, 0x35, 0x34, 0x33, 0x32, 0x31, 0x30,
         0x47, 0x46, 0x45, 0x44, 0x43, 0x42, 0x41, 0x40, 0x57, 0x56, 0x55, 0x54, 0x53, 0x52, 0x51, 0x50,
         0x67, 0x66, 0x65, 0x64, 0x63, 0x62, 0x61, 0x60, 0x77, 0x76, 0x75, 0x74, 0x73, 0x72, 0x71, 0x70}},
-      {"flipped vertically", [](OCHANDLE h) { Call<OcViewFlipFn>(h, "mFlip", 0, 1); },
+      {"flipped vertically",
+       [](OCHANDLE h) { Call<OcViewFlipFn>(h, "mFlip", 0, 1); },
        {0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77, 0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67,
         0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47,
         0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27,
@@ -316,8 +319,7 @@ TEST(ViewGolden, TwentyFourBitRotatedShowsTheBackgroundOutsideTheImage) {
   ASSERT_EQ(p.depth, 32);
   // Window (x, y) shows image (7 - y, x) where that lies inside the 8 x 4 image.
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x)
-      EXPECT_EQ(p.Rgb(x, y), x < 4 ? Rgb(7 - y, x) : 0x112233u) << x << ", " << y;
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(p.Rgb(x, y), x < 4 ? Rgb(7 - y, x) : 0x112233u) << x << ", " << y;
 }
 
 TEST(ViewPalette, OneBitImagesKeepTheGreyRampAboveTheTwoEntries) {
@@ -468,6 +470,148 @@ TEST(ViewEngine, VectorManagersOnly) {
   EXPECT_EQ(ocFindParent(vm), e.get());
   ocDestroy(vm);
   EXPECT_EQ(Call<OcViewGetObjectFn>(e.get(), "mGetVectorHandle"), nullptr) << "forgotten when it dies";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vview_test;
+
+// A spot over the blue half weighs the blue cell of the histogram up against
+// the red one; the view is restored afterwards.
+TEST(ViewSpots, AppliedSpotsFavourTheColoursUnderThem) {
+  Engine e(6, 16, 8);
+  e.InsertRgb([](int x, int) { return x < 8 ? 0xc80000u : 0x0000c8u; });
+  e.SetPort(16, 8);
+  Call<OcViewValueClearFn>(e.get(), "mScale", 2.0, 0);
+  ColorHist* hist = ColorHistCreate();
+  ASSERT_NE(hist, nullptr);
+  ColorHistSetCount(hist, 200, 0, 0, 64);
+  ColorHistSetCount(hist, 0, 0, 200, 64);
+  EXPECT_EQ(Call<OcViewApplySpotFn>(e.get(), "mApplySpot", hist), 1) << "no spots: the histogram is kept in proportion";
+  const LONG red0 = ColorHistGetCount(hist, 200, 0, 0), blue0 = ColorHistGetCount(hist, 0, 0, 200);
+  EXPECT_EQ(red0, blue0);
+  EXPECT_EQ(Call<OcViewAddSpotFn>(e.get(), "mAddSpot", 10.0, 2.0, 4.0, 4.0), 1);
+  EXPECT_EQ(Call<OcViewApplySpotFn>(e.get(), "mApplySpot", hist), 1);
+  const LONG red = ColorHistGetCount(hist, 200, 0, 0), blue = ColorHistGetCount(hist, 0, 0, 200);
+  EXPECT_GT(red, 0);
+  EXPECT_GT(blue, red) << "the spot sees only blue";
+  OCHANDLE set = Call<OcViewGetObjectFn>(e.get(), "mGetSpot");
+  OCHANDLE spot = ocMethodAs<OcSpotEnumFn>(set, "mEnum")(set, nullptr);
+  ASSERT_NE(spot, nullptr);
+  // At 1:1 the spot of 4 x 4 window pixels covers 16 image pixels, all blue.
+  EXPECT_EQ(ocMethodAs<OcSpotGetCountFn>(spot, "mGetCountByRgb")(spot, 0, 0, 200), 16u);
+  EXPECT_EQ(ocMethodAs<OcSpotGetCountFn>(spot, "mGetCountByRgb")(spot, 200, 0, 0), 0u);
+  double sx = 0, sy = 0;
+  Call<OcViewGetPairFn>(e.get(), "mGetScale", &sx, &sy);
+  EXPECT_DOUBLE_EQ(sx, 2) << "the view is restored";
+  ColorHistDestroy(hist);
+}
+
+// With a memory budget the image grows as rows arrive, and so does the
+// world of the first view.
+TEST(ViewEngine, ABudgetImageGrowsTheFirstViewsWorld) {
+  OCHANDLE cls = ocInitViewEngineClass();
+  Engine e(ocMethodAs<OcViewCreateExFn>(cls, "mCreateEx")(cls, 4, 8, 1, 1, 1));
+  ASSERT_NE(e.get(), nullptr);
+  e.width = 8, e.height = 30, e.type = 4;
+  e.InsertEightBit(Eight);
+  std::int32_t w = 0, h = 0;
+  Call<OcViewGetSizeFn>(e.get(), "mGetSize", &w, &h);
+  EXPECT_EQ(w, 8);
+  // The store announces its end line as rows arrive (the row just inserted
+  // is counted once the next one comes).
+  EXPECT_GE(h, 29);
+  EXPECT_LE(h, 30);
+  e.SetPort(8, 30);
+  const Pixels p = e.Render(0, 20, 8, 10);
+  EXPECT_EQ(p.Index(3, 8), Eight(3, 28) & 0xff);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vview_test;
+
+TEST(ViewGrid, OnlyWhenAnImagePixelCoversEightWindowPixels) {
+  Engine e(4, 8, 8);
+  e.SetPort(40, 30);
+  Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_GRID, 1);
+  struct Case {
+    double scale;
+    bool grid;
+  };
+  for (const Case& c : {Case{1, false}, Case{0.25, false}, Case{0.13, false}, Case{0.125, true}, Case{0.1, true}}) {
+    SCOPED_TRACE(c.scale);
+    Call<OcViewValueClearFn>(e.get(), "mScale", c.scale, 1);
+    OCHANDLE grid = Call<OcViewUpdateGridFn>(e.get(), "mUpdateGrid", 3, 4, 21, 13);
+    EXPECT_EQ(grid != nullptr, c.grid);
+    if (!grid) continue;
+    EXPECT_EQ(ocGetType(grid), OC_TYPE_BITMAP1);
+    EXPECT_EQ(Call<OcBmValueFn>(grid, "mWidth"), 25);
+    EXPECT_EQ(Call<OcBmValueFn>(grid, "mHeight"), 17);
+    ocDestroy(grid);
+  }
+  EXPECT_EQ(Call<OcViewUpdateGridFn>(e.get(), "mUpdateGrid", 0, 0, 0, 10), nullptr);
+  Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_GRID, 0);
+  EXPECT_EQ(Call<OcViewUpdateGridFn>(e.get(), "mUpdateGrid", 3, 4, 21, 13), nullptr) << "the grid flag is clear";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vview_test;
+
+TEST(ViewEngine, EveryChangeOfTheViewSetsTheChangedFlag) {
+  struct Case {
+    const char* name;
+    std::function<std::int32_t(OCHANDLE)> change;
+  };
+  const Case cases[] = {
+      {"mSetPort", [](OCHANDLE h) { return Call<OcViewPairFn>(h, "mSetPort", 10.0, 6.0); }},
+      {"mMove", [](OCHANDLE h) { return Call<OcViewPairFn>(h, "mMove", 2.0, 1.0); }},
+      {"mMoveCenter", [](OCHANDLE h) { return Call<OcViewActionFn>(h, "mMoveCenter"); }},
+      {"mRotate", [](OCHANDLE h) { return Call<OcViewValueClearFn>(h, "mRotate", 0.3, 1); }},
+      {"mRotateDeg", [](OCHANDLE h) { return Call<OcViewValueClearFn>(h, "mRotateDeg", 30.0, 0); }},
+      {"mScale", [](OCHANDLE h) { return Call<OcViewValueClearFn>(h, "mScale", 2.0, 0); }},
+      {"mScaleEx fit", [](OCHANDLE h) { return Call<OcViewScaleExFn>(h, "mScaleEx", 0.0, 0.0, 1); }},
+      {"mFlip", [](OCHANDLE h) { return Call<OcViewFlipFn>(h, "mFlip", 0, 1); }},
+      {"mSetView",
+       [](OCHANDLE h) { return Call<OcViewObjectFn>(h, "mSetView", Call<OcViewGetObjectFn>(h, "mGetView")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e(4, 8, 8);
+    e.SetPort(8, 8);
+    ocDestroy(Call<OcViewUpdateFn>(e.get(), "mUpdate"));
+    ASSERT_EQ(Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_CHANGED, -1), 0);
+    EXPECT_EQ(c.change(e.get()), 1);
+    EXPECT_EQ(Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_CHANGED, -1), 1);
+  }
+}
+
+TEST(ViewEngine, OutputTypeFollowsTheImageAndTheFilters) {
+  struct Case {
+    std::int32_t type;
+    const char* filter;  // or null
+    std::int32_t output;
+  };
+  for (const Case& c : {Case{4, nullptr, 4}, Case{2, nullptr, 4}, Case{6, nullptr, 7}, Case{6, "ocGraytone", 4},
+                        Case{4, "ocThreshold", 2}}) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << (c.filter ? c.filter : "-"));
+    Engine e(c.type, 8, 8);
+    if (c.filter) {
+      OCHANDLE f = Call<OcViewCreateStockFilterFn>(e.get(), "mCreateStockFilter", c.filter);
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(Call<OcViewObjectFn>(e.get(), "mAddFilter", f), 1);
+      EXPECT_EQ(Call<OcViewGetFilterFn>(e.get(), "mGetFilter", 0), f);
+    }
+    EXPECT_EQ(Call<OcViewActionFn>(e.get(), "mGetOutputType"), c.output);
+    EXPECT_EQ(Call<OcViewGetFilterFn>(e.get(), "mGetFilter", c.filter ? 1 : 0), nullptr);
+  }
 }
 
 }  // namespace

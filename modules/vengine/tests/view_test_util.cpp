@@ -5,7 +5,10 @@ namespace vview_test {
 Pixels Read(OCHANDLE bitmap) {
   Pixels p;
   const std::uint32_t type = ocGetType(bitmap);
-  const std::int32_t bpp = type == OC_TYPE_BITMAP1 ? 1 : type == OC_TYPE_BITMAP8 ? 8 : type == OC_TYPE_BITMAP24 ? 24 : 32;
+  const std::int32_t bpp = type == OC_TYPE_BITMAP1    ? 1
+                           : type == OC_TYPE_BITMAP8  ? 8
+                           : type == OC_TYPE_BITMAP24 ? 24
+                                                      : 32;
   const std::int32_t w = Call<OcBmValueFn>(bitmap, "mWidth"), h = Call<OcBmValueFn>(bitmap, "mHeight");
   p.width = w, p.height = h, p.depth = bpp;
   if (bpp <= 8) Call<OcBmGetPaletteFn>(bitmap, "mGetPalette", p.table);
@@ -44,9 +47,10 @@ void Engine::InsertEightBit(const std::function<int(int, int)>& pixel) {
   std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(pixel(x, y));
-    ASSERT_EQ(Call<OcViewInsertFn>(handle_, "mInsert", y, width, 1, static_cast<const std::uint8_t*>(row.data()),
-                                   static_cast<const std::uint8_t*>(nullptr), static_cast<const std::uint8_t*>(nullptr)),
-              1)
+    ASSERT_EQ(
+        Call<OcViewInsertFn>(handle_, "mInsert", y, width, 1, static_cast<const std::uint8_t*>(row.data()),
+                             static_cast<const std::uint8_t*>(nullptr), static_cast<const std::uint8_t*>(nullptr)),
+        1)
         << "row " << y;
   }
 }
@@ -57,9 +61,10 @@ void Engine::InsertOneBit(const std::function<int(int, int)>& pixel) {
     std::fill(row.begin(), row.end(), 0);
     for (int x = 0; x < width; ++x)
       if (pixel(x, y)) row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
-    ASSERT_EQ(Call<OcViewInsertFn>(handle_, "mInsert", y, width, 1, static_cast<const std::uint8_t*>(row.data()),
-                                   static_cast<const std::uint8_t*>(nullptr), static_cast<const std::uint8_t*>(nullptr)),
-              1)
+    ASSERT_EQ(
+        Call<OcViewInsertFn>(handle_, "mInsert", y, width, 1, static_cast<const std::uint8_t*>(row.data()),
+                             static_cast<const std::uint8_t*>(nullptr), static_cast<const std::uint8_t*>(nullptr)),
+        1)
         << "row " << y;
   }
 }
@@ -73,9 +78,10 @@ void Engine::InsertRgb(const std::function<std::uint32_t(int, int)>& pixel) {
       g[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(v >> 8);
       b[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(v);
     }
-    ASSERT_EQ(Call<OcViewInsertFn>(handle_, "mInsert", y, width, 1, static_cast<const std::uint8_t*>(r.data()),
-                                   static_cast<const std::uint8_t*>(g.data()), static_cast<const std::uint8_t*>(b.data())),
-              1)
+    ASSERT_EQ(
+        Call<OcViewInsertFn>(handle_, "mInsert", y, width, 1, static_cast<const std::uint8_t*>(r.data()),
+                             static_cast<const std::uint8_t*>(g.data()), static_cast<const std::uint8_t*>(b.data())),
+        1)
         << "row " << y;
   }
 }

@@ -18,8 +18,8 @@ namespace vview_test {
 // A rendered bitmap's pixels: indexes (8 bits), bits (1 bit) or B, G, R (32 bits).
 struct Pixels {
   int width = 0, height = 0, depth = 0;
-  std::vector<std::uint8_t> index;   // 1 and 8 bits: one value a pixel
-  std::vector<std::uint32_t> rgb;    // every depth: 0xRRGGBB through the bitmap's colour table
+  std::vector<std::uint8_t> index;  // 1 and 8 bits: one value a pixel
+  std::vector<std::uint32_t> rgb;   // every depth: 0xRRGGBB through the bitmap's colour table
   RGBQUAD table[256]{};
   int Index(int x, int y) const { return index[static_cast<std::size_t>(y * width + x)]; }
   std::uint32_t Rgb(int x, int y) const { return rgb[static_cast<std::size_t>(y * width + x)]; }

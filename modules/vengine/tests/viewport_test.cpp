@@ -221,8 +221,11 @@ TEST(Viewport, MovesAndCentre) {
 TEST(Viewport, ScaleExtentFitsTheWorldCentred) {
   struct Case {
     double worldW, worldH, portW, portH, degrees;
-  } cases[] = {{100, 50, 200, 100, 0}, {1000, 10, 200, 100, 0}, {10, 1000, 200, 100, 0},
-               {300, 200, 640, 480, 30}, {5000, 7000, 1920, 1080, 90}};
+  } cases[] = {{100, 50, 200, 100, 0},
+               {1000, 10, 200, 100, 0},
+               {10, 1000, 200, 100, 0},
+               {300, 200, 640, 480, 30},
+               {5000, 7000, 1920, 1080, 90}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.worldW) + " x " + std::to_string(c.worldH) + " at " + std::to_string(c.degrees));
     OCHANDLE v = NewViewport();
