@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bounded_wait.h"
+#include "device_ui_script.h"
 #include "dialog_script.h"
 #include "pf/controls.h"
 #include "pf/ui.h"
@@ -28,72 +29,17 @@
 
 namespace {
 
+using dialog_script::Items;
 using dialog_script::PostClick;
+using dialog_script::RunOptions;
 using dialog_script::ScriptedMessageBoxes;
-
-void Type(CWnd* dialog, int id, const char* text) { ::SetWindowTextA(::GetDlgItem(dialog->GetSafeHwnd(), id), text); }
-
-void Select(CWnd* dialog, int id, int index) {
-  ::SendMessageA(::GetDlgItem(dialog->GetSafeHwnd(), id), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-}
-
-int Selected(CWnd* dialog, int id) {
-  return static_cast<int>(::SendMessageA(::GetDlgItem(dialog->GetSafeHwnd(), id), CB_GETCURSEL, 0, 0));
-}
-
-std::vector<std::string> Items(CWnd* dialog, int id) {
-  return dialog_script::ComboItems(::GetDlgItem(dialog->GetSafeHwnd(), id));
-}
-
-std::string Caption(CWnd* dialog) {
-  char text[256] = {};
-  ::GetWindowTextA(dialog->GetSafeHwnd(), text, sizeof text);
-  return text;
-}
-
-void Store(const char* section, const char* key, int value) {
-  CIIniStorage* store = rastra_GetGlobalStorage();
-  store->SetSection(section);
-  store->WriteValue(key, value);
-}
-
-int Stored(const char* section, const char* key) {
-  CIIniStorage* store = rastra_GetGlobalStorage();
-  store->SetSection(section);
-  int value = -12345;
-  store->ReadValue(key, -12345, value);
-  return value;
-}
-
-// The dialog interface, installed for the formats' own calls while it
-// lives, running a script in every dialog it shows.
-class ScriptedUi : public CIDialogDeviceUi {
- public:
-  ScriptedUi() { m_previous = CISetDeviceUi(this); }
-  ~ScriptedUi() override { CISetDeviceUi(m_previous); }
-  ScriptedUi(const ScriptedUi&) = delete;
-  ScriptedUi& operator=(const ScriptedUi&) = delete;
-
-  std::function<void(CWnd*)> script;
-  std::vector<int> shown;
-  void DialogShown(CWnd* dialog, int templateId) override {
-    shown.push_back(templateId);
-    if (script) script(dialog);
-  }
-
- private:
-  CIDeviceUi* m_previous = nullptr;
-};
-
-// Runs the options dialog of `format` for `dataType` under `script`.
-void RunOptions(CIOutputFormat& format, int dataType, std::function<void(CWnd*)> script, const char* what,
-                std::vector<int>* shown = nullptr) {
-  ScriptedUi ui;
-  ui.script = std::move(script);
-  suite_test::QuitWatchdog watchdog(what);
-  EXPECT_EQ(format.InvokeOptionsDialog(dataType), 1);
-  if (shown) *shown = ui.shown;
-}
+using dialog_script::ScriptedUi;
+using dialog_script::Select;
+using dialog_script::Selected;
+using dialog_script::Store;
+using dialog_script::Stored;
+using dialog_script::Text;
+using dialog_script::Type;
 
 // ---------------------------------------------------------------------------
 // TIFF
@@ -544,7 +490,7 @@ TEST(FormatOptionsDispatch, EachFormatShowsItsOwnTemplateAndCaption) {
     RunOptions(
         *format, 1,
         [&](CWnd* dialog) {
-          caption = Caption(dialog);
+          caption = Text(dialog->GetSafeHwnd());
           PostClick(dialog, IDCANCEL);
         },
         "a format's setup dialog to close", &shown);
