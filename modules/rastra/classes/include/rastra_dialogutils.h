@@ -3,7 +3,10 @@
 // translator handed to basekit's dialog base by every option dialog.
 #pragma once
 
+#include <tuple>
+
 #include "basekit_common.h"
+#include "basekit_dialog.h"
 #include "basekit_lang.h"
 #include "pf/afxwin.h"
 #include "rastra_export.h"
@@ -26,6 +29,10 @@ struct CIComboString {
 // with the entry's value as item data, then selects the last entry whose
 // value is `selected`, or index 0 when none is.
 RASTRA_API void FillComboBox(CWnd* combo, const CIComboValue* table, int selected);
+// The item data of the combo box's selection (the value of the table entry
+// FillComboBox or FillComboBoxFromStrings gave it), `current` when nothing
+// is selected.
+RASTRA_API int SelectedComboValue(CComboBox& combo, int current);
 // Empties the combo box, adds each entry's text (at most 256 characters;
 // a sorted box sorts it in) with its value as item data, then selects the
 // first item that begins with the text of the last entry whose value is
@@ -46,6 +53,39 @@ RASTRA_API CXLang* rastra_GetSharedTranslator();
 // the library's storage and dump mode off, as every option dialog gets them
 // before it runs.
 RASTRA_API void rastra_PrepareDialog(CXCommon* dialog);
+
+// What the setup dialogs over one options section share: the section's
+// stored values, read as the dialog opens and written back by WriteBack (from
+// each dialog's destructor, while its values still live) whatever the
+// outcome. A dialog that never opened leaves the stored values alone.
+class RASTRA_API CIStoredValuesDialog : public CXDialog {
+ public:
+  // `dataType`: the kind of lines the options are for, 0 for none.
+  CIStoredValuesDialog(UINT templateId, const char* section, int dataType, CWnd* parent);
+  // Reads the section, exchanges the values, translates the texts, then
+  // lets the dialog set up its lists and limits (InitControls).
+  BOOL OnInitDialog() override;
+
+  int m_dataType;
+
+ protected:
+  virtual void InitControls() {}
+  void WriteBack();
+  // Takes the values of the controls; when one is refused the dialog stays
+  // open and `values` keep what they held, so that Cancel stores what was
+  // read.
+  template <typename... Values>
+  bool TakeValues(Values&... values) {
+    const auto before = std::make_tuple(values...);
+    if (UpdateData(TRUE)) return true;
+    std::tie(values...) = before;
+    return false;
+  }
+
+ private:
+  const char* m_section;
+  bool m_read = false;
+};
 
 // Settings the file dialogs remember ("OpenDialog", "SaveAsDialog").
 struct CIOpenDialogDirectoryKey {

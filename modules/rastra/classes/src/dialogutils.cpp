@@ -19,6 +19,11 @@ void FillComboBox(CWnd* combo, const CIComboValue* table, int selected) {
   ::SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(chosen < 0 ? 0 : chosen), 0);
 }
 
+int SelectedComboValue(CComboBox& combo, int current) {
+  const int selected = combo.GetCurSel();
+  return selected >= 0 ? static_cast<int>(combo.GetItemData(selected)) : current;
+}
+
 void FillComboBoxFromStrings(CWnd* combo, const CIComboString* table, int selected) {
   if (!combo || !table) return;
   HWND box = combo->GetSafeHwnd();
@@ -89,4 +94,23 @@ void rastra_PrepareDialog(CXCommon* dialog) {
   dialog->SetLanguage(rastra_GetSharedTranslator());
   dialog->SetInitialization(rastra_GetGlobalStorage()->GetIni());
   dialog->DumpLanguageFile(0);
+}
+
+// ---------------------------------------------------------------------------
+// Setup dialogs over one options section
+
+CIStoredValuesDialog::CIStoredValuesDialog(UINT templateId, const char* section, int dataType, CWnd* parent)
+    : CXDialog(templateId, parent), m_dataType(dataType), m_section(section) {}
+
+BOOL CIStoredValuesDialog::OnInitDialog() {
+  Initialize(m_section);
+  m_read = true;
+  CXDialog::OnInitDialog();
+  Translate();
+  InitControls();
+  return TRUE;
+}
+
+void CIStoredValuesDialog::WriteBack() {
+  if (m_read) WriteToIniFile(m_section);
 }

@@ -18,6 +18,7 @@
 #include "rastra_bxldfformat.h"
 #include "rastra_calsformat.h"
 #include "rastra_dialogdeviceui.h"
+#include "rastra_dialogutils.h"
 #include "rastra_formatsetupdialogs.h"
 #include "rastra_globalstorage.h"
 #include "rastra_gtxsunformats.h"
@@ -505,6 +506,36 @@ TEST(FormatOptionsDispatch, AFormatWithoutADialogShowsNothing) {
   EXPECT_EQ(ui.RunFormatOptionsDialog(999, 1, &value), 0);
   EXPECT_EQ(value, 3);
   EXPECT_TRUE(ui.shown.empty());
+}
+
+// A setup dialog that never opened (its template could not be shown, or its
+// owner gave up before running it) has read nothing, so it must not write
+// its unread values over the stored ones when it is destroyed.
+TEST(SetupDialogs, ADialogThatNeverOpenedLeavesTheStoredValuesAlone) {
+  struct Case {
+    const char* section;
+    const char* key;
+    int stored;
+    std::function<std::unique_ptr<CXDialog>()> make;
+  };
+  const Case cases[] = {
+      {"TiffOptions", "TileLength", 300, [] { return std::make_unique<CITiffSetupDialog>(1); }},
+      {"BmpOptions", "Direction", 1, [] { return std::make_unique<CIBmpSetupDialog>(1); }},
+      {"JPEGOptions", "QualityFactor", 42, [] { return std::make_unique<CIJPEGSetupDialog>(16); }},
+      {"CALSOptions", "SubFormat", 34, [] { return std::make_unique<CICALSSetupDialog>(1); }},
+      {"DXBOptions", "Speckle", 9, [] { return std::make_unique<CIDXBSetupDialog>(1); }},
+      {"GTXG4Options", "BitOrder", 1, [] { return std::make_unique<CIGTXg4SetupDialog>(1); }},
+      {"SunRasterOptions", "Compression", 1, [] { return std::make_unique<CISunRasSetupDialog>(1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    Store(c.section, c.key, c.stored);
+    {
+      std::unique_ptr<CXDialog> dialog = c.make();
+      rastra_PrepareDialog(dialog.get());
+    }
+    EXPECT_EQ(Stored(c.section, c.key), c.stored);
+  }
 }
 
 }  // namespace
