@@ -15,14 +15,7 @@
 
 namespace {
 
-using pf_commdlg::CurrentFolder;
-using pf_commdlg::Exists;
-using pf_commdlg::IsFolder;
-using pf_commdlg::kButtonStyle;
-using pf_commdlg::kStaticStyle;
-using pf_commdlg::Resolved;
-using pf_commdlg::WindowText;
-using pf_commdlg::WM_PF_SCRIPT;
+using namespace pf_commdlg;
 
 constexpr char kUp[] = "..";
 

@@ -14,10 +14,7 @@
 
 namespace {
 
-using pf_commdlg::kButtonStyle;
-using pf_commdlg::kStaticStyle;
-using pf_commdlg::WindowText;
-using pf_commdlg::WM_PF_SCRIPT;
+using namespace pf_commdlg;
 
 constexpr WORD kBoldFontType = 0x0100;
 constexpr WORD kItalicFontType = 0x0200;

@@ -30,17 +30,7 @@
 
 namespace {
 
-using dialog_script::Items;
-using dialog_script::PostClick;
-using dialog_script::RunOptions;
-using dialog_script::ScriptedMessageBoxes;
-using dialog_script::ScriptedUi;
-using dialog_script::Select;
-using dialog_script::Selected;
-using dialog_script::Store;
-using dialog_script::Stored;
-using dialog_script::Text;
-using dialog_script::Type;
+using namespace dialog_script;
 
 // ---------------------------------------------------------------------------
 // TIFF
