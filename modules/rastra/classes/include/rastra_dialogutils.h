@@ -7,7 +7,9 @@
 
 #include "basekit_common.h"
 #include "basekit_dialog.h"
+#include "basekit_editint.h"
 #include "basekit_lang.h"
+#include "pf/afxcmn.h"
 #include "pf/afxwin.h"
 #include "rastra_export.h"
 #include "rastra_storedvalue.h"
@@ -40,6 +42,11 @@ RASTRA_API int SelectedComboValue(CComboBox& combo, int current);
 RASTRA_API void FillComboBoxFromStrings(CWnd* combo, const CIComboString* table, int selected);
 // Enables or disables one control of a dialog; the platform's result.
 RASTRA_API BOOL EnableDlgItem(HWND dialog, int id, int enable);
+// Gives an edit of whole numbers and its spin button the same limits.
+RASTRA_API void SetNumberLimits(CXEditInt& edit, CSpinButtonCtrl& spin, int minimum, int maximum);
+// Exchanges the whole number of control `id`; taken from the control, a
+// value outside minimum..maximum is refused (the exchange fails).
+RASTRA_API void DDX_NumberInRange(CDataExchange* dx, int id, int& value, int minimum, int maximum);
 // The control's rectangle in the dialog's client coordinates.
 RASTRA_API void GetDlgItemClientRect(CWnd* dialog, int id, RECT* rect);
 

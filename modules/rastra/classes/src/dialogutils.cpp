@@ -19,6 +19,16 @@ void FillComboBox(CWnd* combo, const CIComboValue* table, int selected) {
   ::SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(chosen < 0 ? 0 : chosen), 0);
 }
 
+void SetNumberLimits(CXEditInt& edit, CSpinButtonCtrl& spin, int minimum, int maximum) {
+  spin.SetRange(minimum, maximum);
+  edit.SetMinMax(minimum, maximum);
+}
+
+void DDX_NumberInRange(CDataExchange* dx, int id, int& value, int minimum, int maximum) {
+  DDX_Text(dx, id, value);
+  DDV_MinMaxInt(dx, value, minimum, maximum);
+}
+
 int SelectedComboValue(CComboBox& combo, int current) {
   const int selected = combo.GetCurSel();
   return selected >= 0 ? static_cast<int>(combo.GetItemData(selected)) : current;

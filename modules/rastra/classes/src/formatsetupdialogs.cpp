@@ -43,12 +43,9 @@ void CITiffSetupDialog::DoSpecifyIniValues() {
 void CITiffSetupDialog::DoDataExchange(CDataExchange* dx) {
   CXDialog::DoDataExchange(dx);
   DDX_Control(dx, CI_IDC_TIFF_COMPRESSION, m_compressionCombo);
-  DDX_Text(dx, CI_IDC_TIFF_TILE_LENGTH, m_tileLength);
-  DDV_MinMaxInt(dx, m_tileLength, 1, 10240);
-  DDX_Text(dx, CI_IDC_TIFF_TILE_WIDTH, m_tileWidth);
-  DDV_MinMaxInt(dx, m_tileWidth, 1, 10240);
-  DDX_Text(dx, CI_IDC_TIFF_ROWS, m_rowsPerStrip);
-  DDV_MinMaxInt(dx, m_rowsPerStrip, 1, 10240);
+  DDX_NumberInRange(dx, CI_IDC_TIFF_TILE_LENGTH, m_tileLength, 1, 10240);
+  DDX_NumberInRange(dx, CI_IDC_TIFF_TILE_WIDTH, m_tileWidth, 1, 10240);
+  DDX_NumberInRange(dx, CI_IDC_TIFF_ROWS, m_rowsPerStrip, 1, 10240);
   DDX_Radio(dx, CI_IDC_TIFF_INTEL, m_byteOrder);
   DDX_Radio(dx, CI_IDC_TIFF_NONE, m_segmentation);
 }
@@ -152,17 +149,13 @@ void CIJPEGSetupDialog::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, CI_IDC_JPEG_QUALITY, m_qualityEdit);
   DDX_Control(dx, CI_IDC_JPEG_SMOOTHING_SPIN, m_smoothingSpin);
   DDX_Control(dx, CI_IDC_JPEG_QUALITY_SPIN, m_qualitySpin);
-  DDX_Text(dx, CI_IDC_JPEG_QUALITY, m_quality);
-  DDV_MinMaxInt(dx, m_quality, 1, 100);
-  DDX_Text(dx, CI_IDC_JPEG_SMOOTHING, m_smoothing);
-  DDV_MinMaxInt(dx, m_smoothing, 0, 100);
+  DDX_NumberInRange(dx, CI_IDC_JPEG_QUALITY, m_quality, 1, 100);
+  DDX_NumberInRange(dx, CI_IDC_JPEG_SMOOTHING, m_smoothing, 0, 100);
 }
 
 void CIJPEGSetupDialog::InitControls() {
-  m_qualitySpin.SetRange(1, 100);
-  m_smoothingSpin.SetRange(0, 100);
-  m_qualityEdit.SetMinMax(1, 100);
-  m_smoothingEdit.SetMinMax(0, 100);
+  SetNumberLimits(m_qualityEdit, m_qualitySpin, 1, 100);
+  SetNumberLimits(m_smoothingEdit, m_smoothingSpin, 0, 100);
 }
 
 void CIJPEGSetupDialog::OnOK() {
@@ -225,21 +218,15 @@ void CITraceSetupDialog::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, CI_IDC_TRACE_SPECKLE_SPIN, m_speckleSpin);
   DDX_Control(dx, CI_IDC_TRACE_LAYER_SPIN, m_layerSpin);
   DDX_Control(dx, CI_IDC_TRACE_ERROR_SPIN, m_errorSpin);
-  DDX_Text(dx, CI_IDC_TRACE_ERROR, m_error);
-  DDV_MinMaxInt(dx, m_error, 0, 15);
-  DDX_Text(dx, CI_IDC_TRACE_SPECKLE, m_speckle);
-  DDV_MinMaxInt(dx, m_speckle, 0, 15);
-  DDX_Text(dx, CI_IDC_TRACE_LAYER, m_layer);
-  DDV_MinMaxInt(dx, m_layer, 0, 99);
+  DDX_NumberInRange(dx, CI_IDC_TRACE_ERROR, m_error, 0, 15);
+  DDX_NumberInRange(dx, CI_IDC_TRACE_SPECKLE, m_speckle, 0, 15);
+  DDX_NumberInRange(dx, CI_IDC_TRACE_LAYER, m_layer, 0, 99);
 }
 
 void CITraceSetupDialog::InitControls() {
-  m_layerSpin.SetRange(0, 99);
-  m_speckleSpin.SetRange(0, 15);
-  m_errorSpin.SetRange(0, 15);
-  m_layerEdit.SetMinMax(0, 99);
-  m_speckleEdit.SetMinMax(0, 15);
-  m_errorEdit.SetMinMax(0, 15);
+  SetNumberLimits(m_layerEdit, m_layerSpin, 0, 99);
+  SetNumberLimits(m_speckleEdit, m_speckleSpin, 0, 15);
+  SetNumberLimits(m_errorEdit, m_errorSpin, 0, 15);
   m_unitCombo.ResetContent();
   FillComboBox(&m_unitCombo, kTraceUnits, m_unit);
 }

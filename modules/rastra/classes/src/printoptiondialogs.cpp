@@ -65,14 +65,12 @@ void CIRtlQualityDialog::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
   DDX_Control(dx, CI_IDC_RTL_RESOLUTION, m_resolutionEdit);
   DDX_Control(dx, CI_IDC_RTL_RESOLUTION_SPIN, m_resolutionSpin);
-  DDX_Text(dx, CI_IDC_RTL_RESOLUTION, m_resolution);
-  DDV_MinMaxInt(dx, m_resolution, kRtlResolutionMin, kRtlResolutionMax);
+  DDX_NumberInRange(dx, CI_IDC_RTL_RESOLUTION, m_resolution, kRtlResolutionMin, kRtlResolutionMax);
 }
 
 BOOL CIRtlQualityDialog::OnInitDialog() {
   const BOOL result = CDialog::OnInitDialog();
-  m_resolutionSpin.SetRange(m_min, m_max);
-  m_resolutionEdit.SetMinMax(m_min, m_max);
+  SetNumberLimits(m_resolutionEdit, m_resolutionSpin, m_min, m_max);
   // A quality outside the four checks no radio.
   for (const QualityRadio& radio : kQualityRadios) {
     if (radio.quality == m_quality) CheckRadioButton(CI_IDC_RTL_FAST, CI_IDC_RTL_MANUAL, radio.id);
@@ -122,8 +120,7 @@ void CIXesVerSetupDialog::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, CI_IDC_XESVER_RESOLUTION, m_resolutionCombo);
   DDX_Control(dx, CI_IDC_XESVER_DATA_FORMAT, m_dataFormatCombo);
   DDX_Control(dx, CI_IDC_XESVER_BYTES_PER_LINE, m_bytesPerLineEdit);
-  DDX_Text(dx, CI_IDC_XESVER_BYTES_PER_LINE, m_bytesPerLine);
-  DDV_MinMaxInt(dx, m_bytesPerLine, 1, 99999);
+  DDX_NumberInRange(dx, CI_IDC_XESVER_BYTES_PER_LINE, m_bytesPerLine, 1, 99999);
 }
 
 void CIXesVerSetupDialog::InitControls() {
