@@ -3,11 +3,8 @@
 // title and status text, and its callback told of the start and of every
 // change of the selection.
 #include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,7 +15,7 @@
 
 namespace {
 
-using pf_commdlg::WM_PF_SCRIPT;
+using namespace pf_commdlg;
 
 constexpr char kUp[] = "..";
 
@@ -33,28 +30,6 @@ struct Chooser {
   bool ended = false;
 };
 
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && stat(path.c_str(), &st) == 0;
-}
-
-std::string Resolved(const std::string& path) {
-  char buffer[PATH_MAX];
-  if (realpath(path.c_str(), buffer)) return buffer;
-  return path;
-}
-
-std::string CurrentFolder() {
-  char buffer[PATH_MAX];
-  if (getcwd(buffer, sizeof buffer)) return buffer;
-  return "/";
-}
-
 std::string Absolute(const std::string& path) {
   const std::string posix = PfPathToPosix(path.c_str());
   if (!posix.empty() && posix[0] == '/') return posix;
@@ -66,14 +41,6 @@ bool Within(const std::string& root, const std::string& path) {
   if (root == "/") return !path.empty() && path[0] == '/';
   return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
                           path[root.size()] == '/');
-}
-
-std::string WindowText(HWND window) {
-  const int length = GetWindowTextLengthA(window);
-  std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
-  GetWindowTextA(window, text.data(), length + 1);
-  text.resize(std::strlen(text.c_str()));
-  return text;
 }
 
 int Callback(Chooser* c, UINT message, LPARAM lParam) {
@@ -278,37 +245,17 @@ LPITEMIDLIST SHBrowseForFolderA(LPBROWSEINFOA info) {
     if (!SHGetPathFromIDListA(info->pidlRoot, root) || !IsFolder(root)) return nullptr;
     c.root = Resolved(root);
   }
-  const DWORD staticStyle = WS_CHILD | WS_VISIBLE | SS_LEFT;
-  const DWORD buttonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   const PfDialogItemResource items[] = {
-      {PF_IDC_BROWSE_TITLE, "STATIC", "", 0, staticStyle, 0, 7, 6, 198, 16, 0},
-      {PF_IDC_BROWSE_STATUS, "STATIC", "", 0, staticStyle, 0, 7, 24, 198, 8, 0},
+      {PF_IDC_BROWSE_TITLE, "STATIC", "", 0, kStaticStyle, 0, 7, 6, 198, 16, 0},
+      {PF_IDC_BROWSE_STATUS, "STATIC", "", 0, kStaticStyle, 0, 7, 24, 198, 8, 0},
       {PF_IDC_BROWSE_TREE, "LISTBOX", "", 0,
        WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 0, 7, 34, 198, 100, 0},
       {PF_IDC_BROWSE_PATH, "EDIT", "", 0, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 7, 138,
        198, 12, 0},
-      {IDOK, "BUTTON", "OK", 0, buttonStyle | BS_DEFPUSHBUTTON, 0, 95, 156, 52, 14, 0},
-      {IDCANCEL, "BUTTON", "Cancel", 0, buttonStyle, 0, 153, 156, 52, 14, 0},
+      {IDOK, "BUTTON", "OK", 0, kButtonStyle | BS_DEFPUSHBUTTON, 0, 95, 156, 52, 14, 0},
+      {IDCANCEL, "BUTTON", "Cancel", 0, kButtonStyle, 0, 153, 156, 52, 14, 0},
   };
-  const PfDialogResource frame = {0,
-                                  WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                  0,
-                                  0,
-                                  0,
-                                  212,
-                                  177,
-                                  "Browse for Folder",
-                                  "",
-                                  0,
-                                  0,
-                                  0,
-                                  0,
-                                  0,
-                                  "",
-                                  0,
-                                  TRUE,
-                                  items,
-                                  static_cast<UINT>(sizeof items / sizeof items[0])};
+  const PfDialogResource frame = pf_commdlg::ModalFrame("Browse for Folder", 212, 177, items);
   const INT_PTR result =
       PfDialogBoxIndirect(nullptr, &frame, info->hwndOwner, &ChooserProc, reinterpret_cast<LPARAM>(&c));
   if (result != IDOK) return nullptr;

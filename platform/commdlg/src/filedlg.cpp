@@ -2,8 +2,6 @@
 // caller's child dialog (template and hook) laid out around them.
 #include <dirent.h>
 #include <fnmatch.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -19,7 +17,7 @@
 
 namespace {
 
-using pf_commdlg::WM_PF_SCRIPT;
+using namespace pf_commdlg;
 
 // Size of the standard controls' area in dialog units.
 constexpr short kStdWidth = 276;
@@ -41,36 +39,6 @@ struct FileDialog {
 };
 
 thread_local std::map<HWND, FileDialog*> t_children;
-
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && stat(path.c_str(), &st) == 0;
-}
-
-std::string Resolved(const std::string& path) {
-  char buffer[PATH_MAX];
-  if (realpath(path.c_str(), buffer)) return buffer;
-  return path;
-}
-
-std::string CurrentFolder() {
-  char buffer[PATH_MAX];
-  if (getcwd(buffer, sizeof buffer)) return buffer;
-  return "/";
-}
-
-std::string WindowText(HWND window) {
-  const int length = GetWindowTextLengthA(window);
-  std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
-  GetWindowTextA(window, text.data(), length + 1);
-  text.resize(std::strlen(text.c_str()));
-  return text;
-}
 
 // The filter pairs of a double-NUL list.
 std::vector<std::pair<std::string, std::string>> ParseFilters(const char* filter) {
@@ -699,42 +667,23 @@ BOOL RunFileDialog(LPOPENFILENAMEA ofn, bool save) {
   const DWORD listStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY |
                           (multi ? LBS_EXTENDEDSEL : 0);
   const DWORD comboStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
-  const DWORD staticStyle = WS_CHILD | WS_VISIBLE | SS_LEFT;
-  const DWORD buttonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   const PfDialogItemResource items[] = {
-      {stc4, "STATIC", "Look &in:", 0, staticStyle, 0, 7, 8, 40, 8, 0},
+      {stc4, "STATIC", "Look &in:", 0, kStaticStyle, 0, 7, 8, 40, 8, 0},
       {cmb2, "COMBOBOX", "", 0, comboStyle, 0, 50, 6, 160, 100, 0},
       {lst1, "LISTBOX", "", 0, listStyle, 0, 7, 24, 262, 82, 0},
-      {stc3, "STATIC", "File &name:", 0, staticStyle, 0, 7, 112, 46, 8, 0},
+      {stc3, "STATIC", "File &name:", 0, kStaticStyle, 0, 7, 112, 46, 8, 0},
       {edt1, "EDIT", "", 0, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 55, 110, 150, 12, 0},
-      {stc2, "STATIC", "Files of &type:", 0, staticStyle, 0, 7, 128, 46, 8, 0},
+      {stc2, "STATIC", "Files of &type:", 0, kStaticStyle, 0, 7, 128, 46, 8, 0},
       {cmb1, "COMBOBOX", "", 0, comboStyle, 0, 55, 126, 150, 100, 0},
       {chx1, "BUTTON", "Open as &read-only", 0, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 55, 142, 100,
        10, 0},
-      {IDOK, "BUTTON", save ? "&Save" : "&Open", 0, buttonStyle | BS_DEFPUSHBUTTON, 0, 215, 109, 54, 14, 0},
-      {IDCANCEL, "BUTTON", "Cancel", 0, buttonStyle, 0, 215, 126, 54, 14, 0},
-      {pshHelp, "BUTTON", "&Help", 0, buttonStyle, 0, 215, 142, 54, 14, 0},
+      {IDOK, "BUTTON", save ? "&Save" : "&Open", 0, kButtonStyle | BS_DEFPUSHBUTTON, 0, 215, 109, 54, 14, 0},
+      {IDCANCEL, "BUTTON", "Cancel", 0, kButtonStyle, 0, 215, 126, 54, 14, 0},
+      {pshHelp, "BUTTON", "&Help", 0, kButtonStyle, 0, 215, 142, 54, 14, 0},
       {PF_IDC_FRAMEHELP, "BUTTON", "?", 0, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 262, 0, 12, 10, 0},
   };
-  const PfDialogResource frame = {0,
-                                  WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                  WS_EX_CONTEXTHELP,
-                                  0,
-                                  0,
-                                  kStdWidth,
-                                  kStdHeight,
-                                  save ? "Save As" : "Open",
-                                  "",
-                                  0,
-                                  0,
-                                  0,
-                                  0,
-                                  0,
-                                  "",
-                                  0,
-                                  TRUE,
-                                  items,
-                                  static_cast<UINT>(sizeof items / sizeof items[0])};
+  const PfDialogResource frame =
+      pf_commdlg::ModalFrame(save ? "Save As" : "Open", kStdWidth, kStdHeight, items, WS_EX_CONTEXTHELP);
   FileDialog d;
   d.ofn = ofn;
   d.save = save;

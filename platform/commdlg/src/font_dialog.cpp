@@ -14,7 +14,7 @@
 
 namespace {
 
-using pf_commdlg::WM_PF_SCRIPT;
+using namespace pf_commdlg;
 
 constexpr WORD kBoldFontType = 0x0100;
 constexpr WORD kItalicFontType = 0x0200;
@@ -51,14 +51,6 @@ int ScreenDpi() {
   const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0;
   if (dc) ReleaseDC(nullptr, dc);
   return dpi > 0 ? dpi : 96;
-}
-
-std::string WindowText(HWND window) {
-  const int length = GetWindowTextLengthA(window);
-  std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
-  GetWindowTextA(window, text.data(), length + 1);
-  text.resize(std::strlen(text.c_str()));
-  return text;
 }
 
 // Copies `text` into a field of `size` bytes, cut at a character's start so
@@ -274,42 +266,22 @@ BOOL ChooseFontA(LPCHOOSEFONTA cf) {
     const QByteArray utf8 = family.toUtf8();
     if (utf8.size() < LF_FACESIZE) d.faces.emplace_back(utf8.constData(), static_cast<size_t>(utf8.size()));
   }
-  const DWORD staticStyle = WS_CHILD | WS_VISIBLE | SS_LEFT;
   const DWORD listStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
   const DWORD editStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
-  const DWORD buttonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   const PfDialogItemResource items[] = {
-      {kStatic, "STATIC", "&Font:", 0, staticStyle, 0, 7, 7, 98, 9, 0},
+      {kStatic, "STATIC", "&Font:", 0, kStaticStyle, 0, 7, 7, 98, 9, 0},
       {cmb1, "COMBOBOX", "", 0, editStyle, 0, 7, 18, 98, 120, 0},
-      {kStatic + 1, "STATIC", "Font st&yle:", 0, staticStyle, 0, 112, 7, 70, 9, 0},
+      {kStatic + 1, "STATIC", "Font st&yle:", 0, kStaticStyle, 0, 112, 7, 70, 9, 0},
       {cmb2, "COMBOBOX", "", 0, listStyle, 0, 112, 18, 70, 80, 0},
-      {kStatic + 2, "STATIC", "&Size:", 0, staticStyle, 0, 189, 7, 40, 9, 0},
+      {kStatic + 2, "STATIC", "&Size:", 0, kStaticStyle, 0, 189, 7, 40, 9, 0},
       {cmb3, "COMBOBOX", "", 0, editStyle, 0, 189, 18, 40, 120, 0},
       {chx1, "BUTTON", "Stri&keout", 0, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 7, 40, 60, 10, 0},
       {chx2, "BUTTON", "&Underline", 0, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 7, 54, 60, 10, 0},
       {cmb4, "COMBOBOX", "", 0, listStyle, 0, 7, 70, 98, 120, 0},
-      {IDOK, "BUTTON", "OK", 0, buttonStyle | BS_DEFPUSHBUTTON, 0, 236, 18, 50, 14, 0},
-      {IDCANCEL, "BUTTON", "Cancel", 0, buttonStyle, 0, 236, 36, 50, 14, 0},
+      {IDOK, "BUTTON", "OK", 0, kButtonStyle | BS_DEFPUSHBUTTON, 0, 236, 18, 50, 14, 0},
+      {IDCANCEL, "BUTTON", "Cancel", 0, kButtonStyle, 0, 236, 36, 50, 14, 0},
   };
-  const PfDialogResource frame = {0,
-                                  WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                  0,
-                                  0,
-                                  0,
-                                  294,
-                                  92,
-                                  "Font",
-                                  "",
-                                  0,
-                                  0,
-                                  0,
-                                  0,
-                                  0,
-                                  "",
-                                  0,
-                                  TRUE,
-                                  items,
-                                  static_cast<UINT>(sizeof items / sizeof items[0])};
+  const PfDialogResource frame = pf_commdlg::ModalFrame("Font", 294, 92, items);
   const INT_PTR result = PfDialogBoxIndirect(nullptr, &frame, cf->hwndOwner, &FontProc, reinterpret_cast<LPARAM>(&d));
   if (result == IDOK) return TRUE;
   if (result == -1) PfCommDlgSetError(CDERR_DIALOGFAILURE);

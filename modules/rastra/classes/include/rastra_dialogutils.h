@@ -3,8 +3,13 @@
 // translator handed to basekit's dialog base by every option dialog.
 #pragma once
 
+#include <tuple>
+
 #include "basekit_common.h"
+#include "basekit_dialog.h"
+#include "basekit_editint.h"
 #include "basekit_lang.h"
+#include "pf/afxcmn.h"
 #include "pf/afxwin.h"
 #include "rastra_export.h"
 #include "rastra_storedvalue.h"
@@ -26,6 +31,10 @@ struct CIComboString {
 // with the entry's value as item data, then selects the last entry whose
 // value is `selected`, or index 0 when none is.
 RASTRA_API void FillComboBox(CWnd* combo, const CIComboValue* table, int selected);
+// The item data of the combo box's selection (the value of the table entry
+// FillComboBox or FillComboBoxFromStrings gave it), `current` when nothing
+// is selected.
+RASTRA_API int SelectedComboValue(CComboBox& combo, int current);
 // Empties the combo box, adds each entry's text (at most 256 characters;
 // a sorted box sorts it in) with its value as item data, then selects the
 // first item that begins with the text of the last entry whose value is
@@ -33,6 +42,11 @@ RASTRA_API void FillComboBox(CWnd* combo, const CIComboValue* table, int selecte
 RASTRA_API void FillComboBoxFromStrings(CWnd* combo, const CIComboString* table, int selected);
 // Enables or disables one control of a dialog; the platform's result.
 RASTRA_API BOOL EnableDlgItem(HWND dialog, int id, int enable);
+// Gives an edit of whole numbers and its spin button the same limits.
+RASTRA_API void SetNumberLimits(CXEditInt& edit, CSpinButtonCtrl& spin, int minimum, int maximum);
+// Exchanges the whole number of control `id`; taken from the control, a
+// value outside minimum..maximum is refused (the exchange fails).
+RASTRA_API void DDX_NumberInRange(CDataExchange* dx, int id, int& value, int minimum, int maximum);
 // The control's rectangle in the dialog's client coordinates.
 RASTRA_API void GetDlgItemClientRect(CWnd* dialog, int id, RECT* rect);
 
@@ -46,6 +60,39 @@ RASTRA_API CXLang* rastra_GetSharedTranslator();
 // the library's storage and dump mode off, as every option dialog gets them
 // before it runs.
 RASTRA_API void rastra_PrepareDialog(CXCommon* dialog);
+
+// What the setup dialogs over one options section share: the section's
+// stored values, read as the dialog opens and written back by WriteBack (from
+// each dialog's destructor, while its values still live) whatever the
+// outcome. A dialog that never opened leaves the stored values alone.
+class RASTRA_API CIStoredValuesDialog : public CXDialog {
+ public:
+  // `dataType`: the kind of lines the options are for, 0 for none.
+  CIStoredValuesDialog(UINT templateId, const char* section, int dataType, CWnd* parent);
+  // Reads the section, exchanges the values, translates the texts, then
+  // lets the dialog set up its lists and limits (InitControls).
+  BOOL OnInitDialog() override;
+
+  int m_dataType;
+
+ protected:
+  virtual void InitControls() {}
+  void WriteBack();
+  // Takes the values of the controls; when one is refused the dialog stays
+  // open and `values` keep what they held, so that Cancel stores what was
+  // read.
+  template <typename... Values>
+  bool TakeValues(Values&... values) {
+    const auto before = std::make_tuple(values...);
+    if (UpdateData(TRUE)) return true;
+    std::tie(values...) = before;
+    return false;
+  }
+
+ private:
+  const char* m_section;
+  bool m_read = false;
+};
 
 // Settings the file dialogs remember ("OpenDialog", "SaveAsDialog").
 struct CIOpenDialogDirectoryKey {

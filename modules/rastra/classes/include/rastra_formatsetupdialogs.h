@@ -11,6 +11,7 @@
 #include "basekit_editint.h"
 #include "pf/afxcmn.h"
 #include "pf/afxwin.h"
+#include "rastra_dialogutils.h"
 #include "rastra_export.h"
 
 // Templates and control ids of the setup dialogs.
@@ -61,11 +62,10 @@ enum : int {
 
 // TIFF: compression by kind of line, byte order, strips or tiles and their
 // sizes ("TiffOptions").
-class RASTRA_API CITiffSetupDialog : public CXDialog {
+class RASTRA_API CITiffSetupDialog : public CIStoredValuesDialog {
  public:
   explicit CITiffSetupDialog(int dataType, CWnd* parent = nullptr);
   ~CITiffSetupDialog() override;
-  BOOL OnInitDialog() override;
   void OnOK() override;
   // Sizes, byte order and segmentation back to their defaults; the stored
   // compressions stay.
@@ -80,7 +80,6 @@ class RASTRA_API CITiffSetupDialog : public CXDialog {
   int m_rowsPerStrip = 0;
   int m_byteOrder = 0;
   int m_segmentation = 0;
-  int m_dataType;
   int m_rgbCompression = 0;
   int m_rgbiCompression = 0;
   int m_bwCompression = 0;
@@ -89,34 +88,33 @@ class RASTRA_API CITiffSetupDialog : public CXDialog {
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   void DoSpecifyIniValues() override;
+  void InitControls() override;
 
  private:
   int& Compression();
 };
 
 // Windows bitmap: the row order ("BmpOptions").
-class RASTRA_API CIBmpSetupDialog : public CXDialog {
+class RASTRA_API CIBmpSetupDialog : public CIStoredValuesDialog {
  public:
   explicit CIBmpSetupDialog(int dataType, CWnd* parent = nullptr);
   ~CIBmpSetupDialog() override;
-  BOOL OnInitDialog() override;
   void OnOK() override;
 
   CComboBox m_directionCombo;
-  int m_dataType;
   int m_direction = 0;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   void DoSpecifyIniValues() override;
+  void InitControls() override;
 };
 
 // JPEG: quality 1..100 and smoothing 0..100 ("JPEGOptions").
-class RASTRA_API CIJPEGSetupDialog : public CXDialog {
+class RASTRA_API CIJPEGSetupDialog : public CIStoredValuesDialog {
  public:
   explicit CIJPEGSetupDialog(int dataType, CWnd* parent = nullptr);
   ~CIJPEGSetupDialog() override;
-  BOOL OnInitDialog() override;
   void OnOK() override;
 
   CXEditInt m_smoothingEdit;
@@ -125,39 +123,37 @@ class RASTRA_API CIJPEGSetupDialog : public CXDialog {
   CSpinButtonCtrl m_qualitySpin;
   int m_quality = 0;
   int m_smoothing = 0;
-  int m_dataType;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   void DoSpecifyIniValues() override;
+  void InitControls() override;
 };
 
 // CALS: header orientation and sub-format ("CALSOptions").
-class RASTRA_API CICALSSetupDialog : public CXDialog {
+class RASTRA_API CICALSSetupDialog : public CIStoredValuesDialog {
  public:
   explicit CICALSSetupDialog(int dataType, CWnd* parent = nullptr);
   ~CICALSSetupDialog() override;
-  BOOL OnInitDialog() override;
   void OnOK() override;
 
   CComboBox m_orientationCombo;
   CComboBox m_typeCombo;
-  int m_dataType;
   int m_orientation = 0;
   int m_subFormat = 0;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   void DoSpecifyIniValues() override;
+  void InitControls() override;
 };
 
 // DXB and DXF tracing: layer 0..99, unit, speckle and error 0..15, each in
 // its own section.
-class RASTRA_API CITraceSetupDialog : public CXDialog {
+class RASTRA_API CITraceSetupDialog : public CIStoredValuesDialog {
  public:
   CITraceSetupDialog(UINT templateId, const char* section, int dataType, CWnd* parent);
   ~CITraceSetupDialog() override;
-  BOOL OnInitDialog() override;
   void OnOK() override;
 
   CComboBox m_unitCombo;
@@ -167,7 +163,6 @@ class RASTRA_API CITraceSetupDialog : public CXDialog {
   CSpinButtonCtrl m_speckleSpin;
   CSpinButtonCtrl m_layerSpin;
   CSpinButtonCtrl m_errorSpin;
-  int m_dataType;
   int m_error = 0;
   int m_layer = 0;
   int m_speckle = 0;
@@ -176,9 +171,7 @@ class RASTRA_API CITraceSetupDialog : public CXDialog {
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   void DoSpecifyIniValues() override;
-
- private:
-  const char* m_section;
+  void InitControls() override;
 };
 
 class RASTRA_API CIDXBSetupDialog : public CITraceSetupDialog {
@@ -192,23 +185,19 @@ class RASTRA_API CIDXFSetupDialog : public CITraceSetupDialog {
 };
 
 // GTX Group 3 and Group 4: the bit order check box, each in its own section.
-class RASTRA_API CIGTXSetupDialog : public CXDialog {
+class RASTRA_API CIGTXSetupDialog : public CIStoredValuesDialog {
  public:
   CIGTXSetupDialog(UINT templateId, const char* section, int dataType, CWnd* parent);
   ~CIGTXSetupDialog() override;
-  BOOL OnInitDialog() override;
   void OnOK() override;
 
   CButton m_bitOrderCheck;
-  int m_dataType;
   int m_bitOrder = 0;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   void DoSpecifyIniValues() override;
-
- private:
-  const char* m_section;
+  void InitControls() override;
 };
 
 class RASTRA_API CIGTXg3SetupDialog : public CIGTXSetupDialog {
@@ -223,30 +212,26 @@ class RASTRA_API CIGTXg4SetupDialog : public CIGTXSetupDialog {
 
 // SUN Raster: bilevel lines uncompressed (1) or byte-encoded (2)
 // ("SunRasterOptions").
-class RASTRA_API CISunRasSetupDialog : public CXDialog {
+class RASTRA_API CISunRasSetupDialog : public CIStoredValuesDialog {
  public:
   explicit CISunRasSetupDialog(int dataType, CWnd* parent = nullptr);
   ~CISunRasSetupDialog() override;
-  BOOL OnInitDialog() override;
   void OnOK() override;
 
   CComboBox m_compressionCombo;
-  int m_dataType;
   int m_compression = 0;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   void DoSpecifyIniValues() override;
+  void InitControls() override;
 };
 
 // JEDMICS: edits nothing; reads and writes its (empty) section.
-class RASTRA_API CIJEDMICSSetupDialog : public CXDialog {
+class RASTRA_API CIJEDMICSSetupDialog : public CIStoredValuesDialog {
  public:
   explicit CIJEDMICSSetupDialog(int dataType, CWnd* parent = nullptr);
   ~CIJEDMICSSetupDialog() override;
-  BOOL OnInitDialog() override;
-
-  int m_dataType;
 };
 
 // The debug format's pad-pixels check box: a plain dialog handed its value,

@@ -9,6 +9,7 @@
 #include "basekit_editint.h"
 #include "pf/afxcmn.h"
 #include "pf/afxwin.h"
+#include "rastra_dialogutils.h"
 #include "rastra_export.h"
 
 enum : int {
@@ -74,11 +75,10 @@ class RASTRA_API CILtxOptionsDialog : public CDialog {
 // Dialog 168: bytes per line (1..99999), resolution and data format of the
 // Xerox/Versatec printer file ("XeroxVersatecOptions"), read when the dialog
 // initialises and written back when it is destroyed, whichever way it closed.
-class RASTRA_API CIXesVerSetupDialog : public CXDialog {
+class RASTRA_API CIXesVerSetupDialog : public CIStoredValuesDialog {
  public:
   explicit CIXesVerSetupDialog(int value, CWnd* parent = nullptr);
   ~CIXesVerSetupDialog() override;
-  BOOL OnInitDialog() override;
   void OnOK() override;
 
   CComboBox m_resolutionCombo;
@@ -92,7 +92,5 @@ class RASTRA_API CIXesVerSetupDialog : public CXDialog {
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   void DoSpecifyIniValues() override;
-
- private:
-  bool m_initialized = false;
+  void InitControls() override;
 };

@@ -97,8 +97,7 @@ class CIVersatecOptionsDialog : public CDialog {
     CDialog::DoDataExchange(dx);
     DDX_Control(dx, 1088, m_resolutionCombo);
     DDX_Control(dx, 1089, m_dataFormatCombo);
-    DDX_Text(dx, 1080, m_bytesPerLine);
-    DDV_MinMaxInt(dx, m_bytesPerLine, 1, 99999);
+    DDX_NumberInRange(dx, 1080, m_bytesPerLine, 1, 99999);
   }
 };
 

@@ -19,6 +19,21 @@ void FillComboBox(CWnd* combo, const CIComboValue* table, int selected) {
   ::SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(chosen < 0 ? 0 : chosen), 0);
 }
 
+void SetNumberLimits(CXEditInt& edit, CSpinButtonCtrl& spin, int minimum, int maximum) {
+  spin.SetRange(minimum, maximum);
+  edit.SetMinMax(minimum, maximum);
+}
+
+void DDX_NumberInRange(CDataExchange* dx, int id, int& value, int minimum, int maximum) {
+  DDX_Text(dx, id, value);
+  DDV_MinMaxInt(dx, value, minimum, maximum);
+}
+
+int SelectedComboValue(CComboBox& combo, int current) {
+  const int selected = combo.GetCurSel();
+  return selected >= 0 ? static_cast<int>(combo.GetItemData(selected)) : current;
+}
+
 void FillComboBoxFromStrings(CWnd* combo, const CIComboString* table, int selected) {
   if (!combo || !table) return;
   HWND box = combo->GetSafeHwnd();
@@ -89,4 +104,23 @@ void rastra_PrepareDialog(CXCommon* dialog) {
   dialog->SetLanguage(rastra_GetSharedTranslator());
   dialog->SetInitialization(rastra_GetGlobalStorage()->GetIni());
   dialog->DumpLanguageFile(0);
+}
+
+// ---------------------------------------------------------------------------
+// Setup dialogs over one options section
+
+CIStoredValuesDialog::CIStoredValuesDialog(UINT templateId, const char* section, int dataType, CWnd* parent)
+    : CXDialog(templateId, parent), m_dataType(dataType), m_section(section) {}
+
+BOOL CIStoredValuesDialog::OnInitDialog() {
+  Initialize(m_section);
+  m_read = true;
+  CXDialog::OnInitDialog();
+  Translate();
+  InitControls();
+  return TRUE;
+}
+
+void CIStoredValuesDialog::WriteBack() {
+  if (m_read) WriteToIniFile(m_section);
 }

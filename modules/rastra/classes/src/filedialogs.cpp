@@ -289,12 +289,9 @@ CIConvertOptionsDialog::CIConvertOptionsDialog(CWnd* parent) : CXDialog(CI_DLG_C
 
 BOOL CIConvertOptionsDialog::OnInitDialog() {
   const BOOL result = CXDialog::OnInitDialog();
-  m_speckleSpin.SetRange(1, 255);
-  m_scaleSpin.SetRange(10, 1000);
-  m_rotationSpin.SetRange(-359, 359);
-  m_speckleEdit.SetMinMax(1, 255);
-  m_scaleEdit.SetMinMax(10, 1000);
-  m_rotationEdit.SetMinMax(-359, 359);
+  SetNumberLimits(m_speckleEdit, m_speckleSpin, 1, 255);
+  SetNumberLimits(m_scaleEdit, m_scaleSpin, 10, 1000);
+  SetNumberLimits(m_rotationEdit, m_rotationSpin, -359, 359);
   SetTooltipFrom(CI_IDC_ROTATION, 200, PfThisModule());
   SetTooltipFrom(CI_IDC_SCALE, 201, PfThisModule());
   SetTooltipFrom(CI_IDC_SPECKLE_SIZE, 202, PfThisModule());
@@ -336,12 +333,9 @@ void CIConvertOptionsDialog::DoDataExchange(CDataExchange* dx) {
   int speckle = m_speckleSize;
   int scale = m_scale;
   int rotation = m_rotation;
-  DDX_Text(dx, CI_IDC_SPECKLE_SIZE, speckle);
-  DDV_MinMaxInt(dx, speckle, 1, 255);
-  DDX_Text(dx, CI_IDC_SCALE, scale);
-  DDV_MinMaxInt(dx, scale, 10, 1000);
-  DDX_Text(dx, CI_IDC_ROTATION, rotation);
-  DDV_MinMaxInt(dx, rotation, -359, 359);
+  DDX_NumberInRange(dx, CI_IDC_SPECKLE_SIZE, speckle, 1, 255);
+  DDX_NumberInRange(dx, CI_IDC_SCALE, scale, 10, 1000);
+  DDX_NumberInRange(dx, CI_IDC_ROTATION, rotation, -359, 359);
   int invert = m_invert, mirror = m_mirror, despeckle = m_despeckle, holeFilling = m_holeFilling;
   DDX_Check(dx, CI_IDC_INVERT, invert);
   DDX_Check(dx, CI_IDC_MIRROR, mirror);

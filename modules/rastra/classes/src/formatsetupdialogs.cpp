@@ -6,17 +6,6 @@
 
 namespace {
 
-constexpr const char* kTiffSection = "TiffOptions";
-constexpr const char* kBmpSection = "BmpOptions";
-constexpr const char* kJPEGSection = "JPEGOptions";
-constexpr const char* kCALSSection = "CALSOptions";
-constexpr const char* kDXBSection = "DXBOptions";
-constexpr const char* kDXFSection = "DXFOptions";
-constexpr const char* kGTXg3Section = "GTXG3Options";
-constexpr const char* kGTXg4Section = "GTXG4Options";
-constexpr const char* kSunRasSection = "SunRasterOptions";
-constexpr const char* kJEDMICSSection = "JEDMICSOptions";
-
 const CIComboValue kTiffBilevelCompressions[] = {
     {0, "None"}, {1, "Group 3"}, {2, "Group 4"}, {4, "LZW"}, {3, "Packbit"}, {0, nullptr}};
 const CIComboValue kTiffColourCompressions[] = {{0, "None"}, {4, "LZW"}, {3, "Packbit"}, {0, nullptr}};
@@ -27,27 +16,17 @@ const CIComboValue kCALSTypes[] = {{11, "Type 1"}, {34, "Type 2"}, {0, nullptr}}
 const CIComboValue kTraceUnits[] = {{0, "inch"}, {1, "mm"}, {0, nullptr}};
 const CIComboValue kSunRasCompressions[] = {{1, "Uncompressed"}, {2, "Byte compressed"}, {0, nullptr}};
 
-// The value of the selected entry of a list filled from `table`; `current`
-// when nothing is selected.
-int SelectedValue(CComboBox& combo, const CIComboValue* table, int current) {
-  const int selected = combo.GetCurSel();
-  if (selected < 0) return current;
-  for (int i = 0; table[i].text; ++i)
-    if (i == selected) return table[i].value;
-  return current;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // TIFF
 
 CITiffSetupDialog::CITiffSetupDialog(int dataType, CWnd* parent)
-    : CXDialog(CI_DLG_TIFF_SETUP, parent), m_dataType(dataType) {
+    : CIStoredValuesDialog(CI_DLG_TIFF_SETUP, "TiffOptions", dataType, parent) {
   HandleCommand(CI_IDC_TIFF_RESET, &CITiffSetupDialog::OnResetButton);
 }
 
-CITiffSetupDialog::~CITiffSetupDialog() { WriteToIniFile(kTiffSection); }
+CITiffSetupDialog::~CITiffSetupDialog() { WriteBack(); }
 
 void CITiffSetupDialog::DoSpecifyIniValues() {
   IniValue("TileLength", 256, &m_tileLength);
@@ -64,23 +43,14 @@ void CITiffSetupDialog::DoSpecifyIniValues() {
 void CITiffSetupDialog::DoDataExchange(CDataExchange* dx) {
   CXDialog::DoDataExchange(dx);
   DDX_Control(dx, CI_IDC_TIFF_COMPRESSION, m_compressionCombo);
-  DDX_Text(dx, CI_IDC_TIFF_TILE_LENGTH, m_tileLength);
-  DDV_MinMaxInt(dx, m_tileLength, 1, 10240);
-  DDX_Text(dx, CI_IDC_TIFF_TILE_WIDTH, m_tileWidth);
-  DDV_MinMaxInt(dx, m_tileWidth, 1, 10240);
-  DDX_Text(dx, CI_IDC_TIFF_ROWS, m_rowsPerStrip);
-  DDV_MinMaxInt(dx, m_rowsPerStrip, 1, 10240);
+  DDX_NumberInRange(dx, CI_IDC_TIFF_TILE_LENGTH, m_tileLength, 1, 10240);
+  DDX_NumberInRange(dx, CI_IDC_TIFF_TILE_WIDTH, m_tileWidth, 1, 10240);
+  DDX_NumberInRange(dx, CI_IDC_TIFF_ROWS, m_rowsPerStrip, 1, 10240);
   DDX_Radio(dx, CI_IDC_TIFF_INTEL, m_byteOrder);
   DDX_Radio(dx, CI_IDC_TIFF_NONE, m_segmentation);
 }
 
-BOOL CITiffSetupDialog::OnInitDialog() {
-  Initialize(kTiffSection);
-  CXDialog::OnInitDialog();
-  Translate();
-  UpdateCompressionTypes();
-  return TRUE;
-}
+void CITiffSetupDialog::InitControls() { UpdateCompressionTypes(); }
 
 int& CITiffSetupDialog::Compression() {
   switch (m_dataType) {
@@ -119,21 +89,9 @@ void CITiffSetupDialog::UpdateCompressionTypes() {
 }
 
 void CITiffSetupDialog::OnOK() {
-  struct Values {
-    int tileLength, tileWidth, rowsPerStrip, byteOrder, segmentation;
-  } values{m_tileLength, m_tileWidth, m_rowsPerStrip, m_byteOrder, m_segmentation};
-  if (!UpdateData(TRUE)) {
-    // A refused value keeps the dialog open; what was taken before the
-    // refusal is undone so that Cancel stores what was read.
-    m_tileLength = values.tileLength;
-    m_tileWidth = values.tileWidth;
-    m_rowsPerStrip = values.rowsPerStrip;
-    m_byteOrder = values.byteOrder;
-    m_segmentation = values.segmentation;
-    return;
-  }
+  if (!TakeValues(m_tileLength, m_tileWidth, m_rowsPerStrip, m_byteOrder, m_segmentation)) return;
   // The compression is taken only once the dialog is accepted.
-  Compression() = SelectedValue(m_compressionCombo, TiffCompressionList(m_dataType), Compression());
+  Compression() = SelectedComboValue(m_compressionCombo, Compression());
   EndDialog(IDOK);
 }
 
@@ -151,9 +109,9 @@ void CITiffSetupDialog::OnResetButton() {
 // Windows bitmap
 
 CIBmpSetupDialog::CIBmpSetupDialog(int dataType, CWnd* parent)
-    : CXDialog(CI_DLG_BMP_SETUP, parent), m_dataType(dataType) {}
+    : CIStoredValuesDialog(CI_DLG_BMP_SETUP, "BmpOptions", dataType, parent) {}
 
-CIBmpSetupDialog::~CIBmpSetupDialog() { WriteToIniFile(kBmpSection); }
+CIBmpSetupDialog::~CIBmpSetupDialog() { WriteBack(); }
 
 void CIBmpSetupDialog::DoSpecifyIniValues() { IniValue("Direction", 0, &m_direction); }
 
@@ -162,17 +120,13 @@ void CIBmpSetupDialog::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, CI_IDC_BMP_DIRECTION, m_directionCombo);
 }
 
-BOOL CIBmpSetupDialog::OnInitDialog() {
-  Initialize(kBmpSection);
-  CXDialog::OnInitDialog();
-  Translate();
+void CIBmpSetupDialog::InitControls() {
   m_directionCombo.ResetContent();
   FillComboBox(&m_directionCombo, kBmpDirections, m_direction);
-  return TRUE;
 }
 
 void CIBmpSetupDialog::OnOK() {
-  m_direction = SelectedValue(m_directionCombo, kBmpDirections, m_direction);
+  m_direction = SelectedComboValue(m_directionCombo, m_direction);
   CXDialog::OnOK();
 }
 
@@ -180,9 +134,9 @@ void CIBmpSetupDialog::OnOK() {
 // JPEG
 
 CIJPEGSetupDialog::CIJPEGSetupDialog(int dataType, CWnd* parent)
-    : CXDialog(CI_DLG_JPEG_SETUP, parent), m_dataType(dataType) {}
+    : CIStoredValuesDialog(CI_DLG_JPEG_SETUP, "JPEGOptions", dataType, parent) {}
 
-CIJPEGSetupDialog::~CIJPEGSetupDialog() { WriteToIniFile(kJPEGSection); }
+CIJPEGSetupDialog::~CIJPEGSetupDialog() { WriteBack(); }
 
 void CIJPEGSetupDialog::DoSpecifyIniValues() {
   IniValue("QualityFactor", 75, &m_quality);
@@ -195,42 +149,26 @@ void CIJPEGSetupDialog::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, CI_IDC_JPEG_QUALITY, m_qualityEdit);
   DDX_Control(dx, CI_IDC_JPEG_SMOOTHING_SPIN, m_smoothingSpin);
   DDX_Control(dx, CI_IDC_JPEG_QUALITY_SPIN, m_qualitySpin);
-  DDX_Text(dx, CI_IDC_JPEG_QUALITY, m_quality);
-  DDV_MinMaxInt(dx, m_quality, 1, 100);
-  DDX_Text(dx, CI_IDC_JPEG_SMOOTHING, m_smoothing);
-  DDV_MinMaxInt(dx, m_smoothing, 0, 100);
+  DDX_NumberInRange(dx, CI_IDC_JPEG_QUALITY, m_quality, 1, 100);
+  DDX_NumberInRange(dx, CI_IDC_JPEG_SMOOTHING, m_smoothing, 0, 100);
 }
 
-BOOL CIJPEGSetupDialog::OnInitDialog() {
-  Initialize(kJPEGSection);
-  CXDialog::OnInitDialog();
-  m_qualitySpin.SetRange(1, 100);
-  m_smoothingSpin.SetRange(0, 100);
-  m_qualityEdit.SetMinMax(1, 100);
-  m_smoothingEdit.SetMinMax(0, 100);
-  Translate();
-  return TRUE;
+void CIJPEGSetupDialog::InitControls() {
+  SetNumberLimits(m_qualityEdit, m_qualitySpin, 1, 100);
+  SetNumberLimits(m_smoothingEdit, m_smoothingSpin, 0, 100);
 }
 
 void CIJPEGSetupDialog::OnOK() {
-  const int quality = m_quality;
-  const int smoothing = m_smoothing;
-  if (!UpdateData(TRUE)) {
-    // Refused: nothing taken, so that Cancel stores what was read.
-    m_quality = quality;
-    m_smoothing = smoothing;
-    return;
-  }
-  EndDialog(IDOK);
+  if (TakeValues(m_quality, m_smoothing)) EndDialog(IDOK);
 }
 
 // ---------------------------------------------------------------------------
 // CALS
 
 CICALSSetupDialog::CICALSSetupDialog(int dataType, CWnd* parent)
-    : CXDialog(CI_DLG_CALS_SETUP, parent), m_dataType(dataType) {}
+    : CIStoredValuesDialog(CI_DLG_CALS_SETUP, "CALSOptions", dataType, parent) {}
 
-CICALSSetupDialog::~CICALSSetupDialog() { WriteToIniFile(kCALSSection); }
+CICALSSetupDialog::~CICALSSetupDialog() { WriteBack(); }
 
 void CICALSSetupDialog::DoSpecifyIniValues() {
   IniValue("Orientation", 0, &m_orientation);
@@ -243,20 +181,16 @@ void CICALSSetupDialog::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, CI_IDC_CALS_TYPE, m_typeCombo);
 }
 
-BOOL CICALSSetupDialog::OnInitDialog() {
-  Initialize(kCALSSection);
-  CXDialog::OnInitDialog();
-  Translate();
+void CICALSSetupDialog::InitControls() {
   m_orientationCombo.ResetContent();
   FillComboBox(&m_orientationCombo, kCALSOrientations, m_orientation);
   m_typeCombo.ResetContent();
   FillComboBox(&m_typeCombo, kCALSTypes, m_subFormat);
-  return TRUE;
 }
 
 void CICALSSetupDialog::OnOK() {
-  m_orientation = SelectedValue(m_orientationCombo, kCALSOrientations, m_orientation);
-  m_subFormat = SelectedValue(m_typeCombo, kCALSTypes, m_subFormat);
+  m_orientation = SelectedComboValue(m_orientationCombo, m_orientation);
+  m_subFormat = SelectedComboValue(m_typeCombo, m_subFormat);
   CXDialog::OnOK();
 }
 
@@ -264,9 +198,9 @@ void CICALSSetupDialog::OnOK() {
 // DXB and DXF
 
 CITraceSetupDialog::CITraceSetupDialog(UINT templateId, const char* section, int dataType, CWnd* parent)
-    : CXDialog(templateId, parent), m_dataType(dataType), m_section(section) {}
+    : CIStoredValuesDialog(templateId, section, dataType, parent) {}
 
-CITraceSetupDialog::~CITraceSetupDialog() { WriteToIniFile(m_section); }
+CITraceSetupDialog::~CITraceSetupDialog() { WriteBack(); }
 
 void CITraceSetupDialog::DoSpecifyIniValues() {
   IniValue("Layer", 0, &m_layer);
@@ -284,57 +218,38 @@ void CITraceSetupDialog::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, CI_IDC_TRACE_SPECKLE_SPIN, m_speckleSpin);
   DDX_Control(dx, CI_IDC_TRACE_LAYER_SPIN, m_layerSpin);
   DDX_Control(dx, CI_IDC_TRACE_ERROR_SPIN, m_errorSpin);
-  DDX_Text(dx, CI_IDC_TRACE_ERROR, m_error);
-  DDV_MinMaxInt(dx, m_error, 0, 15);
-  DDX_Text(dx, CI_IDC_TRACE_SPECKLE, m_speckle);
-  DDV_MinMaxInt(dx, m_speckle, 0, 15);
-  DDX_Text(dx, CI_IDC_TRACE_LAYER, m_layer);
-  DDV_MinMaxInt(dx, m_layer, 0, 99);
+  DDX_NumberInRange(dx, CI_IDC_TRACE_ERROR, m_error, 0, 15);
+  DDX_NumberInRange(dx, CI_IDC_TRACE_SPECKLE, m_speckle, 0, 15);
+  DDX_NumberInRange(dx, CI_IDC_TRACE_LAYER, m_layer, 0, 99);
 }
 
-BOOL CITraceSetupDialog::OnInitDialog() {
-  Initialize(m_section);
-  CXDialog::OnInitDialog();
-  m_layerSpin.SetRange(0, 99);
-  m_speckleSpin.SetRange(0, 15);
-  m_errorSpin.SetRange(0, 15);
-  m_layerEdit.SetMinMax(0, 99);
-  m_speckleEdit.SetMinMax(0, 15);
-  m_errorEdit.SetMinMax(0, 15);
+void CITraceSetupDialog::InitControls() {
+  SetNumberLimits(m_layerEdit, m_layerSpin, 0, 99);
+  SetNumberLimits(m_speckleEdit, m_speckleSpin, 0, 15);
+  SetNumberLimits(m_errorEdit, m_errorSpin, 0, 15);
   m_unitCombo.ResetContent();
   FillComboBox(&m_unitCombo, kTraceUnits, m_unit);
-  Translate();
-  return TRUE;
 }
 
 void CITraceSetupDialog::OnOK() {
-  struct Values {
-    int error, speckle, layer;
-  } values{m_error, m_speckle, m_layer};
-  if (!UpdateData(TRUE)) {
-    // Refused: nothing taken, so that Cancel stores what was read.
-    m_error = values.error;
-    m_speckle = values.speckle;
-    m_layer = values.layer;
-    return;
-  }
-  m_unit = SelectedValue(m_unitCombo, kTraceUnits, m_unit);
+  if (!TakeValues(m_error, m_speckle, m_layer)) return;
+  m_unit = SelectedComboValue(m_unitCombo, m_unit);
   EndDialog(IDOK);
 }
 
 CIDXBSetupDialog::CIDXBSetupDialog(int dataType, CWnd* parent)
-    : CITraceSetupDialog(CI_DLG_DXB_SETUP, kDXBSection, dataType, parent) {}
+    : CITraceSetupDialog(CI_DLG_DXB_SETUP, "DXBOptions", dataType, parent) {}
 
 CIDXFSetupDialog::CIDXFSetupDialog(int dataType, CWnd* parent)
-    : CITraceSetupDialog(CI_DLG_DXF_SETUP, kDXFSection, dataType, parent) {}
+    : CITraceSetupDialog(CI_DLG_DXF_SETUP, "DXFOptions", dataType, parent) {}
 
 // ---------------------------------------------------------------------------
 // GTX Group 3 and 4
 
 CIGTXSetupDialog::CIGTXSetupDialog(UINT templateId, const char* section, int dataType, CWnd* parent)
-    : CXDialog(templateId, parent), m_dataType(dataType), m_section(section) {}
+    : CIStoredValuesDialog(templateId, section, dataType, parent) {}
 
-CIGTXSetupDialog::~CIGTXSetupDialog() { WriteToIniFile(m_section); }
+CIGTXSetupDialog::~CIGTXSetupDialog() { WriteBack(); }
 
 void CIGTXSetupDialog::DoSpecifyIniValues() { IniValue("BitOrder", 0, &m_bitOrder); }
 
@@ -343,12 +258,8 @@ void CIGTXSetupDialog::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, CI_IDC_GTX_BIT_ORDER, m_bitOrderCheck);
 }
 
-BOOL CIGTXSetupDialog::OnInitDialog() {
-  Initialize(m_section);
-  CXDialog::OnInitDialog();
+void CIGTXSetupDialog::InitControls() {
   m_bitOrderCheck.SendMessage(BM_SETCHECK, m_bitOrder ? BST_CHECKED : BST_UNCHECKED, 0);
-  Translate();
-  return TRUE;
 }
 
 void CIGTXSetupDialog::OnOK() {
@@ -357,18 +268,18 @@ void CIGTXSetupDialog::OnOK() {
 }
 
 CIGTXg3SetupDialog::CIGTXg3SetupDialog(int dataType, CWnd* parent)
-    : CIGTXSetupDialog(CI_DLG_GTXG3_SETUP, kGTXg3Section, dataType, parent) {}
+    : CIGTXSetupDialog(CI_DLG_GTXG3_SETUP, "GTXG3Options", dataType, parent) {}
 
 CIGTXg4SetupDialog::CIGTXg4SetupDialog(int dataType, CWnd* parent)
-    : CIGTXSetupDialog(CI_DLG_GTXG4_SETUP, kGTXg4Section, dataType, parent) {}
+    : CIGTXSetupDialog(CI_DLG_GTXG4_SETUP, "GTXG4Options", dataType, parent) {}
 
 // ---------------------------------------------------------------------------
 // SUN Raster
 
 CISunRasSetupDialog::CISunRasSetupDialog(int dataType, CWnd* parent)
-    : CXDialog(CI_DLG_SUNRAS_SETUP, parent), m_dataType(dataType) {}
+    : CIStoredValuesDialog(CI_DLG_SUNRAS_SETUP, "SunRasterOptions", dataType, parent) {}
 
-CISunRasSetupDialog::~CISunRasSetupDialog() { WriteToIniFile(kSunRasSection); }
+CISunRasSetupDialog::~CISunRasSetupDialog() { WriteBack(); }
 
 void CISunRasSetupDialog::DoSpecifyIniValues() { IniValue("Compression", 2, &m_compression); }
 
@@ -377,17 +288,13 @@ void CISunRasSetupDialog::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, CI_IDC_SUNRAS_COMPRESSION, m_compressionCombo);
 }
 
-BOOL CISunRasSetupDialog::OnInitDialog() {
-  Initialize(kSunRasSection);
-  CXDialog::OnInitDialog();
+void CISunRasSetupDialog::InitControls() {
   m_compressionCombo.ResetContent();
   FillComboBox(&m_compressionCombo, kSunRasCompressions, m_compression);
-  Translate();
-  return TRUE;
 }
 
 void CISunRasSetupDialog::OnOK() {
-  m_compression = SelectedValue(m_compressionCombo, kSunRasCompressions, m_compression);
+  m_compression = SelectedComboValue(m_compressionCombo, m_compression);
   CXDialog::OnOK();
 }
 
@@ -395,16 +302,9 @@ void CISunRasSetupDialog::OnOK() {
 // JEDMICS
 
 CIJEDMICSSetupDialog::CIJEDMICSSetupDialog(int dataType, CWnd* parent)
-    : CXDialog(CI_DLG_JEDMICS_SETUP_RESOURCE, parent), m_dataType(dataType) {}
+    : CIStoredValuesDialog(CI_DLG_JEDMICS_SETUP_RESOURCE, "JEDMICSOptions", dataType, parent) {}
 
-CIJEDMICSSetupDialog::~CIJEDMICSSetupDialog() { WriteToIniFile(kJEDMICSSection); }
-
-BOOL CIJEDMICSSetupDialog::OnInitDialog() {
-  Initialize(kJEDMICSSection);
-  CXDialog::OnInitDialog();
-  Translate();
-  return TRUE;
-}
+CIJEDMICSSetupDialog::~CIJEDMICSSetupDialog() { WriteBack(); }
 
 // ---------------------------------------------------------------------------
 // Debug format

@@ -128,8 +128,7 @@ BOOL CIPrintDialog::OnInitDialog() {
     UpdateData(FALSE);
     m_controlsAttached = true;
   }
-  m_scalingSpin.SetRange(1, 1000);
-  m_scalingEdit.SetMinMax(1, 1000);
+  SetNumberLimits(m_scalingEdit, m_scalingSpin, 1, 1000);
   m_copiesEdit.SetMinMax(1, 999);
   return TRUE;
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr const char* kXesVerSection = "XeroxVersatecOptions";
-
 // Resolutions accepted by the RTL quality dialog, whatever the spin's limits.
 constexpr int kRtlResolutionMin = 50;
 constexpr int kRtlResolutionMax = 800;
@@ -20,12 +18,6 @@ struct QualityRadio {
 };
 constexpr QualityRadio kQualityRadios[] = {
     {CI_IDC_RTL_FAST, 1}, {CI_IDC_RTL_NORMAL, 2}, {CI_IDC_RTL_BEST, 3}, {CI_IDC_RTL_MANUAL, 0}};
-
-// The item data of a combo box's selection, or `current` without one.
-int SelectedValue(CComboBox& combo, int current) {
-  const int selected = combo.GetCurSel();
-  return selected >= 0 ? static_cast<int>(combo.GetItemData(selected)) : current;
-}
 
 }  // namespace
 
@@ -52,8 +44,8 @@ BOOL CIRTLOptionsDialog::OnInitDialog() {
 
 void CIRTLOptionsDialog::OnOK() {
   if (!UpdateData(TRUE)) return;
-  m_renderType = SelectedValue(m_renderTypeCombo, m_renderType);
-  m_compression = SelectedValue(m_compressionCombo, m_compression);
+  m_renderType = SelectedComboValue(m_renderTypeCombo, m_renderType);
+  m_compression = SelectedComboValue(m_compressionCombo, m_compression);
   EndDialog(IDOK);
 }
 
@@ -73,14 +65,12 @@ void CIRtlQualityDialog::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
   DDX_Control(dx, CI_IDC_RTL_RESOLUTION, m_resolutionEdit);
   DDX_Control(dx, CI_IDC_RTL_RESOLUTION_SPIN, m_resolutionSpin);
-  DDX_Text(dx, CI_IDC_RTL_RESOLUTION, m_resolution);
-  DDV_MinMaxInt(dx, m_resolution, kRtlResolutionMin, kRtlResolutionMax);
+  DDX_NumberInRange(dx, CI_IDC_RTL_RESOLUTION, m_resolution, kRtlResolutionMin, kRtlResolutionMax);
 }
 
 BOOL CIRtlQualityDialog::OnInitDialog() {
   const BOOL result = CDialog::OnInitDialog();
-  m_resolutionSpin.SetRange(m_min, m_max);
-  m_resolutionEdit.SetMinMax(m_min, m_max);
+  SetNumberLimits(m_resolutionEdit, m_resolutionSpin, m_min, m_max);
   // A quality outside the four checks no radio.
   for (const QualityRadio& radio : kQualityRadios) {
     if (radio.quality == m_quality) CheckRadioButton(CI_IDC_RTL_FAST, CI_IDC_RTL_MANUAL, radio.id);
@@ -115,13 +105,9 @@ const CIComboValue kXesVerDataFormats[] = {{0, "Raw"}, {1, "Versatec"}, {0, null
 }  // namespace
 
 CIXesVerSetupDialog::CIXesVerSetupDialog(int value, CWnd* parent)
-    : CXDialog(kXesVerSetupTemplate, parent), m_value(value) {}
+    : CIStoredValuesDialog(kXesVerSetupTemplate, "XeroxVersatecOptions", 0, parent), m_value(value) {}
 
-CIXesVerSetupDialog::~CIXesVerSetupDialog() {
-  // Written back however the dialog closed; a dialog that never read its
-  // values leaves the stored ones alone.
-  if (m_initialized) WriteToIniFile(kXesVerSection);
-}
+CIXesVerSetupDialog::~CIXesVerSetupDialog() { WriteBack(); }
 
 void CIXesVerSetupDialog::DoSpecifyIniValues() {
   IniValue("BytesPerLine", 1320, &m_bytesPerLine);
@@ -134,31 +120,19 @@ void CIXesVerSetupDialog::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, CI_IDC_XESVER_RESOLUTION, m_resolutionCombo);
   DDX_Control(dx, CI_IDC_XESVER_DATA_FORMAT, m_dataFormatCombo);
   DDX_Control(dx, CI_IDC_XESVER_BYTES_PER_LINE, m_bytesPerLineEdit);
-  DDX_Text(dx, CI_IDC_XESVER_BYTES_PER_LINE, m_bytesPerLine);
-  DDV_MinMaxInt(dx, m_bytesPerLine, 1, 99999);
+  DDX_NumberInRange(dx, CI_IDC_XESVER_BYTES_PER_LINE, m_bytesPerLine, 1, 99999);
 }
 
-BOOL CIXesVerSetupDialog::OnInitDialog() {
-  Initialize(kXesVerSection);
-  m_initialized = true;
-  CXDialog::OnInitDialog();
+void CIXesVerSetupDialog::InitControls() {
   m_resolutionCombo.ResetContent();
   m_dataFormatCombo.ResetContent();
   FillComboBox(&m_resolutionCombo, kXesVerResolutions, m_resolution);
   FillComboBox(&m_dataFormatCombo, kXesVerDataFormats, m_dataFormat);
-  Translate();
-  return TRUE;
 }
 
 void CIXesVerSetupDialog::OnOK() {
-  const int bytesPerLine = m_bytesPerLine;
-  if (!UpdateData(TRUE)) {
-    // Refused: nothing taken, so that Cancel stores what was read.
-    m_bytesPerLine = bytesPerLine;
-    return;
-  }
-  // Each entry's item data is its table value.
-  m_resolution = SelectedValue(m_resolutionCombo, m_resolution);
-  m_dataFormat = SelectedValue(m_dataFormatCombo, m_dataFormat);
+  if (!TakeValues(m_bytesPerLine)) return;
+  m_resolution = SelectedComboValue(m_resolutionCombo, m_resolution);
+  m_dataFormat = SelectedComboValue(m_dataFormatCombo, m_dataFormat);
   EndDialog(IDOK);
 }

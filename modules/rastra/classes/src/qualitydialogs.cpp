@@ -52,8 +52,7 @@ CIQualityDialog::CIQualityDialog(int quality, int minimum, int maximum, CWnd* pa
 
 BOOL CIQualityDialog::OnInitDialog() {
   const BOOL result = CXDialog::OnInitDialog();
-  m_qualitySpin.SetRange(m_min, m_max);
-  m_qualityEdit.SetMinMax(m_min, m_max);
+  SetNumberLimits(m_qualityEdit, m_qualitySpin, m_min, m_max);
   return result;
 }
 
@@ -61,8 +60,7 @@ void CIQualityDialog::DoDataExchange(CDataExchange* dx) {
   CXDialog::DoDataExchange(dx);
   DDX_Control(dx, CI_IDC_QUALITY_EDIT, m_qualityEdit);
   DDX_Control(dx, CI_IDC_QUALITY_SPIN, m_qualitySpin);
-  DDX_Text(dx, CI_IDC_QUALITY_EDIT, m_quality);
-  DDV_MinMaxInt(dx, m_quality, m_min, m_max);
+  DDX_NumberInRange(dx, CI_IDC_QUALITY_EDIT, m_quality, m_min, m_max);
 }
 
 // ---------------------------------------------------------------------------
@@ -74,8 +72,7 @@ CIXpressQualityDialog::CIXpressQualityDialog(int quality, int minimum, int maxim
 
 BOOL CIXpressQualityDialog::OnInitDialog() {
   const BOOL result = CDialog::OnInitDialog();
-  m_qualitySpin.SetRange(m_min, m_max);
-  m_qualityEdit.SetMinMax(m_min, m_max);
+  SetNumberLimits(m_qualityEdit, m_qualitySpin, m_min, m_max);
   {
     // Read, and written back unchanged when they end.
     CIXpressPrintMode mode;
@@ -96,8 +93,7 @@ void CIXpressQualityDialog::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
   DDX_Control(dx, CI_IDC_QUALITY_EDIT, m_qualityEdit);
   DDX_Control(dx, CI_IDC_QUALITY_SPIN, m_qualitySpin);
-  DDX_Text(dx, CI_IDC_QUALITY_EDIT, m_quality);
-  DDV_MinMaxInt(dx, m_quality, kXpressQualityMin, kXpressQualityMax);
+  DDX_NumberInRange(dx, CI_IDC_QUALITY_EDIT, m_quality, kXpressQualityMin, kXpressQualityMax);
 }
 
 void CIXpressQualityDialog::OnModeRadio(UINT radio) {

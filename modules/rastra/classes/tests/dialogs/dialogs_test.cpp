@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bounded_wait.h"
+#include "device_ui_script.h"
 #include "dialog_script.h"
 #include "pf/controls.h"
 #include "pf/ui.h"
@@ -21,28 +22,13 @@ namespace {
 
 using dialog_script::PostClick;
 using dialog_script::ScriptedMessageBoxes;
-
-std::string Text(HWND window) {
-  char buffer[512] = {};
-  ::GetWindowTextA(window, buffer, sizeof buffer);
-  return buffer;
-}
-
-// A dialog interface whose dialogs run a script once they are initialised.
-class ScriptedUi : public CIDialogDeviceUi {
- public:
-  std::function<void(CWnd*, int)> script;
-  std::vector<int> shown;
-  void DialogShown(CWnd* dialog, int templateId) override {
-    shown.push_back(templateId);
-    if (script) script(dialog, templateId);
-  }
-};
+using dialog_script::ScriptedUi;
+using dialog_script::Text;
 
 // Types `text` into the quality field, then OK; a refused OK is followed by
 // Cancel, which ends the run.
-std::function<void(CWnd*, int)> TypeAndOk(const char* text) {
-  return [text](CWnd* dialog, int) {
+std::function<void(CWnd*)> TypeAndOk(const char* text) {
+  return [text](CWnd* dialog) {
     ::SetWindowTextA(::GetDlgItem(dialog->GetSafeHwnd(), CI_IDC_QUALITY_EDIT), text);
     PostClick(dialog, IDOK);
     PostClick(dialog, IDCANCEL);
@@ -147,7 +133,7 @@ TEST(QualityDialog, OpensWithTheQualityAndTheSpinLimits) {
   ScriptedUi ui;
   std::string shownText;
   int lower = 0, upper = 0;
-  ui.script = [&](CWnd* dialog, int) {
+  ui.script = [&](CWnd* dialog) {
     shownText = Text(::GetDlgItem(dialog->GetSafeHwnd(), CI_IDC_QUALITY_EDIT));
     static_cast<CIQualityDialog*>(dialog)->m_qualitySpin.GetRange(lower, upper);
     PostClick(dialog, IDCANCEL);
@@ -185,7 +171,7 @@ TEST(XpressQualityDialog, StoredModeTwelveChecks1204With720AndAChoiceIsStored) {
   ScriptedUi ui;
   UINT checked1204 = 0;
   int shownResolution = 0;
-  ui.script = [&](CWnd* dialog, int) {
+  ui.script = [&](CWnd* dialog) {
     checked1204 = ::IsDlgButtonChecked(dialog->GetSafeHwnd(), 1204);
     shownResolution = static_cast<CIXpressQualityDialog*>(dialog)->m_resolution;
     PostClick(dialog, 1199);
@@ -205,7 +191,7 @@ TEST(XpressQualityDialog, StoredModeTwelveChecks1204With720AndAChoiceIsStored) {
 TEST(XpressQualityDialog, CancelStoresNoNewMode) {
   StoreXpressMode(12, 720);
   ScriptedUi ui;
-  ui.script = [](CWnd* dialog, int) {
+  ui.script = [](CWnd* dialog) {
     PostClick(dialog, 1196);
     PostClick(dialog, IDCANCEL);
   };
@@ -339,7 +325,7 @@ TEST(VersatecOptionsDialog, BytesPerLineOutsideOneTo99999IsRefused) {
   for (const Case& c : {Case{"0", 0, 1320}, Case{"100000", 0, 1320}, Case{"99999", 1, 99999}, Case{"1", 1, 1}}) {
     SCOPED_TRACE(c.typed);
     ScriptedUi ui;
-    ui.script = [&](CWnd* dialog, int) {
+    ui.script = [&](CWnd* dialog) {
       ::SetWindowTextA(::GetDlgItem(dialog->GetSafeHwnd(), 1080), c.typed);
       PostClick(dialog, IDOK);
       PostClick(dialog, IDCANCEL);
@@ -372,7 +358,7 @@ TEST(VersatecOptionsDialog, ComboBoxesPreselectTheValuesAndOkTakesTheirData) {
     SCOPED_TRACE(c.resolution);
     ScriptedUi ui;
     std::string resolution, format;
-    ui.script = [&](CWnd* dialog, int) {
+    ui.script = [&](CWnd* dialog) {
       resolution = SelectedText(dialog, 1088);
       format = SelectedText(dialog, 1089);
       PostClick(dialog, IDOK);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bounded_wait.h"
+#include "device_ui_script.h"
 #include "dialog_script.h"
 #include "pf/controls.h"
 #include "pf/ui.h"
@@ -17,6 +18,7 @@
 #include "rastra_bxldfformat.h"
 #include "rastra_calsformat.h"
 #include "rastra_dialogdeviceui.h"
+#include "rastra_dialogutils.h"
 #include "rastra_formatsetupdialogs.h"
 #include "rastra_globalstorage.h"
 #include "rastra_gtxsunformats.h"
@@ -28,72 +30,7 @@
 
 namespace {
 
-using dialog_script::PostClick;
-using dialog_script::ScriptedMessageBoxes;
-
-void Type(CWnd* dialog, int id, const char* text) { ::SetWindowTextA(::GetDlgItem(dialog->GetSafeHwnd(), id), text); }
-
-void Select(CWnd* dialog, int id, int index) {
-  ::SendMessageA(::GetDlgItem(dialog->GetSafeHwnd(), id), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-}
-
-int Selected(CWnd* dialog, int id) {
-  return static_cast<int>(::SendMessageA(::GetDlgItem(dialog->GetSafeHwnd(), id), CB_GETCURSEL, 0, 0));
-}
-
-std::vector<std::string> Items(CWnd* dialog, int id) {
-  return dialog_script::ComboItems(::GetDlgItem(dialog->GetSafeHwnd(), id));
-}
-
-std::string Caption(CWnd* dialog) {
-  char text[256] = {};
-  ::GetWindowTextA(dialog->GetSafeHwnd(), text, sizeof text);
-  return text;
-}
-
-void Store(const char* section, const char* key, int value) {
-  CIIniStorage* store = rastra_GetGlobalStorage();
-  store->SetSection(section);
-  store->WriteValue(key, value);
-}
-
-int Stored(const char* section, const char* key) {
-  CIIniStorage* store = rastra_GetGlobalStorage();
-  store->SetSection(section);
-  int value = -12345;
-  store->ReadValue(key, -12345, value);
-  return value;
-}
-
-// The dialog interface, installed for the formats' own calls while it
-// lives, running a script in every dialog it shows.
-class ScriptedUi : public CIDialogDeviceUi {
- public:
-  ScriptedUi() { m_previous = CISetDeviceUi(this); }
-  ~ScriptedUi() override { CISetDeviceUi(m_previous); }
-  ScriptedUi(const ScriptedUi&) = delete;
-  ScriptedUi& operator=(const ScriptedUi&) = delete;
-
-  std::function<void(CWnd*)> script;
-  std::vector<int> shown;
-  void DialogShown(CWnd* dialog, int templateId) override {
-    shown.push_back(templateId);
-    if (script) script(dialog);
-  }
-
- private:
-  CIDeviceUi* m_previous = nullptr;
-};
-
-// Runs the options dialog of `format` for `dataType` under `script`.
-void RunOptions(CIOutputFormat& format, int dataType, std::function<void(CWnd*)> script, const char* what,
-                std::vector<int>* shown = nullptr) {
-  ScriptedUi ui;
-  ui.script = std::move(script);
-  suite_test::QuitWatchdog watchdog(what);
-  EXPECT_EQ(format.InvokeOptionsDialog(dataType), 1);
-  if (shown) *shown = ui.shown;
-}
+using namespace dialog_script;
 
 // ---------------------------------------------------------------------------
 // TIFF
@@ -544,7 +481,7 @@ TEST(FormatOptionsDispatch, EachFormatShowsItsOwnTemplateAndCaption) {
     RunOptions(
         *format, 1,
         [&](CWnd* dialog) {
-          caption = Caption(dialog);
+          caption = Text(dialog->GetSafeHwnd());
           PostClick(dialog, IDCANCEL);
         },
         "a format's setup dialog to close", &shown);
@@ -559,6 +496,36 @@ TEST(FormatOptionsDispatch, AFormatWithoutADialogShowsNothing) {
   EXPECT_EQ(ui.RunFormatOptionsDialog(999, 1, &value), 0);
   EXPECT_EQ(value, 3);
   EXPECT_TRUE(ui.shown.empty());
+}
+
+// A setup dialog that never opened (its template could not be shown, or its
+// owner gave up before running it) has read nothing, so it must not write
+// its unread values over the stored ones when it is destroyed.
+TEST(SetupDialogs, ADialogThatNeverOpenedLeavesTheStoredValuesAlone) {
+  struct Case {
+    const char* section;
+    const char* key;
+    int stored;
+    std::function<std::unique_ptr<CXDialog>()> make;
+  };
+  const Case cases[] = {
+      {"TiffOptions", "TileLength", 300, [] { return std::make_unique<CITiffSetupDialog>(1); }},
+      {"BmpOptions", "Direction", 1, [] { return std::make_unique<CIBmpSetupDialog>(1); }},
+      {"JPEGOptions", "QualityFactor", 42, [] { return std::make_unique<CIJPEGSetupDialog>(16); }},
+      {"CALSOptions", "SubFormat", 34, [] { return std::make_unique<CICALSSetupDialog>(1); }},
+      {"DXBOptions", "Speckle", 9, [] { return std::make_unique<CIDXBSetupDialog>(1); }},
+      {"GTXG4Options", "BitOrder", 1, [] { return std::make_unique<CIGTXg4SetupDialog>(1); }},
+      {"SunRasterOptions", "Compression", 1, [] { return std::make_unique<CISunRasSetupDialog>(1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    Store(c.section, c.key, c.stored);
+    {
+      std::unique_ptr<CXDialog> dialog = c.make();
+      rastra_PrepareDialog(dialog.get());
+    }
+    EXPECT_EQ(Stored(c.section, c.key), c.stored);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bounded_wait.h"
+#include "device_ui_script.h"
 #include "dialog_script.h"
 #include "pf/afxwin.h"
 #include "pf/controls.h"
@@ -17,14 +18,7 @@
 namespace {
 
 using dialog_script::PostClick;
-
-class ScriptedUi : public CIDialogDeviceUi {
- public:
-  std::function<void(CWnd*)> script;
-  void DialogShown(CWnd* dialog, int) override {
-    if (script) script(dialog);
-  }
-};
+using dialog_script::ScriptedUi;
 
 TEST(CalsPrintOptionsDialog, ListsTheOrientationsAndGivesTheChoiceOnOkOnly) {
   struct Case {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "bounded_wait.h"
+#include "device_ui_script.h"
+#include "dialog_script.h"
 #include "pf/controls.h"
 #include "pf/ui.h"
 #include "rastra_dialogdeviceui.h"
@@ -20,87 +22,7 @@
 
 namespace {
 
-void Click(CWnd* dialog, int id) { dialog->PostMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-
-void Type(CWnd* dialog, int id, const char* text) { ::SetWindowTextA(::GetDlgItem(dialog->GetSafeHwnd(), id), text); }
-
-HWND Item(CWnd* dialog, int id) { return ::GetDlgItem(dialog->GetSafeHwnd(), id); }
-
-int Selected(CWnd* dialog, int id) { return static_cast<int>(::SendMessageA(Item(dialog, id), CB_GETCURSEL, 0, 0)); }
-
-void Select(CWnd* dialog, int id, int index) {
-  ::SendMessageA(Item(dialog, id), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-}
-
-std::vector<std::string> Items(CWnd* dialog, int id) {
-  HWND combo = Item(dialog, id);
-  std::vector<std::string> items;
-  const int count = static_cast<int>(::SendMessageA(combo, CB_GETCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    char text[256] = {};
-    ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-    const auto data = ::SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0);
-    items.push_back(std::string(text) + "=" + std::to_string(data));
-  }
-  return items;
-}
-
-std::string Text(HWND window) {
-  char text[256] = {};
-  ::GetWindowTextA(window, text, sizeof text);
-  return text;
-}
-
-void Store(const char* section, const char* key, int value) {
-  CIIniStorage* store = rastra_GetGlobalStorage();
-  store->SetSection(section);
-  store->WriteValue(key, value);
-}
-
-int Stored(const char* section, const char* key) {
-  CIIniStorage* store = rastra_GetGlobalStorage();
-  store->SetSection(section);
-  int value = -12345;
-  store->ReadValue(key, -12345, value);
-  return value;
-}
-
-// Answers every message box (the validation's refusals) with OK and counts
-// them.
-class CountedBoxes {
- public:
-  CountedBoxes() { PfSetMessageBoxResponder(&CountedBoxes::Answer, this); }
-  ~CountedBoxes() { PfSetMessageBoxResponder(nullptr, nullptr); }
-  CountedBoxes(const CountedBoxes&) = delete;
-  CountedBoxes& operator=(const CountedBoxes&) = delete;
-  int count = 0;
-
- private:
-  static int Answer(HWND, LPCSTR, LPCSTR, UINT, void* context) {
-    ++static_cast<CountedBoxes*>(context)->count;
-    return IDOK;
-  }
-};
-
-// The dialog interface, installed for the formats' own calls while it
-// lives, running a script in every dialog it shows.
-class ScriptedUi : public CIDialogDeviceUi {
- public:
-  ScriptedUi() { m_previous = CISetDeviceUi(this); }
-  ~ScriptedUi() override { CISetDeviceUi(m_previous); }
-  ScriptedUi(const ScriptedUi&) = delete;
-  ScriptedUi& operator=(const ScriptedUi&) = delete;
-
-  std::function<void(CWnd*)> script;
-  std::vector<int> shown;
-  void DialogShown(CWnd* dialog, int templateId) override {
-    shown.push_back(templateId);
-    if (script) script(dialog);
-  }
-
- private:
-  CIDeviceUi* m_previous = nullptr;
-};
+using namespace dialog_script;
 
 // ---------------------------------------------------------------------------
 // RTL options (150)
@@ -114,7 +36,7 @@ TEST(RTLOptionsDialog, ListsTheStringTableChoicesAndSelectsTheValuesGiven) {
     compressions = Items(dialog, CI_IDC_RTL_COMPRESSION);
     renderSelected = Selected(dialog, CI_IDC_RTL_RENDER_TYPE);
     compressionSelected = Selected(dialog, CI_IDC_RTL_COMPRESSION);
-    Click(dialog, IDCANCEL);
+    PostClick(dialog, IDCANCEL);
   };
   int values[2] = {-1, 8};
   suite_test::QuitWatchdog watchdog("the RTL options dialog's Cancel to end its modal run");
@@ -146,7 +68,7 @@ TEST(RTLOptionsDialog, ThePrintFormatStoresTheChoiceOnOkAndWhatItReadOnCancel) {
     ui.script = [&](CWnd* dialog) {
       Select(dialog, CI_IDC_RTL_RENDER_TYPE, 3);  // "Scatter dither"
       Select(dialog, CI_IDC_RTL_COMPRESSION, 3);  // "Seed-Row"
-      Click(dialog, c.button);
+      PostClick(dialog, c.button);
     };
     CIRTLPrintFormat format;
     CIIniStorage* store = rastra_GetGlobalStorage();
@@ -179,11 +101,11 @@ TEST(RtlQualityDialog, ResolutionsOutside50To800AreRefusedWhateverTheSpinLimits)
     ScriptedUi ui;
     ui.script = [&](CWnd* dialog) {
       Type(dialog, CI_IDC_RTL_RESOLUTION, c.typed);
-      Click(dialog, IDOK);
+      PostClick(dialog, IDOK);
       // Ends a run whose OK was refused.
-      Click(dialog, IDCANCEL);
+      PostClick(dialog, IDCANCEL);
     };
-    CountedBoxes boxes;
+    ScriptedMessageBoxes boxes;
     int values[4] = {300, 100, 400, 2};
     suite_test::QuitWatchdog watchdog("the RTL quality dialog's modal run to end");
     EXPECT_EQ(ui.RunPrintOptionsDialog(CI_DLG_RTL_QUALITY, values, 4, nullptr), c.result);
@@ -191,7 +113,7 @@ TEST(RtlQualityDialog, ResolutionsOutside50To800AreRefusedWhateverTheSpinLimits)
     EXPECT_EQ(values[1], 100);
     EXPECT_EQ(values[2], 400);
     EXPECT_EQ(values[3], 2);
-    EXPECT_EQ(boxes.count, c.boxes);
+    EXPECT_EQ(boxes.Count(), c.boxes);
   }
 }
 
@@ -221,8 +143,8 @@ TEST(RtlQualityDialog, ChecksTheRadioOfTheQualityAndAClickedRadioIsTheResult) {
       shown = Text(Item(dialog, CI_IDC_RTL_RESOLUTION));
       static_cast<CIRtlQualityDialog*>(dialog)->m_resolutionSpin.GetRange(lower, upper);
       ::CheckRadioButton(dialog->GetSafeHwnd(), CI_IDC_RTL_FAST, CI_IDC_RTL_MANUAL, c.clicked);
-      Click(dialog, c.clicked);
-      Click(dialog, IDOK);
+      PostClick(dialog, c.clicked);
+      PostClick(dialog, IDOK);
     };
     int values[4] = {360, 100, 720, c.quality};
     suite_test::QuitWatchdog watchdog("the RTL quality dialog's OK to end its modal run");
@@ -240,8 +162,8 @@ TEST(RtlQualityDialog, CancelGivesNothingBack) {
   ScriptedUi ui;
   ui.script = [&](CWnd* dialog) {
     Type(dialog, CI_IDC_RTL_RESOLUTION, "600");
-    Click(dialog, CI_IDC_RTL_BEST);
-    Click(dialog, IDCANCEL);
+    PostClick(dialog, CI_IDC_RTL_BEST);
+    PostClick(dialog, IDCANCEL);
   };
   int values[4] = {300, 50, 800, 1};
   suite_test::QuitWatchdog watchdog("the RTL quality dialog's Cancel to end its modal run");
@@ -262,7 +184,7 @@ TEST(LtxOptionsDialog, ShowsAnEmptyModelListAndKeepsNothing) {
     ui.script = [&](CWnd* dialog) {
       count = static_cast<int>(::SendMessageA(Item(dialog, CI_IDC_LTX_MODEL), CB_GETCOUNT, 0, 0));
       caption = Text(dialog->GetSafeHwnd());
-      Click(dialog, button);
+      PostClick(dialog, button);
     };
     suite_test::QuitWatchdog watchdog("the LTX options dialog to close");
     EXPECT_EQ(ui.RunPrintOptionsDialog(CI_DLG_LTX_OPTIONS, nullptr, 0, nullptr), button == IDOK ? 1 : 0);
@@ -306,7 +228,7 @@ TEST(XesVerSetupDialog, ShowsTheStoredValuesAndStoresTheChoiceOnOk) {
         Select(dialog, CI_IDC_XESVER_RESOLUTION, 1);
         Select(dialog, CI_IDC_XESVER_DATA_FORMAT, 1);
         Type(dialog, CI_IDC_XESVER_BYTES_PER_LINE, "99999");
-        Click(dialog, IDOK);
+        PostClick(dialog, IDOK);
       },
       &shown);
   EXPECT_EQ(shown, std::vector<int>{kXesVerSetupTemplate});
@@ -325,7 +247,7 @@ TEST(XesVerSetupDialog, AStoredResolutionOutsideTheListOpensOnTheFirstAndOkStore
   int selected = -1;
   RunXesVer([&](CWnd* dialog) {
     selected = Selected(dialog, CI_IDC_XESVER_RESOLUTION);
-    Click(dialog, IDOK);
+    PostClick(dialog, IDOK);
   });
   EXPECT_EQ(selected, 0);
   EXPECT_EQ(Stored("XeroxVersatecOptions", "Resolution"), 100);
@@ -340,14 +262,14 @@ TEST(XesVerSetupDialog, BytesPerLineOutside1To99999AreRefusedAndCancelStoresWhat
   for (const Case& c : {Case{"0", 1, 1320}, Case{"100000", 1, 1320}, Case{"1", 0, 1}}) {
     SCOPED_TRACE(c.typed);
     StoreXesVer(1320, 300, 1);
-    CountedBoxes boxes;
+    ScriptedMessageBoxes boxes;
     RunXesVer([&](CWnd* dialog) {
       Type(dialog, CI_IDC_XESVER_BYTES_PER_LINE, c.typed);
       Select(dialog, CI_IDC_XESVER_DATA_FORMAT, 0);
-      Click(dialog, IDOK);
-      Click(dialog, IDCANCEL);
+      PostClick(dialog, IDOK);
+      PostClick(dialog, IDCANCEL);
     });
-    EXPECT_EQ(boxes.count, c.boxes);
+    EXPECT_EQ(boxes.Count(), c.boxes);
     EXPECT_EQ(Stored("XeroxVersatecOptions", "BytesPerLine"), c.stored);
     // Refused and then cancelled: the stored data format stays.
     EXPECT_EQ(Stored("XeroxVersatecOptions", "VersatecDataFormat"), c.boxes ? 1 : 0);

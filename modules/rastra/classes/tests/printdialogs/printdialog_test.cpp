@@ -5,14 +5,21 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "active_dialog_script.h"
 #include "dialog_script.h"
 #include "rastra_globalstorage.h"
 #include "rastra_printer.h"
+#include "rastra_printerprofilemanager.h"
+#include "rastra_printerpropertysheet.h"
+#include "rastra_profiledialogs.h"
 
 namespace {
 
+using dialog_script::ActiveDialogScript;
 using dialog_script::Checked;
+using dialog_script::ComboItems;
 using dialog_script::Enabled;
 using dialog_script::ItemText;
 using dialog_script::PostCommand;
@@ -213,6 +220,102 @@ TEST_F(PrintDialogTest, CancelWritesBackOnlyDriverDeviceAndOutput) {
   EXPECT_EQ(ReadInt(nullptr, "AutoScale", -1), 0);
   EXPECT_EQ(ReadInt(nullptr, "ScalingPct", -1), 100);
   EXPECT_EQ(ReadInt("Plotter", "UseWindowsDriver", -1), 1);
+}
+
+// The Properties button beside the profile list runs the printer property
+// sheet on a copy of the selected profile. A clone made there goes into the
+// manager's first free slot and comes back selected in the list, the profile
+// it was made from left as it was.
+TEST_F(PrintDialogTest, ACloneFromThePropertySheetIsAddedAndSelected) {
+  WriteInt("Laser", "UseWindowsDriver", 0);  // the dialog opens in direct mode
+  CIPrinterProfileManager manager(nullptr);
+  CIPrinterProfile* source = manager.Find(CXString("HP DesignJet 750C"));
+  ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(manager.CanClone());
+  const int activeBefore = [&] {
+    int count = 0;
+    for (int i = 0; i < manager.GetCount(); ++i) count += manager.GetAt(i)->IsActive() ? 1 : 0;
+    return count;
+  }();
+
+  CIPrintDialog dialog(CXValue::Millimetre, &manager, false);
+  auto caption = [](HWND window) {
+    char text[256] = {};
+    ::GetWindowTextA(window, text, sizeof text);
+    return std::string(text);
+  };
+  // The operator: the print dialog, the sheet, the new profile's name, the
+  // sheet again, and back in the print dialog.
+  int step = 0;
+  HWND sheet = nullptr;
+  std::string sheetCaption, clonedCaption, selected;
+  std::vector<std::string> itemsBefore, itemsAfter;
+  LRESULT selectedData = 0;
+  ActiveDialogScript script([&](HWND window) {
+    switch (step) {
+      case 0: {
+        HWND combo = ::GetDlgItem(window, CI_IDC_PRINT_PROFILE);
+        if (!combo) return false;
+        itemsBefore = ComboItems(combo);
+        const LRESULT index = ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                             reinterpret_cast<LPARAM>("HP DesignJet 750C"));
+        ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        PostCommand(window, CI_IDC_PRINT_PROFILE_PROPERTIES);
+        step = 1;
+        return false;
+      }
+      case 1:
+        if (!::GetDlgItem(window, CI_IDC_SHEET_CLONE)) return false;
+        sheet = window;
+        sheetCaption = caption(window);
+        PostCommand(window, CI_IDC_SHEET_CLONE);
+        step = 2;
+        return false;
+      case 2:
+        if (!::GetDlgItem(window, CI_IDC_NEW_PROFILE_NAME)) return false;
+        ::SetDlgItemTextA(window, CI_IDC_NEW_PROFILE_NAME, "750C copy");
+        PostCommand(window, IDOK);
+        step = 3;
+        return false;
+      case 3:
+        // The sheet once the clone is made: Clone is disabled then.
+        if (window != sheet || Enabled(window, CI_IDC_SHEET_CLONE)) return false;
+        clonedCaption = caption(window);
+        PostCommand(window, IDOK);
+        step = 4;
+        return false;
+      default: {
+        HWND combo = ::GetDlgItem(window, CI_IDC_PRINT_PROFILE);
+        if (!combo || ::IsWindow(sheet)) return false;
+        itemsAfter = ComboItems(combo);
+        selected = ItemText(window, CI_IDC_PRINT_PROFILE);
+        selectedData = ::SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(::SendMessageA(combo, CB_GETCURSEL, 0, 0)), 0);
+        PostCommand(window, IDCANCEL);
+        return true;
+      }
+    }
+  });
+  suite_test::QuitWatchdog watchdog("the print dialog, the property sheet and the new-profile dialog to close");
+  EXPECT_EQ(dialog.GetPrinter(nullptr, 1, false, nullptr), nullptr);
+  ASSERT_EQ(script.done, 1) << "the script stopped at step " << step;
+
+  EXPECT_EQ(sheetCaption, "HP DesignJet 750C ﾌﾟﾛﾊﾟﾃｨ");
+  EXPECT_EQ(clonedCaption, "750C copy ﾌﾟﾛﾊﾟﾃｨ");
+
+  CIPrinterProfile* clone = manager.Find(CXString("750C copy"));
+  ASSERT_NE(clone, nullptr) << "the clone was not added to the manager";
+  EXPECT_TRUE(clone->IsActive());
+  EXPECT_EQ(std::string(static_cast<const char*>(clone->GetId())), "STD08") << "the first free slot";
+  EXPECT_EQ(std::string(static_cast<const char*>(clone->GetFormat())), "RTL");
+  EXPECT_EQ(clone->GetResolution(), 300);
+  EXPECT_EQ(std::string(static_cast<const char*>(source->GetTitle())), "HP DesignJet 750C");
+  EXPECT_EQ(std::string(static_cast<const char*>(source->GetId())), "STD03");
+  EXPECT_TRUE(source->IsActive());
+
+  EXPECT_EQ(itemsBefore.size(), static_cast<size_t>(activeBefore));
+  EXPECT_EQ(itemsAfter.size(), itemsBefore.size() + 1);
+  EXPECT_EQ(selected, "750C copy");
+  EXPECT_EQ(selectedData, reinterpret_cast<LRESULT>(clone)) << "the list's item data is the manager's profile";
 }
 
 }  // namespace

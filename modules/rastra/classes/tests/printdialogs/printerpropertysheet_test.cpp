@@ -17,16 +17,10 @@ using dialog_script::ScriptedMessageBoxes;
 
 // A sheet whose operator is a script, and whose new-profile dialog answers
 // with a title of the test's choosing.
-class ScriptedSheet : public CIPrinterPropertySheet {
+class ScriptedSheet : public dialog_script::Scripted<CIPrinterPropertySheet> {
  public:
-  using CIPrinterPropertySheet::CIPrinterPropertySheet;
-  std::function<void(ScriptedSheet*)> script;
+  using Scripted::Scripted;
   const char* newTitle = nullptr;  // null: the new-profile dialog is cancelled
-  BOOL OnInitDialog() override {
-    const BOOL result = CIPrinterPropertySheet::OnInitDialog();
-    if (script) script(this);
-    return result;
-  }
 
  protected:
   bool AskNewTitle(CString* title) override {
@@ -61,7 +55,7 @@ TEST_P(SheetResult, ReportsTheOperatorsDecision) {
   sheet.newTitle = "Plotter copy";
   ScriptedMessageBoxes boxes(c.deleteAnswer);
   int resultAtStart = -1;
-  sheet.script = [&](ScriptedSheet* s) {
+  sheet.script = [&](auto* s) {
     resultAtStart = result;
     if (c.command) ::SendMessageA(s->m_hWnd, WM_COMMAND, MAKEWPARAM(c.command, BN_CLICKED), 0);
     PostCommand(s->m_hWnd, c.close);
@@ -98,7 +92,7 @@ TEST(PrinterPropertySheet, CloneIsDisabledForAFullManagerAndTheCaptionNamesThePr
     bool cloneEnabled = !canClone;
     bool deleteEnabled = false;
     std::string caption;
-    sheet.script = [&](ScriptedSheet* s) {
+    sheet.script = [&](auto* s) {
       cloneEnabled = Enabled(s->m_hWnd, CI_IDC_SHEET_CLONE);
       deleteEnabled = Enabled(s->m_hWnd, CI_IDC_SHEET_DELETE);
       char text[256] = {};
@@ -120,7 +114,7 @@ TEST(PrinterPropertySheet, AnInchOfMarginShowsAs25Point4AndIsKeptInMillimetres) 
   ScriptedSheet sheet(&profile, CXValue::Millimetre, true, &result, nullptr, CXString("queue"), false);
   double shownTop = 0;
   double topLimit = 0;
-  sheet.script = [&](ScriptedSheet* s) {
+  sheet.script = [&](auto* s) {
     shownTop = std::atof(ItemText(s->GetProfilePage()->m_hWnd, CI_IDC_PROFILE_TOP).c_str());
     topLimit = s->GetProfilePage()->m_top.GetMax();
     PostCommand(s->m_hWnd, IDOK);

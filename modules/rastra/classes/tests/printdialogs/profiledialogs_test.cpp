@@ -69,26 +69,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NewProfileDialog, ANameOfEightyOneCharactersIsRefused) {
-  // 81 characters, each three bytes in UTF-8: the limit counts characters.
-  std::string tooLong;
-  for (int i = 0; i < 81; ++i) tooLong += "\xEF\xBE\x8C";  // ﾌ
-  const std::string fits = tooLong.substr(3);
-  Scripted<CINewProfileDialog> dialog;
-  ScriptedMessageBoxes boxes;
-  HWND window = nullptr;
-  boxes.then = [&] {
-    ::SetDlgItemTextA(window, CI_IDC_NEW_PROFILE_NAME, fits.c_str());
-    PostCommand(window, IDOK);
-  };
-  dialog.script = [&](CDialog* d) {
-    window = d->m_hWnd;
-    ::SetDlgItemTextA(window, CI_IDC_NEW_PROFILE_NAME, tooLong.c_str());
-    PostCommand(window, IDOK);
-  };
-  suite_test::QuitWatchdog watchdog("the new-profile dialog to take a name of 80 characters");
-  EXPECT_EQ(dialog.DoModal(), IDOK);
-  EXPECT_EQ(boxes.boxes.size(), 1u) << "the 81-character name kept the dialog open once";
-  EXPECT_EQ(std::string(static_cast<const char*>(dialog.m_name)), fits);
+  // The limit counts characters: 81 of one byte each, and 81 of three bytes
+  // each in UTF-8 (ﾌ), are both one too many; 80 of either are taken.
+  for (const char* character : {"p", "\xEF\xBE\x8C"}) {
+    SCOPED_TRACE(character);
+    std::string tooLong;
+    for (int i = 0; i < 81; ++i) tooLong += character;
+    const std::string fits = tooLong.substr(std::string(character).size());
+    Scripted<CINewProfileDialog> dialog;
+    ScriptedMessageBoxes boxes;
+    HWND window = nullptr;
+    boxes.then = [&] {
+      ::SetDlgItemTextA(window, CI_IDC_NEW_PROFILE_NAME, fits.c_str());
+      PostCommand(window, IDOK);
+    };
+    dialog.script = [&](CDialog* d) {
+      window = d->m_hWnd;
+      ::SetDlgItemTextA(window, CI_IDC_NEW_PROFILE_NAME, tooLong.c_str());
+      PostCommand(window, IDOK);
+    };
+    suite_test::QuitWatchdog watchdog("the new-profile dialog to take a name of 80 characters");
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(boxes.boxes.size(), 1u) << "the 81-character name kept the dialog open once";
+    EXPECT_EQ(std::string(static_cast<const char*>(dialog.m_name)), fits);
+  }
 }
 
 TEST(NewProfileDialog, CancelLeavesTheNameEmpty) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "active_dialog_script.h"
+#include "device_ui_script.h"
 #include "dialog_script.h"
 #include "rastra_ctrlfmt.h"
 #include "rastra_dialogdeviceui.h"
@@ -19,88 +21,17 @@
 
 namespace {
 
+using dialog_script::ActiveDialogScript;
 using dialog_script::PostCommand;
+using dialog_script::ScriptedUi;
+using dialog_script::Store;
+using dialog_script::Stored;
 
-class ScriptedSheet : public CIPrinterPropertySheet {
- public:
-  using CIPrinterPropertySheet::CIPrinterPropertySheet;
-  std::function<void(ScriptedSheet*)> script;
-  BOOL OnInitDialog() override {
-    const BOOL result = CIPrinterPropertySheet::OnInitDialog();
-    if (script) script(this);
-    return result;
-  }
-};
-
-// The dialog interface, installed while it lives, running a script in every
-// dialog it shows.
-class ScriptedUi : public CIDialogDeviceUi {
- public:
-  ScriptedUi() { m_previous = CISetDeviceUi(this); }
-  ~ScriptedUi() override { CISetDeviceUi(m_previous); }
-  ScriptedUi(const ScriptedUi&) = delete;
-  ScriptedUi& operator=(const ScriptedUi&) = delete;
-  std::function<void(CWnd*)> script;
-  std::vector<int> shown;
-  void DialogShown(CWnd* dialog, int templateId) override {
-    shown.push_back(templateId);
-    if (script) script(dialog);
-  }
-
- private:
-  CIDeviceUi* m_previous = nullptr;
-};
-
-// Runs `script` once on the active window titled `title`, from a timer of
-// this thread that fires inside that window's modal loop.
-class ActiveDialogScript {
- public:
-  ActiveDialogScript(std::string title, std::function<void(HWND)> script)
-      : m_title(std::move(title)), m_script(std::move(script)) {
-    s_current = this;
-    m_timer = ::SetTimer(nullptr, 0, 10, &ActiveDialogScript::Tick);
-  }
-  ~ActiveDialogScript() {
-    ::KillTimer(nullptr, m_timer);
-    s_current = nullptr;
-  }
-  ActiveDialogScript(const ActiveDialogScript&) = delete;
-  ActiveDialogScript& operator=(const ActiveDialogScript&) = delete;
-  int runs = 0;
-
- private:
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    ActiveDialogScript* self = s_current;
-    if (!self || self->runs) return;
-    HWND window = ::GetActiveWindow();
-    char title[256] = {};
-    if (!window || !::GetWindowTextA(window, title, sizeof title) || self->m_title != title) return;
-    ++self->runs;
-    self->m_script(window);
-  }
-  static inline ActiveDialogScript* s_current = nullptr;
-  std::string m_title;
-  std::function<void(HWND)> m_script;
-  UINT_PTR m_timer = 0;
-};
+using ScriptedSheet = dialog_script::Scripted<CIPrinterPropertySheet>;
 
 CIPrinterProfile MakeProfile(const char* format, const char* control) {
   return CIPrinterProfile(CXString("ButtonsP"), CXString("Plotter"), CXString("A1"), false, CXString(format),
                           CXString(control), CXValue(0), CXValue(0), CXValue(0), CXValue(0), 300);
-}
-
-int Stored(const char* section, const char* key) {
-  CIIniStorage* store = rastra_GetGlobalStorage();
-  store->SetSection(section);
-  int value = -12345;
-  store->ReadValue(key, -12345, value);
-  return value;
-}
-
-void Store(const char* section, const char* key, int value) {
-  CIIniStorage* store = rastra_GetGlobalStorage();
-  store->SetSection(section);
-  store->WriteValue(key, value);
 }
 
 void ClickOnPage(ScriptedSheet* sheet, int id) {
@@ -155,7 +86,8 @@ TEST(ProfilePageButtons, ControlPropertiesShowsTheStoredUsesAndWritesTheBoxesBac
     controls.Add(new CIStdCtrlFmt("HP PJL", 1));
     sheet.GetProfilePage()->m_controls = &controls;
     std::vector<int> checked, enabled;
-    ActiveDialogScript dialogScript("ﾌﾟﾘﾝﾀ制御言語の設定", [&](HWND dialog) {
+    ActiveDialogScript dialogScript([&](HWND dialog) {
+      if (dialog_script::Text(dialog) != "ﾌﾟﾘﾝﾀ制御言語の設定") return false;
       for (int id : CIControlLanguageDialog::kBoxIds) {
         checked.push_back(::IsDlgButtonChecked(dialog, id) == BST_CHECKED);
         enabled.push_back(::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE);
@@ -164,6 +96,7 @@ TEST(ProfilePageButtons, ControlPropertiesShowsTheStoredUsesAndWritesTheBoxesBac
       ::CheckDlgButton(dialog, CIControlLanguageDialog::kBoxIds[5], BST_UNCHECKED);
       ::CheckDlgButton(dialog, CIControlLanguageDialog::kBoxIds[6], BST_CHECKED);
       ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+      return true;
     });
     sheet.script = [&](ScriptedSheet* s) {
       ClickOnPage(s, CI_IDC_PROFILE_CONTROL_PROPERTIES);
@@ -171,7 +104,7 @@ TEST(ProfilePageButtons, ControlPropertiesShowsTheStoredUsesAndWritesTheBoxesBac
     };
     suite_test::QuitWatchdog watchdog("the printer property sheet and the control-language dialog to close");
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
-    ASSERT_EQ(dialogScript.runs, 1);
+    ASSERT_EQ(dialogScript.done, 1);
     ASSERT_EQ(enabled.size(), 7u);
     // Encapsulation is always available; a stored use shows only where the
     // language has the capability.
