@@ -86,11 +86,15 @@ HRESULT BxlMiniScroll::GetThumpPos(PfDispCall& call) {
 
 HRESULT BxlMiniScroll::GetRange(PfDispCall& call) {
   // The by-reference arguments point at the caller's storage for this call
-  // only; nothing keeps them.
-  std::int32_t low = 0, high = 0;
+  // only; nothing keeps them. The slider writes nothing for a bar it does
+  // not have, so the caller's storage then keeps what it held.
+  LONG* lowOut = call.I4Ref(1);
+  LONG* highOut = call.I4Ref(2);
+  std::int32_t low = lowOut ? *lowOut : 0;
+  std::int32_t high = highOut ? *highOut : 0;
   const std::int32_t r = ocMethodAs<OcSliderGetRangeFn>(m_slider, "mGetRange")(m_slider, call.I4(0), &low, &high);
-  if (LONG* p = call.I4Ref(1)) *p = low;
-  if (LONG* p = call.I4Ref(2)) *p = high;
+  if (lowOut) *lowOut = low;
+  if (highOut) *highOut = high;
   call.ReturnI4(r);
   return S_OK;
 }

@@ -42,6 +42,13 @@ TEST_F(MiniScroll, ThumbPositionsOutsideTheThumbsAreTheRangesEnds) {
   EXPECT_EQ(high, 90);
   EXPECT_EQ(Call(control.Get(), dispid::kSetThumpPos, DISPATCH_METHOD, {Arg::I4(0), Arg::I4(0), Arg::I4(70)}), S_OK);
   EXPECT_EQ(I4(dispid::kGetThumpPos, {Arg::I4(0), Arg::I4(0)}), 70);
+  // A bar the slider does not have: the slider's 0, and the caller's
+  // storage keeps what it held (the slider writes nothing for it).
+  low = -7;
+  high = -8;
+  EXPECT_EQ(I4(dispid::kGetRange, {Arg::I4(5), Arg::I4Ref(&low), Arg::I4Ref(&high)}), 0);
+  EXPECT_EQ(low, -7);
+  EXPECT_EQ(high, -8);
   // A bar the slider does not have: S_FALSE, the model's answer.
   EXPECT_EQ(Call(control.Get(), dispid::kSetRange, DISPATCH_METHOD, {Arg::I4(5), Arg::I4(0), Arg::I4(9)}), S_FALSE);
   EXPECT_EQ(Call(control.Get(), dispid::kAddThump, DISPATCH_METHOD, {Arg::I4(5), Arg::I4(1)}), S_FALSE);
