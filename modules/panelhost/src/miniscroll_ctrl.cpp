@@ -229,7 +229,14 @@ BOOL BxlMiniScrollProp::OnInitDialog() {
 }
 
 BOOL BxlMiniScrollProp::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == IDC_NSCROLLBARS && HIWORD(wParam) == EN_CHANGE && !m_loading) m_dirty = true;
+  if (LOWORD(wParam) == IDC_NSCROLLBARS && HIWORD(wParam) == EN_CHANGE && !m_loading) {
+    // The user's change: the page is dirty, and its sheet offers Apply
+    // (which the sheet withdraws again once it has applied the pages).
+    m_dirty = true;
+    const CPropertySheet* sheet = GetSheet();
+    HWND sheetWindow = sheet && sheet->m_hWnd ? sheet->m_hWnd : ::GetParent(m_hWnd);
+    if (HWND apply = sheetWindow ? ::GetDlgItem(sheetWindow, ID_APPLY_NOW) : nullptr) ::EnableWindow(apply, TRUE);
+  }
   return COlePropertyPage::OnCommand(wParam, lParam);
 }
 

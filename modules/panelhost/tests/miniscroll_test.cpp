@@ -163,3 +163,28 @@ TEST_F(MiniScroll, ThePageShowsTheNumberOfBarsAndApplySetsIt) {
   EXPECT_EQ(barsAfterApply, 5);
   EXPECT_EQ(I4(dispid::kNScrollBars, {}, DISPATCH_PROPERTYGET), 5);
 }
+
+TEST_F(MiniScroll, AnEditMakesThePageDirtyAndTheSheetOffersApplyUntilItIsApplied) {
+  Make();
+  // Apply is offered only while the page holds an edit not yet applied:
+  // loading the number is none, typing one is, Apply makes the page clean.
+  bool offeredOnOpening = true, offeredAfterEdit = false, offeredAfterApply = true;
+  const bool driven = DrivePropertySheet(
+      control.Get(), host.frame.m_hWnd, "the mini scroll's page to be edited, applied and cancelled", [&](HWND sheet) {
+        HWND edit = ChildById(sheet, 202);
+        HWND apply = ChildById(sheet, ID_APPLY_NOW);
+        if (!edit || !apply) return false;  // not shown yet
+        offeredOnOpening = ::IsWindowEnabled(apply) != FALSE;
+        ::SetWindowTextA(edit, "2");
+        offeredAfterEdit = ::IsWindowEnabled(apply) != FALSE;
+        ::SendMessageA(sheet, WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
+        offeredAfterApply = ::IsWindowEnabled(apply) != FALSE;
+        ::PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return true;
+      });
+  ASSERT_TRUE(driven) << "the sheet never showed the page";
+  EXPECT_FALSE(offeredOnOpening) << "loading the number made the page dirty";
+  EXPECT_TRUE(offeredAfterEdit) << "the edit did not make the page dirty";
+  EXPECT_FALSE(offeredAfterApply) << "Apply left the page dirty";
+  EXPECT_EQ(I4(dispid::kNScrollBars, {}, DISPATCH_PROPERTYGET), 2);
+}
