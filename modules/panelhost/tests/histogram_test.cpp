@@ -175,6 +175,41 @@ TEST(HistogramObject, ANullArrayHidesASetOrLeavesItUsedWithoutValuesAndItsOldLen
   EXPECT_EQ(histogram->LongestLength(), 200);
 }
 
+TEST_F(Histogram, DataPointsAndModesRepaintAndAColourDoesNot) {
+  Make(256);
+  std::vector<LONG> data(64, 5);
+  struct Case {
+    const char* what;
+    DISPID id;
+    std::vector<Arg> args;
+    bool repaints;
+  };
+  const Case cases[] = {
+      {"SetColor", dispid::kSetColor, {Arg::I4(1), Arg::I4(1), Arg::I4(2), Arg::I4(3)}, false},
+      {"SetPositions", dispid::kSetPositions, {Arg::I4(200), Arg::I4(20)}, true},
+      {"InsertDataEx", dispid::kInsertDataEx, {Arg::I4(2), Arg::Bool(true), Arg::I4(64), Arg::I4Ref(data.data())}, true},
+      {"InsertData", dispid::kInsertData, {Arg::I4(64), Arg::I4Ref(data.data())}, true},
+      {"SetOneSliderMode", dispid::kSetOneSliderMode, {}, true},
+      {"SetTwoSliderMode", dispid::kSetTwoSliderMode, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::UpdateWindow(window);
+    ASSERT_FALSE(NeedsPaint());
+    std::vector<VARIANT> list;
+    for (const Arg& a : c.args) list.push_back(a.v);
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(PfDispInvoke(control.Get(), c.id, DISPATCH_METHOD, list.empty() ? nullptr : list.data(),
+                           static_cast<UINT>(list.size()), &result),
+              S_OK);
+    EXPECT_EQ(result.vt, VT_BOOL);
+    EXPECT_EQ(result.boolVal, VARIANT_TRUE);
+    VariantClear(&result);
+    EXPECT_EQ(NeedsPaint(), c.repaints);
+  }
+}
+
 TEST_F(Histogram, TheMaximumIsTakenOverTheUsedSetsOnly) {
   // Set 0 all 10, set 1 all 100: set 0's lines reach a tenth of the height;
   // with set 1 hidden they reach the top.
@@ -305,6 +340,7 @@ TEST_F(Histogram, ClientEdgeTogglesTheWindowStyleAndIsTheOnePersistentProperty) 
   ASSERT_EQ(ole->Save(&bag), S_OK);
   ASSERT_EQ(bag.count("ClientEdge"), 1u);
   for (const auto& [name, value] : bag) EXPECT_TRUE(name == "ClientEdge" || name == "_Version") << name;
+  EXPECT_EQ(bag["_Version"], "65536");  // version 1.0
 
   PfComPtr<IDispatch> other = Create(kProgIdGtHistogram);
   PfComPtr<IPfOleControl> otherOle;
