@@ -18,6 +18,7 @@ OCHANDLE NewSlider(std::int32_t bars) {
 
 BxlMiniScroll::BxlMiniScroll() : BxlBufferedControl(kWindowClass) {
   using namespace mini_scroll_dispid;
+  SetDispatchIID(IID_IBxlMiniScroll);
   SetEventIID(DIID__IBxlMiniScrollEvents);
   m_slider = NewSlider(1);
   DispFunction("AddThump", VT_EMPTY, {VT_I4, VT_I4}, &BxlMiniScroll::AddThump, kAddThump);

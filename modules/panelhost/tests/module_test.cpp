@@ -100,6 +100,32 @@ TEST_F(Module, EachControlIsCreatedByProgIdInAContainerWindowAndCalledByDispid) 
   }
 }
 
+TEST_F(Module, EachControlAnswersItsOwnInterfaceAsTheDispatchObjectAndOffersItsEvents) {
+  struct Case {
+    const char* progId;
+    IID own;
+    IID events;
+  };
+  for (const Case& c : {Case{kProgIdGtHistogram, DIID__DBxlGtHistogram, DIID__DBxlGtHistogramEvents},
+                        Case{kProgIdMiniScroll, IID_IBxlMiniScroll, DIID__IBxlMiniScrollEvents},
+                        Case{kProgIdGraph, IID_IBxlGraph, DIID__IBxlGraphEvents}}) {
+    SCOPED_TRACE(c.progId);
+    PfComPtr<IDispatch> control = Create(c.progId);
+    ASSERT_TRUE(control);
+    PfComPtr<IDispatch> own;
+    ASSERT_EQ(control->QueryInterface(c.own, reinterpret_cast<void**>(&own)), S_OK);
+    EXPECT_EQ(own.Get(), control.Get());
+    PfComPtr<IConnectionPointContainer> container;
+    ASSERT_EQ(control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+    PfComPtr<IConnectionPoint> point;
+    EXPECT_EQ(container->FindConnectionPoint(c.events, &point), S_OK);
+    // Another control's interface is not this one's.
+    PfComPtr<IDispatch> other;
+    const IID& foreign = c.own == IID_IBxlGraph ? IID_IBxlMiniScroll : IID_IBxlGraph;
+    EXPECT_EQ(control->QueryInterface(foreign, reinterpret_cast<void**>(&other)), E_NOINTERFACE);
+  }
+}
+
 TEST_F(Module, TheModuleAnswersItCannotUnloadWhileAControlLives) {
   PfComPtr<IDispatch> control = Create(kProgIdMiniScroll);
   ASSERT_TRUE(control);
