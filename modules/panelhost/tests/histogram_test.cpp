@@ -348,10 +348,16 @@ TEST_F(Histogram, ClientEdgeTogglesTheWindowStyleAndIsTheOnePersistentProperty) 
   ASSERT_EQ(otherOle->Load(&bag), S_OK);
   ASSERT_EQ(Call(other.Get(), dispid::kClientEdge, DISPATCH_PROPERTYGET, {}, &edge), S_OK);
   EXPECT_EQ(edge, 0);
+  // The loaded value makes the window: no client edge.
+  HWND otherWindow = nullptr;
+  CreateControlWindow(other.Get(), host.frame.m_hWnd, RECT{10, 100, 130, 160}, 300, &otherWindow);
+  ASSERT_NE(otherWindow, nullptr);
+  EXPECT_EQ(::GetWindowLongA(otherWindow, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
   PfPropertyBag empty;
   ASSERT_EQ(otherOle->Load(&empty), S_OK);  // the default is TRUE
   ASSERT_EQ(Call(other.Get(), dispid::kClientEdge, DISPATCH_PROPERTYGET, {}, &edge), S_OK);
   EXPECT_NE(edge, 0);
+  EXPECT_NE(::GetWindowLongA(otherWindow, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
 }
 
 TEST_F(Histogram, OneSliderModeAfterASetShrankBelowTheBlackPointDrawsCleanly) {
