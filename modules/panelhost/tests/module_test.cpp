@@ -56,6 +56,9 @@ TEST_F(Module, RegistrationWritesTheKeysOfEveryClassAndUnregistrationRemovesThem
   EXPECT_EQ(ClassesValue("Panelhost.BxlMiniScrollProp\\CurVer"), "Panelhost.BxlMiniScrollProp.1");
   EXPECT_EQ(ClassesValue("Panelhost.BxlMiniScrollProp.1\\CLSID"), PfGuidToString(CLSID_BxlMiniScrollProp));
   EXPECT_EQ(ClassesValue(ClsidKey(CLSID_BxlGtHistogramPropPage) + "\\InprocServer32"), path);
+  // The one type library of the five classes, version 1.0.
+  const std::string library = "TypeLib\\" + PfGuidToString(LIBID_PANELHOSTLib);
+  EXPECT_TRUE(ClassesKeyExists(library + "\\1.0"));
 
   const CommandResult removed = RunRegcontrol("-u " + path);
   ASSERT_EQ(removed.status, 0) << removed.output;
@@ -66,6 +69,7 @@ TEST_F(Module, RegistrationWritesTheKeysOfEveryClassAndUnregistrationRemovesThem
                              "Panelhost.BxlMiniScrollProp.1", "Panelhost.BxlMiniScrollProp", "Panelhost.BxlGraph.1",
                              "Panelhost.BxlGraph"})
     EXPECT_FALSE(ClassesKeyExists(progId)) << progId;
+  EXPECT_FALSE(ClassesKeyExists(library + "\\1.0"));
 }
 
 TEST_F(Module, EachControlIsCreatedByProgIdInAContainerWindowAndCalledByDispid) {
