@@ -9,6 +9,7 @@ constexpr const char* kWindowClass = "BxlGraphClass";
 
 BxlGraph::BxlGraph() : BxlBufferedControl(kWindowClass) {
   using namespace graph_dispid;
+  SetDispatchIID(IID_IBxlGraph);
   SetEventIID(DIID__IBxlGraphEvents);
   OCHANDLE cls = ocInitGraphClass();
   m_graph = ocMethodAs<OcGraphCreateFn>(cls, "mCreate")(cls);

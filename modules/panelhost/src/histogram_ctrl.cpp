@@ -32,6 +32,7 @@ CBxlGtHistogramCtrl::CBxlGtHistogramCtrl() {
   m_sets[1].colour = RGB(0x80, 0, 0);
   m_sets[2].colour = RGB(0, 0x80, 0);
   m_sets[3].colour = RGB(0, 0, 0x80);
+  SetDispatchIID(DIID__DBxlGtHistogram);
   SetEventIID(DIID__DBxlGtHistogramEvents);
   DispPropertyEx("ClientEdge", VT_BOOL, &CBxlGtHistogramCtrl::GetClientEdge, &CBxlGtHistogramCtrl::PutClientEdge);
   const VARTYPE pi4 = static_cast<VARTYPE>(VT_BYREF | VT_I4);

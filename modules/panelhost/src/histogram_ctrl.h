@@ -33,7 +33,10 @@ class CBxlGtHistogramCtrl : public COleControl {
   bool WhiteActive() const { return m_activeWhite; }
   gt_histogram::Mode SliderMode() const { return m_mode; }
 
-  // InsertDataEx: FALSE for a set outside 0 to 3 or a negative count.
+  // InsertDataEx: FALSE for a set outside 0 to 3 or a negative count. A
+  // null `values` copies nothing: a used set keeps its length without
+  // values, a hidden one is not read. (Dispatch never passes null: the
+  // component layer refuses a null by-reference argument before the call.)
   BOOL InsertDataEx(std::int32_t set, bool use, std::int32_t count, const LONG* values);
   // SetPositions: clamps, fires the events of the points that changed.
   void SetPositions(std::int32_t white, std::int32_t black);

@@ -18,6 +18,7 @@ OCHANDLE NewSlider(std::int32_t bars) {
 
 BxlMiniScroll::BxlMiniScroll() : BxlBufferedControl(kWindowClass) {
   using namespace mini_scroll_dispid;
+  SetDispatchIID(IID_IBxlMiniScroll);
   SetEventIID(DIID__IBxlMiniScrollEvents);
   m_slider = NewSlider(1);
   DispFunction("AddThump", VT_EMPTY, {VT_I4, VT_I4}, &BxlMiniScroll::AddThump, kAddThump);
@@ -86,11 +87,15 @@ HRESULT BxlMiniScroll::GetThumpPos(PfDispCall& call) {
 
 HRESULT BxlMiniScroll::GetRange(PfDispCall& call) {
   // The by-reference arguments point at the caller's storage for this call
-  // only; nothing keeps them.
-  std::int32_t low = 0, high = 0;
+  // only; nothing keeps them. The slider writes nothing for a bar it does
+  // not have, so the caller's storage then keeps what it held.
+  LONG* lowOut = call.I4Ref(1);
+  LONG* highOut = call.I4Ref(2);
+  std::int32_t low = lowOut ? *lowOut : 0;
+  std::int32_t high = highOut ? *highOut : 0;
   const std::int32_t r = ocMethodAs<OcSliderGetRangeFn>(m_slider, "mGetRange")(m_slider, call.I4(0), &low, &high);
-  if (LONG* p = call.I4Ref(1)) *p = low;
-  if (LONG* p = call.I4Ref(2)) *p = high;
+  if (lowOut) *lowOut = low;
+  if (highOut) *highOut = high;
   call.ReturnI4(r);
   return S_OK;
 }
@@ -225,7 +230,14 @@ BOOL BxlMiniScrollProp::OnInitDialog() {
 }
 
 BOOL BxlMiniScrollProp::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == IDC_NSCROLLBARS && HIWORD(wParam) == EN_CHANGE && !m_loading) m_dirty = true;
+  if (LOWORD(wParam) == IDC_NSCROLLBARS && HIWORD(wParam) == EN_CHANGE && !m_loading) {
+    // The user's change: the page is dirty, and its sheet offers Apply
+    // (which the sheet withdraws again once it has applied the pages).
+    m_dirty = true;
+    const CPropertySheet* sheet = GetSheet();
+    HWND sheetWindow = sheet && sheet->m_hWnd ? sheet->m_hWnd : ::GetParent(m_hWnd);
+    if (HWND apply = sheetWindow ? ::GetDlgItem(sheetWindow, ID_APPLY_NOW) : nullptr) ::EnableWindow(apply, TRUE);
+  }
   return COlePropertyPage::OnCommand(wParam, lParam);
 }
 

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "gui_test_support.h"
+#include "histogram_ctrl.h"
 #include "panelhost_test_support.h"
 #include "pf/debug_output.h"
 
@@ -120,6 +121,93 @@ TEST_F(Histogram, DataSetsAreRefusedOutsideTheirRangeAndHiddenSetsLeaveTheLonges
   // Used again with no values: its length is 0.
   EXPECT_NE(InsertDataEx(1, true, 0, &none), 0);
   EXPECT_EQ(WhiteAfterClampToN(), 100);
+}
+
+TEST_F(Histogram, ANullArrayByReferenceIsRefusedByDispatchAndChangesNothing) {
+  // The component layer hands no null by-reference argument to a member: the
+  // call fails naming pData (the first of rgvarg, which holds the last
+  // argument first) and the control keeps set 1.
+  Make(100);
+  std::vector<LONG> longer(200, 3);
+  ASSERT_NE(InsertDataEx(1, true, 200, longer.data()), 0);
+  VARIANT args[4];
+  for (VARIANT& v : args) VariantInit(&v);
+  args[3].vt = VT_I4;
+  args[3].lVal = 1;
+  args[2].vt = VT_BOOL;
+  args[2].boolVal = VARIANT_FALSE;
+  args[1].vt = VT_I4;
+  args[1].lVal = 0;
+  args[0].vt = static_cast<VARTYPE>(VT_BYREF | VT_I4);
+  args[0].plVal = nullptr;
+  DISPPARAMS params{args, nullptr, 4, 0};
+  VARIANT result;
+  VariantInit(&result);
+  UINT argErr = 99;
+  EXPECT_EQ(control->Invoke(dispid::kInsertDataEx, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, &argErr),
+            DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(argErr, 0u);
+  VariantClear(&result);
+  EXPECT_EQ(WhiteAfterClampToN(), 200) << "the refused call hid set 1";
+}
+
+// The control's own member, as any in-process caller reaches it: a null
+// array is no data to copy. Hiding a set does not read it; using a set with
+// it drops the set's values and keeps its length.
+TEST(HistogramObject, ANullArrayHidesASetOrLeavesItUsedWithoutValuesAndItsOldLength) {
+  auto* histogram = new CBxlGtHistogramCtrl;
+  // The COM identity owns the control: releasing it deletes both.
+  PfComPtr<IUnknown> identity;
+  *&identity = histogram->GetControllingUnknown();
+  std::vector<LONG> low(100, 7), high(200, 9);
+  ASSERT_TRUE(histogram->InsertDataEx(0, true, 100, low.data()));
+  ASSERT_TRUE(histogram->InsertDataEx(1, true, 200, high.data()));
+  EXPECT_EQ(histogram->LongestLength(), 200);
+  EXPECT_EQ(histogram->Maximum(), 9);
+  EXPECT_TRUE(histogram->InsertDataEx(1, false, 0, nullptr));
+  EXPECT_EQ(histogram->LongestLength(), 100);
+  EXPECT_EQ(histogram->Maximum(), 7);
+  EXPECT_TRUE(histogram->InsertDataEx(1, true, 0, nullptr));
+  EXPECT_EQ(histogram->LongestLength(), 200);
+  EXPECT_EQ(histogram->Maximum(), 7);
+  EXPECT_FALSE(histogram->InsertDataEx(4, true, 10, low.data()));
+  EXPECT_FALSE(histogram->InsertDataEx(0, true, -1, low.data()));
+  EXPECT_EQ(histogram->LongestLength(), 200);
+}
+
+TEST_F(Histogram, DataPointsAndModesRepaintAndAColourDoesNot) {
+  Make(256);
+  std::vector<LONG> data(64, 5);
+  struct Case {
+    const char* what;
+    DISPID id;
+    std::vector<Arg> args;
+    bool repaints;
+  };
+  const Case cases[] = {
+      {"SetColor", dispid::kSetColor, {Arg::I4(1), Arg::I4(1), Arg::I4(2), Arg::I4(3)}, false},
+      {"SetPositions", dispid::kSetPositions, {Arg::I4(200), Arg::I4(20)}, true},
+      {"InsertDataEx", dispid::kInsertDataEx, {Arg::I4(2), Arg::Bool(true), Arg::I4(64), Arg::I4Ref(data.data())}, true},
+      {"InsertData", dispid::kInsertData, {Arg::I4(64), Arg::I4Ref(data.data())}, true},
+      {"SetOneSliderMode", dispid::kSetOneSliderMode, {}, true},
+      {"SetTwoSliderMode", dispid::kSetTwoSliderMode, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::UpdateWindow(window);
+    ASSERT_FALSE(NeedsPaint());
+    std::vector<VARIANT> list;
+    for (const Arg& a : c.args) list.push_back(a.v);
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(PfDispInvoke(control.Get(), c.id, DISPATCH_METHOD, list.empty() ? nullptr : list.data(),
+                           static_cast<UINT>(list.size()), &result),
+              S_OK);
+    EXPECT_EQ(result.vt, VT_BOOL);
+    EXPECT_EQ(result.boolVal, VARIANT_TRUE);
+    VariantClear(&result);
+    EXPECT_EQ(NeedsPaint(), c.repaints);
+  }
 }
 
 TEST_F(Histogram, TheMaximumIsTakenOverTheUsedSetsOnly) {
@@ -252,6 +340,7 @@ TEST_F(Histogram, ClientEdgeTogglesTheWindowStyleAndIsTheOnePersistentProperty) 
   ASSERT_EQ(ole->Save(&bag), S_OK);
   ASSERT_EQ(bag.count("ClientEdge"), 1u);
   for (const auto& [name, value] : bag) EXPECT_TRUE(name == "ClientEdge" || name == "_Version") << name;
+  EXPECT_EQ(bag["_Version"], "65536");  // version 1.0
 
   PfComPtr<IDispatch> other = Create(kProgIdGtHistogram);
   PfComPtr<IPfOleControl> otherOle;
@@ -259,10 +348,16 @@ TEST_F(Histogram, ClientEdgeTogglesTheWindowStyleAndIsTheOnePersistentProperty) 
   ASSERT_EQ(otherOle->Load(&bag), S_OK);
   ASSERT_EQ(Call(other.Get(), dispid::kClientEdge, DISPATCH_PROPERTYGET, {}, &edge), S_OK);
   EXPECT_EQ(edge, 0);
+  // The loaded value makes the window: no client edge.
+  HWND otherWindow = nullptr;
+  CreateControlWindow(other.Get(), host.frame.m_hWnd, RECT{10, 100, 130, 160}, 300, &otherWindow);
+  ASSERT_NE(otherWindow, nullptr);
+  EXPECT_EQ(::GetWindowLongA(otherWindow, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
   PfPropertyBag empty;
   ASSERT_EQ(otherOle->Load(&empty), S_OK);  // the default is TRUE
   ASSERT_EQ(Call(other.Get(), dispid::kClientEdge, DISPATCH_PROPERTYGET, {}, &edge), S_OK);
   EXPECT_NE(edge, 0);
+  EXPECT_NE(::GetWindowLongA(otherWindow, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
 }
 
 TEST_F(Histogram, OneSliderModeAfterASetShrankBelowTheBlackPointDrawsCleanly) {

@@ -42,6 +42,13 @@ TEST_F(MiniScroll, ThumbPositionsOutsideTheThumbsAreTheRangesEnds) {
   EXPECT_EQ(high, 90);
   EXPECT_EQ(Call(control.Get(), dispid::kSetThumpPos, DISPATCH_METHOD, {Arg::I4(0), Arg::I4(0), Arg::I4(70)}), S_OK);
   EXPECT_EQ(I4(dispid::kGetThumpPos, {Arg::I4(0), Arg::I4(0)}), 70);
+  // A bar the slider does not have: the slider's 0, and the caller's
+  // storage keeps what it held (the slider writes nothing for it).
+  low = -7;
+  high = -8;
+  EXPECT_EQ(I4(dispid::kGetRange, {Arg::I4(5), Arg::I4Ref(&low), Arg::I4Ref(&high)}), 0);
+  EXPECT_EQ(low, -7);
+  EXPECT_EQ(high, -8);
   // A bar the slider does not have: S_FALSE, the model's answer.
   EXPECT_EQ(Call(control.Get(), dispid::kSetRange, DISPATCH_METHOD, {Arg::I4(5), Arg::I4(0), Arg::I4(9)}), S_FALSE);
   EXPECT_EQ(Call(control.Get(), dispid::kAddThump, DISPATCH_METHOD, {Arg::I4(5), Arg::I4(1)}), S_FALSE);
@@ -155,4 +162,29 @@ TEST_F(MiniScroll, ThePageShowsTheNumberOfBarsAndApplySetsIt) {
   EXPECT_EQ(shown, "3");
   EXPECT_EQ(barsAfterApply, 5);
   EXPECT_EQ(I4(dispid::kNScrollBars, {}, DISPATCH_PROPERTYGET), 5);
+}
+
+TEST_F(MiniScroll, AnEditMakesThePageDirtyAndTheSheetOffersApplyUntilItIsApplied) {
+  Make();
+  // Apply is offered only while the page holds an edit not yet applied:
+  // loading the number is none, typing one is, Apply makes the page clean.
+  bool offeredOnOpening = true, offeredAfterEdit = false, offeredAfterApply = true;
+  const bool driven = DrivePropertySheet(
+      control.Get(), host.frame.m_hWnd, "the mini scroll's page to be edited, applied and cancelled", [&](HWND sheet) {
+        HWND edit = ChildById(sheet, 202);
+        HWND apply = ChildById(sheet, ID_APPLY_NOW);
+        if (!edit || !apply) return false;  // not shown yet
+        offeredOnOpening = ::IsWindowEnabled(apply) != FALSE;
+        ::SetWindowTextA(edit, "2");
+        offeredAfterEdit = ::IsWindowEnabled(apply) != FALSE;
+        ::SendMessageA(sheet, WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
+        offeredAfterApply = ::IsWindowEnabled(apply) != FALSE;
+        ::PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return true;
+      });
+  ASSERT_TRUE(driven) << "the sheet never showed the page";
+  EXPECT_FALSE(offeredOnOpening) << "loading the number made the page dirty";
+  EXPECT_TRUE(offeredAfterEdit) << "the edit did not make the page dirty";
+  EXPECT_FALSE(offeredAfterApply) << "Apply left the page dirty";
+  EXPECT_EQ(I4(dispid::kNScrollBars, {}, DISPATCH_PROPERTYGET), 2);
 }

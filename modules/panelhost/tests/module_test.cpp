@@ -56,6 +56,9 @@ TEST_F(Module, RegistrationWritesTheKeysOfEveryClassAndUnregistrationRemovesThem
   EXPECT_EQ(ClassesValue("Panelhost.BxlMiniScrollProp\\CurVer"), "Panelhost.BxlMiniScrollProp.1");
   EXPECT_EQ(ClassesValue("Panelhost.BxlMiniScrollProp.1\\CLSID"), PfGuidToString(CLSID_BxlMiniScrollProp));
   EXPECT_EQ(ClassesValue(ClsidKey(CLSID_BxlGtHistogramPropPage) + "\\InprocServer32"), path);
+  // The one type library of the five classes, version 1.0.
+  const std::string library = "TypeLib\\" + PfGuidToString(LIBID_PANELHOSTLib);
+  EXPECT_TRUE(ClassesKeyExists(library + "\\1.0"));
 
   const CommandResult removed = RunRegcontrol("-u " + path);
   ASSERT_EQ(removed.status, 0) << removed.output;
@@ -66,6 +69,7 @@ TEST_F(Module, RegistrationWritesTheKeysOfEveryClassAndUnregistrationRemovesThem
                              "Panelhost.BxlMiniScrollProp.1", "Panelhost.BxlMiniScrollProp", "Panelhost.BxlGraph.1",
                              "Panelhost.BxlGraph"})
     EXPECT_FALSE(ClassesKeyExists(progId)) << progId;
+  EXPECT_FALSE(ClassesKeyExists(library + "\\1.0"));
 }
 
 TEST_F(Module, EachControlIsCreatedByProgIdInAContainerWindowAndCalledByDispid) {
@@ -97,6 +101,32 @@ TEST_F(Module, EachControlIsCreatedByProgIdInAContainerWindowAndCalledByDispid) 
     else
       EXPECT_EQ(Call(control.Get(), c.member, c.flags, {}, &result), S_OK);
     EXPECT_NE(result, -9999);
+  }
+}
+
+TEST_F(Module, EachControlAnswersItsOwnInterfaceAsTheDispatchObjectAndOffersItsEvents) {
+  struct Case {
+    const char* progId;
+    IID own;
+    IID events;
+  };
+  for (const Case& c : {Case{kProgIdGtHistogram, DIID__DBxlGtHistogram, DIID__DBxlGtHistogramEvents},
+                        Case{kProgIdMiniScroll, IID_IBxlMiniScroll, DIID__IBxlMiniScrollEvents},
+                        Case{kProgIdGraph, IID_IBxlGraph, DIID__IBxlGraphEvents}}) {
+    SCOPED_TRACE(c.progId);
+    PfComPtr<IDispatch> control = Create(c.progId);
+    ASSERT_TRUE(control);
+    PfComPtr<IDispatch> own;
+    ASSERT_EQ(control->QueryInterface(c.own, reinterpret_cast<void**>(&own)), S_OK);
+    EXPECT_EQ(own.Get(), control.Get());
+    PfComPtr<IConnectionPointContainer> container;
+    ASSERT_EQ(control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+    PfComPtr<IConnectionPoint> point;
+    EXPECT_EQ(container->FindConnectionPoint(c.events, &point), S_OK);
+    // Another control's interface is not this one's.
+    PfComPtr<IDispatch> other;
+    const IID& foreign = c.own == IID_IBxlGraph ? IID_IBxlMiniScroll : IID_IBxlGraph;
+    EXPECT_EQ(control->QueryInterface(foreign, reinterpret_cast<void**>(&other)), E_NOINTERFACE);
   }
 }
 

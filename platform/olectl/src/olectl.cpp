@@ -166,6 +166,7 @@ class PfOleControlObject final : public PfDispatchBase,
     return S_OK;
   }
 
+  void SetDispatchIID(REFIID iid) { m_primary = iid; }
   void SetEventIID(REFIID iid) {
     m_primaryEvents = iid;
     m_point->Detach();
@@ -222,6 +223,7 @@ HRESULT COleControl::ExternalQueryInterface(REFIID riid, void** object) {
 }
 
 void COleControl::SetEventIID(REFIID iid) { m_object->SetEventIID(iid); }
+void COleControl::SetDispatchIID(REFIID iid) { m_object->SetDispatchIID(iid); }
 UINT COleControl::EventSinkCount() const { return m_object->Point()->SinkCount(); }
 
 void COleControl::FireEvent(DISPID id, const BYTE* types, ...) {

@@ -277,6 +277,9 @@ class PF_OLECTL_API COleControl : public CWnd {
   PfDispTable& DispatchTable() { return m_dispatch; }
   // The event interface's IID (sinks answer it or IDispatch).
   void SetEventIID(REFIID iid);
+  // The IID of the control's own dispatch (or dual) interface, answered by
+  // QueryInterface with the IDispatch.
+  void SetDispatchIID(REFIID iid);
   // For controls counted elsewhere than among the module's framework
   // objects (`objectCount` null: not counted here).
   COleControl(PfOleModuleData* module, std::atomic<long>* objectCount) {
