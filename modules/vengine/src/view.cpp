@@ -804,7 +804,11 @@ std::int32_t ApplySpot(OCHANDLE engine, ColorHist* histogram) {
     OCHANDLE points = ocMethodAs<OcSpotPointsFn>(spot, "mPoints")(spot);
     double angle = 0;
     ocMethodAs<OcVPolyAngleFn>(points, "mAngleXY")(points, &angle, 0, 1);  // the top edge
-    RotateRad(engine, -angle, 1);
+    // Turning the view by the edge's angle (on top of its own rotation)
+    // moves what the window shows by minus that angle about the port's
+    // centre; the spot's points turn with it, so they stay over the same
+    // image pixels and their top edge becomes horizontal.
+    RotateRad(engine, angle, 0);
     RotateAbout(points, cx, cy, -angle);
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     auto get = ocMethodAs<OcVPolyGetValueFn>(points, "mGetValue");

@@ -11,6 +11,7 @@
 
 #include "huekit_colorhist.h"
 #include "layer_surface.h"
+#include "vengine_convert.h"
 #include "vengine_palette.h"
 #include "vengine_spots.h"
 #include "vengine_sys.h"
@@ -612,6 +613,103 @@ TEST(ViewEngine, OutputTypeFollowsTheImageAndTheFilters) {
     EXPECT_EQ(Call<OcViewActionFn>(e.get(), "mGetOutputType"), c.output);
     EXPECT_EQ(Call<OcViewGetFilterFn>(e.get(), "mGetFilter", c.filter ? 1 : 0), nullptr);
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vview_test;
+
+// An image of four quadrants (red, green, blue, white) shown through a view
+// that may be rotated, with a spot that may be rotated in the window: the
+// spot measures the colour that the window shows under it, whatever the two
+// angles. Each spot lies well inside one quadrant as shown, so that the
+// colour under it is one colour; measured in the wrong direction it would
+// fall on another quadrant.
+TEST(ViewSpots, ARotatedSpotInARotatedViewMeasuresWhatTheWindowShowsUnderIt) {
+  struct Case {
+    double viewDegrees;  // rotation of the view before the spot is applied
+    double spotDegrees;  // angle of the spot's top edge in the window
+    double cx, cy;       // the spot's centre in the window
+  };
+  const std::uint32_t quadrant[4] = {0xc80000u, 0x00c800u, 0x0000c8u, 0xc8c8c8u};
+  for (const Case& c : {Case{0, 0, 16, 16}, Case{90, 0, 48, 16}, Case{0, 30, 48, 16}, Case{0, -30, 16, 48},
+                        Case{30, 0, 56, 38}, Case{-60, 30, 39, 7}, Case{45, 45, 57, 32}}) {
+    SCOPED_TRACE(testing::Message() << "view " << c.viewDegrees << ", spot " << c.spotDegrees << " at " << c.cx
+                                    << ", " << c.cy);
+    Engine e(6, 64, 64);
+    e.InsertRgb([&](int x, int y) { return quadrant[(y < 32 ? 0 : 2) + (x < 32 ? 0 : 1)]; });
+    e.SetPort(64, 64);
+    ASSERT_EQ(Call<OcViewValueClearFn>(e.get(), "mRotateDeg", c.viewDegrees, 0), 1);
+    // What the window shows around the spot's centre: one colour.
+    const Pixels shown = e.Render(c.cx - 8, c.cy - 8, 16, 16);
+    const std::uint32_t colour = shown.Rgb(8, 8);
+    for (std::uint32_t p : shown.rgb) {
+      ASSERT_EQ(p, colour) << "the spot's surroundings show one colour";
+    }
+
+    // A square of 10 x 10 window pixels about the centre, turned by the
+    // spot's angle: top left, top right, bottom right, bottom left.
+    ASSERT_EQ(Call<OcViewAddSpotFn>(e.get(), "mAddSpot", c.cx - 5, c.cy - 5, 10.0, 10.0), 1);
+    OCHANDLE set = Call<OcViewGetObjectFn>(e.get(), "mGetSpot");
+    OCHANDLE spot = ocMethodAs<OcSpotEnumFn>(set, "mEnum")(set, nullptr);
+    ASSERT_NE(spot, nullptr);
+    OCHANDLE points = ocMethodAs<OcSpotPointsFn>(spot, "mPoints")(spot);
+    const double a = c.spotDegrees * M_PI / 180.0, cs = std::cos(a), sn = std::sin(a);
+    OcVPoint corners[4];
+    const double local[4][2] = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
+    for (int i = 0; i < 4; ++i)
+      corners[i] = {c.cx + local[i][0] * cs - local[i][1] * sn, c.cy + local[i][0] * sn + local[i][1] * cs, 0};
+    ASSERT_EQ(ocMethodAs<OcVPolySetPointsFn>(points, "mSetPoints")(points, corners), 1);
+
+    ColorHist* hist = ColorHistCreate();
+    ASSERT_NE(hist, nullptr);
+    ColorHistSetCount(hist, 200, 0, 0, 1);
+    EXPECT_EQ(Call<OcViewApplySpotFn>(e.get(), "mApplySpot", hist), 1);
+    ColorHistDestroy(hist);
+    auto count = ocMethodAs<OcSpotGetCountFn>(spot, "mGetCountByRgb");
+    const auto r = [](std::uint32_t rgb, int shift) { return static_cast<std::int32_t>((rgb >> shift) & 0xff); };
+    const std::uint32_t under = count(spot, r(colour, 16), r(colour, 8), r(colour, 0));
+    EXPECT_GE(under, 80u) << "about 100 pixels of the shown colour " << std::hex << colour;
+    for (std::uint32_t other : quadrant) {
+      if (other != colour) {
+        EXPECT_EQ(count(spot, r(other, 16), r(other, 8), r(other, 0)), 0u) << std::hex << other;
+      }
+    }
+    double rotation = 1;
+    Call<OcViewGetRotateFn>(e.get(), "mGetRotate", &rotation);
+    EXPECT_NEAR(rotation, c.viewDegrees * M_PI / 180.0, 1e-12) << "the view is restored";
+  }
+}
+
+// "mExpose" draws the grid also when the rectangle cannot be rendered (here:
+// a pass of the engine is already open on this thread, so the nested pass
+// renders nothing) and then answers 0.
+TEST(ViewGrid, ExposeDrawsTheGridEvenWhenNothingIsRendered) {
+  Engine e(4, 8, 8);
+  e.InsertEightBit(Eight);
+  GreyPalette(e);
+  e.SetPort(16, 16);
+  Call<OcViewValueClearFn>(e.get(), "mScale", 0.125, 0);
+  Call<OcViewActionFn>(e.get(), "mMoveCenter");
+  Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_GRID, 1);
+  OCHANDLE cm = nullptr;
+  for (OCHANDLE c = ocFindChild(e.get()); c; c = ocFindNext(c))
+    if (ocGetID(c) == OC_ID_VIEW_CONVERTER_MANAGER) cm = c;
+  ASSERT_NE(cm, nullptr);
+  ASSERT_EQ(ocMethodAs<OcConverterStartFn>(cm, "mStart")(cm, 16), 1);
+
+  vt::Surface surface(16, 16);
+  EXPECT_EQ(Call<OcViewExposeFn>(e.get(), "mExpose", surface.dc, 0, 0, 16, 16), 0) << "nothing rendered";
+  EXPECT_EQ(ocMethodAs<OcConverterValueFn>(cm, "mStop")(cm), 1);
+  // Grid pixels on the image pixel edges (columns 0 and 8, rows 7 and 15),
+  // the rest as the surface was.
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool grid = x == 0 || x == 8 || y == 7 || y == 15;
+      EXPECT_EQ(surface.At(x, y), grid ? 0xc0c0c0u : vt::Surface::kUntouched) << "window pixel " << x << ", " << y;
+    }
 }
 
 }  // namespace
