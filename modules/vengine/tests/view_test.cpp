@@ -713,3 +713,87 @@ TEST(ViewGrid, ExposeDrawsTheGridEvenWhenNothingIsRendered) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace vview_test;
+
+// The 1-bit and 24-bit test images as the window shows them: 1 bit as black
+// and white (the store's grey levels 0 and 255), 24 bits as stored.
+struct ImageKind {
+  const char* name;
+  std::int32_t type;
+  std::function<std::uint32_t(int, int)> shown;
+};
+std::vector<ImageKind> OneAndTwentyFourBit() {
+  return {{"1 bit", 2, [](int x, int y) { return One(x, y) ? 0xffffffu : 0u; }}, {"24 bits", 6, Rgb}};
+}
+void InsertKind(Engine& e, const ImageKind& k) {
+  if (k.type == 2) {
+    e.InsertOneBit(One);
+    // Black and white; the grey ramp above them shows level 255 as white.
+    const std::uint8_t bw[2] = {0, 255};
+    ASSERT_EQ(Call<OcViewSetPaletteFn>(e.get(), "mSetPalette", 2, 1, static_cast<const std::uint8_t*>(bw),
+                                       static_cast<const std::uint8_t*>(bw), static_cast<const std::uint8_t*>(bw)),
+              1);
+  } else {
+    e.InsertRgb(Rgb);
+  }
+}
+
+// 90 degrees and the two flips of the 1-bit and 24-bit images: each window
+// pixel shows the image pixel that the turn or mirror puts there.
+TEST(ViewGolden, OneBitAndTwentyFourBitRotatedAndFlipped) {
+  struct Change {
+    const char* name;
+    std::function<void(OCHANDLE)> apply;
+    int (*sourceX)(int, int);
+    int (*sourceY)(int, int);
+  };
+  const Change changes[] = {
+      {"90 degrees", [](OCHANDLE h) { Call<OcViewValueClearFn>(h, "mRotateDeg", 90.0, 0); },
+       [](int, int y) { return 7 - y; }, [](int x, int) { return x; }},
+      {"flipped horizontally", [](OCHANDLE h) { Call<OcViewFlipFn>(h, "mFlip", 1, 0); },
+       [](int x, int) { return 7 - x; }, [](int, int y) { return y; }},
+      {"flipped vertically", [](OCHANDLE h) { Call<OcViewFlipFn>(h, "mFlip", 0, 1); }, [](int x, int) { return x; },
+       [](int, int y) { return 7 - y; }},
+  };
+  for (const ImageKind& k : OneAndTwentyFourBit())
+    for (const Change& c : changes) {
+      SCOPED_TRACE(testing::Message() << k.name << ", " << c.name);
+      Engine e(k.type, 8, 8);
+      InsertKind(e, k);
+      e.SetPort(8, 8);
+      c.apply(e.get());
+      const Pixels p = e.Render(0, 0, 8, 8);
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+          EXPECT_EQ(p.Rgb(x, y), k.shown(c.sourceX(x, y), c.sourceY(x, y))) << "window pixel " << x << ", " << y;
+    }
+}
+
+// 8:1 with the grid over 1-bit and 24-bit images: grid pixels exactly grey
+// 192 whatever the colour below, every other pixel the image's colour.
+TEST(ViewGolden, OneBitAndTwentyFourBitAtEightToOneWithTheGrid) {
+  for (const ImageKind& k : OneAndTwentyFourBit()) {
+    SCOPED_TRACE(k.name);
+    Engine e(k.type, 8, 8);
+    InsertKind(e, k);
+    e.SetPort(16, 16);
+    Call<OcViewValueClearFn>(e.get(), "mScale", 0.125, 0);
+    Call<OcViewActionFn>(e.get(), "mMoveCenter");
+    Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_GRID, 1);
+    vt::Surface surface(16, 16);
+    EXPECT_EQ(Call<OcViewExposeFn>(e.get(), "mExpose", surface.dc, 0, 0, 16, 16), 1);
+    // Image pixels (3, 3) to (4, 4), 8 x 8 window pixels each; the grid on
+    // window columns 0 and 8 and rows 7 and 15.
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const bool grid = x == 0 || x == 8 || y == 7 || y == 15;
+        EXPECT_EQ(surface.At(x, y), grid ? 0xc0c0c0u : k.shown(3 + x / 8, 3 + y / 8))
+            << "window pixel " << x << ", " << y;
+      }
+  }
+}
+
+}  // namespace
