@@ -416,15 +416,22 @@ std::int32_t MoveCenter(OCHANDLE engine) {
 }
 std::int32_t OffsetPort(OCHANDLE engine, double dx, double dy) {
   EngineRecord* e = Rec(engine);
-  return e ? Vp<VpPairFn>(e, "mOffset")(e->view, dx, dy) : 0;
+  if (!e) return 0;
+  const std::int32_t result = Vp<VpPairFn>(e, "mOffset")(e->view, dx, dy);
+  if (result) MarkChanged(e);
+  return result;
 }
 std::int32_t PushPort(OCHANDLE engine) {
   EngineRecord* e = Rec(engine);
   return e ? Vp<VpActionFn>(e, "mPush")(e->view) : 0;
 }
+// A saved view restored differs from the one the last pass drew.
 std::int32_t PopPort(OCHANDLE engine) {
   EngineRecord* e = Rec(engine);
-  return e ? Vp<VpActionFn>(e, "mPop")(e->view) : 0;
+  if (!e) return 0;
+  const std::int32_t result = Vp<VpActionFn>(e, "mPop")(e->view);
+  if (result) MarkChanged(e);
+  return result;
 }
 std::int32_t Rotate(OCHANDLE engine, double angle, std::int32_t clear, const char* method) {
   EngineRecord* e = Rec(engine);
@@ -461,8 +468,9 @@ std::int32_t MapPolyToWorld(OCHANDLE engine, OCHANDLE poly) {
   return e ? Vp<VpMapPolyFn>(e, "mMapPolyPointToWorld")(e->view, poly) : 0;
 }
 
-// Scroll-bar values; every output 0 when the image's extent in the port is
-// not positive in a direction (an image of height 0, say) or the port is empty.
+// Scroll-bar values; 0 with every output 0 when the extent or the port
+// cannot be read or the image's extent in the port is not positive in a
+// direction (an image of height 0, say).
 std::int32_t GetScroll(OCHANDLE engine, double* hPos, double* hRange, double* hPage, double* vPos, double* vRange,
                        double* vPage) {
   EngineRecord* e = Rec(engine);
@@ -474,7 +482,7 @@ std::int32_t GetScroll(OCHANDLE engine, double* hPos, double* hRange, double* hP
   if (!Vp<VpGetExtentFn>(e, "mGetExtent")(e->view, &l, &t, &r, &b)) return 0;
   if (!Vp<VpGetPairFn>(e, "mGetPort")(e->view, &pw, &ph)) return 0;
   const double ew = r - l, eh = b - t;
-  if (!(ew > 0) || !(eh > 0) || !std::isfinite(ew) || !std::isfinite(eh)) return 1;
+  if (!(ew > 0) || !(eh > 0) || !std::isfinite(ew) || !std::isfinite(eh)) return 0;
   const double values[] = {-l * pw / ew, pw, pw * pw / ew, -t * ph / eh, ph, ph * ph / eh};
   for (int i = 0; i < 6; ++i)
     if (outs[i]) *outs[i] = values[i];

@@ -414,12 +414,13 @@ TEST(ViewScroll, ValuesOfTheImageInTheWindowAndZeroForAnEmptyExtent) {
   struct Case {
     const char* name;
     std::int32_t width, height;  // the image after "mResize"
+    std::int32_t result;
     double expected[6];
   };
   const Case cases[] = {
-      {"image twice the window", 16, 8, {0, 8, 4, 0, 8, 8}},
-      {"image of height 0", 16, 0, {0, 0, 0, 0, 0, 0}},
-      {"image of width 0", 0, 8, {0, 0, 0, 0, 0, 0}},
+      {"image twice the window", 16, 8, 1, {0, 8, 4, 0, 8, 8}},
+      {"image of height 0", 16, 0, 0, {0, 0, 0, 0, 0, 0}},
+      {"image of width 0", 0, 8, 0, {0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -427,7 +428,7 @@ TEST(ViewScroll, ValuesOfTheImageInTheWindowAndZeroForAnEmptyExtent) {
     e.SetPort(8, 8);
     Call<OcViewIntPairFn>(e.get(), "mResize", c.width, c.height);
     double v[6] = {-1, -1, -1, -1, -1, -1};
-    EXPECT_EQ(Call<OcViewGetScrollFn>(e.get(), "mGetScroll", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 1);
+    EXPECT_EQ(Call<OcViewGetScrollFn>(e.get(), "mGetScroll", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), c.result);
     for (int i = 0; i < 6; ++i) {
       EXPECT_FALSE(std::isnan(v[i])) << "output " << i;
       EXPECT_DOUBLE_EQ(v[i], c.expected[i]) << "output " << i;
@@ -570,6 +571,7 @@ TEST(ViewEngine, EveryChangeOfTheViewSetsTheChangedFlag) {
   struct Case {
     const char* name;
     std::function<std::int32_t(OCHANDLE)> change;
+    std::function<void(OCHANDLE)> before = nullptr;  // before the pass that clears the flag
   };
   const Case cases[] = {
       {"mSetPort", [](OCHANDLE h) { return Call<OcViewPairFn>(h, "mSetPort", 10.0, 6.0); }},
@@ -582,11 +584,18 @@ TEST(ViewEngine, EveryChangeOfTheViewSetsTheChangedFlag) {
       {"mFlip", [](OCHANDLE h) { return Call<OcViewFlipFn>(h, "mFlip", 0, 1); }},
       {"mSetView",
        [](OCHANDLE h) { return Call<OcViewObjectFn>(h, "mSetView", Call<OcViewGetObjectFn>(h, "mGetView")); }},
+      {"mOffsetPort", [](OCHANDLE h) { return Call<OcViewPairFn>(h, "mOffsetPort", 3.0, -2.0); }},
+      {"mPopPort after a move", [](OCHANDLE h) { return Call<OcViewActionFn>(h, "mPopPort"); },
+       [](OCHANDLE h) {
+         Call<OcViewActionFn>(h, "mPushPort");
+         Call<OcViewPairFn>(h, "mMove", 2.0, 1.0);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Engine e(4, 8, 8);
     e.SetPort(8, 8);
+    if (c.before) c.before(e.get());
     ocDestroy(Call<OcViewUpdateFn>(e.get(), "mUpdate"));
     ASSERT_EQ(Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_CHANGED, -1), 0);
     EXPECT_EQ(c.change(e.get()), 1);
