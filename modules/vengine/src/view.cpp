@@ -80,6 +80,11 @@ std::int32_t SetFlag(EngineRecord* e, std::int32_t bit, std::int32_t on) {
   return e->flagSet ? e->flagSet(e->flags, bit, on) : 0;
 }
 void MarkChanged(EngineRecord* e) { SetFlag(e, OC_VIEW_FLAG_CHANGED, 1); }
+// The result of a view change, marking the view changed when it succeeded.
+std::int32_t ChangedIf(EngineRecord* e, std::int32_t result) {
+  if (result) MarkChanged(e);
+  return result;
+}
 
 // A flag as a client reads it: 0 unless the read mask allows it.
 std::int32_t ReadFlag(EngineRecord* e, std::int32_t bit) {
@@ -402,24 +407,15 @@ std::int32_t Flip(OCHANDLE engine, std::int32_t horizontal, std::int32_t vertica
 }
 std::int32_t Move(OCHANDLE engine, double dx, double dy) {
   EngineRecord* e = Rec(engine);
-  if (!e) return 0;
-  const std::int32_t result = Vp<VpPairFn>(e, "mMove")(e->view, dx, dy);
-  if (result) MarkChanged(e);
-  return result;
+  return e ? ChangedIf(e, Vp<VpPairFn>(e, "mMove")(e->view, dx, dy)) : 0;
 }
 std::int32_t MoveCenter(OCHANDLE engine) {
   EngineRecord* e = Rec(engine);
-  if (!e) return 0;
-  const std::int32_t result = Vp<VpActionFn>(e, "mMoveCenter")(e->view);
-  if (result) MarkChanged(e);
-  return result;
+  return e ? ChangedIf(e, Vp<VpActionFn>(e, "mMoveCenter")(e->view)) : 0;
 }
 std::int32_t OffsetPort(OCHANDLE engine, double dx, double dy) {
   EngineRecord* e = Rec(engine);
-  if (!e) return 0;
-  const std::int32_t result = Vp<VpPairFn>(e, "mOffset")(e->view, dx, dy);
-  if (result) MarkChanged(e);
-  return result;
+  return e ? ChangedIf(e, Vp<VpPairFn>(e, "mOffset")(e->view, dx, dy)) : 0;
 }
 std::int32_t PushPort(OCHANDLE engine) {
   EngineRecord* e = Rec(engine);
@@ -428,18 +424,13 @@ std::int32_t PushPort(OCHANDLE engine) {
 // A saved view restored differs from the one the last pass drew.
 std::int32_t PopPort(OCHANDLE engine) {
   EngineRecord* e = Rec(engine);
-  if (!e) return 0;
-  const std::int32_t result = Vp<VpActionFn>(e, "mPop")(e->view);
-  if (result) MarkChanged(e);
-  return result;
+  return e ? ChangedIf(e, Vp<VpActionFn>(e, "mPop")(e->view)) : 0;
 }
 std::int32_t Rotate(OCHANDLE engine, double angle, std::int32_t clear, const char* method) {
   EngineRecord* e = Rec(engine);
   if (!e) return 0;
   if (clear) Vp<VpActionFn>(e, "mRotateClear")(e->view);
-  const std::int32_t result = Vp<VpAngleFn>(e, method)(e->view, angle);
-  if (result) MarkChanged(e);
-  return result;
+  return ChangedIf(e, Vp<VpAngleFn>(e, method)(e->view, angle));
 }
 std::int32_t RotateRad(OCHANDLE engine, double angle, std::int32_t clear) {
   return Rotate(engine, angle, clear, "mRotate");
@@ -451,10 +442,8 @@ std::int32_t ScaleEx(OCHANDLE engine, double sx, double sy, std::int32_t clear) 
   EngineRecord* e = Rec(engine);
   if (!e) return 0;
   if (clear) Vp<VpActionFn>(e, "mScaleClear")(e->view);
-  const std::int32_t result =
-      (sx != 0 || sy != 0) ? Vp<VpPairFn>(e, "mScale")(e->view, sx, sy) : Vp<VpActionFn>(e, "mScaleExtent")(e->view);
-  if (result) MarkChanged(e);
-  return result;
+  return ChangedIf(e, (sx != 0 || sy != 0) ? Vp<VpPairFn>(e, "mScale")(e->view, sx, sy)
+                                           : Vp<VpActionFn>(e, "mScaleExtent")(e->view));
 }
 std::int32_t Scale(OCHANDLE engine, double factor, std::int32_t clear) {
   return ScaleEx(engine, factor, factor, clear);

@@ -645,8 +645,8 @@ TEST(ViewSpots, ARotatedSpotInARotatedViewMeasuresWhatTheWindowShowsUnderIt) {
   const std::uint32_t quadrant[4] = {0xc80000u, 0x00c800u, 0x0000c8u, 0xc8c8c8u};
   for (const Case& c : {Case{0, 0, 16, 16}, Case{90, 0, 48, 16}, Case{0, 30, 48, 16}, Case{0, -30, 16, 48},
                         Case{30, 0, 56, 38}, Case{-60, 30, 39, 7}, Case{45, 45, 57, 32}}) {
-    SCOPED_TRACE(testing::Message() << "view " << c.viewDegrees << ", spot " << c.spotDegrees << " at " << c.cx
-                                    << ", " << c.cy);
+    SCOPED_TRACE(testing::Message() << "view " << c.viewDegrees << ", spot " << c.spotDegrees << " at " << c.cx << ", "
+                                    << c.cy);
     Engine e(6, 64, 64);
     e.InsertRgb([&](int x, int y) { return quadrant[(y < 32 ? 0 : 2) + (x < 32 ? 0 : 1)]; });
     e.SetPort(64, 64);
