@@ -232,9 +232,11 @@ struct Filter {
   }
 
   // The method table: the protocol in its registered order, the class's
-  // "mGetParam" and "mSetParam" in their place and "mEnable" last when given.
-  template <class GetParam, class SetParam>
-  static OCHANDLE Register(GetParam* getParam, SetParam* setParam) {
+  // "mGetParam" and "mSetParam" in their place and "mEnable" last when given
+  // (without it the table ends where "mEnable" would stand). Each class is
+  // registered through one call, so the table is built once per class.
+  template <class GetParam, class SetParam, class Enable = std::int32_t(OCHANDLE, std::int32_t)>
+  static OCHANDLE Register(GetParam* getParam, SetParam* setParam, Enable* enable = nullptr) {
     static const MethodDef kMethods[] = {
         ocMethodRow("mNotify", &Notify),
         ocMethodRow("mVerify", &Verify),
@@ -249,27 +251,7 @@ struct Filter {
         ocMethodRow("mSubPalette", &SubPalette),
         ocMethodRow("mStart", &Start),
         ocMethodRow("mStop", &Stop),
-        ocMethodEnd(),
-    };
-    return vengine_classes::RegisterClass(C::kClass, C::kType, kMethods);
-  }
-  template <class GetParam, class SetParam, class Enable>
-  static OCHANDLE Register(GetParam* getParam, SetParam* setParam, Enable* enable) {
-    static const MethodDef kMethods[] = {
-        ocMethodRow("mNotify", &Notify),
-        ocMethodRow("mVerify", &Verify),
-        ocMethodRow("mCreate", &Create),
-        ocMethodRow("mIsName", &IsName),
-        ocMethodRow("mGetParam", getParam),
-        ocMethodRow("mSetParam", setParam),
-        ocMethodRow("mProcessData", &ProcessData),
-        ocMethodRow("mGetOutBpp", &GetOutBpp),
-        ocMethodRow("mSetFormat", &SetFormat),
-        ocMethodRow("mPrePalette", &PrePalette),
-        ocMethodRow("mSubPalette", &SubPalette),
-        ocMethodRow("mStart", &Start),
-        ocMethodRow("mStop", &Stop),
-        ocMethodRow("mEnable", enable),
+        enable ? ocMethodRow("mEnable", enable) : ocMethodEnd(),
         ocMethodEnd(),
     };
     return vengine_classes::RegisterClass(C::kClass, C::kType, kMethods);
