@@ -638,18 +638,23 @@ using namespace vview_test;
 // fall on another quadrant.
 TEST(ViewSpots, ARotatedSpotInARotatedViewMeasuresWhatTheWindowShowsUnderIt) {
   struct Case {
-    double viewDegrees;  // rotation of the view before the spot is applied
-    double spotDegrees;  // angle of the spot's top edge in the window
-    double cx, cy;       // the spot's centre in the window
+    double viewDegrees;     // rotation of the view before the spot is applied
+    double spotDegrees;     // angle of the spot's top edge in the window
+    double cx, cy;          // the spot's centre in the window
+    bool mirrored = false;  // the view flipped horizontally first
   };
   const std::uint32_t quadrant[4] = {0xc80000u, 0x00c800u, 0x0000c8u, 0xc8c8c8u};
-  for (const Case& c : {Case{0, 0, 16, 16}, Case{90, 0, 48, 16}, Case{0, 30, 48, 16}, Case{0, -30, 16, 48},
-                        Case{30, 0, 56, 38}, Case{-60, 30, 39, 7}, Case{45, 45, 57, 32}}) {
-    SCOPED_TRACE(testing::Message() << "view " << c.viewDegrees << ", spot " << c.spotDegrees << " at " << c.cx << ", "
-                                    << c.cy);
+  for (const Case& c :
+       {Case{0, 0, 16, 16}, Case{90, 0, 48, 16}, Case{0, 30, 48, 16}, Case{0, -30, 16, 48}, Case{30, 0, 56, 38},
+        Case{-60, 30, 39, 7}, Case{45, 45, 57, 32}, Case{0, 30, 48, 16, true}, Case{90, -30, 16, 48, true}}) {
+    SCOPED_TRACE(testing::Message() << "view " << c.viewDegrees << (c.mirrored ? " mirrored" : "") << ", spot "
+                                    << c.spotDegrees << " at " << c.cx << ", " << c.cy);
     Engine e(6, 64, 64);
     e.InsertRgb([&](int x, int y) { return quadrant[(y < 32 ? 0 : 2) + (x < 32 ? 0 : 1)]; });
     e.SetPort(64, 64);
+    if (c.mirrored) {
+      ASSERT_EQ(Call<OcViewFlipFn>(e.get(), "mFlip", 1, 0), 1);
+    }
     ASSERT_EQ(Call<OcViewValueClearFn>(e.get(), "mRotateDeg", c.viewDegrees, 0), 1);
     // What the window shows around the spot's centre: one colour.
     const Pixels shown = e.Render(c.cx - 8, c.cy - 8, 16, 16);
@@ -675,6 +680,8 @@ TEST(ViewSpots, ARotatedSpotInARotatedViewMeasuresWhatTheWindowShowsUnderIt) {
     ColorHist* hist = ColorHistCreate();
     ASSERT_NE(hist, nullptr);
     ColorHistSetCount(hist, 200, 0, 0, 1);
+    double before = 1;
+    Call<OcViewGetRotateFn>(e.get(), "mGetRotate", &before);
     EXPECT_EQ(Call<OcViewApplySpotFn>(e.get(), "mApplySpot", hist), 1);
     ColorHistDestroy(hist);
     auto count = ocMethodAs<OcSpotGetCountFn>(spot, "mGetCountByRgb");
@@ -688,7 +695,7 @@ TEST(ViewSpots, ARotatedSpotInARotatedViewMeasuresWhatTheWindowShowsUnderIt) {
     }
     double rotation = 1;
     Call<OcViewGetRotateFn>(e.get(), "mGetRotate", &rotation);
-    EXPECT_NEAR(rotation, c.viewDegrees * M_PI / 180.0, 1e-12) << "the view is restored";
+    EXPECT_EQ(rotation, before) << "the view is restored";
   }
 }
 
