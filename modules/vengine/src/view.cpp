@@ -562,7 +562,8 @@ OCHANDLE GetViewName(OCHANDLE engine, OCHANDLE view) {
 std::int32_t SetPalette(OCHANDLE engine, std::int32_t count, std::int32_t step, const std::uint8_t* red,
                         const std::uint8_t* green, const std::uint8_t* blue) {
   EngineRecord* e = Rec(engine);
-  if (!e || count <= 0 || !red || !green || !blue) return 0;
+  // A negative step is refused, as the stores refuse it.
+  if (!e || count <= 0 || step < 0 || !red || !green || !blue) return 0;
   if (count > 256) count = 256;
   ocMethodAs<OcStoreSetPaletteFn>(e->dataManager, "mSetPalette")(e->dataManager, count, step, red, green, blue);
   for (std::int32_t i = 0; i < count; ++i) {
@@ -588,7 +589,7 @@ void FilteredPalette(EngineRecord* e, RGBQUAD* out) {
 std::int32_t GetPalette(OCHANDLE engine, std::int32_t count, std::int32_t step, std::uint8_t* red, std::uint8_t* green,
                         std::uint8_t* blue) {
   EngineRecord* e = Rec(engine);
-  if (!e || count < 1 || !red || !green || !blue) return 0;
+  if (!e || count < 1 || step < 0 || !red || !green || !blue) return 0;
   RGBQUAD copy[256];
   FilteredPalette(e, copy);
   if (count > 256) count = 256;

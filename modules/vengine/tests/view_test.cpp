@@ -352,6 +352,36 @@ TEST(ViewPalette, OneBitImagesKeepTheGreyRampAboveTheTwoEntries) {
   EXPECT_EQ(p.Rgb(1, 0), 0xffffffu);
 }
 
+// Palette planes interleaved in one array (step 3) go in and come out
+// entry by entry; a negative step is refused both ways and touches nothing.
+TEST(ViewPalette, PlanesWithAStepAndANegativeStepRefused) {
+  Engine e(4, 8, 8);
+  std::array<std::uint8_t, 768> rgb{};
+  for (std::size_t i = 0; i < 256; ++i) {
+    rgb[3 * i] = static_cast<std::uint8_t>(i);
+    rgb[3 * i + 1] = static_cast<std::uint8_t>(255 - i);
+    rgb[3 * i + 2] = static_cast<std::uint8_t>(i / 2);
+  }
+  const std::uint8_t* in = rgb.data();
+  ASSERT_EQ(Call<OcViewSetPaletteFn>(e.get(), "mSetPalette", 256, 3, in, in + 1, in + 2), 1);
+  std::array<std::uint8_t, 768> out{};
+  ASSERT_EQ(Call<OcViewGetPaletteFn>(e.get(), "mGetPalette", 256, 3, out.data(), out.data() + 1, out.data() + 2), 1);
+  EXPECT_EQ(out, rgb);
+
+  const std::uint8_t* last = rgb.data() + 765;
+  const std::uint8_t zeros[3] = {0, 0, 0};
+  EXPECT_EQ(Call<OcViewSetPaletteFn>(e.get(), "mSetPalette", 256, -3, last, last + 1, last + 2), 0);
+  EXPECT_EQ(Call<OcViewSetPaletteFn>(e.get(), "mSetPalette", 1, -1, static_cast<const std::uint8_t*>(zeros),
+                                     static_cast<const std::uint8_t*>(zeros), static_cast<const std::uint8_t*>(zeros)),
+            0);
+  out.fill(0xee);
+  std::uint8_t* end = out.data() + 765;
+  EXPECT_EQ(Call<OcViewGetPaletteFn>(e.get(), "mGetPalette", 256, -3, end, end + 1, end + 2), 0);
+  EXPECT_EQ(out[765], 0xee) << "nothing written";
+  ASSERT_EQ(Call<OcViewGetPaletteFn>(e.get(), "mGetPalette", 256, 3, out.data(), out.data() + 1, out.data() + 2), 1);
+  EXPECT_EQ(out, rgb) << "the palette is unchanged";
+}
+
 TEST(ViewPalette, PaletteObjectsInAndOut) {
   Engine e(4, 4, 4);
   OCHANDLE cls = ocInitPaletteClass();
