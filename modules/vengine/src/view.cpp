@@ -789,7 +789,7 @@ void RotateAbout(OCHANDLE poly, double cx, double cy, double angle) {
 
 std::int32_t ApplySpot(OCHANDLE engine, ColorHist* histogram) {
   EngineRecord* e = Rec(engine);
-  if (!e || !e->spots) return 0;
+  if (!e || !e->spots || !histogram) return 0;
   OCHANDLE set = e->spots;
   ocMethodAs<OcSpotPlainFn>(set, "mClear")(set);
   double pw = 0, ph = 0;

@@ -525,6 +525,7 @@ TEST(ViewSpots, AppliedSpotsFavourTheColoursUnderThem) {
   const LONG red0 = ColorHistGetCount(hist, 200, 0, 0), blue0 = ColorHistGetCount(hist, 0, 0, 200);
   EXPECT_EQ(red0, blue0);
   EXPECT_EQ(Call<OcViewAddSpotFn>(e.get(), "mAddSpot", 10.0, 2.0, 4.0, 4.0), 1);
+  EXPECT_EQ(Call<OcViewApplySpotFn>(e.get(), "mApplySpot", static_cast<ColorHist*>(nullptr)), 0) << "no histogram";
   EXPECT_EQ(Call<OcViewApplySpotFn>(e.get(), "mApplySpot", hist), 1);
   const LONG red = ColorHistGetCount(hist, 200, 0, 0), blue = ColorHistGetCount(hist, 0, 0, 200);
   EXPECT_GT(red, 0);
