@@ -232,9 +232,11 @@ struct Filter {
   }
 
   // The method table: the protocol in its registered order, the class's
-  // "mGetParam" and "mSetParam" in their place and "mEnable" last when given.
-  template <class GetParam, class SetParam>
-  static OCHANDLE Register(GetParam* getParam, SetParam* setParam) {
+  // "mGetParam" and "mSetParam" in their place and "mEnable" last when given
+  // (without it the table ends where "mEnable" would stand). Each class is
+  // registered through one call, so the table is built once per class.
+  template <class GetParam, class SetParam, class Enable = std::int32_t(OCHANDLE, std::int32_t)>
+  static OCHANDLE Register(GetParam* getParam, SetParam* setParam, Enable* enable = nullptr) {
     static const MethodDef kMethods[] = {
         ocMethodRow("mNotify", &Notify),
         ocMethodRow("mVerify", &Verify),
@@ -249,27 +251,7 @@ struct Filter {
         ocMethodRow("mSubPalette", &SubPalette),
         ocMethodRow("mStart", &Start),
         ocMethodRow("mStop", &Stop),
-        ocMethodEnd(),
-    };
-    return vengine_classes::RegisterClass(C::kClass, C::kType, kMethods);
-  }
-  template <class GetParam, class SetParam, class Enable>
-  static OCHANDLE Register(GetParam* getParam, SetParam* setParam, Enable* enable) {
-    static const MethodDef kMethods[] = {
-        ocMethodRow("mNotify", &Notify),
-        ocMethodRow("mVerify", &Verify),
-        ocMethodRow("mCreate", &Create),
-        ocMethodRow("mIsName", &IsName),
-        ocMethodRow("mGetParam", getParam),
-        ocMethodRow("mSetParam", setParam),
-        ocMethodRow("mProcessData", &ProcessData),
-        ocMethodRow("mGetOutBpp", &GetOutBpp),
-        ocMethodRow("mSetFormat", &SetFormat),
-        ocMethodRow("mPrePalette", &PrePalette),
-        ocMethodRow("mSubPalette", &SubPalette),
-        ocMethodRow("mStart", &Start),
-        ocMethodRow("mStop", &Stop),
-        ocMethodRow("mEnable", enable),
+        enable ? ocMethodRow("mEnable", enable) : ocMethodEnd(),
         ocMethodEnd(),
     };
     return vengine_classes::RegisterClass(C::kClass, C::kType, kMethods);
@@ -302,14 +284,26 @@ std::int32_t CopyThenAdjust(std::int32_t format, std::int32_t first, std::int32_
   return 1;
 }
 
-template <class Adjust>
-void AdjustPalette(std::uint8_t* palette, Adjust adjust) {
-  adjust(palette + 2, palette + 1, palette, 256, 4);
-}
+// The pixels and palette routines of a class that changes red, green and
+// blue in place by one routine, C::Adjust(Record&, red, green, blue, count,
+// step): the pixels through CopyThenAdjust, the palette's 256 entries of 4 bytes.
+template <class C>
+struct AdjustsPlanes : NoHooks {
+  template <class R>
+  static std::int32_t Pixels(R& r, std::int32_t first, std::int32_t count, std::uint8_t* s, std::uint8_t* d) {
+    return CopyThenAdjust(r.link.format, first, count, s, d, [&](BYTE* red, BYTE* green, BYTE* blue, int n, int step) {
+      C::Adjust(r, red, green, blue, n, step);
+    });
+  }
+  template <class R>
+  static void Palette(R& r, std::uint8_t* palette) {
+    C::Adjust(r, palette + 2, palette + 1, palette, 256, 4);
+  }
+};
 
 // ---- Contrast and brightness ----
 
-struct AdjustCb : NoHooks {
+struct AdjustCb : AdjustsPlanes<AdjustCb> {
   static constexpr const char* kClass = OC_ADJUST_CB_FILTER_CLASS;
   static constexpr const char* kStock = OC_STOCK_ADJUST_CB;
   static constexpr std::uint32_t kType = OC_TYPE_FILTER_ADJUST_CB;
@@ -324,16 +318,9 @@ struct AdjustCb : NoHooks {
     std::int32_t brightness;
   };
   static void Defaults(Record&) {}
-  static std::int32_t Pixels(Record& r, std::int32_t first, std::int32_t count, std::uint8_t* s, std::uint8_t* d) {
-    return CopyThenAdjust(r.link.format, first, count, s, d, [&](BYTE* red, BYTE* green, BYTE* blue, int n, int step) {
-      if (r.table) coMathAdjustBrightnessContrast(r.table, red, green, blue, n, step);
-    });
-  }
-  static void Palette(Record& r, std::uint8_t* palette) {
-    if (r.table)
-      AdjustPalette(palette, [&](BYTE* red, BYTE* green, BYTE* blue, int n, int step) {
-        coMathAdjustBrightnessContrast(r.table, red, green, blue, n, step);
-      });
+  // Without a table (before the first "mSetParam") the pixels are only copied.
+  static void Adjust(Record& r, BYTE* red, BYTE* green, BYTE* blue, int n, int step) {
+    if (r.table) coMathAdjustBrightnessContrast(r.table, red, green, blue, n, step);
   }
   static void OnDestroying(Record& r) {
     if (r.table) coMathDestroyBrightnessContrast(r.table);
@@ -398,7 +385,7 @@ std::int32_t SetThree(OCHANDLE filter, std::int32_t a, std::int32_t b, std::int3
   return 1;
 }
 
-struct AdjustHsv : NoHooks {
+struct AdjustHsv : AdjustsPlanes<AdjustHsv> {
   static constexpr const char* kClass = OC_ADJUST_HSV_FILTER_CLASS;
   static constexpr const char* kStock = OC_STOCK_ADJUST_HSV;
   static constexpr std::uint32_t kType = OC_TYPE_FILTER_ADJUST_HSV;
@@ -410,18 +397,9 @@ struct AdjustHsv : NoHooks {
   static void Adjust(Record& r, BYTE* red, BYTE* green, BYTE* blue, int n, int step) {
     if (r.a != 0 || r.b != 0 || r.c != 0) coMathAdjustHsvColors(red, green, blue, n, step, r.a, r.b, r.c, 1);
   }
-  static std::int32_t Pixels(Record& r, std::int32_t first, std::int32_t count, std::uint8_t* s, std::uint8_t* d) {
-    return CopyThenAdjust(r.link.format, first, count, s, d, [&](BYTE* red, BYTE* green, BYTE* blue, int n, int step) {
-      Adjust(r, red, green, blue, n, step);
-    });
-  }
-  static void Palette(Record& r, std::uint8_t* palette) {
-    AdjustPalette(palette,
-                  [&](BYTE* red, BYTE* green, BYTE* blue, int n, int step) { Adjust(r, red, green, blue, n, step); });
-  }
 };
 
-struct AdjustRgb : NoHooks {
+struct AdjustRgb : AdjustsPlanes<AdjustRgb> {
   static constexpr const char* kClass = OC_ADJUST_RGB_FILTER_CLASS;
   static constexpr const char* kStock = OC_STOCK_ADJUST_RGB;
   static constexpr std::uint32_t kType = OC_TYPE_FILTER_ADJUST_RGB;
@@ -432,15 +410,6 @@ struct AdjustRgb : NoHooks {
   static void Defaults(Record&) {}
   static void Adjust(Record& r, BYTE* red, BYTE* green, BYTE* blue, int n, int step) {
     if (r.a != 0 || r.b != 0 || r.c != 0) coMathAdjustRgbColors(red, green, blue, n, step, r.a, r.b, r.c);
-  }
-  static std::int32_t Pixels(Record& r, std::int32_t first, std::int32_t count, std::uint8_t* s, std::uint8_t* d) {
-    return CopyThenAdjust(r.link.format, first, count, s, d, [&](BYTE* red, BYTE* green, BYTE* blue, int n, int step) {
-      Adjust(r, red, green, blue, n, step);
-    });
-  }
-  static void Palette(Record& r, std::uint8_t* palette) {
-    AdjustPalette(palette,
-                  [&](BYTE* red, BYTE* green, BYTE* blue, int n, int step) { Adjust(r, red, green, blue, n, step); });
   }
 };
 
@@ -693,7 +662,7 @@ struct LutMap : NoHooks {
 
 // ---- Histogram stretch ----
 
-struct Stretch : NoHooks {
+struct Stretch : AdjustsPlanes<Stretch> {
   static constexpr const char* kClass = OC_STRETCH_FILTER_CLASS;
   static constexpr const char* kStock = OC_STOCK_STRETCH;
   static constexpr std::uint32_t kType = OC_TYPE_FILTER_STRETCH;
@@ -724,23 +693,14 @@ struct Stretch : NoHooks {
     r.high = 255;
     Rebuild(r);
   }
-  static std::int32_t Pixels(Record& r, std::int32_t first, std::int32_t count, std::uint8_t* s, std::uint8_t* d) {
-    return CopyThenAdjust(r.link.format, first, count, s, d, [&](BYTE* red, BYTE* green, BYTE* blue, int n, int step) {
-      if (!r.enable) return;
-      for (std::size_t o = 0; o < static_cast<std::size_t>(n) * static_cast<std::size_t>(step);
-           o += static_cast<std::size_t>(step)) {
-        red[o] = r.table[red[o]];
-        green[o] = r.table[green[o]];
-        blue[o] = r.table[blue[o]];
-      }
-    });
-  }
-  static void Palette(Record& r, std::uint8_t* palette) {
+  // Disabled, the pixels and the palette pass unchanged.
+  static void Adjust(Record& r, BYTE* red, BYTE* green, BYTE* blue, int n, int step) {
     if (!r.enable) return;
-    for (std::size_t o = 0; o < 1024; o += 4) {
-      palette[o] = r.table[palette[o]];
-      palette[o + 1] = r.table[palette[o + 1]];
-      palette[o + 2] = r.table[palette[o + 2]];
+    for (std::size_t o = 0; o < static_cast<std::size_t>(n) * static_cast<std::size_t>(step);
+         o += static_cast<std::size_t>(step)) {
+      red[o] = r.table[red[o]];
+      green[o] = r.table[green[o]];
+      blue[o] = r.table[blue[o]];
     }
   }
   static std::int32_t GetParam(OCHANDLE filter, std::int32_t* low, std::int32_t* high) {

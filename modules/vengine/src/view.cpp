@@ -80,6 +80,11 @@ std::int32_t SetFlag(EngineRecord* e, std::int32_t bit, std::int32_t on) {
   return e->flagSet ? e->flagSet(e->flags, bit, on) : 0;
 }
 void MarkChanged(EngineRecord* e) { SetFlag(e, OC_VIEW_FLAG_CHANGED, 1); }
+// The result of a view change, marking the view changed when it succeeded.
+std::int32_t ChangedIf(EngineRecord* e, std::int32_t result) {
+  if (result) MarkChanged(e);
+  return result;
+}
 
 // A flag as a client reads it: 0 unless the read mask allows it.
 std::int32_t ReadFlag(EngineRecord* e, std::int32_t bit) {
@@ -402,37 +407,30 @@ std::int32_t Flip(OCHANDLE engine, std::int32_t horizontal, std::int32_t vertica
 }
 std::int32_t Move(OCHANDLE engine, double dx, double dy) {
   EngineRecord* e = Rec(engine);
-  if (!e) return 0;
-  const std::int32_t result = Vp<VpPairFn>(e, "mMove")(e->view, dx, dy);
-  if (result) MarkChanged(e);
-  return result;
+  return e ? ChangedIf(e, Vp<VpPairFn>(e, "mMove")(e->view, dx, dy)) : 0;
 }
 std::int32_t MoveCenter(OCHANDLE engine) {
   EngineRecord* e = Rec(engine);
-  if (!e) return 0;
-  const std::int32_t result = Vp<VpActionFn>(e, "mMoveCenter")(e->view);
-  if (result) MarkChanged(e);
-  return result;
+  return e ? ChangedIf(e, Vp<VpActionFn>(e, "mMoveCenter")(e->view)) : 0;
 }
 std::int32_t OffsetPort(OCHANDLE engine, double dx, double dy) {
   EngineRecord* e = Rec(engine);
-  return e ? Vp<VpPairFn>(e, "mOffset")(e->view, dx, dy) : 0;
+  return e ? ChangedIf(e, Vp<VpPairFn>(e, "mOffset")(e->view, dx, dy)) : 0;
 }
 std::int32_t PushPort(OCHANDLE engine) {
   EngineRecord* e = Rec(engine);
   return e ? Vp<VpActionFn>(e, "mPush")(e->view) : 0;
 }
+// A saved view restored differs from the one the last pass drew.
 std::int32_t PopPort(OCHANDLE engine) {
   EngineRecord* e = Rec(engine);
-  return e ? Vp<VpActionFn>(e, "mPop")(e->view) : 0;
+  return e ? ChangedIf(e, Vp<VpActionFn>(e, "mPop")(e->view)) : 0;
 }
 std::int32_t Rotate(OCHANDLE engine, double angle, std::int32_t clear, const char* method) {
   EngineRecord* e = Rec(engine);
   if (!e) return 0;
   if (clear) Vp<VpActionFn>(e, "mRotateClear")(e->view);
-  const std::int32_t result = Vp<VpAngleFn>(e, method)(e->view, angle);
-  if (result) MarkChanged(e);
-  return result;
+  return ChangedIf(e, Vp<VpAngleFn>(e, method)(e->view, angle));
 }
 std::int32_t RotateRad(OCHANDLE engine, double angle, std::int32_t clear) {
   return Rotate(engine, angle, clear, "mRotate");
@@ -444,10 +442,8 @@ std::int32_t ScaleEx(OCHANDLE engine, double sx, double sy, std::int32_t clear) 
   EngineRecord* e = Rec(engine);
   if (!e) return 0;
   if (clear) Vp<VpActionFn>(e, "mScaleClear")(e->view);
-  const std::int32_t result =
-      (sx != 0 || sy != 0) ? Vp<VpPairFn>(e, "mScale")(e->view, sx, sy) : Vp<VpActionFn>(e, "mScaleExtent")(e->view);
-  if (result) MarkChanged(e);
-  return result;
+  return ChangedIf(e, (sx != 0 || sy != 0) ? Vp<VpPairFn>(e, "mScale")(e->view, sx, sy)
+                                           : Vp<VpActionFn>(e, "mScaleExtent")(e->view));
 }
 std::int32_t Scale(OCHANDLE engine, double factor, std::int32_t clear) {
   return ScaleEx(engine, factor, factor, clear);
@@ -461,8 +457,9 @@ std::int32_t MapPolyToWorld(OCHANDLE engine, OCHANDLE poly) {
   return e ? Vp<VpMapPolyFn>(e, "mMapPolyPointToWorld")(e->view, poly) : 0;
 }
 
-// Scroll-bar values; every output 0 when the image's extent in the port is
-// not positive in a direction (an image of height 0, say) or the port is empty.
+// Scroll-bar values; 0 with every output 0 when the extent or the port
+// cannot be read or the image's extent in the port is not positive in a
+// direction (an image of height 0, say).
 std::int32_t GetScroll(OCHANDLE engine, double* hPos, double* hRange, double* hPage, double* vPos, double* vRange,
                        double* vPage) {
   EngineRecord* e = Rec(engine);
@@ -474,7 +471,7 @@ std::int32_t GetScroll(OCHANDLE engine, double* hPos, double* hRange, double* hP
   if (!Vp<VpGetExtentFn>(e, "mGetExtent")(e->view, &l, &t, &r, &b)) return 0;
   if (!Vp<VpGetPairFn>(e, "mGetPort")(e->view, &pw, &ph)) return 0;
   const double ew = r - l, eh = b - t;
-  if (!(ew > 0) || !(eh > 0) || !std::isfinite(ew) || !std::isfinite(eh)) return 1;
+  if (!(ew > 0) || !(eh > 0) || !std::isfinite(ew) || !std::isfinite(eh)) return 0;
   const double values[] = {-l * pw / ew, pw, pw * pw / ew, -t * ph / eh, ph, ph * ph / eh};
   for (int i = 0; i < 6; ++i)
     if (outs[i]) *outs[i] = values[i];
@@ -565,7 +562,8 @@ OCHANDLE GetViewName(OCHANDLE engine, OCHANDLE view) {
 std::int32_t SetPalette(OCHANDLE engine, std::int32_t count, std::int32_t step, const std::uint8_t* red,
                         const std::uint8_t* green, const std::uint8_t* blue) {
   EngineRecord* e = Rec(engine);
-  if (!e || count <= 0 || !red || !green || !blue) return 0;
+  // A negative step is refused, as the stores refuse it.
+  if (!e || count <= 0 || step < 0 || !red || !green || !blue) return 0;
   if (count > 256) count = 256;
   ocMethodAs<OcStoreSetPaletteFn>(e->dataManager, "mSetPalette")(e->dataManager, count, step, red, green, blue);
   for (std::int32_t i = 0; i < count; ++i) {
@@ -591,7 +589,7 @@ void FilteredPalette(EngineRecord* e, RGBQUAD* out) {
 std::int32_t GetPalette(OCHANDLE engine, std::int32_t count, std::int32_t step, std::uint8_t* red, std::uint8_t* green,
                         std::uint8_t* blue) {
   EngineRecord* e = Rec(engine);
-  if (!e || count < 1 || !red || !green || !blue) return 0;
+  if (!e || count < 1 || step < 0 || !red || !green || !blue) return 0;
   RGBQUAD copy[256];
   FilteredPalette(e, copy);
   if (count > 256) count = 256;
@@ -791,7 +789,7 @@ void RotateAbout(OCHANDLE poly, double cx, double cy, double angle) {
 
 std::int32_t ApplySpot(OCHANDLE engine, ColorHist* histogram) {
   EngineRecord* e = Rec(engine);
-  if (!e || !e->spots) return 0;
+  if (!e || !e->spots || !histogram) return 0;
   OCHANDLE set = e->spots;
   ocMethodAs<OcSpotPlainFn>(set, "mClear")(set);
   double pw = 0, ph = 0;
@@ -804,7 +802,11 @@ std::int32_t ApplySpot(OCHANDLE engine, ColorHist* histogram) {
     OCHANDLE points = ocMethodAs<OcSpotPointsFn>(spot, "mPoints")(spot);
     double angle = 0;
     ocMethodAs<OcVPolyAngleFn>(points, "mAngleXY")(points, &angle, 0, 1);  // the top edge
-    RotateRad(engine, -angle, 1);
+    // Turning the view by the edge's angle (on top of its own rotation)
+    // moves what the window shows by minus that angle about the port's
+    // centre; the spot's points turn with it, so they stay over the same
+    // image pixels and their top edge becomes horizontal.
+    RotateRad(engine, angle, 0);
     RotateAbout(points, cx, cy, -angle);
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     auto get = ocMethodAs<OcVPolyGetValueFn>(points, "mGetValue");

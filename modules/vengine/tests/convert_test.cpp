@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "class_table.h"
 #include "vengine_bitmap.h"
 #include "vengine_convert.h"
 #include "vengine_filters.h"
@@ -121,12 +122,7 @@ class ConverterManagerTest : public ::testing::Test {
         ocMethodRow("mSubPalette", &FakeSubPalette),
         ocMethodEnd(),
     };
-    ClassDescriptor d{};
-    d.type = 0x34851b76u;
-    static const PropertyDef none[] = {{nullptr, 0}};
-    d.properties = none;
-    d.methods = methods;
-    fakeClass_ = ocRegisterClass(kFilterManagerName, &d);
+    fakeClass_ = vengine_classes::RegisterClass(kFilterManagerName, 0x34851b76u, methods);
     ASSERT_NE(fakeClass_, nullptr);
     Fake() = FakeFilterState{};
   }

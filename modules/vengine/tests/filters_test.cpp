@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "class_table.h"
 #include "filter_internal.h"
 #include "huekit_colorhist.h"
 #include "pf/debug_output.h"
@@ -141,10 +142,7 @@ OCHANDLE ChainFilter(std::int32_t tag) {
       ocMethodRow("mSubPalette", &ChainPalette),
       ocMethodEnd(),
   };
-  ClassDescriptor d{};
-  d.type = 0x7e57f170u;
-  d.methods = kMethods;
-  static OCHANDLE cls = ocRegisterClass("testChainFilter", &d);
+  static OCHANDLE cls = vengine_classes::RegisterClass("testChainFilter", 0x7e57f170u, kMethods);
   const ChainRecord init{nullptr, tag, 0};
   return ocCreate(cls, sizeof init, &init);
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "class_table.h"
 #include "vengine_filters.h"
 
 namespace vview_test {
@@ -56,12 +57,7 @@ OCHANDLE ProbeClass() {
       ocMethodRow<OcFilterPaletteFn>("mSubPalette", &Palette),
       ocMethodEnd(),
   };
-  static const PropertyDef kNoProperties[] = {{nullptr, 0}};
-  ClassDescriptor descriptor{};
-  descriptor.type = 0x7e57f117u;
-  descriptor.methods = kMethods;
-  descriptor.properties = kNoProperties;
-  return ocRegisterClass("viewProbeFilterClass", &descriptor);
+  return vengine_classes::RegisterClass("viewProbeFilterClass", 0x7e57f117u, kMethods);
 }
 
 }  // namespace

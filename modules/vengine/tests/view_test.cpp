@@ -11,6 +11,7 @@
 
 #include "huekit_colorhist.h"
 #include "layer_surface.h"
+#include "vengine_convert.h"
 #include "vengine_palette.h"
 #include "vengine_spots.h"
 #include "vengine_sys.h"
@@ -351,6 +352,36 @@ TEST(ViewPalette, OneBitImagesKeepTheGreyRampAboveTheTwoEntries) {
   EXPECT_EQ(p.Rgb(1, 0), 0xffffffu);
 }
 
+// Palette planes interleaved in one array (step 3) go in and come out
+// entry by entry; a negative step is refused both ways and touches nothing.
+TEST(ViewPalette, PlanesWithAStepAndANegativeStepRefused) {
+  Engine e(4, 8, 8);
+  std::array<std::uint8_t, 768> rgb{};
+  for (std::size_t i = 0; i < 256; ++i) {
+    rgb[3 * i] = static_cast<std::uint8_t>(i);
+    rgb[3 * i + 1] = static_cast<std::uint8_t>(255 - i);
+    rgb[3 * i + 2] = static_cast<std::uint8_t>(i / 2);
+  }
+  const std::uint8_t* in = rgb.data();
+  ASSERT_EQ(Call<OcViewSetPaletteFn>(e.get(), "mSetPalette", 256, 3, in, in + 1, in + 2), 1);
+  std::array<std::uint8_t, 768> out{};
+  ASSERT_EQ(Call<OcViewGetPaletteFn>(e.get(), "mGetPalette", 256, 3, out.data(), out.data() + 1, out.data() + 2), 1);
+  EXPECT_EQ(out, rgb);
+
+  const std::uint8_t* last = rgb.data() + 765;
+  const std::uint8_t zeros[3] = {0, 0, 0};
+  EXPECT_EQ(Call<OcViewSetPaletteFn>(e.get(), "mSetPalette", 256, -3, last, last + 1, last + 2), 0);
+  EXPECT_EQ(Call<OcViewSetPaletteFn>(e.get(), "mSetPalette", 1, -1, static_cast<const std::uint8_t*>(zeros),
+                                     static_cast<const std::uint8_t*>(zeros), static_cast<const std::uint8_t*>(zeros)),
+            0);
+  out.fill(0xee);
+  std::uint8_t* end = out.data() + 765;
+  EXPECT_EQ(Call<OcViewGetPaletteFn>(e.get(), "mGetPalette", 256, -3, end, end + 1, end + 2), 0);
+  EXPECT_EQ(out[765], 0xee) << "nothing written";
+  ASSERT_EQ(Call<OcViewGetPaletteFn>(e.get(), "mGetPalette", 256, 3, out.data(), out.data() + 1, out.data() + 2), 1);
+  EXPECT_EQ(out, rgb) << "the palette is unchanged";
+}
+
 TEST(ViewPalette, PaletteObjectsInAndOut) {
   Engine e(4, 4, 4);
   OCHANDLE cls = ocInitPaletteClass();
@@ -413,12 +444,13 @@ TEST(ViewScroll, ValuesOfTheImageInTheWindowAndZeroForAnEmptyExtent) {
   struct Case {
     const char* name;
     std::int32_t width, height;  // the image after "mResize"
+    std::int32_t result;
     double expected[6];
   };
   const Case cases[] = {
-      {"image twice the window", 16, 8, {0, 8, 4, 0, 8, 8}},
-      {"image of height 0", 16, 0, {0, 0, 0, 0, 0, 0}},
-      {"image of width 0", 0, 8, {0, 0, 0, 0, 0, 0}},
+      {"image twice the window", 16, 8, 1, {0, 8, 4, 0, 8, 8}},
+      {"image of height 0", 16, 0, 0, {0, 0, 0, 0, 0, 0}},
+      {"image of width 0", 0, 8, 0, {0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -426,7 +458,7 @@ TEST(ViewScroll, ValuesOfTheImageInTheWindowAndZeroForAnEmptyExtent) {
     e.SetPort(8, 8);
     Call<OcViewIntPairFn>(e.get(), "mResize", c.width, c.height);
     double v[6] = {-1, -1, -1, -1, -1, -1};
-    EXPECT_EQ(Call<OcViewGetScrollFn>(e.get(), "mGetScroll", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 1);
+    EXPECT_EQ(Call<OcViewGetScrollFn>(e.get(), "mGetScroll", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), c.result);
     for (int i = 0; i < 6; ++i) {
       EXPECT_FALSE(std::isnan(v[i])) << "output " << i;
       EXPECT_DOUBLE_EQ(v[i], c.expected[i]) << "output " << i;
@@ -493,6 +525,7 @@ TEST(ViewSpots, AppliedSpotsFavourTheColoursUnderThem) {
   const LONG red0 = ColorHistGetCount(hist, 200, 0, 0), blue0 = ColorHistGetCount(hist, 0, 0, 200);
   EXPECT_EQ(red0, blue0);
   EXPECT_EQ(Call<OcViewAddSpotFn>(e.get(), "mAddSpot", 10.0, 2.0, 4.0, 4.0), 1);
+  EXPECT_EQ(Call<OcViewApplySpotFn>(e.get(), "mApplySpot", static_cast<ColorHist*>(nullptr)), 0) << "no histogram";
   EXPECT_EQ(Call<OcViewApplySpotFn>(e.get(), "mApplySpot", hist), 1);
   const LONG red = ColorHistGetCount(hist, 200, 0, 0), blue = ColorHistGetCount(hist, 0, 0, 200);
   EXPECT_GT(red, 0);
@@ -568,6 +601,7 @@ TEST(ViewEngine, EveryChangeOfTheViewSetsTheChangedFlag) {
   struct Case {
     const char* name;
     std::function<std::int32_t(OCHANDLE)> change;
+    std::function<void(OCHANDLE)> before = nullptr;  // before the pass that clears the flag
   };
   const Case cases[] = {
       {"mSetPort", [](OCHANDLE h) { return Call<OcViewPairFn>(h, "mSetPort", 10.0, 6.0); }},
@@ -580,11 +614,18 @@ TEST(ViewEngine, EveryChangeOfTheViewSetsTheChangedFlag) {
       {"mFlip", [](OCHANDLE h) { return Call<OcViewFlipFn>(h, "mFlip", 0, 1); }},
       {"mSetView",
        [](OCHANDLE h) { return Call<OcViewObjectFn>(h, "mSetView", Call<OcViewGetObjectFn>(h, "mGetView")); }},
+      {"mOffsetPort", [](OCHANDLE h) { return Call<OcViewPairFn>(h, "mOffsetPort", 3.0, -2.0); }},
+      {"mPopPort after a move", [](OCHANDLE h) { return Call<OcViewActionFn>(h, "mPopPort"); },
+       [](OCHANDLE h) {
+         Call<OcViewActionFn>(h, "mPushPort");
+         Call<OcViewPairFn>(h, "mMove", 2.0, 1.0);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Engine e(4, 8, 8);
     e.SetPort(8, 8);
+    if (c.before) c.before(e.get());
     ocDestroy(Call<OcViewUpdateFn>(e.get(), "mUpdate"));
     ASSERT_EQ(Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_CHANGED, -1), 0);
     EXPECT_EQ(c.change(e.get()), 1);
@@ -610,6 +651,194 @@ TEST(ViewEngine, OutputTypeFollowsTheImageAndTheFilters) {
     }
     EXPECT_EQ(Call<OcViewActionFn>(e.get(), "mGetOutputType"), c.output);
     EXPECT_EQ(Call<OcViewGetFilterFn>(e.get(), "mGetFilter", c.filter ? 1 : 0), nullptr);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vview_test;
+
+// An image of four quadrants (red, green, blue, white) shown through a view
+// that may be rotated, with a spot that may be rotated in the window: the
+// spot measures the colour that the window shows under it, whatever the two
+// angles. Each spot lies well inside one quadrant as shown, so that the
+// colour under it is one colour; measured in the wrong direction it would
+// fall on another quadrant.
+TEST(ViewSpots, ARotatedSpotInARotatedViewMeasuresWhatTheWindowShowsUnderIt) {
+  struct Case {
+    double viewDegrees;     // rotation of the view before the spot is applied
+    double spotDegrees;     // angle of the spot's top edge in the window
+    double cx, cy;          // the spot's centre in the window
+    bool mirrored = false;  // the view flipped horizontally first
+  };
+  const std::uint32_t quadrant[4] = {0xc80000u, 0x00c800u, 0x0000c8u, 0xc8c8c8u};
+  for (const Case& c :
+       {Case{0, 0, 16, 16}, Case{90, 0, 48, 16}, Case{0, 30, 48, 16}, Case{0, -30, 16, 48}, Case{30, 0, 56, 38},
+        Case{-60, 30, 39, 7}, Case{45, 45, 57, 32}, Case{0, 30, 48, 16, true}, Case{90, -30, 16, 48, true}}) {
+    SCOPED_TRACE(testing::Message() << "view " << c.viewDegrees << (c.mirrored ? " mirrored" : "") << ", spot "
+                                    << c.spotDegrees << " at " << c.cx << ", " << c.cy);
+    Engine e(6, 64, 64);
+    e.InsertRgb([&](int x, int y) { return quadrant[(y < 32 ? 0 : 2) + (x < 32 ? 0 : 1)]; });
+    e.SetPort(64, 64);
+    if (c.mirrored) {
+      ASSERT_EQ(Call<OcViewFlipFn>(e.get(), "mFlip", 1, 0), 1);
+    }
+    ASSERT_EQ(Call<OcViewValueClearFn>(e.get(), "mRotateDeg", c.viewDegrees, 0), 1);
+    // What the window shows around the spot's centre: one colour.
+    const Pixels shown = e.Render(c.cx - 8, c.cy - 8, 16, 16);
+    const std::uint32_t colour = shown.Rgb(8, 8);
+    for (std::uint32_t p : shown.rgb) {
+      ASSERT_EQ(p, colour) << "the spot's surroundings show one colour";
+    }
+
+    // A square of 10 x 10 window pixels about the centre, turned by the
+    // spot's angle: top left, top right, bottom right, bottom left.
+    ASSERT_EQ(Call<OcViewAddSpotFn>(e.get(), "mAddSpot", c.cx - 5, c.cy - 5, 10.0, 10.0), 1);
+    OCHANDLE set = Call<OcViewGetObjectFn>(e.get(), "mGetSpot");
+    OCHANDLE spot = ocMethodAs<OcSpotEnumFn>(set, "mEnum")(set, nullptr);
+    ASSERT_NE(spot, nullptr);
+    OCHANDLE points = ocMethodAs<OcSpotPointsFn>(spot, "mPoints")(spot);
+    const double a = c.spotDegrees * M_PI / 180.0, cs = std::cos(a), sn = std::sin(a);
+    OcVPoint corners[4];
+    const double local[4][2] = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
+    for (int i = 0; i < 4; ++i)
+      corners[i] = {c.cx + local[i][0] * cs - local[i][1] * sn, c.cy + local[i][0] * sn + local[i][1] * cs, 0};
+    ASSERT_EQ(ocMethodAs<OcVPolySetPointsFn>(points, "mSetPoints")(points, corners), 1);
+
+    ColorHist* hist = ColorHistCreate();
+    ASSERT_NE(hist, nullptr);
+    ColorHistSetCount(hist, 200, 0, 0, 1);
+    double before = 1;
+    Call<OcViewGetRotateFn>(e.get(), "mGetRotate", &before);
+    EXPECT_EQ(Call<OcViewApplySpotFn>(e.get(), "mApplySpot", hist), 1);
+    ColorHistDestroy(hist);
+    auto count = ocMethodAs<OcSpotGetCountFn>(spot, "mGetCountByRgb");
+    const auto r = [](std::uint32_t rgb, int shift) { return static_cast<std::int32_t>((rgb >> shift) & 0xff); };
+    const std::uint32_t under = count(spot, r(colour, 16), r(colour, 8), r(colour, 0));
+    EXPECT_GE(under, 80u) << "about 100 pixels of the shown colour " << std::hex << colour;
+    for (std::uint32_t other : quadrant) {
+      if (other != colour) {
+        EXPECT_EQ(count(spot, r(other, 16), r(other, 8), r(other, 0)), 0u) << std::hex << other;
+      }
+    }
+    double rotation = 1;
+    Call<OcViewGetRotateFn>(e.get(), "mGetRotate", &rotation);
+    EXPECT_EQ(rotation, before) << "the view is restored";
+  }
+}
+
+// "mExpose" draws the grid also when the rectangle cannot be rendered (here:
+// a pass of the engine is already open on this thread, so the nested pass
+// renders nothing) and then answers 0.
+TEST(ViewGrid, ExposeDrawsTheGridEvenWhenNothingIsRendered) {
+  Engine e(4, 8, 8);
+  e.InsertEightBit(Eight);
+  GreyPalette(e);
+  e.SetPort(16, 16);
+  Call<OcViewValueClearFn>(e.get(), "mScale", 0.125, 0);
+  Call<OcViewActionFn>(e.get(), "mMoveCenter");
+  Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_GRID, 1);
+  OCHANDLE cm = nullptr;
+  for (OCHANDLE c = ocFindChild(e.get()); c; c = ocFindNext(c))
+    if (ocGetID(c) == OC_ID_VIEW_CONVERTER_MANAGER) cm = c;
+  ASSERT_NE(cm, nullptr);
+  ASSERT_EQ(ocMethodAs<OcConverterStartFn>(cm, "mStart")(cm, 16), 1);
+
+  vt::Surface surface(16, 16);
+  EXPECT_EQ(Call<OcViewExposeFn>(e.get(), "mExpose", surface.dc, 0, 0, 16, 16), 0) << "nothing rendered";
+  EXPECT_EQ(ocMethodAs<OcConverterValueFn>(cm, "mStop")(cm), 1);
+  // Grid pixels on the image pixel edges (columns 0 and 8, rows 7 and 15),
+  // the rest as the surface was.
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool grid = x == 0 || x == 8 || y == 7 || y == 15;
+      EXPECT_EQ(surface.At(x, y), grid ? 0xc0c0c0u : vt::Surface::kUntouched) << "window pixel " << x << ", " << y;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vview_test;
+
+// The 1-bit and 24-bit test images as the window shows them: 1 bit as black
+// and white (the store's grey levels 0 and 255), 24 bits as stored.
+struct ImageKind {
+  const char* name;
+  std::int32_t type;
+  std::function<std::uint32_t(int, int)> shown;
+};
+std::vector<ImageKind> OneAndTwentyFourBit() {
+  return {{"1 bit", 2, [](int x, int y) { return One(x, y) ? 0xffffffu : 0u; }}, {"24 bits", 6, Rgb}};
+}
+void InsertKind(Engine& e, const ImageKind& k) {
+  if (k.type == 2) {
+    e.InsertOneBit(One);
+    // Black and white; the grey ramp above them shows level 255 as white.
+    const std::uint8_t bw[2] = {0, 255};
+    ASSERT_EQ(Call<OcViewSetPaletteFn>(e.get(), "mSetPalette", 2, 1, static_cast<const std::uint8_t*>(bw),
+                                       static_cast<const std::uint8_t*>(bw), static_cast<const std::uint8_t*>(bw)),
+              1);
+  } else {
+    e.InsertRgb(Rgb);
+  }
+}
+
+// 90 degrees and the two flips of the 1-bit and 24-bit images: each window
+// pixel shows the image pixel that the turn or mirror puts there.
+TEST(ViewGolden, OneBitAndTwentyFourBitRotatedAndFlipped) {
+  struct Change {
+    const char* name;
+    std::function<void(OCHANDLE)> apply;
+    int (*sourceX)(int, int);
+    int (*sourceY)(int, int);
+  };
+  const Change changes[] = {
+      {"90 degrees", [](OCHANDLE h) { Call<OcViewValueClearFn>(h, "mRotateDeg", 90.0, 0); },
+       [](int, int y) { return 7 - y; }, [](int x, int) { return x; }},
+      {"flipped horizontally", [](OCHANDLE h) { Call<OcViewFlipFn>(h, "mFlip", 1, 0); },
+       [](int x, int) { return 7 - x; }, [](int, int y) { return y; }},
+      {"flipped vertically", [](OCHANDLE h) { Call<OcViewFlipFn>(h, "mFlip", 0, 1); }, [](int x, int) { return x; },
+       [](int, int y) { return 7 - y; }},
+  };
+  for (const ImageKind& k : OneAndTwentyFourBit())
+    for (const Change& c : changes) {
+      SCOPED_TRACE(testing::Message() << k.name << ", " << c.name);
+      Engine e(k.type, 8, 8);
+      InsertKind(e, k);
+      e.SetPort(8, 8);
+      c.apply(e.get());
+      const Pixels p = e.Render(0, 0, 8, 8);
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+          EXPECT_EQ(p.Rgb(x, y), k.shown(c.sourceX(x, y), c.sourceY(x, y))) << "window pixel " << x << ", " << y;
+    }
+}
+
+// 8:1 with the grid over 1-bit and 24-bit images: grid pixels exactly grey
+// 192 whatever the colour below, every other pixel the image's colour.
+TEST(ViewGolden, OneBitAndTwentyFourBitAtEightToOneWithTheGrid) {
+  for (const ImageKind& k : OneAndTwentyFourBit()) {
+    SCOPED_TRACE(k.name);
+    Engine e(k.type, 8, 8);
+    InsertKind(e, k);
+    e.SetPort(16, 16);
+    Call<OcViewValueClearFn>(e.get(), "mScale", 0.125, 0);
+    Call<OcViewActionFn>(e.get(), "mMoveCenter");
+    Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_GRID, 1);
+    vt::Surface surface(16, 16);
+    EXPECT_EQ(Call<OcViewExposeFn>(e.get(), "mExpose", surface.dc, 0, 0, 16, 16), 1);
+    // Image pixels (3, 3) to (4, 4), 8 x 8 window pixels each; the grid on
+    // window columns 0 and 8 and rows 7 and 15.
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const bool grid = x == 0 || x == 8 || y == 7 || y == 15;
+        EXPECT_EQ(surface.At(x, y), grid ? 0xc0c0c0u : k.shown(3 + x / 8, 3 + y / 8))
+            << "window pixel " << x << ", " << y;
+      }
   }
 }
 
