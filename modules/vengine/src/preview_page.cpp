@@ -411,6 +411,9 @@ OCHANDLE Insert(OCHANDLE renderer, std::int32_t* row, std::int32_t width, std::i
                 const std::uint8_t* p2, const std::uint8_t* p3) {
   PageRecord* r = Rec(renderer);
   if (!r || !r->engine) return nullptr;
+  // A four-bit line is unpacked before the line routine runs: a line with no
+  // pixels to unpack is refused without moving the line counter.
+  if (r->format == PVF_NIBBLE && (!p1 || std::min(width, r->paperWidth) < 1)) return nullptr;
   return r->direction == 0 ? InsertForward(r, row, width, step, p1, p2, p3)
                            : InsertBackward(r, row, width, step, p1, p2, p3);
 }

@@ -165,6 +165,17 @@ TEST(PagePreview, FourBitLineWiderThanTheScreenShowsBothHalves) {
   ocDestroy(p);
 }
 
+TEST(PagePreview, FourBitLineWithoutPixelsKeepsTheCounter) {
+  Host host;
+  OCHANDLE p = pt::SetUpPreview(&host, 4, 4, 3, 4, 4, 4, 4);
+  const std::uint8_t line[2] = {0x11, 0x11};
+  EXPECT_EQ(pt::Insert(p, nullptr, 0, 1, line), -1);
+  EXPECT_EQ(pt::Insert(p, nullptr, -3, 1, line), -1);
+  EXPECT_EQ(pt::Insert(p, nullptr, 4, 1, line), 0);
+  EXPECT_EQ(call<OcPvValueFn>(p, "mGetViewLineNo"), 1) << "the first line with pixels is line 0";
+  ocDestroy(p);
+}
+
 TEST(PagePreview, DirectionAndMoveToTop) {
   Host host;
   for (std::int32_t format : {1, 2, 3, 4, 6}) {
