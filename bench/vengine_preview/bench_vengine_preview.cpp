@@ -1,13 +1,18 @@
 // Lines per second through the scan preview's wide renderer for 24-bit and
 // run-length lines of 21600 pixels (36 inches at 600 dpi) at reduction
 // shifts 0 to 5, while another thread repaints the whole preview window
-// ("mExpose") at 60 Hz, and the 99th percentile of the time from a band's
-// last line (the start of its "mInsert") to its strip drawn on the window
-// image, also as a ratio to one 60 Hz frame (16.7 ms). No outside peer.
+// ("mExpose" through GetDC) at 60 Hz, and the 99th percentile of the time
+// from a band's last line (the start of its "mInsert") to its strip drawn on
+// the window image (GetDC, the strip's "mExposeEx", ReleaseDC), also as a
+// ratio to one 60 Hz frame (16.7 ms). No outside peer.
+//
+// The window is a layer window of the suite's window layer, shown on Qt's
+// offscreen display: both threads draw on its retained image under the
+// layer's image lock, as the scan control's read and window threads do, and
+// the host's scroll callback scrolls that image (ScrollWindowEx).
 //
 // The shift follows from the screen width given to the preview (21600 >> s).
-// The window is 1600 by 200 pixels; each thread draws on a 32-bit surface of
-// its own standing for the window image. A smoke run takes 100 lines of 2160
+// The window is 1600 by 200 pixels. A smoke run takes 100 lines of 2160
 // pixels into a window of 400 by 100; "--lines=N" sets the lines of a full
 // run (4000).
 #include <benchmark/benchmark.h>
@@ -16,10 +21,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "bench_support.h"
+#include "pf/ui.h"
 #include "vengine_bitmap.h"
 #include "vengine_preview.h"
 
@@ -35,31 +43,31 @@ auto call(OCHANDLE object, const char* name, A... args) {
 std::int32_t WindowWidth() { return SuiteBenchSmoke() ? 400 : 1600; }
 std::int32_t WindowHeight() { return SuiteBenchSmoke() ? 100 : 200; }
 
-// A top-down 32-bit DIB section in a memory DC, for the thread that made it.
-struct Surface {
-  Surface() {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = WindowWidth();
-    info.bmiHeader.biHeight = -WindowHeight();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    dc = CreateCompatibleDC(nullptr);
-    void* raw = nullptr;
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
-    old = SelectObject(dc, bitmap);
-  }
-  ~Surface() {
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-  }
-  HDC dc;
-  HBITMAP bitmap;
-  HGDIOBJ old;
-};
+// The preview window: a visible top-level layer window of the main thread,
+// which has no message loop here (every drawing goes through GetDC).
+HWND MakeWindow() {
+  static const bool registered = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &DefWindowProcA;
+    wc.lpszClassName = "VenginePreviewBenchWindow";
+    return RegisterClassA(&wc) != 0;
+  }();
+  if (!registered) return nullptr;
+  return CreateWindowExA(0, "VenginePreviewBenchWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, WindowWidth(),
+                         WindowHeight(), nullptr, nullptr, nullptr, nullptr);
+}
 
-std::int32_t Ignore(OCHANDLE, std::uint32_t, std::int32_t, OCPARAM) { return 1; }
+// Lets the main thread's queue and Qt's events catch up between runs.
+void Pump() {
+  MSG msg;
+  for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageA(&msg);
+}
+
+// The host: the wide renderer's scroll moves the window image.
+std::int32_t ScrollHost(OCHANDLE, std::uint32_t code, std::int32_t value, OCPARAM user) {
+  if (code == VCB_SCROLL) ScrollWindowEx(reinterpret_cast<HWND>(user), 0, value, nullptr, nullptr, nullptr, nullptr, 0);
+  return 1;
+}
 
 // Arguments: line format (6 three planes, 1 run-length), shift s.
 void Insert(benchmark::State& state) {
@@ -69,8 +77,14 @@ void Insert(benchmark::State& state) {
   const int lines = SuiteBenchSmoke() ? 100 : g_lines;
   const std::int32_t screen = std::max(1, (width + (1 << shift) - 1) >> shift);
 
+  HWND hwnd = MakeWindow();
+  if (!hwnd) {
+    state.SkipWithError("no layer window (the window layer could not start Qt offscreen)");
+    return;
+  }
   OCHANDLE cls = ocInitPreViewClass();
-  OCHANDLE preview = call<OcPreviewCreateFn>(cls, "mCreate", &Ignore, OCPARAM{0}, screen, 1024);
+  OCHANDLE preview =
+      call<OcPreviewCreateFn>(cls, "mCreate", &ScrollHost, reinterpret_cast<OCPARAM>(hwnd), screen, 1024);
   call<OcPvIntFn>(preview, "mSetFormat", format);
   call<OcPvSizeFn>(preview, "mSetPaperSize", width, 0);
   call<OcPvSizeFn>(preview, "mSetWindow", WindowWidth(), WindowHeight());
@@ -89,16 +103,16 @@ void Insert(benchmark::State& state) {
 
   std::atomic<bool> stop{false};
   std::thread painter([&] {
-    Surface surface;
     auto next = std::chrono::steady_clock::now();
     while (!stop.load()) {
-      call<OcPvExposeFn>(preview, "mExpose", surface.dc, 0, 0, WindowWidth(), WindowHeight());
+      HDC dc = GetDC(hwnd);
+      call<OcPvExposeFn>(preview, "mExpose", dc, 0, 0, WindowWidth(), WindowHeight());
+      ReleaseDC(hwnd, dc);
       next += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(next);
     }
   });
 
-  Surface surface;
   std::vector<double> latencies;
   std::int64_t inserted = 0;
   for (auto _ : state) {
@@ -110,7 +124,9 @@ void Insert(benchmark::State& state) {
                            : call<OcPvInsertFn>(preview, "mInsert", &row, width, 1, red.data(), green.data(), blue.data());
       if (strip) {
         const std::int32_t w = call<OcBmValueFn>(strip, "mWidth"), h = call<OcBmValueFn>(strip, "mHeight");
-        call<OcBmExposeExFn>(strip, "mExposeEx", surface.dc, 0, row, w, h, 0, 0, w, h, SRCCOPY);
+        HDC dc = GetDC(hwnd);
+        call<OcBmExposeExFn>(strip, "mExposeEx", dc, 0, row, w, h, 0, 0, w, h, SRCCOPY);
+        ReleaseDC(hwnd, dc);
         ocDestroy(strip);
         latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
       }
@@ -120,6 +136,8 @@ void Insert(benchmark::State& state) {
   stop = true;
   painter.join();
   ocDestroy(preview);
+  DestroyWindow(hwnd);
+  Pump();
 
   std::sort(latencies.begin(), latencies.end());
   const double p99 = latencies.empty() ? 0 : latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
@@ -140,6 +158,9 @@ BENCHMARK(Insert)
 
 int main(int argc, char** argv) {
   TakeOwnOptions(argc, argv, {OwnOption("lines", &g_lines)});
+  // Qt's offscreen display: no screen is needed, and the window layer starts
+  // Qt on this (the main) thread with the first window.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

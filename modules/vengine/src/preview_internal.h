@@ -91,14 +91,22 @@ inline Clip ClipToWindow(std::int64_t x, std::int64_t y, std::int64_t width, std
 
 // Decodes a run-length line (one byte a run: bit 7 the colour, bits 0-6 the
 // length; a 0 byte ends the line) into at most `limit` pixels, calling
-// put(set, first pixel, count) per run; answers the pixels decoded.
+// put(set, first pixel, count) per run; answers the pixels decoded. Bytes of
+// the colour of the run they follow lengthen it (so a 0x80 inside a set run
+// adds nothing), and a run whose joined length is 0 ends the line: 0x80
+// followed by a clear byte is the end. Bytes past the limit are not read.
 template <class Put>
 std::int32_t DecodeRuns(const std::uint8_t* line, std::int32_t limit, Put put) {
   std::int32_t x = 0;
   if (!line) return 0;
-  for (const std::uint8_t* p = line; *p != 0 && x < limit; ++p) {
-    const std::int32_t n = std::min<std::int32_t>(*p & 0x7f, limit - x);
-    if (n > 0) put((*p & 0x80) != 0, x, n);
+  const std::uint8_t* p = line;
+  while (x < limit && *p != 0) {
+    const bool set = (*p & 0x80) != 0;
+    std::int64_t length = *p++ & 0x7f;
+    while (x + length < limit && *p != 0 && ((*p & 0x80) != 0) == set) length += *p++ & 0x7f;
+    if (length == 0) break;
+    const std::int32_t n = static_cast<std::int32_t>(std::min<std::int64_t>(length, limit - x));
+    put(set, x, n);
     x += n;
   }
   return x;

@@ -12,6 +12,7 @@
 //
 // The renderers take no lock of their own: they are reached only through
 // their preview object, whose lock every entry point takes.
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -146,11 +147,15 @@ bool AddLine(PageRecord* r, std::int32_t width, std::int32_t step, const std::ui
       const std::int32_t n = vengine_preview::DecodeRuns(p1, paper, [&](bool set, std::int32_t first, std::int32_t count) {
         if (set) std::memset(grey.data() + first, 255, static_cast<std::size_t>(count));
       });
-      std::uint8_t bgr[3];
-      Accumulate(r, n, [&](std::int32_t i) {
-        bgr[0] = bgr[1] = bgr[2] = grey[i];
-        return bgr;
-      });
+      // One sum per output pixel: the raw count of its set pixels over the
+      // band, turned into a grey level when the band is written.
+      const std::int32_t group = 1 << r->shift;
+      std::int32_t* acc = Acc(r);
+      for (std::int32_t i = 0; i < (n >> r->shift) && i < r->screenWidth; ++i) {
+        std::int64_t count = acc[3 * i];
+        for (std::int32_t k = 0; k < group; ++k) count += grey[static_cast<std::size_t>(i) * group + k] != 0;
+        acc[3 * i] = acc[3 * i + 1] = acc[3 * i + 2] = static_cast<std::int32_t>(std::min<std::int64_t>(count, INT32_MAX));
+      }
       return true;
     }
     case PVF_BIT:
@@ -188,8 +193,12 @@ bool AddLine(PageRecord* r, std::int32_t width, std::int32_t step, const std::ui
 void WriteBand(PageRecord* r, std::int32_t row) {
   std::int32_t* acc = Acc(r);
   std::uint8_t* line = LineBuffer(r);
+  // Run-length lines hold counts of set pixels: 255 each, over 2^s by 2^s
+  // pixels; the others hold sums already shifted once per line.
+  const bool counts = r->format == PVF_RLC;
   for (std::int32_t i = 0; i < 3 * r->screenWidth; ++i) {
-    line[i] = static_cast<std::uint8_t>(std::clamp(acc[i] >> r->shift, 0, 255));
+    const std::int64_t v = counts ? (static_cast<std::int64_t>(acc[i]) * 255) >> (2 * r->shift) : acc[i] >> r->shift;
+    line[i] = static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255));
     acc[i] = 0;
   }
   if (!r->engine || row < 0 || row >= r->pageHeight) return;
@@ -209,7 +218,8 @@ OCHANDLE InsertForward(PageRecord* r, std::int32_t* rowOut, std::int32_t width, 
     r->reposition = 0;
     const std::int32_t weight = (old & ((1 << r->shift) - 1)) + 1;
     std::int32_t* acc = Acc(r);
-    for (std::int32_t i = 0; i < 3 * r->screenWidth; ++i) acc[i] *= weight;
+    for (std::int32_t i = 0; i < 3 * r->screenWidth; ++i)
+      acc[i] = static_cast<std::int32_t>(std::min<std::int64_t>(static_cast<std::int64_t>(acc[i]) * weight, INT32_MAX));
   }
   if (row >= (r->counter >> r->shift)) return nullptr;  // the band goes on
   WriteBand(r, row);
@@ -240,7 +250,8 @@ OCHANDLE InsertBackward(PageRecord* r, std::int32_t* rowOut, std::int32_t width,
     r->reposition = 0;
     const std::int32_t weight = (old & ((1 << r->shift) - 1)) + 1;
     std::int32_t* acc = Acc(r);
-    for (std::int32_t i = 0; i < 3 * r->screenWidth; ++i) acc[i] *= weight;
+    for (std::int32_t i = 0; i < 3 * r->screenWidth; ++i)
+      acc[i] = static_cast<std::int32_t>(std::min<std::int64_t>(static_cast<std::int64_t>(acc[i]) * weight, INT32_MAX));
   }
   if (r->counter >= 0 && (r->counter >> r->shift) >= row) return nullptr;  // the band goes on
   WriteBand(r, row);
@@ -400,6 +411,9 @@ OCHANDLE Insert(OCHANDLE renderer, std::int32_t* row, std::int32_t width, std::i
                 const std::uint8_t* p2, const std::uint8_t* p3) {
   PageRecord* r = Rec(renderer);
   if (!r || !r->engine) return nullptr;
+  // A four-bit line is unpacked before the line routine runs: a line with no
+  // pixels to unpack is refused without moving the line counter.
+  if (r->format == PVF_NIBBLE && (!p1 || std::min(width, r->paperWidth) < 1)) return nullptr;
   return r->direction == 0 ? InsertForward(r, row, width, step, p1, p2, p3)
                            : InsertBackward(r, row, width, step, p1, p2, p3);
 }

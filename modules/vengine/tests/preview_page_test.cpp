@@ -118,6 +118,8 @@ TEST(PagePreview, LineFormatsDecode) {
       {"bits, first pixel in bit 7", 2, 16, {0xf0, 0x0f}, {W, W, W, W, K, K, K, K, K, K, K, K, W, W, W, W}},
       {"runs, same colour runs joined", 1, 13, {0x85, 0x83, 0x05, 0x00}, {W, W, W, W, W, W, W, W, K, K, K, K, K}},
       {"runs cut at the paper width", 1, 4, {0x83, 0x7f, 0x7f, 0x00}, {W, W, W, K}},
+      {"an empty byte inside a set run adds nothing", 1, 8, {0x82, 0x80, 0x83, 0x03, 0x00}, {W, W, W, W, W, K, K, K}},
+      {"a set run of length 0 ends the line", 1, 8, {0x80, 0x05, 0x83, 0x00}, {K, K, K, K, K, K, K, K}},
       {"nibbles, high half first", 3, 4, {0x10, 0x01}, {W, K, K, W}},
   };
   for (const Case& c : cases) {
@@ -160,6 +162,17 @@ TEST(PagePreview, FourBitLineWiderThanTheScreenShowsBothHalves) {
   EXPECT_EQ(image.px[639], 0xff0000u);
   EXPECT_EQ(image.px[640], 0x00ff00u);
   EXPECT_EQ(image.px[1279], 0x00ff00u) << "the right half is read too";
+  ocDestroy(p);
+}
+
+TEST(PagePreview, FourBitLineWithoutPixelsKeepsTheCounter) {
+  Host host;
+  OCHANDLE p = pt::SetUpPreview(&host, 4, 4, 3, 4, 4, 4, 4);
+  const std::uint8_t line[2] = {0x11, 0x11};
+  EXPECT_EQ(pt::Insert(p, nullptr, 0, 1, line), -1);
+  EXPECT_EQ(pt::Insert(p, nullptr, -3, 1, line), -1);
+  EXPECT_EQ(pt::Insert(p, nullptr, 4, 1, line), 0);
+  EXPECT_EQ(call<OcPvValueFn>(p, "mGetViewLineNo"), 1) << "the first line with pixels is line 0";
   ocDestroy(p);
 }
 
@@ -218,6 +231,59 @@ TEST(PagePreview, StripsAreTheBoxMeansOfEachFormat) {
       EXPECT_EQ(pt::Repaint(pt::Renderer(p), side, side), image.px) << "a repaint shows the same";
       ocDestroy(p);
     }
+  }
+}
+
+// The strips of small pages, pixel by pixel, for every line format: at s = 0
+// each pixel as it came; at s = 1 each pair's sums halved per line and again
+// per band (run-length lines: the count of set pixels times 255, over four).
+TEST(PagePreview, GoldenStripsOfEachFormat) {
+  // Palette: black, white, (10, 20, 30), (200, 100, 0).
+  const std::uint8_t red[4] = {0, 255, 10, 200}, green[4] = {0, 255, 20, 100}, blue[4] = {0, 255, 30, 0};
+  struct Case {
+    const char* what;
+    std::int32_t format, side;  // paper side; the window and the screen are side >> s
+    std::vector<std::vector<std::uint8_t>> lines;  // packed lines, or palette indices for format 6
+    std::vector<std::uint32_t> pixels;
+  };
+  const std::vector<std::uint32_t> colourS0 = {0xffffff, 0x0a141e, 0xc86400, 0x000000};
+  const std::vector<std::uint32_t> colourS1 = {0xbfbfbf, 0x985007, 0x37230f, 0x424447};
+  const Case cases[] = {
+      {"bytes, s 0", 4, 2, {{1, 2}, {3, 0}}, colourS0},
+      {"nibbles, s 0", 3, 2, {{0x12}, {0x30}}, colourS0},
+      {"planes, s 0", 6, 2, {{1, 2}, {3, 0}}, colourS0},
+      {"bits, s 0", 2, 2, {{0x80}, {0x40}}, {0xffffff, 0, 0, 0xffffff}},
+      {"runs, s 0", 1, 2, {{0x81, 0x01, 0x00}, {0x01, 0x81, 0x00}}, {0xffffff, 0, 0, 0xffffff}},
+      {"bytes, s 1", 4, 4, {{0, 1, 2, 3}, {1, 1, 3, 3}, {2, 2, 0, 0}, {3, 0, 1, 2}}, colourS1},
+      {"nibbles, s 1", 3, 4, {{0x01, 0x23}, {0x11, 0x33}, {0x22, 0x00}, {0x30, 0x12}}, colourS1},
+      {"planes, s 1", 6, 4, {{0, 1, 2, 3}, {1, 1, 3, 3}, {2, 2, 0, 0}, {3, 0, 1, 2}}, colourS1},
+      {"bits, s 1", 2, 4, {{0x50}, {0xf0}, {0x30}, {0x80}}, {0xbfbfbf, 0xbfbfbf, 0x3f3f3f, 0x7f7f7f}},
+      {"runs, s 1", 1, 4, {{0x01, 0x81, 0x01, 0x81, 0x00}, {0x84, 0x00}, {0x02, 0x82, 0x00}, {0x81, 0x03, 0x00}},
+       {0xbfbfbf, 0xbfbfbf, 0x3f3f3f, 0x7f7f7f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Host host;
+    const std::int32_t out = 2;
+    OCHANDLE p = pt::SetUpPreview(&host, out, out, c.format, c.side, c.side, out, out);
+    call<OcPvSetPaletteFn>(p, "mSetPalette", 4, 1, red, green, blue);
+    call<OcPvValueFn>(p, "mReset");
+    pt::Image image(out, out, 0x123456);
+    for (const auto& line : c.lines) {
+      if (c.format == 6) {
+        std::vector<std::uint8_t> r, g, b;
+        for (std::uint8_t i : line) {
+          r.push_back(red[i]);
+          g.push_back(green[i]);
+          b.push_back(blue[i]);
+        }
+        pt::Insert(p, &image, c.side, 1, r.data(), g.data(), b.data());
+      } else {
+        pt::Insert(p, &image, c.side, 1, line.data());
+      }
+    }
+    EXPECT_EQ(image.px, c.pixels);
+    ocDestroy(p);
   }
 }
 

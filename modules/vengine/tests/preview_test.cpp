@@ -356,6 +356,51 @@ TEST(WideRenderer, RepaintAfterScrollsMatchesTheStripsDrawn) {
   }
 }
 
+TEST(WideRenderer, NewPaperWidthStartsAfresh) {
+  // Lines of the old width cannot be scaled to the new one: they go.
+  Host host;
+  OCHANDLE p = Wide(&host, 64, 4, 64, 64, 100);
+  const std::uint8_t line[64] = {};
+  for (int i = 0; i < 10; ++i) pt::Insert(p, nullptr, 64, 1, line);
+  OCHANDLE renderer = pt::Renderer(p);
+  EXPECT_EQ(pt::CountChildren(renderer, "ocPVLineClass"), 10);
+  EXPECT_EQ(call<OcPvSizeFn>(renderer, "mSetPaperSize", 128, 0), 1);
+  EXPECT_EQ(pt::CountChildren(renderer, "ocPVLineClass"), 0);
+  EXPECT_EQ(call<OcPvValueFn>(renderer, "mGetCurPaperLineNo"), 0);
+  EXPECT_EQ(call<OcPvSizeFn>(renderer, "mSetPaperSize", 0, 0), 0) << "a width of 0 is refused";
+  ocDestroy(p);
+}
+
+TEST(WideRenderer, StoredLineScalesByBoxMeansAndRepeats) {
+  ocInitPVWClass();  // registers the line class too
+  OCHANDLE lineClass = ocGetClassHandle("ocPVLineClass");
+  ASSERT_NE(lineClass, nullptr);
+  // Four pixels, s = 0: grey 0, 40, 80, 200 (blue, green, red sums alike).
+  const std::int32_t acc[12] = {0, 0, 0, 40, 40, 40, 80, 80, 80, 200, 200, 200};
+  OCHANDLE line = call<OcPvLineCreateFn>(lineClass, "mCreate", 4, acc, 0);
+  ASSERT_NE(line, nullptr);
+  struct Case {
+    std::int32_t first, outputWidth, count;
+    std::vector<int> red;
+  } cases[] = {
+      {0, 2, 2, {20, 140}},                      // pairs averaged
+      {0, 3, 3, {0, 40, 140}},                  // boxes [0,1) [1,2) [2,4)
+      {1, 2, 1, {140}},                          // the first output pixel skipped
+      {0, 8, 8, {0, 0, 40, 40, 80, 80, 200, 200}},  // each pixel repeated
+      {3, 8, 3, {40, 80, 80}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "first " << c.first << ", output " << c.outputWidth);
+    std::vector<std::uint8_t> r(c.count + 1, 0xee), g(c.count + 1, 0xee), b(c.count + 1, 0xee);
+    EXPECT_EQ(call<OcPvLineReadExFn>(line, "mReadEx", c.first, 4, c.outputWidth, c.count, 1, r.data(), g.data(),
+                                     b.data()),
+              1);
+    EXPECT_EQ(std::vector<int>(r.begin(), r.begin() + c.count), c.red);
+    EXPECT_EQ(r[c.count], 0xee) << "exactly count pixels are written";
+  }
+  ocDestroy(line);
+}
+
 TEST(WideRenderer, RepositionedBandWeighsItsSkippedLines) {
   // s = 1, one output pixel: after a jump into the middle of a band the
   // band's one line counts twice.

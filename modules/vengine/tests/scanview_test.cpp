@@ -167,6 +167,63 @@ TEST(ScanView, FourBitLinesAreUnpackedHighHalfFirst) {
   ocDestroy(view);
 }
 
+TEST(ScanView, FourBitLinesAreUnpackedPastANarrowWindow) {
+  // The line bitmap is as wide as the screen: pixels right of the window
+  // show after a resize or with an x offset, so the whole line is unpacked.
+  Host host;
+  OCHANDLE view = SetUpView(&host, kRoll, 2, 10, 8, 10);
+  call<OcPvIntFn>(view, "mSetFormat", 3);
+  call<OcPvValueFn>(view, "mReset");
+  const std::uint8_t line[3] = {0x12, 0x3f, 0x45};
+  std::int32_t row = -1;
+  OCHANDLE bitmap = call<OcPvInsertFn>(view, "mInsert", &row, 6, 1, line, nullptr, nullptr);
+  ASSERT_NE(bitmap, nullptr);
+  const std::uint8_t* px = call<OcBmScanlineFn>(bitmap, "mScanline", 0);
+  EXPECT_EQ(std::vector<int>(px, px + 6), (std::vector<int>{1, 2, 3, 15, 4, 5}));
+  ocDestroy(view);
+}
+
+TEST(ScanView, RefusedFormatKeepsTheViewsLineLayout) {
+  // The scroll renderer refuses four bits per pixel: the view goes on
+  // passing one byte per pixel instead of unpacking nibbles.
+  Host host;
+  OCHANDLE view = SetUpView(&host, kScroll, 8, 10);
+  EXPECT_EQ(call<OcPvIntFn>(view, "mSetFormat", 4), 1);
+  EXPECT_EQ(call<OcPvIntFn>(view, "mSetFormat", 3), 0);
+  call<OcPvValueFn>(view, "mReset");
+  const std::uint8_t line[2] = {0x12, 0x34};
+  std::int32_t row = -1;
+  OCHANDLE bitmap = call<OcPvInsertFn>(view, "mInsert", &row, 2, 1, line, nullptr, nullptr);
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(ocGetType(bitmap), OC_TYPE_BITMAP8);
+  const std::uint8_t* px = call<OcBmScanlineFn>(bitmap, "mScanline", 0);
+  EXPECT_EQ(std::vector<int>(px, px + 2), (std::vector<int>{0x12, 0x34}));
+  ocDestroy(view);
+}
+
+TEST(ScanView, ScrollStepOfAWindowBelowTenRowsIsOne) {
+  Host host;
+  OCHANDLE view = SetUpView(&host, kScroll, 8, 5);
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(InsertLine(view), i);
+  EXPECT_EQ(InsertLine(view), 4);
+  ASSERT_EQ(host.calls.size(), 2u);
+  EXPECT_EQ(host.calls[0].value, -1);
+  ocDestroy(view);
+
+  // A window of 9 rows (a tenth of it is 0): moving the newest line to the
+  // top goes in steps of one row and ends.
+  Host host9;
+  view = SetUpView(&host9, kScroll, 8, 9);
+  for (int i = 0; i < 5; ++i) InsertLine(view);
+  EXPECT_EQ(call<OcPvValueFn>(view, "mMoveToTop"), 1);
+  std::vector<std::int32_t> scrolls;
+  for (const auto& c : host9.calls)
+    if (c.code == VCB_SCROLL) scrolls.push_back(c.value);
+  EXPECT_EQ(scrolls, (std::vector<std::int32_t>{-1, -1, -1, -1, -1}));
+  EXPECT_EQ(call<OcPvValueFn>(view, "mGetViewLineNo"), 0);
+  ocDestroy(view);
+}
+
 TEST(ScanView, PaletteTakesAtMost256Entries) {
   Host host;
   OCHANDLE view = SetUpView(&host, kRoll, 8, 10);
