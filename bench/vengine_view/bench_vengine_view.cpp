@@ -20,6 +20,7 @@
 //                         gamma, LUT or all three; counter "frames" = ms / 16.7;
 //   pan/<image>/<dir>     ms of the strip a 10 % pan uncovers at 1:1.
 // A summary of every figure against its goal follows the benchmark table.
+// --view_image=N runs the Nth image only (1 grey, 2 bilevel, 3 rgb).
 // The files lie in $TMPDIR (else /tmp) and are removed at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -55,6 +56,7 @@ const char* const kPamscale = "/usr/bin/pamscale";
 
 bool g_full = false;
 int g_budgetMb = 64;
+int g_only = 0;  // --view_image=N: only the Nth image (1 grey, 2 bilevel, 3 rgb), 0 all
 std::string g_dir;
 
 template <class F, class... A>
@@ -445,7 +447,7 @@ void RemoveFiles() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  TakeOwnOptions(argc, argv, {{"view_full", &g_full}, {"view_budget_mb", &g_budgetMb}});
+  TakeOwnOptions(argc, argv, {{"view_full", &g_full}, {"view_budget_mb", &g_budgetMb}, {"view_image", &g_only}});
   benchmark::Initialize(&argc, argv);
   const bool smoke = SuiteBenchSmoke() && !g_full;
   const int div = g_full ? 1 : smoke ? 50 : 10;
@@ -454,6 +456,8 @@ int main(int argc, char** argv) {
       {"bilevel", OCBMP_1BIT, 2, 30000 / div, 40000 / div},
       {"rgb24", OCBMP_24BIT, 6, 14400 / div, 10000 / div},
   };
+  // One image at a time keeps the disk and memory of a full-size run small.
+  if (g_only >= 1 && g_only <= static_cast<int>(g_images.size())) g_images = {g_images[g_only - 1]};
   const char* tmp = std::getenv("TMPDIR");
   g_dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/vengine_view_bench_" + std::to_string(getpid());
   if (mkdir(g_dir.c_str(), 0700) != 0) {
