@@ -355,6 +355,31 @@ template <class Ceil>
 void GridWalk(const GridRecord* g, std::uint8_t* bits, std::int32_t n, double x0, double y0, double sx, double sy,
               double rowDx, double rowDy, Ceil ceil) {
   const double left = g->x0, right = g->x1, top = g->y0, bottom = g->y1;
+  if (sy == 0 && rowDx == 0) {
+    // A row with the next row straight below: every sample has the row's
+    // y, so the edge across is the same for all of them and along the row
+    // only the column can change.
+    if (!(y0 >= top && y0 < bottom)) return;
+    const double cy = ceil(y0);
+    const bool across = cy != ceil(y0 + rowDy);
+    bool entered = false;
+    double prevCx = 0;
+    for (std::int32_t k = 0; k < n; ++k) {
+      const double px = x0 + k * sx;
+      if (!(px >= left && px < right)) {
+        if (entered) break;
+        continue;
+      }
+      if (!entered) {
+        prevCx = ceil(x0 + (k - 1) * sx);
+        entered = true;
+      }
+      const double cx = ceil(px);
+      if (across || cx != prevCx) vengine_store::PutBit(bits, static_cast<std::size_t>(k), true);
+      prevCx = cx;
+    }
+    return;
+  }
   bool entered = false;
   double prevCx = 0, prevCy = 0;  // the rounded-up position of the previous sample
   for (std::int32_t k = 0; k < n; ++k) {

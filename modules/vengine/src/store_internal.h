@@ -173,6 +173,16 @@ bool WalkLine(std::int32_t n, double x0, double y0, double x1, double y1, Emit&&
   std::int64_t k = 0;
   const bool forwardX = dx > 0, forwardY = dy > 0;
   const WalkAdvance ax{advX / unit, advX % unit}, ay{advY / unit, advY % unit};
+  if (advY == 0 && (forwardY ? accY < 0 && accY >= -unit : accY <= 0 && accY > -unit)) {
+    // A line along a row: with no advance and the accumulator within the
+    // pixel the row never changes, and k is the columns crossed.
+    for (std::int32_t s = 0; s < n; ++s) {
+      emit(s, col, row, k);
+      k = Advance(accX, advX, ax, unit, forwardX);
+      col += sx * k;
+    }
+    return true;
+  }
   for (std::int32_t s = 0; s < n; ++s) {
     emit(s, col, row, k);
     const std::int64_t i = Advance(accX, advX, ax, unit, forwardX);
