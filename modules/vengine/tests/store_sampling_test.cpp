@@ -157,17 +157,19 @@ TEST(StoreSampling, EveryDepthMatchesTheModelWalkOnRandomLines) {
     auto getLineEx = ocMethodAs<OcStoreGetLineExFn>(f.store, "mGetLineEx");
     const double spanX = c.left + c.width, spanY = c.top + c.height;
     std::uniform_real_distribution<double> px(-0.3 * spanX, 1.3 * spanX), py(-0.3 * spanY, 1.3 * spanY);
-    std::uniform_int_distribution<int> count(1, 400), shape(0, 5), firstOf(0, 7);
-    for (int trial = 0; trial < 3000; ++trial) {
+    std::uniform_int_distribution<int> count(1, 400), shape(0, 6), firstOf(0, 7);
+    for (int trial = 0; trial < 4000; ++trial) {
       double x0 = px(rng), y0 = py(rng), x1 = px(rng), y1 = py(rng);
+      std::int32_t n = count(rng);
       switch (shape(rng)) {
         case 0: y1 = y0; break;                              // a row
+        case 5: y1 = y0, n = n % 48 + 1; break;              // a row reduced several times
         case 1: x1 = x0; break;                              // a column
         case 2: x0 = std::round(x0), x1 = std::round(x1); break;  // whole pixel starts and ends
         case 3: x1 = x0 + (x1 - x0) / 16, y1 = y0 + (y1 - y0) / 16; break;  // magnified
         default: break;
       }
-      const std::int32_t n = count(rng), first = firstOf(rng);
+      const std::int32_t first = firstOf(rng);
       const std::size_t bytes = c.depth == 24 ? 3 : 1;
       std::vector<std::uint8_t> got((static_cast<std::size_t>(first) + n) * bytes, 0x5a);
       ASSERT_EQ(getLineEx(f.store, got.data(), first, n, x0, y0, x1, y1), 1);
@@ -194,6 +196,8 @@ TEST(StoreSampling, LongAndStronglyReducedWalksMatchTheModel) {
       // Rows: exact, with a slope too small to advance, on whole and negative rows.
       {300, 10.25, 5.0, 1500.75, 5.0000000001},  {300, 1500.75, 7.5, 10.25, 7.4999999999}, {300, 10.25, 6.0, 1500.75, 6.0},
       {300, 10.25, -1.5, 1500.75, -1.5},          {300, 1500.75, 2.0, 10.25, 2.0},           {5000, 8.0, 301.0, 2008.0, 301.0},
+      {64, 8.0, 2.0, 2008.0, 2.0},                {37, 2007.5, 201.5, 8.5, 201.5},            {19, 8.0, 290.25, 2008.0, 290.25},
+      {3, 8.0, 250.0, 2008.0, 250.0},             {100, -700.0, 120.0, 2700.0, 120.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "n " << c.n << " from (" << c.x0 << ", " << c.y0 << ")");
