@@ -25,7 +25,8 @@ constexpr std::uint32_t OC_ID_DATA_POLY_SIZE = 0x35c81976u;
 constexpr std::uint32_t OC_ID_STORE_PALETTE = 0x358e3a3cu;
 
 // Code a store sends its parent (and a manager its own parent) with the new
-// end line or image height when rows are added.
+// end line or image height when rows are added: one past the last row
+// stored, so the row just stored is counted.
 constexpr std::uint32_t OCN_DATA_ROWS = 1;
 
 // Store methods.

@@ -176,7 +176,7 @@ std::int32_t OfferRow(OCHANDLE manager, std::int32_t y, std::int32_t end, std::i
 
 // Stores a row in every store that takes it; with a budget, a full first
 // store gets a new store in front of it, starting at its end line with the
-// image height reached so far as its capacity.
+// image height reached so far (every row received) as its capacity.
 std::int32_t Insert(OCHANDLE manager, std::int32_t y, std::int32_t end, std::int32_t step, const std::uint8_t* p0,
                     const std::uint8_t* p1, const std::uint8_t* p2) {
   ManagerRecord* m = Rec(manager);

@@ -181,16 +181,24 @@ std::int32_t SetScale(OCHANDLE store, double scale) {
   return 1;
 }
 
-// Stores row y: columns x0 up to the end column (at most the width).
+// Stores row y: columns x0 up to the end column (at most the width). A row
+// at or past the end line moves the end line to y + 1, so that the row just
+// stored lies inside the extent; whenever the row is the last of the extent
+// (also the first row of a budget store, whose end line starts at y0 + 1)
+// the parent hears the end line, which is the number of rows received. A row
+// past the capacity is refused; as before, it fills the end line up to the
+// capacity, which tells a budget manager that this store is full.
 std::int32_t StoreInsert(OCHANDLE store, std::int32_t y, std::int32_t end, std::int32_t step,
                          const std::uint8_t* p0, const std::uint8_t* p1, const std::uint8_t* p2) {
   StoreRecord* r = Rec(store);
   if (!r || y < r->y0) return 0;
-  if (y >= r->endLine) {
-    if (!SetEndLine(store, y)) return 0;
-    ocNotify(ocFindParent(store), OCN_DATA_ROWS, r->endLine);
+  const std::int64_t offset = static_cast<std::int64_t>(y) - r->y0;
+  if (offset >= r->capacity) {
+    SetEndLine(store, y);
+    return 0;
   }
-  if (static_cast<std::int64_t>(y) - r->y0 >= r->capacity) return 0;
+  if (y >= r->endLine) SetEndLine(store, y + 1);
+  if (y + 1 == r->endLine) ocNotify(ocFindParent(store), OCN_DATA_ROWS, r->endLine);
   const std::int64_t n = std::min<std::int64_t>(static_cast<std::int64_t>(end) - r->x0, r->width);
   if (n <= 0 || !p0) return 1;
   std::uint8_t* row = BufRow(r, y - r->y0);

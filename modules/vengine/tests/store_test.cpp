@@ -2,12 +2,14 @@
 // end lines, sampling (1:1, reduced, long rows), clipping, sizes, copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "store_internal.h"
 #include "vengine_store.h"
+#include "vengine_test_util.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ TEST(DataManager, StoreClassByTypeAndNoneFor5And8) {
 
 TEST(DataManager, BudgetAddsAStoreWhenTheFirstIsFull) {
   // 1 MB at 3000 bytes a row: 349 rows; row 349 starts a second store whose
-  // capacity is the height reported after row 348.
+  // capacity is the height reported after row 348, 349 rows.
   OCHANDLE m = MakeManager(6, 1000, 0, 1, 1);
   ASSERT_NE(m, nullptr);
   OCHANDLE first = FirstStore(m);
@@ -56,13 +58,15 @@ TEST(DataManager, BudgetAddsAStoreWhenTheFirstIsFull) {
   auto insert = ocMethodAs<OcStoreInsertFn>(m, "mInsert");
   for (std::int32_t y = 0; y < 349; ++y) ASSERT_EQ(insert(m, y, 1000, 1, plane.data(), plane.data(), plane.data()), 1) << y;
   EXPECT_EQ(FirstStore(m), first) << "no second store yet";
+  EXPECT_EQ(ocMethodAs<OcStoreValueFn>(first, "mGetEndLine")(first), 349) << "the last row is inside the extent";
+  EXPECT_EQ(ocMethodAs<OcStoreValueFn>(first, "mGetFreeLines")(first), 0);
   ASSERT_EQ(insert(m, 349, 1000, 1, plane.data(), plane.data(), plane.data()), 1);
   OCHANDLE second = FirstStore(m);
   ASSERT_NE(second, first) << "the newest store is the first child";
   double x0, y0, x1, end;
   ocMethodAs<OcStoreGetExtentFn>(second, "mGetExtent")(second, &x0, &y0, &x1, &end);
   EXPECT_EQ(y0, 349);
-  EXPECT_EQ(Capacity(second), 348);
+  EXPECT_EQ(Capacity(second), 349) << "the height after rows 0 to 348";
   EXPECT_EQ(insert(m, -1, 1000, 1, plane.data(), plane.data(), plane.data()), 0);
   ocDestroy(m);
 }
@@ -296,3 +300,136 @@ TEST(DataManager, CopiesMakeTheirOwnHelpersAndSampleAlike) {
     }
   }
 }
+
+namespace {
+
+// The rows a parent heard of through code OCN_DATA_ROWS, in order.
+std::vector<OCPARAM> RowsHeardBy(OCHANDLE parent) {
+  std::vector<OCPARAM> rows;
+  for (const vt::Note& n : vt::Log())
+    if (n.object == parent && n.code == OCN_DATA_ROWS) rows.push_back(n.param);
+  return rows;
+}
+
+// A store of every depth at y0 = 10 with room for 5 rows, its end line at
+// y0 + 1 as a budget store starts: each row inserted lies inside the extent
+// right away, and the parent hears the new end line y + 1 with it.
+TEST(DataStore, AnInsertedRowEndsTheExtentAndIsReported) {
+  const struct {
+    OCHANDLE (*init)();
+    std::int32_t depth;
+  } classes[] = {{&ocInitDataM1BppClass, 1}, {&ocInitDataM8BppClass, 8}, {&ocInitDataM24BppClass, 24}};
+  for (const auto& c : classes) {
+    SCOPED_TRACE(testing::Message() << c.depth << " bits");
+    vt::Owned owned;
+    OCHANDLE parent = owned.Add(vt::MakeRecorded());
+    OCHANDLE cls = c.init();
+    OCHANDLE s = ocMethodAs<OcStoreCreateFn>(cls, "mCreate")(cls, 0, 10, 16, 5);
+    ASSERT_NE(s, nullptr);
+    ocLinkAsChild(parent, s);
+    ASSERT_EQ(ocMethodAs<OcStoreSetEndLineFn>(s, "mSetEndLine")(s, 0), 0);
+    vt::Log().clear();
+    auto insert = ocMethodAs<OcStoreInsertFn>(s, "mInsert");
+    auto extentEnd = [&] {
+      double x0 = 0, y0 = 0, x1 = 0, end = 0;
+      ocMethodAs<OcStoreGetExtentFn>(s, "mGetExtent")(s, &x0, &y0, &x1, &end);
+      return end;
+    };
+    const std::uint8_t line[48] = {0xff, 0xff, 0xff};
+    std::vector<OCPARAM> heard;
+    for (std::int32_t y = 10; y < 15; ++y) {
+      SCOPED_TRACE(y);
+      ASSERT_EQ(insert(s, y, 16, 1, line, line, line), 1);
+      EXPECT_EQ(ocMethodAs<OcStoreValueFn>(s, "mGetEndLine")(s), y + 1);
+      EXPECT_EQ(extentEnd(), y + 1);
+      EXPECT_EQ(ocMethodAs<OcStoreValueFn>(s, "mGetFreeLines")(s), 14 - y);
+      heard.push_back(y + 1);
+      EXPECT_EQ(RowsHeardBy(parent), heard);
+    }
+    // Full: rows at or past y0 + capacity, and rows above y0, are refused
+    // without moving the end line or telling the parent.
+    for (std::int32_t y : {15, 16, 99, 9}) {
+      SCOPED_TRACE(y);
+      EXPECT_EQ(insert(s, y, 16, 1, line, line, line), 0);
+      EXPECT_EQ(ocMethodAs<OcStoreValueFn>(s, "mGetEndLine")(s), 15);
+    }
+    EXPECT_EQ(RowsHeardBy(parent), heard);
+    // A row already inside the extent is rewritten; the end line stays.
+    EXPECT_EQ(insert(s, 12, 16, 1, line, line, line), 1);
+    EXPECT_EQ(ocMethodAs<OcStoreValueFn>(s, "mGetEndLine")(s), 15);
+  }
+}
+
+// Without a budget the store spans the whole height from the start: rows
+// past it are refused and never grow the image.
+TEST(DataManager, RowsPastTheHeightAreRefused) {
+  vt::Owned owned;
+  OCHANDLE parent = owned.Add(vt::MakeRecorded());
+  OCHANDLE m = MakeManager(4, 8, 4);
+  ASSERT_NE(m, nullptr);
+  ocLinkAsChild(parent, m);
+  vt::Log().clear();
+  auto insert = ocMethodAs<OcStoreInsertFn>(m, "mInsert");
+  const std::uint8_t line[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  for (std::int32_t y : {4, 5, 1000}) EXPECT_EQ(insert(m, y, 8, 0, line, nullptr, nullptr), 0) << y;
+  for (std::int32_t y = 0; y < 4; ++y) EXPECT_EQ(insert(m, y, 8, 0, line, nullptr, nullptr), 1) << y;
+  EXPECT_TRUE(RowsHeardBy(parent).empty()) << "the height was 4 from the start";
+  OCHANDLE s = FirstStore(m);
+  EXPECT_EQ(ocMethodAs<OcStoreValueFn>(s, "mGetEndLine")(s), 4);
+  std::uint8_t out[8] = {};
+  std::int32_t first = -1, count = -1;
+  auto getLine = ocMethodAs<OcDataManagerGetLineFn>(m, "mGetLine");
+  ASSERT_EQ(getLine(m, out, 8, &first, &count, 0, 3, 8, 3), 1);
+  EXPECT_EQ(count, 8) << "the last row";
+  ASSERT_EQ(getLine(m, out, 8, &first, &count, 0, 4, 8, 4), 1);
+  EXPECT_EQ(count, 0) << "past the last row";
+}
+
+// A budget image of 2 rows a store (8 bits, 512 KiB a row, 1 MB): stores at
+// rows 0, 2, 4 and 8 as it grows. After each row k the parent knows the
+// height k + 1, row k is drawn, and nothing below it.
+TEST(DataManager, ABudgetImageCountsAndDrawsEveryRowReceived) {
+  constexpr std::int32_t kWidth = 1 << 19;
+  vt::Owned owned;
+  OCHANDLE parent = owned.Add(vt::MakeRecorded());
+  OCHANDLE m = MakeManager(4, kWidth, 0, 1, 1);
+  ASSERT_NE(m, nullptr);
+  ocLinkAsChild(parent, m);
+  EXPECT_EQ(Capacity(FirstStore(m)), 2);
+  vt::Log().clear();
+  auto insert = ocMethodAs<OcStoreInsertFn>(m, "mInsert");
+  auto getLine = ocMethodAs<OcDataManagerGetLineFn>(m, "mGetLine");
+  auto pixel = [](std::int32_t x, std::int32_t y) { return static_cast<std::uint8_t>(x * 3 + y * 17 + 1); };
+  // Row y of the image sampled over its first 16 columns: the count filled.
+  auto drawRow = [&](std::int32_t y, std::uint8_t* out) {
+    std::int32_t first = -1, count = -1;
+    EXPECT_EQ(getLine(m, out, 16, &first, &count, 0, y + 0.5, 16, y + 0.5), 1);
+    return count;
+  };
+  std::vector<std::uint8_t> line(kWidth);
+  std::int32_t height = 1;
+  for (std::int32_t k = 0; k < 10; ++k) {
+    SCOPED_TRACE(testing::Message() << "after row " << k);
+    for (std::int32_t x = 0; x < kWidth; ++x) line[static_cast<std::size_t>(x)] = pixel(x, k);
+    ASSERT_EQ(insert(m, k, kWidth, 0, line.data(), nullptr, nullptr), 1);
+    for (OCPARAM h : RowsHeardBy(parent)) height = std::max<std::int32_t>(height, static_cast<std::int32_t>(h));
+    EXPECT_EQ(height, k + 1) << "the height the parent heard of";
+    for (std::int32_t y = 0; y <= k; ++y) {
+      std::uint8_t out[16] = {};
+      ASSERT_EQ(drawRow(y, out), 16) << "row " << y;
+      for (std::int32_t x = 0; x < 16; ++x) ASSERT_EQ(out[x], pixel(x, y)) << "row " << y << " column " << x;
+    }
+    std::uint8_t out[16] = {};
+    EXPECT_EQ(drawRow(k + 1, out), 0) << "the row not received yet";
+  }
+  std::vector<std::int32_t> starts;
+  for (OCHANDLE s = FirstStore(m); s; s = ocFind(s, OCF_NEXT, 15)) {
+    double x0 = 0, y0 = 0, x1 = 0, end = 0;
+    ocMethodAs<OcStoreGetExtentFn>(s, "mGetExtent")(s, &x0, &y0, &x1, &end);
+    starts.push_back(static_cast<std::int32_t>(y0));
+  }
+  EXPECT_EQ(starts, (std::vector<std::int32_t>{8, 4, 2, 0})) << "newest store first";
+  ocDestroy(m);
+}
+
+}  // namespace

@@ -520,13 +520,12 @@ TEST(ViewEngine, ABudgetImageGrowsTheFirstViewsWorld) {
   std::int32_t w = 0, h = 0;
   Call<OcViewGetSizeFn>(e.get(), "mGetSize", &w, &h);
   EXPECT_EQ(w, 8);
-  // The store announces its end line as rows arrive (the row just inserted
-  // is counted once the next one comes).
-  EXPECT_GE(h, 29);
-  EXPECT_LE(h, 30);
+  // Every row received counts, the last one included.
+  EXPECT_EQ(h, 30);
   e.SetPort(8, 30);
   const Pixels p = e.Render(0, 20, 8, 10);
   EXPECT_EQ(p.Index(3, 8), Eight(3, 28) & 0xff);
+  EXPECT_EQ(p.Index(5, 9), Eight(5, 29) & 0xff) << "the last row is drawn";
 }
 
 }  // namespace
