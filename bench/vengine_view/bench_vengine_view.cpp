@@ -20,7 +20,8 @@
 //                         gamma, LUT or all three; counter "frames" = ms / 16.7;
 //   pan/<image>/<dir>     ms of the strip a 10 % pan uncovers at 1:1.
 // A summary of every figure against its goal follows the benchmark table.
-// --view_image=N runs the Nth image only (1 grey, 2 bilevel, 3 rgb).
+// --view_image=N runs the Nth image only (1 grey, 2 bilevel, 3 rgb);
+// --view_draws=N draws each figure N times (the best counts; 5 by default).
 // The files lie in $TMPDIR (else /tmp) and are removed at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -56,7 +57,8 @@ const char* const kPamscale = "/usr/bin/pamscale";
 
 bool g_full = false;
 int g_budgetMb = 64;
-int g_only = 0;  // --view_image=N: only the Nth image (1 grey, 2 bilevel, 3 rgb), 0 all
+int g_only = 0;   // --view_image=N: only the Nth image (1 grey, 2 bilevel, 3 rgb), 0 all
+int g_draws = 0;  // --view_draws=N: passes per drawing figure (the best counts), 0 the default
 std::string g_dir;
 
 template <class F, class... A>
@@ -447,7 +449,8 @@ void RemoveFiles() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  TakeOwnOptions(argc, argv, {{"view_full", &g_full}, {"view_budget_mb", &g_budgetMb}, {"view_image", &g_only}});
+  TakeOwnOptions(argc, argv, {{"view_full", &g_full}, {"view_budget_mb", &g_budgetMb}, {"view_image", &g_only},
+                              {"view_draws", &g_draws}});
   benchmark::Initialize(&argc, argv);
   const bool smoke = SuiteBenchSmoke() && !g_full;
   const int div = g_full ? 1 : smoke ? 50 : 10;
@@ -476,7 +479,7 @@ int main(int argc, char** argv) {
 
   const bool netpbm = access(kBmptopnm, X_OK) == 0 && access(kPamscale, X_OK) == 0;
   if (!netpbm) std::printf("bmptopnm or pamscale is missing: the netpbm side is skipped\n");
-  const int draws = smoke ? 1 : 5;
+  const int draws = g_draws > 0 ? g_draws : smoke ? 1 : 5;
   auto once = [](benchmark::internal::Benchmark* b) {
     b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
   };
