@@ -1,6 +1,4 @@
 // The line stores (1, 8 and 24 bits), the data manager and the data grid.
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -68,17 +66,6 @@ bool BufferBytes(int depth, std::int32_t width, std::int32_t capacity, std::size
   return stride <= INT32_MAX && MulSize(stride, static_cast<std::size_t>(capacity), bytes);
 }
 
-// Asks for large pages over the whole 2 MiB blocks of a large pixel buffer:
-// a view turned or reduced reads a new row every sample or two, each row
-// on pages of its own, and with 4 KiB pages nearly every read would need a
-// page table walk. Only a request: the buffer works the same without them.
-void AdviseLargePages(void* buffer, std::size_t bytes) {
-  constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
-  const auto begin = (reinterpret_cast<std::uintptr_t>(buffer) + kLarge - 1) & ~(kLarge - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(buffer) + bytes) & ~(kLarge - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
 template <int D>
 OCHANDLE StoreCreate(OCHANDLE cls, std::int32_t x0, std::int32_t y0, std::int32_t width, std::int32_t height) {
   std::size_t bytes = 0;
@@ -87,7 +74,6 @@ OCHANDLE StoreCreate(OCHANDLE cls, std::int32_t x0, std::int32_t y0, std::int32_
     return nullptr;
   auto* buffer = static_cast<std::uint8_t*>(std::calloc(bytes, 1));
   if (!buffer) return nullptr;
-  AdviseLargePages(buffer, bytes);
   StoreRecord init{};
   init.x0 = x0;
   init.x1 = x0 + width;
