@@ -20,6 +20,8 @@
 //                         gamma, LUT or all three; counter "frames" = ms / 16.7;
 //   pan/<image>/<dir>     ms of the strip a 10 % pan uncovers at 1:1.
 // A summary of every figure against its goal follows the benchmark table.
+// --view_image=N runs the Nth image only (1 grey, 2 bilevel, 3 rgb);
+// --view_draws=N draws each figure N times (the best counts; 5 by default).
 // The files lie in $TMPDIR (else /tmp) and are removed at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -55,6 +57,8 @@ const char* const kPamscale = "/usr/bin/pamscale";
 
 bool g_full = false;
 int g_budgetMb = 64;
+int g_only = 0;   // --view_image=N: only the Nth image (1 grey, 2 bilevel, 3 rgb), 0 all
+int g_draws = 0;  // --view_draws=N: passes per drawing figure (the best counts), 0 the default
 std::string g_dir;
 
 template <class F, class... A>
@@ -445,7 +449,8 @@ void RemoveFiles() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  TakeOwnOptions(argc, argv, {{"view_full", &g_full}, {"view_budget_mb", &g_budgetMb}});
+  TakeOwnOptions(argc, argv, {{"view_full", &g_full}, {"view_budget_mb", &g_budgetMb}, {"view_image", &g_only},
+                              {"view_draws", &g_draws}});
   benchmark::Initialize(&argc, argv);
   const bool smoke = SuiteBenchSmoke() && !g_full;
   const int div = g_full ? 1 : smoke ? 50 : 10;
@@ -454,6 +459,8 @@ int main(int argc, char** argv) {
       {"bilevel", OCBMP_1BIT, 2, 30000 / div, 40000 / div},
       {"rgb24", OCBMP_24BIT, 6, 14400 / div, 10000 / div},
   };
+  // One image at a time keeps the disk and memory of a full-size run small.
+  if (g_only >= 1 && g_only <= static_cast<int>(g_images.size())) g_images = {g_images[g_only - 1]};
   const char* tmp = std::getenv("TMPDIR");
   g_dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/vengine_view_bench_" + std::to_string(getpid());
   if (mkdir(g_dir.c_str(), 0700) != 0) {
@@ -472,7 +479,7 @@ int main(int argc, char** argv) {
 
   const bool netpbm = access(kBmptopnm, X_OK) == 0 && access(kPamscale, X_OK) == 0;
   if (!netpbm) std::printf("bmptopnm or pamscale is missing: the netpbm side is skipped\n");
-  const int draws = smoke ? 1 : 5;
+  const int draws = g_draws > 0 ? g_draws : smoke ? 1 : 5;
   auto once = [](benchmark::internal::Benchmark* b) {
     b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
   };

@@ -351,11 +351,63 @@ std::int32_t GridResize(OCHANDLE grid, std::int32_t width, std::int32_t height) 
   return 1;
 }
 
+template <class Ceil>
+void GridWalk(const GridRecord* g, std::uint8_t* bits, std::int32_t n, double x0, double y0, double sx, double sy,
+              double rowDx, double rowDy, Ceil ceil) {
+  const double left = g->x0, right = g->x1, top = g->y0, bottom = g->y1;
+  if (sy == 0 && rowDx == 0) {
+    // A row with the next row straight below: every sample has the row's
+    // y, so the edge across is the same for all of them and along the row
+    // only the column can change.
+    if (!(y0 >= top && y0 < bottom)) return;
+    const double cy = ceil(y0);
+    const bool across = cy != ceil(y0 + rowDy);
+    bool entered = false;
+    double prevCx = 0;
+    for (std::int32_t k = 0; k < n; ++k) {
+      const double px = x0 + k * sx;
+      if (!(px >= left && px < right)) {
+        if (entered) break;
+        continue;
+      }
+      if (!entered) {
+        prevCx = ceil(x0 + (k - 1) * sx);
+        entered = true;
+      }
+      const double cx = ceil(px);
+      if (across || cx != prevCx) vengine_store::PutBit(bits, static_cast<std::size_t>(k), true);
+      prevCx = cx;
+    }
+    return;
+  }
+  bool entered = false;
+  double prevCx = 0, prevCy = 0;  // the rounded-up position of the previous sample
+  for (std::int32_t k = 0; k < n; ++k) {
+    const double px = x0 + k * sx, py = y0 + k * sy;
+    const bool inside = px >= left && px < right && py >= top && py < bottom;
+    if (!inside) {
+      if (entered) break;
+      continue;
+    }
+    if (!entered) {
+      prevCx = ceil(x0 + (k - 1) * sx);
+      prevCy = ceil(y0 + (k - 1) * sy);
+      entered = true;
+    }
+    const double cx = ceil(px), cy = ceil(py);
+    const bool edge = cx != prevCx || cx != ceil(px + rowDx) || cy != prevCy || cy != ceil(py + rowDy);
+    if (edge) vengine_store::PutBit(bits, static_cast<std::size_t>(k), true);
+    prevCx = cx;
+    prevCy = cy;
+  }
+}
+
 // Sets sample k's bit where an image pixel edge lies between the sample and
 // the previous sample of its row, or between it and the same sample of the
 // next window row (P(k) + (rowDx, rowDy)). The n bits are cleared first; the
 // samples before the line enters the grid's rectangle are skipped and the run
-// stops where it leaves it.
+// stops where it leaves it. Positions well inside 2^52 are rounded up without
+// the library call (the truncation is exact there).
 std::int32_t GridGetLine(OCHANDLE grid, std::uint8_t* bits, std::int32_t n, double x0, double y0, double x1,
                          double y1, double rowDx, double rowDy) {
   GridRecord* g = Grid(grid);
@@ -363,20 +415,16 @@ std::int32_t GridGetLine(OCHANDLE grid, std::uint8_t* bits, std::int32_t n, doub
   std::memset(bits, 0, (static_cast<std::size_t>(n) + 7) / 8);
   x0 = Round8(x0), y0 = Round8(y0), x1 = Round8(x1), y1 = Round8(y1);
   const double sx = (x1 - x0) / n, sy = (y1 - y0) / n;
-  bool entered = false;
-  for (std::int32_t k = 0; k < n; ++k) {
-    const double px = x0 + k * sx, py = y0 + k * sy;
-    const bool inside = px >= g->x0 && px < g->x1 && py >= g->y0 && py < g->y1;
-    if (!inside) {
-      if (entered) break;
-      continue;
-    }
-    entered = true;
-    const double cx = std::ceil(px), cy = std::ceil(py);
-    const bool edge = cx != std::ceil(x0 + (k - 1) * sx) || cx != std::ceil(px + rowDx) ||
-                      cy != std::ceil(y0 + (k - 1) * sy) || cy != std::ceil(py + rowDy);
-    if (edge) vengine_store::PutBit(bits, static_cast<std::size_t>(k), true);
-  }
+  constexpr double kSmall = 0x1p48;
+  const bool small = std::fabs(x0) < kSmall && std::fabs(y0) < kSmall && std::fabs(x1) < kSmall &&
+                     std::fabs(y1) < kSmall && std::fabs(rowDx) < kSmall && std::fabs(rowDy) < kSmall;
+  if (small)
+    GridWalk(g, bits, n, x0, y0, sx, sy, rowDx, rowDy, [](double v) {
+      const double t = static_cast<double>(static_cast<std::int64_t>(v));
+      return t < v ? t + 1 : t;
+    });
+  else
+    GridWalk(g, bits, n, x0, y0, sx, sy, rowDx, rowDy, [](double v) { return std::ceil(v); });
   return 1;
 }
 

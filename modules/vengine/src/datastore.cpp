@@ -1,5 +1,7 @@
 // The line stores (1, 8 and 24 bits), the data manager and the data grid.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -202,37 +204,71 @@ std::int32_t StoreInsert(OCHANDLE store, std::int32_t y, std::int32_t end, std::
   return 1;
 }
 
-bool Bit(StoreRecord* r, std::int64_t col, std::int64_t row) {
-  return vengine_store::BitAt(BufRow(r, row), static_cast<std::size_t>(col));
+// The number of set pixels among pixels from ... to (inclusive) of a 1-bit row.
+std::int64_t CountSet(const std::uint8_t* row, std::int64_t from, std::int64_t to) {
+  static constexpr auto kOnes = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(std::popcount(static_cast<unsigned>(i)));
+    return t;
+  }();
+  const std::int64_t a = from >> 3, b = to >> 3;
+  const unsigned head = 0xffu >> (from & 7), tail = (0xff00u >> ((to & 7) + 1)) & 0xffu;
+  if (a == b) return kOnes[row[a] & head & tail];
+  std::int64_t set = kOnes[row[a] & head] + kOnes[row[b] & tail];
+  for (std::int64_t i = a + 1; i < b; ++i) set += kOnes[row[i]];
+  return set;
 }
 
+// Samples the line into buffer[first ...]. The record's fields are taken
+// into locals first: the byte writes into the buffer could alias them and
+// would have them read again for every sample.
 std::int32_t GetLineEx(OCHANDLE store, std::uint8_t* buffer, std::int32_t first, std::int32_t n, double x0,
                        double y0, double x1, double y1) {
   StoreRecord* r = Rec(store);
   if (!r || !buffer || first < 0 || n <= 0) return 0;
-  const int bytes = r->depth == 24 ? 3 : 1;
-  vengine_store::WalkLine(n, x0, y0, x1, y1, [&](std::int32_t s, std::int64_t col, std::int64_t row, std::int64_t k) {
-    col -= r->x0;
-    row -= r->y0;
-    if (col < 0 || row < 0 || col >= r->width || row >= r->capacity) return;
-    std::uint8_t* out = buffer + (static_cast<std::size_t>(first) + static_cast<std::size_t>(s)) * bytes;
-    if (r->depth == 8) {
-      *out = BufRow(r, row)[col];
-    } else if (r->depth == 24) {
-      std::memcpy(out, BufRow(r, row) + 3 * col, 3);
-    } else if (k <= 1) {
-      *out = Bit(r, col, row) ? 255 : 0;
-    } else {
+  const std::int64_t left = r->x0, top = r->y0, width = r->width, capacity = r->capacity;
+  const std::size_t stride = static_cast<std::size_t>(r->stride);
+  const std::uint8_t* const data = r->buffer;
+  auto at = [&](std::int64_t col, std::int64_t row) {
+    return data + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(col);
+  };
+  if (r->depth == 8) {
+    std::uint8_t* out = buffer + static_cast<std::size_t>(first);
+    vengine_store::WalkLine(n, x0, y0, x1, y1, [&](std::int32_t s, std::int64_t col, std::int64_t row, std::int64_t) {
+      col -= left;
+      row -= top;
+      if (col < 0 || row < 0 || col >= width || row >= capacity) return;
+      out[s] = *at(col, row);
+    });
+  } else if (r->depth == 24) {
+    std::uint8_t* out = buffer + static_cast<std::size_t>(first) * 3;
+    vengine_store::WalkLine(n, x0, y0, x1, y1, [&](std::int32_t s, std::int64_t col, std::int64_t row, std::int64_t) {
+      col -= left;
+      row -= top;
+      if (col < 0 || row < 0 || col >= width || row >= capacity) return;
+      std::memcpy(out + 3 * static_cast<std::size_t>(s), at(3 * col, row), 3);
+    });
+  } else {
+    std::uint8_t* out = buffer + static_cast<std::size_t>(first);
+    vengine_store::WalkLine(n, x0, y0, x1, y1, [&](std::int32_t s, std::int64_t col, std::int64_t row, std::int64_t k) {
+      col -= left;
+      row -= top;
+      if (col < 0 || row < 0 || col >= width || row >= capacity) return;
+      const std::uint8_t* byte = at(col >> 3, row);
+      const unsigned shift = 7 - static_cast<unsigned>(col & 7);
+      if (k <= 1) {
+        out[s] = (*byte >> shift) & 1 ? 255 : 0;
+        return;
+      }
       // A reduced 1-bit image: the share of set pixels among the a pixels of
       // the row ending here and the b pixels of the column ending here.
       const std::int64_t a = std::max<std::int64_t>(1, std::min(k, col));
       const std::int64_t b = std::max<std::int64_t>(1, std::min(k, row));
-      std::int64_t set = 0;
-      for (std::int64_t i = 0; i < a; ++i) set += Bit(r, col - i, row);
-      for (std::int64_t j = 0; j < b; ++j) set += Bit(r, col, row - j);
-      *out = static_cast<std::uint8_t>(set * 255 / (a + b));
-    }
-  });
+      std::int64_t set = CountSet(at(0, row), col - a + 1, col) + ((*byte >> shift) & 1);
+      for (std::int64_t j = 1; j < b; ++j) set += (*at(col >> 3, row - j) >> shift) & 1;
+      out[s] = static_cast<std::uint8_t>(set * 255 / (a + b));
+    });
+  }
   return 1;
 }
 

@@ -97,6 +97,33 @@ inline std::int64_t Crossings(std::int64_t& acc, std::int64_t unit, bool forward
   return c;
 }
 
+// An advance split into whole pixels and the remainder (0 <= rest < unit).
+struct WalkAdvance {
+  std::int64_t whole;
+  std::int64_t rest;
+};
+
+// One step of an accumulator: adds the advance and takes off the edges
+// passed, as Crossings does. Once the accumulator lies within one pixel
+// below the edge ([-unit, 0) moving forward, (-unit, 0] moving backward),
+// which every step with a crossing leaves it in, the step crosses the
+// advance's whole pixels plus one more exactly when the remainder reaches
+// the edge, so no division is needed; outside that range (a start left of
+// the pixel's own edge) the step divides.
+inline std::int64_t Advance(std::int64_t& acc, std::int64_t adv, WalkAdvance a, std::int64_t unit, bool forward) {
+  const bool steady = forward ? acc < 0 && acc >= -unit : acc <= 0 && acc > -unit;
+  if (!steady) {
+    acc += adv;
+    return Crossings(acc, unit, forward);
+  }
+  acc += a.rest;
+  if (forward ? acc >= 0 : acc > 0) {
+    acc -= unit;
+    return a.whole + 1;
+  }
+  return a.whole;
+}
+
 // Walks n samples from (x0, y0) towards (x1, y1): sample k lies at
 // P0 + k * (P1 - P0) / n. Positions are kept in fixed point, one pixel being
 // U = n * n * u units, so that the walk needs no division per sample. For
@@ -144,12 +171,22 @@ bool WalkLine(std::int32_t n, double x0, double y0, double x1, double y1, Emit&&
   std::int64_t col = static_cast<std::int64_t>(std::trunc(x0));
   std::int64_t row = static_cast<std::int64_t>(std::trunc(y0));
   std::int64_t k = 0;
+  const bool forwardX = dx > 0, forwardY = dy > 0;
+  const WalkAdvance ax{advX / unit, advX % unit}, ay{advY / unit, advY % unit};
+  if (advY == 0 && (forwardY ? accY < 0 && accY >= -unit : accY <= 0 && accY > -unit)) {
+    // A line along a row: with no advance and the accumulator within the
+    // pixel the row never changes, and k is the columns crossed.
+    for (std::int32_t s = 0; s < n; ++s) {
+      emit(s, col, row, k);
+      k = Advance(accX, advX, ax, unit, forwardX);
+      col += sx * k;
+    }
+    return true;
+  }
   for (std::int32_t s = 0; s < n; ++s) {
     emit(s, col, row, k);
-    accX += advX;
-    accY += advY;
-    const std::int64_t i = Crossings(accX, unit, dx > 0);
-    const std::int64_t j = Crossings(accY, unit, dy > 0);
+    const std::int64_t i = Advance(accX, advX, ax, unit, forwardX);
+    const std::int64_t j = Advance(accY, advY, ay, unit, forwardY);
     col += sx * i;
     row += sy * j;
     k = i > j ? i : j;
