@@ -143,6 +143,48 @@ TEST(StatusBar, TextWrittenWhileHiddenIsShownLater) {
   EXPECT_EQ(CountDarkPixels(image, ItemRect(bar, 1)), 0) << "the empty pane stays empty";
 }
 
+TEST(StatusBar, ANewPaneTextInvalidatesItsPaneUnlessToldNotTo) {
+  Host host;
+  CStatusBar bar;
+  ASSERT_TRUE(bar.Create(&host));
+  ASSERT_TRUE(bar.SetIndicators(nullptr, 3));
+  bar.SetPaneInfo(1, 0, SBPS_NORMAL, 150);
+  bar.SetPaneInfo(2, 0, SBPS_NORMAL, 100);
+  bar.MoveWindow(CRect(0, 580, 800, 600));
+  bar.SetPaneText(1, "first");
+  struct Case {
+    const char* what;
+    const char* text;
+    BOOL update;
+    bool invalidates;
+  };
+  const Case cases[] = {
+      {"a new text", "second", TRUE, true},
+      {"the same text", "second", TRUE, false},
+      {"a new text without update", "third", FALSE, false},
+      {"the empty text", "", TRUE, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bar.UpdateWindow();
+    ::ValidateRect(bar.m_hWnd, nullptr);
+    CRect dirty;
+    ASSERT_FALSE(::GetUpdateRect(bar.m_hWnd, &dirty, FALSE));
+    EXPECT_TRUE(bar.SetPaneText(1, c.text, c.update));
+    EXPECT_EQ(bar.GetPaneText(1), CString(c.text));
+    EXPECT_EQ(static_cast<bool>(::GetUpdateRect(bar.m_hWnd, &dirty, FALSE)), c.invalidates);
+    if (c.invalidates) {
+      const CRect pane = ItemRect(bar, 1);
+      const CRect other = ItemRect(bar, 2);
+      CRect both, overlap;
+      ::UnionRect(&both, &dirty, &pane);
+      EXPECT_EQ(both, dirty) << "the pane's rectangle is to be drawn again";
+      EXPECT_FALSE(::IntersectRect(&overlap, &dirty, &other)) << "the other panes stay";
+    }
+  }
+  EXPECT_FALSE(bar.SetPaneText(3, "none")) << "no such pane";
+}
+
 TEST(StatusBar, FlyByPromptsFollowTheMessageBarIdAcrossASwap) {
   Host host;
   CStatusBar main;

@@ -140,10 +140,17 @@ class TestApp : public CWinApp {
   BOOL OnIdle(LONG count) override {
     const BOOL more = CWinApp::OnIdle(count);
     idle.push_back({count, more});
-    if (!more && quitWhenIdle) PostQuitMessage(quitCode);
+    if (!more && wakesLeft > 0) {
+      // A message after idle work was done: the next idle time starts at 0.
+      --wakesLeft;
+      ::PostMessageA(m_pMainWnd->m_hWnd, WM_NULL, 0, 0);
+    } else if (!more && quitWhenIdle) {
+      PostQuitMessage(quitCode);
+    }
     return more;
   }
   std::vector<std::pair<LONG, BOOL>> idle;
+  int wakesLeft = 0;
   bool quitWhenIdle = false;
   int quitCode = 0;
 
@@ -407,7 +414,7 @@ class IdleBar : public CWnd {
   std::vector<BOOL> states;
 };
 
-TEST_F(FrameTest, BarsAreUpdatedAtIdleAndOnIdleSeesZeroThenOne) {
+TEST_F(FrameTest, BarsAreUpdatedAtIdleAndOnIdleSeesZeroThenOneThenZeroAfterAMessage) {
   Start({false, true, false});
   main->ShowWindow(SW_SHOW);
   IdleBar bar;
@@ -415,12 +422,13 @@ TEST_F(FrameTest, BarsAreUpdatedAtIdleAndOnIdleSeesZeroThenOne) {
                            AFX_IDW_TOOLBAR));
   app->quitWhenIdle = true;
   app->quitCode = 5;
+  app->wakesLeft = 1;
   {
     suite_test::QuitWatchdog watchdog("the idle handler's quit once idle work was done");
     EXPECT_EQ(app->Run(), 5);
   }
-  EXPECT_EQ(app->idle, (std::vector<std::pair<LONG, BOOL>>{{0, TRUE}, {1, FALSE}}));
-  EXPECT_EQ(bar.states, (std::vector<BOOL>{TRUE, FALSE}));
+  EXPECT_EQ(app->idle, (std::vector<std::pair<LONG, BOOL>>{{0, TRUE}, {1, FALSE}, {0, TRUE}, {1, FALSE}}));
+  EXPECT_EQ(bar.states, (std::vector<BOOL>{TRUE, FALSE, TRUE, FALSE}));
   bar.DestroyWindow();
 }
 
