@@ -546,6 +546,29 @@ TEST_F(FrameTest, ChildrenMayShareAnIdAndEachFindsItsOwnView) {
   EXPECT_EQ(main->MDIGetActive(), first);
 }
 
+TEST_F(FrameTest, WindowListCommandsFollowTheChildrenLeftAfterOneCloses) {
+  Start();
+  app->OpenDocumentFile(nullptr);
+  CMDIChildWnd* first = main->MDIGetActive();
+  app->OpenDocumentFile(nullptr);
+  CMDIChildWnd* second = main->MDIGetActive();
+  ASSERT_TRUE(first && second);
+  first->SendMessage(WM_CLOSE);
+  app->OpenDocumentFile(nullptr);
+  CMDIChildWnd* third = main->MDIGetActive();
+  ASSERT_NE(third, nullptr);
+  ASSERT_NE(third, second);
+  // Each list command names one child, the list in the order the children
+  // were made, with or without the menu having been opened since.
+  main->SendMessage(WM_COMMAND, AFX_IDM_FIRST_MDICHILD, 0);
+  EXPECT_EQ(main->MDIGetActive(), second);
+  main->SendMessage(WM_COMMAND, AFX_IDM_FIRST_MDICHILD + 1, 0);
+  EXPECT_EQ(main->MDIGetActive(), third);
+  main->SendMessage(WM_INITMENU, reinterpret_cast<WPARAM>(main->GetMenu()), 0);
+  main->SendMessage(WM_COMMAND, AFX_IDM_FIRST_MDICHILD, 0);
+  EXPECT_EQ(main->MDIGetActive(), second);
+}
+
 TEST_F(FrameTest, TheWindowListComesBeforeWmInitMenuHandlersWhichMayRemoveIt) {
   Start();
   app->OpenDocumentFile(nullptr);
