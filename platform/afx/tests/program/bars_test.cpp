@@ -123,6 +123,16 @@ TEST(StatusBar, IndicatorsWithIdsShowTheirStringsAndAreSizedToThem) {
   EXPECT_GT(narrow, 0);
   bar.GetPaneInfo(0, id, style, wide);
   EXPECT_TRUE(style & SBPS_STRETCH);
+
+  // An id without a string: the call says so, and the pane is there with
+  // its id and no text.
+  const UINT missing[] = {ID_SEPARATOR, ID_BARS_NOTIP, ID_BARS_PANE_NARROW};
+  EXPECT_FALSE(bar.SetIndicators(missing, 3));
+  ASSERT_EQ(bar.GetCount(), 3);
+  EXPECT_EQ(bar.GetItemID(1), static_cast<UINT>(ID_BARS_NOTIP));
+  EXPECT_EQ(bar.GetPaneText(1), CString(""));
+  EXPECT_EQ(bar.GetPaneText(2), CString("N"));
+  EXPECT_EQ(bar.CommandToIndex(ID_BARS_PANE_WIDE), -1) << "the earlier panes are gone";
 }
 
 TEST(StatusBar, TextWrittenWhileHiddenIsShownLater) {
@@ -257,6 +267,15 @@ TEST(ToolBar, AControlSitsOnThePlaceholdersRectangle) {
   EXPECT_EQ(place.Width(), 100);
   EXPECT_EQ(place.Height(), 22);
   EXPECT_EQ(ItemRect(toolbar, 3).left, place.right) << "the next button moves behind the placeholder";
+  EXPECT_EQ(toolbar.CommandToIndex(3119), 2);
+  EXPECT_EQ(toolbar.GetItemID(2), 3119u);
+  UINT id = 0, style = 0;
+  int width = 0;
+  toolbar.GetButtonInfo(2, id, style, width);
+  EXPECT_EQ(id, 3119u);
+  EXPECT_TRUE(style & TBBS_SEPARATOR);
+  EXPECT_EQ(width, 100);
+  EXPECT_EQ(toolbar.CommandToIndex(ID_BARS_SECOND), -1) << "the placeholder took the button's place";
   CRect sent;
   ASSERT_TRUE(toolbar.SendMessage(TB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&sent)));
   EXPECT_EQ(sent, place);
