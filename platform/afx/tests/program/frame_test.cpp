@@ -1,6 +1,8 @@
 // Frames, MDI, documents and views, command routing and updates, the
 // application's document and profile parts.
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
 
 #include <functional>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "pf/menu.h"
 #include "pf/menu_qt.h"
 #include "pf/registry.h"
+#include "pf/stored_placement.h"
 #include "pf/ui_qt.h"
 
 namespace {
@@ -814,6 +817,49 @@ TEST_F(FrameTest, AFrameIsAMainWindowAndAClickedViewIsDrawnAndActive) {
 }  // namespace
 
 namespace {
+
+TEST_F(FrameTest, TheMainFramesPlacementRoundTripsMaximisedAndComesBackFromAMissingScreen) {
+  Start();
+  ASSERT_NE(dynamic_cast<QMainWindow*>(PfWindowWidget(main->m_hWnd)), nullptr);
+  main->SetWindowPos(nullptr, 30, 40, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+  main->ShowWindow(SW_SHOWMAXIMIZED);
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  ASSERT_TRUE(::GetWindowPlacement(main->m_hWnd, &placement));
+  EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+  BYTE stored[PF_STORED_PLACEMENT_SIZE];
+  PfWriteStoredPlacement(placement, stored);
+
+  // The next start: a frame made hidden takes the stored placement.
+  auto* again = new TestMainFrame;
+  ASSERT_TRUE(again->LoadFrame(IDR_TEST_MAIN));
+  const HWND againWindow = again->m_hWnd;
+  ASSERT_FALSE(::IsWindowVisible(againWindow));
+  WINDOWPLACEMENT read{};
+  ASSERT_TRUE(PfReadStoredPlacement(stored, sizeof stored, &read));
+  EXPECT_TRUE(again->SetWindowPlacement(&read));
+  EXPECT_TRUE(::IsZoomed(againWindow));
+  EXPECT_TRUE(::IsWindowVisible(againWindow));
+  again->ShowWindow(SW_RESTORE);
+  CRect restored;
+  again->GetWindowRect(&restored);
+  EXPECT_EQ(restored, CRect(30, 40, 430, 340));
+
+  // Stored on a screen to the right of the primary one that is gone.
+  again->ShowWindow(SW_HIDE);
+  const QRect primary = QGuiApplication::primaryScreen()->geometry();
+  read.showCmd = SW_SHOWNORMAL;
+  read.rcNormalPosition = {primary.right() + 2000, 100, primary.right() + 2400, 400};
+  EXPECT_TRUE(again->SetWindowPlacement(&read));
+  EXPECT_TRUE(::IsWindowVisible(againWindow));
+  CRect placed;
+  again->GetWindowRect(&placed);
+  EXPECT_EQ(placed.Size(), CSize(400, 300));
+  EXPECT_TRUE(primary.contains(QRect(placed.left, placed.top, placed.Width(), placed.Height())))
+      << "placed at " << placed.left << "," << placed.top;
+  again->DestroyWindow();
+  EXPECT_FALSE(::IsWindow(againWindow));
+}
 
 TEST_F(FrameTest, TitlesFollowTheActiveDocument) {
   Start();
