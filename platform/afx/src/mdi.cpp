@@ -161,9 +161,9 @@ void CMDIFrameWnd::RefreshWindowList(HMENU menu) {
   }
   if (m_children.empty()) return;
   access->AppendItem(windowMenu, 0, nullptr);
+  NumberWindowList();
   for (size_t i = 0; i < m_children.size(); ++i) {
     CMDIChildWnd* child = m_children[i];
-    child->m_nWindowListId = AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(i);
     access->AppendItem(windowMenu, child->m_nWindowListId, WindowListText(i, child));
     if (child == m_pActiveChild) access->Check(windowMenu, access->ItemCount(windowMenu) - 1, 1);
   }
@@ -175,11 +175,20 @@ void CMDIFrameWnd::OnInitMenuPopup(HMENU popup, UINT index, BOOL sysMenu) {
 
 void CMDIFrameWnd::ChildCreated(CMDIChildWnd* child) {
   m_children.push_back(child);
-  child->m_nWindowListId = AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(m_children.size() - 1);
+  NumberWindowList();
+}
+
+void CMDIFrameWnd::NumberWindowList() {
+  // The list's commands follow the children in the order they were made,
+  // whether or not the menu was opened since the last change.
+  for (size_t i = 0; i < m_children.size(); ++i) {
+    m_children[i]->m_nWindowListId = AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(i);
+  }
 }
 
 void CMDIFrameWnd::ChildGone(CMDIChildWnd* child) {
   m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
+  NumberWindowList();
   if (m_pActiveChild == child) {
     m_pActiveChild = nullptr;
     // The most recently made child that is left becomes active.

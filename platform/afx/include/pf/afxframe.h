@@ -388,6 +388,7 @@ class PF_AFX_API CMDIFrameWnd : public CFrameWnd {
   friend class CMDIChildWnd;
   void ChildCreated(CMDIChildWnd* child);
   void ChildGone(CMDIChildWnd* child);
+  void NumberWindowList();
   void LayoutChildren();
   CMDIChildWnd* m_pActiveChild = nullptr;
 };

@@ -123,6 +123,16 @@ TEST(StatusBar, IndicatorsWithIdsShowTheirStringsAndAreSizedToThem) {
   EXPECT_GT(narrow, 0);
   bar.GetPaneInfo(0, id, style, wide);
   EXPECT_TRUE(style & SBPS_STRETCH);
+
+  // An id without a string: the call says so, and the pane is there with
+  // its id and no text.
+  const UINT missing[] = {ID_SEPARATOR, ID_BARS_NOTIP, ID_BARS_PANE_NARROW};
+  EXPECT_FALSE(bar.SetIndicators(missing, 3));
+  ASSERT_EQ(bar.GetCount(), 3);
+  EXPECT_EQ(bar.GetItemID(1), static_cast<UINT>(ID_BARS_NOTIP));
+  EXPECT_EQ(bar.GetPaneText(1), CString(""));
+  EXPECT_EQ(bar.GetPaneText(2), CString("N"));
+  EXPECT_EQ(bar.CommandToIndex(ID_BARS_PANE_WIDE), -1) << "the earlier panes are gone";
 }
 
 TEST(StatusBar, TextWrittenWhileHiddenIsShownLater) {
@@ -141,6 +151,48 @@ TEST(StatusBar, TextWrittenWhileHiddenIsShownLater) {
   const QImage image = PfWindowImage(bar.m_hWnd);
   EXPECT_GT(CountDarkPixels(image, ItemRect(bar, 0)), 10) << "the pane's text is drawn";
   EXPECT_EQ(CountDarkPixels(image, ItemRect(bar, 1)), 0) << "the empty pane stays empty";
+}
+
+TEST(StatusBar, ANewPaneTextInvalidatesItsPaneUnlessToldNotTo) {
+  Host host;
+  CStatusBar bar;
+  ASSERT_TRUE(bar.Create(&host));
+  ASSERT_TRUE(bar.SetIndicators(nullptr, 3));
+  bar.SetPaneInfo(1, 0, SBPS_NORMAL, 150);
+  bar.SetPaneInfo(2, 0, SBPS_NORMAL, 100);
+  bar.MoveWindow(CRect(0, 580, 800, 600));
+  bar.SetPaneText(1, "first");
+  struct Case {
+    const char* what;
+    const char* text;
+    BOOL update;
+    bool invalidates;
+  };
+  const Case cases[] = {
+      {"a new text", "second", TRUE, true},
+      {"the same text", "second", TRUE, false},
+      {"a new text without update", "third", FALSE, false},
+      {"the empty text", "", TRUE, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bar.UpdateWindow();
+    ::ValidateRect(bar.m_hWnd, nullptr);
+    CRect dirty;
+    ASSERT_FALSE(::GetUpdateRect(bar.m_hWnd, &dirty, FALSE));
+    EXPECT_TRUE(bar.SetPaneText(1, c.text, c.update));
+    EXPECT_EQ(bar.GetPaneText(1), CString(c.text));
+    EXPECT_EQ(static_cast<bool>(::GetUpdateRect(bar.m_hWnd, &dirty, FALSE)), c.invalidates);
+    if (c.invalidates) {
+      const CRect pane = ItemRect(bar, 1);
+      const CRect other = ItemRect(bar, 2);
+      CRect both, overlap;
+      ::UnionRect(&both, &dirty, &pane);
+      EXPECT_EQ(both, dirty) << "the pane's rectangle is to be drawn again";
+      EXPECT_FALSE(::IntersectRect(&overlap, &dirty, &other)) << "the other panes stay";
+    }
+  }
+  EXPECT_FALSE(bar.SetPaneText(3, "none")) << "no such pane";
 }
 
 TEST(StatusBar, FlyByPromptsFollowTheMessageBarIdAcrossASwap) {
@@ -215,6 +267,15 @@ TEST(ToolBar, AControlSitsOnThePlaceholdersRectangle) {
   EXPECT_EQ(place.Width(), 100);
   EXPECT_EQ(place.Height(), 22);
   EXPECT_EQ(ItemRect(toolbar, 3).left, place.right) << "the next button moves behind the placeholder";
+  EXPECT_EQ(toolbar.CommandToIndex(3119), 2);
+  EXPECT_EQ(toolbar.GetItemID(2), 3119u);
+  UINT id = 0, style = 0;
+  int width = 0;
+  toolbar.GetButtonInfo(2, id, style, width);
+  EXPECT_EQ(id, 3119u);
+  EXPECT_TRUE(style & TBBS_SEPARATOR);
+  EXPECT_EQ(width, 100);
+  EXPECT_EQ(toolbar.CommandToIndex(ID_BARS_SECOND), -1) << "the placeholder took the button's place";
   CRect sent;
   ASSERT_TRUE(toolbar.SendMessage(TB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&sent)));
   EXPECT_EQ(sent, place);

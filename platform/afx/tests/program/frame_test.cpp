@@ -1,6 +1,8 @@
 // Frames, MDI, documents and views, command routing and updates, the
 // application's document and profile parts.
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
 
 #include <functional>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "pf/menu.h"
 #include "pf/menu_qt.h"
 #include "pf/registry.h"
+#include "pf/stored_placement.h"
 #include "pf/ui_qt.h"
 
 namespace {
@@ -140,10 +143,17 @@ class TestApp : public CWinApp {
   BOOL OnIdle(LONG count) override {
     const BOOL more = CWinApp::OnIdle(count);
     idle.push_back({count, more});
-    if (!more && quitWhenIdle) PostQuitMessage(quitCode);
+    if (!more && wakesLeft > 0) {
+      // A message after idle work was done: the next idle time starts at 0.
+      --wakesLeft;
+      ::PostMessageA(m_pMainWnd->m_hWnd, WM_NULL, 0, 0);
+    } else if (!more && quitWhenIdle) {
+      PostQuitMessage(quitCode);
+    }
     return more;
   }
   std::vector<std::pair<LONG, BOOL>> idle;
+  int wakesLeft = 0;
   bool quitWhenIdle = false;
   int quitCode = 0;
 
@@ -407,7 +417,7 @@ class IdleBar : public CWnd {
   std::vector<BOOL> states;
 };
 
-TEST_F(FrameTest, BarsAreUpdatedAtIdleAndOnIdleSeesZeroThenOne) {
+TEST_F(FrameTest, BarsAreUpdatedAtIdleAndOnIdleSeesZeroThenOneThenZeroAfterAMessage) {
   Start({false, true, false});
   main->ShowWindow(SW_SHOW);
   IdleBar bar;
@@ -415,12 +425,13 @@ TEST_F(FrameTest, BarsAreUpdatedAtIdleAndOnIdleSeesZeroThenOne) {
                            AFX_IDW_TOOLBAR));
   app->quitWhenIdle = true;
   app->quitCode = 5;
+  app->wakesLeft = 1;
   {
     suite_test::QuitWatchdog watchdog("the idle handler's quit once idle work was done");
     EXPECT_EQ(app->Run(), 5);
   }
-  EXPECT_EQ(app->idle, (std::vector<std::pair<LONG, BOOL>>{{0, TRUE}, {1, FALSE}}));
-  EXPECT_EQ(bar.states, (std::vector<BOOL>{TRUE, FALSE}));
+  EXPECT_EQ(app->idle, (std::vector<std::pair<LONG, BOOL>>{{0, TRUE}, {1, FALSE}, {0, TRUE}, {1, FALSE}}));
+  EXPECT_EQ(bar.states, (std::vector<BOOL>{TRUE, FALSE, TRUE, FALSE}));
   bar.DestroyWindow();
 }
 
@@ -536,6 +547,29 @@ TEST_F(FrameTest, ChildrenMayShareAnIdAndEachFindsItsOwnView) {
   // The window list's command activates its child.
   main->SendMessage(WM_COMMAND, AFX_IDM_FIRST_MDICHILD, 0);
   EXPECT_EQ(main->MDIGetActive(), first);
+}
+
+TEST_F(FrameTest, WindowListCommandsFollowTheChildrenLeftAfterOneCloses) {
+  Start();
+  app->OpenDocumentFile(nullptr);
+  CMDIChildWnd* first = main->MDIGetActive();
+  app->OpenDocumentFile(nullptr);
+  CMDIChildWnd* second = main->MDIGetActive();
+  ASSERT_TRUE(first && second);
+  first->SendMessage(WM_CLOSE);
+  app->OpenDocumentFile(nullptr);
+  CMDIChildWnd* third = main->MDIGetActive();
+  ASSERT_NE(third, nullptr);
+  ASSERT_NE(third, second);
+  // Each list command names one child, the list in the order the children
+  // were made, with or without the menu having been opened since.
+  main->SendMessage(WM_COMMAND, AFX_IDM_FIRST_MDICHILD, 0);
+  EXPECT_EQ(main->MDIGetActive(), second);
+  main->SendMessage(WM_COMMAND, AFX_IDM_FIRST_MDICHILD + 1, 0);
+  EXPECT_EQ(main->MDIGetActive(), third);
+  main->SendMessage(WM_INITMENU, reinterpret_cast<WPARAM>(main->GetMenu()), 0);
+  main->SendMessage(WM_COMMAND, AFX_IDM_FIRST_MDICHILD, 0);
+  EXPECT_EQ(main->MDIGetActive(), second);
 }
 
 TEST_F(FrameTest, TheWindowListComesBeforeWmInitMenuHandlersWhichMayRemoveIt) {
@@ -783,6 +817,49 @@ TEST_F(FrameTest, AFrameIsAMainWindowAndAClickedViewIsDrawnAndActive) {
 }  // namespace
 
 namespace {
+
+TEST_F(FrameTest, TheMainFramesPlacementRoundTripsMaximisedAndComesBackFromAMissingScreen) {
+  Start();
+  ASSERT_NE(dynamic_cast<QMainWindow*>(PfWindowWidget(main->m_hWnd)), nullptr);
+  main->SetWindowPos(nullptr, 30, 40, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+  main->ShowWindow(SW_SHOWMAXIMIZED);
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  ASSERT_TRUE(::GetWindowPlacement(main->m_hWnd, &placement));
+  EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+  BYTE stored[PF_STORED_PLACEMENT_SIZE];
+  PfWriteStoredPlacement(placement, stored);
+
+  // The next start: a frame made hidden takes the stored placement.
+  auto* again = new TestMainFrame;
+  ASSERT_TRUE(again->LoadFrame(IDR_TEST_MAIN));
+  const HWND againWindow = again->m_hWnd;
+  ASSERT_FALSE(::IsWindowVisible(againWindow));
+  WINDOWPLACEMENT read{};
+  ASSERT_TRUE(PfReadStoredPlacement(stored, sizeof stored, &read));
+  EXPECT_TRUE(again->SetWindowPlacement(&read));
+  EXPECT_TRUE(::IsZoomed(againWindow));
+  EXPECT_TRUE(::IsWindowVisible(againWindow));
+  again->ShowWindow(SW_RESTORE);
+  CRect restored;
+  again->GetWindowRect(&restored);
+  EXPECT_EQ(restored, CRect(30, 40, 430, 340));
+
+  // Stored on a screen to the right of the primary one that is gone.
+  again->ShowWindow(SW_HIDE);
+  const QRect primary = QGuiApplication::primaryScreen()->geometry();
+  read.showCmd = SW_SHOWNORMAL;
+  read.rcNormalPosition = {primary.right() + 2000, 100, primary.right() + 2400, 400};
+  EXPECT_TRUE(again->SetWindowPlacement(&read));
+  EXPECT_TRUE(::IsWindowVisible(againWindow));
+  CRect placed;
+  again->GetWindowRect(&placed);
+  EXPECT_EQ(placed.Size(), CSize(400, 300));
+  EXPECT_TRUE(primary.contains(QRect(placed.left, placed.top, placed.Width(), placed.Height())))
+      << "placed at " << placed.left << "," << placed.top;
+  again->DestroyWindow();
+  EXPECT_FALSE(::IsWindow(againWindow));
+}
 
 TEST_F(FrameTest, TitlesFollowTheActiveDocument) {
   Start();
