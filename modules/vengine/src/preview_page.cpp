@@ -12,6 +12,7 @@
 //
 // The renderers take no lock of their own: they are reached only through
 // their preview object, whose lock every entry point takes.
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -396,14 +397,7 @@ std::int32_t SetWindow(OCHANDLE renderer, std::int32_t width, std::int32_t heigh
 std::int32_t SetPalette(OCHANDLE renderer, OCHANDLE palette) {
   PageRecord* r = Rec(renderer);
   if (!r || !palette) return 0;
-  auto get = ocMethodAs<OcPaletteGetRGBFn>(palette, "mGetIndexRGB");
-  for (int i = 0; i < 256; ++i) {
-    std::uint8_t red = 0, green = 0, blue = 0;
-    get(palette, i, &red, &green, &blue);
-    r->palette[i][0] = blue;
-    r->palette[i][1] = green;
-    r->palette[i][2] = red;
-  }
+  vengine_preview::CopyPaletteEntries(palette, r->palette);
   return 1;
 }
 
@@ -483,33 +477,47 @@ std::int32_t MoveToTop(OCHANDLE renderer) { return Rec(renderer) ? 1 : 0; }
 std::int32_t SetBackground(OCHANDLE renderer, std::int32_t red, std::int32_t green, std::int32_t blue) {
   PageRecord* r = Rec(renderer);
   if (!r) return 0;
-  r->red = static_cast<std::uint8_t>(red);
-  r->green = static_cast<std::uint8_t>(green);
-  r->blue = static_cast<std::uint8_t>(blue);
+  vengine_preview::KeepBackground(r, red, green, blue);
   return 1;
 }
 
+// Registers the page class of format F. The colour class has no palette to
+// set and is the one that answers "mMoveToTop"; the table keeps the rows in
+// the same order for all of them.
 template <std::int32_t F>
 OCHANDLE RegisterPage(std::uint32_t type) {
-  static const MethodDef kMethods[] = {
-      ocMethodRow("mNotify", &Notify),
-      ocMethodRow("mCreate", &Create<F>),
-      ocMethodRow("mExpose", &Expose),
-      ocMethodRow("mSetPaperSize", &SetPaperSize),
-      ocMethodRow("mSetWindow", &SetWindow),
-      ocMethodRow("mSetPalette", &SetPalette),
-      ocMethodRow("mInsert", &Insert),
-      ocMethodRow("mReset", &Reset),
-      ocMethodRow("mUpdatePartial", &UpdatePartial),
-      ocMethodRow("mDirection", &Direction),
-      ocMethodRow("mPointToPaper", &PointToPaper),
-      ocMethodRow("mPaperToPoint", &PaperToPoint),
-      ocMethodRow("mGetViewLineNo", &GetViewLineNo),
-      ocMethodRow("mSetLinePos", &SetLinePos),
-      ocMethodRow("mSetBackground", &SetBackground),
-      ocMethodEnd(),
+  constexpr bool kPalette = F != PVF_RGB;
+  struct Row {
+    bool kept;
+    MethodDef method;
   };
-  return vengine_classes::RegisterClass(ClassName(F), type, kMethods);
+  static const Row kRows[] = {
+      {true, ocMethodRow("mNotify", &Notify)},
+      {true, ocMethodRow("mCreate", &Create<F>)},
+      {true, ocMethodRow("mExpose", &Expose)},
+      {true, ocMethodRow("mSetPaperSize", &SetPaperSize)},
+      {true, ocMethodRow("mSetWindow", &SetWindow)},
+      {kPalette, ocMethodRow("mSetPalette", &SetPalette)},
+      {true, ocMethodRow("mInsert", &Insert)},
+      {true, ocMethodRow("mReset", &Reset)},
+      {true, ocMethodRow("mUpdatePartial", &UpdatePartial)},
+      {true, ocMethodRow("mDirection", &Direction)},
+      {true, ocMethodRow("mPointToPaper", &PointToPaper)},
+      {true, ocMethodRow("mPaperToPoint", &PaperToPoint)},
+      {true, ocMethodRow("mGetViewLineNo", &GetViewLineNo)},
+      {true, ocMethodRow("mSetLinePos", &SetLinePos)},
+      {!kPalette, ocMethodRow("mMoveToTop", &MoveToTop)},
+      {true, ocMethodRow("mSetBackground", &SetBackground)},
+  };
+  static const auto kMethods = [] {
+    std::array<MethodDef, std::size(kRows) + 1> table{};
+    std::size_t n = 0;
+    for (const Row& row : kRows)
+      if (row.kept) table[n++] = row.method;
+    table[n] = ocMethodEnd();
+    return table;
+  }();
+  return vengine_classes::RegisterClass(ClassName(F), type, kMethods.data());
 }
 
 }  // namespace
@@ -518,25 +526,4 @@ OCHANDLE ocInitPV1RClass() { return RegisterPage<PVF_RLC>(OC_TYPE_PV1R); }
 OCHANDLE ocInitPV1Class() { return RegisterPage<PVF_BIT>(OC_TYPE_PV1); }
 OCHANDLE ocInitPV4Class() { return RegisterPage<PVF_NIBBLE>(OC_TYPE_PV4); }
 OCHANDLE ocInitPV8Class() { return RegisterPage<PVF_BYTE>(OC_TYPE_PV8); }
-
-OCHANDLE ocInitPV24Class() {
-  static const MethodDef kMethods[] = {
-      ocMethodRow("mNotify", &Notify),
-      ocMethodRow("mCreate", &Create<PVF_RGB>),
-      ocMethodRow("mExpose", &Expose),
-      ocMethodRow("mSetPaperSize", &SetPaperSize),
-      ocMethodRow("mSetWindow", &SetWindow),
-      ocMethodRow("mInsert", &Insert),
-      ocMethodRow("mReset", &Reset),
-      ocMethodRow("mUpdatePartial", &UpdatePartial),
-      ocMethodRow("mDirection", &Direction),
-      ocMethodRow("mPointToPaper", &PointToPaper),
-      ocMethodRow("mPaperToPoint", &PaperToPoint),
-      ocMethodRow("mGetViewLineNo", &GetViewLineNo),
-      ocMethodRow("mSetLinePos", &SetLinePos),
-      ocMethodRow("mMoveToTop", &MoveToTop),
-      ocMethodRow("mSetBackground", &SetBackground),
-      ocMethodEnd(),
-  };
-  return vengine_classes::RegisterClass(ClassName(PVF_RGB), OC_TYPE_PV24, kMethods);
-}
+OCHANDLE ocInitPV24Class() { return RegisterPage<PVF_RGB>(OC_TYPE_PV24); }
