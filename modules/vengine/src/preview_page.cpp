@@ -207,6 +207,18 @@ void WriteBand(PageRecord* r, std::int32_t row) {
   ocMethodAs<OcViewInsertFn>(r->engine, "mInsert")(r->engine, row, n, 3, line + 2, line + 1, line);
 }
 
+// The first line after a reposition (at line counter `old`) also stands for
+// the lines of its band before it: its sums count that many times over,
+// capped at INT32_MAX.
+void WeighFirstLineAfterReposition(PageRecord* r, std::int32_t old) {
+  if (!r->reposition) return;
+  r->reposition = 0;
+  const std::int32_t weight = (old & ((1 << r->shift) - 1)) + 1;
+  std::int32_t* acc = Acc(r);
+  for (std::int32_t i = 0; i < 3 * r->screenWidth; ++i)
+    acc[i] = static_cast<std::int32_t>(std::min<std::int64_t>(static_cast<std::int64_t>(acc[i]) * weight, INT32_MAX));
+}
+
 OCHANDLE InsertForward(PageRecord* r, std::int32_t* rowOut, std::int32_t width, std::int32_t step,
                        const std::uint8_t* p1, const std::uint8_t* p2, const std::uint8_t* p3) {
   const std::int32_t old = r->counter;
@@ -215,13 +227,7 @@ OCHANDLE InsertForward(PageRecord* r, std::int32_t* rowOut, std::int32_t width, 
   if (row >= r->screenHeight || row >= r->pageHeight) return nullptr;
   if (r->reposition) ClearBuffers(r);
   if (!AddLine(r, width, step, p1, p2, p3)) return nullptr;
-  if (r->reposition) {
-    r->reposition = 0;
-    const std::int32_t weight = (old & ((1 << r->shift) - 1)) + 1;
-    std::int32_t* acc = Acc(r);
-    for (std::int32_t i = 0; i < 3 * r->screenWidth; ++i)
-      acc[i] = static_cast<std::int32_t>(std::min<std::int64_t>(static_cast<std::int64_t>(acc[i]) * weight, INT32_MAX));
-  }
+  WeighFirstLineAfterReposition(r, old);
   if (row >= (r->counter >> r->shift)) return nullptr;  // the band goes on
   WriteBand(r, row);
   const std::int32_t y = std::clamp(WindowRow(r, row + 1), 0, r->windowHeight);
@@ -247,13 +253,7 @@ OCHANDLE InsertBackward(PageRecord* r, std::int32_t* rowOut, std::int32_t width,
   }
   if (r->reposition) ClearBuffers(r);
   if (!AddLine(r, width, step, p1, p2, p3)) return nullptr;
-  if (r->reposition) {
-    r->reposition = 0;
-    const std::int32_t weight = (old & ((1 << r->shift) - 1)) + 1;
-    std::int32_t* acc = Acc(r);
-    for (std::int32_t i = 0; i < 3 * r->screenWidth; ++i)
-      acc[i] = static_cast<std::int32_t>(std::min<std::int64_t>(static_cast<std::int64_t>(acc[i]) * weight, INT32_MAX));
-  }
+  WeighFirstLineAfterReposition(r, old);
   if (r->counter >= 0 && (r->counter >> r->shift) >= row) return nullptr;  // the band goes on
   WriteBand(r, row);
   const std::int32_t y = std::clamp(WindowRow(r, row), 0, r->windowHeight);
