@@ -208,6 +208,14 @@ TEST(ViewGolden, EightBitAtFourToOneHasNoGrid) {
         << "pixel " << i;
 }
 
+// Shows an 8 by 8 image at 8:1 in a port of 16 by 16, centred: the image
+// pixels (3, 3) to (4, 4).
+void CentreAtEightToOne(Engine& e) {
+  e.SetPort(16, 16);
+  Call<OcViewValueClearFn>(e.get(), "mScale", 0.125, 0);
+  Call<OcViewActionFn>(e.get(), "mMoveCenter");
+}
+
 // 8:1 centred on the image: the image pixels (3, 3) to (4, 4), each 8 x 8
 // window pixels, with the grid over their edges: grid pixels exactly grey
 // 192, every other pixel as rendered.
@@ -215,9 +223,7 @@ TEST(ViewGolden, EightBitAtEightToOneWithTheGrid) {
   Engine e(4, 8, 8);
   e.InsertEightBit(Eight);
   GreyPalette(e);
-  e.SetPort(16, 16);
-  Call<OcViewValueClearFn>(e.get(), "mScale", 0.125, 0);
-  Call<OcViewActionFn>(e.get(), "mMoveCenter");
+  CentreAtEightToOne(e);
   const Pixels rendered = e.Render(0, 0, 16, 16);
   EXPECT_EQ(Indexes(rendered), Blocks({0x33, 0x34, 0x43, 0x44}, 2, 8));
 
@@ -729,9 +735,7 @@ TEST(ViewGrid, ExposeDrawsTheGridEvenWhenNothingIsRendered) {
   Engine e(4, 8, 8);
   e.InsertEightBit(Eight);
   GreyPalette(e);
-  e.SetPort(16, 16);
-  Call<OcViewValueClearFn>(e.get(), "mScale", 0.125, 0);
-  Call<OcViewActionFn>(e.get(), "mMoveCenter");
+  CentreAtEightToOne(e);
   Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_GRID, 1);
   OCHANDLE cm = nullptr;
   for (OCHANDLE c = ocFindChild(e.get()); c; c = ocFindNext(c))
@@ -818,9 +822,7 @@ TEST(ViewGolden, OneBitAndTwentyFourBitAtEightToOneWithTheGrid) {
     SCOPED_TRACE(k.name);
     Engine e(k.type, 8, 8);
     InsertKind(e, k);
-    e.SetPort(16, 16);
-    Call<OcViewValueClearFn>(e.get(), "mScale", 0.125, 0);
-    Call<OcViewActionFn>(e.get(), "mMoveCenter");
+    CentreAtEightToOne(e);
     Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_GRID, 1);
     vt::Surface surface(16, 16);
     EXPECT_EQ(Call<OcViewExposeFn>(e.get(), "mExpose", surface.dc, 0, 0, 16, 16), 1);
