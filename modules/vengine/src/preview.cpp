@@ -120,10 +120,7 @@ std::int32_t Notify(OCHANDLE preview, std::uint32_t code, OCPARAM param) {
   auto child = reinterpret_cast<OCHANDLE>(param);
   switch (code) {
     case OCN_CREATED:
-      // Also a copy's first notification: its block still names the source's lock.
-      r->lock = new (std::nothrow) ObjectLock;
-      r->renderer = nullptr;
-      r->palette = nullptr;
+      vengine_preview::StartLockedRecord(r);  // also a copy's first notification
       ForgetRenderer(r);
       return 1;
     case OCN_CHILD_LINKED:
@@ -150,9 +147,7 @@ std::int32_t Notify(OCHANDLE preview, std::uint32_t code, OCPARAM param) {
       }
       return 1;
     case OCN_DESTROYING:
-      vengine_preview::AssertNoInsertion(r->lock);
-      delete r->lock;
-      r->lock = nullptr;
+      vengine_preview::EndLockedRecord(r->lock);
       return ocGetType(preview) == OC_TYPE_PREVIEW ? 1 : 0;
     default: return 1;
   }
@@ -230,11 +225,7 @@ std::int32_t SetPalette(OCHANDLE preview, std::int32_t count, std::int32_t step,
   if (!r || count < 0 || count > 256) return 0;
   if (count > 0 && (!red || !green || !blue)) return 0;
   Hold hold(r->lock->mutex);
-  auto set = ocMethodAs<OcPaletteSetRGBFn>(r->palette, "mSetIndexRGB");
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i) * step;
-    set(r->palette, i, red[at], green[at], blue[at]);
-  }
+  vengine_preview::SetPaletteEntries(r->palette, count, step, red, green, blue);
   return 1;
 }
 
@@ -308,9 +299,7 @@ std::int32_t SetBackground(OCHANDLE preview, std::int32_t red, std::int32_t gree
   PreviewRecord* r = Rec(preview);
   if (!r) return 0;
   Hold hold(r->lock->mutex);
-  r->red = static_cast<std::uint8_t>(red);
-  r->green = static_cast<std::uint8_t>(green);
-  r->blue = static_cast<std::uint8_t>(blue);
+  vengine_preview::KeepBackground(r, red, green, blue);
   return 1;
 }
 

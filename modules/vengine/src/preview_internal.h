@@ -1,16 +1,20 @@
 // Helpers shared by the scan preview classes: the per-object lock with its
-// guard against a reset that overlaps an insertion, bitmaps of the bitmap
-// manager, rectangles clipped to a window and the run-length decoder.
+// guard against a reset that overlaps an insertion, the palette and
+// background a record keeps, bitmaps of the bitmap manager, rectangles
+// clipped to a window and the run-length decoder.
 #pragma once
 
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <new>
 
 #include "vengine_bitmap.h"
 #include "vengine_core.h"
+#include "vengine_palette.h"
 #include "vengine_preview.h"
 
 namespace vengine_preview {
@@ -40,6 +44,56 @@ class Inserting {
 // another thread inserts; checked before the lock is taken (debug builds).
 inline void AssertNoInsertion([[maybe_unused]] const ObjectLock* lock) {
   assert(lock == nullptr || lock->inserting.load() == 0);
+}
+
+// The first notification of an object with a lock, its renderer and its
+// palette as children: a lock of its own (a copy's block still names the
+// source's) and no children yet.
+template <class Record>
+void StartLockedRecord(Record* r) {
+  r->lock = new (std::nothrow) ObjectLock;
+  r->renderer = nullptr;
+  r->palette = nullptr;
+}
+
+// Destruction of such an object: no insertion may still run, and the lock
+// goes with it.
+inline void EndLockedRecord(ObjectLock*& lock) {
+  AssertNoInsertion(lock);
+  delete lock;
+  lock = nullptr;
+}
+
+// Keeps a background colour in a record's red, green and blue bytes.
+template <class Record>
+void KeepBackground(Record* r, std::int32_t red, std::int32_t green, std::int32_t blue) {
+  r->red = static_cast<std::uint8_t>(red);
+  r->green = static_cast<std::uint8_t>(green);
+  r->blue = static_cast<std::uint8_t>(blue);
+}
+
+// Copies all 256 entries of a palette object into a table of blue, green
+// and red bytes.
+inline void CopyPaletteEntries(OCHANDLE palette, std::uint8_t (&bgr)[256][3]) {
+  auto get = ocMethodAs<OcPaletteGetRGBFn>(palette, "mGetIndexRGB");
+  for (int i = 0; i < 256; ++i) {
+    std::uint8_t red = 0, green = 0, blue = 0;
+    get(palette, i, &red, &green, &blue);
+    bgr[i][0] = blue;
+    bgr[i][1] = green;
+    bgr[i][2] = red;
+  }
+}
+
+// Sets the first `count` entries of a palette object from three colour
+// arrays read every `step` bytes.
+inline void SetPaletteEntries(OCHANDLE palette, std::int32_t count, std::int32_t step, const std::uint8_t* red,
+                              const std::uint8_t* green, const std::uint8_t* blue) {
+  auto set = ocMethodAs<OcPaletteSetRGBFn>(palette, "mSetIndexRGB");
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i) * step;
+    set(palette, i, red[at], green[at], blue[at]);
+  }
 }
 
 // A new bitmap of the bitmap manager: bits per pixel 1, 8 or 32.

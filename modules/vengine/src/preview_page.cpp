@@ -12,6 +12,7 @@
 //
 // The renderers take no lock of their own: they are reached only through
 // their preview object, whose lock every entry point takes.
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -206,6 +207,18 @@ void WriteBand(PageRecord* r, std::int32_t row) {
   ocMethodAs<OcViewInsertFn>(r->engine, "mInsert")(r->engine, row, n, 3, line + 2, line + 1, line);
 }
 
+// The first line after a reposition (at line counter `old`) also stands for
+// the lines of its band before it: its sums count that many times over,
+// capped at INT32_MAX.
+void WeighFirstLineAfterReposition(PageRecord* r, std::int32_t old) {
+  if (!r->reposition) return;
+  r->reposition = 0;
+  const std::int32_t weight = (old & ((1 << r->shift) - 1)) + 1;
+  std::int32_t* acc = Acc(r);
+  for (std::int32_t i = 0; i < 3 * r->screenWidth; ++i)
+    acc[i] = static_cast<std::int32_t>(std::min<std::int64_t>(static_cast<std::int64_t>(acc[i]) * weight, INT32_MAX));
+}
+
 OCHANDLE InsertForward(PageRecord* r, std::int32_t* rowOut, std::int32_t width, std::int32_t step,
                        const std::uint8_t* p1, const std::uint8_t* p2, const std::uint8_t* p3) {
   const std::int32_t old = r->counter;
@@ -214,13 +227,7 @@ OCHANDLE InsertForward(PageRecord* r, std::int32_t* rowOut, std::int32_t width, 
   if (row >= r->screenHeight || row >= r->pageHeight) return nullptr;
   if (r->reposition) ClearBuffers(r);
   if (!AddLine(r, width, step, p1, p2, p3)) return nullptr;
-  if (r->reposition) {
-    r->reposition = 0;
-    const std::int32_t weight = (old & ((1 << r->shift) - 1)) + 1;
-    std::int32_t* acc = Acc(r);
-    for (std::int32_t i = 0; i < 3 * r->screenWidth; ++i)
-      acc[i] = static_cast<std::int32_t>(std::min<std::int64_t>(static_cast<std::int64_t>(acc[i]) * weight, INT32_MAX));
-  }
+  WeighFirstLineAfterReposition(r, old);
   if (row >= (r->counter >> r->shift)) return nullptr;  // the band goes on
   WriteBand(r, row);
   const std::int32_t y = std::clamp(WindowRow(r, row + 1), 0, r->windowHeight);
@@ -246,13 +253,7 @@ OCHANDLE InsertBackward(PageRecord* r, std::int32_t* rowOut, std::int32_t width,
   }
   if (r->reposition) ClearBuffers(r);
   if (!AddLine(r, width, step, p1, p2, p3)) return nullptr;
-  if (r->reposition) {
-    r->reposition = 0;
-    const std::int32_t weight = (old & ((1 << r->shift) - 1)) + 1;
-    std::int32_t* acc = Acc(r);
-    for (std::int32_t i = 0; i < 3 * r->screenWidth; ++i)
-      acc[i] = static_cast<std::int32_t>(std::min<std::int64_t>(static_cast<std::int64_t>(acc[i]) * weight, INT32_MAX));
-  }
+  WeighFirstLineAfterReposition(r, old);
   if (r->counter >= 0 && (r->counter >> r->shift) >= row) return nullptr;  // the band goes on
   WriteBand(r, row);
   const std::int32_t y = std::clamp(WindowRow(r, row), 0, r->windowHeight);
@@ -396,14 +397,7 @@ std::int32_t SetWindow(OCHANDLE renderer, std::int32_t width, std::int32_t heigh
 std::int32_t SetPalette(OCHANDLE renderer, OCHANDLE palette) {
   PageRecord* r = Rec(renderer);
   if (!r || !palette) return 0;
-  auto get = ocMethodAs<OcPaletteGetRGBFn>(palette, "mGetIndexRGB");
-  for (int i = 0; i < 256; ++i) {
-    std::uint8_t red = 0, green = 0, blue = 0;
-    get(palette, i, &red, &green, &blue);
-    r->palette[i][0] = blue;
-    r->palette[i][1] = green;
-    r->palette[i][2] = red;
-  }
+  vengine_preview::CopyPaletteEntries(palette, r->palette);
   return 1;
 }
 
@@ -483,33 +477,47 @@ std::int32_t MoveToTop(OCHANDLE renderer) { return Rec(renderer) ? 1 : 0; }
 std::int32_t SetBackground(OCHANDLE renderer, std::int32_t red, std::int32_t green, std::int32_t blue) {
   PageRecord* r = Rec(renderer);
   if (!r) return 0;
-  r->red = static_cast<std::uint8_t>(red);
-  r->green = static_cast<std::uint8_t>(green);
-  r->blue = static_cast<std::uint8_t>(blue);
+  vengine_preview::KeepBackground(r, red, green, blue);
   return 1;
 }
 
+// Registers the page class of format F. The colour class has no palette to
+// set and is the one that answers "mMoveToTop"; the table keeps the rows in
+// the same order for all of them.
 template <std::int32_t F>
 OCHANDLE RegisterPage(std::uint32_t type) {
-  static const MethodDef kMethods[] = {
-      ocMethodRow("mNotify", &Notify),
-      ocMethodRow("mCreate", &Create<F>),
-      ocMethodRow("mExpose", &Expose),
-      ocMethodRow("mSetPaperSize", &SetPaperSize),
-      ocMethodRow("mSetWindow", &SetWindow),
-      ocMethodRow("mSetPalette", &SetPalette),
-      ocMethodRow("mInsert", &Insert),
-      ocMethodRow("mReset", &Reset),
-      ocMethodRow("mUpdatePartial", &UpdatePartial),
-      ocMethodRow("mDirection", &Direction),
-      ocMethodRow("mPointToPaper", &PointToPaper),
-      ocMethodRow("mPaperToPoint", &PaperToPoint),
-      ocMethodRow("mGetViewLineNo", &GetViewLineNo),
-      ocMethodRow("mSetLinePos", &SetLinePos),
-      ocMethodRow("mSetBackground", &SetBackground),
-      ocMethodEnd(),
+  constexpr bool kPalette = F != PVF_RGB;
+  struct Row {
+    bool kept;
+    MethodDef method;
   };
-  return vengine_classes::RegisterClass(ClassName(F), type, kMethods);
+  static const Row kRows[] = {
+      {true, ocMethodRow("mNotify", &Notify)},
+      {true, ocMethodRow("mCreate", &Create<F>)},
+      {true, ocMethodRow("mExpose", &Expose)},
+      {true, ocMethodRow("mSetPaperSize", &SetPaperSize)},
+      {true, ocMethodRow("mSetWindow", &SetWindow)},
+      {kPalette, ocMethodRow("mSetPalette", &SetPalette)},
+      {true, ocMethodRow("mInsert", &Insert)},
+      {true, ocMethodRow("mReset", &Reset)},
+      {true, ocMethodRow("mUpdatePartial", &UpdatePartial)},
+      {true, ocMethodRow("mDirection", &Direction)},
+      {true, ocMethodRow("mPointToPaper", &PointToPaper)},
+      {true, ocMethodRow("mPaperToPoint", &PaperToPoint)},
+      {true, ocMethodRow("mGetViewLineNo", &GetViewLineNo)},
+      {true, ocMethodRow("mSetLinePos", &SetLinePos)},
+      {!kPalette, ocMethodRow("mMoveToTop", &MoveToTop)},
+      {true, ocMethodRow("mSetBackground", &SetBackground)},
+  };
+  static const auto kMethods = [] {
+    std::array<MethodDef, std::size(kRows) + 1> table{};
+    std::size_t n = 0;
+    for (const Row& row : kRows)
+      if (row.kept) table[n++] = row.method;
+    table[n] = ocMethodEnd();
+    return table;
+  }();
+  return vengine_classes::RegisterClass(ClassName(F), type, kMethods.data());
 }
 
 }  // namespace
@@ -518,25 +526,4 @@ OCHANDLE ocInitPV1RClass() { return RegisterPage<PVF_RLC>(OC_TYPE_PV1R); }
 OCHANDLE ocInitPV1Class() { return RegisterPage<PVF_BIT>(OC_TYPE_PV1); }
 OCHANDLE ocInitPV4Class() { return RegisterPage<PVF_NIBBLE>(OC_TYPE_PV4); }
 OCHANDLE ocInitPV8Class() { return RegisterPage<PVF_BYTE>(OC_TYPE_PV8); }
-
-OCHANDLE ocInitPV24Class() {
-  static const MethodDef kMethods[] = {
-      ocMethodRow("mNotify", &Notify),
-      ocMethodRow("mCreate", &Create<PVF_RGB>),
-      ocMethodRow("mExpose", &Expose),
-      ocMethodRow("mSetPaperSize", &SetPaperSize),
-      ocMethodRow("mSetWindow", &SetWindow),
-      ocMethodRow("mInsert", &Insert),
-      ocMethodRow("mReset", &Reset),
-      ocMethodRow("mUpdatePartial", &UpdatePartial),
-      ocMethodRow("mDirection", &Direction),
-      ocMethodRow("mPointToPaper", &PointToPaper),
-      ocMethodRow("mPaperToPoint", &PaperToPoint),
-      ocMethodRow("mGetViewLineNo", &GetViewLineNo),
-      ocMethodRow("mSetLinePos", &SetLinePos),
-      ocMethodRow("mMoveToTop", &MoveToTop),
-      ocMethodRow("mSetBackground", &SetBackground),
-      ocMethodEnd(),
-  };
-  return vengine_classes::RegisterClass(ClassName(PVF_RGB), OC_TYPE_PV24, kMethods);
-}
+OCHANDLE ocInitPV24Class() { return RegisterPage<PVF_RGB>(OC_TYPE_PV24); }

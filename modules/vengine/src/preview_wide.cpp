@@ -592,14 +592,7 @@ std::int32_t WideSetPalette(OCHANDLE renderer, OCHANDLE palette) {
   WideRecord* r = Rec(renderer);
   if (!r || !palette) return 0;
   Hold hold(r->state->lock.mutex);
-  auto get = ocMethodAs<OcPaletteGetRGBFn>(palette, "mGetIndexRGB");
-  for (int i = 0; i < 256; ++i) {
-    std::uint8_t red = 0, green = 0, blue = 0;
-    get(palette, i, &red, &green, &blue);
-    r->palette[i][0] = blue;
-    r->palette[i][1] = green;
-    r->palette[i][2] = red;
-  }
+  vengine_preview::CopyPaletteEntries(palette, r->palette);
   return 1;
 }
 

@@ -455,9 +455,7 @@ std::int32_t LiveMoveToTop(OCHANDLE renderer) {
 std::int32_t LiveSetBackground(OCHANDLE renderer, std::int32_t red, std::int32_t green, std::int32_t blue) {
   LiveRecord* r = LiveRec(renderer);
   if (!r) return 0;
-  r->red = static_cast<std::uint8_t>(red);
-  r->green = static_cast<std::uint8_t>(green);
-  r->blue = static_cast<std::uint8_t>(blue);
+  vengine_preview::KeepBackground(r, red, green, blue);
   return 1;
 }
 
@@ -540,10 +538,7 @@ std::int32_t ViewNotify(OCHANDLE view, std::uint32_t code, OCPARAM param) {
   auto child = reinterpret_cast<OCHANDLE>(param);
   switch (code) {
     case OCN_CREATED:
-      // Also a copy's first notification: its block still names the source's lock.
-      r->lock = new (std::nothrow) ObjectLock;
-      r->renderer = nullptr;
-      r->palette = nullptr;
+      vengine_preview::StartLockedRecord(r);  // also a copy's first notification
       return 1;
     case OCN_CHILD_LINKED:
       if (ocGetID(child) == OC_ID_SCANVIEW_RENDERER) r->renderer = child;
@@ -568,9 +563,7 @@ std::int32_t ViewNotify(OCHANDLE view, std::uint32_t code, OCPARAM param) {
       }
       return 1;
     case OCN_DESTROYING:
-      vengine_preview::AssertNoInsertion(r->lock);
-      delete r->lock;
-      r->lock = nullptr;
+      vengine_preview::EndLockedRecord(r->lock);
       return 1;
     default: return 1;
   }
@@ -668,11 +661,7 @@ std::int32_t ViewSetPalette(OCHANDLE view, std::int32_t count, std::int32_t step
   VIEW_LOCKED(0);
   count = std::clamp(count, 0, 256);
   if (count > 0 && (!red || !green || !blue)) return 0;
-  auto set = ocMethodAs<OcPaletteSetRGBFn>(r->palette, "mSetIndexRGB");
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i) * step;
-    set(r->palette, i, red[at], green[at], blue[at]);
-  }
+  vengine_preview::SetPaletteEntries(r->palette, count, step, red, green, blue);
   return 1;
 }
 
@@ -728,9 +717,7 @@ std::int32_t ViewGetBackground(OCHANDLE view, std::uint8_t* red, std::uint8_t* g
 
 std::int32_t ViewSetBackground(OCHANDLE view, std::int32_t red, std::int32_t green, std::int32_t blue) {
   VIEW_LOCKED(0);
-  r->red = static_cast<std::uint8_t>(red);
-  r->green = static_cast<std::uint8_t>(green);
-  r->blue = static_cast<std::uint8_t>(blue);
+  vengine_preview::KeepBackground(r, red, green, blue);
   LiveSetBackground(r->renderer, red, green, blue);
   return 1;
 }

@@ -117,29 +117,29 @@ TEST(ColorCounter, ACopyHasItsOwnBitsAndReportsNowhere) {
 // An 8 x 8 24-bit image with 12 colours.
 std::uint32_t Twelve(int x, int y) { return 0x102030u * static_cast<std::uint32_t>((x + 3 * y) % 12) + 1; }
 
+// What mCountColors answers for the rectangle (all zero: the whole image),
+// counting the stored data or, with `rendered` 1, the pixels as drawn.
+std::int32_t CountOf(OCHANDLE view, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                     std::int32_t rendered) {
+  std::int32_t result = -1;
+  EXPECT_EQ(Call<OcViewCountColorsFn>(view, "mCountColors", &result, x, y, w, h, rendered), 1)
+      << "mCountColors " << x << "," << y << " " << w << "x" << h << " rendered " << rendered;
+  return result;
+}
+
 TEST(ViewCount, StoredAndRenderedCounts) {
   Engine rgb(6, 8, 8);
   rgb.InsertRgb(Twelve);
   rgb.SetPort(8, 8);
-  std::int32_t result = -1;
-  EXPECT_EQ(Call<OcViewCountColorsFn>(rgb.get(), "mCountColors", &result, 0, 0, 8, 8, 0), 1);
-  EXPECT_EQ(result, 12) << "the stored 24-bit data";
-  result = -1;
-  EXPECT_EQ(Call<OcViewCountColorsFn>(rgb.get(), "mCountColors", &result, 0, 0, 0, 0, 1), 1);
-  EXPECT_EQ(result, 12) << "the whole image rendered";
-  result = -1;
-  EXPECT_EQ(Call<OcViewCountColorsFn>(rgb.get(), "mCountColors", &result, 0, 0, 2, 1, 1), 1);
-  EXPECT_EQ(result, 2) << "a rectangle of two pixels";
+  EXPECT_EQ(CountOf(rgb.get(), 0, 0, 8, 8, 0), 12) << "the stored 24-bit data";
+  EXPECT_EQ(CountOf(rgb.get(), 0, 0, 0, 0, 1), 12) << "the whole image rendered";
+  EXPECT_EQ(CountOf(rgb.get(), 0, 0, 2, 1, 1), 2) << "a rectangle of two pixels";
 
   Engine grey(4, 8, 8);
   grey.InsertEightBit([](int x, int y) { return x * 8 + y; });
   grey.SetPort(8, 8);
-  result = -1;
-  EXPECT_EQ(Call<OcViewCountColorsFn>(grey.get(), "mCountColors", &result, 0, 0, 8, 8, 0), 1);
-  EXPECT_EQ(result, 0) << "the 8-bit store counts nothing";
-  result = -1;
-  EXPECT_EQ(Call<OcViewCountColorsFn>(grey.get(), "mCountColors", &result, 0, 0, 0, 0, 1), 1);
-  EXPECT_EQ(result, 1) << "an 8-bit image rendered through an all-black palette";
+  EXPECT_EQ(CountOf(grey.get(), 0, 0, 8, 8, 0), 0) << "the 8-bit store counts nothing";
+  EXPECT_EQ(CountOf(grey.get(), 0, 0, 0, 0, 1), 1) << "an 8-bit image rendered through an all-black palette";
   for (OCHANDLE c = ocFindChild(grey.get()); c; c = ocFindNext(c))
     EXPECT_NE(ocGetType(c), OC_TYPE_COLOR_COUNT) << "the counter is gone after the count";
 }
@@ -149,9 +149,7 @@ TEST(ViewCount, TheWholeImageIsCountedAtOneToOneWhateverTheView) {
   rgb.InsertRgb([](int x, int y) { return static_cast<std::uint32_t>(x * 250 + y); });
   rgb.SetPort(64, 48);
   Call<OcViewValueClearFn>(rgb.get(), "mScale", 4.0, 0);
-  std::int32_t result = -1;
-  EXPECT_EQ(Call<OcViewCountColorsFn>(rgb.get(), "mCountColors", &result, 0, 0, 0, 0, 1), 1);
-  EXPECT_EQ(result, 300 * 250) << "every pixel a colour of its own, in bands of 100 rows";
+  EXPECT_EQ(CountOf(rgb.get(), 0, 0, 0, 0, 1), 300 * 250) << "every pixel a colour of its own, in bands of 100 rows";
   double sx = 0, sy = 0;
   Call<OcViewGetPairFn>(rgb.get(), "mGetScale", &sx, &sy);
   EXPECT_DOUBLE_EQ(sx, 4) << "the view is restored";

@@ -185,6 +185,15 @@ OCHANDLE Wide(Host* host, std::int32_t screenW, std::int32_t format, std::int32_
   return pt::SetUpPreview(host, screenW, 100, format, paperW, 0, winW, winH);
 }
 
+// A wide renderer of format 4 with paper and window 64 wide and 100 rows,
+// after `lines` blank lines.
+OCHANDLE WideAfterBlankLines(Host* host, int lines) {
+  OCHANDLE p = Wide(host, 64, 4, 64, 64, 100);
+  const std::uint8_t line[64] = {};
+  for (int i = 0; i < lines; ++i) pt::Insert(p, nullptr, 64, 1, line);
+  return p;
+}
+
 TEST(WideRenderer, FitsThePaperWidthToTheWindow) {
   Host host;
   OCHANDLE p = Wide(&host, 1280, 4, 5000, 800, 600);
@@ -233,12 +242,11 @@ TEST(WideRenderer, LinePastTheWindowScrollsUpThirtyPercent) {
 
 TEST(WideRenderer, MoveToTopScrollsByTheCurrentRow) {
   Host host;
-  OCHANDLE p = Wide(&host, 64, 4, 64, 64, 100);
-  const std::uint8_t line[64] = {};
-  for (int i = 0; i < 57; ++i) pt::Insert(p, nullptr, 64, 1, line);
+  OCHANDLE p = WideAfterBlankLines(&host, 57);
   EXPECT_EQ(call<OcPvValueFn>(p, "mMoveToTop"), 1);
   ASSERT_EQ(host.calls.size(), 1u);
   EXPECT_EQ(host.calls[0].value, -57);
+  const std::uint8_t line[64] = {};
   EXPECT_EQ(pt::Insert(p, nullptr, 64, 1, line), 0) << "the next band shows at the top";
   ocDestroy(p);
 }
@@ -268,9 +276,7 @@ TEST(WideRenderer, FormatsItDoesNotDrawInsertNothing) {
 
 TEST(WideRenderer, SetLinePosCountsNegativeAsZero) {
   Host host;
-  OCHANDLE p = Wide(&host, 64, 4, 64, 64, 100);
-  const std::uint8_t line[64] = {};
-  for (int i = 0; i < 7; ++i) pt::Insert(p, nullptr, 64, 1, line);
+  OCHANDLE p = WideAfterBlankLines(&host, 7);
   call<OcPvIntFn>(p, "mSetLinePos", -4);
   EXPECT_EQ(call<OcPvValueFn>(p, "mGetCurPaperLineNo"), 0);
   call<OcPvIntFn>(p, "mSetLinePos", 20);
@@ -359,9 +365,7 @@ TEST(WideRenderer, RepaintAfterScrollsMatchesTheStripsDrawn) {
 TEST(WideRenderer, NewPaperWidthStartsAfresh) {
   // Lines of the old width cannot be scaled to the new one: they go.
   Host host;
-  OCHANDLE p = Wide(&host, 64, 4, 64, 64, 100);
-  const std::uint8_t line[64] = {};
-  for (int i = 0; i < 10; ++i) pt::Insert(p, nullptr, 64, 1, line);
+  OCHANDLE p = WideAfterBlankLines(&host, 10);
   OCHANDLE renderer = pt::Renderer(p);
   EXPECT_EQ(pt::CountChildren(renderer, "ocPVLineClass"), 10);
   EXPECT_EQ(call<OcPvSizeFn>(renderer, "mSetPaperSize", 128, 0), 1);

@@ -166,28 +166,48 @@ std::vector<std::uint32_t> FinalImage(HWND hwnd, std::int32_t width) {
   return out;
 }
 
+// One run: a window of the kind's first width that paints a new object of
+// the kind; Finish answers the final image and takes both away.
+class Run {
+ public:
+  explicit Run(const Kind& kind) : kind_(kind), hwnd_(MakeWindow(kind.widths[0])), object_(kind.make(hwnd_)) {
+    g_painted = object_;
+    Pump();
+  }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+  OCHANDLE object() const { return object_; }
+
+  std::vector<std::uint32_t> Finish() {
+    std::vector<std::uint32_t> image = FinalImage(hwnd_, kind_.widths[0]);
+    g_painted = nullptr;
+    ocDestroy(object_);
+    DestroyWindow(hwnd_);
+    Pump();
+    return image;
+  }
+
+ private:
+  const Kind& kind_;
+  HWND hwnd_;
+  OCHANDLE object_;
+};
+
 std::vector<std::uint32_t> SingleThreaded(const Kind& kind) {
-  HWND hwnd = MakeWindow(kind.widths[0]);
-  OCHANDLE object = kind.make(hwnd);
-  g_painted = object;
-  Pump();
+  Run run(kind);
   std::int32_t n = 0;
-  InsertAll(object, hwnd, kind, [&] {
+  InsertAll(run.object(), run.hwnd(), kind, [&] {
     if (++n % 64 == 0) Pump();
   });
-  std::vector<std::uint32_t> image = FinalImage(hwnd, kind.widths[0]);
-  g_painted = nullptr;
-  ocDestroy(object);
-  DestroyWindow(hwnd);
-  Pump();
-  return image;
+  return run.Finish();
 }
 
 std::vector<std::uint32_t> TwoThreads(const Kind& kind) {
-  HWND hwnd = MakeWindow(kind.widths[0]);
-  OCHANDLE object = kind.make(hwnd);
-  g_painted = object;
-  Pump();
+  Run run(kind);
+  HWND hwnd = run.hwnd();
+  OCHANDLE object = run.object();
   std::atomic<bool> done{false};
   std::atomic<int> inserted{0};
   std::thread reader([&] {
@@ -212,12 +232,7 @@ std::vector<std::uint32_t> TwoThreads(const Kind& kind) {
   EXPECT_TRUE(finished);
   EXPECT_EQ(inserted.load(), kLines);
   Resize(hwnd, object, kind.widths[0]);
-  std::vector<std::uint32_t> image = FinalImage(hwnd, kind.widths[0]);
-  g_painted = nullptr;
-  ocDestroy(object);
-  DestroyWindow(hwnd);
-  Pump();
-  return image;
+  return run.Finish();
 }
 
 TEST(PreviewThreads, WindowImageAfterARepaintEqualsOneThreadsRun) {

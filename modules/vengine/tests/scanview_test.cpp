@@ -38,6 +38,13 @@ std::int32_t InsertLine(OCHANDLE view, std::uint8_t value = 7) {
   return pt::Insert(view, nullptr, 8, 1, line, line, line, /*owned=*/false);
 }
 
+// Fills a window of `rows` rows: each line comes at the next row, and none
+// calls the host.
+void FillWindow(OCHANDLE view, const Host& host, int rows) {
+  for (int i = 0; i < rows; ++i) ASSERT_EQ(InsertLine(view), i) << "line " << i;
+  EXPECT_TRUE(host.calls.empty()) << "lines that fit the window call the host";
+}
+
 TEST(ScanView, ModesOtherThanRollAndScrollAreRefused) {
   Host host;
   for (std::int32_t mode : {-1, 2, 7}) EXPECT_EQ(MakeView(&host, mode, 64, 64), nullptr) << mode;
@@ -51,8 +58,7 @@ TEST(ScanView, ModesOtherThanRollAndScrollAreRefused) {
 TEST(ScanView, RollStartsTheNextPageAtTheTop) {
   Host host;
   OCHANDLE view = SetUpView(&host, kRoll, 64, 100);
-  for (int i = 0; i < 100; ++i) ASSERT_EQ(InsertLine(view), i);
-  EXPECT_TRUE(host.calls.empty());
+  ASSERT_NO_FATAL_FAILURE(FillWindow(view, host, 100));
   EXPECT_EQ(InsertLine(view), 0);
   EXPECT_EQ(host.Codes(), (std::vector<std::uint32_t>{VCB_PAGE, VCB_REPAINT}));
   EXPECT_EQ(host.calls[0].object, view);
@@ -99,8 +105,7 @@ TEST(ScanView, RollResizeOfAFullPageKeepsThePageTurnForTheNextLine) {
 TEST(ScanView, ScrollMovesByATenthOfTheWindow) {
   Host host;
   OCHANDLE view = SetUpView(&host, kScroll, 64, 100);
-  for (int i = 0; i < 100; ++i) ASSERT_EQ(InsertLine(view), i);
-  EXPECT_TRUE(host.calls.empty());
+  ASSERT_NO_FATAL_FAILURE(FillWindow(view, host, 100));
   EXPECT_EQ(InsertLine(view), 90);
   ASSERT_EQ(host.calls.size(), 2u);
   EXPECT_EQ(host.calls[0].code, VCB_SCROLL);

@@ -208,6 +208,14 @@ TEST(ViewGolden, EightBitAtFourToOneHasNoGrid) {
         << "pixel " << i;
 }
 
+// Shows an 8 by 8 image at 8:1 in a port of 16 by 16, centred: the image
+// pixels (3, 3) to (4, 4).
+void CentreAtEightToOne(Engine& e) {
+  e.SetPort(16, 16);
+  Call<OcViewValueClearFn>(e.get(), "mScale", 0.125, 0);
+  Call<OcViewActionFn>(e.get(), "mMoveCenter");
+}
+
 // 8:1 centred on the image: the image pixels (3, 3) to (4, 4), each 8 x 8
 // window pixels, with the grid over their edges: grid pixels exactly grey
 // 192, every other pixel as rendered.
@@ -215,9 +223,7 @@ TEST(ViewGolden, EightBitAtEightToOneWithTheGrid) {
   Engine e(4, 8, 8);
   e.InsertEightBit(Eight);
   GreyPalette(e);
-  e.SetPort(16, 16);
-  Call<OcViewValueClearFn>(e.get(), "mScale", 0.125, 0);
-  Call<OcViewActionFn>(e.get(), "mMoveCenter");
+  CentreAtEightToOne(e);
   const Pixels rendered = e.Render(0, 0, 16, 16);
   EXPECT_EQ(Indexes(rendered), Blocks({0x33, 0x34, 0x43, 0x44}, 2, 8));
 
@@ -275,38 +281,31 @@ TEST(ViewGolden, OneBitAtOneToTwoGivesBoxGreys) {
 }
 
 TEST(ViewGolden, EightBitRotatedAndFlipped) {
+  // Each case names, for every pixel (x, y) of the 8 by 8 port, the source
+  // pixel it must show.
   struct Case {
     const char* name;
     std::function<void(OCHANDLE)> change;
-    std::vector<int> golden;
+    std::function<int(int, int)> expected;
   };
   const std::vector<Case> cases = {
-      {"90 degrees",
-       [](OCHANDLE h) { Call<OcViewValueClearFn>(h, "mRotateDeg", 90.0, 0); },
-       {0x07, 0x17, 0x27, 0x37, 0x47, 0x57, 0x67, 0x77, 0x06, 0x16, 0x26, 0x36, 0x46, 0x56, 0x66, 0x76,
-        0x05, 0x15, 0x25, 0x35, 0x45, 0x55, 0x65, 0x75, 0x04, 0x14, 0x24, 0x34, 0x44, 0x54, 0x64, 0x74,
-        0x03, 0x13, 0x23, 0x33, 0x43, 0x53, 0x63, 0x73, 0x02, 0x12, 0x22, 0x32, 0x42, 0x52, 0x62, 0x72,
-        0x01, 0x11, 0x21, 0x31, 0x41, 0x51, 0x61, 0x71, 0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70}},
-      {"flipped horizontally",
-       [](OCHANDLE h) { Call<OcViewFlipFn>(h, "mFlip", 1, 0); },
-       {0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x00, 0x17, 0x16, 0x15, 0x14, 0x13, 0x12, 0x11, 0x10,
-        0x27, 0x26, 0x25, 0x24, 0x23, 0x22, 0x21, 0x20, 0x37, 0x36, 0x35, 0x34, 0x33, 0x32, 0x31, 0x30,
-        0x47, 0x46, 0x45, 0x44, 0x43, 0x42, 0x41, 0x40, 0x57, 0x56, 0x55, 0x54, 0x53, 0x52, 0x51, 0x50,
-        0x67, 0x66, 0x65, 0x64, 0x63, 0x62, 0x61, 0x60, 0x77, 0x76, 0x75, 0x74, 0x73, 0x72, 0x71, 0x70}},
-      {"flipped vertically",
-       [](OCHANDLE h) { Call<OcViewFlipFn>(h, "mFlip", 0, 1); },
-       {0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77, 0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67,
-        0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47,
-        0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27,
-        0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07}},
+      {"90 degrees", [](OCHANDLE h) { Call<OcViewValueClearFn>(h, "mRotateDeg", 90.0, 0); },
+       [](int x, int y) { return Eight(7 - y, x); }},
+      {"flipped horizontally", [](OCHANDLE h) { Call<OcViewFlipFn>(h, "mFlip", 1, 0); },
+       [](int x, int y) { return Eight(7 - x, y); }},
+      {"flipped vertically", [](OCHANDLE h) { Call<OcViewFlipFn>(h, "mFlip", 0, 1); },
+       [](int x, int y) { return Eight(x, 7 - y); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    std::vector<int> golden;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) golden.push_back(c.expected(x, y));
     Engine e(4, 8, 8);
     e.InsertEightBit(Eight);
     e.SetPort(8, 8);
     c.change(e.get());
-    EXPECT_EQ(Indexes(e.Render(0, 0, 8, 8)), c.golden);
+    EXPECT_EQ(Indexes(e.Render(0, 0, 8, 8)), golden);
   }
 }
 
@@ -736,9 +735,7 @@ TEST(ViewGrid, ExposeDrawsTheGridEvenWhenNothingIsRendered) {
   Engine e(4, 8, 8);
   e.InsertEightBit(Eight);
   GreyPalette(e);
-  e.SetPort(16, 16);
-  Call<OcViewValueClearFn>(e.get(), "mScale", 0.125, 0);
-  Call<OcViewActionFn>(e.get(), "mMoveCenter");
+  CentreAtEightToOne(e);
   Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_GRID, 1);
   OCHANDLE cm = nullptr;
   for (OCHANDLE c = ocFindChild(e.get()); c; c = ocFindNext(c))
@@ -825,9 +822,7 @@ TEST(ViewGolden, OneBitAndTwentyFourBitAtEightToOneWithTheGrid) {
     SCOPED_TRACE(k.name);
     Engine e(k.type, 8, 8);
     InsertKind(e, k);
-    e.SetPort(16, 16);
-    Call<OcViewValueClearFn>(e.get(), "mScale", 0.125, 0);
-    Call<OcViewActionFn>(e.get(), "mMoveCenter");
+    CentreAtEightToOne(e);
     Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_GRID, 1);
     vt::Surface surface(16, 16);
     EXPECT_EQ(Call<OcViewExposeFn>(e.get(), "mExpose", surface.dc, 0, 0, 16, 16), 1);
