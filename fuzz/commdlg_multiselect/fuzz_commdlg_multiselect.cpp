@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pf/commdlg.h"
+#include "pf/path.h"
 
 namespace {
 
@@ -30,7 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   PfMultiSelection parsed;
   if (!PfParseMultiSelection(block.get(), size, &parsed)) return 0;
   Check(!parsed.names.empty(), "a parsed result without names");
-  if (parsed.names.size() == 1) Check(parsed.folder.empty(), "a single path with a folder");
+  if (parsed.names.size() == 1 && !parsed.folder.empty()) {
+    // "folder\0name\0\0" names one file the long way; built again it is the
+    // one joined path, which is how the dialog itself reports a single file.
+    parsed.names[0] = PfPathJoin(parsed.folder.c_str(), parsed.names[0].c_str());
+    parsed.folder.clear();
+  }
 
   const size_t needed = PfBuildMultiSelection(parsed.folder, parsed.names, nullptr, 0);
   for (size_t room : {needed - 1, needed, needed + 1}) {

@@ -17,6 +17,11 @@ struct FlagsData {
 
 constexpr std::size_t kBytesOffset = offsetof(FlagsData, bytes);
 
+// The bits run past the declared array into the rest of the block, so they
+// are reached through the block's address, not by indexing the array.
+std::uint8_t* bitsOf(FlagsData* d) { return reinterpret_cast<std::uint8_t*>(d) + kBytesOffset; }
+const std::uint8_t* bitsOf(const FlagsData* d) { return reinterpret_cast<const std::uint8_t*>(d) + kBytesOffset; }
+
 FlagsData* data(OCHANDLE object) {
   return ocGetType(object) == OC_TYPE_FLAGS ? static_cast<FlagsData*>(ocGetData(object)) : nullptr;
 }
@@ -80,7 +85,7 @@ std::int32_t Pop(OCHANDLE object, std::uint32_t mode) {
   if (!copyBack && !destroy && mode != OCP_TEST) return 0;
   if (copyBack) {
     const std::int32_t count = saved->bytesInUse < d->bytesInUse ? saved->bytesInUse : d->bytesInUse;
-    std::memcpy(d->bytes, saved->bytes, static_cast<std::size_t>(count));
+    std::memcpy(bitsOf(d), bitsOf(saved), static_cast<std::size_t>(count));
   }
   if (destroy) ocDestroy(state);
   return 1;
@@ -89,7 +94,7 @@ std::int32_t Pop(OCHANDLE object, std::uint32_t mode) {
 std::int32_t Get(OCHANDLE object, std::int32_t bit) {
   FlagsData* d = data(object);
   if (!d || bit < 0 || bit >= d->bits) return 0;
-  return (d->bytes[bit / 8] >> (bit % 8)) & 1;
+  return (bitsOf(d)[bit / 8] >> (bit % 8)) & 1;
 }
 
 std::int32_t Set(OCHANDLE object, std::int32_t bit, std::int32_t on) {
@@ -97,16 +102,16 @@ std::int32_t Set(OCHANDLE object, std::int32_t bit, std::int32_t on) {
   if (!d || bit < 0 || bit >= d->bits) return 0;
   const auto mask = static_cast<std::uint8_t>(1u << (bit % 8));
   if (on)
-    d->bytes[bit / 8] |= mask;
+    bitsOf(d)[bit / 8] |= mask;
   else
-    d->bytes[bit / 8] &= static_cast<std::uint8_t>(~mask);
+    bitsOf(d)[bit / 8] &= static_cast<std::uint8_t>(~mask);
   return 1;
 }
 
 std::int32_t SetAll(OCHANDLE object, std::int32_t on) {
   FlagsData* d = data(object);
   if (!d) return 0;
-  std::memset(d->bytes, on ? 0xff : 0, static_cast<std::size_t>(d->bytesInUse));
+  std::memset(bitsOf(d), on ? 0xff : 0, static_cast<std::size_t>(d->bytesInUse));
   return 1;
 }
 
