@@ -15,37 +15,16 @@
 #include "bounded_wait.h"
 #include "commdlg_internal.h"
 #include "pf/commdlg.h"
+#include "temp_folder.h"
 
 namespace {
 
 using pf_commdlg::SetDialogScript;
 
-class TempTree {
+// A folder tree of the test's own.
+class TempTree : public suite_test::TempFolder {
  public:
-  TempTree() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/browseXXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    EXPECT_NE(mkdtemp(buffer.data()), nullptr);
-    char resolved[PATH_MAX];
-    path_ = realpath(buffer.data(), resolved) ? resolved : buffer.data();
-  }
-  ~TempTree() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  std::string Folder(const std::string& name) const {
-    const std::string p = path_ + "/" + name;
-    mkdir(p.c_str(), 0700);
-    return p;
-  }
-  std::string File(const std::string& name) const {
-    const std::string p = path_ + "/" + name;
-    std::ofstream(p) << "x";
-    return p;
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
+  TempTree() : suite_test::TempFolder("browse") {}
 };
 
 class Scripted {

@@ -16,37 +16,12 @@
 #include "bounded_wait.h"
 #include "commdlg_internal.h"
 #include "pf/commdlg.h"
+#include "temp_folder.h"
 
 namespace commdlg_test {
 
 // A fresh folder under the test's temp folder.
-class TempFolder {
- public:
-  TempFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/commdlgXXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    EXPECT_NE(mkdtemp(buffer.data()), nullptr);
-    char resolved[4096];
-    path_ = realpath(buffer.data(), resolved) ? resolved : buffer.data();
-  }
-  ~TempFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name, const std::string& content = "x") const {
-    const std::string p = path_ + "/" + name;
-    std::ofstream(p) << content;
-    return p;
-  }
-  std::string Folder(const std::string& name) const {
-    const std::string p = path_ + "/" + name;
-    mkdir(p.c_str(), 0700);
-    return p;
-  }
-
- private:
-  std::string path_;
-};
+using suite_test::TempFolder;
 
 // Runs `script` on the dialog's frame once it runs; a watchdog ends the
 // modal loop should the script leave the dialog open.

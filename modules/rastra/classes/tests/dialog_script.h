@@ -13,39 +13,11 @@
 #include "bounded_wait.h"
 #include "pf/afxwin.h"
 #include "pf/controls.h"
+#include "scripted_message_boxes.h"
 
 namespace dialog_script {
 
-// Answers every message box with `answer` while it lives and keeps what was
-// asked; `then` runs after each box is recorded (a script goes on there).
-class ScriptedMessageBoxes {
- public:
-  explicit ScriptedMessageBoxes(int answer = IDOK) : answer(answer) {
-    PfSetMessageBoxResponder(&Respond, this);
-  }
-  ~ScriptedMessageBoxes() { PfSetMessageBoxResponder(nullptr, nullptr); }
-  ScriptedMessageBoxes(const ScriptedMessageBoxes&) = delete;
-  ScriptedMessageBoxes& operator=(const ScriptedMessageBoxes&) = delete;
-
-  struct Box {
-    std::string text;
-    std::string caption;
-    UINT type;
-  };
-  std::vector<Box> boxes;
-  int answer;
-  std::function<void()> then;
-
-  int Count() const { return static_cast<int>(boxes.size()); }
-
- private:
-  static int Respond(HWND, LPCSTR text, LPCSTR caption, UINT type, void* context) {
-    auto* self = static_cast<ScriptedMessageBoxes*>(context);
-    self->boxes.push_back({text ? text : "", caption ? caption : "", type});
-    if (self->then) self->then();
-    return self->answer;
-  }
-};
+using suite_test::ScriptedMessageBoxes;
 
 // Clicks a button of a dialog the way the operator does (the control sends
 // its BN_CLICKED to the dialog).

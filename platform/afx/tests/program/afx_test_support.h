@@ -9,6 +9,7 @@
 
 #include "gui_test_support.h"
 #include "pf/afxwin.h"
+#include "scripted_message_boxes.h"
 
 // Handles every message waiting for the calling thread, each offered to the
 // framework's pre-translation first.
@@ -16,18 +17,4 @@ void Pump();
 
 // Answers every message box with `answer` while it exists, and keeps what
 // was asked.
-class ScriptedMessageBoxes {
- public:
-  explicit ScriptedMessageBoxes(int answer = IDOK);
-  ~ScriptedMessageBoxes();
-  ScriptedMessageBoxes(const ScriptedMessageBoxes&) = delete;
-  ScriptedMessageBoxes& operator=(const ScriptedMessageBoxes&) = delete;
-
-  struct Box {
-    std::string text;
-    std::string caption;
-    UINT type;
-  };
-  std::vector<Box> boxes;
-  int answer;
-};
+using suite_test::ScriptedMessageBoxes;

@@ -15,26 +15,14 @@
 #include "pf/commdlg.h"
 #include "pf/ui.h"
 #include "rastra_dialogdeviceui.h"
+#include "temp_folder.h"
 
 namespace {
 
 // A fresh folder under the test's temp folder.
-class TempFolder {
+class TempFolder : public suite_test::TempFolder {
  public:
-  TempFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/printtofileXXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    EXPECT_NE(mkdtemp(buffer.data()), nullptr);
-    char resolved[4096];
-    path_ = realpath(buffer.data(), resolved) ? resolved : buffer.data();
-  }
-  ~TempFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
+  TempFolder() : suite_test::TempFolder("printtofile") {}
 };
 
 // Runs `script` once on the save dialog titled for printing to file, from a
