@@ -6,7 +6,8 @@
 #   suite_platform_library(<name> [LINKS ...] [PRIVATE_LINKS ...] [TEST_LINKS ...] [TEST_GUI]
 #                          [BRIDGE_LINKS <target>...])
 #
-# A library is made of <dir>/src/*.c[pp] (objects built once), exports the
+# A library is made of the *.c[pp] files under <dir>/src, in its subfolders too
+# (objects built once; includes name a private header by its path below src/), exports the
 # headers of <dir>/include, and is linked as lib<name>.so with hidden
 # visibility, -Bsymbolic-functions and a version script that tags every export
 # with the node <NAME>_1 (MODULE: a loadable module that nothing links, as a
@@ -43,7 +44,7 @@ function(_suite_library target prefix label)
   set(tests "")
   foreach(part IN LISTS A_PARTS)
     set(dir "${CMAKE_CURRENT_SOURCE_DIR}/${part}")
-    file(GLOB part_sources CONFIGURE_DEPENDS "${dir}/src/*.cpp" "${dir}/src/*.c")
+    file(GLOB_RECURSE part_sources CONFIGURE_DEPENDS "${dir}/src/*.cpp" "${dir}/src/*.c")
     file(GLOB part_tests CONFIGURE_DEPENDS "${dir}/tests/*.cpp")
     list(APPEND sources ${part_sources})
     list(APPEND tests ${part_tests})

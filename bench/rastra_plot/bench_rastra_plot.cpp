@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "cicommon.h"
+#include "printers/cicommon.h"
 #include "raster_peer.h"
 #include "rastra_ci.h"
 

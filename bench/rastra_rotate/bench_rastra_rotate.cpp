@@ -42,7 +42,7 @@
 #include "bench_support.h"
 #include "pf/memory_status.h"
 #include "rastra_ci.h"
-#include "rot90fil.h"
+#include "filters/rot90fil.h"
 
 namespace {
 

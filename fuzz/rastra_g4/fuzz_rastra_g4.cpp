@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "grp4.h"
-#include "grp4fr.h"
+#include "codecs/grp4.h"
+#include "codecs/grp4fr.h"
 
 namespace {
 

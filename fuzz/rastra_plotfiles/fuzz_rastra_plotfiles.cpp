@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "ci_dispatch.h"
+#include "channel/ci_dispatch.h"
 #include "../rastra_fuzz_support.h"
 #include "rastra_ci.h"
 

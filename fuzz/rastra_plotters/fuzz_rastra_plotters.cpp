@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "ccrf.h"
-#include "ci_dispatch.h"
+#include "printers/ccrf.h"
+#include "channel/ci_dispatch.h"
 #include "rastra_ci.h"
 
 namespace {

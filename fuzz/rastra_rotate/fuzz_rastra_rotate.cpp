@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "rastra_ci.h"
-#include "rot90fil.h"
-#include "rotmfil.h"
+#include "filters/rot90fil.h"
+#include "filters/rotmfil.h"
 
 namespace {
 

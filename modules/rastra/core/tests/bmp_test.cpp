@@ -1,6 +1,6 @@
 // The Windows bitmap writer: header, colour table, row padding, the turn of
 // the rows into a bottom-up file, and its failures.
-#include "bmp.h"
+#include "formats/desktop/bmp.h"
 
 #include "raster_test_util.h"
 

@@ -1,7 +1,7 @@
 // The Windows bitmap reader: row order, palettes and grey detection,
 // resolution, refused and impossible headers, wide rows, and the netpbm
 // and ImageMagick peers in both directions.
-#include "bmpfr.h"
+#include "formats/desktop/bmpfr.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // descriptor, resolution), unknown tags, records that claim more bytes than
 // the file holds, the padding of narrow lines, and the writer's files read
 // back line for line.
-#include "bxldffr.h"
+#include "formats/internal/bxldffr.h"
 
 #include "option_words_util.h"
 #include "raster_test_util.h"

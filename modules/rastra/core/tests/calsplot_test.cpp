@@ -1,9 +1,9 @@
 // The CALS plot writer: its header, the starting reference row, exactly the
 // announced rows (white ones added, extra lines dropped), the print scale,
 // the printer queue, and ImageMagick and libtiff decoding our files.
-#include "calsplot.h"
+#include "printers/calsplot.h"
 
-#include "grp4.h"
+#include "codecs/grp4.h"
 #include "grp4_test_util.h"
 #include "pf/spooler.h"
 #include "option_words_util.h"

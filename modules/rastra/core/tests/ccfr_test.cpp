@@ -1,7 +1,7 @@
 // The CCRF writer: the stream of a small job byte for byte, rows read back
 // through a decoder of the stream, the "CCRF" cap of the row length, the
 // copy count, the spool, and the common print scale.
-#include "ccfr.h"
+#include "printers/ccfr.h"
 
 #include "plot_test_util.h"
 

@@ -1,11 +1,11 @@
 // The CCITT line encoder of the printer drivers: blocks of K lines, end of
 // line codes, tiles, output limits and line conversion.
-#include "ccitt.h"
+#include "printers/ccitt.h"
 
 #include <gtest/gtest.h>
 
 #include "grp4_test_util.h"
-#include "grp4fr.h"
+#include "codecs/grp4fr.h"
 
 using namespace g4test;
 

@@ -1,7 +1,7 @@
 // The CCRF stream encoder: text header with the copy count, command order
 // and argument checks, the compression of units, 6-bit mode, and the write
 // failure it keeps for its driver.
-#include "ccrf.h"
+#include "printers/ccrf.h"
 
 #include "plot_test_util.h"
 

@@ -1,6 +1,6 @@
 // The bit writers: most significant bit first into cleared bits, least
 // significant bit first bit by bit.
-#include "ci_local.h"
+#include "channel/ci_local.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Error diffusion into CMYK planes.
-#include "cicommon.h"
+#include "printers/cicommon.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 // data that runs out, bad codes, the 65535-line limit, libtiff decoding our
 // stream (and tiffcp's stream read by us), round trips, seeks and damaged
 // files.
-#include "cit.h"
+#include "formats/cad/cit.h"
 
-#include "citfr.h"
+#include "formats/cad/citfr.h"
 #include "damaged_file.h"
 #include "g4_peer.h"
-#include "intergraph_header.h"
+#include "formats/cad/intergraph_header.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "ci_channel.h"
-#include "ci_dispatch.h"
-#include "ci_sinks.h"
+#include "channel/ci_channel.h"
+#include "channel/ci_dispatch.h"
+#include "channel/ci_sinks.h"
 #include "rastra_ci.h"
 #include "rastra_im.h"
 

@@ -1,7 +1,7 @@
 // HALO CUT reader and writer: records byte for byte, packets checked
 // against the record and the width, the 16-bit header limits, round trips,
 // damaged files, and ImageMagick reading our files.
-#include "cut.h"
+#include "formats/desktop/cut.h"
 
 #include "bilevel_codes_util.h"
 

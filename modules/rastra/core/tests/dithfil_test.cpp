@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "filter_probe.h"
+#include "filters/filter_probe.h"
 #include "raster_test_util.h"
 #include "rastra_Dithfil.h"
 

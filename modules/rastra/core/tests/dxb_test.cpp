@@ -1,6 +1,6 @@
 // The DXB writer: the file's items, the options, y turned at the close,
 // and the limits and failures of a writer channel.
-#include "dxb.h"
+#include "formats/trace/dxb.h"
 
 #include "trace_test_util.h"
 

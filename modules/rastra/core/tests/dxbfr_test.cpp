@@ -2,7 +2,7 @@
 // order and more than a window holds, a line that needs more traces than
 // the window has, refused and damaged files, and the temporary control
 // file.
-#include "dxbfr.h"
+#include "formats/trace/dxbfr.h"
 
 #include <dirent.h>
 

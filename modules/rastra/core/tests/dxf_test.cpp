@@ -1,6 +1,6 @@
 // The DXF writer: the file's text, the values rewritten as real numbers in
 // their ten characters, the unit, and ezdxf reading our files.
-#include "dxf.h"
+#include "formats/trace/dxf.h"
 
 #include <sstream>
 

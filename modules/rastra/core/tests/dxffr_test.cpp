@@ -1,7 +1,7 @@
 // The DXF reader: our files read back in inches and millimetres, the unit
 // taken from the option block, colour groups, entities it refuses, traces
 // in any order, and damaged files.
-#include "dxffr.h"
+#include "formats/trace/dxffr.h"
 
 #include <random>
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "damaged_file.h"
-#include "eps.h"
+#include "formats/desktop/eps.h"
 #include "pf/spooler.h"
 #include "raster_test_util.h"
 

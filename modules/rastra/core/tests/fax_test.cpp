@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "fax.h"
+#include "formats/tiff/fax.h"
 #include "raster_test_util.h"
 #include "tiff_test_peer.h"
 

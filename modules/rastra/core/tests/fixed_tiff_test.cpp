@@ -4,11 +4,11 @@
 // reading the files back.
 #include <sys/stat.h>
 
-#include "fixed_tiff.h"
+#include "formats/tiff/fixed_tiff.h"
 #include "raster_test_util.h"
-#include "tif4.h"
+#include "formats/tiff/tif4.h"
 #include "tiff_test_peer.h"
-#include "wwtiff.h"
+#include "formats/tiff/wwtiff.h"
 
 namespace raster_test {
 namespace {

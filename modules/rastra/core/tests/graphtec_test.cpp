@@ -1,7 +1,7 @@
 // The Graphtec writer: header and row records byte for byte, segments
 // counted from the right edge, the common print scale, and the sizes the
 // 16-bit fields cannot hold.
-#include "graphtec.h"
+#include "printers/graphtec.h"
 
 #include "plot_test_util.h"
 

@@ -1,14 +1,14 @@
 // The bilevel line codec: code tables, one- and two-dimensional coding of
 // run-length lines, the long-run rules, and decoding back, checked against
 // the bit strings of ITU-T T.4/T.6 and against libtiff's decoder.
-#include "grp4.h"
+#include "codecs/grp4.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "grp4_test_util.h"
-#include "grp4fr.h"
+#include "codecs/grp4fr.h"
 #include "tiff_test_peer.h"
 
 using namespace g4test;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core_test_util.h"
-#include "data.h"
+#include "codecs/data.h"
 
 namespace g4test {
 

@@ -1,7 +1,7 @@
 // CALS type 1 files: header, Group 4 image, reading back, record orders,
 // checkpoints, failed writes, damaged copies; the image data checked with
 // libtiff both ways.
-#include "grp4fr.h"
+#include "codecs/grp4fr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // GTX raster files: run records, Group 3 and Group 4 variants, the header,
 // bit order, limits, seeking and damaged copies; Group 4 data checked with
 // libtiff both ways.
-#include "gtx.h"
+#include "formats/cad/gtx.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // pen moves between them, white rows, the origin offset of the model and
 // paper, the scale), and the drawing as hp2xx renders it against the
 // source's pixels.
-#include "hpgl.h"
+#include "printers/hpgl.h"
 
 #include "printer_test_util.h"
 

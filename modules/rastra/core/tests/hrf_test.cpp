@@ -1,7 +1,7 @@
 // The HRF writer: segment codes, the header and the tile grid as golden
 // bytes, the date from the platform clock, round trips through the HRF
 // reader, the directory's 16-bit length and the private temporary file.
-#include "hrf.h"
+#include "formats/cad/hrf.h"
 
 #include <filesystem>
 #include <set>

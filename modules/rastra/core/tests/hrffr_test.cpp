@@ -1,6 +1,6 @@
 // The HRF reader: tiles and bands, byte order and index forms, refused and
 // impossible headers, broken tiles, damaged copies, and seeking.
-#include "hrffr.h"
+#include "formats/cad/hrffr.h"
 
 #include "damaged_file.h"
 #include "hrf_scn_fixtures.h"

@@ -2,7 +2,7 @@
 // strip index and directory as golden bytes, strips of 512 lines, the
 // 16-bit limits, round trips and seeks, libtiff decoding the strips, and the
 // reader on damaged files and tables.
-#include "ig4.h"
+#include "formats/cad/ig4.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // lines as golden bytes, the blocks and directory of the close, the 16-bit
 // limits, round trips, the default resolution of a file without its
 // directory, and the reader on packets that run past the line or the data.
-#include "igs.h"
+#include "formats/cad/igs.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // CAD Camera images: header and codes byte for byte, the reader's checks
 // of codes against the line and the file, the 16-bit header, round trips
 // and damaged files. No outside program reads the format: goldens.
-#include "imgcc.h"
+#include "formats/cad/imgcc.h"
 
 #include "bilevel_codes_util.h"
 

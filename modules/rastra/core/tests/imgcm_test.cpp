@@ -2,11 +2,11 @@
 // record length's end-of-line bits, codes checked against the record, the
 // 16-bit header, round trips, the ".img" probe among the three formats, and
 // damaged files. No outside program reads the format: goldens.
-#include "imgcm.h"
+#include "formats/cad/imgcm.h"
 
 #include "bilevel_codes_util.h"
-#include "imgcc.h"
-#include "imggem.h"
+#include "formats/cad/imgcc.h"
+#include "formats/desktop/imggem.h"
 
 namespace raster_test {
 namespace {

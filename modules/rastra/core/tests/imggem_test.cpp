@@ -1,7 +1,7 @@
 // GEM bit images: codes and replication records byte for byte, the
 // reader's checks of codes against the line and the file, the 16-bit
 // header, round trips, damaged files, and gemtopnm / pbmtogem both ways.
-#include "imggem.h"
+#include "formats/desktop/imggem.h"
 
 #include "bilevel_codes_util.h"
 

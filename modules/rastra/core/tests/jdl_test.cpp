@@ -1,7 +1,7 @@
 // The JDL writer: the headers and trailers of both command families, the
 // four row codings (with the byte 26 kept out), the print scale and high
 // density, and rows that keep no byte of an earlier row.
-#include "jdl.h"
+#include "printers/jdl.h"
 
 #include "option_words_util.h"
 #include "raster_test_util.h"

@@ -3,13 +3,13 @@
 // overview's size and pixels, the limits of the 16-bit and 32-bit fields,
 // a shortage of memory, and libtiff decoding the coded tiles wrapped as a
 // tiled TIFF.
-#include "jedmic.h"
+#include "formats/cad/jedmic.h"
 
 #include <random>
 
 #include "g4_peer.h"
-#include "grp4fr.h"
-#include "jedmic_format.h"
+#include "codecs/grp4fr.h"
+#include "formats/cad/jedmic_format.h"
 #include "raster_test_util.h"
 
 namespace raster_test {

@@ -1,11 +1,11 @@
 // The JEDMICS C4 reader: headers it takes and refuses, a file built by hand
 // with a raw and a coded tile, the tile grid without a count byte, seeking,
 // and damaged copies of the writer's files.
-#include "jedmicfr.h"
+#include "formats/cad/jedmicfr.h"
 
 #include "damaged_file.h"
 #include "grp4_test_util.h"
-#include "jedmic_format.h"
+#include "formats/cad/jedmic_format.h"
 
 namespace raster_test {
 namespace {

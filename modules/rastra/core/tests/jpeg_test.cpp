@@ -1,7 +1,7 @@
 // The JPEG writer: padding of an image shorter than declared to whole MCU
 // rows with the frame height patched, the options, the pixel kinds, the
 // errors, and djpeg/cjpeg as peers.
-#include "jpeg.h"
+#include "formats/desktop/jpeg.h"
 
 #include "jpeg_test_util.h"
 

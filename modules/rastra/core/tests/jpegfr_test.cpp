@@ -1,6 +1,6 @@
 // The JPEG reader: grey and RGB lines, resolution, CMYK, files the library
 // refuses, seeking, and djpeg/ImageMagick as peers.
-#include "jpegfr.h"
+#include "formats/desktop/jpegfr.h"
 
 #include "jpeg_test_util.h"
 

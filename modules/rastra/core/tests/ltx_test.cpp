@@ -1,6 +1,6 @@
 // The LTX writer: header, rows and trailer byte for byte, the limits of
 // each model, and the common print scale.
-#include "ltx.h"
+#include "printers/ltx.h"
 
 #include "plot_test_util.h"
 

@@ -1,6 +1,6 @@
 // The Océ writer: rows of exactly the row length, the spool copied to the
 // output, and the common print scale.
-#include "oce.h"
+#include "printers/oce.h"
 
 #include "plot_test_util.h"
 

@@ -1,6 +1,6 @@
 // The PCX writer: run-length code, evening, header fields and trailing
 // palette by pixel kind, the 16-bit limits, and netpbm reading our files.
-#include "pcx.h"
+#include "formats/desktop/pcx.h"
 
 #include "raster_test_util.h"
 

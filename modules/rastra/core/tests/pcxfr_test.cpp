@@ -1,7 +1,7 @@
 // The PCX reader: what it accepts, palettes and grey detection, headers it
 // must not trust, runs at plane and line ends, round trips through our
 // writer, and netpbm's files.
-#include "pcxfr.h"
+#include "formats/desktop/pcxfr.h"
 
 #include "raster_test_util.h"
 

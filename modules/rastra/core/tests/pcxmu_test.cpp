@@ -2,12 +2,12 @@
 // columns, the header and the row code as golden bytes, the short last
 // page, the two-digit counter, failed opens, and every page read back by
 // our PCX reader and by pcxtoppm.
-#include "pcxmu.h"
+#include "formats/desktop/pcxmu.h"
 
 #include <cerrno>
 #include <filesystem>
 
-#include "pcx.h"
+#include "formats/desktop/pcx.h"
 #include "raster_peer.h"
 #include "raster_test_util.h"
 

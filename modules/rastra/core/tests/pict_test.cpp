@@ -2,7 +2,7 @@
 // byte, the reader's checks of opcodes, colour tables and packets, the
 // 16-bit coordinates, round trips, damaged files, ImageMagick reading our
 // pictures and ppmtopict's pictures read by us.
-#include "pict.h"
+#include "formats/desktop/pict.h"
 
 #include "bilevel_codes_util.h"
 

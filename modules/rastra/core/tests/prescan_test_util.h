@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "core_test_util.h"
-#include "filter_probe.h"
+#include "filters/filter_probe.h"
 
 namespace rastra_test {
 

@@ -1,7 +1,7 @@
 // Pro Scan RLC files byte for byte: the 24-byte header, records as start and
 // end pixels, the validity test and the ".rlc" probe.
 #include "damaged_file.h"
-#include "prorlcfr.h"
+#include "formats/runlength/prorlcfr.h"
 #include "run_pair_test_util.h"
 
 namespace raster_test {

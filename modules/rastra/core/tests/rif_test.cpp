@@ -1,14 +1,14 @@
 // Tiled CALS files: type 1 and type 2, the document stream, tiles of 512
 // pixels, tile types, the stream checks of the reader and damaged copies;
 // tiles of odd widths checked with libtiff.
-#include "rif.h"
+#include "formats/cad/rif.h"
 
 #include <gtest/gtest.h>
 
 #include "damaged_file.h"
 #include "g4_peer.h"
 #include "grp4_test_util.h"
-#include "grp4fr.h"
+#include "codecs/grp4fr.h"
 
 using namespace g4test;
 using rastra_test::Bytes;

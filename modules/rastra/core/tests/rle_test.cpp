@@ -2,11 +2,11 @@
 // record's counts checked against the file and the width, the 65535-line
 // limit and the 16-bit words of a record, round trips, seeks and damaged
 // files.
-#include "rle.h"
+#include "formats/cad/rle.h"
 
 #include "bilevel_codes_util.h"
-#include "intergraph_header.h"
-#include "rlefr.h"
+#include "formats/cad/intergraph_header.h"
+#include "formats/cad/rlefr.h"
 
 namespace raster_test {
 namespace {

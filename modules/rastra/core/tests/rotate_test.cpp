@@ -5,8 +5,8 @@
 // spool when the strips cannot take an image.
 #include <cmath>
 
-#include "rotate.h"
-#include "rotmem.h"
+#include "formats/internal/rotate.h"
+#include "formats/internal/rotmem.h"
 #include "raster_test_util.h"
 
 namespace raster_test {

@@ -14,8 +14,8 @@
 #include "raster_test_util.h"
 #include "rastra_ci.h"
 #include "rastra_im.h"
-#include "rot90fil.h"
-#include "rotmfil.h"
+#include "filters/rot90fil.h"
+#include "filters/rotmfil.h"
 
 namespace rotate_test {
 

@@ -3,12 +3,12 @@
 // at other angles as the alignment module does), the head read little-endian
 // byte by byte, and records that end before the image or claim more bytes
 // than the file holds.
-#include "rotatefr.h"
+#include "formats/internal/rotatefr.h"
 
 #include <cstring>
 
-#include "ci_dispatch.h"
-#include "rotate.h"
+#include "channel/ci_dispatch.h"
+#include "formats/internal/rotate.h"
 #include "rotate_test_util.h"
 
 namespace {

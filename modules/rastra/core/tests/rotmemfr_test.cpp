@@ -2,11 +2,11 @@
 // writer turned read back as netpbm's pamflip turns the source, rows made
 // by hand in the writer's layout (kinds 0, 1 and 3, three coded planes for
 // colour), and rows that end early or run past their width.
-#include "rotmemfr.h"
+#include "formats/internal/rotmemfr.h"
 
-#include "ci_dispatch.h"
+#include "channel/ci_dispatch.h"
 #include "rotate_test_util.h"
-#include "rotmem.h"
+#include "formats/internal/rotmem.h"
 
 namespace {
 

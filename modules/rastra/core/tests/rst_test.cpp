@@ -4,7 +4,7 @@
 
 #include "damaged_file.h"
 #include "raster_test_util.h"
-#include "rst.h"
+#include "formats/cad/rst.h"
 
 namespace raster_test {
 namespace {

@@ -4,12 +4,12 @@
 // back from the stream for every method, the CCITT block, the grey palette
 // and planes, the screened colour planes and their order, the scale and the
 // sizes of wide rows.
-#include "rtl.h"
+#include "printers/rtl.h"
 
 #include <random>
 
 #include "grp4_test_util.h"
-#include "grp4fr.h"
+#include "codecs/grp4fr.h"
 #include "printer_test_util.h"
 
 namespace rastra_test {

@@ -1,6 +1,6 @@
 // The SCN writer: line codes, the header and the line table as golden
 // bytes, round trips through the SCN reader, and the 16-bit line count.
-#include "scn.h"
+#include "formats/cad/scn.h"
 
 #include "hrf_scn_fixtures.h"
 

@@ -1,7 +1,7 @@
 // The SCN reader: line codes, plain and block-coded line tables, lines
 // shorter and longer than the header says, broken codes and tables, damaged
 // copies, and the temporary copy of the table.
-#include "scnfr.h"
+#include "formats/cad/scnfr.h"
 
 #include <dirent.h>
 

@@ -1,6 +1,6 @@
 // The Sun raster writer: byte-encoding, evening, header and colour map by
 // pixel kind, and netpbm reading our files.
-#include "sunras.h"
+#include "formats/desktop/sunras.h"
 
 #include "sunras_test_util.h"
 

@@ -1,7 +1,7 @@
 // The Sun raster reader: what it accepts, row padding, byte-encoded rows,
 // colour maps, impossible headers, seeking, and netpbm's and ImageMagick's
 // files.
-#include "sunrasfr.h"
+#include "formats/desktop/sunrasfr.h"
 
 #include "sunras_test_util.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "damaged_file.h"
-#include "grp4.h"
+#include "codecs/grp4.h"
 #include "tiff_test_util.h"
 
 using namespace g4test;

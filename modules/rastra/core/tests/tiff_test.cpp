@@ -1,10 +1,10 @@
 // The TIFF writer: file layout, directory entries, strips, tiles, byte
 // orders, the printer road, and libtiff reading what it writes.
-#include "tiff.h"
+#include "formats/tiff/tiff.h"
 
 #include <gtest/gtest.h>
 
-#include "grp4fr.h"
+#include "codecs/grp4fr.h"
 #include "pf/spooler.h"
 #include "tiff_test_peer.h"
 #include "tiff_test_util.h"

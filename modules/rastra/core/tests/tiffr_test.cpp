@@ -1,13 +1,13 @@
 // The TIFF reader: what the writer writes, what tiffcp writes, and crafted
 // files for the tags, polarity, predictor, tiles and damaged tables.
-#include "tiffr.h"
+#include "formats/tiff/tiffr.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 
-#include "grp4.h"
+#include "codecs/grp4.h"
 #include "tiff_test_peer.h"
 #include "tiff_test_util.h"
 

@@ -1,7 +1,7 @@
 // The raster tracer of the DXB and DXF writers: specks, straight and
 // drifting edges, the table of open segments, the merge test, the 16-bit
 // limits, and the in-place rewrite.
-#include "trace.h"
+#include "formats/trace/trace.h"
 
 #include "trace_test_util.h"
 

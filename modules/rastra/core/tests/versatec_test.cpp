@@ -1,7 +1,7 @@
 // The Versatec writer: header, records and trailer byte for byte, the record
 // length's fillers, raw rows, the common print scale, the spool, and the
 // sizes that do not fit the records' 16-bit fields.
-#include "versatec.h"
+#include "printers/versatec.h"
 
 #include "plot_test_util.h"
 

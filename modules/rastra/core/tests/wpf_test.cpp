@@ -2,7 +2,7 @@
 // paper code, the header rewritten in place, round trips and damaged files.
 #include "damaged_file.h"
 #include "raster_test_util.h"
-#include "wpf.h"
+#include "formats/cad/wpf.h"
 
 namespace raster_test {
 namespace {

@@ -7,8 +7,8 @@
 #include <deque>
 #include <optional>
 
-#include "XesXprss.h"
-#include "cicommon.h"
+#include "printers/XesXprss.h"
+#include "printers/cicommon.h"
 #include "core_test_util.h"
 #include "pf/ui.h"
 #include "xpress_test_util.h"

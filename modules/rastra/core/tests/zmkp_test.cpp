@@ -2,7 +2,7 @@
 // and limited, the row count written at the close), the rows as scaled
 // run-length lines, rows far beyond 32-bit products of the scale, and the
 // refusal of printer outputs.
-#include "zmkp.h"
+#include "formats/runlength/zmkp.h"
 
 #include "option_words_util.h"
 #include "raster_test_util.h"

@@ -2,11 +2,11 @@
 // from the plotter's base resolution, headers it cannot divide by, rows that
 // run past the width or lose their closing 0, and the writer's files read
 // back.
-#include "zmkpfr.h"
+#include "formats/runlength/zmkpfr.h"
 
 #include "option_words_util.h"
 #include "raster_test_util.h"
-#include "zmkp.h"
+#include "formats/runlength/zmkp.h"
 
 namespace raster_test {
 namespace {

@@ -1,5 +1,5 @@
 // The close worker's thread: started once, waited for by its owner.
-#include "closeworker.h"
+#include "devices/closeworker.h"
 
 #include <chrono>
 #include <system_error>

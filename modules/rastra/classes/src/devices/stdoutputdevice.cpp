@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-#include "closeworker.h"
+#include "devices/closeworker.h"
 #include "pf/debug_output.h"
 #include "rastra_ctrlchannel.h"
 #include "rastra_deviceui.h"

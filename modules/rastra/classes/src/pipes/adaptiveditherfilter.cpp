@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "dithermodule.h"
+#include "pipes/dithermodule.h"
 #include "rastra_Dithfil.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "filterline.h"
+#include "pipes/filterline.h"
 #include "rastra_im.h"
-#include "rotmfil.h"
+#include "filters/rotmfil.h"
 
 namespace {
 

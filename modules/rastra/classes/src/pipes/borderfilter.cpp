@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "filterline.h"
+#include "pipes/filterline.h"
 #include "rastra_fitfil.h"
 #include "rastra_im.h"
 

@@ -1,7 +1,7 @@
 // The dither filter: one call of the core's dither module a line.
 #include "rastra_ditherfilter.h"
 
-#include "dithermodule.h"
+#include "pipes/dithermodule.h"
 #include "rastra_Dithfil.h"
 
 CIDitherFilter::CIDitherFilter(CIPalette* palette) : CIFilter(palette) { dithermodule::Claim(this); }

@@ -1,5 +1,5 @@
 // The holder of the dither module's process-wide state.
-#include "dithermodule.h"
+#include "pipes/dithermodule.h"
 
 #include <atomic>
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "filterline.h"
+#include "pipes/filterline.h"
 #include "rastra_im.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "filterline.h"
+#include "pipes/filterline.h"
 #include "rastra_im.h"
-#include "rot90fil.h"
+#include "filters/rot90fil.h"
 
 namespace {
 

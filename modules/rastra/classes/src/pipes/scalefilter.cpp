@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "filterline.h"
+#include "pipes/filterline.h"
 #include "rastra_im.h"
 #include "rastra_scalefil.h"
 

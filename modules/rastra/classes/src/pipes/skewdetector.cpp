@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "detector_module.h"
+#include "pipes/detector_module.h"
 #include "rastra_skewdtct.h"
 
 namespace {

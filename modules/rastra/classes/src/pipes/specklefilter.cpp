@@ -1,7 +1,7 @@
 // The speckle filter over the core's speckle removal module.
 #include "rastra_specklefilter.h"
 
-#include "filterline.h"
+#include "pipes/filterline.h"
 #include "rastra_im.h"
 #include "rastra_speckle_1pass.h"
 

@@ -1,6 +1,6 @@
 #include "rastra_inistorage.h"
 
-#include "settings_text.h"
+#include "settings/settings_text.h"
 
 using rastra_settings::EscapeBackslashes;
 using rastra_settings::EscapeBackslashPairs;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "settings_text.h"
+#include "settings/settings_text.h"
 
 using namespace rastra_settings;
 

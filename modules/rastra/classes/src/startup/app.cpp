@@ -8,7 +8,7 @@
 #include "rastra_inistorage.h"
 #include "rastra_printerprofilemanager.h"
 #include "rastra_printformatregistry.h"
-#include "startup_formats.h"
+#include "startup/startup_formats.h"
 
 namespace {
 

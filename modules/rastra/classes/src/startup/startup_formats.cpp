@@ -1,4 +1,4 @@
-#include "startup_formats.h"
+#include "startup/startup_formats.h"
 
 #include "rastra_bmpformat.h"
 #include "rastra_bxldfformat.h"

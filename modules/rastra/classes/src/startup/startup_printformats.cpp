@@ -1,4 +1,4 @@
-#include "startup_formats.h"
+#include "startup/startup_formats.h"
 
 #include "rastra_bxldfprintformat.h"
 #include "rastra_calsprintformat.h"

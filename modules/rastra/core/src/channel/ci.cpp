@@ -11,13 +11,13 @@
 #include <cstring>
 #include <ctime>
 
-#include "ci_channel.h"
-#include "ci_dispatch.h"
-#include "ci_sinks.h"
+#include "channel/ci_channel.h"
+#include "channel/ci_dispatch.h"
+#include "channel/ci_sinks.h"
 #include "rastra_im.h"
 #include "rastra_speckle_1pass.h"
-#include "rot90fil.h"
-#include "rotmfil.h"
+#include "filters/rot90fil.h"
+#include "filters/rotmfil.h"
 
 CI_MODULE_ID("ci.cpp 1.0");
 

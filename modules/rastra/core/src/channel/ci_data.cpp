@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ci_channel.h"
-#include "ci_dispatch.h"
+#include "channel/ci_channel.h"
+#include "channel/ci_dispatch.h"
 
 CI_MODULE_ID("ci_data.cpp 1.0");
 

@@ -1,7 +1,7 @@
 // Bit writers of the conversion core.
-#include "ci_local.h"
+#include "channel/ci_local.h"
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 CI_MODULE_ID("ci_local 01.03");
 

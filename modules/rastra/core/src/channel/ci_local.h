@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "data.h"
+#include "codecs/data.h"
 
 // Bit cursor of a byte buffer: the number of bits written so far and the
 // byte that holds the last written bit (at count 0 the first byte). When the

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <new>
 
-#include "ci_channel.h"
-#include "ci_sinks.h"
+#include "channel/ci_channel.h"
+#include "channel/ci_sinks.h"
 #include "pf/system_info.h"
 
 CI_MODULE_ID("ci_low.cpp 1.0");

@@ -9,16 +9,16 @@
 #include <cstring>
 #include <vector>
 
-#include "ci_channel.h"
-#include "im_internal.h"
+#include "channel/ci_channel.h"
+#include "channel/im_internal.h"
 #include "rastra_Dithfil.h"
 #include "rastra_cropfil.h"
 #include "rastra_fitfil.h"
 #include "rastra_im.h"
 #include "rastra_scalefil.h"
 #include "rastra_speckle_1pass.h"
-#include "rot90fil.h"
-#include "rotmfil.h"
+#include "filters/rot90fil.h"
+#include "filters/rotmfil.h"
 
 CI_MODULE_ID("im.cpp 1.0");
 

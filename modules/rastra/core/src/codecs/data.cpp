@@ -1,9 +1,9 @@
 // CCITT code tables, decoding trees and bit tables of the conversion core.
-#include "data.h"
+#include "codecs/data.h"
 
 #include <array>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 CI_MODULE_ID("data 01.00");
 

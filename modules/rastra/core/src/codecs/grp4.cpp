@@ -1,12 +1,12 @@
 // Group 4 and one-dimensional coding of run-length lines; the CALS type 1
 // writer.
-#include "grp4.h"
+#include "codecs/grp4.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "ci_dispatch.h"
+#include "channel/ci_dispatch.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("grp4 01.00");

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "ci_channel.h"
-#include "data.h"
+#include "channel/ci_channel.h"
+#include "codecs/data.h"
 
 // The changing elements of a bilevel line of `width` pixels: the end of
 // every run, runs alternating from white (the first white run may be empty,

@@ -1,6 +1,6 @@
 // Group 4 and one-dimensional decoding of bilevel lines; the CALS header
 // parse and the CALS type 1 reader.
-#include "grp4fr.h"
+#include "codecs/grp4fr.h"
 
 #include <sys/stat.h>
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "grp4.h"
+#include "codecs/grp4.h"
 
 // Coded bits, most significant first (bytes mirrored on loading when `lsb`),
 // from a memory block or from a file region.

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <memory>
 
-#include "ci_channel.h"
-#include "filter_probe.h"
+#include "channel/ci_channel.h"
+#include "filters/filter_probe.h"
 #include "rastra_Dithfil.h"
 #include "rastra_im.h"
 

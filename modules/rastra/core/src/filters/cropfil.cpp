@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 #include "rastra_cropfil.h"
 #include "rastra_im.h"
 

@@ -21,8 +21,8 @@
 #include <new>
 #include <vector>
 
-#include "ci_channel.h"
-#include "filter_probe.h"
+#include "channel/ci_channel.h"
+#include "filters/filter_probe.h"
 #include "rastra_edgedtct.h"
 #include "rastra_im.h"
 

@@ -19,7 +19,7 @@
 //
 // Sizes, counts and file positions are 64-bit: an RGB image of 43200 x 60000
 // pixels is 7.8 GB.
-#include "rot90fil.h"
+#include "filters/rot90fil.h"
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -31,9 +31,9 @@
 #include <cstring>
 #include <utility>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 #include "pf/memory_status.h"
-#include "rotfil_lines.h"
+#include "filters/rotfil_lines.h"
 
 CI_MODULE_ID("rot90fil.cpp 1.0");
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <new>
 
-#include "im_internal.h"
+#include "channel/im_internal.h"
 #include "rastra_ci.h"
 #include "rastra_im.h"
 

@@ -17,15 +17,15 @@
 // lie beyond it makes it grow rather than be lost. While lines go down the
 // output (cos a > 0) the oldest row is handed out as soon as the next line's
 // highest row lies below it; the rest come out of the flush.
-#include "rotmfil.h"
+#include "filters/rotmfil.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 
-#include "ci_channel.h"
-#include "rotfil_lines.h"
+#include "channel/ci_channel.h"
+#include "filters/rotfil_lines.h"
 
 CI_MODULE_ID("rotmfil.cpp 1.0");
 

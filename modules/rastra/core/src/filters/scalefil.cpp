@@ -11,8 +11,8 @@
 #include <climits>
 #include <cstring>
 
-#include "ci_channel.h"
-#include "im_internal.h"
+#include "channel/ci_channel.h"
+#include "channel/im_internal.h"
 #include "rastra_im.h"
 #include "rastra_scalefil.h"
 

@@ -21,8 +21,8 @@
 #include <memory>
 #include <numbers>
 
-#include "ci_channel.h"
-#include "filter_probe.h"
+#include "channel/ci_channel.h"
+#include "filters/filter_probe.h"
 #include "rastra_im.h"
 #include "rastra_skewdtct.h"
 

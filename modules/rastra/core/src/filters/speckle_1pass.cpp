@@ -18,8 +18,8 @@
 #include <memory>
 #include <new>
 
-#include "ci_channel.h"
-#include "im_internal.h"
+#include "channel/ci_channel.h"
+#include "channel/im_internal.h"
 #include "rastra_im.h"
 #include "rastra_speckle_1pass.h"
 

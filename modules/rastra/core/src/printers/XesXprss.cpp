@@ -1,15 +1,15 @@
 // Xerox Xpress SCSI colour printer writer: screening into four planes, the
 // spool, the job start sequence over INQUIRY pages 193 and 194, PRINT
 // FORMAT and PRINT, and the closing of the job.
-#include "XesXprss.h"
+#include "printers/XesXprss.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "ci_dispatch.h"
-#include "ci_sinks.h"
-#include "cicommon.h"
+#include "channel/ci_dispatch.h"
+#include "channel/ci_sinks.h"
+#include "printers/cicommon.h"
 #include "pf/clock.h"
 #include "pf/ui.h"
 #include "rastra_im.h"

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Option words of the driver (ci_ioctl type 65), by index.
 enum : int {

@@ -8,16 +8,16 @@
 // (black wins) into the pending row, which is coded once for every output
 // row it covers when the next row begins. The coded bytes go out in batches;
 // the incomplete last byte waits for the next row.
-#include "calsplot.h"
+#include "printers/calsplot.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "ci_dispatch.h"
-#include "plot_runs.h"
-#include "ci_sinks.h"
-#include "grp4.h"
+#include "channel/ci_dispatch.h"
+#include "printers/plot_runs.h"
+#include "channel/ci_sinks.h"
+#include "codecs/grp4.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("calsplot.cpp 1.0");

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // The writer entry, with the channel's expected line count (0 or less:
 // unknown, the header then announces 999999 rows). 1 per line; 0 for the

@@ -8,7 +8,7 @@
 // longer line is cut to the first one's bytes. Everything reaches the
 // output through the sink, or through a temporary file that is copied to it
 // at the close.
-#include "ccfr.h"
+#include "printers/ccfr.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,9 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ccrf.h"
-#include "ci_dispatch.h"
-#include "plotter_entry.h"
+#include "printers/ccrf.h"
+#include "channel/ci_dispatch.h"
+#include "printers/plotter_entry.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("ccfr.cpp 1.0");

@@ -3,7 +3,7 @@
 // scale.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry. Option words (ci_ioctl type CI_TYPE_CCRF): 1 spool (1: the
 // stream is made in a temporary file and copied to the output at the close;

@@ -1,13 +1,13 @@
 // CCITT line encoder of the printer drivers.
-#include "ccitt.h"
+#include "printers/ccitt.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <new>
 
-#include "ci_channel.h"
-#include "grp4.h"
+#include "channel/ci_channel.h"
+#include "codecs/grp4.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("ccitt 02.05");

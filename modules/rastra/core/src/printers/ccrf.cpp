@@ -3,11 +3,11 @@
 // A block that the file does not take whole is remembered (ccrf_write_failed)
 // until the next reset, so that the driver can report it: the calls
 // themselves answer only for their arguments.
-#include "ccrf.h"
+#include "printers/ccrf.h"
 
 #include <cstring>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 CI_MODULE_ID("ccrf.cpp 1.0");
 

@@ -1,12 +1,12 @@
 // Error diffusion of colour lines into CMYK planes.
-#include "cicommon.h"
+#include "printers/cicommon.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 CI_MODULE_ID("cicommon 01.01");
 

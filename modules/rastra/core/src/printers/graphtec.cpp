@@ -8,16 +8,16 @@
 // cut, and every line is cut to the first line's pixels, so that no segment
 // position lies outside the stated width. The buffers are sized from that
 // width.
-#include "graphtec.h"
+#include "printers/graphtec.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 
-#include "ci_dispatch.h"
-#include "plotter_entry.h"
-#include "raster_bytes.h"
+#include "channel/ci_dispatch.h"
+#include "printers/plotter_entry.h"
+#include "channel/raster_bytes.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("graphtec.cpp 1.0");

@@ -3,7 +3,7 @@
 // header; scaled by the common print scale.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry; `height` is the number of lines the open request expects.
 // Option word 1 (ci_ioctl type CI_TYPE_GRAPHTEC) chooses the plotter for

@@ -8,7 +8,7 @@
 // first line from its scaled width (a later, longer line is cut to the
 // first one's bytes); commands are gathered in a fixed buffer and written
 // when it fills.
-#include "hpgl.h"
+#include "printers/hpgl.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ci_dispatch.h"
-#include "printer_rows.h"
+#include "channel/ci_dispatch.h"
+#include "printers/printer_rows.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("hpgl.cpp 1.0");

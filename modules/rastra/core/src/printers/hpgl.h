@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry. Option words of CI_TYPE_HPGL_PLOTTER: 1 plotter model (0 to
 // 8), 2 paper (0 to 9), 3 not read. Lines are scaled by the common print

@@ -4,13 +4,13 @@
 // then cleared over all the bytes it used, so that no byte of an earlier row
 // prints again. The byte 26 never goes out in a count or as row data: such
 // data bytes become 24 and such counts are made one smaller.
-#include "jdl.h"
+#include "printers/jdl.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "ci_dispatch.h"
-#include "ci_sinks.h"
+#include "channel/ci_dispatch.h"
+#include "channel/ci_sinks.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("jdl.cpp 1.0");

@@ -7,7 +7,7 @@
 // the "z" and "g" commands, 1 the "*" commands.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // The longest row the printers take, in bytes; a wider row is cut.
 inline constexpr int jdl_row_limit = 4832;

@@ -7,16 +7,16 @@
 // The pending row is sized from the first line's scaled bytes, with two
 // bytes in front for the length, so that a row goes out in one write; a
 // later, longer line is cut to the first one's bytes.
-#include "ltx.h"
+#include "printers/ltx.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 
-#include "ci_dispatch.h"
-#include "plotter_entry.h"
-#include "raster_bytes.h"
+#include "channel/ci_dispatch.h"
+#include "printers/plotter_entry.h"
+#include "channel/raster_bytes.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("ltx.cpp 1.0");

@@ -3,7 +3,7 @@
 // print scale.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry; `width` and `height` are the open request's pixels and
 // lines (a width of 0 or less: the first line's bytes x 8). Option word 1 (ci_ioctl type CI_TYPE_LTX): the model, 0 to 3.

@@ -8,15 +8,15 @@
 // whichever is more; a later, longer line is cut to the first one's bytes.
 // The rows go through the sink, or through a temporary file that is copied
 // to it row by row at the close.
-#include "oce.h"
+#include "printers/oce.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 
-#include "ci_dispatch.h"
-#include "plotter_entry.h"
+#include "channel/ci_dispatch.h"
+#include "printers/plotter_entry.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("oce.cpp 1.0");

@@ -2,7 +2,7 @@
 // length, scaled by the common print scale.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry. Option words (ci_ioctl type CI_TYPE_OCE): 1 device selector
 // (not used: the rows go to the channel's output), 2 row length in bytes

@@ -8,7 +8,7 @@
 // width (a later, longer line is cut to the first one's bytes).
 //
 // Bilevel rows are held with 1 = black, as the printer takes them.
-#include "pcl.h"
+#include "printers/pcl.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,8 +16,8 @@
 #include <cstring>
 #include <string>
 
-#include "ci_dispatch.h"
-#include "printer_rows.h"
+#include "channel/ci_dispatch.h"
+#include "printers/printer_rows.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("pcl.cpp 1.0");

@@ -1,7 +1,7 @@
 // PCL 5 raster writer (CI_TYPE_PCL) for laser and inkjet printers.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry. Option words of CI_TYPE_PCL: 1 paper (for the page fit
 // only), 2 left margin and 3 top margin in 1/1200 inch, 4 not read, 5

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 #include "rastra_im.h"
 
 namespace plotruns {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "ci_channel.h"
-#include "ci_sinks.h"
+#include "channel/ci_channel.h"
+#include "channel/ci_sinks.h"
 
 CI_MODULE_ID("plotctrl.cpp 1.0");
 

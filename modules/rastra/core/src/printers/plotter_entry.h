@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 #include "rastra_ci.h"
 
 namespace plotter {

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "ci_dispatch.h"
+#include "channel/ci_dispatch.h"
 #include "rastra_im.h"
 
 namespace prn {

@@ -12,7 +12,7 @@
 // line is cut to the first one's bytes), so no line allocates.
 //
 // Bilevel rows are held with 1 = ink, as the plotter takes them.
-#include "rtl.h"
+#include "printers/rtl.h"
 
 #include <algorithm>
 #include <climits>
@@ -20,11 +20,11 @@
 #include <cstring>
 #include <string>
 
-#include "ccitt.h"
-#include "ci_dispatch.h"
-#include "cicommon.h"
-#include "printer_rows.h"
-#include "raster_bytes.h"
+#include "printers/ccitt.h"
+#include "channel/ci_dispatch.h"
+#include "printers/cicommon.h"
+#include "printers/printer_rows.h"
+#include "channel/raster_bytes.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("rtl.cpp 1.0");

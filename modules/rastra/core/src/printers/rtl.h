@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry. Option words of CI_TYPE_RTL: 1 bytes per line (for the page
 // fit only), 2 resolution in dots per inch (0 or less: 300), 3 compression

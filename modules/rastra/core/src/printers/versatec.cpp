@@ -7,16 +7,16 @@
 // whichever is more; a later, longer line is cut to the first one's bytes.
 // Everything goes through the sink, or into a temporary file that is copied
 // to it at the close.
-#include "versatec.h"
+#include "printers/versatec.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 
-#include "ci_dispatch.h"
-#include "plotter_entry.h"
-#include "raster_bytes.h"
+#include "channel/ci_dispatch.h"
+#include "printers/plotter_entry.h"
+#include "channel/raster_bytes.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("versatec.cpp 1.0");

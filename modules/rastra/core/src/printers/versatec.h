@@ -3,7 +3,7 @@
 // 12-byte trailer) or as raw rows, scaled by the common print scale.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry. Option words (ci_ioctl type CI_TYPE_VERSATEC): 1 device (not
 // used), 2 bytes per line (an odd value is raised by one when a job starts,

@@ -1,8 +1,8 @@
 // Printer-queue output: raw printer-language documents through the spooler.
 #include <string>
 
-#include "ci_channel.h"
-#include "ci_sinks.h"
+#include "channel/ci_channel.h"
+#include "channel/ci_sinks.h"
 #include "pf/spooler.h"
 #include "pf/win_errors.h"
 

@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstring>
 
-#include "ci_channel.h"
-#include "ci_sinks.h"
+#include "channel/ci_channel.h"
+#include "channel/ci_sinks.h"
 #include "scsilink.h"
 
 CI_MODULE_ID("winscsi.cpp 1.0");

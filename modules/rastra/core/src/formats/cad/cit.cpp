@@ -1,9 +1,9 @@
 // Intergraph CIT writer: the shared Group 4 coder (grp4.h) with its bytes
 // mirrored for the file's least-significant-bit-first order.
-#include "cit.h"
+#include "formats/cad/cit.h"
 
-#include "grp4.h"
-#include "intergraph_header.h"
+#include "codecs/grp4.h"
+#include "formats/cad/intergraph_header.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("cit 01.03");

@@ -3,7 +3,7 @@
 // from the least significant bit, ended by EOFB and zero bits to the byte.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // The writer entry on run-length bilevel lines, called once a line and once
 // more with an empty line at the close. The first line writes the header

@@ -8,12 +8,12 @@
 // two are told apart by decoding the line once more over a copy of its bytes
 // followed by zero bits: zero bits never complete an end-of-line code, so
 // only an end of line that lies in the file stops that decoding too.
-#include "citfr.h"
+#include "formats/cad/citfr.h"
 
 #include <vector>
 
-#include "grp4fr.h"
-#include "intergraph_header.h"
+#include "codecs/grp4fr.h"
+#include "formats/cad/intergraph_header.h"
 
 CI_MODULE_ID("citfr 01.02");
 

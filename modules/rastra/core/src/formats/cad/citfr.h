@@ -3,7 +3,7 @@
 // into run-length lines.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads both header blocks and goes to the data start: the data start, or
 // core error 8 when the blocks are not there.

@@ -1,10 +1,10 @@
 // GTX raster writer: run records, Group 3 and Group 4 variants.
-#include "gtx.h"
+#include "formats/cad/gtx.h"
 
 #include <cstring>
 
-#include "ci_dispatch.h"
-#include "grp4.h"
+#include "channel/ci_dispatch.h"
+#include "codecs/grp4.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("gtx 01.00");

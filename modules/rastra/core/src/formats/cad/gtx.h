@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 inline constexpr int gtx_header_size = 128;
 

@@ -1,12 +1,12 @@
 // GTX raster reader: run records, Group 3 and Group 4 variants.
-#include "gtxfr.h"
+#include "formats/cad/gtxfr.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "grp4fr.h"
-#include "gtx.h"
+#include "codecs/grp4fr.h"
+#include "formats/cad/gtx.h"
 
 CI_MODULE_ID("gtxfr 01.00");
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 int gtxfr_open(std::FILE* file);
 int gtxfr_valid();

@@ -11,15 +11,15 @@
 // of more tiles than that holds is refused (error 19) at the line that
 // starts the tile row too many, as is a file whose 32-bit offsets would
 // wrap. The date in the header comes from the platform's clock.
-#include "hrf.h"
+#include "formats/cad/hrf.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "ci_dispatch.h"
+#include "channel/ci_dispatch.h"
 #include "pf/clock.h"
-#include "raster_bytes.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("hrf.cpp 1.0");
 

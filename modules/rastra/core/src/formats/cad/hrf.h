@@ -3,7 +3,7 @@
 // directory and an end record.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry: the first call writes the header (width 8 x the first
 // line's bytes, the line's resolution, the date from the platform clock);

@@ -10,13 +10,13 @@
 // holds at least one line whatever the width, and a band that no column can
 // fill, or a code that runs past its tile line, is a corrupted image rather
 // than a loop or an overrun.
-#include "hrffr.h"
+#include "formats/cad/hrffr.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "raster_bytes.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("hrffr.cpp 1.0");
 

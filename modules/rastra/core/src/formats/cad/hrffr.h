@@ -2,7 +2,7 @@
 // header blocks, a tile index and byte-coded tiles.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the header blocks; the file position after them, 36 when the
 // signature or version is not the format's (the file is then not valid),

@@ -1,9 +1,9 @@
-#include "ig4.h"
+#include "formats/cad/ig4.h"
 
 #include <cstring>
 
-#include "grp4.h"
-#include "imagesys_directory.h"
+#include "codecs/grp4.h"
+#include "formats/cad/imagesys_directory.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("ig4 01.04");

@@ -7,7 +7,7 @@
 // into the head.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Lines per strip.
 inline constexpr int ig4_strip_lines = 512;

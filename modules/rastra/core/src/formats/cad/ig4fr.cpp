@@ -2,13 +2,13 @@
 // the next strip's (or the end of the image data), so that a damaged strip
 // never decodes into its neighbour, and a seek passes over whole strips by
 // their offsets.
-#include "ig4fr.h"
+#include "formats/cad/ig4fr.h"
 
 #include <cstring>
 
-#include "grp4fr.h"
-#include "ig4.h"
-#include "imagesys_directory.h"
+#include "codecs/grp4fr.h"
+#include "formats/cad/ig4.h"
+#include "formats/cad/imagesys_directory.h"
 
 CI_MODULE_ID("ig4fr 01.02");
 

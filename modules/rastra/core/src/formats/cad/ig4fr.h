@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the directory, the description block and the strip index: 4 (where
 // the image data begin), or core error 8 when the file cannot be read where

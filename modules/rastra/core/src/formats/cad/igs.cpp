@@ -1,10 +1,10 @@
-#include "igs.h"
+#include "formats/cad/igs.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "grp4.h"
-#include "imagesys_directory.h"
+#include "codecs/grp4.h"
+#include "formats/cad/imagesys_directory.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("igs 01.04");

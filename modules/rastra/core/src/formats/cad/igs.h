@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Bytes of the description block, the histogram block and the grey map.
 inline constexpr int igs_description_bytes = 264;

@@ -2,12 +2,12 @@
 // of the image data (the description block, when the directory states it),
 // so that a line never reads the trailer; pixels are placed only inside the
 // line.
-#include "igsfr.h"
+#include "formats/cad/igsfr.h"
 
 #include <cstring>
 
-#include "igs.h"
-#include "imagesys_directory.h"
+#include "formats/cad/igs.h"
+#include "formats/cad/imagesys_directory.h"
 
 CI_MODULE_ID("igsfr 01.02");
 

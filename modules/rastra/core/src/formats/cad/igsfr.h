@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the directory when there is one and the head: 4, or core error 8
 // when the head is short or states lines of no pixels.

@@ -12,9 +12,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "raster_bytes.h"
+#include "channel/raster_bytes.h"
 #include "rastra_ci.h"
-#include "rlc_overlay.h"
+#include "formats/runlength/rlc_overlay.h"
 
 namespace imagesys {
 

@@ -6,12 +6,12 @@
 // Short forms for n up to 63. Works on the channel's file directly; the
 // closing call writes 05 and rewrites the header. The header's numbers have
 // 16 bits: a first line wider than 65535 pixels is refused (core error 19).
-#include "imgcc.h"
+#include "formats/cad/imgcc.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "raster_bytes.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("imgcc.cpp 02.03");
 

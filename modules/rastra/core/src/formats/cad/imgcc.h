@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry on packed lines: the first line fixes the width (8 x its
 // bytes; later lines are cut or filled with white to it); each line is

@@ -3,11 +3,11 @@
 // inside a code or before the header's height, or an end of image code
 // before it, are errors (core error 8). Unknown code bytes are passed over.
 // A line whose codes end early is filled with 0x00.
-#include "imgccfr.h"
+#include "formats/cad/imgccfr.h"
 
 #include <cstring>
 
-#include "raster_bytes.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("imgccfr.cpp 01.02");
 

@@ -1,7 +1,7 @@
 // CAD Camera image reader (CI_TYPE_IMG_CC).
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the 38-byte header: the bytes read.
 int imgccfr_open(std::FILE* stream);

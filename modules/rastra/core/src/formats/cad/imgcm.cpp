@@ -9,13 +9,13 @@
 // The header's numbers have 16 bits: a first line wider than 65535 pixels
 // is refused (core error 19); a resolution of 0 is written as 300, one
 // above 999 as 999.
-#include "imgcm.h"
+#include "formats/cad/imgcm.h"
 
 #include <cstring>
 
-#include "data.h"
-#include "grp4.h"
-#include "raster_bytes.h"
+#include "codecs/data.h"
+#include "codecs/grp4.h"
+#include "channel/raster_bytes.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("imgcm.cpp 02.05");

@@ -2,7 +2,7 @@
 // coded record a line behind a 256-byte header.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry on run-length lines: the first call writes the header
 // (width from the first line, its resolution as three digits, 0 lines),

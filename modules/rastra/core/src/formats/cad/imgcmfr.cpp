@@ -7,12 +7,12 @@
 // bytes, (length x 8 - 12) / 8 of them, never past the width's bytes. A
 // record missing or cut before the header's height is an error (core
 // error 8) at the line it should hold.
-#include "imgcmfr.h"
+#include "formats/cad/imgcmfr.h"
 
 #include <cstring>
 
-#include "grp4fr.h"
-#include "raster_bytes.h"
+#include "codecs/grp4fr.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("imgcmfr.cpp 01.03");
 

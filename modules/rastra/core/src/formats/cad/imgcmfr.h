@@ -1,7 +1,7 @@
 // Eyestar scanner image reader (CI_TYPE_IMG_CM).
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the 256-byte header: the bytes read.
 int imgcmfr_open(std::FILE* stream);

@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "raster_bytes.h"
+#include "channel/raster_bytes.h"
 #include "rastra_ci.h"
 
 namespace intergraph {

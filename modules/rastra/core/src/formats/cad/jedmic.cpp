@@ -8,16 +8,16 @@
 // placeholders and rewritten once its tiles are out. An image larger than
 // the overview's limits then gets its reduced copy, made from the kept
 // image and written the same way.
-#include "jedmic.h"
+#include "formats/cad/jedmic.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
-#include "ci_dispatch.h"
-#include "grp4.h"
-#include "jedmic_format.h"
+#include "channel/ci_dispatch.h"
+#include "codecs/grp4.h"
+#include "formats/cad/jedmic_format.h"
 
 CI_MODULE_ID("jedmic 01.01");
 

@@ -4,7 +4,7 @@
 // pixels (layout in jedmic_format.h).
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry. Every call with a line keeps it in memory, packed and
 // inverted (1 = black), and returns its length; the first line gives the

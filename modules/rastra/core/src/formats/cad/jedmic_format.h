@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "raster_bytes.h"
+#include "channel/raster_bytes.h"
 
 namespace jedmic {
 

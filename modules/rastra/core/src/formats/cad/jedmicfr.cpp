@@ -7,14 +7,14 @@
 // at the image's width. Every length and offset is checked against the file
 // before it is used, so a damaged file is an error at the first line that
 // cannot be delivered.
-#include "jedmicfr.h"
+#include "formats/cad/jedmicfr.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "grp4fr.h"
-#include "jedmic_format.h"
+#include "codecs/grp4fr.h"
+#include "formats/cad/jedmic_format.h"
 
 CI_MODULE_ID("jedmicfr 01.01");
 

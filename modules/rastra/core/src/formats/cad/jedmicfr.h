@@ -4,7 +4,7 @@
 // not read.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the 128-byte header and the main image's tile index (its tile count
 // from the header's count byte, or from the lines and bytes per line when

@@ -1,12 +1,12 @@
 // Tiled CALS writer.
-#include "rif.h"
+#include "formats/cad/rif.h"
 
 #include <cstring>
 #include <utility>
 #include <new>
 
-#include "ci_dispatch.h"
-#include "grp4.h"
+#include "channel/ci_dispatch.h"
+#include "codecs/grp4.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("rif 01.00");

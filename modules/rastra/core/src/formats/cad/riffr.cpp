@@ -1,13 +1,13 @@
 // Tiled CALS reader: type 1 as the CALS type 1 reader, type 2 through its
 // document stream and tiles.
-#include "riffr.h"
+#include "formats/cad/riffr.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include "grp4fr.h"
-#include "rif.h"
+#include "codecs/grp4fr.h"
+#include "formats/cad/rif.h"
 
 CI_MODULE_ID("riffr 01.00");
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 int riffr_open(std::FILE* file);
 int riffr_valid();

@@ -1,11 +1,11 @@
 // Intergraph RLE writer: a record of run words a line behind the shared
 // Intergraph header.
-#include "rle.h"
+#include "formats/cad/rle.h"
 
 #include <algorithm>
 
-#include "intergraph_header.h"
-#include "raster_bytes.h"
+#include "formats/cad/intergraph_header.h"
+#include "channel/raster_bytes.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("rle 01.03");

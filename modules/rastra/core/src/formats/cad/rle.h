@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // The record of a run-length line (`length` run bytes, a 0 byte also ends
 // them) of an image `width` pixels wide, as line `number`, into `out`, which

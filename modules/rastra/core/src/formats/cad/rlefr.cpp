@@ -3,12 +3,12 @@
 // record must be in the file, and the offset and runs must stay within the
 // header's width (core error 8 otherwise). Run words are read in small
 // blocks, so that no buffer is sized from a count of the file.
-#include "rlefr.h"
+#include "formats/cad/rlefr.h"
 
 #include <algorithm>
 
-#include "intergraph_header.h"
-#include "raster_bytes.h"
+#include "formats/cad/intergraph_header.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("rlefr 01.02");
 

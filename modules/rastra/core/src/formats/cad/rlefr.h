@@ -2,7 +2,7 @@
 // one record of 16-bit little-endian run words a line, taken in file order.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads both header blocks and goes to the data start: the data start, or
 // core error 8 when the blocks are not there.

@@ -12,13 +12,13 @@
 // Every line is coded with the first line's byte length: a shorter one is
 // padded with white bytes, a longer one cut, so that each row the reader
 // expands has the stated width.
-#include "rst.h"
+#include "formats/cad/rst.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "ci_dispatch.h"
-#include "raster_bytes.h"
+#include "channel/ci_dispatch.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("rst.cpp 1.0");
 

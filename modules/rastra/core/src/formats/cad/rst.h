@@ -3,7 +3,7 @@
 // repeats of the last literal).
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry: the first call writes the 8-byte header (the width and 0
 // lines), every call with a line codes it with the first line's byte

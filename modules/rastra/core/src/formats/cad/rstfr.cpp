@@ -12,12 +12,12 @@
 // line (a file cut inside that group, or one that holds more lines than its
 // header states), at the read after that line. The code cannot be resynchronised, so every read after such
 // an error fails the same way until the image is rewound.
-#include "rstfr.h"
+#include "formats/cad/rstfr.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "raster_bytes.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("rstfr.cpp 1.0");
 

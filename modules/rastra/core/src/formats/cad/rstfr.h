@@ -1,7 +1,7 @@
 // Indigo raster reader (CI_TYPE_RST).
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the 8-byte header; 8, or core error 8 when it is short or states a
 // width of 0 or a width or line count past 31 bits.

@@ -8,14 +8,14 @@
 // holds 32-bit offsets: an image that does not fit them is refused (error
 // 7 for the 65536th line, 19 for a first line that is too long or a file
 // past 4 GiB) rather than written with numbers that wrapped.
-#include "scn.h"
+#include "formats/cad/scn.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "ci_dispatch.h"
-#include "raster_bytes.h"
+#include "channel/ci_dispatch.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("scn.cpp 1.0");
 

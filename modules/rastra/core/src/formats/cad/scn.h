@@ -2,7 +2,7 @@
 // lines and, at the end, the table of the offsets where the lines begin.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry: the first call writes the header (bytes per line from the
 // first line, the line's resolution), every call with a line codes it and

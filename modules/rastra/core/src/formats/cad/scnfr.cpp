@@ -3,12 +3,12 @@
 // opened, and each line is decoded from its codes. A line whose codes give
 // more bytes than the header's bytes per line keeps that many and skips the
 // rest of its codes, so that every line has the image's width.
-#include "scnfr.h"
+#include "formats/cad/scnfr.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "raster_bytes.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("scnfr.cpp 1.0");
 

@@ -2,7 +2,7 @@
 // lines and a table of line offsets at the end of the file.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the 128-byte header; 128, or core error 1 for a shorter file.
 int scnfr_open(std::FILE* stream);

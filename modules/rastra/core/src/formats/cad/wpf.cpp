@@ -11,13 +11,13 @@
 // characters), and the line that would need more is refused with core error
 // 7, leaving a header that still fits and the rows written so far. The
 // sizes are computed in 64 bits; a resolution of 0 is taken as 300.
-#include "wpf.h"
+#include "formats/cad/wpf.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "ci_dispatch.h"
-#include "raster_bytes.h"
+#include "channel/ci_dispatch.h"
+#include "channel/raster_bytes.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("wpf.cpp 1.02");

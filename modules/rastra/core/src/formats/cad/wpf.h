@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry: the first call writes the header (0 lines, 0 data bytes),
 // every call with a line writes it inverted with the first line's byte

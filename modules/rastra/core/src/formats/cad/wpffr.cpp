@@ -8,12 +8,12 @@
 // width below 8 is not a row of 0 bytes; the bits past the width are
 // delivered white. Data that end before the header's last line are core
 // error 8 at the first row that cannot be read, never a shorter image.
-#include "wpffr.h"
+#include "formats/cad/wpffr.h"
 
 #include <algorithm>
 #include <string>
 
-#include "text_lines.h"
+#include "formats/text_lines.h"
 
 CI_MODULE_ID("wpffr.cpp 1.03");
 

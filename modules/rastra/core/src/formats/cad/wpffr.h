@@ -1,7 +1,7 @@
 // Wicks & Wilson WPF reader (CI_TYPE_WPF).
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the header lines (each at most 255 characters) and positions at the
 // data; the data offset, 0 for a file whose header is cut or too long (not

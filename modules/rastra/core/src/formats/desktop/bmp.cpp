@@ -13,13 +13,13 @@
 // says. Background is white for bilevel, grey and RGB images (1 bits, 0xFF
 // bytes) and index 0 for palette images; the bits of a row's last byte past
 // the width and the padding of the row to 4 bytes are background too.
-#include "bmp.h"
+#include "formats/desktop/bmp.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "ci_dispatch.h"
-#include "raster_bytes.h"
+#include "channel/ci_dispatch.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("bmp.cpp 1.0");
 

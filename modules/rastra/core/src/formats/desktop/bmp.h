@@ -1,7 +1,7 @@
 // Windows bitmap writer (CI_TYPE_BMP).
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry: the first call writes the header and the colour table,
 // every call with a line writes one row (its length is returned), the

@@ -14,13 +14,13 @@
 // is an error at the first row it cannot deliver -- the first of the image
 // in a bottom-up file, whose top row is stored last -- never a shorter
 // image.
-#include "bmpfr.h"
+#include "formats/desktop/bmpfr.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "raster_bytes.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("bmpfr 01.03");
 

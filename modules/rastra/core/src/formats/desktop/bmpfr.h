@@ -2,7 +2,7 @@
 // and 24 bits a pixel, delivered from the top of the image down.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Parses the file and information headers and the palette; the bytes read,
 // or core error 8 for a bitmap header with impossible sizes.

@@ -8,9 +8,9 @@
 // of wrapping the header. A line's record must fit its 16-bit count as well.
 // Lines are cut at the header's width, which may be the open request's
 // width rather than the first line's pixels (ci_image_width).
-#include "cut.h"
+#include "formats/desktop/cut.h"
 
-#include "raster_bytes.h"
+#include "channel/raster_bytes.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("cut.cpp 02.03");

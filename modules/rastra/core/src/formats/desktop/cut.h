@@ -2,7 +2,7 @@
 // 6-byte little-endian header.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry on run-length lines. The first call writes the header (width
 // from the first line, height 0), every line one record, the empty call

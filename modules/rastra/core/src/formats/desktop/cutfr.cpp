@@ -4,11 +4,11 @@
 // as does a record missing or cut short before the header's height is
 // reached. Lines are delivered as run bytes, with white up to the width
 // rounded up to a multiple of 8 pixels.
-#include "cutfr.h"
+#include "formats/desktop/cutfr.h"
 
 #include <algorithm>
 
-#include "raster_bytes.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("cutfr.cpp 01.02");
 

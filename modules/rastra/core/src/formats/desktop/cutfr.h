@@ -1,7 +1,7 @@
 // HALO CUT reader (CI_TYPE_CUT).
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the 6-byte header: the bytes read.
 int cutfr_open(std::FILE* stream);

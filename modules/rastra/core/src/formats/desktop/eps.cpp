@@ -17,13 +17,13 @@
 // odd length get a white byte, as the PostScript string does), and the
 // stated width always fills exactly those bytes, so that the interpreter's
 // rows and the data's lines coincide. A resolution of 0 is taken as 300.
-#include "eps.h"
+#include "formats/desktop/eps.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "ci_dispatch.h"
-#include "ci_sinks.h"
+#include "channel/ci_dispatch.h"
+#include "channel/ci_sinks.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("eps.cpp 2.05");

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry; `height` is the open request's line count. The first call
 // writes the 14 header lines (the image's height taken as `height`), every

@@ -11,11 +11,11 @@
 // error 8 at that line, never a shorter image; after the last row the
 // lines "grestore" and "showpage" must follow (else error 8 at the read
 // after it: the file was cut or holds more rows than it states).
-#include "epsfr.h"
+#include "formats/desktop/epsfr.h"
 
 #include <string>
 
-#include "text_lines.h"
+#include "formats/text_lines.h"
 
 CI_MODULE_ID("epsfr.cpp 1.03");
 

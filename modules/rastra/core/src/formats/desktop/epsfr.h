@@ -1,7 +1,7 @@
 // Encapsulated PostScript reader (CI_TYPE_EPS): files of our writer's layout.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the 14 header lines (each at most 255 characters); the characters
 // read, 0 for a file whose header is cut, too long or not the writer's (not

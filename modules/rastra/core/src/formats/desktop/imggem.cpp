@@ -13,12 +13,12 @@
 // no patterns, and writes equal consecutive lines once behind replication
 // records. Its header numbers have 16 bits: a first line wider than 65535
 // pixels is refused (core error 19).
-#include "imggem.h"
+#include "formats/desktop/imggem.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "raster_bytes.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("imggem.cpp 02.04");
 

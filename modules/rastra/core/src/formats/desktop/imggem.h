@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the 16-byte header: the bytes read.
 int imggemfr_open(std::FILE* stream);

@@ -9,7 +9,7 @@
 // jumps back (longjmp) to the one guarded function that made the library
 // call; those functions are plain C-style code that holds no C++ object,
 // so the jump skips no destructor. Everything else stays outside them.
-#include "jpeg.h"
+#include "formats/desktop/jpeg.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -17,8 +17,8 @@
 
 #include <jpeglib.h>
 
-#include "ci_dispatch.h"
-#include "raster_bytes.h"
+#include "channel/ci_dispatch.h"
+#include "channel/raster_bytes.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("jpeg.cpp 1.0");

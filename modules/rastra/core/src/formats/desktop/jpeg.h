@@ -2,7 +2,7 @@
 // scan line a call, through the JPEG library.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry: the first call sets the compressor up for `height` lines
 // (65500 when 0) of the image's own width (the open request's width when the

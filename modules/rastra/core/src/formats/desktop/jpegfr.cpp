@@ -34,7 +34,7 @@
 // As in the writer, the library's error exit jumps (longjmp) back into the
 // one guarded C-style function that made the library call; no C++ object
 // lives in those functions.
-#include "jpegfr.h"
+#include "formats/desktop/jpegfr.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // JPEG library, grey lines for one-component images, RGB lines otherwise.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the header (a decompressor left by an earlier file is released
 // first). 0, or core error 8 when the library refuses the file or warns of

@@ -16,13 +16,13 @@
 // the first line's size: a shorter one repeats its last byte or pixel up to
 // the width, a longer one is cut. A 16-colour image has its colours in the
 // header's colour map as well as in the trailing palette.
-#include "pcx.h"
+#include "formats/desktop/pcx.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "ci_dispatch.h"
-#include "raster_bytes.h"
+#include "channel/ci_dispatch.h"
+#include "channel/raster_bytes.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("pcx.cpp 1.0");

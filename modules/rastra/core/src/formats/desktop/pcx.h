@@ -1,7 +1,7 @@
 // PC Paintbrush writer (CI_TYPE_PCX): version 5 with run-length coding.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry: the first call writes the header, every call with a line
 // codes it (the bytes of the line as coded, every plane with its padding,

@@ -15,12 +15,12 @@
 // palette tag behind the last line with fewer than 768 bytes after it (a
 // file cut inside its palette). The code cannot be resynchronised, so every
 // read after such an error fails the same way, until the image is rewound.
-#include "pcxfr.h"
+#include "formats/desktop/pcxfr.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "raster_bytes.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("pcxfr.cpp 1.0");
 

@@ -1,7 +1,7 @@
 // PC Paintbrush reader (CI_TYPE_PCX).
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the 128-byte header and the trailing palette; 128, or core error 8
 // for a recognised header whose sizes cannot describe an image.

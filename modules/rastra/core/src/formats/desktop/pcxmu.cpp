@@ -8,16 +8,16 @@
 // The counter has two digits: a page that would need file 100 is refused
 // (error 7) before any name repeats. Any number of columns is taken. A last
 // page shorter than 350 lines is filled with white lines up to 350.
-#include "pcxmu.h"
+#include "formats/desktop/pcxmu.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
-#include "ci_dispatch.h"
-#include "pcx.h"
-#include "raster_bytes.h"
+#include "channel/ci_dispatch.h"
+#include "formats/desktop/pcx.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("pcxmu.cpp 1.0");
 

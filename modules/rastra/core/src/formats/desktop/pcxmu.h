@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // The name of file number `counter` (0 to 99) for the channel path `path`:
 // the last path element's extension (from its first '.') becomes "p" and

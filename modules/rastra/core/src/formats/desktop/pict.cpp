@@ -9,12 +9,12 @@
 // pixels is refused (core error 19), and so is a line past 32767 (core error
 // 7). A resolution of 0 (not known) is written as 300 dpi, so that the
 // destination rectangle never divides by it.
-#include "pict.h"
+#include "formats/desktop/pict.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "raster_bytes.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("pict.cpp 01.04");
 

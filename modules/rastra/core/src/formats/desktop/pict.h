@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry on packed lines. An odd line gets a white byte, so rows are
 // even; the first line fixes the row bytes (later lines are cut or filled

@@ -6,12 +6,12 @@
 // states (core error 8). The image's width and height come from the
 // preamble or from the first pixel map; a picture that ends before that
 // height is damaged (core error 8 at the first row it lacks).
-#include "pictfr.h"
+#include "formats/desktop/pictfr.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "raster_bytes.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("pictfr.cpp 01.02");
 

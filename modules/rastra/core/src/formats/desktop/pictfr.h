@@ -3,7 +3,7 @@
 // bilevel through their colour table (dark entries black).
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the first 522 bytes and finds the image's size: from the preamble
 // when its version bytes are 01 01, else from the first PackBitsRect. The

@@ -9,13 +9,13 @@
 // bits, white (0xFF) grey and RGB bytes, palette index 0. Every row has the
 // size of the first one: a shorter line is filled with the same background,
 // a longer one cut, so that the rows stay where the header says.
-#include "sunras.h"
+#include "formats/desktop/sunras.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "ci_dispatch.h"
-#include "raster_bytes.h"
+#include "channel/ci_dispatch.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("sunras.cpp 1.1");
 

@@ -1,7 +1,7 @@
 // Sun raster writer (CI_TYPE_RAS).
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry: the first call writes the header (and the colour map of a
 // palette image), every call with a line writes one row (its length in the

@@ -16,12 +16,12 @@
 // line. When the header states a data length past the file's end, the file
 // is damaged even if every row could be read: the read after the last line
 // then reports the damage instead of the end of the image.
-#include "sunrasfr.h"
+#include "formats/desktop/sunrasfr.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "raster_bytes.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("sunrasfr.cpp 1.0");
 

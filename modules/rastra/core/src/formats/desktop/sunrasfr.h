@@ -2,7 +2,7 @@
 // uncompressed or byte-encoded.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the header and the colour map; the bytes read (32 plus the map's
 // length), fewer than 32 for a short file, or core error 8 for a recognised

@@ -4,13 +4,13 @@
 // Header records "D" (resolution), "W" (width), "H" (expected lines), "E";
 // then one "B", "R", "G" or "C" record a line (packed, run-length, grey,
 // colour). Palette lines are stored with their palette applied.
-#include "bxldf.h"
+#include "formats/internal/bxldf.h"
 
 #include <climits>
 #include <cstring>
 
-#include "ci_channel.h"
-#include "ci_dispatch.h"
+#include "channel/ci_channel.h"
+#include "channel/ci_dispatch.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("bxldf.cpp 1.0");

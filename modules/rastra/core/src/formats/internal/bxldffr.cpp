@@ -3,16 +3,16 @@
 // the caller's buffer from the record's offset, so that a record's length is
 // never trusted beyond the file: one that runs past its end is the end of
 // the data.
-#include "bxldffr.h"
+#include "formats/internal/bxldffr.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
-#include "bxldf.h"
-#include "ci_dispatch.h"
-#include "im_internal.h"
-#include "raster_bytes.h"
+#include "formats/internal/bxldf.h"
+#include "channel/ci_dispatch.h"
+#include "channel/im_internal.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("bxldffr.cpp 1.0");
 

@@ -18,7 +18,7 @@
 
 #include <cstdio>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Scans the file and goes back to its start: 0, or core error 17 when
 // memory is short.

@@ -1,11 +1,11 @@
 // Rotation spool in a file: the head with zeros first, a record for every
 // line that holds bytes, the head again with the line count at the close.
-#include "rotate.h"
+#include "formats/internal/rotate.h"
 
 #include <cstring>
 
-#include "ci_dispatch.h"
-#include "raster_bytes.h"
+#include "channel/ci_dispatch.h"
+#include "channel/raster_bytes.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("rotate.cpp 1.0");

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 inline constexpr int rotate_desc_size = 780;
 inline constexpr int rotate_head_size = 796;

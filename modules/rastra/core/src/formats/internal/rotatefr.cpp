@@ -4,17 +4,17 @@
 // later line reaches them), then the module is flushed. Each record is read
 // into the channel's slot B (its length checked against the file first) and
 // taken to the spool's width in slot A.
-#include "rotatefr.h"
+#include "formats/internal/rotatefr.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
-#include "raster_bytes.h"
-#include "rot90fil.h"
-#include "rotate.h"
-#include "rotmfil.h"
-#include "run_fit.h"
+#include "channel/raster_bytes.h"
+#include "filters/rot90fil.h"
+#include "formats/internal/rotate.h"
+#include "filters/rotmfil.h"
+#include "formats/runlength/run_fit.h"
 
 CI_MODULE_ID("rotatefr.cpp 1.0");
 

@@ -13,7 +13,7 @@
 
 #include <cstdio>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the head: 796, or core error 8 for a file shorter than the head.
 // Ends any turn in progress.

@@ -7,15 +7,15 @@
 // white again, and the ring moves on; at angles from 90 to 270 degrees the
 // first lines land in the last rows, so the ring holds every row and writes
 // them at the close.
-#include "rotmem.h"
+#include "formats/internal/rotmem.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "ci_dispatch.h"
-#include "raster_bytes.h"
+#include "channel/ci_dispatch.h"
+#include "channel/raster_bytes.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("rotmem.cpp 1.0");

@@ -20,7 +20,7 @@
 
 #include <cstdint>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 inline constexpr int rotmem_header_size = 28;
 // The header's layout, shared with the reader: the index of each 32-bit

@@ -2,16 +2,16 @@
 // into the channel's slot B after its length was checked against the file;
 // grey and colour rows are decoded byte by byte from the stream straight
 // into the caller's buffer, whose room is checked before a byte is taken.
-#include "rotmemfr.h"
+#include "formats/internal/rotmemfr.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
-#include "im_internal.h"
-#include "raster_bytes.h"
-#include "rotmem.h"
-#include "run_fit.h"
+#include "channel/im_internal.h"
+#include "channel/raster_bytes.h"
+#include "formats/internal/rotmem.h"
+#include "formats/runlength/run_fit.h"
 
 CI_MODULE_ID("rotmemfr.cpp 1.0");
 

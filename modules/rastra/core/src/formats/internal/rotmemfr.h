@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the 28-byte header: 28, or core error 8 for a file shorter than it.
 int rotmemfr_open(std::FILE* stream);

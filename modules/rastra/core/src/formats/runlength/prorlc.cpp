@@ -1,11 +1,11 @@
 // Pro Scan RLC writer: the big-endian header (see prorlc_format.h) and per
 // line the black runs as start and end pixels, left to right (run_pairs.h).
-#include "prorlc.h"
+#include "formats/runlength/prorlc.h"
 
 #include <cstring>
 
-#include "prorlc_format.h"
-#include "run_pairs.h"
+#include "formats/runlength/prorlc_format.h"
+#include "formats/runlength/run_pairs.h"
 
 CI_MODULE_ID("prorlc.cpp 01.02");
 

@@ -1,7 +1,7 @@
 // Pro Scan RLC writer (CI_TYPE_PRO_RLC).
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry: the first call takes the image's width from the line and its
 // resolution, and writes the 24-byte header with 0 lines; every call with a

@@ -2,12 +2,12 @@
 // line the number of black runs and their start and end pixels, left to
 // right (see run_pairs.h). Data that end before the header's last line are
 // core error 8 at the first line that cannot be read, never a shorter image.
-#include "prorlcfr.h"
+#include "formats/runlength/prorlcfr.h"
 
 #include <cstring>
 
-#include "prorlc_format.h"
-#include "run_pairs.h"
+#include "formats/runlength/prorlc_format.h"
+#include "formats/runlength/run_pairs.h"
 
 CI_MODULE_ID("prorlcfr.cpp 01.02");
 

@@ -1,7 +1,7 @@
 // Pro Scan RLC reader (CI_TYPE_PRO_RLC).
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the 16-byte head, the extension count, passes over the extension
 // records and reads the word after them; the offset the records start at

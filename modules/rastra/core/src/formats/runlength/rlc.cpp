@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ci_channel.h"
-#include "im_internal.h"
+#include "channel/ci_channel.h"
+#include "channel/im_internal.h"
 #include "rastra_im.h"
-#include "rlc.h"
-#include "rlc_overlay.h"
-#include "run_pairs.h"
+#include "formats/runlength/rlc.h"
+#include "formats/runlength/rlc_overlay.h"
+#include "formats/runlength/run_pairs.h"
 
 CI_MODULE_ID("rlc.cpp 1.0");
 

@@ -6,13 +6,13 @@
 // known. When it is there its image entry bounds the records, so that a
 // record never runs into the trailer. Data that end before the head's last
 // line are core error 8 at the first line that cannot be read.
-#include "rlcfr.h"
+#include "formats/runlength/rlcfr.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "rlc_overlay.h"
-#include "run_pairs.h"
+#include "formats/runlength/rlc_overlay.h"
+#include "formats/runlength/run_pairs.h"
 
 CI_MODULE_ID("rlcfr.cpp 01.02");
 

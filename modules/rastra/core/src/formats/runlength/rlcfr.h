@@ -1,7 +1,7 @@
 // Overlay RLC run-pair reader (CI_TYPE_RLC).
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the directory at the end of the file when it is there (the
 // resolution from its description block, the end of the records from its

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "im_internal.h"
+#include "channel/im_internal.h"
 
 namespace run_fit {
 

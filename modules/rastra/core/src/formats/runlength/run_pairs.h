@@ -19,8 +19,8 @@
 #include <new>
 #include <vector>
 
-#include "ci_channel.h"
-#include "raster_bytes.h"
+#include "channel/ci_channel.h"
+#include "channel/raster_bytes.h"
 #include "rastra_im.h"
 
 namespace run_pairs {

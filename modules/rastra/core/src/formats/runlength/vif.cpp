@@ -1,9 +1,9 @@
 // VIF run-pair writer: the header (lines, width; 16 bits each, little-endian)
 // and per line the black runs as pairs counted from the right edge, the
 // rightmost first (see run_pairs.h).
-#include "vif.h"
+#include "formats/runlength/vif.h"
 
-#include "run_pairs.h"
+#include "formats/runlength/run_pairs.h"
 
 CI_MODULE_ID("vif.cpp 01.03");
 

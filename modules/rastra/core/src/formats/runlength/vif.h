@@ -1,7 +1,7 @@
 // VIF run-pair writer (CI_TYPE_VIF).
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry: the first call takes the image's width from the line and
 // writes the header with 0 lines; every call with a line writes its black

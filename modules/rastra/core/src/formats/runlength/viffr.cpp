@@ -2,9 +2,9 @@
 // line the number of black runs and their pairs, counted from the right edge
 // (see run_pairs.h). Data that end before the header's last line are core
 // error 8 at the first line that cannot be read, never a shorter image.
-#include "viffr.h"
+#include "formats/runlength/viffr.h"
 
-#include "run_pairs.h"
+#include "formats/runlength/run_pairs.h"
 
 CI_MODULE_ID("viffr.cpp 01.02");
 

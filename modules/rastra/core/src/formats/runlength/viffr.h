@@ -1,7 +1,7 @@
 // VIF run-pair reader (CI_TYPE_VIF).
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the 4-byte header (lines, width; 16 bits each, little-endian); 4, or
 // core error 8 when it is short or states no width. The file states no

@@ -4,14 +4,14 @@
 // written once for every output row it covers when the next row begins.
 // The header goes out with 0 rows first and is written again with the row
 // count at the close.
-#include "zmkp.h"
+#include "formats/runlength/zmkp.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "ci_dispatch.h"
-#include "plot_runs.h"
-#include "raster_bytes.h"
+#include "channel/ci_dispatch.h"
+#include "printers/plot_runs.h"
+#include "channel/raster_bytes.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("zmkp.cpp 1.0");

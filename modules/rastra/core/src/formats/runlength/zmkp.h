@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 inline constexpr int zmkp_header_size = 48;
 // The header's layout, shared with the reader: four bytes 0x80, the word

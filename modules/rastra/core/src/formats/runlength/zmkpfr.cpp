@@ -7,16 +7,16 @@
 // Data that end before a row's 0 byte are a corrupted image (core error 8),
 // never a white row: the row cannot be told from the next one, so every read
 // after it fails the same way until the image is rewound.
-#include "zmkpfr.h"
+#include "formats/runlength/zmkpfr.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
-#include "raster_bytes.h"
+#include "channel/raster_bytes.h"
 #include "rastra_im.h"
-#include "run_fit.h"
-#include "zmkp.h"
+#include "formats/runlength/run_fit.h"
+#include "formats/runlength/zmkp.h"
 
 CI_MODULE_ID("zmkpfr.cpp 1.0");
 

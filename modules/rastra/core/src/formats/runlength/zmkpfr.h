@@ -13,7 +13,7 @@
 
 #include <cstdio>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Reads the header: 48, or core error 8 for a file shorter than the header.
 int zmkpfr_open(std::FILE* stream);

@@ -1,16 +1,16 @@
-#include "fax.h"
+#include "formats/tiff/fax.h"
 
 #include <cerrno>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include "ci_dispatch.h"
-#include "data.h"
-#include "fixed_tiff.h"
-#include "grp4.h"
+#include "channel/ci_dispatch.h"
+#include "codecs/data.h"
+#include "formats/tiff/fixed_tiff.h"
+#include "codecs/grp4.h"
 #include "rastra_im.h"
-#include "tiff.h"
+#include "formats/tiff/tiff.h"
 
 CI_MODULE_ID("fax 02.03");
 

@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // The fax line width and the lines of a page.
 inline constexpr int fax_columns_width = 1728;

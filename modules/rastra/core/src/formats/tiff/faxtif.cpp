@@ -1,7 +1,7 @@
 // The FAX TIFF entry: the FAX writer's pages, each file a one-strip TIFF
 // with unaligned lines (see fax.h).
-#include "ci_dispatch.h"
-#include "fax.h"
+#include "channel/ci_dispatch.h"
+#include "formats/tiff/fax.h"
 
 CI_MODULE_ID("faxtif 01.05");
 

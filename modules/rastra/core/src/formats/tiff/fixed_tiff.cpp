@@ -1,10 +1,10 @@
-#include "fixed_tiff.h"
+#include "formats/tiff/fixed_tiff.h"
 
 #include <sys/types.h>
 
 #include <cstring>
 
-#include "grp4.h"
+#include "codecs/grp4.h"
 
 namespace fixed_tiff {
 

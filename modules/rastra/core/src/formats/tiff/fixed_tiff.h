@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 namespace fixed_tiff {
 

@@ -1,12 +1,12 @@
-#include "tif4.h"
+#include "formats/tiff/tif4.h"
 
 #include <vector>
 
-#include "ci_dispatch.h"
-#include "fixed_tiff.h"
-#include "grp4.h"
+#include "channel/ci_dispatch.h"
+#include "formats/tiff/fixed_tiff.h"
+#include "codecs/grp4.h"
 #include "rastra_im.h"
-#include "tiff.h"
+#include "formats/tiff/tiff.h"
 
 CI_MODULE_ID("tif4 01.04");
 

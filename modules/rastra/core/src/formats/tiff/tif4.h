@@ -4,7 +4,7 @@
 // behind the data.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Lines per strip.
 inline constexpr int tif4_strip_lines = 512;

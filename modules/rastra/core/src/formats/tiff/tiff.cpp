@@ -1,14 +1,14 @@
 // TIFF writer.
-#include "tiff.h"
+#include "formats/tiff/tiff.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include "ci_dispatch.h"
-#include "ci_sinks.h"
-#include "grp4.h"
+#include "channel/ci_dispatch.h"
+#include "channel/ci_sinks.h"
+#include "codecs/grp4.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("tiff 01.00");

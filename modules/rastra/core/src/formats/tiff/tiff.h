@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // TIFF tags written and read.
 enum : uint16_t {

@@ -1,14 +1,14 @@
 // TIFF reader.
-#include "tiffr.h"
+#include "formats/tiff/tiffr.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include "grp4fr.h"
+#include "codecs/grp4fr.h"
 #include "rastra_im.h"
-#include "tiff.h"
+#include "formats/tiff/tiff.h"
 
 CI_MODULE_ID("tiffr 01.00");
 

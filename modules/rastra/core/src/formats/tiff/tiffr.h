@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Parses the header and the first directory and positions the file at the
 // image data: a non-negative number (the data offset), or fewer than 8 for

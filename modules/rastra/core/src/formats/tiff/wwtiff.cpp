@@ -1,12 +1,12 @@
-#include "wwtiff.h"
+#include "formats/tiff/wwtiff.h"
 
 #include <cstring>
 #include <vector>
 
-#include "ci_dispatch.h"
-#include "fixed_tiff.h"
-#include "grp4.h"
-#include "tiff.h"
+#include "channel/ci_dispatch.h"
+#include "formats/tiff/fixed_tiff.h"
+#include "codecs/grp4.h"
+#include "formats/tiff/tiff.h"
 
 CI_MODULE_ID("wwtiff 01.04");
 

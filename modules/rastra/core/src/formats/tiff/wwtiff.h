@@ -3,7 +3,7 @@
 // image data from offset 278, the strip arrays behind the data.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Lines per strip.
 inline constexpr int wwtiff_strip_lines = 100;

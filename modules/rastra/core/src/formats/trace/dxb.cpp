@@ -3,14 +3,14 @@
 // the completing call turns every trace item's y values into distances from
 // the bottom (number of lines - y) in place. Works on the channel's file
 // directly and reads it back at the close.
-#include "dxb.h"
+#include "formats/trace/dxb.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "ci_dispatch.h"
-#include "raster_bytes.h"
-#include "trace.h"
+#include "channel/ci_dispatch.h"
+#include "channel/raster_bytes.h"
+#include "formats/trace/trace.h"
 
 CI_MODULE_ID("dxb.cpp 1.0");
 

@@ -2,7 +2,7 @@
 // filled four-corner trace items of the binary drawing interchange format.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry: the first call writes the sentinel, block base, layer and
 // scale items; every call with a run-length line traces it and returns its

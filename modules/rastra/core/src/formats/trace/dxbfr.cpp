@@ -17,14 +17,14 @@
 // every one of them is delivered. The drawing ends at its end item: a file
 // that ends before it, or inside an item, is refused as damaged (core error
 // 8) instead of being read as the drawing of the items before the cut.
-#include "dxbfr.h"
+#include "formats/trace/dxbfr.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "raster_bytes.h"
+#include "channel/raster_bytes.h"
 
 CI_MODULE_ID("dxbfr.cpp 1.0");
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 struct trace_reader;
 // Reads the x values of the four corners of the trace whose values begin

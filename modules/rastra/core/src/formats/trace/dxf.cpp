@@ -5,16 +5,16 @@
 // anew, in place and in the same ten characters, as a real number: x times
 // the unit and (lines - y) times the unit, the unit being one pixel at 300
 // dots per inch in inches or millimetres.
-#include "dxf.h"
+#include "formats/trace/dxf.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "ci_dispatch.h"
-#include "raster_bytes.h"
-#include "trace.h"
+#include "channel/ci_dispatch.h"
+#include "channel/raster_bytes.h"
+#include "formats/trace/trace.h"
 
 CI_MODULE_ID("dxf.cpp 1.0");
 

@@ -2,7 +2,7 @@
 // a text drawing interchange file.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Writer entry, as dxb_write: header sections on the first call, one TRACE
 // entity per trapezoid, and on the empty call the end of the file and the

@@ -4,7 +4,7 @@
 // each becomes the nearest pixel at 300 dots per inch. The drawing ends at
 // its "EOF" line: a file that ends before it, or inside a TRACE entity, is
 // refused as damaged (core error 8).
-#include "dxffr.h"
+#include "formats/trace/dxffr.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ci_dispatch.h"
-#include "dxbfr.h"
+#include "channel/ci_dispatch.h"
+#include "formats/trace/dxbfr.h"
 
 CI_MODULE_ID("dxffr.cpp 1.0");
 

@@ -3,7 +3,7 @@
 // DXB reader.
 #pragma once
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 // Indexes the TRACE entities; 0, core error 1 for any other entity or
 // unknown section, 4 when no control file can be made. Values are taken in

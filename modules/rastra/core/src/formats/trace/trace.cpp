@@ -5,12 +5,12 @@
 // stays small against the segment's area; otherwise it opens a segment of
 // its own. Segments that do not go on are written as trapezoids, except
 // one-line stretches narrower than Speckle pixels, which are dropped.
-#include "trace.h"
+#include "formats/trace/trace.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "ci_channel.h"
+#include "channel/ci_channel.h"
 
 CI_MODULE_ID("trace.cpp 1.0");
 
