@@ -39,14 +39,20 @@ PfClassRegistration ControlRegistration(REFCLSID clsid, const char* progId, cons
   return r;
 }
 
-// Framework classes. The histogram is not insertable; its page registers as
-// a page.
+// Framework classes, each under the type name of the module's strings 1 and
+// 2. The histogram is not insertable; its page registers as a page.
 const PfClassRegistration kHistogramRegistration =
     ControlRegistration(CLSID_BxlGtHistogram, kProgIdGtHistogram, "BxlGtHistogram Control", false, 1);
 COleObjectFactory histogramFactory(CLSID_BxlGtHistogram, &CBxlGtHistogramCtrl::PfCreateObject,
                                    &kHistogramRegistration);
+const PfClassRegistration kHistogramPageRegistration = [] {
+  PfClassRegistration r;
+  r.clsid = CLSID_BxlGtHistogramPropPage;
+  r.typeName = "BxlGtHistogram Property Page";
+  return r;
+}();
 COleObjectFactory histogramPageFactory(CLSID_BxlGtHistogramPropPage, &CBxlGtHistogramPropPage::PfCreateObject,
-                                       nullptr, true);
+                                       &kHistogramPageRegistration, true);
 
 // ATL-style classes, registered in this order.
 const PfClassRegistration kMiniScrollRegistration =

@@ -6,6 +6,8 @@
 #include "panelhost_resource.h"
 #include "pf/debug_output.h"
 
+using gt_histogram::Drag;
+using gt_histogram::kSetCount;
 using gt_histogram::Layout;
 using gt_histogram::Mode;
 
@@ -76,7 +78,7 @@ void CBxlGtHistogramCtrl::AboutBox() {
 // Data and points
 
 BOOL CBxlGtHistogramCtrl::InsertDataEx(std::int32_t set, bool use, std::int32_t count, const LONG* values) {
-  if (set < 0 || set > 3 || count < 0) return FALSE;
+  if (set < 0 || set >= kSetCount || count < 0) return FALSE;
   DataSet& s = m_sets[static_cast<size_t>(set)];
   if (use) {
     m_used |= 1u << set;
@@ -93,7 +95,7 @@ BOOL CBxlGtHistogramCtrl::InsertDataEx(std::int32_t set, bool use, std::int32_t 
   }
   m_longest = 0;
   m_maximum = 0;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kSetCount; ++i) {
     if (!(m_used & (1u << i))) continue;
     const DataSet& d = m_sets[static_cast<size_t>(i)];
     m_longest = std::max(m_longest, d.length);
@@ -135,7 +137,7 @@ HRESULT CBxlGtHistogramCtrl::InsertDataExMember(PfDispCall& call) {
 
 HRESULT CBxlGtHistogramCtrl::SetColorMember(PfDispCall& call) {
   const LONG set = call.I4(0);
-  if (set < 0 || set > 3) {
+  if (set < 0 || set >= kSetCount) {
     call.ReturnBool(false);
     return S_OK;
   }
@@ -197,7 +199,7 @@ LRESULT CBxlGtHistogramCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
       OnMouseMove(SignedLow(lParam), SignedHigh(lParam));
       return 0;
     case WM_LBUTTONUP:
-      m_drag = 0;
+      m_drag = Drag::kNone;
       if (::GetCapture() == m_hWnd) ::ReleaseCapture();
       return 0;
     case WM_SETCURSOR:
@@ -230,11 +232,11 @@ void CBxlGtHistogramCtrl::OnLButtonDown(int x, int y) {
   ::SetFocus(m_hWnd);
   const Layout l = CurrentLayout();
   if (m_mode == Mode::kTwoSliders && Inside(l.whiteThumb, x, y)) {
-    m_drag = 1;
+    m_drag = Drag::kWhitePoint;
     m_activeWhite = true;
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
   } else if (Inside(l.blackThumb, x, y)) {
-    m_drag = 2;
+    m_drag = Drag::kBlackPoint;
     m_activeWhite = false;
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
   }
@@ -243,7 +245,7 @@ void CBxlGtHistogramCtrl::OnLButtonDown(int x, int y) {
 
 void CBxlGtHistogramCtrl::OnMouseMove(int x, int y) {
   const Layout l = CurrentLayout();
-  if (m_drag == 0) {
+  if (m_drag == Drag::kNone) {
     LPCSTR arrow = IDC_ARROW;
     HCURSOR cursor = ::LoadCursorA(nullptr, arrow);
     if (Inside(l.blackThumb, x, y))
@@ -253,8 +255,8 @@ void CBxlGtHistogramCtrl::OnMouseMove(int x, int y) {
     ::SetCursor(cursor);
     return;
   }
-  ::SetCursor(ModuleCursor(m_drag == 1 ? IDC_CURSOR_WHITE : IDC_CURSOR_BLACK));
-  if (m_drag == 1) {
+  ::SetCursor(ModuleCursor(m_drag == Drag::kWhitePoint ? IDC_CURSOR_WHITE : IDC_CURSOR_BLACK));
+  if (m_drag == Drag::kWhitePoint) {
     const auto v = gt_histogram::DragWhite(l, x, y, m_longest, m_white, m_black);
     if (!v) return;
     const RECT old = l.whiteThumb;
@@ -327,7 +329,7 @@ void CBxlGtHistogramCtrl::DrawHistogram(HDC dc, RECT area) {
 
   std::vector<std::int32_t> table(static_cast<size_t>(std::max(n, 0)) + 1, 0);
   const bool twoSliders = m_mode == Mode::kTwoSliders;
-  for (int i = 0; i < 4 && s > 0; ++i) {
+  for (int i = 0; i < kSetCount && s > 0; ++i) {
     const DataSet& d = m_sets[static_cast<size_t>(i)];
     if (!(m_used & (1u << i)) || !d.hasValues) continue;
     HPEN pen = ::CreatePen(PS_SOLID, 1, d.colour);

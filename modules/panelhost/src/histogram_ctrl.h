@@ -33,10 +33,11 @@ class CBxlGtHistogramCtrl : public COleControl {
   bool WhiteActive() const { return m_activeWhite; }
   gt_histogram::Mode SliderMode() const { return m_mode; }
 
-  // InsertDataEx: FALSE for a set outside 0 to 3 or a negative count. A
-  // null `values` copies nothing: a used set keeps its length without
-  // values, a hidden one is not read. (Dispatch never passes null: the
-  // component layer refuses a null by-reference argument before the call.)
+  // InsertDataEx: FALSE for a set outside 0 to kSetCount - 1 or a negative
+  // count. A null `values` copies nothing: a used set keeps its length
+  // without values, a hidden one is not read. (Dispatch never passes null:
+  // the component layer refuses a null by-reference argument before the
+  // call.)
   BOOL InsertDataEx(std::int32_t set, bool use, std::int32_t count, const LONG* values);
   // SetPositions: clamps, fires the events of the points that changed.
   void SetPositions(std::int32_t white, std::int32_t black);
@@ -63,12 +64,12 @@ class CBxlGtHistogramCtrl : public COleControl {
     std::vector<std::int32_t> values;  // the control's own copy; empty: none
     bool hasValues = false;
   };
-  std::array<DataSet, 4> m_sets;
+  std::array<DataSet, gt_histogram::kSetCount> m_sets;
   gt_histogram::Mode m_mode = gt_histogram::Mode::kTwoSliders;
   std::int32_t m_maximum = 0;
   std::int32_t m_longest = 0;
   unsigned m_used = 1;
-  int m_drag = 0;  // 0 none, 1 the white point, 2 the black point
+  gt_histogram::Drag m_drag = gt_histogram::Drag::kNone;
   bool m_activeWhite = false;
   std::int32_t m_white = 256;
   std::int32_t m_black = 0;

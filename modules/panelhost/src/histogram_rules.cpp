@@ -54,7 +54,7 @@ Layout ComputeLayout(const RECT& client, bool clientEdge, Mode mode, std::int32_
 std::optional<std::int32_t> DragWhite(const Layout& layout, int x, int y, std::int32_t n, std::int32_t white,
                                       std::int32_t black) {
   if (n <= 0 || layout.width <= 0 || !InDragArea(layout, x, y)) return std::nullopt;
-  std::int32_t v = MulDiv64(n, static_cast<std::int64_t>(x) - layout.thumbStrip.left - 11, layout.width);
+  std::int32_t v = MulDiv64(n, static_cast<std::int64_t>(x) - layout.thumbStrip.left - kWhiteDragOffset, layout.width);
   v = std::max(v, black + 1);
   v = std::min(v, n);
   if (v == white) return std::nullopt;
@@ -64,7 +64,7 @@ std::optional<std::int32_t> DragWhite(const Layout& layout, int x, int y, std::i
 std::optional<std::int32_t> DragBlack(const Layout& layout, int x, int y, std::int32_t n, std::int32_t white,
                                       std::int32_t black) {
   if (n <= 0 || layout.width <= 0 || !InDragArea(layout, x, y)) return std::nullopt;
-  std::int32_t v = MulDiv64(n, static_cast<std::int64_t>(x) - layout.thumbStrip.left - 4, layout.width);
+  std::int32_t v = MulDiv64(n, static_cast<std::int64_t>(x) - layout.thumbStrip.left - kBlackDragOffset, layout.width);
   v = std::min(v, white - 1);
   v = std::max(v, 0);
   if (v == black) return std::nullopt;
@@ -73,9 +73,8 @@ std::optional<std::int32_t> DragBlack(const Layout& layout, int x, int y, std::i
 
 LRESULT DialogCode(Mode mode, bool whiteActive, bool shiftDown, bool askingAboutChar) {
   LRESULT code = DLGC_WANTARROWS;
-  if (mode == Mode::kTwoSliders &&
-      ((!whiteActive && !shiftDown) || (whiteActive && shiftDown) || askingAboutChar))
-    code |= DLGC_WANTTAB;
+  const bool tabMovesWithin = mode == Mode::kTwoSliders && whiteActive == shiftDown;
+  if (tabMovesWithin || askingAboutChar) code |= DLGC_WANTTAB;
   return code;
 }
 

@@ -20,8 +20,16 @@ constexpr int kEdge = 2;          // width of a sunken client edge
 // How far beyond the strip a drag still moves its point.
 constexpr int kDragSlackX = 20;
 constexpr int kDragSlackY = 30;
+// A drag maps the pointer's x to a value: value 0 of the white or the black
+// point lies this far right of the thumb strip's left edge.
+constexpr int kWhiteDragOffset = 11;
+constexpr int kBlackDragOffset = 4;
+// The data sets the control draws, numbered 0 to kSetCount - 1.
+constexpr int kSetCount = 4;
 
 enum class Mode { kOneSlider = 1, kTwoSliders = 2 };
+// Which point the mouse is dragging.
+enum class Drag { kNone = 0, kWhitePoint = 1, kBlackPoint = 2 };
 
 struct Positions {
   std::int32_t white;
@@ -56,9 +64,10 @@ std::optional<std::int32_t> DragWhite(const Layout& layout, int x, int y, std::i
 std::optional<std::int32_t> DragBlack(const Layout& layout, int x, int y, std::int32_t n, std::int32_t white,
                                       std::int32_t black);
 
-// The answer to WM_GETDLGCODE: the arrows always; in two-slider mode also
-// Tab when it moves within the control (the black point active and Shift up,
-// or the white point active and Shift down) or when a WM_CHAR is asked about.
+// The answer to WM_GETDLGCODE: the arrows always; Tab when a WM_CHAR is
+// asked about, and in two-slider mode also when it moves within the control
+// (the black point active and Shift up, or the white point active and Shift
+// down).
 LRESULT DialogCode(Mode mode, bool whiteActive, bool shiftDown, bool askingAboutChar);
 
 // The value index of column g of s columns over n values.

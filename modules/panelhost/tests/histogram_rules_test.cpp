@@ -22,7 +22,7 @@ TEST(HistogramRules, PositionsAreClampedWhiteFirstThenBlack) {
   }
 }
 
-TEST(HistogramRules, TabIsAskedForOnlyWhenItMovesWithinTheControl) {
+TEST(HistogramRules, TabIsAskedForWhenItMovesWithinTheControlAndForEveryCharacter) {
   struct Case {
     Mode mode;
     bool whiteActive, shift, wmChar;
@@ -31,7 +31,8 @@ TEST(HistogramRules, TabIsAskedForOnlyWhenItMovesWithinTheControl) {
   for (const Case& c : {Case{Mode::kTwoSliders, false, false, false, 3}, Case{Mode::kTwoSliders, false, true, false, 1},
                         Case{Mode::kTwoSliders, true, false, false, 1}, Case{Mode::kTwoSliders, true, true, false, 3},
                         Case{Mode::kTwoSliders, true, false, true, 3}, Case{Mode::kOneSlider, false, false, false, 1},
-                        Case{Mode::kOneSlider, true, true, true, 1}}) {
+                        Case{Mode::kOneSlider, true, true, false, 1}, Case{Mode::kOneSlider, true, true, true, 3},
+                        Case{Mode::kOneSlider, false, false, true, 3}}) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << c.whiteActive << c.shift << c.wmChar);
     EXPECT_EQ(DialogCode(c.mode, c.whiteActive, c.shift, c.wmChar), c.code);
   }

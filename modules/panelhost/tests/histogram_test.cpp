@@ -231,7 +231,7 @@ TEST_F(Histogram, TheMaximumIsTakenOverTheUsedSetsOnly) {
       << "set 0 is not drawn to the full height of " << c.bottom;
 }
 
-TEST_F(Histogram, TheDialogCodeAsksForTabOnlyWhenItMovesWithinTheControl) {
+TEST_F(Histogram, TheDialogCodeAsksForTabWhenItMovesWithinTheControlAndForEveryCharacter) {
   Make(256);
   PfDebugOutputCapture debug;
   MSG wmChar{};
@@ -254,7 +254,8 @@ TEST_F(Histogram, TheDialogCodeAsksForTabOnlyWhenItMovesWithinTheControl) {
   EXPECT_EQ(debug.Text(), "  Tab\n  Tab\n  Tab\n");
   LONG ok = 0;
   ASSERT_EQ(Call(control.Get(), dispid::kSetOneSliderMode, DISPATCH_METHOD, {}, &ok), S_OK);
-  EXPECT_EQ(Send(WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&wmChar)), 1);
+  EXPECT_EQ(Send(WM_GETDLGCODE), 1);
+  EXPECT_EQ(Send(WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&wmChar)), 3) << "a character asks for Tab in every mode";
   // In one-slider mode Tab is not the control's: no switch, no output.
   Send(WM_KEYDOWN, VK_TAB);
   EXPECT_EQ(debug.Text(), "  Tab\n  Tab\n  Tab\n");

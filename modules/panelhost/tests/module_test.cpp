@@ -56,6 +56,9 @@ TEST_F(Module, RegistrationWritesTheKeysOfEveryClassAndUnregistrationRemovesThem
   EXPECT_EQ(ClassesValue("Panelhost.BxlMiniScrollProp\\CurVer"), "Panelhost.BxlMiniScrollProp.1");
   EXPECT_EQ(ClassesValue("Panelhost.BxlMiniScrollProp.1\\CLSID"), PfGuidToString(CLSID_BxlMiniScrollProp));
   EXPECT_EQ(ClassesValue(ClsidKey(CLSID_BxlGtHistogramPropPage) + "\\InprocServer32"), path);
+  // The histogram and its page carry the type names of the module's strings 1 and 2.
+  EXPECT_EQ(ClassesValue(ClsidKey(CLSID_BxlGtHistogram)), "BxlGtHistogram Control");
+  EXPECT_EQ(ClassesValue(ClsidKey(CLSID_BxlGtHistogramPropPage)), "BxlGtHistogram Property Page");
   // The one type library of the five classes, version 1.0.
   const std::string library = "TypeLib\\" + PfGuidToString(LIBID_PANELHOSTLib);
   EXPECT_TRUE(ClassesKeyExists(library + "\\1.0"));

@@ -147,8 +147,6 @@ bool writeHeaders(BmpRecord* r) {
          write(r->file, static_cast<std::uint32_t>(r->writePaletteCount) * 4, r->colours) == 1;
 }
 
-std::int32_t Verify(OCHANDLE object) { return rec(object) ? 1 : 0; }
-
 // Finds the children of a fresh copy (the byte copy still names the
 // source's) and leaves the copy closed with no row buffer of its own yet.
 void adoptCopiedChildren(OCHANDLE object, BmpRecord* r) {
@@ -554,7 +552,6 @@ std::int32_t GetDimension(OCHANDLE object, std::int32_t* width, std::int32_t* he
 
 OCHANDLE ocInitBmpFileClass() {
   static const MethodDef kMethods[] = {
-      ocMethodRow("mVerify", Verify),
       ocMethodRow("mNotify", Notify),
       ocMethodRow("mCreate", Create),
       ocMethodRow("mOpen", Open),

@@ -614,21 +614,31 @@ std::int32_t ViewSetXOffset(OCHANDLE view, std::int32_t x) {
   return LiveSetXOffset(r->renderer, x);
 }
 
+// How many pixels a line read with `step` takes from `count` values without
+// reading past them: every step-th value, from the first.
+std::int32_t StridedReach(std::int32_t count, std::int32_t step) {
+  if (step <= 1) return count;
+  return static_cast<std::int32_t>((static_cast<std::int64_t>(count) + step - 1) / step);
+}
+
 OCHANDLE ViewInsert(OCHANDLE view, std::int32_t* row, std::int32_t width, std::int32_t step, const std::uint8_t* p1,
                     const std::uint8_t* p2, const std::uint8_t* p3) {
   VIEW_LOCKED(nullptr);
   vengine_preview::Inserting counting(r->lock);
   if (r->format != PVF_NIBBLE) return LiveInsert(r->renderer, row, width, step, p1, p2, p3);
-  // Four bits per pixel: one value per byte, high half first, for the 8-bit line.
-  if (width < 1 || !p1) return nullptr;
+  // Four bits per pixel: the pixels the window shows are unpacked into one
+  // value per byte, high half first, and the 8-bit line reads them with the
+  // caller's step, as it reads a line of bytes.
+  const std::int32_t count = std::min(width, r->windowWidth);
+  if (count < 1 || !p1) return nullptr;
   std::vector<std::uint8_t> values;
   try {
-    values.resize(static_cast<std::size_t>(width));
+    values.resize(static_cast<std::size_t>(count));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  for (std::int32_t i = 0; i < width; ++i) values[i] = (i & 1) ? (p1[i >> 1] & 0x0f) : (p1[i >> 1] >> 4);
-  return LiveInsert(r->renderer, row, width, 1, values.data(), nullptr, nullptr);
+  for (std::int32_t i = 0; i < count; ++i) values[i] = (i & 1) ? (p1[i >> 1] & 0x0f) : (p1[i >> 1] >> 4);
+  return LiveInsert(r->renderer, row, StridedReach(count, step), step, values.data(), nullptr, nullptr);
 }
 
 std::int32_t ViewReset(OCHANDLE view) {

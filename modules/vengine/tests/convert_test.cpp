@@ -337,8 +337,8 @@ TEST(Converters, ConvertCopiesSamplesToTheSamePositions) {
 // ---- the converter manager ----
 
 TEST_F(ConverterManagerTest, TypeWithoutConverterAnswersZero) {
-  OCHANDLE dm = DataManager(4, 8, 4);
-  OCHANDLE m = Own(Manager(dm, 5, 8, 4, false));
+  OCHANDLE dm = DataManager(OC_DATA_8BPP, 8, 4);
+  OCHANDLE m = Own(Manager(dm, OC_DATA_16BPP, 8, 4, false));
   ASSERT_NE(m, nullptr);
   const std::uint8_t line[8] = {};
   EXPECT_EQ(Insert(m, 0, 8, line), 0);
@@ -357,9 +357,20 @@ TEST_F(ConverterManagerTest, OutputTypeFromTheFiltersElseFromTheConverter) {
     std::int32_t filterBpp;
     std::int32_t expected;
   } cases[] = {
-      {6, false, 0, 7}, {6, true, 0, 7},  {7, true, 0, 7},  {2, true, 1, 2},  {1, true, 1, 2},
-      {4, false, 0, 4}, {3, false, 0, 4}, {1, false, 0, 4}, {6, true, 24, 6}, {4, true, 32, 7},
-      {6, true, 8, 4},  {4, true, 16, 5}, {4, true, 4, 3},  {4, true, 12, 0},
+      {OC_DATA_24BPP, false, 0, OC_FILTER_FORMAT_32BIT},
+      {OC_DATA_24BPP, true, 0, OC_FILTER_FORMAT_32BIT},
+      {OC_DATA_32BPP, true, 0, OC_FILTER_FORMAT_32BIT},
+      {OC_DATA_1BPP, true, 1, OC_FILTER_FORMAT_1BIT},
+      {OC_DATA_RUN_LENGTH, true, 1, OC_FILTER_FORMAT_1BIT},
+      {OC_DATA_8BPP, false, 0, OC_FILTER_FORMAT_8BIT},
+      {OC_DATA_4BPP, false, 0, OC_FILTER_FORMAT_8BIT},
+      {OC_DATA_RUN_LENGTH, false, 0, OC_FILTER_FORMAT_8BIT},
+      {OC_DATA_24BPP, true, 24, OC_FILTER_FORMAT_24BIT},
+      {OC_DATA_8BPP, true, 32, OC_FILTER_FORMAT_32BIT},
+      {OC_DATA_24BPP, true, 8, OC_FILTER_FORMAT_8BIT},
+      {OC_DATA_8BPP, true, 16, OC_DATA_16BPP},
+      {OC_DATA_8BPP, true, 4, OC_DATA_4BPP},
+      {OC_DATA_8BPP, true, 12, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("type " + std::to_string(c.type) + ", filters " + std::to_string(c.filterBpp));
@@ -375,11 +386,11 @@ TEST_F(ConverterManagerTest, BitmapDepthFromTheFiltersElseFromTheConverter) {
   struct Case {
     std::int32_t type, filterBpp;
     std::uint32_t bitmapType;
-  } cases[] = {{6, 0, OC_TYPE_BITMAP32},
-               {4, 0, OC_TYPE_BITMAP8},
-               {2, 0, OC_TYPE_BITMAP8},
-               {6, 1, OC_TYPE_BITMAP1},
-               {4, 24, OC_TYPE_BITMAP24}};
+  } cases[] = {{OC_DATA_24BPP, 0, OC_TYPE_BITMAP32},
+               {OC_DATA_8BPP, 0, OC_TYPE_BITMAP8},
+               {OC_DATA_1BPP, 0, OC_TYPE_BITMAP8},
+               {OC_DATA_24BPP, 1, OC_TYPE_BITMAP1},
+               {OC_DATA_8BPP, 24, OC_TYPE_BITMAP24}};
   for (const Case& c : cases) {
     SCOPED_TRACE("type " + std::to_string(c.type) + ", filters " + std::to_string(c.filterBpp));
     Fake().outBpp = c.filterBpp;
@@ -390,14 +401,14 @@ TEST_F(ConverterManagerTest, BitmapDepthFromTheFiltersElseFromTheConverter) {
     EXPECT_EQ(ocMethodAs<OcBmValueFn>(bitmap, "mWidth")(bitmap), 10);
     EXPECT_EQ(ocMethodAs<OcBmValueFn>(bitmap, "mHeight")(bitmap), 3);
   }
-  OCHANDLE m = Own(Manager(DataManager(4, 8, 2), 4, 8, 2, false));
+  OCHANDLE m = Own(Manager(DataManager(OC_DATA_8BPP, 8, 2), OC_DATA_8BPP, 8, 2, false));
   EXPECT_EQ(ocMethodAs<OcConverterCreateBitmapFn>(m, "mCreateBitmap")(m, -1, 3), nullptr);
   EXPECT_EQ(ocMethodAs<OcConverterCreateBitmapFn>(m, "mCreateBitmap")(m, 1e12, 3), nullptr);
 }
 
 TEST_F(ConverterManagerTest, InsertGoesThroughTheConverterToTheDataManager) {
-  OCHANDLE dm = DataManager(3, 5, 2);
-  OCHANDLE m = Own(Manager(dm, 3, 5, 2, true));
+  OCHANDLE dm = DataManager(OC_DATA_4BPP, 5, 2);
+  OCHANDLE m = Own(Manager(dm, OC_DATA_4BPP, 5, 2, true));
   const std::uint8_t line[3] = {0x12, 0x34, 0x50};
   ASSERT_EQ(Insert(m, 1, 5, line), 1);
   std::uint8_t samples[5] = {};
@@ -410,7 +421,7 @@ TEST_F(ConverterManagerTest, InsertGoesThroughTheConverterToTheDataManager) {
 // A pass: the filter manager is started with the width, each row is
 // converted into the work buffer and finished by the filters, and stopped.
 TEST_F(ConverterManagerTest, PassRunsTheRowsThroughTheFilterManager) {
-  OCHANDLE m = Own(Manager(DataManager(6, 4, 1), 6, 4, 1, true));
+  OCHANDLE m = Own(Manager(DataManager(OC_DATA_24BPP, 4, 1), OC_DATA_24BPP, 4, 1, true));
   Fake().pixelBytes = 4;
   const std::uint8_t samples[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   Bytes row(16, 0);
@@ -434,7 +445,7 @@ TEST_F(ConverterManagerTest, PassRunsTheRowsThroughTheFilterManager) {
 }
 
 TEST_F(ConverterManagerTest, WithoutFiltersTheConvertedPixelsAreCopied) {
-  OCHANDLE m = Own(Manager(DataManager(4, 4, 1), 4, 4, 1, false));
+  OCHANDLE m = Own(Manager(DataManager(OC_DATA_8BPP, 4, 1), OC_DATA_8BPP, 4, 1, false));
   const std::uint8_t samples[4] = {9, 8, 7, 6};
   Bytes row(4, 0xee);
   ASSERT_EQ(Start(m, 4), 1);
@@ -447,7 +458,7 @@ TEST_F(ConverterManagerTest, WithoutFiltersTheConvertedPixelsAreCopied) {
 // outer pass (its work buffer and filter pass) running; the outer stop ends
 // it, and a stop without a start releases nothing.
 TEST_F(ConverterManagerTest, NestedStartAnswersZeroAndEveryStartHasItsStop) {
-  OCHANDLE m = Own(Manager(DataManager(4, 4, 1), 4, 4, 1, true));
+  OCHANDLE m = Own(Manager(DataManager(OC_DATA_8BPP, 4, 1), OC_DATA_8BPP, 4, 1, true));
   const std::uint8_t samples[4] = {1, 2, 3, 4};
   Bytes row(4, 0);
   EXPECT_EQ(Start(m, 4), 1);
@@ -481,7 +492,7 @@ void WaitFor(const std::atomic<bool>& flag, const char* what) {
 // A second thread's pass over the same manager begins only after the first
 // one's "mStop", including a pass whose "mStart" answered 0.
 TEST_F(ConverterManagerTest, SecondThreadsPassWaitsForTheFirst) {
-  OCHANDLE m = Own(Manager(DataManager(4, 4, 1), 4, 4, 1, true));
+  OCHANDLE m = Own(Manager(DataManager(OC_DATA_8BPP, 4, 1), OC_DATA_8BPP, 4, 1, true));
   for (std::int32_t firstWidth : {4, 0}) {
     SCOPED_TRACE(firstWidth ? "first pass started" : "first start answered 0");
     std::atomic<bool> firstStopped{false}, secondStarted{false}, secondSawFirstRunning{false};
@@ -518,15 +529,15 @@ TEST_F(ConverterManagerTest, SecondThreadsPassWaitsForTheFirst) {
 TEST(ConverterManagerWithFilters, TheFilterChainDecidesTheOutput) {
   vt::Owned owned;
   OCHANDLE dmClass = InitDataManagerClass();
-  OCHANDLE dm = owned.Add(ocMethodAs<OcDataManagerCreateFn>(dmClass, "mCreate")(dmClass, 0, 6, 4, 1));
+  OCHANDLE dm = owned.Add(ocMethodAs<OcDataManagerCreateFn>(dmClass, "mCreate")(dmClass, 0, OC_DATA_24BPP, 4, 1));
   OCHANDLE cls = InitConverterManagerClass();
-  OCHANDLE m = owned.Add(ocMethodAs<OcConverterManagerCreateFn>(cls, "mCreate")(cls, 0, dm, 6, 4, 1));
+  OCHANDLE m = owned.Add(ocMethodAs<OcConverterManagerCreateFn>(cls, "mCreate")(cls, 0, dm, OC_DATA_24BPP, 4, 1));
   OCHANDLE fmClass = ocInitFilterManagerClass();
-  OCHANDLE fm = ocMethodAs<OcFilterManagerCreateFn>(fmClass, "mCreate")(fmClass, 6);
+  OCHANDLE fm = ocMethodAs<OcFilterManagerCreateFn>(fmClass, "mCreate")(fmClass, OC_FILTER_FORMAT_24BIT);
   ASSERT_NE(fm, nullptr);
   ocSetID(fm, OC_ID_FILTER_MANAGER);
   ASSERT_EQ(ocLinkAsChild(m, fm), 1);
-  EXPECT_EQ(OutputType(m), 7) << "no filters: the 24-bit converter's 32 bits";
+  EXPECT_EQ(OutputType(m), OC_FILTER_FORMAT_32BIT) << "no filters: the 24-bit converter's 32 bits";
   // The manager asks the filter manager with the signatures it registers.
   const std::pair<const char*, const std::type_info*> calls[] = {
       {"mGetOutBpp", &typeid(OcFilterGetOutBppFn)}, {"mStart", &typeid(OcFilterStartFn)},
@@ -552,16 +563,16 @@ TEST(ConverterManagerWithFilters, TheFilterChainDecidesTheOutput) {
   OCHANDLE threshold = ocMethodAs<OcFilterCreateStockFn>(fm, "mCreateStock")(fm, OC_STOCK_THRESHOLD);
   ocMethodAs<OcFilterAddFn>(fm, "mAdd")(fm, threshold);
   ocMethodAs<OcFilterUpdateFn>(fm, "mUpdate")(fm);
-  EXPECT_EQ(OutputType(m), 2) << "a threshold at the end: 1 bit";
+  EXPECT_EQ(OutputType(m), OC_FILTER_FORMAT_1BIT) << "a threshold at the end: 1 bit";
   OCHANDLE bitmap = owned.Add(ocMethodAs<OcConverterCreateBitmapFn>(m, "mCreateBitmap")(m, 8, 2));
   ASSERT_NE(bitmap, nullptr);
   EXPECT_EQ(ocGetType(bitmap), OC_TYPE_BITMAP1);
 
   // Unlinked, the filter manager is no longer asked.
   ocUnlink(fm);
-  EXPECT_EQ(OutputType(m), 7);
+  EXPECT_EQ(OutputType(m), OC_FILTER_FORMAT_32BIT);
   ocDestroy(fm);
-  EXPECT_EQ(OutputType(m), 7);
+  EXPECT_EQ(OutputType(m), OC_FILTER_FORMAT_32BIT);
 }
 
 // ---- copies ----
@@ -572,8 +583,8 @@ TEST(ConverterManagerWithFilters, TheFilterChainDecidesTheOutput) {
 TEST_F(ConverterManagerTest, CopyMadeDuringAPassComesOutIdle) {
   for (bool sourceFirst : {true, false}) {
     SCOPED_TRACE(sourceFirst ? "source destroyed first" : "copy destroyed first");
-    OCHANDLE dm = DataManager(1, 16, 2);
-    OCHANDLE source = Manager(dm, 1, 16, 2, true);
+    OCHANDLE dm = DataManager(OC_DATA_RUN_LENGTH, 16, 2);
+    OCHANDLE source = Manager(dm, OC_DATA_RUN_LENGTH, 16, 2, true);
     ASSERT_EQ(Start(source, 16), 1);
     OCHANDLE copy = ocCopyHandle(source, nullptr);
     ASSERT_NE(copy, nullptr);

@@ -128,14 +128,14 @@ std::int32_t CountOf(OCHANDLE view, std::int32_t x, std::int32_t y, std::int32_t
 }
 
 TEST(ViewCount, StoredAndRenderedCounts) {
-  Engine rgb(6, 8, 8);
+  Engine rgb(OC_DATA_24BPP, 8, 8);
   rgb.InsertRgb(Twelve);
   rgb.SetPort(8, 8);
   EXPECT_EQ(CountOf(rgb.get(), 0, 0, 8, 8, 0), 12) << "the stored 24-bit data";
   EXPECT_EQ(CountOf(rgb.get(), 0, 0, 0, 0, 1), 12) << "the whole image rendered";
   EXPECT_EQ(CountOf(rgb.get(), 0, 0, 2, 1, 1), 2) << "a rectangle of two pixels";
 
-  Engine grey(4, 8, 8);
+  Engine grey(OC_DATA_8BPP, 8, 8);
   grey.InsertEightBit([](int x, int y) { return x * 8 + y; });
   grey.SetPort(8, 8);
   EXPECT_EQ(CountOf(grey.get(), 0, 0, 8, 8, 0), 0) << "the 8-bit store counts nothing";
@@ -145,7 +145,7 @@ TEST(ViewCount, StoredAndRenderedCounts) {
 }
 
 TEST(ViewCount, TheWholeImageIsCountedAtOneToOneWhateverTheView) {
-  Engine rgb(6, 300, 250);
+  Engine rgb(OC_DATA_24BPP, 300, 250);
   rgb.InsertRgb([](int x, int y) { return static_cast<std::uint32_t>(x * 250 + y); });
   rgb.SetPort(64, 48);
   Call<OcViewValueClearFn>(rgb.get(), "mScale", 4.0, 0);
@@ -166,7 +166,7 @@ TEST(ViewCount, TheWholeImageIsCountedAtOneToOneWhateverTheView) {
 }
 
 TEST(ViewCount, AverageColourOfARectangleCountsNegativeExtentsBackwards) {
-  Engine rgb(6, 40, 4);
+  Engine rgb(OC_DATA_24BPP, 40, 4);
   rgb.InsertRgb([](int x, int) { return static_cast<std::uint32_t>(x < 20 ? 0x0a1428 : 0x64c8fa); });
   rgb.SetPort(40, 4);
   double r = -1, g = -1, b = -1, grey = -1;
@@ -184,7 +184,7 @@ TEST(ViewCount, AverageColourOfARectangleCountsNegativeExtentsBackwards) {
   EXPECT_EQ(Call<OcViewAverageColorFn>(rgb.get(), "mAverageColor", 25, 4, 0, -2, &r, &g, &b, &grey), 1);
   EXPECT_DOUBLE_EQ(g, 200);
   // A 1-bit image renders to 8 bits, which average; nothing rendered answers 0.
-  Engine one(2, 8, 8);
+  Engine one(OC_DATA_1BPP, 8, 8);
   one.SetPort(8, 8);
   EXPECT_EQ(Call<OcViewAverageColorFn>(one.get(), "mAverageColor", 0, 0, 4, 4, &r, &g, &b, &grey), 1);
 }
@@ -196,7 +196,7 @@ TEST(ViewCountPeer, MatchesIdentify) {
   auto pixel = [](int x, int y) {
     return static_cast<std::uint32_t>(((x * 37 + y * 11) % 53) * 0x030507u + ((x / 9) & 3) * 0x400000u);
   };
-  Engine rgb(6, w, h);
+  Engine rgb(OC_DATA_24BPP, w, h);
   rgb.InsertRgb(pixel);
   rgb.SetPort(40, 30);
   std::int32_t ours = -1;

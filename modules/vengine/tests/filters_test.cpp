@@ -26,11 +26,12 @@ OCHANDLE NewManager(std::int32_t format) {
   OCHANDLE cls = ocInitFilterManagerClass();
   return ocMethodAs<OcFilterManagerCreateFn>(cls, "mCreate")(cls, format);
 }
-// A manager that works on exactly this line format. Creation turns 6 into 7
-// and 2 into 4, so 24- and 1-bit lines reach a chain only inside it (behind
-// a filter that changes the depth); the record is set as such a place sees it.
+// A manager that works on exactly this line format. Creation turns 24-bit
+// lines into 32-bit ones and 1-bit lines into 8-bit ones, so 24- and 1-bit
+// lines reach a chain only inside it (behind a filter that changes the
+// depth); the record is set as such a place sees it.
 OCHANDLE ManagerOn(std::int32_t format) {
-  OCHANDLE m = NewManager(4);
+  OCHANDLE m = NewManager(OC_FILTER_FORMAT_8BIT);
   static_cast<vengine_filters::ManagerRecord*>(ocGetData(m))->format = format;
   return m;
 }
@@ -162,7 +163,15 @@ std::string ChainOrder(OCHANDLE manager) {
 TEST(FilterManager, CreateMapsFormatsAndUpdatePassesThemToTheChain) {
   const struct {
     std::int32_t given, kept;
-  } cases[] = {{1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 5}, {6, 7}, {7, 7}, {0, 0}, {9, 9}};
+  } cases[] = {{OC_DATA_RUN_LENGTH, OC_FILTER_FORMAT_8BIT},
+               {OC_FILTER_FORMAT_1BIT, OC_FILTER_FORMAT_8BIT},
+               {OC_DATA_4BPP, OC_FILTER_FORMAT_8BIT},
+               {OC_FILTER_FORMAT_8BIT, OC_FILTER_FORMAT_8BIT},
+               {OC_DATA_16BPP, OC_DATA_16BPP},
+               {OC_FILTER_FORMAT_24BIT, OC_FILTER_FORMAT_32BIT},
+               {OC_FILTER_FORMAT_32BIT, OC_FILTER_FORMAT_32BIT},
+               {0, 0},
+               {9, 9}};  // codes outside the vocabulary are kept
   for (const auto& c : cases) {
     SCOPED_TRACE("created with " + std::to_string(c.given));
     Owned own;
@@ -176,7 +185,10 @@ TEST(FilterManager, CreateMapsFormatsAndUpdatePassesThemToTheChain) {
 
 TEST(FilterManager, EmptyChainCopiesThePixelsOfItsFormat) {
   // (format, bytes per pixel): pixels 2, 3 and 4 copied, nothing else.
-  const struct { std::int32_t created, bytes; } cases[] = {{4, 1}, {1, 1}, {6, 4}, {7, 4}};
+  const struct {
+    std::int32_t created, bytes;
+  } cases[] = {
+      {OC_FILTER_FORMAT_8BIT, 1}, {OC_DATA_RUN_LENGTH, 1}, {OC_FILTER_FORMAT_24BIT, 4}, {OC_FILTER_FORMAT_32BIT, 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE("created with " + std::to_string(c.created));
     Owned own;
@@ -197,7 +209,7 @@ TEST(FilterManager, EmptyChainOfOneBitCopiesWholeBytesFromTheLineStart) {
   EXPECT_EQ(Process(m, 13, 9, source.data(), destination.data()), 1);
   EXPECT_EQ(destination, (Line{0xa5, 0x5a, 0x00, 0x00})) << "(9 + 7) / 8 bytes from byte 0";
 
-  OCHANDLE other = own(NewManager(5));
+  OCHANDLE other = own(NewManager(OC_DATA_16BPP));
   Line untouched(4, 0x33);
   EXPECT_EQ(Process(other, 0, 4, source.data(), untouched.data()), 1);
   EXPECT_EQ(untouched, Line(4, 0x33)) << "a format without a copy writes nothing";
@@ -207,7 +219,7 @@ TEST(FilterManager, EmptyChainOfOneBitCopiesWholeBytesFromTheLineStart) {
 
 TEST(FilterManager, GetAddAndSetPositions) {
   Owned own;
-  OCHANDLE m = own(NewManager(7));
+  OCHANDLE m = own(NewManager(OC_FILTER_FORMAT_32BIT));
   OCHANDLE a = ChainFilter(1), b = ChainFilter(2), c = ChainFilter(3);
   EXPECT_EQ(Add(m, a), 1);
   EXPECT_EQ(Add(m, b), 1);
@@ -237,7 +249,7 @@ TEST(FilterManager, GetAddAndSetPositions) {
   EXPECT_EQ(Get(m, 1), g);
   EXPECT_EQ(ChainOrder(m), "4715236");
 
-  OCHANDLE fresh = own(NewManager(7));
+  OCHANDLE fresh = own(NewManager(OC_FILTER_FORMAT_32BIT));
   OCHANDLE h = ChainFilter(8);
   EXPECT_EQ(SetAt(fresh, h, 3), 1) << "no children: first child";
   EXPECT_EQ(Get(fresh, 0), h);
@@ -245,7 +257,7 @@ TEST(FilterManager, GetAddAndSetPositions) {
 
 TEST(FilterManager, ChainFollowsEnableDisableDestroyAndUnlink) {
   Owned own;
-  OCHANDLE m = own(NewManager(7));
+  OCHANDLE m = own(NewManager(OC_FILTER_FORMAT_32BIT));
   OCHANDLE a = ChainFilter(1), b = ChainFilter(2), c = ChainFilter(3);
   Add(m, a);
   Add(m, b);
@@ -302,8 +314,8 @@ TEST(FilterManager, ChainFollowsEnableDisableDestroyAndUnlink) {
 
 TEST(FilterManager, DeleteAndCreateStockRefuseWhatIsNotTheirs) {
   Owned own;
-  OCHANDLE m = own(NewManager(7));
-  OCHANDLE other = own(NewManager(7));
+  OCHANDLE m = own(NewManager(OC_FILTER_FORMAT_32BIT));
+  OCHANDLE other = own(NewManager(OC_FILTER_FORMAT_32BIT));
   OCHANDLE a = ChainFilter(1), stranger = ChainFilter(2);
   Add(m, a);
   Add(other, stranger);
@@ -321,7 +333,7 @@ TEST(FilterManager, DeleteAndCreateStockRefuseWhatIsNotTheirs) {
 
 TEST(FilterManager, PassesStartAndStopOnceAndBeepWithoutWidth) {
   Owned own;
-  OCHANDLE m = own(NewManager(6));
+  OCHANDLE m = own(NewManager(OC_FILTER_FORMAT_24BIT));
   OCHANDLE a = ChainFilter(1), b = ChainFilter(2);
   Add(m, a);
   Add(m, b);
@@ -347,7 +359,7 @@ TEST(FilterManager, PassesStartAndStopOnceAndBeepWithoutWidth) {
 
 TEST(FilterManager, PalettesGoThroughTheChainInOrder) {
   Owned own;
-  OCHANDLE m = own(NewManager(4));
+  OCHANDLE m = own(NewManager(OC_FILTER_FORMAT_8BIT));
   Add(m, ChainFilter(1));
   Add(m, ChainFilter(2));
   Palette p{};
@@ -356,7 +368,7 @@ TEST(FilterManager, PalettesGoThroughTheChainInOrder) {
   p[0] = 0;
   EXPECT_EQ(SubPalette(m, p.data()), 1);
   EXPECT_EQ(p[0], 12);
-  OCHANDLE empty = own(NewManager(4));
+  OCHANDLE empty = own(NewManager(OC_FILTER_FORMAT_8BIT));
   p[0] = 5;
   EXPECT_EQ(PrePalette(empty, p.data()), 1);
   EXPECT_EQ(p[0], 5);
@@ -368,7 +380,8 @@ TEST(FilterManager, PalettesGoThroughTheChainInOrder) {
 // destination out (the destination starts as 0xee bytes).
 Line RunLine(OCHANDLE manager, std::int32_t format, Line source, std::size_t outBytes) {
   Line destination(outBytes, 0xee);
-  const std::int32_t count = static_cast<std::int32_t>(source.size() / (format == 7 ? 4 : format == 6 ? 3 : 1));
+  const std::size_t bytesPerPixel = format == OC_FILTER_FORMAT_32BIT ? 4 : format == OC_FILTER_FORMAT_24BIT ? 3 : 1;
+  const std::int32_t count = static_cast<std::int32_t>(source.size() / bytesPerPixel);
   EXPECT_EQ(Start(manager, count), 1);
   Process(manager, 0, count, source.data(), destination.data());
   EXPECT_EQ(Stop(manager), 1);
@@ -393,7 +406,7 @@ TEST(StockFilters, EveryStockNameMakesItsClassWithTheStockId) {
       {OC_STOCK_LUT_BLINK, OC_LUT_BLINK_CLASS, 0x3599d89e, false},
   };
   Owned own;
-  OCHANDLE m = own(NewManager(7));
+  OCHANDLE m = own(NewManager(OC_FILTER_FORMAT_32BIT));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stock);
     OCHANDLE f = own(Stock(m, c.stock));
@@ -417,7 +430,8 @@ TEST(StockFilters, EveryStockNameMakesItsClassWithTheStockId) {
 }
 
 TEST(StockFilters, SetFormatGivesDepthAndPassesTheOutputFormat) {
-  // Per stock name: output depths for 2, 4, 6, 7, and the answer for code 5.
+  // Per stock name: output depths for the 1-, 8-, 24- and 32-bit formats, and
+  // the answer for the 16-bit code, which no filter handles.
   const struct {
     const char* stock;
     std::int32_t depth[4];
@@ -430,11 +444,12 @@ TEST(StockFilters, SetFormatGivesDepthAndPassesTheOutputFormat) {
       {OC_STOCK_STRETCH, {1, 8, 24, 32}, 0, false},   {OC_STOCK_GRAYTONE, {1, 8, 8, 8}, 0, false},
       {OC_STOCK_LUT, {1, 8, 8, 8}, 0, false},         {OC_STOCK_THRESHOLD, {1, 1, 1, 1}, 0, false},
   };
-  const std::int32_t formats[4] = {2, 4, 6, 7};
+  const std::int32_t formats[4] = {OC_FILTER_FORMAT_1BIT, OC_FILTER_FORMAT_8BIT, OC_FILTER_FORMAT_24BIT,
+                                   OC_FILTER_FORMAT_32BIT};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stock);
     Owned own;
-    OCHANDLE m = own(NewManager(7));
+    OCHANDLE m = own(NewManager(OC_FILTER_FORMAT_32BIT));
     OCHANDLE f = Stock(m, c.stock);
     OCHANDLE tail = ChainFilter(9);
     Add(m, f);
@@ -449,13 +464,15 @@ TEST(StockFilters, SetFormatGivesDepthAndPassesTheOutputFormat) {
     EXPECT_EQ(ownDepth(), 0) << "no depth before a format";
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(setFormat(f, formats[i]), 1);
-      const std::int32_t passed = c.depth[i] == 1 ? 2 : c.depth[i] == 8 ? 4 : formats[i];
+      const std::int32_t passed = c.depth[i] == 1   ? OC_FILTER_FORMAT_1BIT
+                                  : c.depth[i] == 8 ? OC_FILTER_FORMAT_8BIT
+                                                    : formats[i];
       EXPECT_EQ(ChainRec(tail)->format, passed) << "format " << formats[i];
       EXPECT_EQ(ownDepth(), c.depth[i]) << "format " << formats[i];
     }
     ChainRec(tail)->format = -1;
-    EXPECT_EQ(setFormat(f, 5), c.unknownResult);
-    EXPECT_EQ(ChainRec(tail)->format, c.unknownPassed ? 5 : -1);
+    EXPECT_EQ(setFormat(f, OC_DATA_16BPP), c.unknownResult);
+    EXPECT_EQ(ChainRec(tail)->format, c.unknownPassed ? OC_DATA_16BPP : -1);
     EXPECT_EQ(ownDepth(), c.depth[3]) << "an unknown code keeps the depth";
     EXPECT_EQ(OutBpp(f), 109) << "with a next filter its depth answers";
   }
@@ -483,73 +500,123 @@ TEST(StockFilters, PixelCases) {
     std::int32_t format;
     Line in, out;
   } cases[] = {
-      {"contrast 0 brightness 0 keeps values", OC_STOCK_ADJUST_CB, two(0, 0), 6, {0, 50, 255}, {0, 50, 255}},
+      {"contrast 0 brightness 0 keeps values",
+       OC_STOCK_ADJUST_CB,
+       two(0, 0),
+       OC_FILTER_FORMAT_24BIT,
+       {0, 50, 255},
+       {0, 50, 255}},
       {"contrast 50: 50 -> 0, 205 -> 255, 128 -> 128",
        OC_STOCK_ADJUST_CB,
        two(50, 0),
-       6,
+       OC_FILTER_FORMAT_24BIT,
        {50, 205, 128},
        {0, 255, 128}},
-      {"contrast/brightness without a table copies", OC_STOCK_ADJUST_CB, none, 6, {1, 2, 3}, {1, 2, 3}},
+      {"contrast/brightness without a table copies",
+       OC_STOCK_ADJUST_CB,
+       none,
+       OC_FILTER_FORMAT_24BIT,
+       {1, 2, 3},
+       {1, 2, 3}},
       {"brightness 10 on 32 bits keeps the fourth byte",
        OC_STOCK_ADJUST_CB,
        two(0, 10),
-       7,
+       OC_FILTER_FORMAT_32BIT,
        {1, 2, 3, 4},
        {11, 12, 13, 4}},
-      {"gains 0 copy", OC_STOCK_ADJUST_RGB, three(0, 0, 0), 6, {10, 20, 30}, {10, 20, 30}},
+      {"gains 0 copy", OC_STOCK_ADJUST_RGB, three(0, 0, 0), OC_FILTER_FORMAT_24BIT, {10, 20, 30}, {10, 20, 30}},
       {"red gain 100: 100 -> 200, 200 -> 255",
        OC_STOCK_ADJUST_RGB,
        three(100, 0, 0),
-       6,
+       OC_FILTER_FORMAT_24BIT,
        {7, 8, 100, 7, 8, 200},
        {7, 8, 200, 7, 8, 255}},
-      {"blue gain -50 halves blue", OC_STOCK_ADJUST_RGB, three(0, 0, -50), 6, {101, 8, 9}, {51, 8, 9}},
-      {"hsv 0 0 0 copies", OC_STOCK_ADJUST_HSV, three(0, 0, 0), 6, {10, 20, 30}, {10, 20, 30}},
-      {"hsv value 100 doubles the value", OC_STOCK_ADJUST_HSV, three(0, 0, 100), 6, {10, 20, 40}, {20, 40, 80}},
-      {"hsv value 100 caps at 255", OC_STOCK_ADJUST_HSV, three(0, 0, 100), 6, {0, 0, 200}, {0, 0, 255}},
+      {"blue gain -50 halves blue",
+       OC_STOCK_ADJUST_RGB,
+       three(0, 0, -50),
+       OC_FILTER_FORMAT_24BIT,
+       {101, 8, 9},
+       {51, 8, 9}},
+      {"hsv 0 0 0 copies", OC_STOCK_ADJUST_HSV, three(0, 0, 0), OC_FILTER_FORMAT_24BIT, {10, 20, 30}, {10, 20, 30}},
+      {"hsv value 100 doubles the value",
+       OC_STOCK_ADJUST_HSV,
+       three(0, 0, 100),
+       OC_FILTER_FORMAT_24BIT,
+       {10, 20, 40},
+       {20, 40, 80}},
+      {"hsv value 100 caps at 255",
+       OC_STOCK_ADJUST_HSV,
+       three(0, 0, 100),
+       OC_FILTER_FORMAT_24BIT,
+       {0, 0, 200},
+       {0, 0, 255}},
       {"hsv hue 100 turns red by 180 degrees to cyan",
        OC_STOCK_ADJUST_HSV,
        three(100, 0, 0),
-       6,
+       OC_FILTER_FORMAT_24BIT,
        {0, 0, 255},
        {255, 255, 0}},
-      {"gamma 0.5 acts as 1.0", OC_STOCK_GAMMA, gamma(0.5, 0.5, 0.5), 6, {64, 128, 200}, {64, 128, 200}},
-      {"gamma 2.0: 64 -> 128", OC_STOCK_GAMMA, gamma(2.0, 2.0, 2.0), 6, {64, 64, 64}, {128, 128, 128}},
-      {"gamma per channel, red only", OC_STOCK_GAMMA, gamma(2.0, 1.0, 1.0), 7, {64, 64, 64, 9}, {64, 64, 128, 0xee}},
+      {"gamma 0.5 acts as 1.0",
+       OC_STOCK_GAMMA,
+       gamma(0.5, 0.5, 0.5),
+       OC_FILTER_FORMAT_24BIT,
+       {64, 128, 200},
+       {64, 128, 200}},
+      {"gamma 2.0: 64 -> 128",
+       OC_STOCK_GAMMA,
+       gamma(2.0, 2.0, 2.0),
+       OC_FILTER_FORMAT_24BIT,
+       {64, 64, 64},
+       {128, 128, 128}},
+      {"gamma per channel, red only",
+       OC_STOCK_GAMMA,
+       gamma(2.0, 1.0, 1.0),
+       OC_FILTER_FORMAT_32BIT,
+       {64, 64, 64, 9},
+       {64, 64, 128, 0xee}},
       {"grey: pure red -> 76",
        OC_STOCK_GRAYTONE,
        none,
-       7,
+       OC_FILTER_FORMAT_32BIT,
        {0, 0, 255, 0, 255, 255, 255, 0},
        {76, 255, 0xee, 0xee, 0xee, 0xee, 0xee, 0xee}},
       {"grey: 24 bits, green and blue",
        OC_STOCK_GRAYTONE,
        none,
-       6,
+       OC_FILTER_FORMAT_24BIT,
        {0, 255, 0, 255, 0, 0},
        {149, 29, 0xee, 0xee, 0xee, 0xee}},
       {"stretch 64..192: 64, 128, 192, 255 -> 0, 128, 255, 255",
        OC_STOCK_STRETCH,
        two(64, 192),
-       6,
+       OC_FILTER_FORMAT_24BIT,
        {64, 128, 192, 255, 63, 0},
        {0, 128, 255, 255, 0, 0}},
-      {"stretch defaults are the identity", OC_STOCK_STRETCH, none, 6, {0, 127, 255}, {0, 127, 255}},
-      {"stretch low -5 acts as low 1", OC_STOCK_STRETCH, two(-5, 255), 6, {1, 2, 255}, {0, 1, 255}},
+      {"stretch defaults are the identity",
+       OC_STOCK_STRETCH,
+       none,
+       OC_FILTER_FORMAT_24BIT,
+       {0, 127, 255},
+       {0, 127, 255}},
+      {"stretch low -5 acts as low 1",
+       OC_STOCK_STRETCH,
+       two(-5, 255),
+       OC_FILTER_FORMAT_24BIT,
+       {1, 2, 255},
+       {0, 1, 255}},
       {"threshold 127: sum 381 sets, 380 clears",
        OC_STOCK_THRESHOLD,
        threshold(127),
-       6,
+       OC_FILTER_FORMAT_24BIT,
        {127, 127, 127, 126, 127, 127, 255, 255, 255},
        {0xa0 | 0x0e, 0xee, 0xee, 0xee, 0xee, 0xee, 0xee, 0xee, 0xee}},
       {"invert: complements, fourth byte untouched",
        OC_STOCK_INVERT_COLOR,
        none,
-       7,
+       OC_FILTER_FORMAT_32BIT,
        {0, 15, 255, 7},
        {255, 240, 0, 0xee}},
-      {"invert copies 8-bit pixels", OC_STOCK_INVERT_COLOR, none, 4, {1, 2, 3}, {1, 2, 3}},
+      {"invert copies 8-bit pixels", OC_STOCK_INVERT_COLOR, none, OC_FILTER_FORMAT_8BIT, {1, 2, 3}, {1, 2, 3}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -565,7 +632,7 @@ TEST(StockFilters, PixelCases) {
 
 TEST(StockFilters, ParametersComeBackAsGiven) {
   Owned own;
-  OCHANDLE m = own(NewManager(7));
+  OCHANDLE m = own(NewManager(OC_FILTER_FORMAT_32BIT));
   OCHANDLE g = own(Stock(m, OC_STOCK_GAMMA));
   double r = 0, gr = 0, b = 0;
   ocMethodAs<OcFilterGetGammaFn>(g, "mGetParam")(g, &r, &gr, &b);
@@ -606,7 +673,7 @@ TEST(StockFilters, ParametersComeBackAsGiven) {
 
 TEST(StockFilters, EnableSwitchesStretchButNotContrast) {
   Owned own;
-  OCHANDLE m = own(ManagerOn(6));
+  OCHANDLE m = own(ManagerOn(OC_FILTER_FORMAT_24BIT));
   OCHANDLE s = Stock(m, OC_STOCK_STRETCH);
   Add(m, s);
   auto enable = ocMethodAs<OcFilterEnableFn>(s, "mEnable");
@@ -614,32 +681,34 @@ TEST(StockFilters, EnableSwitchesStretchButNotContrast) {
   EXPECT_EQ(enable(s, -1), 1) << "created enabled";
   EXPECT_EQ(enable(s, 0), 1);
   EXPECT_EQ(enable(s, -1), 0);
-  EXPECT_EQ(RunLine(m, 6, Line{64, 128, 192}, 3), (Line{64, 128, 192})) << "disabled: copied";
+  EXPECT_EQ(RunLine(m, OC_FILTER_FORMAT_24BIT, Line{64, 128, 192}, 3), (Line{64, 128, 192})) << "disabled: copied";
   Palette p{};
   p[0] = 64;
   PrePalette(m, p.data());
   EXPECT_EQ(p[0], 64);
   EXPECT_EQ(enable(s, 7), 1);
   EXPECT_EQ(enable(s, -1), 1);
-  EXPECT_EQ(RunLine(m, 6, Line{64, 128, 192}, 3), (Line{0, 128, 255}));
+  EXPECT_EQ(RunLine(m, OC_FILTER_FORMAT_24BIT, Line{64, 128, 192}, 3), (Line{0, 128, 255}));
   PrePalette(m, p.data());
   EXPECT_EQ(p[0], 0);
 
-  OCHANDLE m2 = own(ManagerOn(6));
+  OCHANDLE m2 = own(ManagerOn(OC_FILTER_FORMAT_24BIT));
   OCHANDLE cb = Stock(m2, OC_STOCK_ADJUST_CB);
   Add(m2, cb);
   auto cbEnable = ocMethodAs<OcFilterEnableFn>(cb, "mEnable");
   EXPECT_EQ(cbEnable(cb, -1), 0) << "created with the flag clear";
   ocMethodAs<OcFilterSetParam2Fn>(cb, "mSetParam")(cb, 50, 0);
-  EXPECT_EQ(RunLine(m2, 6, Line{50, 205, 50}, 3), (Line{0, 255, 0})) << "the flag is not consulted";
+  EXPECT_EQ(RunLine(m2, OC_FILTER_FORMAT_24BIT, Line{50, 205, 50}, 3), (Line{0, 255, 0}))
+      << "the flag is not consulted";
 }
 
 TEST(StockFilters, InvertTwiceRestoresTheLineAndPalette) {
   Owned own;
-  OCHANDLE m = own(NewManager(7));
+  OCHANDLE m = own(NewManager(OC_FILTER_FORMAT_32BIT));
   Add(m, Stock(m, OC_STOCK_INVERT_COLOR));
   Add(m, Stock(m, OC_STOCK_INVERT_COLOR));
-  EXPECT_EQ(RunLine(m, 7, Line{1, 2, 3, 4, 250, 128, 0, 9}, 8), (Line{1, 2, 3, 0xee, 250, 128, 0, 0xee}))
+  EXPECT_EQ(RunLine(m, OC_FILTER_FORMAT_32BIT, Line{1, 2, 3, 4, 250, 128, 0, 9}, 8),
+            (Line{1, 2, 3, 0xee, 250, 128, 0, 0xee}))
       << "blue, green and red restored; the fourth byte is never written";
   Palette p{};
   for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<std::uint8_t>(i * 7);
@@ -650,7 +719,7 @@ TEST(StockFilters, InvertTwiceRestoresTheLineAndPalette) {
 
 TEST(StockFilters, FiltersBeforeTheLastChangeTheSourceInPlace) {
   Owned own;
-  OCHANDLE m = own(ManagerOn(6));
+  OCHANDLE m = own(ManagerOn(OC_FILTER_FORMAT_24BIT));
   Add(m, Stock(m, OC_STOCK_INVERT_COLOR));
   OCHANDLE gain = Stock(m, OC_STOCK_ADJUST_RGB);
   ocMethodAs<OcFilterSetParam3Fn>(gain, "mSetParam")(gain, 0, 0, 100);
@@ -666,7 +735,7 @@ TEST(StockFilters, FiltersBeforeTheLastChangeTheSourceInPlace) {
 TEST(StockFilters, PalettesOfGreyThresholdAndGamma) {
   Owned own;
   // Grey over 32-bit lines: the ramp.
-  OCHANDLE m = own(NewManager(7));
+  OCHANDLE m = own(NewManager(OC_FILTER_FORMAT_32BIT));
   Add(m, Stock(m, OC_STOCK_GRAYTONE));
   Start(m, 1);
   Palette p{};
@@ -679,7 +748,7 @@ TEST(StockFilters, PalettesOfGreyThresholdAndGamma) {
   EXPECT_EQ(p[4 * 9 + 3], 77) << "the fourth byte is kept";
 
   // Grey over 8-bit lines: each entry by the weights.
-  OCHANDLE m8 = own(NewManager(4));
+  OCHANDLE m8 = own(NewManager(OC_FILTER_FORMAT_8BIT));
   Add(m8, Stock(m8, OC_STOCK_GRAYTONE));
   Start(m8, 1);
   Palette q{};
@@ -691,7 +760,7 @@ TEST(StockFilters, PalettesOfGreyThresholdAndGamma) {
   EXPECT_EQ(q[4 * 3 + 2], 76);
 
   // Threshold: 0 black, the rest white.
-  OCHANDLE mt = own(NewManager(4));
+  OCHANDLE mt = own(NewManager(OC_FILTER_FORMAT_8BIT));
   Add(mt, Stock(mt, OC_STOCK_THRESHOLD));
   Palette t;
   t.fill(100);
@@ -704,7 +773,7 @@ TEST(StockFilters, PalettesOfGreyThresholdAndGamma) {
   EXPECT_EQ(t[1023], 100);
 
   // Gamma 2: entry 64 -> 128.
-  OCHANDLE mg = own(NewManager(4));
+  OCHANDLE mg = own(NewManager(OC_FILTER_FORMAT_8BIT));
   OCHANDLE g = Stock(mg, OC_STOCK_GAMMA);
   ocMethodAs<OcFilterSetGammaFn>(g, "mSetParam")(g, 2.0, 1.0, 2.0);
   Add(mg, g);
@@ -719,7 +788,7 @@ TEST(StockFilters, PalettesOfGreyThresholdAndGamma) {
 
 TEST(StockFilters, ThresholdOnEightBitsUsesTheSavedPalette) {
   Owned own;
-  OCHANDLE m = own(NewManager(4));
+  OCHANDLE m = own(NewManager(OC_FILTER_FORMAT_8BIT));
   Add(m, Stock(m, OC_STOCK_THRESHOLD));
   ASSERT_EQ(Start(m, 3), 1);
   Palette p{};
@@ -736,7 +805,7 @@ TEST(StockFilters, ThresholdOnEightBitsUsesTheSavedPalette) {
 
 TEST(StockFilters, GreyThenThresholdTurns32BitLinesIntoBits) {
   Owned own;
-  OCHANDLE m = own(NewManager(7));
+  OCHANDLE m = own(NewManager(OC_FILTER_FORMAT_32BIT));
   Add(m, Stock(m, OC_STOCK_GRAYTONE));
   Add(m, Stock(m, OC_STOCK_THRESHOLD));
   ASSERT_EQ(Start(m, 10), 1);
@@ -773,7 +842,7 @@ TEST(StockFilters, LutMappingWritesIndexesOnlyWhenEnabled) {
   ColorHistSetColorMap(lut.h, 200, 100, 50, 7);
   ColorHistSetIndexRgb(lut.h, 1, 2, 3, 7);
   Owned own;
-  OCHANDLE m = own(ManagerOn(6));
+  OCHANDLE m = own(ManagerOn(OC_FILTER_FORMAT_24BIT));
   OCHANDLE f = Stock(m, OC_STOCK_LUT);
   Add(m, f);
   ASSERT_EQ(ocMethodAs<OcFilterSetLutFn>(f, "mSetParam")(f, lut.h), 1);
@@ -784,9 +853,9 @@ TEST(StockFilters, LutMappingWritesIndexesOnlyWhenEnabled) {
   ColorHistEnableMapping(lut.h, 0);
   ColorHistEnableQuantisize(lut.h, 1);  // would write grey values if asked
   const Line pixels = {50, 100, 200, 0, 0, 0};
-  EXPECT_EQ(RunLine(m, 6, pixels, 6), Line(6, 0xee)) << "mapping off leaves the destination";
+  EXPECT_EQ(RunLine(m, OC_FILTER_FORMAT_24BIT, pixels, 6), Line(6, 0xee)) << "mapping off leaves the destination";
   ColorHistEnableMapping(lut.h, 1);
-  EXPECT_EQ(RunLine(m, 6, pixels, 6), (Line{7, 0, 0xee, 0xee, 0xee, 0xee}));
+  EXPECT_EQ(RunLine(m, OC_FILTER_FORMAT_24BIT, pixels, 6), (Line{7, 0, 0xee, 0xee, 0xee, 0xee}));
 
   Palette p;
   p.fill(0x40);
@@ -803,11 +872,12 @@ TEST(StockFilters, LutBlinkAddsToSelectedColours) {
   ColorHistSetSelect(lut.h, 3, 1);
   ColorHistSetCurSelect(lut.h, 5);
   Owned own;
-  OCHANDLE m = own(NewManager(7));
+  OCHANDLE m = own(NewManager(OC_FILTER_FORMAT_32BIT));
   OCHANDLE f = Stock(m, OC_STOCK_LUT_BLINK);
   Add(m, f);
   ocMethodAs<OcFilterSetLutFn>(f, "mSetParam")(f, lut.h);
-  EXPECT_EQ(RunLine(m, 7, Line{50, 100, 200, 9, 10, 10, 10, 9}, 8), (Line{178, 228, 72, 9, 10, 10, 10, 9}));
+  EXPECT_EQ(RunLine(m, OC_FILTER_FORMAT_32BIT, Line{50, 100, 200, 9, 10, 10, 10, 9}, 8),
+            (Line{178, 228, 72, 9, 10, 10, 10, 9}));
   Palette p;
   p.fill(200);
   PrePalette(m, p.data());
@@ -825,7 +895,7 @@ TEST(StockFilters, LutFiltersWithoutALiveHandlePassLinesAndPaletteUnchanged) {
     for (bool destroyedHandle : {false, true}) {
       SCOPED_TRACE(std::string(stock) + (destroyedHandle ? ", handle destroyed" : ", no handle"));
       Owned own;
-      OCHANDLE m = own(ManagerOn(6));
+      OCHANDLE m = own(ManagerOn(OC_FILTER_FORMAT_24BIT));
       OCHANDLE f = Stock(m, stock);
       Add(m, f);
       if (destroyedHandle) {
@@ -835,7 +905,7 @@ TEST(StockFilters, LutFiltersWithoutALiveHandlePassLinesAndPaletteUnchanged) {
         ColorHistDestroy(h);
       }
       const Line pixels = {50, 100, 200};
-      const Line out = RunLine(m, 6, pixels, 3);
+      const Line out = RunLine(m, OC_FILTER_FORMAT_24BIT, pixels, 3);
       EXPECT_EQ(out, std::string(stock) == OC_STOCK_LUT ? Line(3, 0xee) : pixels);
       Palette p;
       p.fill(0x21);
@@ -853,7 +923,7 @@ TEST(StockFilters, LutFiltersWithoutALiveHandlePassLinesAndPaletteUnchanged) {
 // three that change the depth disabled or hidden.
 struct EveryFilter {
   Lut lut;
-  OCHANDLE manager = NewManager(7);
+  OCHANDLE manager = NewManager(OC_FILTER_FORMAT_32BIT);
   EveryFilter() {
     ColorHistSetColorMap(lut.h, 200, 100, 50, 3);
     ColorHistSetSelect(lut.h, 3, 1);
@@ -918,7 +988,7 @@ TEST(FilterCopies, ManagerWithEveryStockFilterCopiedDuringAPassThenDestroyedInBo
     const auto expected = Render(source);
     {
       Owned own;
-      EXPECT_NE(expected.first, Render(own(NewManager(7))).first) << "the chain changes the line";
+      EXPECT_NE(expected.first, Render(own(NewManager(OC_FILTER_FORMAT_32BIT))).first) << "the chain changes the line";
     }
 
     ASSERT_EQ(Start(source, 16), 1);
@@ -940,18 +1010,19 @@ TEST(FilterCopies, ManagerWithEveryStockFilterCopiedDuringAPassThenDestroyedInBo
 
 TEST(FilterCopies, CopiedFilterOwnsItsTableAndParameters) {
   Owned own;
-  OCHANDLE m = own(ManagerOn(6));
+  OCHANDLE m = own(ManagerOn(OC_FILTER_FORMAT_24BIT));
   OCHANDLE cb = Stock(m, OC_STOCK_ADJUST_CB);
   ocMethodAs<OcFilterSetParam2Fn>(cb, "mSetParam")(cb, 50, 0);
   Add(m, cb);
-  OCHANDLE m2 = own(ManagerOn(6));
+  OCHANDLE m2 = own(ManagerOn(OC_FILTER_FORMAT_24BIT));
   OCHANDLE copy = ocCopyHandle(cb, m2);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(Get(m2, 0), copy);
   ocDestroy(cb);
-  EXPECT_EQ(RunLine(m2, 6, Line{50, 205, 128}, 3), (Line{0, 255, 128})) << "the copy's table outlives the source";
+  EXPECT_EQ(RunLine(m2, OC_FILTER_FORMAT_24BIT, Line{50, 205, 128}, 3), (Line{0, 255, 128}))
+      << "the copy's table outlives the source";
   ocMethodAs<OcFilterSetParam2Fn>(copy, "mSetParam")(copy, 0, 0);
-  EXPECT_EQ(RunLine(m2, 6, Line{50, 205, 128}, 3), (Line{50, 205, 128}));
+  EXPECT_EQ(RunLine(m2, OC_FILTER_FORMAT_24BIT, Line{50, 205, 128}, 3), (Line{50, 205, 128}));
 
   // A filter copied into a chain takes its place there.
   OCHANDLE inv = Stock(m2, OC_STOCK_INVERT_COLOR);
@@ -959,12 +1030,12 @@ TEST(FilterCopies, CopiedFilterOwnsItsTableAndParameters) {
   OCHANDLE invCopy = ocCopyHandle(inv, m2);
   ASSERT_NE(invCopy, nullptr);
   EXPECT_EQ(Get(m2, 0), invCopy);
-  EXPECT_EQ(RunLine(m2, 6, Line{50, 205, 128}, 3), (Line{50, 205, 128})) << "inverted twice";
+  EXPECT_EQ(RunLine(m2, OC_FILTER_FORMAT_24BIT, Line{50, 205, 128}, 3), (Line{50, 205, 128})) << "inverted twice";
 
   // A lone copy has no next filter.
   OCHANDLE lone = own(ocCopyHandle(copy, nullptr));
   ASSERT_NE(lone, nullptr);
-  ocMethodAs<OcFilterSetFormatFn>(lone, "mSetFormat")(lone, 6);
+  ocMethodAs<OcFilterSetFormatFn>(lone, "mSetFormat")(lone, OC_FILTER_FORMAT_24BIT);
   EXPECT_EQ(OutBpp(lone), 24);
 }
 
@@ -976,7 +1047,7 @@ TEST(FilterCopies, EachStockFilterCopiedAloneThenDestroyedInBothOrders) {
     for (bool sourceFirst : {true, false}) {
       SCOPED_TRACE(std::string(stock) + (sourceFirst ? ": source destroyed first" : ": copy destroyed first"));
       Owned own;
-      OCHANDLE m = own(NewManager(7));
+      OCHANDLE m = own(NewManager(OC_FILTER_FORMAT_32BIT));
       OCHANDLE source = Stock(m, stock);
       ASSERT_NE(source, nullptr);
       if (std::string(stock) == OC_STOCK_ADJUST_CB)

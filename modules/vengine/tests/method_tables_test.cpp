@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "vengine_bmpfile.h"
 #include "vengine_convert.h"
 #include "vengine_filters.h"
 #include "vengine_logger.h"
@@ -149,6 +150,11 @@ TEST(MethodTables, EveryClassRegistersItsMethodsInTableOrder) {
        {"mNotify", "mVerify", "mCreate", "mSetOutput", "mAdd", "mStart", "mStop", "mGetHistogram"}},
       {"ocLoggerClass", ocInitLoggerClass(), {"mVerify", "mNotify", "mCreate", "mClear", "mEnum", "mAdd"}},
       {"ocLogRecordClass", ocInitLogRecordClass(), {"mVerify", "mNotify", "mCreate", "mGetType", "mGetData"}},
+      {"ocBmpFileClass",
+       ocInitBmpFileClass(),
+       {"mNotify", "mCreate", "mOpen", "mClose", "mInsert", "mExport", "mGetInfo", "mSetInfo", "mGetPalette",
+        "mSetPalette", "mSetPaletteHandle", "mGetName", "mSetName", "mGetResolution", "mGetBitCount",
+        "mGetDimension"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

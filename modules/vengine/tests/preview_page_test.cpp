@@ -51,7 +51,7 @@ TEST(PagePreview, ShiftFitsWidthThenHeight) {
 
 TEST(PagePreview, ReducedRowComesWithTheLastLineOfItsBand) {
   Host host;
-  OCHANDLE p = pt::SetUpPreview(&host, 2, 2, 4, 8, 8, 2, 2);  // s = 2, page 2 x 2 in a 2 x 2 window
+  OCHANDLE p = pt::SetUpPreview(&host, 2, 2, PVF_BYTE, 8, 8, 2, 2);  // s = 2, page 2 x 2 in a 2 x 2 window
   Greys(p, {0, 200});
   const std::uint8_t line[8] = {1, 1, 1, 1, 1, 1, 1, 1};
   pt::Image image(2, 2, 0x123456);
@@ -63,7 +63,7 @@ TEST(PagePreview, ReducedRowComesWithTheLastLineOfItsBand) {
 
 TEST(PagePreview, BandOnTheLastWindowRowGivesNoStrip) {
   Host host;
-  OCHANDLE p = pt::SetUpPreview(&host, 8, 8, 4, 8, 8, 8, 2);  // four page rows per window row
+  OCHANDLE p = pt::SetUpPreview(&host, 8, 8, PVF_BYTE, 8, 8, 8, 2);  // four page rows per window row
   const std::uint8_t line[8] = {};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(pt::Insert(p, nullptr, 8, 1, line), -1) << "line " << i;
   EXPECT_EQ(pt::Insert(p, nullptr, 8, 1, line), 0);
@@ -73,7 +73,7 @@ TEST(PagePreview, BandOnTheLastWindowRowGivesNoStrip) {
 
 TEST(PagePreview, LinesBelowThePageGiveNothing) {
   Host host;
-  OCHANDLE p = pt::SetUpPreview(&host, 4, 4, 4, 4, 4, 4, 4);
+  OCHANDLE p = pt::SetUpPreview(&host, 4, 4, PVF_BYTE, 4, 4, 4, 4);
   const std::uint8_t line[4] = {};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(pt::Insert(p, nullptr, 4, 1, line), i);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(pt::Insert(p, nullptr, 4, 1, line), -1);
@@ -88,7 +88,7 @@ TEST(PagePreview, LinesBelowThePageGiveNothing) {
 
 TEST(PagePreview, RepositioningRestartsAndWeighsTheBand) {
   Host host;
-  OCHANDLE p = pt::SetUpPreview(&host, 1, 2, 4, 4, 8, 1, 2);  // s = 2, page 1 x 2
+  OCHANDLE p = pt::SetUpPreview(&host, 1, 2, PVF_BYTE, 4, 8, 1, 2);  // s = 2, page 1 x 2
   Greys(p, {0, 100, 200});
   const std::uint8_t zero[4] = {0, 0, 0, 0}, one[4] = {1, 1, 1, 1}, two[4] = {2, 2, 2, 2};
   for (int i = 0; i < 4; ++i) pt::Insert(p, nullptr, 4, 1, zero);
@@ -115,12 +115,16 @@ TEST(PagePreview, LineFormatsDecode) {
   };
   const std::uint32_t W = 0xffffff, K = 0;
   const Case cases[] = {
-      {"bits, first pixel in bit 7", 2, 16, {0xf0, 0x0f}, {W, W, W, W, K, K, K, K, K, K, K, K, W, W, W, W}},
-      {"runs, same colour runs joined", 1, 13, {0x85, 0x83, 0x05, 0x00}, {W, W, W, W, W, W, W, W, K, K, K, K, K}},
-      {"runs cut at the paper width", 1, 4, {0x83, 0x7f, 0x7f, 0x00}, {W, W, W, K}},
-      {"an empty byte inside a set run adds nothing", 1, 8, {0x82, 0x80, 0x83, 0x03, 0x00}, {W, W, W, W, W, K, K, K}},
-      {"a set run of length 0 ends the line", 1, 8, {0x80, 0x05, 0x83, 0x00}, {K, K, K, K, K, K, K, K}},
-      {"nibbles, high half first", 3, 4, {0x10, 0x01}, {W, K, K, W}},
+      {"bits, first pixel in bit 7", PVF_BIT, 16, {0xf0, 0x0f}, {W, W, W, W, K, K, K, K, K, K, K, K, W, W, W, W}},
+      {"runs, same colour runs joined", PVF_RLC, 13, {0x85, 0x83, 0x05, 0x00}, {W, W, W, W, W, W, W, W, K, K, K, K, K}},
+      {"runs cut at the paper width", PVF_RLC, 4, {0x83, 0x7f, 0x7f, 0x00}, {W, W, W, K}},
+      {"an empty byte inside a set run adds nothing",
+       PVF_RLC,
+       8,
+       {0x82, 0x80, 0x83, 0x03, 0x00},
+       {W, W, W, W, W, K, K, K}},
+      {"a set run of length 0 ends the line", PVF_RLC, 8, {0x80, 0x05, 0x83, 0x00}, {K, K, K, K, K, K, K, K}},
+      {"nibbles, high half first", PVF_NIBBLE, 4, {0x10, 0x01}, {W, K, K, W}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,7 +141,7 @@ TEST(PagePreview, LineFormatsDecode) {
 
 TEST(PagePreview, WindowBelowOnePixelIsOnePixel) {
   Host host;
-  OCHANDLE p = pt::SetUpPreview(&host, 8, 8, 4, 8, 8, 8, 8);
+  OCHANDLE p = pt::SetUpPreview(&host, 8, 8, PVF_BYTE, 8, 8, 8, 8);
   EXPECT_EQ(call<OcPvSizeFn>(p, "mSetWindow", 0, -5), 1);
   OCHANDLE b = call<OcPvUpdatePartialFn>(pt::Renderer(p), "mUpdatePartial", 0, 0, 100, 100);
   ASSERT_NE(b, nullptr);
@@ -149,7 +153,7 @@ TEST(PagePreview, WindowBelowOnePixelIsOnePixel) {
 
 TEST(PagePreview, FourBitLineWiderThanTheScreenShowsBothHalves) {
   Host host;
-  OCHANDLE p = pt::SetUpPreview(&host, 1280, 1, 3, 2560, 2, 1280, 1);  // s = 1
+  OCHANDLE p = pt::SetUpPreview(&host, 1280, 1, PVF_NIBBLE, 2560, 2, 1280, 1);  // s = 1
   const std::uint8_t red[3] = {0, 255, 0}, green[3] = {0, 0, 255}, blue[3] = {0, 0, 0};
   call<OcPvSetPaletteFn>(p, "mSetPalette", 3, 1, red, green, blue);
   call<OcPvValueFn>(p, "mReset");
@@ -167,7 +171,7 @@ TEST(PagePreview, FourBitLineWiderThanTheScreenShowsBothHalves) {
 
 TEST(PagePreview, FourBitLineWithoutPixelsKeepsTheCounter) {
   Host host;
-  OCHANDLE p = pt::SetUpPreview(&host, 4, 4, 3, 4, 4, 4, 4);
+  OCHANDLE p = pt::SetUpPreview(&host, 4, 4, PVF_NIBBLE, 4, 4, 4, 4);
   const std::uint8_t line[2] = {0x11, 0x11};
   EXPECT_EQ(pt::Insert(p, nullptr, 0, 1, line), -1);
   EXPECT_EQ(pt::Insert(p, nullptr, -3, 1, line), -1);
@@ -178,13 +182,13 @@ TEST(PagePreview, FourBitLineWithoutPixelsKeepsTheCounter) {
 
 TEST(PagePreview, DirectionAndMoveToTop) {
   Host host;
-  for (std::int32_t format : {1, 2, 3, 4, 6}) {
+  for (std::int32_t format : {PVF_RLC, PVF_BIT, PVF_NIBBLE, PVF_BYTE, PVF_RGB}) {
     SCOPED_TRACE(testing::Message() << "format " << format);
     OCHANDLE p = pt::SetUpPreview(&host, 8, 8, format, 8, 8, 8, 8);
     EXPECT_EQ(call<OcPvIntFn>(p, "mDirection", -1), 0);
     EXPECT_EQ(call<OcPvIntFn>(p, "mDirection", 3), 1);
     EXPECT_EQ(call<OcPvIntFn>(p, "mDirection", -1), 1);
-    EXPECT_EQ(call<OcPvValueFn>(p, "mMoveToTop"), format == 6 ? 1 : 0);
+    EXPECT_EQ(call<OcPvValueFn>(p, "mMoveToTop"), format == PVF_RGB ? 1 : 0);
     EXPECT_EQ(call<OcPvValueFn>(p, "mGetCurPaperLineNo"), 0);
     ocDestroy(p);
   }
@@ -192,7 +196,7 @@ TEST(PagePreview, DirectionAndMoveToTop) {
 
 TEST(PagePreview, MappingsRoundTrip) {
   Host host;
-  OCHANDLE p = pt::SetUpPreview(&host, 100, 100, 6, 400, 200, 50, 50);  // s = 2, page 100 x 50, scale 2
+  OCHANDLE p = pt::SetUpPreview(&host, 100, 100, PVF_RGB, 400, 200, 50, 50);  // s = 2, page 100 x 50, scale 2
   std::int32_t x = -1, y = -1;
   call<OcPvMapFn>(p, "mPaperToPoint", 0, 0, &x, &y);
   EXPECT_EQ(x, 0);
@@ -218,7 +222,7 @@ void ExpectClose(const std::vector<std::uint32_t>& got, const std::vector<std::u
 }
 
 TEST(PagePreview, StripsAreTheBoxMeansOfEachFormat) {
-  for (std::int32_t format : {1, 2, 3, 4, 6}) {
+  for (std::int32_t format : {PVF_RLC, PVF_BIT, PVF_NIBBLE, PVF_BYTE, PVF_RGB}) {
     for (int s : {0, 1}) {
       SCOPED_TRACE(testing::Message() << "format " << format << ", s " << s);
       const pt::Golden g = pt::MakeGolden(format);
@@ -243,22 +247,25 @@ TEST(PagePreview, GoldenStripsOfEachFormat) {
   struct Case {
     const char* what;
     std::int32_t format, side;  // paper side; the window and the screen are side >> s
-    std::vector<std::vector<std::uint8_t>> lines;  // packed lines, or palette indices for format 6
+    std::vector<std::vector<std::uint8_t>> lines;  // packed lines, or palette indices for PVF_RGB
     std::vector<std::uint32_t> pixels;
   };
   const std::vector<std::uint32_t> colourS0 = {0xffffff, 0x0a141e, 0xc86400, 0x000000};
   const std::vector<std::uint32_t> colourS1 = {0xbfbfbf, 0x985007, 0x37230f, 0x424447};
   const Case cases[] = {
-      {"bytes, s 0", 4, 2, {{1, 2}, {3, 0}}, colourS0},
-      {"nibbles, s 0", 3, 2, {{0x12}, {0x30}}, colourS0},
-      {"planes, s 0", 6, 2, {{1, 2}, {3, 0}}, colourS0},
-      {"bits, s 0", 2, 2, {{0x80}, {0x40}}, {0xffffff, 0, 0, 0xffffff}},
-      {"runs, s 0", 1, 2, {{0x81, 0x01, 0x00}, {0x01, 0x81, 0x00}}, {0xffffff, 0, 0, 0xffffff}},
-      {"bytes, s 1", 4, 4, {{0, 1, 2, 3}, {1, 1, 3, 3}, {2, 2, 0, 0}, {3, 0, 1, 2}}, colourS1},
-      {"nibbles, s 1", 3, 4, {{0x01, 0x23}, {0x11, 0x33}, {0x22, 0x00}, {0x30, 0x12}}, colourS1},
-      {"planes, s 1", 6, 4, {{0, 1, 2, 3}, {1, 1, 3, 3}, {2, 2, 0, 0}, {3, 0, 1, 2}}, colourS1},
-      {"bits, s 1", 2, 4, {{0x50}, {0xf0}, {0x30}, {0x80}}, {0xbfbfbf, 0xbfbfbf, 0x3f3f3f, 0x7f7f7f}},
-      {"runs, s 1", 1, 4, {{0x01, 0x81, 0x01, 0x81, 0x00}, {0x84, 0x00}, {0x02, 0x82, 0x00}, {0x81, 0x03, 0x00}},
+      {"bytes, s 0", PVF_BYTE, 2, {{1, 2}, {3, 0}}, colourS0},
+      {"nibbles, s 0", PVF_NIBBLE, 2, {{0x12}, {0x30}}, colourS0},
+      {"planes, s 0", PVF_RGB, 2, {{1, 2}, {3, 0}}, colourS0},
+      {"bits, s 0", PVF_BIT, 2, {{0x80}, {0x40}}, {0xffffff, 0, 0, 0xffffff}},
+      {"runs, s 0", PVF_RLC, 2, {{0x81, 0x01, 0x00}, {0x01, 0x81, 0x00}}, {0xffffff, 0, 0, 0xffffff}},
+      {"bytes, s 1", PVF_BYTE, 4, {{0, 1, 2, 3}, {1, 1, 3, 3}, {2, 2, 0, 0}, {3, 0, 1, 2}}, colourS1},
+      {"nibbles, s 1", PVF_NIBBLE, 4, {{0x01, 0x23}, {0x11, 0x33}, {0x22, 0x00}, {0x30, 0x12}}, colourS1},
+      {"planes, s 1", PVF_RGB, 4, {{0, 1, 2, 3}, {1, 1, 3, 3}, {2, 2, 0, 0}, {3, 0, 1, 2}}, colourS1},
+      {"bits, s 1", PVF_BIT, 4, {{0x50}, {0xf0}, {0x30}, {0x80}}, {0xbfbfbf, 0xbfbfbf, 0x3f3f3f, 0x7f7f7f}},
+      {"runs, s 1",
+       PVF_RLC,
+       4,
+       {{0x01, 0x81, 0x01, 0x81, 0x00}, {0x84, 0x00}, {0x02, 0x82, 0x00}, {0x81, 0x03, 0x00}},
        {0xbfbfbf, 0xbfbfbf, 0x3f3f3f, 0x7f7f7f}},
   };
   for (const Case& c : cases) {
@@ -270,7 +277,7 @@ TEST(PagePreview, GoldenStripsOfEachFormat) {
     call<OcPvValueFn>(p, "mReset");
     pt::Image image(out, out, 0x123456);
     for (const auto& line : c.lines) {
-      if (c.format == 6) {
+      if (c.format == PVF_RGB) {
         std::vector<std::uint8_t> r, g, b;
         for (std::uint8_t i : line) {
           r.push_back(red[i]);
@@ -289,7 +296,7 @@ TEST(PagePreview, GoldenStripsOfEachFormat) {
 
 TEST(PagePreview, BackwardStripsMatchARepaint) {
   Host host;
-  OCHANDLE p = pt::SetUpPreview(&host, 16, 16, 6, 32, 32, 16, 40);  // s = 1, page 16 x 16 centred
+  OCHANDLE p = pt::SetUpPreview(&host, 16, 16, PVF_RGB, 32, 32, 16, 40);  // s = 1, page 16 x 16 centred
   call<OcPvIntFn>(p, "mDirection", 1);
   call<OcPvIntFn>(p, "mSetLinePos", 31);
   pt::Image image(16, 40);
@@ -317,7 +324,7 @@ namespace {
 
 TEST(PagePreview, ResizedBackTheWindowShowsWhatItShowedBefore) {
   Host host;
-  OCHANDLE p = pt::SetUpPreview(&host, 160, 160, 6, 640, 3000, 200, 100);
+  OCHANDLE p = pt::SetUpPreview(&host, 160, 160, PVF_RGB, 640, 3000, 200, 100);
   std::vector<std::uint8_t> r(640), g(640), b(640);
   for (int y = 0; y < 3000; y += 1) {
     for (int x = 0; x < 640; ++x) {

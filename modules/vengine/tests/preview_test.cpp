@@ -23,9 +23,10 @@ TEST(PreviewManager, RendererFollowsFormatAndPaperHeight) {
     std::int32_t format, paperHeight;
     const char* renderer;
   } cases[] = {
-      {1, 0, "ocBxlPVWClass"},   {2, 0, "ocBxlPVWClass"},   {3, 0, "ocBxlPVWClass"},   {4, 0, "ocBxlPVWClass"},
-      {6, 0, "ocBxlPVWClass"},   {1, 50, "ocBxlPV1RClass"}, {2, 50, "ocBxlPV1Class"},  {3, 50, "ocBxlPV4Class"},
-      {4, 50, "ocBxlPV8Class"},  {6, 50, "ocBxlPV24Class"}, {7, 50, "ocBxlPV24Class"},
+      {PVF_RLC, 0, "ocBxlPVWClass"},   {PVF_BIT, 0, "ocBxlPVWClass"},       {PVF_NIBBLE, 0, "ocBxlPVWClass"},
+      {PVF_BYTE, 0, "ocBxlPVWClass"},  {PVF_RGB, 0, "ocBxlPVWClass"},       {PVF_RLC, 50, "ocBxlPV1RClass"},
+      {PVF_BIT, 50, "ocBxlPV1Class"},  {PVF_NIBBLE, 50, "ocBxlPV4Class"},   {PVF_BYTE, 50, "ocBxlPV8Class"},
+      {PVF_RGB, 50, "ocBxlPV24Class"}, {PVF_RGB_ALT, 50, "ocBxlPV24Class"},
   };
   Host host;
   for (const Case& c : cases) {
@@ -40,7 +41,7 @@ TEST(PreviewManager, RefusedFormatsChangeNothing) {
   Host host;
   OCHANDLE p = pt::MakePreview(&host, 64, 64);
   call<OcPvSizeFn>(p, "mSetPaperSize", 40, 40);
-  ASSERT_EQ(call<OcPvIntFn>(p, "mSetFormat", 4), 1);
+  ASSERT_EQ(call<OcPvIntFn>(p, "mSetFormat", PVF_BYTE), 1);
   for (std::int32_t bad : {0, 5, 8, 100, -1}) EXPECT_EQ(call<OcPvIntFn>(p, "mSetFormat", bad), 0) << bad;
   call<OcPvValueFn>(p, "mReset");
   EXPECT_EQ(pt::RendererClass(p), "ocBxlPV8Class");
@@ -50,7 +51,7 @@ TEST(PreviewManager, RefusedFormatsChangeNothing) {
 TEST(PreviewManager, PaperSizeChoosesAgainWithoutSetFormat) {
   Host host;
   OCHANDLE p = pt::MakePreview(&host, 64, 64);
-  call<OcPvIntFn>(p, "mSetFormat", 3);
+  call<OcPvIntFn>(p, "mSetFormat", PVF_NIBBLE);
   call<OcPvValueFn>(p, "mReset");
   EXPECT_EQ(pt::RendererClass(p), "ocBxlPVWClass");
   call<OcPvSizeFn>(p, "mSetPaperSize", 100, 200);
@@ -91,7 +92,7 @@ TEST(PreviewManager, PaletteCountIsBounded) {
 
 TEST(PreviewManager, DirectionIsNotCarriedOverAReset) {
   Host host;
-  OCHANDLE p = pt::SetUpPreview(&host, 64, 64, 4, 40, 40, 32, 32);
+  OCHANDLE p = pt::SetUpPreview(&host, 64, 64, PVF_BYTE, 40, 40, 32, 32);
   EXPECT_EQ(call<OcPvIntFn>(p, "mDirection", 1), 1);
   EXPECT_EQ(call<OcPvIntFn>(p, "mDirection", -1), 1);
   call<OcPvValueFn>(p, "mReset");
@@ -125,7 +126,7 @@ TEST(PreviewManager, ScrollGoesToTheHostWithTheUserValue) {
 TEST(PreviewManager, SettingsReachTheRendererAtReset) {
   Host host;
   OCHANDLE p = pt::MakePreview(&host, 8, 8);
-  call<OcPvIntFn>(p, "mSetFormat", 4);
+  call<OcPvIntFn>(p, "mSetFormat", PVF_BYTE);
   call<OcPvSizeFn>(p, "mSetPaperSize", 4, 0);
   call<OcPvSizeFn>(p, "mSetWindow", 4, 4);
   call<OcPvSetBackgroundFn>(p, "mSetBackground", 0x110, 0x20, 0x30);
@@ -148,7 +149,7 @@ TEST(PreviewManager, CopyComesOutResetAndBothDieInEitherOrder) {
       SCOPED_TRACE(testing::Message() << (paperHeight ? "page" : "wide")
                                       << (sourceFirst ? ", source destroyed first" : ", copy destroyed first"));
       Host host;
-      OCHANDLE p = pt::SetUpPreview(&host, 16, 16, 4, 16, paperHeight, 16, 16);
+      OCHANDLE p = pt::SetUpPreview(&host, 16, 16, PVF_BYTE, 16, paperHeight, 16, 16);
       const std::uint8_t line[16] = {};
       pt::Image before(16, 16, 0x123456);
       for (int i = 0; i < 5; ++i) pt::Insert(p, &before, 16, 1, line);
@@ -185,7 +186,7 @@ OCHANDLE Wide(Host* host, std::int32_t screenW, std::int32_t format, std::int32_
   return pt::SetUpPreview(host, screenW, 100, format, paperW, 0, winW, winH);
 }
 
-// A wide renderer of format 4 with paper and window 64 wide and 100 rows,
+// A wide renderer of bytes (PVF_BYTE) with paper and window 64 wide and 100 rows,
 // after `lines` blank lines.
 OCHANDLE WideAfterBlankLines(Host* host, int lines) {
   OCHANDLE p = Wide(host, 64, 4, 64, 64, 100);
@@ -196,7 +197,7 @@ OCHANDLE WideAfterBlankLines(Host* host, int lines) {
 
 TEST(WideRenderer, FitsThePaperWidthToTheWindow) {
   Host host;
-  OCHANDLE p = Wide(&host, 1280, 4, 5000, 800, 600);
+  OCHANDLE p = Wide(&host, 1280, PVF_BYTE, 5000, 800, 600);
   std::int32_t x = 0, y = 0;
   call<OcPvMapFn>(p, "mPaperToPoint", 1000, 0, &x, &y);
   EXPECT_EQ(x, 160) << "scale 0.16";
@@ -216,7 +217,7 @@ TEST(WideRenderer, FitsThePaperWidthToTheWindow) {
 
 TEST(WideRenderer, LineWiderThanThePaperIsRefusedWithoutAdvancing) {
   Host host;
-  OCHANDLE p = Wide(&host, 64, 4, 32, 32, 32);
+  OCHANDLE p = Wide(&host, 64, PVF_BYTE, 32, 32, 32);
   const std::uint8_t line[40] = {};
   EXPECT_EQ(pt::Insert(p, nullptr, 33, 1, line), -1);
   EXPECT_EQ(call<OcPvValueFn>(p, "mGetCurPaperLineNo"), 0);
@@ -227,7 +228,7 @@ TEST(WideRenderer, LineWiderThanThePaperIsRefusedWithoutAdvancing) {
 
 TEST(WideRenderer, LinePastTheWindowScrollsUpThirtyPercent) {
   Host host;
-  OCHANDLE p = Wide(&host, 64, 4, 64, 64, 100);
+  OCHANDLE p = Wide(&host, 64, PVF_BYTE, 64, 64, 100);
   const std::uint8_t line[64] = {};
   for (int i = 0; i < 100; ++i) ASSERT_EQ(pt::Insert(p, nullptr, 64, 1, line), i);
   EXPECT_TRUE(host.calls.empty());
@@ -253,7 +254,7 @@ TEST(WideRenderer, MoveToTopScrollsByTheCurrentRow) {
 
 TEST(WideRenderer, NegativeDirectionSetsBackward) {
   Host host;
-  OCHANDLE p = Wide(&host, 64, 4, 64, 64, 100);
+  OCHANDLE p = Wide(&host, 64, PVF_BYTE, 64, 64, 100);
   EXPECT_EQ(call<OcPvIntFn>(p, "mDirection", -1), 1);
   const std::uint8_t line[64] = {};
   pt::Insert(p, nullptr, 64, 1, line);
@@ -265,7 +266,7 @@ TEST(WideRenderer, NegativeDirectionSetsBackward) {
 }
 
 TEST(WideRenderer, FormatsItDoesNotDrawInsertNothing) {
-  for (std::int32_t format : {3, 7}) {
+  for (std::int32_t format : {PVF_NIBBLE, PVF_RGB_ALT}) {
     Host host;
     OCHANDLE p = Wide(&host, 64, format, 64, 64, 100);
     const std::uint8_t line[64] = {};
@@ -287,7 +288,7 @@ TEST(WideRenderer, SetLinePosCountsNegativeAsZero) {
 TEST(WideRenderer, PaperWiderThanTwiceTheScreenKeepsItsLastGroup) {
   // 2561 pixels on a 1280 screen: s = 1 and 1281 groups, one more than the screen width.
   Host host;
-  OCHANDLE p = Wide(&host, 1280, 4, 2561, 1281, 10);
+  OCHANDLE p = Wide(&host, 1280, PVF_BYTE, 2561, 1281, 10);
   const std::uint8_t red[2] = {0, 255}, zero[2] = {0, 0};
   call<OcPvSetPaletteFn>(p, "mSetPalette", 2, 1, red, zero, zero);
   call<OcPvValueFn>(p, "mReset");
@@ -318,7 +319,7 @@ TEST(WideRenderer, MappingBeforeAWindowIsSetDividesByNoZero) {
 }
 
 TEST(WideRenderer, StripsAreTheBoxMeansOfEachFormat) {
-  for (std::int32_t format : {1, 2, 4, 6}) {
+  for (std::int32_t format : {PVF_RLC, PVF_BIT, PVF_BYTE, PVF_RGB}) {
     for (int s : {0, 1}) {
       SCOPED_TRACE(testing::Message() << "format " << format << ", s " << s);
       const pt::Golden g = pt::MakeGolden(format);
@@ -343,7 +344,7 @@ TEST(WideRenderer, RepaintAfterScrollsMatchesTheStripsDrawn) {
     SCOPED_TRACE(testing::Message() << "paper " << c.paper << ", window " << c.window << " x " << c.height
                                     << (c.backward ? ", backward" : ""));
     Host host;
-    OCHANDLE p = Wide(&host, 64, 6, c.paper, c.window, c.height);
+    OCHANDLE p = Wide(&host, 64, PVF_RGB, c.paper, c.window, c.height);
     if (c.backward) call<OcPvIntFn>(p, "mDirection", 1);
     pt::Image image(c.window, c.height);
     host.image = &image;
@@ -409,7 +410,7 @@ TEST(WideRenderer, RepositionedBandWeighsItsSkippedLines) {
   // s = 1, one output pixel: after a jump into the middle of a band the
   // band's one line counts twice.
   Host host;
-  OCHANDLE p = Wide(&host, 1, 4, 2, 1, 100);
+  OCHANDLE p = Wide(&host, 1, PVF_BYTE, 2, 1, 100);
   const std::uint8_t grey[2] = {0, 100};
   call<OcPvSetPaletteFn>(p, "mSetPalette", 2, 1, grey, grey, grey);
   call<OcPvValueFn>(p, "mReset");
@@ -443,7 +444,7 @@ TEST(PreviewManagerDeathTest, ResetDuringAnInsertionAsserts) {
       {
         OCHANDLE cls = ocInitPreViewClass();
         OCHANDLE p = pt::call<OcPreviewCreateFn>(cls, "mCreate", &ResettingHost, OCPARAM{0}, 16, 16);
-        pt::call<OcPvIntFn>(p, "mSetFormat", 4);
+        pt::call<OcPvIntFn>(p, "mSetFormat", PVF_BYTE);
         pt::call<OcPvSizeFn>(p, "mSetPaperSize", 16, 0);
         pt::call<OcPvSizeFn>(p, "mSetWindow", 16, 10);
         pt::call<OcPvValueFn>(p, "mReset");

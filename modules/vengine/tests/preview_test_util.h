@@ -168,10 +168,10 @@ inline std::vector<std::uint32_t> BoxMeans(const std::vector<std::vector<std::ui
 }
 
 // The test image as the given line format: 8 by 8 pixels, palette of four
-// entries (formats 2 and 4 draw with it; format 1 is black and white).
+// entries (PVF_BIT and PVF_BYTE draw with it; PVF_RLC is black and white).
 struct Golden {
   std::int32_t format;
-  std::vector<std::vector<std::uint8_t>> lines, green, blue;  // planes (format 6) or packed lines
+  std::vector<std::vector<std::uint8_t>> lines, green, blue;  // planes (PVF_RGB) or packed lines
   std::vector<std::vector<std::uint32_t>> rgb;
 };
 inline const std::uint8_t kPalR[4] = {0, 255, 10, 200}, kPalG[4] = {0, 255, 20, 100}, kPalB[4] = {0, 255, 30, 0};
@@ -182,30 +182,30 @@ inline Golden MakeGolden(std::int32_t format) {
     std::vector<std::uint8_t> r(8), gr(8), b(8), idx(8);
     for (int x = 0; x < 8; ++x) {
       int v = (x * 3 + y * 5 + x * y) % 4;
-      if (format == 1 || format == 2) v = v & 1;
+      if (format == PVF_RLC || format == PVF_BIT) v = v & 1;
       idx[x] = static_cast<std::uint8_t>(v);
       r[x] = static_cast<std::uint8_t>(x * 30 + y);
       gr[x] = static_cast<std::uint8_t>(255 - y * 20 - x);
       b[x] = static_cast<std::uint8_t>((x * y * 7) & 0xff);
-      if (format == 6)
+      if (format == PVF_RGB)
         row.push_back(std::uint32_t{r[x]} << 16 | std::uint32_t{gr[x]} << 8 | b[x]);
-      else if (format == 1)
+      else if (format == PVF_RLC)
         row.push_back(v ? 0xffffffu : 0u);
       else
         row.push_back(std::uint32_t{kPalR[v]} << 16 | std::uint32_t{kPalG[v]} << 8 | kPalB[v]);
     }
     g.rgb.push_back(row);
-    if (format == 6) {
+    if (format == PVF_RGB) {
       g.lines.push_back(r);
       g.green.push_back(gr);
       g.blue.push_back(b);
-    } else if (format == 4) {
+    } else if (format == PVF_BYTE) {
       g.lines.push_back(idx);
-    } else if (format == 2) {
+    } else if (format == PVF_BIT) {
       std::uint8_t byte = 0;
       for (int x = 0; x < 8; ++x) byte = static_cast<std::uint8_t>(byte | (idx[x] << (7 - x)));
       g.lines.push_back({byte});
-    } else if (format == 3) {
+    } else if (format == PVF_NIBBLE) {
       std::vector<std::uint8_t> packed(4);
       for (int x = 0; x < 8; ++x) packed[x / 2] |= static_cast<std::uint8_t>(idx[x] << ((x & 1) ? 0 : 4));
       g.lines.push_back(packed);
@@ -230,7 +230,7 @@ inline Image InsertGolden(OCHANDLE p, const Golden& g, std::int32_t winW, std::i
   call<OcPvValueFn>(p, "mReset");
   Image image(winW, winH);
   for (std::size_t y = 0; y < g.lines.size(); ++y) {
-    if (g.format == 6)
+    if (g.format == PVF_RGB)
       Insert(p, &image, 8, 1, g.lines[y].data(), g.green[y].data(), g.blue[y].data());
     else
       Insert(p, &image, 8, 1, g.lines[y].data());

@@ -85,7 +85,7 @@ std::vector<Kind> Kinds() {
        [](HWND hwnd) {
          OCHANDLE p = call<OcPreviewCreateFn>(ocInitPreViewClass(), "mCreate", &HostCallback,
                                               reinterpret_cast<OCPARAM>(hwnd), 160, 160);
-         call<OcPvIntFn>(p, "mSetFormat", 6);
+         call<OcPvIntFn>(p, "mSetFormat", PVF_RGB);
          call<OcPvSizeFn>(p, "mSetPaperSize", 640, kLines);
          call<OcPvSizeFn>(p, "mSetWindow", 200, kHeight);
          call<OcPvValueFn>(p, "mReset");
@@ -96,7 +96,7 @@ std::vector<Kind> Kinds() {
        [](HWND hwnd) {
          OCHANDLE p = call<OcPreviewCreateFn>(ocInitPreViewClass(), "mCreate", &HostCallback,
                                               reinterpret_cast<OCPARAM>(hwnd), 160, 160);
-         call<OcPvIntFn>(p, "mSetFormat", 6);
+         call<OcPvIntFn>(p, "mSetFormat", PVF_RGB);
          call<OcPvSizeFn>(p, "mSetPaperSize", 320, 0);
          call<OcPvSizeFn>(p, "mSetWindow", 200, kHeight);
          call<OcPvValueFn>(p, "mReset");
@@ -108,7 +108,7 @@ std::vector<Kind> Kinds() {
          OCHANDLE cls = ocInitScanViewClass();
          OCHANDLE v = call<OcScanViewCreateFn>(cls, "mCreate", 1, 200, 160);
          call<OcScanViewSetNotifierFn>(v, "mSetNotifier", &HostCallback, reinterpret_cast<OCPARAM>(hwnd));
-         call<OcPvIntFn>(v, "mSetFormat", 6);
+         call<OcPvIntFn>(v, "mSetFormat", PVF_RGB);
          call<OcPvSizeFn>(v, "mSetWindow", 200, kHeight);
          call<OcPvValueFn>(v, "mReset");
          return v;

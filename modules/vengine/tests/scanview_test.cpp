@@ -21,11 +21,11 @@ OCHANDLE MakeView(Host* host, std::int32_t mode, std::int32_t screenW, std::int3
   return view;
 }
 
-// A view with a window of w by h, format 6, reset.
+// A view with a window of w by h, taking 24-bit lines in planes, reset.
 OCHANDLE SetUpView(Host* host, std::int32_t mode, std::int32_t w, std::int32_t h, std::int32_t screenW = 64,
                    std::int32_t screenH = 200) {
   OCHANDLE view = MakeView(host, mode, screenW, screenH);
-  call<OcPvIntFn>(view, "mSetFormat", 6);
+  call<OcPvIntFn>(view, "mSetFormat", PVF_RGB);
   call<OcPvSizeFn>(view, "mSetWindow", w, h);
   call<OcPvValueFn>(view, "mReset");
   return view;
@@ -137,15 +137,17 @@ TEST(ScanView, FormatsAndDepths) {
     std::int32_t mode, format, result;
     std::uint32_t type;
   } cases[] = {
-      {kRoll, 3, 1, OC_TYPE_BITMAP8},    {kRoll, 4, 1, OC_TYPE_BITMAP8},    {kRoll, 1, 1, OC_TYPE_BITMAP1},
-      {kRoll, 2, 1, OC_TYPE_BITMAP1},    {kRoll, 7, 1, OC_TYPE_BITMAP32},   {kRoll, 5, 0, OC_TYPE_BITMAP32},
-      {kScroll, 3, 0, OC_TYPE_BITMAP32}, {kScroll, 4, 1, OC_TYPE_BITMAP8},  {kScroll, 2, 1, OC_TYPE_BITMAP1},
+      {kRoll, PVF_NIBBLE, 1, OC_TYPE_BITMAP8},    {kRoll, PVF_BYTE, 1, OC_TYPE_BITMAP8},
+      {kRoll, PVF_RLC, 1, OC_TYPE_BITMAP1},       {kRoll, PVF_BIT, 1, OC_TYPE_BITMAP1},
+      {kRoll, PVF_RGB_ALT, 1, OC_TYPE_BITMAP32},  {kRoll, 5, 0, OC_TYPE_BITMAP32},
+      {kScroll, PVF_NIBBLE, 0, OC_TYPE_BITMAP32}, {kScroll, PVF_BYTE, 1, OC_TYPE_BITMAP8},
+      {kScroll, PVF_BIT, 1, OC_TYPE_BITMAP1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", format " << c.format);
     Host host;
     OCHANDLE view = SetUpView(&host, c.mode, 8, 10);
-    call<OcPvIntFn>(view, "mSetFormat", 6);
+    call<OcPvIntFn>(view, "mSetFormat", PVF_RGB);
     EXPECT_EQ(call<OcPvIntFn>(view, "mSetFormat", c.format), c.result);
     call<OcPvValueFn>(view, "mReset");
     std::uint8_t line[8] = {0x12, 0x34, 0, 0, 0, 0, 0, 0};
@@ -160,7 +162,7 @@ TEST(ScanView, FormatsAndDepths) {
 TEST(ScanView, FourBitLinesAreUnpackedHighHalfFirst) {
   Host host;
   OCHANDLE view = SetUpView(&host, kRoll, 8, 10);
-  call<OcPvIntFn>(view, "mSetFormat", 3);
+  call<OcPvIntFn>(view, "mSetFormat", PVF_NIBBLE);
   call<OcPvValueFn>(view, "mReset");
   const std::uint8_t line[2] = {0x12, 0x3f};
   std::int32_t row = -1;
@@ -172,20 +174,37 @@ TEST(ScanView, FourBitLinesAreUnpackedHighHalfFirst) {
   ocDestroy(view);
 }
 
-TEST(ScanView, FourBitLinesAreUnpackedPastANarrowWindow) {
-  // The line bitmap is as wide as the screen: pixels right of the window
-  // show after a resize or with an x offset, so the whole line is unpacked.
-  Host host;
-  OCHANDLE view = SetUpView(&host, kRoll, 2, 10, 8, 10);
-  call<OcPvIntFn>(view, "mSetFormat", 3);
-  call<OcPvValueFn>(view, "mReset");
-  const std::uint8_t line[3] = {0x12, 0x3f, 0x45};
-  std::int32_t row = -1;
-  OCHANDLE bitmap = call<OcPvInsertFn>(view, "mInsert", &row, 6, 1, line, nullptr, nullptr);
-  ASSERT_NE(bitmap, nullptr);
-  const std::uint8_t* px = call<OcBmScanlineFn>(bitmap, "mScanline", 0);
-  EXPECT_EQ(std::vector<int>(px, px + 6), (std::vector<int>{1, 2, 3, 15, 4, 5}));
-  ocDestroy(view);
+TEST(ScanView, FourBitLinesAreUnpackedUpToTheWindowWidthAndReadWithTheCallersStep) {
+  // Each case follows a full first line of pixels 1, 2, 3, 15, 4, 5, 6, 7
+  // on a screen of 8: the pixels the second line does not reach keep the
+  // first line's values in the line bitmap.
+  const std::uint8_t first[4] = {0x12, 0x3f, 0x45, 0x67};
+  const std::uint8_t second[4] = {0x89, 0xab, 0xcd, 0xef};
+  struct Case {
+    const char* what;
+    std::int32_t windowWidth, width, step;
+    std::vector<int> pixels;
+  } cases[] = {
+      {"a window of 2 unpacks 2 pixels", 2, 8, 1, {8, 9, 3, 15, 4, 5, 6, 7}},
+      {"a line narrower than the window", 8, 3, 1, {8, 9, 10, 15, 4, 5, 6, 7}},
+      {"step 2 reads every second unpacked pixel", 8, 8, 2, {8, 10, 12, 14, 4, 5, 6, 7}},
+      {"step 3 within a window of 7", 7, 8, 3, {8, 11, 14, 15, 4, 5, 6, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Host host;
+    OCHANDLE view = SetUpView(&host, kRoll, 8, 10, 8, 10);
+    call<OcPvIntFn>(view, "mSetFormat", PVF_NIBBLE);
+    call<OcPvValueFn>(view, "mReset");
+    std::int32_t row = -1;
+    ASSERT_NE(call<OcPvInsertFn>(view, "mInsert", &row, 8, 1, first, nullptr, nullptr), nullptr);
+    call<OcPvSizeFn>(view, "mSetWindow", c.windowWidth, 10);
+    OCHANDLE bitmap = call<OcPvInsertFn>(view, "mInsert", &row, c.width, c.step, second, nullptr, nullptr);
+    ASSERT_NE(bitmap, nullptr);
+    const std::uint8_t* px = call<OcBmScanlineFn>(bitmap, "mScanline", 0);
+    EXPECT_EQ(std::vector<int>(px, px + 8), c.pixels);
+    ocDestroy(view);
+  }
 }
 
 TEST(ScanView, RefusedFormatKeepsTheViewsLineLayout) {
@@ -193,8 +212,8 @@ TEST(ScanView, RefusedFormatKeepsTheViewsLineLayout) {
   // passing one byte per pixel instead of unpacking nibbles.
   Host host;
   OCHANDLE view = SetUpView(&host, kScroll, 8, 10);
-  EXPECT_EQ(call<OcPvIntFn>(view, "mSetFormat", 4), 1);
-  EXPECT_EQ(call<OcPvIntFn>(view, "mSetFormat", 3), 0);
+  EXPECT_EQ(call<OcPvIntFn>(view, "mSetFormat", PVF_BYTE), 1);
+  EXPECT_EQ(call<OcPvIntFn>(view, "mSetFormat", PVF_NIBBLE), 0);
   call<OcPvValueFn>(view, "mReset");
   const std::uint8_t line[2] = {0x12, 0x34};
   std::int32_t row = -1;
@@ -239,7 +258,7 @@ TEST(ScanView, PaletteTakesAtMost256Entries) {
     blue[i] = 9;
   }
   EXPECT_EQ(call<OcPvSetPaletteFn>(view, "mSetPalette", 300, 1, red, green, blue), 1);
-  call<OcPvIntFn>(view, "mSetFormat", 4);
+  call<OcPvIntFn>(view, "mSetFormat", PVF_BYTE);
   call<OcPvValueFn>(view, "mReset");
   const std::uint8_t line[1] = {255};
   std::int32_t row = -1;
@@ -269,7 +288,7 @@ TEST(ScanView, InsertsBeforeAWindowAndIntoATallWindowReturn) {
     SCOPED_TRACE(mode == kRoll ? "roll" : "scroll");
     Host host;
     OCHANDLE view = MakeView(&host, mode, 16, 40);
-    call<OcPvIntFn>(view, "mSetFormat", 6);
+    call<OcPvIntFn>(view, "mSetFormat", PVF_RGB);
     call<OcPvValueFn>(view, "mReset");
     EXPECT_EQ(InsertLine(view), 0) << "before the window is set";
     InsertLine(view);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store_internal.h"
+#include "vengine_convert.h"
 #include "vengine_store.h"
 #include "vengine_test_util.h"
 
@@ -30,7 +31,15 @@ std::int32_t Capacity(OCHANDLE store) {
 TEST(DataManager, StoreClassByTypeAndNoneFor5And8) {
   const struct {
     std::int32_t type, output;
-  } cases[] = {{1, 4}, {2, 4}, {3, 4}, {4, 4}, {6, 6}, {7, 6}, {5, 0}, {8, 0}, {0, 0}};
+  } cases[] = {{OC_DATA_RUN_LENGTH, OC_DATA_8BPP},
+               {OC_DATA_1BPP, OC_DATA_8BPP},
+               {OC_DATA_4BPP, OC_DATA_8BPP},
+               {OC_DATA_8BPP, OC_DATA_8BPP},
+               {OC_DATA_24BPP, OC_DATA_24BPP},
+               {OC_DATA_32BPP, OC_DATA_24BPP},
+               {OC_DATA_16BPP, 0},
+               {8, 0},
+               {0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     OCHANDLE m = MakeManager(c.type, 16, 4);
@@ -49,14 +58,15 @@ TEST(DataManager, StoreClassByTypeAndNoneFor5And8) {
 TEST(DataManager, BudgetAddsAStoreWhenTheFirstIsFull) {
   // 1 MB at 3000 bytes a row: 349 rows; row 349 starts a second store whose
   // capacity is the height reported after row 348, 349 rows.
-  OCHANDLE m = MakeManager(6, 1000, 0, 1, 1);
+  OCHANDLE m = MakeManager(OC_DATA_24BPP, 1000, 0, 1, 1);
   ASSERT_NE(m, nullptr);
   OCHANDLE first = FirstStore(m);
   EXPECT_EQ(Capacity(first), 349);
   EXPECT_EQ(ocMethodAs<OcStoreValueFn>(first, "mGetEndLine")(first), 1);
   std::vector<std::uint8_t> plane(1000, 7);
   auto insert = ocMethodAs<OcStoreInsertFn>(m, "mInsert");
-  for (std::int32_t y = 0; y < 349; ++y) ASSERT_EQ(insert(m, y, 1000, 1, plane.data(), plane.data(), plane.data()), 1) << y;
+  for (std::int32_t y = 0; y < 349; ++y)
+    ASSERT_EQ(insert(m, y, 1000, 1, plane.data(), plane.data(), plane.data()), 1) << y;
   EXPECT_EQ(FirstStore(m), first) << "no second store yet";
   EXPECT_EQ(ocMethodAs<OcStoreValueFn>(first, "mGetEndLine")(first), 349) << "the last row is inside the extent";
   EXPECT_EQ(ocMethodAs<OcStoreValueFn>(first, "mGetFreeLines")(first), 0);
@@ -90,7 +100,7 @@ TEST(DataStore, SetEndLineKeepsAtLeastOneRowAndAtMostTheCapacity) {
 
 // A 1-bit manager holding one row.
 OCHANDLE OneBitRow(const std::vector<std::uint8_t>& packed, std::int32_t width) {
-  OCHANDLE m = MakeManager(2, width, 1);
+  OCHANDLE m = MakeManager(OC_DATA_1BPP, width, 1);
   ocMethodAs<OcStoreInsertFn>(m, "mInsert")(m, 0, width, 0, packed.data(), nullptr, nullptr);
   return m;
 }
@@ -139,7 +149,7 @@ TEST(DataManager, LongRowsAreWalkedWholeWith64BitAccumulators) {
   constexpr std::int32_t kWidth = 50000;
   EXPECT_EQ(vengine_store::WalkUnit31(kWidth, kWidth, 0), 0);
   EXPECT_EQ(vengine_store::WalkUnit31(45977, 45977, 0), 1);
-  OCHANDLE m = MakeManager(4, kWidth, 2);
+  OCHANDLE m = MakeManager(OC_DATA_8BPP, kWidth, 2);
   ASSERT_NE(m, nullptr);
   std::vector<std::uint8_t> row(kWidth);
   for (std::int32_t x = 0; x < kWidth; ++x) row[x] = static_cast<std::uint8_t>(x % 251);
@@ -166,11 +176,11 @@ TEST(DataStore, SizesAreCheckedAndHugeOnesRefused) {
   OCHANDLE cls = ocInitDataM24BppClass();
   EXPECT_EQ(ocMethodAs<OcStoreCreateFn>(cls, "mCreate")(cls, 0, 0, INT32_MAX, INT32_MAX), nullptr);
   EXPECT_EQ(ocMethodAs<OcStoreCreateFn>(cls, "mCreate")(cls, 0, 0, 0, 10), nullptr);
-  EXPECT_EQ(MakeManager(6, 1000, 10, 1, INT32_MAX), nullptr) << "a budget that cannot be had";
+  EXPECT_EQ(MakeManager(OC_DATA_24BPP, 1000, 10, 1, INT32_MAX), nullptr) << "a budget that cannot be had";
 }
 
 TEST(DataManager, CopiesShareTheImageAndDieInEitherOrder) {
-  for (std::int32_t type : {2, 4, 6}) {
+  for (std::int32_t type : {OC_DATA_1BPP, OC_DATA_8BPP, OC_DATA_24BPP}) {
     for (bool sourceFirst : {true, false}) {
       SCOPED_TRACE(testing::Message() << type << (sourceFirst ? " source first" : " copy first"));
       OCHANDLE m = MakeManager(type, 8, 2);
@@ -195,7 +205,7 @@ TEST(DataManager, CopiesShareTheImageAndDieInEitherOrder) {
 }
 
 TEST(DataStore, EightBitStoresKeepTheirOwnPaletteChild) {
-  OCHANDLE m = MakeManager(4, 4, 2);
+  OCHANDLE m = MakeManager(OC_DATA_8BPP, 4, 2);
   ASSERT_NE(m, nullptr);
   const std::uint8_t red[] = {0, 200, 10}, green[] = {0, 100, 10}, blue[] = {0, 50, 10};
   ASSERT_EQ(ocMethodAs<OcStoreSetPaletteFn>(m, "mSetPalette")(m, 3, 1, red, green, blue), 1);
@@ -273,7 +283,7 @@ std::vector<std::int32_t> SampleLines(OCHANDLE m, std::int32_t bytesPerSample) {
 TEST(DataManager, CopiesMakeTheirOwnHelpersAndSampleAlike) {
   const struct {
     std::int32_t type, bytes, budget;
-  } cases[] = {{2, 1, 0}, {4, 1, 0}, {6, 3, 0}, {6, 3, 1}};
+  } cases[] = {{OC_DATA_1BPP, 1, 0}, {OC_DATA_8BPP, 1, 0}, {OC_DATA_24BPP, 3, 0}, {OC_DATA_24BPP, 3, 1}};
   for (const auto& c : cases) {
     for (bool sourceFirst : {true, false}) {
       SCOPED_TRACE(testing::Message() << "type " << c.type << (c.budget ? " budget" : "")
@@ -365,7 +375,7 @@ TEST(DataStore, AnInsertedRowEndsTheExtentAndIsReported) {
 TEST(DataManager, RowsPastTheHeightAreRefused) {
   vt::Owned owned;
   OCHANDLE parent = owned.Add(vt::MakeRecorded());
-  OCHANDLE m = MakeManager(4, 8, 4);
+  OCHANDLE m = MakeManager(OC_DATA_8BPP, 8, 4);
   ASSERT_NE(m, nullptr);
   ocLinkAsChild(parent, m);
   vt::Log().clear();
@@ -392,7 +402,7 @@ TEST(DataManager, ABudgetImageCountsAndDrawsEveryRowReceived) {
   constexpr std::int32_t kWidth = 1 << 19;
   vt::Owned owned;
   OCHANDLE parent = owned.Add(vt::MakeRecorded());
-  OCHANDLE m = MakeManager(4, kWidth, 0, 1, 1);
+  OCHANDLE m = MakeManager(OC_DATA_8BPP, kWidth, 0, 1, 1);
   ASSERT_NE(m, nullptr);
   ocLinkAsChild(parent, m);
   EXPECT_EQ(Capacity(FirstStore(m)), 2);

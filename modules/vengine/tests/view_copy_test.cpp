@@ -40,7 +40,7 @@ OCHANDLE AddStock(OCHANDLE engine, const char* name) {
 // filter log and a named view that is current.
 OCHANDLE MakeFullEngine() {
   OCHANDLE cls = ocInitViewEngineClass();
-  OCHANDLE e = ocMethodAs<OcViewCreateFn>(cls, "mCreate")(cls, 3, 6, 24, 16);
+  OCHANDLE e = ocMethodAs<OcViewCreateFn>(cls, "mCreate")(cls, 3, OC_DATA_24BPP, 24, 16);
   if (!e) return nullptr;
   Engine adopt(e);
   adopt.width = 24, adopt.height = 16, adopt.type = 6;
@@ -152,7 +152,7 @@ TEST(ViewCopy, AFullEngineCopiedRendersTheSameAndDiesInEitherOrder) {
 }
 
 TEST(ViewCopy, ACopyMadeDuringACountIsIdleAndCountsOnItsOwn) {
-  Engine e(6, 12, 8);
+  Engine e(OC_DATA_24BPP, 12, 8);
   e.InsertRgb(Colour);
   e.SetPort(12, 8);
   ASSERT_EQ(Call<OcViewObjectFn>(e.get(), "mAddFilter", NewProbeFilter()), 1);
@@ -177,7 +177,7 @@ TEST(ViewCopy, ACopyMadeDuringACountIsIdleAndCountsOnItsOwn) {
 }
 
 TEST(ViewCount, ASecondCountDuringACountAnswersZero) {
-  Engine e(6, 8, 8);
+  Engine e(OC_DATA_24BPP, 8, 8);
   e.InsertRgb(Colour);
   e.SetPort(8, 8);
   ASSERT_EQ(Call<OcViewObjectFn>(e.get(), "mAddFilter", NewProbeFilter()), 1);

@@ -20,7 +20,9 @@ std::int32_t SetFormat(OCHANDLE f, std::int32_t format) {
   Rec(f)->format = format;
   return 1;
 }
-int BytesPerPixel(std::int32_t format) { return format == 7 ? 4 : format == 6 ? 3 : 1; }
+int BytesPerPixel(std::int32_t format) {
+  return format == OC_FILTER_FORMAT_32BIT ? 4 : format == OC_FILTER_FORMAT_24BIT ? 3 : 1;
+}
 std::int32_t Process(OCHANDLE f, std::int32_t first, std::int32_t count, std::uint8_t* source,
                      std::uint8_t* destination) {
   if (Probe().line) Probe().line();

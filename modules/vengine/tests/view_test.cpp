@@ -45,7 +45,7 @@ void GreyPalette(Engine& e) {
 
 // Children and their IDs.
 TEST(ViewEngine, CreatesItsChildrenUnderTheirIds) {
-  Engine e(4, 8, 8);
+  Engine e(OC_DATA_8BPP, 8, 8);
   std::vector<std::uint32_t> ids;
   for (OCHANDLE c = ocFindChild(e.get()); c; c = ocFindNext(c)) ids.push_back(ocGetID(c));
   // Linked newest first: spots, converter manager, grid, data manager, view, masks, flags.
@@ -62,7 +62,7 @@ TEST(ViewEngine, CreatesItsChildrenUnderTheirIds) {
   OCHANDLE name = Call<OcViewObjectQueryFn>(e.get(), "mGetViewName", static_cast<OCHANDLE>(nullptr));
   EXPECT_STREQ(Call<OcStringGetFn>(name, "mGet"), "Main");
   EXPECT_EQ(ocGetID(Call<OcViewGetObjectFn>(e.get(), "mGetSpot")), OC_ID_VIEW_SPOT_MEASURE);
-  EXPECT_EQ(Call<OcViewActionFn>(e.get(), "mGetInputType"), 4);
+  EXPECT_EQ(Call<OcViewActionFn>(e.get(), "mGetInputType"), OC_DATA_8BPP);
   std::int32_t w = 0, h = 0;
   Call<OcViewGetSizeFn>(e.get(), "mGetSize", &w, &h);
   EXPECT_EQ(w, 8);
@@ -71,12 +71,12 @@ TEST(ViewEngine, CreatesItsChildrenUnderTheirIds) {
 
 TEST(ViewEngine, TypeWithoutAStoreMakesNoEngine) {
   OCHANDLE cls = ocInitViewEngineClass();
-  EXPECT_EQ(ocMethodAs<OcViewCreateFn>(cls, "mCreate")(cls, 1, 5, 8, 8), nullptr);
+  EXPECT_EQ(ocMethodAs<OcViewCreateFn>(cls, "mCreate")(cls, 1, OC_DATA_16BPP, 8, 8), nullptr);
   EXPECT_EQ(ocMethodAs<OcViewCreateFn>(cls, "mCreate")(cls, 1, 0, 8, 8), nullptr);
 }
 
 TEST(ViewEngine, OnlyTheGridFlagIsWritableAndAPassClearsTheChangedFlag) {
-  Engine e(4, 8, 8);
+  Engine e(OC_DATA_8BPP, 8, 8);
   e.SetPort(8, 8);
   auto flag = [&](std::int32_t bit, std::int32_t value) { return Call<OcViewFlagFn>(e.get(), "mFlag", bit, value); };
   EXPECT_EQ(flag(OC_VIEW_FLAG_GRID, -1), 0);
@@ -104,7 +104,7 @@ TEST(ViewEngine, OnlyTheGridFlagIsWritableAndAPassClearsTheChangedFlag) {
 }
 
 TEST(ViewEngine, RectanglesOfNoSizeRenderNothingAndFractionsAreTruncated) {
-  Engine e(4, 16, 4);
+  Engine e(OC_DATA_8BPP, 16, 4);
   e.InsertEightBit(Eight);
   e.SetPort(16, 4);
   struct Case {
@@ -135,7 +135,7 @@ TEST(ViewEngine, RectanglesOfNoSizeRenderNothingAndFractionsAreTruncated) {
 
 // Golden pixels at 1:1.
 TEST(ViewGolden, EightBitAtOneToOne) {
-  Engine e(4, 8, 8);
+  Engine e(OC_DATA_8BPP, 8, 8);
   e.InsertEightBit(Eight);
   GreyPalette(e);
   e.SetPort(8, 8);
@@ -151,7 +151,7 @@ TEST(ViewGolden, EightBitAtOneToOne) {
 }
 
 TEST(ViewGolden, OneBitAtOneToOne) {
-  Engine e(2, 8, 8);
+  Engine e(OC_DATA_1BPP, 8, 8);
   e.InsertOneBit(One);
   e.SetPort(8, 8);
   const Pixels p = e.Render(0, 0, 8, 8);
@@ -169,7 +169,7 @@ TEST(ViewGolden, OneBitAtOneToOne) {
 }
 
 TEST(ViewGolden, TwentyFourBitAtOneToOne) {
-  Engine e(6, 8, 8);
+  Engine e(OC_DATA_24BPP, 8, 8);
   e.InsertRgb(Rgb);
   e.SetPort(8, 8);
   const Pixels p = e.Render(0, 0, 8, 8);
@@ -192,7 +192,7 @@ std::vector<int> Blocks(const std::vector<int>& values, int cells, int size) {
 // 4:1 about the port's centre: the image pixels (3, 3) to (4, 4), each 4 x 4
 // window pixels. The grid flag is set but a pixel of 4 window pixels gets no grid.
 TEST(ViewGolden, EightBitAtFourToOneHasNoGrid) {
-  Engine e(4, 8, 8);
+  Engine e(OC_DATA_8BPP, 8, 8);
   e.InsertEightBit(Eight);
   GreyPalette(e);
   e.SetPort(8, 8);
@@ -220,7 +220,7 @@ void CentreAtEightToOne(Engine& e) {
 // window pixels, with the grid over their edges: grid pixels exactly grey
 // 192, every other pixel as rendered.
 TEST(ViewGolden, EightBitAtEightToOneWithTheGrid) {
-  Engine e(4, 8, 8);
+  Engine e(OC_DATA_8BPP, 8, 8);
   e.InsertEightBit(Eight);
   GreyPalette(e);
   CentreAtEightToOne(e);
@@ -268,7 +268,7 @@ TEST(ViewGolden, EightBitAtEightToOneWithTheGrid) {
 // image pixels to a grey level (the share of set pixels along the row and the
 // column that end at the sample).
 TEST(ViewGolden, OneBitAtOneToTwoGivesBoxGreys) {
-  Engine e(2, 8, 8);
+  Engine e(OC_DATA_1BPP, 8, 8);
   e.InsertOneBit(One);
   e.SetPort(4, 4);
   Call<OcViewValueClearFn>(e.get(), "mScale", 2.0, 0);
@@ -301,7 +301,7 @@ TEST(ViewGolden, EightBitRotatedAndFlipped) {
     std::vector<int> golden;
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) golden.push_back(c.expected(x, y));
-    Engine e(4, 8, 8);
+    Engine e(OC_DATA_8BPP, 8, 8);
     e.InsertEightBit(Eight);
     e.SetPort(8, 8);
     c.change(e.get());
@@ -310,7 +310,7 @@ TEST(ViewGolden, EightBitRotatedAndFlipped) {
 }
 
 TEST(ViewGolden, TwentyFourBitRotatedShowsTheBackgroundOutsideTheImage) {
-  Engine e(6, 8, 4);
+  Engine e(OC_DATA_24BPP, 8, 4);
   e.InsertRgb(Rgb);
   e.SetPort(8, 8);
   Call<OcViewColorFn>(e.get(), "mSetBackground", 0x11, 0x22, 0x33);
@@ -323,7 +323,7 @@ TEST(ViewGolden, TwentyFourBitRotatedShowsTheBackgroundOutsideTheImage) {
 }
 
 TEST(ViewPalette, OneBitImagesKeepTheGreyRampAboveTheTwoEntries) {
-  Engine e(2, 8, 8);
+  Engine e(OC_DATA_1BPP, 8, 8);
   const std::uint8_t red[2] = {10, 200}, green[2] = {20, 210}, blue[2] = {30, 220};
   EXPECT_EQ(Call<OcViewSetPaletteFn>(e.get(), "mSetPalette", 0, 1, static_cast<const std::uint8_t*>(red),
                                      static_cast<const std::uint8_t*>(green), static_cast<const std::uint8_t*>(blue)),
@@ -354,7 +354,7 @@ TEST(ViewPalette, OneBitImagesKeepTheGreyRampAboveTheTwoEntries) {
 // Palette planes interleaved in one array (step 3) go in and come out
 // entry by entry; a negative step is refused both ways and touches nothing.
 TEST(ViewPalette, PlanesWithAStepAndANegativeStepRefused) {
-  Engine e(4, 8, 8);
+  Engine e(OC_DATA_8BPP, 8, 8);
   std::array<std::uint8_t, 768> rgb{};
   for (std::size_t i = 0; i < 256; ++i) {
     rgb[3 * i] = static_cast<std::uint8_t>(i);
@@ -382,7 +382,7 @@ TEST(ViewPalette, PlanesWithAStepAndANegativeStepRefused) {
 }
 
 TEST(ViewPalette, PaletteObjectsInAndOut) {
-  Engine e(4, 4, 4);
+  Engine e(OC_DATA_8BPP, 4, 4);
   OCHANDLE cls = ocInitPaletteClass();
   OCHANDLE palette = ocMethodAs<OcPaletteCreateFn>(cls, "mCreateGraytone")(cls);
   Call<OcPaletteSetRGBFn>(palette, "mSetIndexRGB", 7, 1, 2, 3);
@@ -401,7 +401,7 @@ TEST(ViewPalette, PaletteObjectsInAndOut) {
 }
 
 TEST(ViewNamedViews, AddedOnceByNameAndMadeCurrent) {
-  Engine e(4, 8, 8);
+  Engine e(OC_DATA_8BPP, 8, 8);
   e.InsertEightBit(Eight);
   e.SetPort(8, 8);
   OCHANDLE zoom = ocCreateString("zoom");
@@ -453,7 +453,7 @@ TEST(ViewScroll, ValuesOfTheImageInTheWindowAndZeroForAnEmptyExtent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Engine e(4, 16, 8);
+    Engine e(OC_DATA_8BPP, 16, 8);
     e.SetPort(8, 8);
     Call<OcViewIntPairFn>(e.get(), "mResize", c.width, c.height);
     double v[6] = {-1, -1, -1, -1, -1, -1};
@@ -463,7 +463,7 @@ TEST(ViewScroll, ValuesOfTheImageInTheWindowAndZeroForAnEmptyExtent) {
       EXPECT_DOUBLE_EQ(v[i], c.expected[i]) << "output " << i;
     }
   }
-  Engine moved(4, 16, 8);
+  Engine moved(OC_DATA_8BPP, 16, 8);
   moved.SetPort(8, 8);
   Call<OcViewPairFn>(moved.get(), "mMove", 4.0, 0.0);
   double v[6] = {};
@@ -472,7 +472,7 @@ TEST(ViewScroll, ValuesOfTheImageInTheWindowAndZeroForAnEmptyExtent) {
 }
 
 TEST(ViewEngine, ProgressIsZeroOutsideAPassAndTheImageGrowsTheFirstView) {
-  Engine e(4, 8, 4);
+  Engine e(OC_DATA_8BPP, 8, 4);
   std::int32_t total = -1, done = -1;
   EXPECT_EQ(Call<OcViewGetProgressFn>(e.get(), "mGetProgress", &total, &done), 1);
   EXPECT_EQ(total, 0);
@@ -489,7 +489,7 @@ TEST(ViewEngine, ProgressIsZeroOutsideAPassAndTheImageGrowsTheFirstView) {
 }
 
 TEST(ViewEngine, VectorManagersOnly) {
-  Engine e(4, 8, 8);
+  Engine e(OC_DATA_8BPP, 8, 8);
   OCHANDLE notVector = ocCreateString("x");
   EXPECT_EQ(Call<OcViewObjectFn>(e.get(), "mSetVectorHandle", notVector), 0);
   ocDestroy(notVector);
@@ -512,7 +512,7 @@ using namespace vview_test;
 // A spot over the blue half weighs the blue cell of the histogram up against
 // the red one; the view is restored afterwards.
 TEST(ViewSpots, AppliedSpotsFavourTheColoursUnderThem) {
-  Engine e(6, 16, 8);
+  Engine e(OC_DATA_24BPP, 16, 8);
   e.InsertRgb([](int x, int) { return x < 8 ? 0xc80000u : 0x0000c8u; });
   e.SetPort(16, 8);
   Call<OcViewValueClearFn>(e.get(), "mScale", 2.0, 0);
@@ -567,7 +567,7 @@ namespace {
 using namespace vview_test;
 
 TEST(ViewGrid, OnlyWhenAnImagePixelCoversEightWindowPixels) {
-  Engine e(4, 8, 8);
+  Engine e(OC_DATA_8BPP, 8, 8);
   e.SetPort(40, 30);
   Call<OcViewFlagFn>(e.get(), "mFlag", OC_VIEW_FLAG_GRID, 1);
   struct Case {
@@ -622,7 +622,7 @@ TEST(ViewEngine, EveryChangeOfTheViewSetsTheChangedFlag) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Engine e(4, 8, 8);
+    Engine e(OC_DATA_8BPP, 8, 8);
     e.SetPort(8, 8);
     if (c.before) c.before(e.get());
     ocDestroy(Call<OcViewUpdateFn>(e.get(), "mUpdate"));
@@ -638,8 +638,10 @@ TEST(ViewEngine, OutputTypeFollowsTheImageAndTheFilters) {
     const char* filter;  // or null
     std::int32_t output;
   };
-  for (const Case& c : {Case{4, nullptr, 4}, Case{2, nullptr, 4}, Case{6, nullptr, 7}, Case{6, "ocGraytone", 4},
-                        Case{4, "ocThreshold", 2}}) {
+  for (const Case& c :
+       {Case{OC_DATA_8BPP, nullptr, OC_FILTER_FORMAT_8BIT}, Case{OC_DATA_1BPP, nullptr, OC_FILTER_FORMAT_8BIT},
+        Case{OC_DATA_24BPP, nullptr, OC_FILTER_FORMAT_32BIT}, Case{OC_DATA_24BPP, "ocGraytone", OC_FILTER_FORMAT_8BIT},
+        Case{OC_DATA_8BPP, "ocThreshold", OC_FILTER_FORMAT_1BIT}}) {
     SCOPED_TRACE(testing::Message() << c.type << " " << (c.filter ? c.filter : "-"));
     Engine e(c.type, 8, 8);
     if (c.filter) {
@@ -678,7 +680,7 @@ TEST(ViewSpots, ARotatedSpotInARotatedViewMeasuresWhatTheWindowShowsUnderIt) {
         Case{-60, 30, 39, 7}, Case{45, 45, 57, 32}, Case{0, 30, 48, 16, true}, Case{90, -30, 16, 48, true}}) {
     SCOPED_TRACE(testing::Message() << "view " << c.viewDegrees << (c.mirrored ? " mirrored" : "") << ", spot "
                                     << c.spotDegrees << " at " << c.cx << ", " << c.cy);
-    Engine e(6, 64, 64);
+    Engine e(OC_DATA_24BPP, 64, 64);
     e.InsertRgb([&](int x, int y) { return quadrant[(y < 32 ? 0 : 2) + (x < 32 ? 0 : 1)]; });
     e.SetPort(64, 64);
     if (c.mirrored) {
@@ -732,7 +734,7 @@ TEST(ViewSpots, ARotatedSpotInARotatedViewMeasuresWhatTheWindowShowsUnderIt) {
 // a pass of the engine is already open on this thread, so the nested pass
 // renders nothing) and then answers 0.
 TEST(ViewGrid, ExposeDrawsTheGridEvenWhenNothingIsRendered) {
-  Engine e(4, 8, 8);
+  Engine e(OC_DATA_8BPP, 8, 8);
   e.InsertEightBit(Eight);
   GreyPalette(e);
   CentreAtEightToOne(e);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vengine_bitmap.h"
+#include "vengine_convert.h"
 #include "vengine_count.h"
 #include "vengine_view.h"
 

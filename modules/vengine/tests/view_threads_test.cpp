@@ -24,7 +24,7 @@ constexpr auto kWaitLimit = 10s;
 std::uint32_t Colour(int x, int y) { return static_cast<std::uint32_t>(x * 3 + y * 1000 + 0x010203); }
 
 TEST(ViewThreads, TwoThreadsDrawingOneEngineRunOneAfterTheOther) {
-  Engine e(6, 64, 48);
+  Engine e(OC_DATA_24BPP, 64, 48);
   e.InsertRgb(Colour);
   e.SetPort(64, 48);
   ASSERT_EQ(Call<OcViewObjectFn>(e.get(), "mAddFilter", NewProbeFilter()), 1);
@@ -72,7 +72,7 @@ TEST(ViewThreads, TwoThreadsDrawingOneEngineRunOneAfterTheOther) {
 }
 
 TEST(ViewThreads, ACountsResultAndProgressAreReadDuringThePass) {
-  Engine e(6, 50, 240);
+  Engine e(OC_DATA_24BPP, 50, 240);
   e.InsertRgb([](int x, int y) { return static_cast<std::uint32_t>(y * 50 + x); });
   e.SetPort(50, 240);
   ASSERT_EQ(Call<OcViewObjectFn>(e.get(), "mAddFilter", NewProbeFilter()), 1);
