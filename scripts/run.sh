@@ -31,11 +31,11 @@ fi
 
 # The deliverables, in the order of their layers, with what each is.
 deliverables=(
-  "huekit|colour management library (histograms, palettes, LUTs)"
-  "basekit|common extension classes (settings, translation, dialog parts)"
+  "huekit|colour management library: histograms, palettes, LUTs"
+  "basekit|common extension classes: settings, translation of dialogs, dialog parts"
   "scsilink|SCSI transport"
   "plexor|scanner interface library"
-  "rastra|image and conversion library (formats, printer languages, printing)"
+  "rastra|image and conversion library: raster formats, printer languages, printing, its dialogs"
   "vengine|object and view engine"
   "panelhost|histogram, mini scroll and graph controls"
   "viewpane|image viewer control"
@@ -110,7 +110,13 @@ done
 
 echo
 echo "== Pictures in $SUITE_SCREENSHOT_DIR:"
-find "$SUITE_SCREENSHOT_DIR" -maxdepth 1 -name '*.png' -printf '  %f\n' | sort
+saved=$(find "$SUITE_SCREENSHOT_DIR" -maxdepth 1 -name '*.png' -printf '  %f\n' | sort)
+if [ -n "$saved" ]; then
+  echo "$saved"
+else
+  echo "  none: the programs above printed where they saved theirs (in a test folder that"
+  echo "  PF_TEST_KEEP=1 keeps)"
+fi
 if [ "$failed" -ne 0 ]; then
   echo "== Some demonstrations failed (see above)."
   exit 1
