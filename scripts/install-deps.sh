@@ -1,25 +1,48 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that the build, the tests and the outside
-# peers need, skipping those already installed. Safe to run again.
+# Installs the Debian 12 packages the suite needs, skipping those already
+# installed. Safe to run again.
+#
+#   install-deps.sh           what building and running the suite need
+#                             (scripts/run.sh)
+#   install-deps.sh --tests   that, and what the tests need besides: the
+#                             libraries of the benchmarks and fuzz targets and
+#                             the outside peers the tests check the suite
+#                             against (scripts/test.sh)
 set -euo pipefail
 
-packages=(
-  # toolchain
-  g++ cmake ninja-build pkg-config make ccache
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
-  # fuzz targets (libFuzzer comes with clang's runtime)
-  clang libclang-rt-14-dev
-  # the window layer (Qt 6 Widgets, offscreen in tests) and a font with Japanese glyphs
+build_packages=(
+  # toolchain (mold: a faster linker, harmless where the build does not use it)
+  g++ cmake ninja-build pkg-config make ccache mold
+  # GoogleTest: the demonstration programs are test programs
+  libgtest-dev libgmock-dev
+  # the window layer (Qt 6 Widgets, offscreen without a display) and a font
+  # with Japanese glyphs
   qt6-base-dev libgl-dev fonts-noto-cjk
   # the conversion library's JPEG codec
   libjpeg62-turbo-dev
+)
+
+test_packages=(
+  # benchmarks
+  libbenchmark-dev
+  # fuzz targets (libFuzzer comes with clang's runtime)
+  clang libclang-rt-14-dev
   # locale sources, for tests that build a locale with localedef
   locales
   # outside peers of the benchmarks and tests (the spooler's test runs a private cupsd)
   cups cups-daemon cups-client
   imagemagick libtiff-tools libtiff-dev netpbm libjpeg-turbo-progs python3-ezdxf hp2xx ghostscript
 )
+
+packages=("${build_packages[@]}")
+case "${1:-}" in
+  "") ;;
+  --tests) packages+=("${test_packages[@]}") ;;
+  *)
+    echo "usage: install-deps.sh [--tests]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

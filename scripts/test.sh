@@ -52,7 +52,7 @@ tsan_tests() {
   ctest --preset tsan -j "$jobs" -R '^(XpressAbort\.|CloseWorker\.|rastra_(xpress_abort|close_worker)_tests\.built$)'
 }
 
-run_phase "install what is missing" bash scripts/install-deps.sh
+run_phase "install what is missing" bash scripts/install-deps.sh --tests
 if command -v ccache >/dev/null; then
   # Room for the sanitizer builds of several clones.
   ccache --max-size=20G >/dev/null

@@ -144,8 +144,12 @@ LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, 
 
 namespace {
 std::string PropKey(LPCSTR name) {
-  if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
-  return name;
+  if (!IS_INTRESOURCE(name)) return name;
+  // Appended rather than "#" + number: gcc 12 sees an overlapping copy in
+  // the inlined insert of operator+ (-Wrestrict) where there is none.
+  std::string key = "#";
+  key += std::to_string(reinterpret_cast<std::uintptr_t>(name));
+  return key;
 }
 }  // namespace
 

@@ -194,11 +194,15 @@ class PF_COM_API PfRefCounted {
   ULONG RefCount() const { return refs_.load(); }
 
  protected:
-  virtual ~PfRefCounted() = default;
+  // Abstract: an object is always of a derived class, so the deletion in
+  // InternalRelease always goes through the derived destructor.
+  virtual ~PfRefCounted() = 0;
 
  private:
   std::atomic<ULONG> refs_{0};
 };
+
+inline PfRefCounted::~PfRefCounted() = default;
 
 // The IUnknown of a class factory: answers IID_IUnknown and IID_IClassFactory
 // (E_POINTER for a null slot, E_NOINTERFACE otherwise) and counts references

@@ -304,7 +304,9 @@ int CIAdaptiveDitherFilter::PutGrey(CIDirection direction) {
     const std::vector<uint8_t>& udGamma = m_tables[kEDGammaUD];
     const std::vector<uint8_t>& udG = m_tables[kUDG];
     for (int i = 0; i < w; ++i) m_input[static_cast<std::size_t>(i)] = udGamma[static_cast<std::size_t>(neighbourhood(i))];
-    std::memset(m_mask.data(), 0, static_cast<std::size_t>(w));
+    // fill_n, not a memset of size_t(w): gcc 12 cannot tell that w is
+    // positive here and warns of a huge size (-Wstringop-overflow).
+    std::fill_n(m_mask.begin(), w, uint8_t{0});
     for (int i = 1; i + 1 < w; ++i) {
       if (udG[static_cast<std::size_t>(Sharpen(i))] >= thr[i]) m_input[static_cast<std::size_t>(i)] = 255;
       int sum = 0;

@@ -75,8 +75,10 @@ std::string ResolvedPath(const char* path) {
     std::free(real);
     return result;
   }
-  std::string folder = PfPathFolder(posix.c_str());
-  if (folder.empty()) folder = ".";
+  // Made rather than assigned ".": gcc 12 sees an overlapping copy in the
+  // inlined assignment of a literal (-Wrestrict) where there is none.
+  const std::string parent = PfPathFolder(posix.c_str());
+  const std::string folder = parent.empty() ? std::string(".") : parent;
   const std::string name = PfPathFileName(posix.c_str());
   if (char* real = realpath(folder.c_str(), nullptr)) {
     std::string result = PfPathJoin(real, name.c_str());
