@@ -215,6 +215,12 @@ struct ci_ioctl_cmd {
 };
 static_assert(sizeof(ci_ioctl_cmd) == 92, "option blocks are copied as 92-byte blocks");
 
+// Which way ci_ioctl copies an option block.
+enum ci_ioctl_direction : int {
+  CI_IOCTL_GET = 0,  // the driver's option words into the block
+  CI_IOCTL_SET = 1,  // the block's words into the driver's option words
+};
+
 // One capability group of a job-control record.
 struct ci_ctrl_group {
   int32_t supported;     // capability bits
@@ -272,7 +278,10 @@ RASTRA_API int ci_read(ci_rline* line);
 RASTRA_API int ci_write(ci_line* line);
 RASTRA_API int ci_seek(int handle, int line, int whence);
 RASTRA_API int ci_close(int handle);
-RASTRA_API int ci_ioctl(int handle, int set, ci_ioctl_cmd* block);
+// Copies the option words of block->type between the block and the
+// driver's store, the way `direction` says; the handle is not used. 0, or -1
+// for a type code without option words.
+RASTRA_API int ci_ioctl(int handle, ci_ioctl_direction direction, ci_ioctl_cmd* block);
 RASTRA_API void ci_set_lines(int lines);
 RASTRA_API void ci_abort();
 RASTRA_API int ci_rewind(int handle);

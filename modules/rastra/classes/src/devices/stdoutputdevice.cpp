@@ -267,13 +267,13 @@ void CIStdOutputDevice::SetXpressOptions() {
   CIStoredValue<XpressPrintModeKey> mode;
   ci_ioctl_cmd block{};
   block.type = CI_TYPE_XEROX_XPRESS;
-  ci_ioctl(m_line.handle, 0, &block);
+  ci_ioctl(m_line.handle, CI_IOCTL_GET, &block);
   block.type = CI_TYPE_XEROX_XPRESS;
   block.words[kXpressResolution] = resolution;
   block.words[kXpressRoll] = roll;
   block.words[kXpressPosition] = position;
   block.words[kXpressMode] = mode;
-  ci_ioctl(m_line.handle, 1, &block);
+  ci_ioctl(m_line.handle, CI_IOCTL_SET, &block);
 }
 
 void CIStdOutputDevice::SetTiffOptions() {
@@ -303,7 +303,7 @@ void CIStdOutputDevice::ConfigureFirstLine(const CIImageData* line) {
   if (m_printBySCSI && m_typeCode == CI_TYPE_XEROX_XPRESS) SetXpressOptions();
   if (m_hasStoredOptions) {
     if (m_storedOptions.type == CI_TYPE_TIFF) SetTiffOptions();
-    ci_ioctl(m_line.handle, 1, &m_storedOptions);
+    ci_ioctl(m_line.handle, CI_IOCTL_SET, &m_storedOptions);
   } else {
     SetOptions(m_line.handle);
   }

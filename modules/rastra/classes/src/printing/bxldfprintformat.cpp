@@ -59,7 +59,7 @@ int CIBxlDFOutputDevice::SetOptions(int channel) {
   ci_ioctl_cmd block{};
   block.type = CI_TYPE_BXL_DEBUG;
   block.words[0] = m_padPixels;
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
   return 1;
 }
 

@@ -36,7 +36,7 @@ int CICALSOutputDevice::SetOptions(int channel) {
   block.words[kPlotOrientation] = m_orientation;
   block.words[kPlotBytesPerLine] = bytes > INT32_MAX ? INT32_MAX : static_cast<int32_t>(bytes);
   block.words[kPlotResolution] = GetResolution();
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
   return 1;
 }
 

@@ -52,7 +52,7 @@ int CICCRFOutputDevice::SetOptions(int channel) {
   block.words[kCcrfWordFirst] = kCcrfFirst;
   block.words[kCcrfWordResolution] = GetResolution();
   block.words[kCcrfWordLast] = kCcrfLast;
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
   return 1;
 }
 

@@ -35,7 +35,7 @@ int CIJDLOutputDevice::SetOptions(int channel) {
   block.words[kWordResolution] = m_options.resolution;
   block.words[kWordUncompressed] = m_options.uncompressed;
   block.words[kWordModel] = m_options.model;
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
   return 1;
 }
 

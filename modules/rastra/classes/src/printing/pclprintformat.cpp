@@ -24,12 +24,12 @@ CIPCLOutputDevice::~CIPCLOutputDevice() = default;
 int CIPCLOutputDevice::SetOptions(int channel) {
   ci_ioctl_cmd block{};
   block.type = CI_TYPE_PCL;
-  ci_ioctl(channel, 0, &block);
+  ci_ioctl(channel, CI_IOCTL_GET, &block);
   block.type = CI_TYPE_PCL;
   block.words[kPclLeftOffset] = 0;
   block.words[kPclTopOffset] = 0;
   block.words[kPclResolution] = GetResolution();
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
   return 1;
 }
 

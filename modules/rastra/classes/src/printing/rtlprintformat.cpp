@@ -51,7 +51,7 @@ int CIRTLOutputDevice::SetOptions(int channel) {
   block.words[kRtlCompression] = m_options.Compression;
   block.words[kRtlRenderType] = m_options.RenderType;
   block.words[kRtlQuality] = m_options.Quality;
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
   return 1;
 }
 

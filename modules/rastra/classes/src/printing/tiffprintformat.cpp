@@ -27,7 +27,7 @@ int CITIFFOutputDevice::SetOptions(int channel) {
   // rows per strip, compression, conversion, tiled, tile width, tile length, byte order
   const int32_t words[7] = {kRowsPerStrip, 0, kOwnPixelKind, 0, 0, 0, 0};
   for (int i = 0; i < 7; ++i) block.words[i] = words[i];
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
   return 1;
 }
 

@@ -33,12 +33,12 @@ CIVersatecOutputDevice::~CIVersatecOutputDevice() = default;
 int CIVersatecOutputDevice::SetOptions(int channel) {
   ci_ioctl_cmd block{};
   block.type = CI_TYPE_VERSATEC;
-  ci_ioctl(channel, 0, &block);
+  ci_ioctl(channel, CI_IOCTL_GET, &block);
   block.type = CI_TYPE_VERSATEC;
   block.words[kWordBytesPerLine] = m_options.bytesPerLine;
   block.words[kWordResolution] = m_options.resolution;
   block.words[kWordDataFormat] = m_options.versatecData;
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
   return 1;
 }
 
