@@ -41,6 +41,19 @@ class CIStdInputDevice;
 // for a data type without a descriptor (desc untouched).
 RASTRA_API int StdPixDescFromDataType(ci_pixdesc* desc, int dataType, CIPalette* palette);
 
+// The quality levels an output device is set to and reports (SetQuality,
+// GetQuality). Each device turns them into its printer's own choices: the
+// control languages take fast as draft, normal as normal, high and best as
+// high; the Xpress prints fast in its standard mode (bi-directional at the
+// high resolution) and every other level uni-directionally in four passes.
+enum CIDeviceQuality : int {
+  CI_QUALITY_MANUAL = 1,  // the printer's own setting
+  CI_QUALITY_HIGH = 2,
+  CI_QUALITY_FAST = 3,
+  CI_QUALITY_NORMAL = 4,
+  CI_QUALITY_BEST = 5,
+};
+
 class RASTRA_API CIStdOutputDevice : public CIOutputDevice {
  public:
   // An output of the core format `typeCode` for lines of `dataType` into

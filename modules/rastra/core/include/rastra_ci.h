@@ -239,6 +239,14 @@ struct ci_ctrl_name {
   const char* name;      // null or empty: "IMAGE"
 };
 
+// The print quality a job-control record asks for (ci_ctrl.quality.mode).
+enum ci_ctrl_quality : int32_t {
+  CI_CTRL_QUALITY_NONE = 0,  // nothing asked: the printer's own
+  CI_CTRL_QUALITY_DRAFT = 1,
+  CI_CTRL_QUALITY_NORMAL = 2,
+  CI_CTRL_QUALITY_HIGH = 4,
+};
+
 // Job-control record of the control languages.
 struct ci_ctrl {
   int32_t reserved0;     // 0
@@ -247,7 +255,7 @@ struct ci_ctrl {
   ci_ctrl_group resolution;  // mode bit 1: send the value (dpi)
   ci_ctrl_group copies;      // mode 1 copies, 2 sets; value the count
   ci_ctrl_group media;       // mode 1 numbered source, 2 manual feed, 4 automatic; value the source
-  ci_ctrl_group quality;     // mode 1 draft, 2 normal, 4 high
+  ci_ctrl_group quality;     // mode: CI_CTRL_QUALITY_... (1 draft, 2 normal, 4 high)
   ci_ctrl_group area;        // mode bit 1: inked area only
   ci_ctrl_name jobname;
 };

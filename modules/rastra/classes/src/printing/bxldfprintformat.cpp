@@ -64,7 +64,8 @@ int CIBxlDFOutputDevice::SetOptions(int channel) {
 }
 
 CIBxlDFPrintFormat::CIBxlDFPrintFormat()
-    : CIStdPrintFormat(CI_PRINT_DATA_TYPES, 1, 0, CI_TYPE_BXL_DEBUG, CI_SINK_QUEUE) {
+    : CIStdPrintFormat(CI_PRINT_DATA_TYPES, CI_HAS_OPTIONS_DIALOG, CI_OPTIONS_WITHOUT_RESOLUTION, CI_TYPE_BXL_DEBUG,
+                       CI_SINK_QUEUE) {
   SetShortName("BxlDF");
 }
 

@@ -61,7 +61,8 @@ int CICALSOutputDevice::DevWrite(CIImageData* line) {
 }
 
 CICalsPrintFormat::CICalsPrintFormat()
-    : CIStdPrintFormat(CI_PRINT_DATA_TYPES, 1, 0, CI_TYPE_CALS_PLOT, CI_SINK_QUEUE) {
+    : CIStdPrintFormat(CI_PRINT_DATA_TYPES, CI_HAS_OPTIONS_DIALOG, CI_OPTIONS_WITHOUT_RESOLUTION, CI_TYPE_CALS_PLOT,
+                       CI_SINK_QUEUE) {
   SetShortName("CALS");
 }
 

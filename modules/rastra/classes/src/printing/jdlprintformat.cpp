@@ -39,7 +39,9 @@ int CIJDLOutputDevice::SetOptions(int channel) {
   return 1;
 }
 
-CIJDLPrintFormat::CIJDLPrintFormat() : CIStdPrintFormat(CI_PRINT_DATA_TYPES, 1, 1, CI_TYPE_JDL, CI_SINK_QUEUE) {
+CIJDLPrintFormat::CIJDLPrintFormat()
+    : CIStdPrintFormat(CI_PRINT_DATA_TYPES, CI_HAS_OPTIONS_DIALOG, CI_OPTIONS_WITH_RESOLUTION, CI_TYPE_JDL,
+                       CI_SINK_QUEUE) {
   SetShortName("JDL");
 }
 

@@ -33,7 +33,9 @@ int CIPCLOutputDevice::SetOptions(int channel) {
   return 1;
 }
 
-CIPCLPrintFormat::CIPCLPrintFormat() : CIStdPrintFormat(CI_PRINT_DATA_TYPES, 0, 0, CI_TYPE_PCL, CI_SINK_QUEUE) {
+CIPCLPrintFormat::CIPCLPrintFormat()
+    : CIStdPrintFormat(CI_PRINT_DATA_TYPES, CI_NO_OPTIONS_DIALOG, CI_OPTIONS_WITHOUT_RESOLUTION, CI_TYPE_PCL,
+                       CI_SINK_QUEUE) {
   SetShortName("PCL");
 }
 

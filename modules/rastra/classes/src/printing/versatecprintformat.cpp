@@ -51,7 +51,8 @@ int CIVersatecOutputDevice::DevWrite(CIImageData* line) {
 }
 
 CIVersatecPrintFormat::CIVersatecPrintFormat()
-    : CIStdPrintFormat(CI_PRINT_DATA_TYPES, 1, 1, CI_TYPE_VERSATEC, CI_SINK_QUEUE) {
+    : CIStdPrintFormat(CI_PRINT_DATA_TYPES, CI_HAS_OPTIONS_DIALOG, CI_OPTIONS_WITH_RESOLUTION, CI_TYPE_VERSATEC,
+                       CI_SINK_QUEUE) {
   SetShortName("Xerox Versatec");
 }
 
