@@ -49,6 +49,7 @@ enum ci_error_number : int {
   CI_E_SEEK = 21,           // "Illegal Seek" (also: a file-only writer opened on a printer)
   CI_E_DISK_FULL = 23,      // "Disk is Full"
   CI_E_FORMAT = 27,         // "Unknown Image Format"
+  CI_E_OFFLINE = 28,        // "Device Offline"
 };
 
 // Format type codes: the rows of the format table (o_i.type, the option
