@@ -42,7 +42,7 @@ inline void SetTiffCompression(int compression) {
   cmd.type = CI_TYPE_TIFF;
   const int32_t words[7] = {512, compression, -1, 0, 256, 256, 0};
   std::copy(words, words + 7, cmd.words);
-  ci_ioctl(CI_HANDLE_WRITE, 1, &cmd);
+  ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &cmd);
 }
 
 // Writes the drawing as an uncompressed TIFF at 400 dpi.

@@ -44,7 +44,7 @@ inline void SetOptionWords(int type, const int32_t* words, int count) {
   ci_ioctl_cmd cmd{};
   cmd.type = type;
   std::memcpy(cmd.words, words, sizeof(int32_t) * size_t(count));
-  ci_ioctl(CI_HANDLE_WRITE, 1, &cmd);
+  ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &cmd);
 }
 
 // The descriptor of row `pick` (modulo their count) of a table of kind,

@@ -173,7 +173,7 @@ bool WriteVersatec(const Drawing& d) {
   cmd.type = CI_TYPE_VERSATEC;
   const int32_t words[5] = {-1, d.row_bytes, 0, 400, 1};
   std::copy(words, words + 5, cmd.words);
-  if (ci_ioctl(CI_HANDLE_WRITE, 1, &cmd) != 0) return false;
+  if (ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &cmd) != 0) return false;
   const std::string path = PathOf("drawing.ver");
   o_i out{};
   out.path = path.c_str();

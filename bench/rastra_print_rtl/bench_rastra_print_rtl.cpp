@@ -140,7 +140,7 @@ bool PrintBare() {
   block.type = CI_TYPE_RTL;
   const int32_t words[5] = {g_drawing.rowBytes, kResolution, 0, -1, 0};
   for (int i = 0; i < 5; ++i) block.words[i] = words[i];
-  ci_ioctl(request.handle, 1, &block);
+  ci_ioctl(request.handle, CI_IOCTL_SET, &block);
   ci_line line{};
   line.handle = request.handle;
   line.resolution = kResolution;

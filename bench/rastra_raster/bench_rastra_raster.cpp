@@ -163,7 +163,7 @@ void SetQuality() {
   block.type = CI_TYPE_JPEG;
   block.words[0] = g_quality;
   block.words[1] = 0;
-  ci_ioctl(CI_HANDLE_WRITE, 1, &block);
+  ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &block);
 }
 
 void BM_JpegWriteOurs(benchmark::State& state) {

@@ -73,7 +73,7 @@ bool WriteRtl(int method, const std::string& file) {
   cmd.type = CI_TYPE_RTL;
   const int32_t words[5] = {g_drawing.rowBytes, 300, method, 0, 0};
   std::copy(words, words + 5, cmd.words);
-  ci_ioctl(CI_HANDLE_WRITE, 1, &cmd);
+  ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &cmd);
   o_i out{};
   out.path = file.c_str();
   out.type = CI_TYPE_RTL;

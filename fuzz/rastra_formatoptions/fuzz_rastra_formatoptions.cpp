@@ -54,12 +54,12 @@ void CheckBlock(int typeCode) {
   ci_ioctl_cmd block{};
   block.type = typeCode;
   if (typeCode == CI_TYPE_TIFF) {
-    ci_ioctl(0, 0, &block);
+    ci_ioctl(0, CI_IOCTL_GET, &block);
     if (block.words[3] == 1) {
       for (int size : {block.words[4], block.words[5]}) Check(size >= 16 && size <= 10240 && size % 16 == 0);
     }
   } else if (typeCode == CI_TYPE_JPEG) {
-    ci_ioctl(0, 0, &block);
+    ci_ioctl(0, CI_IOCTL_GET, &block);
     Check(block.words[0] >= 1 && block.words[0] <= 100 && block.words[1] >= 0 && block.words[1] <= 100);
   }
 }

@@ -61,7 +61,7 @@ void SetWords(int type, const int32_t* words, int count) {
   ci_ioctl_cmd cmd{};
   cmd.type = type;
   for (int i = 0; i < count; ++i) cmd.words[i] = words[i];
-  ci_ioctl(CI_HANDLE_WRITE, 1, &cmd);
+  ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &cmd);
 }
 
 // ---- What a job must look like.
@@ -191,9 +191,9 @@ void Job(const uint8_t* data, size_t size) {
   ci_data_reset();
   ci_ioctl_cmd common{};
   common.type = CI_TYPE_PRINT_COMMON;
-  ci_ioctl(CI_HANDLE_WRITE, 0, &common);
+  ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_GET, &common);
   common.words[0] = scale;
-  ci_ioctl(CI_HANDLE_WRITE, 1, &common);
+  ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &common);
   SetWords(type, words, 5);
   // The words as the writer keeps them (the store holds fewer for some).
   const int32_t* kept = ci_options(type);

@@ -22,7 +22,7 @@
 //
 // The dither module keeps one image in process-wide state (see
 // rastra_ditherfilter.h): the filter claims it when made and in Open,
-// releases it in its destructor, and fails with error 10 after a later
+// releases it in its destructor, and fails with error CI_ERR_PIPE (10) after a later
 // dither filter took it.
 #pragma once
 
@@ -47,10 +47,10 @@ class RASTRA_API CIAdaptiveDitherFilter : public CIFilter {
   // 1 while the line is held back (the first two of an image), else the
   // next filter's result for the centre line (its code on failure). Lines
   // that cannot be made grey (bilevel, separate planes, palette lines
-  // without a palette) fail with error 12; a filter with neither the
-  // adaptive nor the dither flag has nothing to do and fails with error 10;
-  // a failure of the dither module with error 7 when it reports a full
-  // disk, else 3.
+  // without a palette) fail with error CI_ERR_DATA_TYPE (12); a filter with neither the
+  // adaptive nor the dither flag has nothing to do and fails with error CI_ERR_PIPE (10);
+  // a failure of the dither module with error CI_ERR_WRITE (7) when it reports a full
+  // disk, else CI_ERR_LIBC (3).
   int Put(CIImageData* line) override;
   // Feeds white lines until every line received has been passed on: one a
   // call, the result of its Put; 0 when nothing is held.

@@ -18,7 +18,7 @@ class RASTRA_API CIAlignmentFilter : public CIFilter {
   ~CIAlignmentFilter() override;
 
   int Open() override;
-  // 1 when taken (a line passed on, or none ready yet); 0 with error 7 or 3
+  // 1 when taken (a line passed on, or none ready yet); 0 with error CI_ERR_WRITE (7) or CI_ERR_LIBC (3)
   // when the module refused the line; the next filter's result otherwise.
   int Put(CIImageData* line) override;
   int Process() override;

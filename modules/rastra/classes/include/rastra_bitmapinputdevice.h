@@ -28,10 +28,10 @@ class RASTRA_API CIBitmapInputDevice : public CIInputDevice {
   int DevOpen(int mode) override;
   int DevClose() override;
   // Copies the current row into `buffer` and describes it in `line`; 0
-  // when closed or after the last row (no error), 0 with error 6 when the
+  // when closed or after the last row (no error), 0 with error CI_ERR_READ (6) when the
   // buffer is smaller than the row.
   int DevRead(unsigned char* buffer, unsigned size, CIImageData* line) override;
-  // Always fails with error 11.
+  // Always fails with error CI_ERR_SEEK (11).
   int DevSeek(LONG line, int whence) override;
   int DevHasOwnBuffer() override { return 0; }
   int DevGetMaxBufferSize() override { return GetCalculatedMaxBufferSize(); }

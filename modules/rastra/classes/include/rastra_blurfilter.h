@@ -22,7 +22,7 @@ class RASTRA_API CIBlurFilter : public CIFilter {
   // starts the blur line; each line updates it and the blur line is passed
   // on. Returns the next filter's result (its code on failure). Other data
   // types, and a line whose width or data type differs from the first, fail with
-  // error 12.
+  // error CI_ERR_DATA_TYPE (12).
   int Put(CIImageData* line) override;
   // Starts a new image: the next line is a first line.
   int Open() override;

@@ -1,10 +1,10 @@
 // A filter that adds borders of a colour on the four sides of the image
 // through the core's border module. It works one line behind: the first
-// line gives the top border (Put 0 with error 0 when the top border is 0
+// line gives the top border (Put 0 with error CI_ERR_NONE (0) when the top border is 0
 // lines), and the flush hands out the last line and the bottom border.
 //
 // Up to eight border filters work at once, one module slot each; a filter
-// without a slot refuses every line with error 3.
+// without a slot refuses every line with error CI_ERR_LIBC (3).
 #pragma once
 
 #include <array>

@@ -17,7 +17,7 @@ class RASTRA_API CICropFilter : public CIFilter {
   ~CICropFilter() override;
 
   // 1 for a line outside the rectangle; the next filter's result for one
-  // inside; 0 with error 7 or 3 when the module refused the line.
+  // inside; 0 with error CI_ERR_WRITE (7) or CI_ERR_LIBC (3) when the module refused the line.
   int Put(CIImageData* line) override;
   // Ends the crop: 0.
   int Process() override;

@@ -35,7 +35,7 @@ class RASTRA_API CIDetector : public CIErrorStatus {
   // The core's pixel descriptor of `line` (its data type, and the
   // detector's palette for the palette types); a type the core has no
   // descriptor for (colour planes) gives one of no kind, whose pixels the
-  // modules do not look at. 0 with error 12, the descriptor untouched, for
+  // modules do not look at. 0 with error CI_ERR_DATA_TYPE (12), the descriptor untouched, for
   // no line, or a palette type when the detector has no palette (its
   // indexes would mean nothing).
   int DescribeLine(const CIImageData* line, ci_pixdesc* desc);

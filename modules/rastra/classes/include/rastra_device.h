@@ -88,7 +88,7 @@ class RASTRA_API CIDevice : public CIErrorStatus {
   void ProcessMessages();
   // The steps a read or write takes before it reaches the concrete device:
   // pump when asked to; when cancelling is enabled pump and, once cancelled,
-  // set error 1. 1 when the operation may go on, 0 when it must fail.
+  // set error CI_ERR_ABORTED (1). 1 when the operation may go on, 0 when it must fail.
   int PassCancelCheck();
 
  private:

@@ -6,7 +6,7 @@
 // filter (plain or adaptive) may work at a time. The filter claims the
 // module when it is made and again in Open (a new image), and releases it
 // in its destructor. A filter whose module was claimed by a later one fails
-// its lines with error 10 until it opens again.
+// its lines with error CI_ERR_PIPE (10) until it opens again.
 #pragma once
 
 #include "rastra_export.h"
@@ -21,8 +21,8 @@ class RASTRA_API CIDitherFilter : public CIFilter {
   // image's width (fixed by the first line after Open) and the line's
   // direction; returns the next filter's result (its code on failure).
   // Bilevel lines, separate planes and palette lines without a palette
-  // fail with error 12; a failure of the module with error 7 when it
-  // reports a full disk, else 3 (a line whose packed form does not fit the
+  // fail with error CI_ERR_DATA_TYPE (12); a failure of the module with error CI_ERR_WRITE (7) when it
+  // reports a full disk, else CI_ERR_LIBC (3) (a line whose packed form does not fit the
   // line buffer among them).
   int Put(CIImageData* line) override;
   int Open() override;

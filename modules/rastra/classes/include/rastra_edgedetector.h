@@ -6,7 +6,7 @@
 // detector takes the module over, after the results of the detector that
 // held it are kept in that detector's cache, so that a detector deleted or
 // cleared later neither loses its own results nor disturbs the new one.
-// A detector that no longer holds the module refuses lines with error 10.
+// A detector that no longer holds the module refuses lines with error CI_ERR_PIPE (10).
 #pragma once
 
 #include "rastra_export.h"
@@ -24,8 +24,8 @@ class RASTRA_API CIEdgeDetector : public CIImageLineDetector {
   // A stopped detector ignores the line and returns 1. Otherwise the line
   // is counted and given to the module without its last ten pixels (grey,
   // colour) or ten bytes (bilevel); 1 when the module took it. 0 with
-  // error 3 when the module could not store a detection, 12 for a palette
-  // line without a palette, 10 when the module is held by another detector.
+  // error CI_ERR_LIBC (3) when the module could not store a detection, CI_ERR_DATA_TYPE (12) for a palette
+  // line without a palette, CI_ERR_PIPE (10) when the module is held by another detector.
   int Put(CIImageData* line) override;
 
   // Each writes its result (any pointer may be null) and returns 100, or 0

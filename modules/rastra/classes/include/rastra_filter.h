@@ -6,13 +6,14 @@
 // back until the pipe flushes it.
 //
 // The one rule of Put, for every filter:
-//   1                 the line was taken (passed on, or held back and
-//                     passed on later);
-//   0 with error 0    the line was held back and nothing went wrong
-//                     (delay lines, top borders, lines past a fitted
-//                     height);
-//   0 with a code     the filter, or one further down the chain, failed;
-//                     the code is the failing object's.
+//   1                             the line was taken (passed on, or held
+//                                 back and passed on later);
+//   0 with error CI_ERR_NONE (0)  the line was held back and nothing went
+//                                 wrong (delay lines, top borders, lines
+//                                 past a fitted height);
+//   0 with a code                 the filter, or one further down the
+//                                 chain, failed; the code is the failing
+//                                 object's.
 //
 // Calling order (the pipes keep to it):
 //   1. the pipe links the filters (SetNext); the last one added is the head;
@@ -86,7 +87,7 @@ class RASTRA_API CIFilter : public CIErrorStatus {
 
   // Hands `line` to the next filter's Put and returns its result; on 0 the
   // next filter's code (0 for a held line) becomes this filter's. Without a
-  // next filter: 0 with error 10.
+  // next filter: 0 with error CI_ERR_PIPE (10).
   int PutNext(CIImageData* line);
   // The pixel width of a line of `length` bytes: run-length (1) the sum of
   // the runs of the run-length line in the filter's own line buffer up to
@@ -95,13 +96,13 @@ class RASTRA_API CIFilter : public CIErrorStatus {
   // distance below 1).
   int GetPixelWidth(int length, int dataType, int distance);
 
-  // The result of a Put that holds its line back: error 0, returns 0.
+  // The result of a Put that holds its line back: error CI_ERR_NONE (0), returns 0.
   int HoldBack();
   // The result of a failing operation: `code` becomes the last error,
   // returns 0.
   int Fail(CIErrorCode code);
   // The result of an operation whose core module returned the negative
-  // code `coreCode`: error 7 when the core reports a full disk, else 3; the
+  // code `coreCode`: error CI_ERR_WRITE (7) when the core reports a full disk, else CI_ERR_LIBC (3); the
   // core's text goes to the debugger output with `what` in front. Returns 0.
   int FailFromCore(int coreCode, const char* what);
 

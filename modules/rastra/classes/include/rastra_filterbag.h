@@ -19,7 +19,7 @@ class RASTRA_API CIFilterBag : public CIPipe {
   // or held back).
   int Put(CIImageData* line);
   // The first queued line (the caller deletes both); 0 with the thread's
-  // last error 8 when none is queued.
+  // last error CI_ERR_END_OF_DATA (8) when none is queued.
   int Get(unsigned char** buffer, CIImageData** line);
   int LinesReady() const;
 

@@ -18,11 +18,11 @@ class RASTRA_API CIFilterDQTail : public CIFilter {
 
   // Queues a copy of `line`: a new CIImageData over a new[] buffer that
   // holds the line's bytes (for separate planes the three planes one after
-  // the other). 1; 0 with error 10 without a line.
+  // the other). 1; 0 with error CI_ERR_PIPE (10) without a line.
   int Put(CIImageData* line) override;
   // Takes the first queued line: `line` the record and `buffer` its bytes
   // (the lowest address, what GetBuffer gives); from then on the caller
-  // owns both and deletes them (delete and delete[]). 0 with error 8 when
+  // owns both and deletes them (delete and delete[]). 0 with error CI_ERR_END_OF_DATA (8) when
   // nothing is queued.
   virtual int Get(CIImageData** line, unsigned char** buffer);
   int LinesReady() const { return static_cast<int>(m_queue.size()); }
@@ -39,7 +39,7 @@ class RASTRA_API CIFilterODTail : public CIFilter {
   explicit CIFilterODTail(CIOutputDevice* output);
 
   // Writes the line to the device; 0 with the device's code when it
-  // refuses it (0 with error 10 without a device or a line).
+  // refuses it (0 with error CI_ERR_PIPE (10) without a device or a line).
   int Put(CIImageData* line) override;
   // Cancels the device; 1.
   int Abort() override;

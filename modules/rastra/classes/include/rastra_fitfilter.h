@@ -1,6 +1,6 @@
 // A filter that brings every image to a fixed width and height through the
 // core's fit module: narrower lines get fill pixels on the right, wider
-// ones are cut; lines past the height are held back (Put 0, error 0) and
+// ones are cut; lines past the height are held back (Put 0, error CI_ERR_NONE (0)) and
 // the flush adds fill lines up to it.
 //
 // The module's state is process-wide: one fit filter at a time; the
@@ -22,8 +22,8 @@ class RASTRA_API CIFitFilter : public CIFilter {
   CIFitFilter(int width, int height, unsigned char r, unsigned char g, unsigned char b, CIPalette* palette = nullptr);
   ~CIFitFilter() override;
 
-  // The next filter's result for a line passed on; 0 with error 0 for a
-  // line past the height; 0 with error 7 or 3 when the module refused it.
+  // The next filter's result for a line passed on; 0 with error CI_ERR_NONE (0) for a
+  // line past the height; 0 with error CI_ERR_WRITE (7) or CI_ERR_LIBC (3) when the module refused it.
   int Put(CIImageData* line) override;
   // One fill line up to the height: 1; 0 when the height is reached.
   int Process() override;

@@ -15,8 +15,8 @@ class RASTRA_API CIGammaFilter : public CIFilter {
   // Copies the line into the line buffer, maps the copy and passes it on;
   // returns the next filter's result (its code on failure). Grey (256) and
   // colour (16, 32) lines only; any other data type holds no tone values to
-  // map and fails with error 12. A line longer than the line buffer fails
-  // with error 3.
+  // map and fails with error CI_ERR_DATA_TYPE (12). A line longer than the line buffer fails
+  // with error CI_ERR_LIBC (3).
   int Put(CIImageData* line) override;
 
  private:

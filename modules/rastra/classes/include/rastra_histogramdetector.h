@@ -28,8 +28,8 @@ class RASTRA_API CIHistogramDetector : public CIImageLineDetector {
   //              green and blue;
   //   64, 128, 512, 1024
   //              the same with the colour of the pixel's palette entry;
-  //              without a palette nothing is counted: 0 with error 12;
-  //   any other  (bilevel, planes) nothing is counted: 0 with error 12.
+  //              without a palette nothing is counted: 0 with error CI_ERR_DATA_TYPE (12);
+  //   any other  (bilevel, planes) nothing is counted: 0 with error CI_ERR_DATA_TYPE (12).
   int Put(CIImageData* line) override;
 
   // Each copies 256 counts out (a null pointer is skipped). A histogram

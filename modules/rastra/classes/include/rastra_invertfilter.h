@@ -13,7 +13,7 @@ class RASTRA_API CIInvertFilter : public CIFilter {
 
   // Copies the line into the line buffer, inverts the copy and passes it
   // on; returns the next filter's result (its code on failure). A line
-  // longer than the line buffer fails with error 3, a line of no known
-  // data type with error 12.
+  // longer than the line buffer fails with error CI_ERR_LIBC (3), a line of no known
+  // data type with error CI_ERR_DATA_TYPE (12).
   int Put(CIImageData* line) override;
 };

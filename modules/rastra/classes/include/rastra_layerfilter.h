@@ -18,7 +18,7 @@ class RASTRA_API CILayerFilter : public CIFilter {
   // Data types 128, 256 and 1024: builds the mask line in the line buffer,
   // the pad bits of its last byte white, and passes it on; returns the next
   // filter's result (its code on failure). Any other data type fails with
-  // error 12; a mask line longer than the line buffer with error 3.
+  // error CI_ERR_DATA_TYPE (12); a mask line longer than the line buffer with error CI_ERR_LIBC (3).
   int Put(CIImageData* line) override;
   int GetOutputDataType(int dataType) override;
 

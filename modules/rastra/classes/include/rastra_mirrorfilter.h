@@ -10,7 +10,7 @@ class RASTRA_API CIMirrorFilter : public CIFilter {
  public:
   explicit CIMirrorFilter(CIPalette* palette = nullptr);
 
-  // The next filter's result (its code copied on failure); 0 with error 3
-  // for a line longer than the line buffer, 12 for separate colour planes.
+  // The next filter's result (its code copied on failure); 0 with error CI_ERR_LIBC (3)
+  // for a line longer than the line buffer, CI_ERR_DATA_TYPE (12) for separate colour planes.
   int Put(CIImageData* line) override;
 };

@@ -33,12 +33,12 @@ class RASTRA_API CIOutputDevice : public CIDevice {
   int Open(CIInputDevice* input, int resolution, int height);
 
   // Writes a whole Windows bitmap (clears the warnings, then DevWrite). 1,
-  // or 0 with error 4 when the bitmap cannot be read, or with the error of
+  // or 0 with error CI_ERR_OPEN_READ (4) when the bitmap cannot be read, or with the error of
   // the first line that could not be written (writing stops there).
   virtual int Write(BITMAPINFO* info, void* bits);
   // Writes one line: clears the warnings; pumps messages when asked to;
   // when cancelling is enabled and the device is cancelled fails with
-  // error 1 without reaching the concrete device; then DevWrite(line).
+  // error CI_ERR_ABORTED (1) without reaching the concrete device; then DevWrite(line).
   virtual int Write(CIImageData* line);
   // Nothing in the base.
   virtual void SetPrintingArea(const CIPrintingArea& area);

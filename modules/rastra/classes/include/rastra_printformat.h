@@ -26,6 +26,17 @@ class CIPersistentStorage;
 // every data type but 4096.
 constexpr unsigned CI_PRINT_DATA_TYPES = 2035;
 
+// The two flags a format is made with: whether InvokeOptionsDialog shows a
+// dialog, and whether the options it keeps hold a resolution of their own.
+enum CIOptionsDialog : int {
+  CI_NO_OPTIONS_DIALOG = 0,
+  CI_HAS_OPTIONS_DIALOG = 1,
+};
+enum CIOptionsResolution : int {
+  CI_OPTIONS_WITHOUT_RESOLUTION = 0,
+  CI_OPTIONS_WITH_RESOLUTION = 1,
+};
+
 class RASTRA_API CIPrintFormat {
  public:
   CIPrintFormat(const CIPrintFormat&) = delete;

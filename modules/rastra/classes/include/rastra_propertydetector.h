@@ -31,7 +31,7 @@ class RASTRA_API CIImagePropertyDetector : public CIDetector {
 
   // Nothing to start again.
   void Clear() override;
-  // Takes no lines: 0 with error 10.
+  // Takes no lines: 0 with error CI_ERR_PIPE (10).
   int Put(CIImageData* line) override;
 
   // Each writes its value and returns 100 when it is known, else 0 and

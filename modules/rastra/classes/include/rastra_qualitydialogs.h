@@ -6,7 +6,7 @@
 #include "basekit_editint.h"
 #include "pf/afxcmn.h"
 #include "rastra_export.h"
-#include "rastra_storedvalue.h"
+#include "rastra_xpressoptions.h"
 
 // Dialog templates and control ids.
 enum : int {
@@ -29,31 +29,6 @@ enum : int {
   CI_IDC_XPRESS_360 = 1188,
   CI_IDC_XPRESS_720 = 1189,
 };
-
-struct CIXpressRollKey {
-  static constexpr const char* kSection = "XpressOptions";
-  static constexpr const char* kKey = "Roll";
-  static constexpr int kDefault = 0;
-};
-struct CIXpressPositionKey {
-  static constexpr const char* kSection = "XpressOptions";
-  static constexpr const char* kKey = "Position";
-  static constexpr int kDefault = -1;
-};
-struct CIXpressPrintModeKey {
-  static constexpr const char* kSection = "XpressOptions";
-  static constexpr const char* kKey = "PrintMode";
-  static constexpr int kDefault = 8;
-};
-struct CIXpressResolutionKey {
-  static constexpr const char* kSection = "XpressOptions";
-  static constexpr const char* kKey = "Resolution";
-  static constexpr int kDefault = 360;
-};
-using CIXpressRoll = CIStoredValue<CIXpressRollKey>;
-using CIXpressPosition = CIStoredValue<CIXpressPositionKey>;
-using CIXpressPrintMode = CIStoredValue<CIXpressPrintModeKey>;
-using CIXpressResolution = CIStoredValue<CIXpressResolutionKey>;
 
 // The radio of an Xpress plot mode (0 when the mode does not exist) and the
 // resolution that goes with it (0 likewise); the mode of a radio (0: none).

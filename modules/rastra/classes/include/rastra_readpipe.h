@@ -2,10 +2,10 @@
 // hands the finished lines to its caller (the scan control's read thread).
 //
 // Each line Read hands out is a new[] buffer and a new CIImageData that the
-// caller deletes. The end of the device's data (a read failing with error 8,
-// or with error 0 as a file device ends) flushes the filters, so that the
+// caller deletes. The end of the device's data (a read failing with error CI_ERR_END_OF_DATA (8),
+// or with error CI_ERR_NONE (0) as a file device ends) flushes the filters, so that the
 // lines they held come out; after the last of them Read returns 0 with
-// error 8. A head filter that fails ends Read with its code; a device that
+// error CI_ERR_END_OF_DATA (8). A head filter that fails ends Read with its code; a device that
 // fails otherwise ends it with the device's code.
 #pragma once
 

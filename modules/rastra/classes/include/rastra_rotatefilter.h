@@ -5,7 +5,7 @@
 // With a line count the turned lines are that many pixels wide. Without one
 // the module makes room for lines 1.42 times as long as the image is wide
 // and the filter cuts each turned line to the lines that came; a taller
-// image than that is refused (Put 0 with error 3) rather than overrunning.
+// image than that is refused (Put 0 with error CI_ERR_LIBC (3)) rather than overrunning.
 //
 // The module's state is process-wide: one rotate filter at a time; the
 // constructor resets it and the destructor releases it.
@@ -22,9 +22,9 @@ class RASTRA_API CIRotateFilter : public CIFilter {
   CIRotateFilter(int angle, int lines, CIPalette* palette = nullptr);
   ~CIRotateFilter() override;
 
-  // 1 while lines are collected; 0 with error 7 (full disk) or 3 when the
+  // 1 while lines are collected; 0 with error CI_ERR_WRITE (7) (full disk) or CI_ERR_LIBC (3) when the
   // module refused the line (another angle, a line past the output width,
-  // no memory, a temporary file); 12 for separate colour planes.
+  // no memory, a temporary file); CI_ERR_DATA_TYPE (12) for separate colour planes.
   int Put(CIImageData* line) override;
   // Hands out one turned line: 1; 0 once every line is out.
   int Process() override;

@@ -21,8 +21,8 @@ class RASTRA_API CIScaleFilter : public CIFilter {
 
   // 1 when the line was passed on as often as the vertical scale says (a
   // dropped line included); 0 with the next filter's code when it failed;
-  // 0 with error 7 (full disk) or 3 when the module refused the line (no
-  // free slot, a line that does not fit the line buffer); 0 with error 12
+  // 0 with error CI_ERR_WRITE (7) (full disk) or CI_ERR_LIBC (3) when the module refused the line (no
+  // free slot, a line that does not fit the line buffer); 0 with error CI_ERR_DATA_TYPE (12)
   // for separate colour planes.
   int Put(CIImageData* line) override;
   // horizontal / 10000.

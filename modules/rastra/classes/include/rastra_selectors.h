@@ -173,7 +173,7 @@ class RASTRA_API CIInputFileSelector : public CIInputSelector {
 
 // The common part of the selectors over a list of files: the list, the
 // current index, the stepping. An unrecognised file is offered with warning
-// 4 and no devices, and the run goes on after it.
+// CI_ERR_OPEN_READ (4) and no devices, and the run goes on after it.
 class RASTRA_API CIFileListSelector : public CIInputSelector {
  public:
   // Advances to the next file and prepares it; 0 when there is none.
@@ -183,11 +183,11 @@ class RASTRA_API CIFileListSelector : public CIInputSelector {
 
  protected:
   // After the dialog was confirmed with `m_files`: prepares the first file;
-  // 0 with last error 4 when no file is recognised.
+  // 0 with last error CI_ERR_OPEN_READ (4) when no file is recognised.
   int StartSelection();
   // Prepares file `index`; false when the file was skipped.
   virtual bool Prepare(std::size_t index) = 0;
-  // Offers an unrecognised file: title, no devices, warning 4.
+  // Offers an unrecognised file: title, no devices, warning CI_ERR_OPEN_READ (4).
   virtual void OfferUnrecognised(std::size_t index);
   CISelectedFiles m_files;
 

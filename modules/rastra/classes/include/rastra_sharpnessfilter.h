@@ -25,7 +25,7 @@ class RASTRA_API CISharpnessFilter : public CIFilter {
   // while the line is held back, else the next filter's result for the
   // oldest held line, sharpened (its code on failure). Other data types,
   // and a line whose width or data type differs from the first after Open,
-  // fail with error 12; a line longer than the line buffer with error 3.
+  // fail with error CI_ERR_DATA_TYPE (12); a line longer than the line buffer with error CI_ERR_LIBC (3).
   int Put(CIImageData* line) override;
   // Passes on the oldest held line, sharpened: the next filter's result;
   // 0 when none is left.

@@ -5,7 +5,7 @@
 // The core's skew module keeps one image for the whole process; the
 // detector made (or cleared) last holds it, as with the edge detector: the
 // former holder keeps its results in its cache and refuses further lines
-// with error 10.
+// with error CI_ERR_PIPE (10).
 #pragma once
 
 #include "rastra_export.h"
@@ -22,8 +22,8 @@ class RASTRA_API CISkewDetector : public CIImageLineDetector {
   void Clear() override;
   // A stopped detector ignores the line and returns 1. Otherwise the line
   // is counted and given to the module whole; 1 when the module took it.
-  // 0 with error 3 when the module's rows could not be had, 12 for a
-  // palette line without a palette, 10 when the module is held by another
+  // 0 with error CI_ERR_LIBC (3) when the module's rows could not be had, CI_ERR_DATA_TYPE (12) for a
+  // palette line without a palette, CI_ERR_PIPE (10) when the module is held by another
   // detector.
   int Put(CIImageData* line) override;
 

@@ -25,11 +25,11 @@ class RASTRA_API CISpeckleFilter : public CIFilter {
   int GetFlags() const { return m_flags; }
 
   int Open() override;
-  // 1 when a line was passed on; 0 with error 0 while the delay line fills;
-  // 0 with error 7 (full disk) or 3 when the module failed; 0 with the next
+  // 1 when a line was passed on; 0 with error CI_ERR_NONE (0) while the delay line fills;
+  // 0 with error CI_ERR_WRITE (7) (full disk) or CI_ERR_LIBC (3) when the module failed; 0 with the next
   // filter's code when it failed.
   int Put(CIImageData* line) override;
-  // Hands out one held line: 1; 0 with error 8 when none is left.
+  // Hands out one held line: 1; 0 with error CI_ERR_END_OF_DATA (8) when none is left.
   int Process() override;
 
  private:

@@ -9,7 +9,7 @@
 // 64, a 256-level table 128, each with the file's levels as palette, direct
 // grey values 128 with a ramp; colour 16 (RGB) and 32 (BGR); indexed colour
 // 64 and 128 (RGB palettes), 512 and 1024 (BGR palettes). A descriptor
-// without a data type fails the open with error 12 and closes the channel.
+// without a data type fails the open with error CI_ERR_DATA_TYPE (12) and closes the channel.
 #pragma once
 
 #include <memory>
@@ -36,18 +36,18 @@ class RASTRA_API CIStdInputDevice : public CIInputDevice {
 
  protected:
   // Opens the reading channel: width, height, resolution, data type and
-  // palette from the file. 0 with error 4 when the core cannot open it, with
-  // error 12 when its pixels map to no data type.
+  // palette from the file. 0 with error CI_ERR_OPEN_READ (4) when the core cannot open it, with
+  // error CI_ERR_DATA_TYPE (12) when its pixels map to no data type.
   int DevOpen(int mode) override;
   // Frees the read buffer and closes the channel; the core's result.
   int DevClose() override;
   // The path.
   CXString DevGetTitle() override;
-  // The next line into `buffer`. 0 when not open; 0 with error 0 after the
-  // last line; 0 with error 6 when the core fails or the line needs more
+  // The next line into `buffer`. 0 when not open; 0 with error CI_ERR_NONE (0) after the
+  // last line; 0 with error CI_ERR_READ (6) when the core fails or the line needs more
   // than `size` bytes (nothing is copied then).
   int DevRead(unsigned char* buffer, unsigned size, CIImageData* line) override;
-  // The core's seek; 0 with error 11 when it fails.
+  // The core's seek; 0 with error CI_ERR_SEEK (11) when it fails.
   int DevSeek(LONG line, int whence) override;
   int DevHasOwnBuffer() override { return 0; }
   int DevGetMaxBufferSize() override { return GetCalculatedMaxBufferSize(); }

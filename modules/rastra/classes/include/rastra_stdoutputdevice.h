@@ -41,18 +41,31 @@ class CIStdInputDevice;
 // for a data type without a descriptor (desc untouched).
 RASTRA_API int StdPixDescFromDataType(ci_pixdesc* desc, int dataType, CIPalette* palette);
 
+// The quality levels an output device is set to and reports (SetQuality,
+// GetQuality). Each device turns them into its printer's own choices: the
+// control languages take fast as draft, normal as normal, high and best as
+// high; the Xpress prints fast in its standard mode (bi-directional at the
+// high resolution) and every other level uni-directionally in four passes.
+enum CIDeviceQuality : int {
+  CI_QUALITY_MANUAL = 1,  // the printer's own setting
+  CI_QUALITY_HIGH = 2,
+  CI_QUALITY_FAST = 3,
+  CI_QUALITY_NORMAL = 4,
+  CI_QUALITY_BEST = 5,
+};
+
 class RASTRA_API CIStdOutputDevice : public CIOutputDevice {
  public:
   // An output of the core format `typeCode` for lines of `dataType` into
   // `path` through the sink kind `sink` (CI_SINK_...). Nothing is opened.
-  // Warning 13 when the sink is a file and `path` exists.
+  // Warning CI_ERR_DEST_EXISTS (13) when the sink is a file and `path` exists.
   CIStdOutputDevice(int typeCode, int dataType, const CString& path, int sink);
   // An output that writes the file of `input` (a standard input device)
   // again: the format, its driver option block (as the core held it when
   // the input was opened) and the path come from the input's device
-  // options; dataType 0 means the input's data type. Sink 0, so warning 13
+  // options; dataType 0 means the input's data type. Sink 0, so warning CI_ERR_DEST_EXISTS (13)
   // when the file exists. Without an input the device has type code -1 and
-  // error 12, and does not open.
+  // error CI_ERR_DATA_TYPE (12), and does not open.
   CIStdOutputDevice(CIStdInputDevice* input, int dataType);
   // Closes an opened device, waits for a running close worker, deletes both
   // control channels.
@@ -109,7 +122,7 @@ class RASTRA_API CIStdOutputDevice : public CIOutputDevice {
   void OnCancel() override;
 
   // A raw channel for text (job-control strings): the request of DevOpen
-  // at 300 dpi whose lines are raw bytes. 1, or 0 with error 5.
+  // at 300 dpi whose lines are raw bytes. 1, or 0 with error CI_ERR_OPEN_WRITE (5).
   int RawOpen();
   int RawClose();
   int RawWriteString(const char* text);

@@ -15,7 +15,7 @@ class RASTRA_API CITurboResolutionFilter : public CIFilter {
   ~CITurboResolutionFilter() override;
 
   // 1 when taken; 0 with the next filter's code when it failed (or held a
-  // line back, error 0); 0 with error 3 for a grey or RGB line longer than
+  // line back, error CI_ERR_NONE (0)); 0 with error CI_ERR_LIBC (3) for a grey or RGB line longer than
   // the line buffer.
   int Put(CIImageData* line) override;
   // Passes the last grey or RGB line on once: 1, else 0.

@@ -43,7 +43,7 @@ inline constexpr int kXesVerSetupTemplate = 168;
 
 class RASTRA_API CIXesVerOutputFile : public CIStdOutputDevice {
  public:
-  // A .ver file at `path` (core type 51, file sink; warning 13 when it
+  // A .ver file at `path` (core type 51, file sink; warning CI_ERR_DEST_EXISTS (13) when it
   // exists) with the stored options; the cancel window is "Saving".
   CIXesVerOutputFile(int dataType, const CString& path);
   ~CIXesVerOutputFile() override;

@@ -53,7 +53,7 @@ TEST_F(BmpOutputFile, TheStoredDirectionReachesTheWriterUnchanged) {
     ci_ioctl_cmd before = CoreBlock(CI_TYPE_BMP);
     before.words[0] = 17;
     before.words[1] = 23;
-    ci_ioctl(0, 1, &before);
+    ci_ioctl(0, CI_IOCTL_SET, &before);
     for (int dataType : {CI_DT_PACKED, CI_DT_GREY}) {
       SCOPED_TRACE(dataType);
       const std::string path = Path(std::string("dir") + c.stored + "_" + std::to_string(dataType) + ".bmp");

@@ -219,12 +219,12 @@ class FacadeFileTest : public rastra_settings_test::FreshRegistry {
     for (int type = CI_TYPE_PCX; type <= CI_TYPE_JEDMICS; ++type) {
       ci_ioctl_cmd block{};
       block.type = type;
-      ci_ioctl(1, 0, &block);
+      ci_ioctl(1, CI_IOCTL_GET, &block);
       saved_.push_back(block);
     }
   }
   void TearDown() override {
-    for (ci_ioctl_cmd& block : saved_) ci_ioctl(1, 1, &block);
+    for (ci_ioctl_cmd& block : saved_) ci_ioctl(1, CI_IOCTL_SET, &block);
     FreshRegistry::TearDown();
   }
   static std::string Path(const std::string& name) { return format_test::TempPath(name); }

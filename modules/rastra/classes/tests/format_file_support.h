@@ -102,16 +102,16 @@ inline ::testing::AssertionResult SamePicture(const Picture& want, const Picture
 inline std::vector<int32_t> CoreWords(int type, int n) {
   ci_ioctl_cmd block{};
   block.type = type;
-  ci_ioctl(1, 0, &block);
+  ci_ioctl(1, CI_IOCTL_GET, &block);
   return std::vector<int32_t>(block.words, block.words + n);
 }
 
 inline void SetCoreWords(int type, const std::vector<int32_t>& words) {
   ci_ioctl_cmd block{};
   block.type = type;
-  ci_ioctl(1, 0, &block);
+  ci_ioctl(1, CI_IOCTL_GET, &block);
   for (size_t i = 0; i < words.size(); ++i) block.words[i] = words[i];
-  ci_ioctl(1, 1, &block);
+  ci_ioctl(1, CI_IOCTL_SET, &block);
 }
 
 // A format type's core option block: its first words.

@@ -90,7 +90,7 @@ Bytes BareCore(int type, const std::vector<int32_t>& words, const std::vector<By
   ci_ioctl_cmd block{};
   block.type = type;
   for (size_t i = 0; i < words.size(); ++i) block.words[i] = words[i];
-  ci_ioctl(request.handle, 1, &block);
+  ci_ioctl(request.handle, CI_IOCTL_SET, &block);
   for (const Bytes& bytes : rows) {
     Bytes copy = bytes;
     ci_line line{};

@@ -106,11 +106,11 @@ Bytes CoreWriterBytes(const std::string& path, int type, const Pixels& rows, int
 inline void SetCoreWords(int type, std::initializer_list<int> words) {
   ci_ioctl_cmd block{};
   block.type = type;
-  ci_ioctl(CI_HANDLE_WRITE, 0, &block);
+  ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_GET, &block);
   block.type = type;
   int i = 0;
   for (int word : words) block.words[i++] = word;
-  ci_ioctl(CI_HANDLE_WRITE, 1, &block);
+  ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &block);
 }
 
 // Installed while it lives: answers every print options dialog with OK and

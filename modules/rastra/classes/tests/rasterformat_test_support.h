@@ -260,7 +260,7 @@ inline TiffTags ReadTiffTags(const std::string& path) {
 inline ci_ioctl_cmd CoreBlock(int type) {
   ci_ioctl_cmd block{};
   block.type = type;
-  ci_ioctl(0, 0, &block);
+  ci_ioctl(0, CI_IOCTL_GET, &block);
   return block;
 }
 

@@ -81,9 +81,9 @@ class StdInputDevice : public rastra_test::CoreTest {
   std::string G4Tiff(int width, int height) {
     ci_ioctl_cmd cmd{};
     cmd.type = CI_TYPE_TIFF;
-    EXPECT_EQ(ci_ioctl(CI_HANDLE_WRITE, 0, &cmd), 0);
+    EXPECT_EQ(ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_GET, &cmd), 0);
     cmd.words[1] = 2;  // Group 4
-    EXPECT_EQ(ci_ioctl(CI_HANDLE_WRITE, 1, &cmd), 0);
+    EXPECT_EQ(ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &cmd), 0);
     std::vector<Bytes> lines;
     for (int y = 0; y < height; ++y) {
       Bytes row(std::size_t((width + 7) / 8), 0xFF);
@@ -282,13 +282,13 @@ TEST_F(StdInputDevice, SeeksThroughTheCoreAndReportsFailuresAsError11) {
 TEST_F(StdInputDevice, HandsOutTheFormatsDriverOptionsWithDataTypeAndPath) {
   ci_ioctl_cmd set{};
   set.type = CI_TYPE_TIFF;
-  ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, 0, &set), 0);
+  ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_GET, &set), 0);
   set.words[0] = 48;  // rows per strip
   set.words[1] = 4;   // LZW
-  ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, 1, &set), 0);
+  ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &set), 0);
   ci_ioctl_cmd held{};
   held.type = CI_TYPE_TIFF;
-  ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, 0, &held), 0);
+  ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_GET, &held), 0);
   const std::string path = GreyTiff(8, 2);
   CIStdInputDevice device(CXString(path.c_str()));
   ASSERT_EQ(device.Open(), 1);

@@ -172,11 +172,11 @@ TEST_F(VersatecPrintFormat, AJobIsWhatTheCoreWriterMakesOfTheOptions) {
     const Bytes reference = CoreWriterBytes(Path("reference.ver"), CI_TYPE_VERSATEC, rows, 300, [&] {
       ci_ioctl_cmd words{};
       words.type = CI_TYPE_VERSATEC;
-      ci_ioctl(CI_HANDLE_WRITE, 0, &words);
+      ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_GET, &words);
       words.words[1] = c.options.bytesPerLine;
       words.words[3] = c.options.resolution;
       words.words[4] = c.options.versatecData;
-      ci_ioctl(CI_HANDLE_WRITE, 1, &words);
+      ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &words);
     });
     ASSERT_FALSE(reference.empty());
     EXPECT_EQ(reference, job);

@@ -49,6 +49,7 @@ enum ci_error_number : int {
   CI_E_SEEK = 21,           // "Illegal Seek" (also: a file-only writer opened on a printer)
   CI_E_DISK_FULL = 23,      // "Disk is Full"
   CI_E_FORMAT = 27,         // "Unknown Image Format"
+  CI_E_OFFLINE = 28,        // "Device Offline"
 };
 
 // Format type codes: the rows of the format table (o_i.type, the option
@@ -215,6 +216,12 @@ struct ci_ioctl_cmd {
 };
 static_assert(sizeof(ci_ioctl_cmd) == 92, "option blocks are copied as 92-byte blocks");
 
+// Which way ci_ioctl copies an option block.
+enum ci_ioctl_direction : int {
+  CI_IOCTL_GET = 0,  // the driver's option words into the block
+  CI_IOCTL_SET = 1,  // the block's words into the driver's option words
+};
+
 // One capability group of a job-control record.
 struct ci_ctrl_group {
   int32_t supported;     // capability bits
@@ -233,6 +240,14 @@ struct ci_ctrl_name {
   const char* name;      // null or empty: "IMAGE"
 };
 
+// The print quality a job-control record asks for (ci_ctrl.quality.mode).
+enum ci_ctrl_quality : int32_t {
+  CI_CTRL_QUALITY_NONE = 0,  // nothing asked: the printer's own
+  CI_CTRL_QUALITY_DRAFT = 1,
+  CI_CTRL_QUALITY_NORMAL = 2,
+  CI_CTRL_QUALITY_HIGH = 4,
+};
+
 // Job-control record of the control languages.
 struct ci_ctrl {
   int32_t reserved0;     // 0
@@ -241,7 +256,7 @@ struct ci_ctrl {
   ci_ctrl_group resolution;  // mode bit 1: send the value (dpi)
   ci_ctrl_group copies;      // mode 1 copies, 2 sets; value the count
   ci_ctrl_group media;       // mode 1 numbered source, 2 manual feed, 4 automatic; value the source
-  ci_ctrl_group quality;     // mode 1 draft, 2 normal, 4 high
+  ci_ctrl_group quality;     // mode: CI_CTRL_QUALITY_... (1 draft, 2 normal, 4 high)
   ci_ctrl_group area;        // mode bit 1: inked area only
   ci_ctrl_name jobname;
 };
@@ -272,7 +287,10 @@ RASTRA_API int ci_read(ci_rline* line);
 RASTRA_API int ci_write(ci_line* line);
 RASTRA_API int ci_seek(int handle, int line, int whence);
 RASTRA_API int ci_close(int handle);
-RASTRA_API int ci_ioctl(int handle, int set, ci_ioctl_cmd* block);
+// Copies the option words of block->type between the block and the
+// driver's store, the way `direction` says; the handle is not used. 0, or -1
+// for a type code without option words.
+RASTRA_API int ci_ioctl(int handle, ci_ioctl_direction direction, ci_ioctl_cmd* block);
 RASTRA_API void ci_set_lines(int lines);
 RASTRA_API void ci_abort();
 RASTRA_API int ci_rewind(int handle);

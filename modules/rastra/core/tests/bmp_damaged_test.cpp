@@ -18,7 +18,7 @@ void SetTopDown(bool topDown) {
   ci_ioctl_cmd block{};
   block.type = CI_TYPE_BMP;
   block.words[2] = topDown ? 1 : 0;
-  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &block));
+  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &block));
 }
 
 // A whole file of our writer (damaged_file.h).

@@ -45,7 +45,7 @@ TEST_F(BmpWriter, TopDownKeepsTheArrivalOrderAndNegatesTheHeight) {
   block.type = CI_TYPE_BMP;
   block.words[0] = 1;  // a compression: the writer still stores rows as they are
   block.words[2] = 1;
-  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &block));
+  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &block));
   const std::string path = Path("down.bmp");
   ASSERT_EQ(0, WriteImage(path, CI_TYPE_BMP, Desc(CI_KIND_GREY), {{1, 2}, {3, 4}}));
   const Bytes f = ReadAll(path);

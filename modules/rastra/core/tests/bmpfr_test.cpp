@@ -432,7 +432,7 @@ TEST_F(BmpPeers, ImageMagickReadsOurTopDownBitmaps) {
   ci_ioctl_cmd block{};
   block.type = CI_TYPE_BMP;
   block.words[2] = 1;
-  ci_ioctl(CI_HANDLE_WRITE, 1, &block);
+  ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &block);
   const Pnm rgb = TestPicture('6', 9, 6);
   std::vector<Bytes> lines;
   for (int y = 0; y < rgb.height; ++y)

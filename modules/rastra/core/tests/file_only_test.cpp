@@ -94,7 +94,7 @@ class FileOnlyWriters : public CoreTest {
     ci_ioctl_cmd cmd{};
     cmd.type = CI_TYPE_RIF;
     cmd.words[1] = calsType;
-    ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &cmd));
+    ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &cmd));
   }
   // The printer name of a printer sink, a new file for the file sink.
   std::string Target(const Writer& w, int sink) {

@@ -38,7 +38,7 @@ TEST_F(Cals, WhiteLineOf1728) {
   ci_ioctl_cmd cmd{};
   cmd.type = CI_TYPE_CAL;
   cmd.words[0] = 2;
-  ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, 1, &cmd), 0);
+  ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &cmd), 0);
   ASSERT_EQ(writeImage(path, CI_TYPE_CAL, {Pixels(1728, 1)}, 200), 0);
   const Bytes f = ReadAll(path);
   const char* expect[16] = {"srcdocid: SL13100622", "dstdocid: SL13200622", "txtfilid: NONE", "figid: NONE",

@@ -25,7 +25,7 @@ void setBitOrder(int order) {
   ci_ioctl_cmd cmd{};
   cmd.type = CI_TYPE_GTX_G4;
   cmd.words[0] = order;
-  ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, 1, &cmd), 0);
+  ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &cmd), 0);
 }
 
 class Gtx : public rastra_test::CoreTest {};

@@ -201,7 +201,7 @@ TEST_F(JpegCrossCheck, OurFilesDecodeByDjpegExactlyAsWeReadThemAndAsCjpegsFiles)
   ci_ioctl_cmd block{};
   block.type = CI_TYPE_JPEG;
   block.words[0] = 95;  // quality
-  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &block));
+  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &block));
   const std::string jpeg = Path("ours.jpg"), pnm = Path("in.pnm"), cjpeg = Path("cjpeg.jpg"), err = Path("err");
   for (const Size& size : kSizes) {
     for (const Source& source : Sources(size.width, size.height)) {

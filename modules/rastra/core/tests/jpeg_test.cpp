@@ -15,7 +15,7 @@ class JpegWriter : public rastra_test::CoreTest {
     block.type = CI_TYPE_JPEG;
     block.words[0] = quality;
     block.words[1] = smoothing;
-    ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &block));
+    ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &block));
   }
   // Copy of `path` with the frame height set to `height`, decoded by djpeg.
   Djpeg DecodeAs(const std::string& path, int height) {

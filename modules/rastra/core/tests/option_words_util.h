@@ -16,9 +16,9 @@ namespace rastra_test {
 inline void SetScale(int32_t scale) {
   ci_ioctl_cmd block{};
   block.type = CI_TYPE_PRINT_COMMON;
-  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 0, &block));
+  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_GET, &block));
   block.words[0] = scale;
-  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &block));
+  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &block));
 }
 
 // Sets the option block of `type` to `words` from word 1 on; the words after
@@ -28,7 +28,7 @@ inline void SetOptionWords(int type, std::initializer_list<int32_t> words) {
   block.type = type;
   int i = 0;
   for (int32_t w : words) block.words[i++] = w;
-  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &block));
+  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &block));
 }
 
 }  // namespace rastra_test

@@ -194,7 +194,7 @@ TEST_F(PcxWriter, AForcedKindConvertsTheLines) {
   ci_ioctl_cmd block{};
   block.type = CI_TYPE_PCX;
   block.words[0] = 0;  // grey
-  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &block));
+  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &block));
   const std::string path = Path("forced.pcx");
   ASSERT_EQ(0, WriteImage(path, CI_TYPE_PCX, Desc(CI_KIND_COLOUR, CI_FORM_RGB), {{255, 255, 255, 0, 0, 0}}));
   const Bytes f = ReadAll(path);

@@ -25,25 +25,25 @@ using rastra_test::Text;
 inline void SetWords(int type, std::initializer_list<int32_t> words) {
   ci_ioctl_cmd cmd{};
   cmd.type = type;
-  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 0, &cmd));
+  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_GET, &cmd));
   int i = 0;
   for (int32_t w : words) cmd.words[i++] = w;
-  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &cmd));
+  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &cmd));
 }
 
 inline std::vector<int32_t> Words(int type, int count) {
   ci_ioctl_cmd cmd{};
   cmd.type = type;
-  ci_ioctl(CI_HANDLE_WRITE, 0, &cmd);
+  ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_GET, &cmd);
   return std::vector<int32_t>(cmd.words, cmd.words + count);
 }
 
 inline void SetScale(int32_t scale) {
   ci_ioctl_cmd cmd{};
   cmd.type = CI_TYPE_PRINT_COMMON;
-  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 0, &cmd));
+  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_GET, &cmd));
   cmd.words[0] = scale;
-  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &cmd));
+  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &cmd));
 }
 
 // A packed line (1 = white) of `pixels` with the black spans [first, last].

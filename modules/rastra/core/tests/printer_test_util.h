@@ -45,10 +45,10 @@ inline int WriteSized(const std::string& path, int type, const ci_pixdesc& desc,
 inline void SetWords(int type, std::initializer_list<int32_t> words) {
   ci_ioctl_cmd cmd{};
   cmd.type = type;
-  ci_ioctl(CI_HANDLE_WRITE, 0, &cmd);
+  ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_GET, &cmd);
   int i = 0;
   for (int32_t w : words) cmd.words[i++] = w;
-  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, 1, &cmd));
+  ASSERT_EQ(0, ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &cmd));
 }
 
 using rastra_test::SetScale;

@@ -28,7 +28,7 @@ class Rif : public rastra_test::CoreTest {
     cmd.type = CI_TYPE_RIF;
     cmd.words[0] = orientation;
     cmd.words[1] = calsType;
-    ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, 1, &cmd), 0);
+    ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &cmd), 0);
   }
 };
 

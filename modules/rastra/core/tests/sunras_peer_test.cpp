@@ -149,7 +149,7 @@ class SunCrossCheck : public rastra_test::CoreTest {
     ci_ioctl_cmd block{};
     block.type = CI_TYPE_RAS;
     block.words[0] = type;
-    ci_ioctl(CI_HANDLE_WRITE, 1, &block);
+    ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &block);
   }
 
   // Runs a peer; false (with a failure naming it) when it did not succeed.

@@ -13,7 +13,7 @@ void SetCompression(int type) {
   ci_ioctl_cmd block{};
   block.type = CI_TYPE_RAS;
   block.words[0] = type;
-  ci_ioctl(CI_HANDLE_WRITE, 1, &block);
+  ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &block);
 }
 
 TEST(SunByteEncoding, RunsAndTheEscapeByte) {

@@ -93,7 +93,7 @@ TEST_F(TableTest, NamedCodesAreTheirRows) {
   EXPECT_STREQ("", ci_type_name(CI_TYPE_PRINT_COMMON));
   ci_ioctl_cmd common{};
   common.type = CI_TYPE_PRINT_COMMON;
-  EXPECT_EQ(0, ci_ioctl(0, 0, &common));
+  EXPECT_EQ(0, ci_ioctl(0, CI_IOCTL_GET, &common));
   EXPECT_EQ(10000, common.words[0]);
 }
 
@@ -167,17 +167,17 @@ TEST_F(TableTest, OptionWords) {
   cmd.type = CI_TYPE_TIFF;
   int32_t tiff[7] = {1, 2, -1, 1, 300, 300, 1};
   std::memcpy(cmd.words, tiff, sizeof tiff);
-  ASSERT_EQ(0, ci_ioctl(0, 1, &cmd));
+  ASSERT_EQ(0, ci_ioctl(0, CI_IOCTL_SET, &cmd));
   EXPECT_EQ(288, cmd.words[4]);  // cut to a multiple of 16, in the caller's block too
   EXPECT_EQ(288, cmd.words[5]);
   EXPECT_EQ(1, ci_type_flags(CI_TYPE_TIFF).kinds);  // Group 4: bilevel only
   EXPECT_EQ(2, ci_type_flags(CI_TYPE_TIFF).forms);
   ci_ioctl_cmd back{};
   back.type = CI_TYPE_TIFF;
-  ASSERT_EQ(0, ci_ioctl(0, 0, &back));
+  ASSERT_EQ(0, ci_ioctl(0, CI_IOCTL_GET, &back));
   EXPECT_EQ(288, back.words[5]);
   cmd.words[1] = 4;
-  ASSERT_EQ(0, ci_ioctl(0, 1, &cmd));
+  ASSERT_EQ(0, ci_ioctl(0, CI_IOCTL_SET, &cmd));
   EXPECT_EQ(7, ci_type_flags(CI_TYPE_TIFF).kinds);
 
   // Defaults by driver; one set shared by the three GTX types.
@@ -196,31 +196,31 @@ TEST_F(TableTest, OptionWords) {
   for (const Case& c : defaults) {
     ci_ioctl_cmd get{};
     get.type = c.type;
-    ASSERT_EQ(0, ci_ioctl(0, 0, &get)) << c.type;
+    ASSERT_EQ(0, ci_ioctl(0, CI_IOCTL_GET, &get)) << c.type;
     EXPECT_EQ(c.words, std::vector<int32_t>(get.words, get.words + c.words.size())) << c.type;
   }
   ci_ioctl_cmd gtx{};
   gtx.type = CI_TYPE_GTX_G4;
   gtx.words[0] = 1;
-  ASSERT_EQ(0, ci_ioctl(0, 1, &gtx));
+  ASSERT_EQ(0, ci_ioctl(0, CI_IOCTL_SET, &gtx));
   gtx = {};
   gtx.type = CI_TYPE_RNL;
-  ASSERT_EQ(0, ci_ioctl(0, 0, &gtx));
+  ASSERT_EQ(0, ci_ioctl(0, CI_IOCTL_GET, &gtx));
   EXPECT_EQ(1, gtx.words[0]);
   // The threshold word of the common print words is kept as 255 minus the value given.
   ci_ioctl_cmd common{};
   common.type = CI_TYPE_PRINT_COMMON;
   common.words[1] = 100;
-  ASSERT_EQ(0, ci_ioctl(0, 1, &common));
+  ASSERT_EQ(0, ci_ioctl(0, CI_IOCTL_SET, &common));
   EXPECT_EQ(155, ci_options(CI_TYPE_PRINT_COMMON)[1]);
   common.words[1] = 0;
-  ASSERT_EQ(0, ci_ioctl(0, 0, &common));
+  ASSERT_EQ(0, ci_ioctl(0, CI_IOCTL_GET, &common));
   EXPECT_EQ(100, common.words[1]);
   ci_ioctl_cmd none{};
   none.type = CI_TYPE_JEDMICS;
-  EXPECT_EQ(0, ci_ioctl(0, 1, &none));
+  EXPECT_EQ(0, ci_ioctl(0, CI_IOCTL_SET, &none));
   none.type = CI_TYPE_RLC;
-  EXPECT_EQ(-1, ci_ioctl(0, 1, &none));
+  EXPECT_EQ(-1, ci_ioctl(0, CI_IOCTL_SET, &none));
 }
 
 TEST_F(TableTest, PlotterGeometry) {
@@ -235,7 +235,7 @@ TEST_F(TableTest, PlotterGeometry) {
   EXPECT_EQ(10000, ci_plot_fit(CI_TYPE_HPGL_PLOTTER, 1000, 2000));  // model 0, paper 3: not tabulated
   ci_ioctl_cmd hpgl{};
   hpgl.type = CI_TYPE_HPGL_PLOTTER;  // model 0, paper 0
-  ASSERT_EQ(0, ci_ioctl(0, 1, &hpgl));
+  ASSERT_EQ(0, ci_ioctl(0, CI_IOCTL_SET, &hpgl));
   EXPECT_EQ(std::min<int64_t>(110360000 / 1000, 80870000 / 2000), ci_plot_fit(CI_TYPE_HPGL_PLOTTER, 1000, 2000));
   EXPECT_EQ(93350000 / 500, ci_plot_fit(CI_TYPE_CCRF, 100, 500));
   EXPECT_EQ(10000, ci_plot_fit(CI_TYPE_TIFF, 100, 100));

@@ -68,7 +68,7 @@ class TiffWriter : public rastra_test::CoreTest {
     cmd.type = CI_TYPE_TIFF;
     const int32_t w[7] = {rowsPerStrip, compression, forced, tiled, tw, tl, order};
     std::copy(w, w + 7, cmd.words);
-    ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, 1, &cmd), 0);
+    ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &cmd), 0);
   }
   // Writes lines through the writing channel; 0 or the first error.
   static int write(const std::string& path, const Lines& lines, int type = CI_TYPE_TIFF, int sink = CI_SINK_FILE,

@@ -189,7 +189,7 @@ inline void writerOptions(int rowsPerStrip, int selector, bool tiled = false, in
   cmd.type = CI_TYPE_TIFF;
   const int32_t w[7] = {rowsPerStrip, selector, -1, tiled ? 1 : 0, tw, tl, big ? 1 : 0};
   std::copy(w, w + 7, cmd.words);
-  ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, 1, &cmd), 0);
+  ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &cmd), 0);
 }
 
 // Writes lines of one descriptor as CI_TYPE_TIFF, the open request stating

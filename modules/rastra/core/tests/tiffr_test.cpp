@@ -75,7 +75,7 @@ class TiffReader : public rastra_test::CoreTest {
     cmd.type = CI_TYPE_TIFF;
     const int32_t w[7] = {rowsPerStrip, compression, -1, tiled, tw, tl, order};
     std::copy(w, w + 7, cmd.words);
-    ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, 1, &cmd), 0);
+    ASSERT_EQ(ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &cmd), 0);
   }
   // Writes rows of one descriptor through the writing channel.
   static void write(const std::string& path, const ci_pixdesc& desc, const std::vector<Bytes>& rows) {

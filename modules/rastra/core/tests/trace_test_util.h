@@ -146,7 +146,7 @@ inline void SetTraceOptions(int type, int layer, int mm, int speckle, int error)
   block.words[1] = mm;
   block.words[2] = speckle;
   block.words[3] = error;
-  ci_ioctl(CI_HANDLE_WRITE, 1, &block);
+  ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &block);
 }
 
 }  // namespace raster_test

@@ -146,7 +146,7 @@ inline void SetXpressWords(int resolution, int roll, int position, int mode) {
   block.words[1] = roll;
   block.words[2] = position;
   block.words[3] = mode;
-  ci_ioctl(CI_HANDLE_WRITE, 1, &block);
+  ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_SET, &block);
 }
 
 // A colour line of `width` pixels (red, green, blue), a pattern that

@@ -82,7 +82,7 @@ int CIStdInputDevice::DevOpen(int) {
   m_readBuffer = std::make_unique<unsigned char[]>(static_cast<std::size_t>(m_readBufferSize));
   m_options = ci_ioctl_cmd{};
   m_options.type = m_request.type;
-  ci_ioctl(m_request.handle, 0, &m_options);
+  ci_ioctl(m_request.handle, CI_IOCTL_GET, &m_options);
   m_open = true;
   return 1;
 }

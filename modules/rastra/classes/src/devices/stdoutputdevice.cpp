@@ -17,51 +17,10 @@
 #include "rastra_stdinputdevice.h"
 #include "rastra_stddeviceoptions.h"
 #include "rastra_storedvalue.h"
+#include "rastra_tiffoutputfile.h"
+#include "rastra_xpressoptions.h"
 
 namespace {
-
-// The Xpress printer's options ("XpressOptions") and the TIFF compressions
-// by kind of line ("TiffOptions"): read when used, written back afterwards.
-struct XpressRollKey {
-  static constexpr const char* kSection = "XpressOptions";
-  static constexpr const char* kKey = "Roll";
-  static constexpr int kDefault = 0;
-};
-struct XpressPositionKey {
-  static constexpr const char* kSection = "XpressOptions";
-  static constexpr const char* kKey = "Position";
-  static constexpr int kDefault = -1;
-};
-struct XpressPrintModeKey {
-  static constexpr const char* kSection = "XpressOptions";
-  static constexpr const char* kKey = "PrintMode";
-  static constexpr int kDefault = 8;
-};
-struct XpressResolutionKey {
-  static constexpr const char* kSection = "XpressOptions";
-  static constexpr const char* kKey = "Resolution";
-  static constexpr int kDefault = 360;
-};
-struct TiffRgbCompressionKey {
-  static constexpr const char* kSection = "TiffOptions";
-  static constexpr const char* kKey = "RGBCompression";
-  static constexpr int kDefault = 0;
-};
-struct TiffIndexedCompressionKey {
-  static constexpr const char* kSection = "TiffOptions";
-  static constexpr const char* kKey = "RGBICompression";
-  static constexpr int kDefault = 0;
-};
-struct TiffBilevelCompressionKey {
-  static constexpr const char* kSection = "TiffOptions";
-  static constexpr const char* kKey = "BWCompression";
-  static constexpr int kDefault = 0;
-};
-struct TiffGreyCompressionKey {
-  static constexpr const char* kSection = "TiffOptions";
-  static constexpr const char* kKey = "GraytoneCompression";
-  static constexpr int kDefault = 0;
-};
 
 // The option words of the Xpress writer (type 65), by index.
 enum : int { kXpressResolution = 0, kXpressRoll, kXpressPosition, kXpressMode };
@@ -86,15 +45,33 @@ bool FileExists(const char* path) {
   return path && *path && ::stat(path, &info) == 0;
 }
 
-// The quality the print formats pass, in the values of the control
-// languages: 1 draft, 2 normal, 4 high, 0 none.
-int LanguageQuality(int quality) {
+// A device quality level in the values of the control languages.
+ci_ctrl_quality LanguageQuality(int quality) {
   switch (quality) {
-    case 2:
-    case 5: return 4;
-    case 3: return 1;
-    case 4: return 2;
-    default: return 0;
+    case CI_QUALITY_HIGH:
+    case CI_QUALITY_BEST: return CI_CTRL_QUALITY_HIGH;
+    case CI_QUALITY_FAST: return CI_CTRL_QUALITY_DRAFT;
+    case CI_QUALITY_NORMAL: return CI_CTRL_QUALITY_NORMAL;
+    default: return CI_CTRL_QUALITY_NONE;
+  }
+}
+
+// The plot mode of a device quality level at an Xpress resolution.
+CIXpressPlotMode XpressPlotMode(int quality, int resolution) {
+  const bool fast = quality == CI_QUALITY_FAST;
+  if (resolution == CI_XPRESS_RES_HIGH)
+    return fast ? CI_XPRESS_MODE_BI_HIGH_RES_4_PASSES : CI_XPRESS_MODE_UNI_HIGH_RES_4_PASSES;
+  return fast ? CI_XPRESS_MODE_UNI_STANDARD : CI_XPRESS_MODE_UNI_4_PASSES;
+}
+
+// The device quality level an Xpress plot mode stands for.
+CIDeviceQuality XpressQuality(int mode) {
+  switch (mode) {
+    case CI_XPRESS_MODE_UNI_STANDARD:
+    case CI_XPRESS_MODE_BI_HIGH_RES_4_PASSES: return CI_QUALITY_FAST;
+    case CI_XPRESS_MODE_UNI_4_PASSES:
+    case CI_XPRESS_MODE_UNI_HIGH_RES_4_PASSES: return CI_QUALITY_BEST;
+    default: return CI_QUALITY_MANUAL;
   }
 }
 
@@ -261,26 +238,26 @@ int CIStdOutputDevice::DevOpen(int lines) {
 }
 
 void CIStdOutputDevice::SetXpressOptions() {
-  CIStoredValue<XpressResolutionKey> resolution;
-  CIStoredValue<XpressRollKey> roll;
-  CIStoredValue<XpressPositionKey> position;
-  CIStoredValue<XpressPrintModeKey> mode;
+  CIXpressResolution resolution;
+  CIXpressRoll roll;
+  CIXpressPosition position;
+  CIXpressPrintMode mode;
   ci_ioctl_cmd block{};
   block.type = CI_TYPE_XEROX_XPRESS;
-  ci_ioctl(m_line.handle, 0, &block);
+  ci_ioctl(m_line.handle, CI_IOCTL_GET, &block);
   block.type = CI_TYPE_XEROX_XPRESS;
   block.words[kXpressResolution] = resolution;
   block.words[kXpressRoll] = roll;
   block.words[kXpressPosition] = position;
   block.words[kXpressMode] = mode;
-  ci_ioctl(m_line.handle, 1, &block);
+  ci_ioctl(m_line.handle, CI_IOCTL_SET, &block);
 }
 
 void CIStdOutputDevice::SetTiffOptions() {
-  CIStoredValue<TiffRgbCompressionKey> rgb;
-  CIStoredValue<TiffIndexedCompressionKey> indexed;
-  CIStoredValue<TiffBilevelCompressionKey> bilevel;
-  CIStoredValue<TiffGreyCompressionKey> grey;
+  CITiffRGBCompression rgb;
+  CITiffRGBICompression indexed;
+  CITiffBWCompression bilevel;
+  CITiffGraytoneCompression grey;
   int* word = &m_storedOptions.words[kTiffCompressionWord];
   switch (GetDataType()) {
     case CI_DT_RUNLENGTH:
@@ -303,7 +280,7 @@ void CIStdOutputDevice::ConfigureFirstLine(const CIImageData* line) {
   if (m_printBySCSI && m_typeCode == CI_TYPE_XEROX_XPRESS) SetXpressOptions();
   if (m_hasStoredOptions) {
     if (m_storedOptions.type == CI_TYPE_TIFF) SetTiffOptions();
-    ci_ioctl(m_line.handle, 1, &m_storedOptions);
+    ci_ioctl(m_line.handle, CI_IOCTL_SET, &m_storedOptions);
   } else {
     SetOptions(m_line.handle);
   }
@@ -479,11 +456,10 @@ int CIStdOutputDevice::RawWriteString(const char* text) {
 
 int CIStdOutputDevice::SetQuality(int quality) {
   if (m_printBySCSI) {
-    if (m_typeCode != CI_TYPE_XEROX_XPRESS || quality < 1 || quality > 5) return 0;
-    CIStoredValue<XpressResolutionKey> resolution;
-    CIStoredValue<XpressPrintModeKey> mode;
-    if (resolution.Get() == 720) mode = quality == 3 ? 13 : 12;
-    else mode = quality == 3 ? 2 : 8;
+    if (m_typeCode != CI_TYPE_XEROX_XPRESS || quality < CI_QUALITY_MANUAL || quality > CI_QUALITY_BEST) return 0;
+    CIXpressResolution resolution;
+    CIXpressPrintMode mode;
+    mode = XpressPlotMode(quality, resolution.Get());
     return 1;
   }
   if (!m_first) return 0;
@@ -496,14 +472,8 @@ int CIStdOutputDevice::SetQuality(int quality) {
 int CIStdOutputDevice::GetQuality() {
   if (!m_printBySCSI) return CIOutputDevice::GetQuality();
   if (m_typeCode != CI_TYPE_XEROX_XPRESS) return 0;
-  CIStoredValue<XpressPrintModeKey> mode;
-  switch (mode.Get()) {
-    case 2:
-    case 13: return 3;
-    case 8:
-    case 12: return 5;
-    default: return 1;
-  }
+  CIXpressPrintMode mode;
+  return XpressQuality(mode.Get());
 }
 
 int CIStdOutputDevice::SetCopies(int copies) { return m_first ? m_first->SetCopies(copies) : 0; }

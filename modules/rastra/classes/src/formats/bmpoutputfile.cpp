@@ -16,9 +16,9 @@ void CIBmpOutputFile::InitializeOptions() { m_direction = CIBmpDirection().Get()
 int CIBmpOutputFile::SetOptions(int channel) {
   ci_ioctl_cmd block{};
   block.type = CI_TYPE_BMP;
-  ci_ioctl(channel, 0, &block);
+  ci_ioctl(channel, CI_IOCTL_GET, &block);
   block.type = CI_TYPE_BMP;
   block.words[kDirectionWord] = m_direction;
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
   return 1;
 }

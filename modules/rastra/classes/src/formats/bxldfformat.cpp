@@ -7,9 +7,9 @@
 void CIBxlDFSetPadPixels(int channel, int padPixels) {
   ci_ioctl_cmd block{};
   block.type = CI_TYPE_BXL_DEBUG;
-  ci_ioctl(channel, 0, &block);
+  ci_ioctl(channel, CI_IOCTL_GET, &block);
   block.words[0] = padPixels;
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
 }
 
 CIBxlDFOutputFile::CIBxlDFOutputFile(int dataType, const CString& path)

@@ -34,6 +34,6 @@ int CICalsOutputFile::SetOptions(int channel) {
   block.type = GetTypeCode();
   block.words[0] = m_orientation;
   if (block.type == CI_TYPE_RIF) block.words[1] = kRasterType2;
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
   return 1;
 }

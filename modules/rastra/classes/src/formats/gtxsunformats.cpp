@@ -8,7 +8,7 @@ void SetOneWordBlock(int channel, int type, int word) {
   ci_ioctl_cmd block{};
   block.type = type;
   block.words[0] = word;
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
 }
 
 }  // namespace

@@ -23,6 +23,6 @@ int CIJPEGOutputFile::SetOptions(int channel) {
   // Hand-edited values are kept to the ranges the dialog accepts.
   block.words[0] = std::clamp(m_quality, 1, 100);
   block.words[1] = std::clamp(m_smoothing, 0, 100);
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
   return 1;
 }

@@ -80,6 +80,6 @@ int CITiffOutputFile::SetOptions(int channel) {
   }
   block.words[kConversion] = -1;
   block.words[kByteOrder] = m_byteOrder;
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
   return 1;
 }

@@ -26,7 +26,7 @@ int CITraceOutputFile::SetOptions(int channel) {
   block.words[1] = m_unit;
   block.words[2] = m_speckle;
   block.words[3] = m_error;
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
   return 1;
 }
 
@@ -49,9 +49,9 @@ void CIDXFOutputFile::InitializeOptions() {
 int CIDXFInputDevice::DevOpen(int mode) {
   ci_ioctl_cmd block{};
   block.type = CI_TYPE_DXF;
-  ci_ioctl(1, 0, &block);
+  ci_ioctl(1, CI_IOCTL_GET, &block);
   block.words[1] = CIDXFUnit().Get();
-  ci_ioctl(1, 1, &block);
+  ci_ioctl(1, CI_IOCTL_SET, &block);
   return CIStdInputDevice::DevOpen(mode);
 }
 

@@ -40,7 +40,7 @@ int CIXesVerOutputFile::SetOptions(int channel) {
   block.words[2] = kNoSpool;
   block.words[3] = m_options.resolution;
   block.words[4] = m_options.versatecData;
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
   return 1;
 }
 

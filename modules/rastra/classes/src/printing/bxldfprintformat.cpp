@@ -59,12 +59,13 @@ int CIBxlDFOutputDevice::SetOptions(int channel) {
   ci_ioctl_cmd block{};
   block.type = CI_TYPE_BXL_DEBUG;
   block.words[0] = m_padPixels;
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
   return 1;
 }
 
 CIBxlDFPrintFormat::CIBxlDFPrintFormat()
-    : CIStdPrintFormat(CI_PRINT_DATA_TYPES, 1, 0, CI_TYPE_BXL_DEBUG, CI_SINK_QUEUE) {
+    : CIStdPrintFormat(CI_PRINT_DATA_TYPES, CI_HAS_OPTIONS_DIALOG, CI_OPTIONS_WITHOUT_RESOLUTION, CI_TYPE_BXL_DEBUG,
+                       CI_SINK_QUEUE) {
   SetShortName("BxlDF");
 }
 

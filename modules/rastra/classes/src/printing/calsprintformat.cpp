@@ -36,7 +36,7 @@ int CICALSOutputDevice::SetOptions(int channel) {
   block.words[kPlotOrientation] = m_orientation;
   block.words[kPlotBytesPerLine] = bytes > INT32_MAX ? INT32_MAX : static_cast<int32_t>(bytes);
   block.words[kPlotResolution] = GetResolution();
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
   return 1;
 }
 
@@ -61,7 +61,8 @@ int CICALSOutputDevice::DevWrite(CIImageData* line) {
 }
 
 CICalsPrintFormat::CICalsPrintFormat()
-    : CIStdPrintFormat(CI_PRINT_DATA_TYPES, 1, 0, CI_TYPE_CALS_PLOT, CI_SINK_QUEUE) {
+    : CIStdPrintFormat(CI_PRINT_DATA_TYPES, CI_HAS_OPTIONS_DIALOG, CI_OPTIONS_WITHOUT_RESOLUTION, CI_TYPE_CALS_PLOT,
+                       CI_SINK_QUEUE) {
   SetShortName("CALS");
 }
 

@@ -52,11 +52,13 @@ int CICCRFOutputDevice::SetOptions(int channel) {
   block.words[kCcrfWordFirst] = kCcrfFirst;
   block.words[kCcrfWordResolution] = GetResolution();
   block.words[kCcrfWordLast] = kCcrfLast;
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
   return 1;
 }
 
-CIEpsPrintFormat::CIEpsPrintFormat() : CIStdPrintFormat(CI_PRINT_DATA_TYPES, 0, 0, CI_TYPE_EPS, CI_SINK_QUEUE) {
+CIEpsPrintFormat::CIEpsPrintFormat()
+    : CIStdPrintFormat(CI_PRINT_DATA_TYPES, CI_NO_OPTIONS_DIALOG, CI_OPTIONS_WITHOUT_RESOLUTION, CI_TYPE_EPS,
+                       CI_SINK_QUEUE) {
   SetShortName("EPS");
 }
 
@@ -68,7 +70,9 @@ CIOutputDevice* CIEpsPrintFormat::CreateOutputDevice(int dataType, CXString devi
 
 int CIEpsPrintFormat::GetDefaultResolution() { return kEpsDefaultResolution; }
 
-CILtxPrintFormat::CILtxPrintFormat() : CIStdPrintFormat(CI_PRINT_DATA_TYPES, 1, 0, CI_TYPE_LTX, CI_SINK_QUEUE) {
+CILtxPrintFormat::CILtxPrintFormat()
+    : CIStdPrintFormat(CI_PRINT_DATA_TYPES, CI_HAS_OPTIONS_DIALOG, CI_OPTIONS_WITHOUT_RESOLUTION, CI_TYPE_LTX,
+                       CI_SINK_QUEUE) {
   SetShortName("LTX");
 }
 
@@ -85,7 +89,9 @@ void CILtxPrintFormat::InvokeOptionsDialog(CIPersistentStorage*) {
 
 int CILtxPrintFormat::GetDefaultResolution() { return kLtxDefaultResolution; }
 
-CICCRFPrintFormat::CICCRFPrintFormat() : CIStdPrintFormat(CI_PRINT_DATA_TYPES, 0, 0, CI_TYPE_CCRF, CI_SINK_QUEUE) {
+CICCRFPrintFormat::CICCRFPrintFormat()
+    : CIStdPrintFormat(CI_PRINT_DATA_TYPES, CI_NO_OPTIONS_DIALOG, CI_OPTIONS_WITHOUT_RESOLUTION, CI_TYPE_CCRF,
+                       CI_SINK_QUEUE) {
   SetShortName("CCRF");
 }
 

@@ -35,11 +35,13 @@ int CIJDLOutputDevice::SetOptions(int channel) {
   block.words[kWordResolution] = m_options.resolution;
   block.words[kWordUncompressed] = m_options.uncompressed;
   block.words[kWordModel] = m_options.model;
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
   return 1;
 }
 
-CIJDLPrintFormat::CIJDLPrintFormat() : CIStdPrintFormat(CI_PRINT_DATA_TYPES, 1, 1, CI_TYPE_JDL, CI_SINK_QUEUE) {
+CIJDLPrintFormat::CIJDLPrintFormat()
+    : CIStdPrintFormat(CI_PRINT_DATA_TYPES, CI_HAS_OPTIONS_DIALOG, CI_OPTIONS_WITH_RESOLUTION, CI_TYPE_JDL,
+                       CI_SINK_QUEUE) {
   SetShortName("JDL");
 }
 

@@ -24,16 +24,18 @@ CIPCLOutputDevice::~CIPCLOutputDevice() = default;
 int CIPCLOutputDevice::SetOptions(int channel) {
   ci_ioctl_cmd block{};
   block.type = CI_TYPE_PCL;
-  ci_ioctl(channel, 0, &block);
+  ci_ioctl(channel, CI_IOCTL_GET, &block);
   block.type = CI_TYPE_PCL;
   block.words[kPclLeftOffset] = 0;
   block.words[kPclTopOffset] = 0;
   block.words[kPclResolution] = GetResolution();
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
   return 1;
 }
 
-CIPCLPrintFormat::CIPCLPrintFormat() : CIStdPrintFormat(CI_PRINT_DATA_TYPES, 0, 0, CI_TYPE_PCL, CI_SINK_QUEUE) {
+CIPCLPrintFormat::CIPCLPrintFormat()
+    : CIStdPrintFormat(CI_PRINT_DATA_TYPES, CI_NO_OPTIONS_DIALOG, CI_OPTIONS_WITHOUT_RESOLUTION, CI_TYPE_PCL,
+                       CI_SINK_QUEUE) {
   SetShortName("PCL");
 }
 

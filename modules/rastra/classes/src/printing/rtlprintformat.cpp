@@ -26,6 +26,13 @@ constexpr const char* kProfileKey = "Profile";
 // Option words of the RTL writer (type 59), by index.
 enum : int { kRtlBytesPerLine = 0, kRtlResolution, kRtlCompression, kRtlRenderType, kRtlQuality };
 
+// The RTL writer's quality word ("Quality").
+enum : int { kRtlQualityManual = 0, kRtlQualityFast, kRtlQualityNormal, kRtlQualityBest };
+
+// The values of the quality dialog and of the options dialog, in their order.
+enum : int { kQualityDlgResolution, kQualityDlgMinimum, kQualityDlgMaximum, kQualityDlgQuality, kQualityDlgCount };
+enum : int { kOptionsDlgRenderType, kOptionsDlgCompression, kOptionsDlgCount };
+
 // The render type that renders at the printing area's resolution.
 constexpr int kRenderAtAreaResolution = -1;
 // The printable-area choice of the control languages: the inked area.
@@ -51,7 +58,7 @@ int CIRTLOutputDevice::SetOptions(int channel) {
   block.words[kRtlCompression] = m_options.Compression;
   block.words[kRtlRenderType] = m_options.RenderType;
   block.words[kRtlQuality] = m_options.Quality;
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
   return 1;
 }
 
@@ -62,21 +69,21 @@ void CIRTLOutputDevice::SetPrintingArea(const CIPrintingArea& area) {
 
 int CIRTLOutputDevice::SetQuality(int quality) {
   switch (quality) {
-    case 1:
-    case 2: m_options.Quality = 0; return 1;
-    case 3: m_options.Quality = 1; return 1;
-    case 4: m_options.Quality = 2; return 1;
-    case 5: m_options.Quality = 3; return 1;
+    case CI_QUALITY_MANUAL:
+    case CI_QUALITY_HIGH: m_options.Quality = kRtlQualityManual; return 1;
+    case CI_QUALITY_FAST: m_options.Quality = kRtlQualityFast; return 1;
+    case CI_QUALITY_NORMAL: m_options.Quality = kRtlQualityNormal; return 1;
+    case CI_QUALITY_BEST: m_options.Quality = kRtlQualityBest; return 1;
     default: return 0;
   }
 }
 
 int CIRTLOutputDevice::GetQuality() {
   switch (m_options.Quality) {
-    case 0: return 1;
-    case 1: return 3;
-    case 2: return 4;
-    case 3: return 5;
+    case kRtlQualityManual: return CI_QUALITY_MANUAL;
+    case kRtlQualityFast: return CI_QUALITY_FAST;
+    case kRtlQualityNormal: return CI_QUALITY_NORMAL;
+    case kRtlQualityBest: return CI_QUALITY_BEST;
     default: return 0;
   }
 }
@@ -102,12 +109,12 @@ int CIRTLOutputDevice::InvokeQualityDialog(int* resolution, int minimum, int max
   storage->ChangeSection(kSubsection);
   int quality = 0;
   storage->ReadValue(kQualityKey, 0, quality);
-  int values[4] = {*resolution, minimum, maximum, quality};
+  int values[kQualityDlgCount] = {*resolution, minimum, maximum, quality};
   int result = 0;
-  if (CIGetDeviceUi()->RunPrintOptionsDialog(CI_DLG_RTL_QUALITY, values, 4, parent) == 1) {
-    storage->WriteValue(kQualityKey, values[3]);
-    *resolution = values[0];
-    m_options.Quality = values[3];
+  if (CIGetDeviceUi()->RunPrintOptionsDialog(CI_DLG_RTL_QUALITY, values, kQualityDlgCount, parent) == 1) {
+    storage->WriteValue(kQualityKey, values[kQualityDlgQuality]);
+    *resolution = values[kQualityDlgResolution];
+    m_options.Quality = values[kQualityDlgQuality];
     result = 1;
   }
   // Later users of the store set their own section; it is left where every
@@ -143,7 +150,9 @@ int CIRTLOutputDevice::DevOpen(int lines) {
   return CIStdOutputDevice::DevOpen(lines);
 }
 
-CIRTLPrintFormat::CIRTLPrintFormat() : CIStdPrintFormat(CI_PRINT_DATA_TYPES, 1, 0, CI_TYPE_RTL, CI_SINK_QUEUE) {
+CIRTLPrintFormat::CIRTLPrintFormat()
+    : CIStdPrintFormat(CI_PRINT_DATA_TYPES, CI_HAS_OPTIONS_DIALOG, CI_OPTIONS_WITHOUT_RESOLUTION, CI_TYPE_RTL,
+                       CI_SINK_QUEUE) {
   SetShortName("RTL");
 }
 
@@ -160,15 +169,15 @@ void CIRTLPrintFormat::InvokeOptionsDialog(CIPersistentStorage* storage) {
   storage->ReadValue(kRenderTypeKey, stored.RenderType, stored.RenderType);
   storage->ReadValue(kCompressionKey, stored.Compression, stored.Compression);
   storage->ReadValue(kQualityKey, stored.Quality, stored.Quality);
-  int values[2] = {stored.RenderType, stored.Compression};
+  int values[kOptionsDlgCount] = {stored.RenderType, stored.Compression};
   // Cancel leaves the values as read, and they are written back all the same.
-  CIGetDeviceUi()->RunPrintOptionsDialog(CI_DLG_RTL_OPTIONS, values, 2, nullptr);
-  storage->WriteValue(kRenderTypeKey, values[0]);
-  storage->WriteValue(kCompressionKey, values[1]);
+  CIGetDeviceUi()->RunPrintOptionsDialog(CI_DLG_RTL_OPTIONS, values, kOptionsDlgCount, nullptr);
+  storage->WriteValue(kRenderTypeKey, values[kOptionsDlgRenderType]);
+  storage->WriteValue(kCompressionKey, values[kOptionsDlgCompression]);
   storage->WriteValue(kQualityKey, stored.Quality);
   storage->ChangeSection("..");
-  m_options.RenderType = values[0];
-  m_options.Compression = values[1];
+  m_options.RenderType = values[kOptionsDlgRenderType];
+  m_options.Compression = values[kOptionsDlgCompression];
   m_options.Quality = stored.Quality;
 }
 

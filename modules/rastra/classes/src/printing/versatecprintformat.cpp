@@ -33,12 +33,12 @@ CIVersatecOutputDevice::~CIVersatecOutputDevice() = default;
 int CIVersatecOutputDevice::SetOptions(int channel) {
   ci_ioctl_cmd block{};
   block.type = CI_TYPE_VERSATEC;
-  ci_ioctl(channel, 0, &block);
+  ci_ioctl(channel, CI_IOCTL_GET, &block);
   block.type = CI_TYPE_VERSATEC;
   block.words[kWordBytesPerLine] = m_options.bytesPerLine;
   block.words[kWordResolution] = m_options.resolution;
   block.words[kWordDataFormat] = m_options.versatecData;
-  ci_ioctl(channel, 1, &block);
+  ci_ioctl(channel, CI_IOCTL_SET, &block);
   return 1;
 }
 
@@ -51,7 +51,8 @@ int CIVersatecOutputDevice::DevWrite(CIImageData* line) {
 }
 
 CIVersatecPrintFormat::CIVersatecPrintFormat()
-    : CIStdPrintFormat(CI_PRINT_DATA_TYPES, 1, 1, CI_TYPE_VERSATEC, CI_SINK_QUEUE) {
+    : CIStdPrintFormat(CI_PRINT_DATA_TYPES, CI_HAS_OPTIONS_DIALOG, CI_OPTIONS_WITH_RESOLUTION, CI_TYPE_VERSATEC,
+                       CI_SINK_QUEUE) {
   SetShortName("Xerox Versatec");
 }
 

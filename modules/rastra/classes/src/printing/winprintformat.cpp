@@ -5,7 +5,7 @@
 #include "rastra_winoutputdevice.h"
 
 CIWINPrintFormat::CIWINPrintFormat(CIPrinter* printer)
-    : CIOutputFormat(CI_PRINT_DATA_TYPES, 0), m_printer(printer) {}
+    : CIOutputFormat(CI_PRINT_DATA_TYPES, CI_NO_OPTIONS_DIALOG), m_printer(printer) {}
 
 CIWINPrintFormat::~CIWINPrintFormat() { delete m_printer; }
 

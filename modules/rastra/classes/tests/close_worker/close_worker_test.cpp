@@ -113,7 +113,7 @@ TEST_F(CloseWorker, FirstLineSetsTheStoredXpressOptions) {
   auto device = PrintedJob(nullptr);
   ci_ioctl_cmd block{};
   block.type = CI_TYPE_XEROX_XPRESS;
-  ci_ioctl(CI_HANDLE_WRITE, 0, &block);
+  ci_ioctl(CI_HANDLE_WRITE, CI_IOCTL_GET, &block);
   EXPECT_EQ(360, block.words[0]);
   EXPECT_EQ(0, block.words[1]);
   EXPECT_EQ(-1, block.words[2]);

@@ -154,14 +154,14 @@ int32_t* ci_options(int type) {
   return s ? s->words : nullptr;
 }
 
-int ci_ioctl(int handle, int set, ci_ioctl_cmd* block) {
+int ci_ioctl(int handle, ci_ioctl_direction direction, ci_ioctl_cmd* block) {
   (void)handle;
   if (!block) return -1;
   const int type = block->type;
   if (type == CI_TYPE_JEDMICS || type == CI_TYPE_WINMAC) return 0;
   Store* s = StoreOf(type);
   if (!s) return -1;
-  if (set) {
+  if (direction != CI_IOCTL_GET) {
     if (type == CI_TYPE_TIFF) {
       block->words[4] &= ~0xF;
       block->words[5] &= ~0xF;

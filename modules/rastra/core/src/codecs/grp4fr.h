@@ -142,7 +142,7 @@ struct g4_file_reader {
 // Back to line 0 (after an open or a rewind); checkpoints stay.
 void g4_file_reset(g4_file_reader& r, std::FILE* file, int64_t offset, int width, int height, bool lsb);
 // The next line as run bytes into the line record: its length, -1 past the
-// last line, or a negative error code (core error 8 when the coded data ends
+// last line, or a negative error code (core error CI_E_CORRUPT (8) when the coded data ends
 // or ends its block before the last line).
 int g4_file_line(g4_file_reader& r, ci_rline* line);
 int g4_file_seek(g4_file_reader& r, ci_rline* line, int current, int target);

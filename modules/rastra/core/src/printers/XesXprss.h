@@ -38,12 +38,12 @@ enum : int {
 // lines. It answers the result of the last blank line's write (1 when none
 // was needed), or an error.
 //
-// Errors: 7 when the channel has written 2147483647 lines; 17 when memory is
-// short; 19 at the first line for an image the printer cannot take (no
+// Errors: CI_E_MAX_LINES (7) when the channel has written 2147483647 lines; CI_E_MEMORY (17) when memory is
+// short; CI_E_COMPLEX (19) at the first line for an image the printer cannot take (no
 // pixels, an output resolution of 0 or less, a print mode outside 16 bits, or
-// an output line wider than a SCSI transfer); 23 from the call whose plane
+// an output line wider than a SCSI transfer); CI_E_DISK_FULL (23) from the call whose plane
 // send or spool append failed, and from every later call of the image (the
-// job is stopped); 28 from the closing call when the printer never printed
+// job is stopped); CI_E_OFFLINE (28) from the closing call when the printer never printed
 // (the spool is dropped, a job set up is stopped). A line of resolution 0 or
 // less is taken at 300 dots per inch.
 int xesxprss_write(ci_io* io, int expected);

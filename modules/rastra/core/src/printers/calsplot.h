@@ -14,10 +14,10 @@
 // The writer entry, with the channel's expected line count (0 or less:
 // unknown, the header then announces 999999 rows). 1 per line; 0 for the
 // closing call. An empty line of any kind is a white row; when the first
-// line is raw bytes every line goes out unchanged. Core errors: 7 at
-// 2147483647 lines or for a row count that does not fit the header, 8 for a
-// print scale of 0 or less, 17 when memory is short, 19 for a scaled width
-// beyond 32 bits, 23 on a short write, 27 for a line that is neither
+// line is raw bytes every line goes out unchanged. Core errors: CI_E_MAX_LINES (7) at
+// 2147483647 lines or for a row count that does not fit the header, CI_E_CORRUPT (8) for a
+// print scale of 0 or less, CI_E_MEMORY (17) when memory is short, CI_E_COMPLEX (19) for a scaled width
+// beyond 32 bits, CI_E_DISK_FULL (23) on a short write, CI_E_FORMAT (27) for a line that is neither
 // run-length nor empty.
 int calsplot_write(ci_io* io, int height);
 

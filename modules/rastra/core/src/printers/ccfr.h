@@ -19,9 +19,9 @@
 //
 // 1 for a line (the bytes taken for a raw one), 0 for the closing call (an
 // empty line, which ends the job);
-// core errors: 7 at 2147483647 lines, 17 when memory is short, 19 for a row
-// longer than the stream's 16-bit units-per-line field, 23 when the output
+// core errors: CI_E_MAX_LINES (7) at 2147483647 lines, CI_E_MEMORY (17) when memory is short,
+// CI_E_COMPLEX (19) for a row longer than the stream's 16-bit units-per-line field, CI_E_DISK_FULL (23) when the output
 // or the spool does not take every byte (including the encoder's own
-// writes), 16 for a line after the job was closed; -EINVAL for a scale of 0
+// writes), CI_E_JOB_ID (16) for a line after the job was closed; -EINVAL for a scale of 0
 // or less.
 int ccfr_write(ci_io* io);

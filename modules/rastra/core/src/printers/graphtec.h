@@ -19,9 +19,9 @@
 //
 // 1 for a line (the bytes taken for a raw one), 0 for the closing call (an
 // empty line, which ends the job);
-// core errors: 7 at 2147483647 lines, 17 when memory is short, 19 at the
+// core errors: CI_E_MAX_LINES (7) at 2147483647 lines, CI_E_MEMORY (17) when memory is short, CI_E_COMPLEX (19) at the
 // first line when the scaled height or the width do not fit their 16-bit
-// fields (or a row cannot be held), 23 when the output does not take every
-// byte, 16 for a line after the job was closed; -EINVAL for a scale of 0
+// fields (or a row cannot be held), CI_E_DISK_FULL (23) when the output does not take every
+// byte, CI_E_JOB_ID (16) for a line after the job was closed; -EINVAL for a scale of 0
 // or less.
 int graphtec_write(ci_io* io, int height);

@@ -14,9 +14,9 @@
 // The first call sends the device-control and initialisation commands,
 // every line call answers 1, the empty closing call draws the last row,
 // puts the pen away and answers 0. A raw image (kind 8) goes out unchanged,
-// each call answering its byte count (1 for an empty line). Core errors: 7
-// at INT32_MAX lines, 17 when memory is short, 19 for rows too wide to hold
-// or a row position beyond 32 bits, 23 on a short write (the closing call
+// each call answering its byte count (1 for an empty line). Core errors: CI_E_MAX_LINES (7)
+// at INT32_MAX lines, CI_E_MEMORY (17) when memory is short, CI_E_COMPLEX (19) for rows too wide to hold
+// or a row position beyond 32 bits, CI_E_DISK_FULL (23) on a short write (the closing call
 // included).
 int hpgl_write(ci_io* io);
 

@@ -12,8 +12,8 @@
 // The longest row the printers take, in bytes; a wider row is cut.
 inline constexpr int jdl_row_limit = 4832;
 
-// The writer entry: 1 per line, 0 for the closing call. Core errors: 7 at
-// 2147483647 lines, 8 for a command family other than 0 and 1 (every call)
-// or a print scale of 0 or less, 17 when memory is short, 23 on a short
+// The writer entry: 1 per line, 0 for the closing call. Core errors: CI_E_MAX_LINES (7) at
+// 2147483647 lines, CI_E_CORRUPT (8) for a command family other than 0 and 1 (every call)
+// or a print scale of 0 or less, CI_E_MEMORY (17) when memory is short, CI_E_DISK_FULL (23) on a short
 // write.
 int jdl_write(ci_io* io);

@@ -13,7 +13,7 @@
 // The first call sends the header, every line call answers 1, the empty
 // closing call sends the last row and the job's end and answers 0. A raw
 // image (kind 8) goes out unchanged, each call answering its byte count (1
-// for an empty line). Core errors: 7 at INT32_MAX lines, 17 when memory is
-// short, 19 for rows too wide to hold, 23 on a short write (the header and
+// for an empty line). Core errors: CI_E_MAX_LINES (7) at INT32_MAX lines, CI_E_MEMORY (17) when memory is
+// short, CI_E_COMPLEX (19) for rows too wide to hold, CI_E_DISK_FULL (23) on a short write (the header and
 // the closing call included).
 int pcl_write(ci_io* io);

@@ -44,8 +44,8 @@ inline int64_t run_width(const RunLine& runs) {
 // first line of a row (`merged` 0) starts it afresh. `span` is the widest
 // the merged row can be in pixels. Room for the merged runs: a run of either
 // row becomes at most one run, each run grows by one pixel at most, and long
-// runs take a byte for each 127 pixels. 0, or error 19 for a row beyond
-// 32-bit sizes, 17 when memory is short, or the scaler's error.
+// runs take a byte for each 127 pixels. 0, or error CI_E_COMPLEX (19) for a row beyond
+// 32-bit sizes, CI_E_MEMORY (17) when memory is short, or the scaler's error.
 inline int merge_scaled(ci_slot& pending, ci_buf& work, const RunLine& line, int32_t scale, int32_t merged,
                         int64_t span) {
   const int64_t runs = int64_t(merged > 0 ? pending.length : 0) + line.length;

@@ -12,7 +12,7 @@
 namespace plotter {
 
 // A raw line's bytes through the output sink: the line's length, or error
-// 23 on a short write.
+// CI_E_DISK_FULL (23) on a short write.
 inline int raw_line(ci_io* io) {
   const ci_line* line = io->line;
   const int64_t n = ci_fwrite(line->buffer, 1, line->length, io->chan->stream);
@@ -21,7 +21,7 @@ inline int raw_line(ci_io* io) {
 
 // One call of a plotter writer's entry. The first line of an image releases
 // what an image before it left (release()) and starts the writer (start(),
-// released again when it fails); with no image started, a line is error 16
+// released again when it fails); with no image started, a line is error CI_E_JOB_ID (16)
 // and the closing call does nothing; an empty line answers close(); at
 // INT32_MAX lines a line is refused; a line goes out raw (raw_line) when the
 // writer says so, else merge(). A first line that fails leaves nothing held.

@@ -16,7 +16,7 @@
 namespace prn {
 
 
-// Writes `count` bytes (none when 0 or less): 0, or error 23 on a short write.
+// Writes `count` bytes (none when 0 or less): 0, or error CI_E_DISK_FULL (23) on a short write.
 inline int put(std::FILE* stream, const void* bytes, int64_t count) {
   if (count <= 0) return 0;
   return ci_fwrite(bytes, 1, count, stream) == count ? 0 : ci_err(CI_E_DISK_FULL);
@@ -107,7 +107,7 @@ inline bool is_palette_line(const ci_pixdesc& d) {
 }
 
 // Converts a line into `target` in `into`, which it then points at: the
-// converted length, or an error (27 for a line that does not convert, 17
+// converted length, or an error (CI_E_FORMAT (27) for a line that does not convert, CI_E_MEMORY (17)
 // when memory is short).
 inline int convert_to(ci_line& line, const ci_pixdesc& target, ci_buf& into) {
   ci_pixdesc out = target;

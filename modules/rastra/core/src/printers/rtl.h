@@ -16,9 +16,10 @@
 //
 // The first call sends the header, every line call answers 1, the empty
 // closing call sends the last row and the trailer and answers 0. Core
-// errors: 7 at INT32_MAX lines, 17 when memory is short, 19 for a first line
-// that has no pixel after scaling or rows too wide to hold, 4 when the CCITT
-// spool file cannot be made, 23 on a short write (the closing call included).
+// errors: CI_E_MAX_LINES (7) at INT32_MAX lines, CI_E_MEMORY (17) when memory is short,
+// CI_E_COMPLEX (19) for a first line that has no pixel after scaling or rows too wide to hold,
+// CI_E_TMPFILE (4) when the CCITT spool file cannot be made, CI_E_DISK_FULL (23) on a short
+// write (the closing call included).
 int rtl_write(ci_io* io, int height);
 
 // The row coders of compression methods 1 to 3. Each codes `count` bytes of

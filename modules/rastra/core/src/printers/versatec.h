@@ -17,11 +17,11 @@
 //
 // 1 for a line (the bytes taken for a raw one), 0 for the closing call (an
 // empty line, which ends the job);
-// core errors: 4 when the spool cannot be made, 7 at 2147483647 lines, 17
-// when memory is short, 19 at the first line when bytes per line or the
+// core errors: CI_E_TMPFILE (4) when the spool cannot be made, CI_E_MAX_LINES (7) at 2147483647 lines, CI_E_MEMORY (17)
+// when memory is short, CI_E_COMPLEX (19) at the first line when bytes per line or the
 // resolution do not fit the records' 16-bit fields (bytes per line above
-// 65532, resolution outside 0 to 65535) or a row cannot be held, 23 when
-// the output or the spool does not take every byte, 16 for a line after the
+// 65532, resolution outside 0 to 65535) or a row cannot be held, CI_E_DISK_FULL (23) when
+// the output or the spool does not take every byte, CI_E_JOB_ID (16) for a line after the
 // job was closed; -EINVAL for negative bytes per line or a scale of 0 or
 // less.
 int versatec_write(ci_io* io);

@@ -11,7 +11,7 @@
 // coded against the one before and its whole bytes written (the last
 // partial byte carried on); the closing call writes EOFB and rewrites the
 // header with the lines written. Results: the line's length, 0 for the
-// closing call, core error 7 for every line after 65535, 19 for a first
-// line of a resolution above 32768 dpi, 17 when memory is short, 23 on a
+// closing call, core error CI_E_MAX_LINES (7) for every line after 65535, CI_E_COMPLEX (19) for a first
+// line of a resolution above 32768 dpi, CI_E_MEMORY (17) when memory is short, CI_E_DISK_FULL (23) on a
 // short write. It works on the channel's file (ci_call_writer_needs_file).
 int cit_write(ci_io* io);

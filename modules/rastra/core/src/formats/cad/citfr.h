@@ -6,7 +6,7 @@
 #include "channel/ci_channel.h"
 
 // Reads both header blocks and goes to the data start: the data start, or
-// core error 8 when the blocks are not there.
+// core error CI_E_CORRUPT (8) when the blocks are not there.
 int citfr_open(std::FILE* stream);
 // 1 when the data type code is 24 and the first block's last byte 2 or 3.
 int citfr_valid();
@@ -15,8 +15,8 @@ int citfr_valid();
 void citfr_info(o_i* request);
 // The next line as run bytes: their count, -1 after the header's lines or
 // at an end-of-line code in place of a mode code (the image ends there);
-// core error 2 for bits that are no code, 8 when the data ends inside the
-// image, 19 when the line does not fit the caller's buffer, 17 when memory
+// core error CI_E_RUNLENGTH (2) for bits that are no code, CI_E_CORRUPT (8) when the data ends inside the
+// image, CI_E_COMPLEX (19) when the line does not fit the caller's buffer, CI_E_MEMORY (17) when memory
 // is short. After a failure every further call gives the same failure.
 int citfr_line(ci_io* io);
 // Decodes lines up to line `target` (from the nearest line of a multiple of

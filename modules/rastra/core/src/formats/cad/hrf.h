@@ -12,10 +12,10 @@
 // fills the last tile row with lines of 0x00, appends the directory and
 // the end record and rewrites the header (0). Lines are packed bilevel
 // (1 = white); a shorter line is taken as white to the width, a longer one
-// is cut. Core errors: 4 when the directory's temporary file cannot be
-// made, 7 past the 32-bit line count, 17 when the tile row cannot be
-// allocated, 19 for an image of more tiles than the directory's 16-bit
-// length holds (10921) or a file past the 32-bit offsets, 23 on a short
+// is cut. Core errors: CI_E_TMPFILE (4) when the directory's temporary file cannot be
+// made, CI_E_MAX_LINES (7) past the 32-bit line count, CI_E_MEMORY (17) when the tile row cannot be
+// allocated, CI_E_COMPLEX (19) for an image of more tiles than the directory's 16-bit
+// length holds (10921) or a file past the 32-bit offsets, CI_E_DISK_FULL (23) on a short
 // write.
 int hrf_write(ci_io* io);
 

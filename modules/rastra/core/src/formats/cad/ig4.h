@@ -18,9 +18,9 @@ inline constexpr int ig4_description_bytes = 208;
 inline constexpr int ig4_index_bytes = 8 + 4 * ig4_most_strips;
 
 // The writer entry (run-length bilevel lines): the line's byte length, 0 for
-// the closing call, or a negative error code: core error 19 for a line wider
+// the closing call, or a negative error code: core error CI_E_COMPLEX (19) for a line wider
 // than 65535 pixels (the head's 16 bits) or data that would put an offset
-// past 4 GiB, core error 7 past 65534 lines, core error 23 when the file
+// past 4 GiB, core error CI_E_MAX_LINES (7) past 65534 lines, core error CI_E_DISK_FULL (23) when the file
 // does not take the bytes. It works on the channel's file, which it goes
 // back in to complete the head (ci_call_writer_needs_file).
 int ig4_write(ci_io* io);

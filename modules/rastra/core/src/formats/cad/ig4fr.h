@@ -10,7 +10,7 @@
 #include "channel/ci_channel.h"
 
 // Reads the directory, the description block and the strip index: 4 (where
-// the image data begin), or core error 8 when the file cannot be read where
+// the image data begin), or core error CI_E_CORRUPT (8) when the file cannot be read where
 // the directory points, when it states lines per strip of 0 for an image
 // with lines, when its lines need more strips than the 256 offsets hold, or
 // when it states lines of no pixels.
@@ -20,9 +20,9 @@ int ig4fr_open(std::FILE* file);
 int ig4fr_valid();
 void ig4fr_info(o_i* request);
 // The next line as run bytes: its length; -1 after the last line or at an
-// end-of-line code in place of a mode code; core error 2 for data that do
-// not decode, core error 8 when a strip's offset lies outside the image
-// data or its data end before its lines, core error 19 when the line does
+// end-of-line code in place of a mode code; core error CI_E_RUNLENGTH (2) for data that do
+// not decode, core error CI_E_CORRUPT (8) when a strip's offset lies outside the image
+// data or its data end before its lines, core error CI_E_COMPLEX (19) when the line does
 // not fit the buffer.
 int ig4fr_line(ci_io* io);
 // Moves to line `target` (from the line after `linesDone`): whole strips are

@@ -36,8 +36,8 @@ size_t igs_bilevel_bound(int64_t width);
 
 // The writer entry (grey lines and run-length bilevel lines): the line's
 // byte length, 0 for the closing call, or a negative error code: core error
-// 19 for a line wider than 65535 pixels or data that would put an offset
-// past 4 GiB, core error 7 past 65534 lines, core error 17 when memory is
-// short, core error 23 when the file does not take the bytes. It works on
+// CI_E_COMPLEX (19) for a line wider than 65535 pixels or data that would put an offset
+// past 4 GiB, core error CI_E_MAX_LINES (7) past 65534 lines, core error CI_E_MEMORY (17) when memory is
+// short, core error CI_E_DISK_FULL (23) when the file does not take the bytes. It works on
 // the channel's file (ci_call_writer_needs_file).
 int igs_write(ci_io* io);

@@ -127,7 +127,7 @@ struct Block {
 // The close of a file: the data blocks in order and the directory of
 // `count` entries from the stream's position, then the head with the line
 // count at `start`, leaving the stream at the end of the file. 0, or core
-// error 15 when the file cannot be written or positioned.
+// error CI_E_EMPTY (15) when the file cannot be written or positioned.
 inline int WriteTrailer(std::FILE* f, std::initializer_list<Block> blocks, const Entry* entries, int count,
                         int64_t start, uint32_t lines, uint32_t width) {
   uint8_t dir[kDirectory];

@@ -9,8 +9,8 @@
 // bytes; later lines are cut or filled with white to it); each line is
 // written as byte codes ending with 04, the closing call writes 05 and
 // rewrites the header with the lines written. The line's length, 0 for the
-// closing call, or core error 7 beyond 65534 lines, 19 for a first line
-// wider than 65535 pixels or empty, 17 when memory is short, 23 on a short
+// closing call, or core error CI_E_MAX_LINES (7) beyond 65534 lines, CI_E_COMPLEX (19) for a first line
+// wider than 65535 pixels or empty, CI_E_MEMORY (17) when memory is short, CI_E_DISK_FULL (23) on a short
 // write.
 int imgcc_write(ci_io* io);
 

@@ -12,10 +12,10 @@ int imgcmfr_valid();
 void imgcmfr_info(o_i* request);
 // The next record: a coded one as run bytes (white up to the width rounded
 // up to 8 pixels), another as packed bytes. Its length; -1 after the
-// header's height; core error 2 for a code that cannot be decoded, 8 when
+// header's height; core error CI_E_RUNLENGTH (2) for a code that cannot be decoded, CI_E_CORRUPT (8) when
 // the record is missing or cut, shorter than its end of line, its codes
 // reach into that end of line or past the record, or its packed bytes past
-// the width; 19 when the line does not fit the caller's buffer.
+// the width; CI_E_COMPLEX (19) when the line does not fit the caller's buffer.
 int imgcmfr_line(ci_io* io);
 int imgcmfr_seek(ci_io* io, int linesDone, int target);
 void imgcmfr_free();

@@ -69,7 +69,7 @@ inline void write_header(uint8_t out[kHeaderBytes], uint32_t dataType, uint8_t f
 
 // Writes a header as write_header makes it at `start` of the stream (the
 // writers put it before the data and again with the line count at the
-// close): 0, or core error 15 when the stream cannot be positioned or
+// close): 0, or core error CI_E_EMPTY (15) when the stream cannot be positioned or
 // written.
 inline int put_header(std::FILE* f, int64_t start, uint32_t dataType, uint8_t flag, uint32_t width, uint32_t lines,
                       int dpi) {
@@ -97,7 +97,7 @@ struct header {
   bool dpi_known = false;
 };
 
-// Reads both blocks from the stream's position: 0, or core error 8 when
+// Reads both blocks from the stream's position: 0, or core error CI_E_CORRUPT (8) when
 // they are not there or a size does not fit 31 bits.
 inline int read_header(std::FILE* f, header& h) {
   h = header{};

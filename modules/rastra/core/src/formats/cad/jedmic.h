@@ -11,10 +11,10 @@
 // image's bytes per line (a later line is cut to them or completed with
 // white) and its resolution. The empty closing call writes the header, the
 // main image's index and tiles and, when due, the overview's, and frees the
-// image (0). Lines are packed bilevel (1 = white). Core errors: 7 for a line
-// past the 16-bit line count (65535), 17 when memory is short, 19 for a
+// image (0). Lines are packed bilevel (1 = white). Core errors: CI_E_MAX_LINES (7) for a line
+// past the 16-bit line count (65535), CI_E_MEMORY (17) when memory is short, CI_E_COMPLEX (19) for a
 // first line of more than 65535 bytes or a file whose offsets would pass
-// 32 bits, 23 on a short write.
+// 32 bits, CI_E_DISK_FULL (23) on a short write.
 int jedmic_write(ci_io* io);
 
 // Tests: the n-th allocation of the writer from now fails (0: none).

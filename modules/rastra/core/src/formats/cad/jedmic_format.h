@@ -125,7 +125,7 @@ inline int64_t OverviewFactor(int64_t lines, int64_t pixels) {
 inline int64_t OverviewSize(int64_t n, int64_t f) { return n / f + n % f; }
 
 // Places a block of `length` bytes at `at` (from the header's first byte)
-// and moves `at` past it: 0, or core error 19 when the block would reach
+// and moves `at` past it: 0, or core error CI_E_COMPLEX (19) when the block would reach
 // past what the format's 32-bit offsets can state.
 inline int Place(int64_t& at, int64_t length) {
   if (at < 0 || length < 0 || at + length > kMostOffset) return ci_err(CI_E_COMPLEX);

@@ -10,18 +10,18 @@
 // from the header's count byte, or from the lines and bytes per line when
 // that byte is 0); the bytes read. A header that is not the format's (too
 // short, an index before byte 128, no big-endian 1 at 28, a kind other than
-// 4 or 6) is read but not valid. Core error 8 for a valid header whose image
+// 4 or 6) is read but not valid. Core error CI_E_CORRUPT (8) for a valid header whose image
 // has no lines or bytes, whose count byte disagrees with its tile grid, or
-// whose index lies past the end of the file; 17 when memory is short.
+// whose index lies past the end of the file; CI_E_MEMORY (17) when memory is short.
 int jedmicfr_open(std::FILE* stream);
 int jedmicfr_valid();
 // Width 8 x bytes per line, lines, resolution (0: 300, not known),
 // bilevel run-length lines.
 void jedmicfr_info(o_i* request);
 // The next line as run bytes: its length, -1 past the last line, or core
-// error 8 for a tile past the end of the file, a raw tile of another length
-// than 32768 or a coded tile whose data ends before the line, 2 for a bad
-// code, 17 when memory is short, 19 when the caller's buffer is too small.
+// error CI_E_CORRUPT (8) for a tile past the end of the file, a raw tile of another length
+// than 32768 or a coded tile whose data ends before the line, CI_E_RUNLENGTH (2) for a bad
+// code, CI_E_MEMORY (17) when memory is short, CI_E_COMPLEX (19) when the caller's buffer is too small.
 int jedmicfr_line(ci_io* io, int skip);
 // Moves forward to line `target` (the channel rewinds and reopens for a move
 // back); tile rows before the target's are passed over without decoding.

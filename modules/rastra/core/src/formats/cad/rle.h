@@ -14,7 +14,7 @@
 // joined, the line is cut at or completed with white to the width, a line
 // that starts black begins with a white run of 0, and a run longer than a
 // word holds is split by a run of 0 of the other colour. Its byte count, or
-// core error 19 when the run words do not fit the record's 16-bit count.
+// core error CI_E_COMPLEX (19) when the run words do not fit the record's 16-bit count.
 int rle_record(const uint8_t* runs, int length, uint32_t width, uint16_t number, uint8_t* out);
 // Bytes a record of such a line takes at most.
 int64_t rle_record_bound(int length, uint32_t width);
@@ -23,8 +23,8 @@ int64_t rle_record_bound(int length, uint32_t width);
 // more with an empty line at the close. The first line writes the header
 // with 0 lines; each line writes its record; the closing call rewrites the
 // header with the lines written. Results: the line's length, 0 for the
-// closing call, core error 7 for every line after 65535, 19 for a first
-// line of a resolution above 32768 dpi or a record past its count, 17 when
-// memory is short, 23 on a short write. It works on the channel's file
+// closing call, core error CI_E_MAX_LINES (7) for every line after 65535, CI_E_COMPLEX (19) for a first
+// line of a resolution above 32768 dpi or a record past its count, CI_E_MEMORY (17) when
+// memory is short, CI_E_DISK_FULL (23) on a short write. It works on the channel's file
 // (ci_call_writer_needs_file).
 int rle_write(ci_io* io);

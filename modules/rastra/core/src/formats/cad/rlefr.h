@@ -5,7 +5,7 @@
 #include "channel/ci_channel.h"
 
 // Reads both header blocks and goes to the data start: the data start, or
-// core error 8 when the blocks are not there.
+// core error CI_E_CORRUPT (8) when the blocks are not there.
 int rlefr_open(std::FILE* stream);
 // 1 when the data type code is 9 and the first block's last byte 2 or 3.
 int rlefr_valid();
@@ -15,8 +15,8 @@ void rlefr_info(o_i* request);
 // The next record as a run-length line: black for the pixel offset, the
 // runs alternating from white, white up to the width rounded up to a
 // multiple of 8. Its byte count; -1 after the header's lines (at once for a
-// width of 0); core error 8 for a record cut short, a words-to-follow below
-// 2, or an offset and runs past the width; 19 when the line does not fit the
+// width of 0); core error CI_E_CORRUPT (8) for a record cut short, a words-to-follow below
+// 2, or an offset and runs past the width; CI_E_COMPLEX (19) when the line does not fit the
 // caller's buffer. With `skip` the record is read and checked but not built,
 // and the result is (width + 7) / 8.
 int rlefr_line(ci_io* io, int skip);

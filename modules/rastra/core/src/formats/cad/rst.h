@@ -9,9 +9,9 @@
 // lines), every call with a line codes it with the first line's byte
 // length (a shorter line is padded white, a longer one cut) and returns
 // the line's length; the empty call appends the end-of-image group and
-// rewrites the line count. Core errors: 7 past 65534 lines, 17 when
-// memory is short, 19 for a first line whose width the header cannot
-// hold, 23 on a short write.
+// rewrites the line count. Core errors: CI_E_MAX_LINES (7) past 65534 lines, CI_E_MEMORY (17) when
+// memory is short, CI_E_COMPLEX (19) for a first line whose width the header cannot
+// hold, CI_E_DISK_FULL (23) on a short write.
 int rst_write(ci_io* io);
 
 // Codes one packed line of `count` bytes into `out` (room for

@@ -8,9 +8,9 @@
 // first line, the line's resolution), every call with a line codes it and
 // returns its length, the empty call appends the line table, puts the
 // table's offset and the line count into the header and rewrites it (0).
-// Lines are packed bilevel (1 = white). Core errors: 7 for the 65536th line
-// (the header counts lines in 16 bits), 19 for a first line longer than
-// 65535 bytes or a file that grows past the 32-bit offsets, 23 on a short
+// Lines are packed bilevel (1 = white). Core errors: CI_E_MAX_LINES (7) for the 65536th line
+// (the header counts lines in 16 bits), CI_E_COMPLEX (19) for a first line longer than
+// 65535 bytes or a file that grows past the 32-bit offsets, CI_E_DISK_FULL (23) on a short
 // write.
 int scn_write(ci_io* io);
 

@@ -13,9 +13,9 @@
 // returns the line's length; the empty call rewrites the header in place
 // with the lines written and their data bytes. Each number is rewritten in
 // the width the first header gave it: the line that would make the line
-// count or the data size wider is refused with core error 7. Core errors
-// also: 17 when memory is short, 19 for a first line wider than the header
-// holds, 23 on a short write.
+// count or the data size wider is refused with core error CI_E_MAX_LINES (7). Core errors
+// also: CI_E_MEMORY (17) when memory is short, CI_E_COMPLEX (19) for a first line wider than the header
+// holds, CI_E_DISK_FULL (23) on a short write.
 int wpf_write(ci_io* io);
 
 // The paper code of an image of `width` x `height` pixels at `resolution`

@@ -10,8 +10,8 @@ int cutfr_valid();
 // Resolution 300, not known: the format states none. Run-length lines.
 void cutfr_info(o_i* request);
 // The next line as run bytes, white up to the width rounded up to 8 pixels:
-// its length; -1 after the header's height; core error 8 when the record is
-// missing or cut, or its packets reach past the record or the width; 19 when
+// its length; -1 after the header's height; core error CI_E_CORRUPT (8) when the record is
+// missing or cut, or its packets reach past the record or the width; CI_E_COMPLEX (19) when
 // the line does not fit the caller's buffer. With `skip` the record is read
 // and an all-white line delivered.
 int cutfr_line(ci_io* io, int skip);

@@ -14,10 +14,10 @@
 // one cut, another kind converted) and returns the line's length; the empty
 // call ends the file. On a file the header is then rewritten in place with
 // the lines written, each number in the width it was first written in: the
-// line that would make one wider is refused with core error 7. On a printer
+// line that would make one wider is refused with core error CI_E_MAX_LINES (7). On a printer
 // sink nothing is rewritten: lines past `height` are dropped and missing
-// ones written white. Core errors also: 17 when memory is short, 19 for a
-// first line without a whole pixel, 23 on a short write.
+// ones written white. Core errors also: CI_E_MEMORY (17) when memory is short, CI_E_COMPLEX (19) for a
+// first line without a whole pixel, CI_E_DISK_FULL (23) on a short write.
 int eps_write(ci_io* io, int height);
 
 // The header the writer gives an image of `width` x `height` pixels of

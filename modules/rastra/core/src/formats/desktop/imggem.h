@@ -16,8 +16,8 @@ int imggemfr_valid();
 void imggemfr_info(o_i* request);
 // The next line, (width + 7) / 8 packed bytes (a replicated line again
 // while its count lasts): its length; -1 after the header's height; core
-// error 8 when the data end before it or a code reaches past the line (or a
-// replication record stands inside a line); 19 when it does not fit the
+// error CI_E_CORRUPT (8) when the data end before it or a code reaches past the line (or a
+// replication record stands inside a line); CI_E_COMPLEX (19) when it does not fit the
 // caller's buffer.
 int imggemfr_line(ci_io* io);
 int imggemfr_seek(ci_io* io, int linesDone, int target);
@@ -27,8 +27,8 @@ void imggemfr_free();
 // line fixes the width (8 x its bytes; later lines are cut or filled with
 // white to it). Equal consecutive lines are written once behind vertical
 // replication records. The line's length, 0 for the closing call, or core
-// error 7 beyond 65534 lines, 19 for a first line wider than 65535 pixels
-// or empty, 17 when memory is short, 23 on a short write.
+// error CI_E_MAX_LINES (7) beyond 65534 lines, CI_E_COMPLEX (19) for a first line wider than 65535 pixels
+// or empty, CI_E_MEMORY (17) when memory is short, CI_E_DISK_FULL (23) on a short write.
 int imggem_write(ci_io* io);
 
 // The codes of one line of `count` file bytes (1 = black) into `out`, which

@@ -8,7 +8,7 @@
 // (65500 when 0) of the image's own width (the open request's width when the
 // first line holds that many pixels, else the pixels it holds), every call
 // with a line compresses it and returns its length, the empty call completes
-// the file (0). Core errors: 7 for a line past the declared height, 8 for
-// anything the library refuses, 23 when the file cannot be read back or
-// rewritten, 17 when memory is short.
+// the file (0). Core errors: CI_E_MAX_LINES (7) for a line past the declared height, CI_E_CORRUPT (8) for
+// anything the library refuses, CI_E_DISK_FULL (23) when the file cannot be read back or
+// rewritten, CI_E_MEMORY (17) when memory is short.
 int jpeg_write(ci_io* io, int height);

@@ -6,9 +6,9 @@
 // Writer entry: the first call writes the header, every call with a line
 // codes it (the bytes of the line as coded, every plane with its padding,
 // are returned), the empty call appends the trailing palette and rewrites
-// the header (0). Core errors: 7 past 65536 lines, 17 when memory is short,
-// 19 for a first line wider than the 16-bit header fields hold or a line
-// without a whole pixel, 23 on a short write.
+// the header (0). Core errors: CI_E_MAX_LINES (7) past 65536 lines, CI_E_MEMORY (17) when memory is short,
+// CI_E_COMPLEX (19) for a first line wider than the 16-bit header fields hold or a line
+// without a whole pixel, CI_E_DISK_FULL (23) on a short write.
 int pcx_write(ci_io* io);
 
 // Codes `count` bytes with the PCX run-length code into `out` (room for

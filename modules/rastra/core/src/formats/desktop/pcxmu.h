@@ -20,8 +20,8 @@ std::string pcxmu_name(const std::string& path, int counter);
 // length; the empty call pads a last page of fewer than 350 lines with
 // white lines (counted as written), rewrites the last page's headers with
 // its line count and closes the files (0). The channel's own file receives
-// nothing. Lines are packed bilevel (1 = white). Core errors: 7 when a page
-// would need a file past ".p99" (before a name repeats), 17 when memory is
-// short, 23 on a short write; a file that cannot be opened answers the
+// nothing. Lines are packed bilevel (1 = white). Core errors: CI_E_MAX_LINES (7) when a page
+// would need a file past ".p99" (before a name repeats), CI_E_MEMORY (17) when memory is
+// short, CI_E_DISK_FULL (23) on a short write; a file that cannot be opened answers the
 // negated error number of the runtime.
 int pcxmu_write(ci_io* io);

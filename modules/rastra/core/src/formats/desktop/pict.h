@@ -11,9 +11,9 @@
 // even; the first line fixes the row bytes (later lines are cut or filled
 // with white to them) and the width, 8 x the row bytes. The empty call ends
 // the picture and rewrites preamble and headers with the lines written. The
-// line's length, 0 for the closing call, or core error 7 beyond 32767
-// lines (the coordinates' limit), 19 for a first line wider than the picture's 16-bit coordinates
-// hold (32767 pixels) or empty, 17 when memory is short, 23 on a short
+// line's length, 0 for the closing call, or core error CI_E_MAX_LINES (7) beyond 32767
+// lines (the coordinates' limit), CI_E_COMPLEX (19) for a first line wider than the picture's 16-bit coordinates
+// hold (32767 pixels) or empty, CI_E_MEMORY (17) when memory is short, CI_E_DISK_FULL (23) on a short
 // write.
 int pict_write(ci_io* io);
 

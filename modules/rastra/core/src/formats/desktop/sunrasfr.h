@@ -5,15 +5,15 @@
 #include "channel/ci_channel.h"
 
 // Reads the header and the colour map; the bytes read (32 plus the map's
-// length), fewer than 32 for a short file, or core error 8 for a recognised
+// length), fewer than 32 for a short file, or core error CI_E_CORRUPT (8) for a recognised
 // header whose sizes the file cannot hold.
 int sunrasfr_open(std::FILE* stream);
 int sunrasfr_valid();
 // Resolution 300, not known: the format states none.
 void sunrasfr_info(o_i* request);
 // The next row without its padding: its length, -1 after the last row, or
-// core error 8 (the row's data missing from the file or the coded data, or,
-// after the last row, a stated data length past the file's end), 17
+// core error CI_E_CORRUPT (8) (the row's data missing from the file or the coded data, or,
+// after the last row, a stated data length past the file's end), CI_E_MEMORY (17)
 // (memory) or 19 (buffer too small). A row that failed with error 8 counts:
 // the next call reads the next row.
 int sunrasfr_line(ci_io* io);

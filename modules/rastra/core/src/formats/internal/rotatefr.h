@@ -15,7 +15,7 @@
 
 #include "channel/ci_channel.h"
 
-// Reads the head: 796, or core error 8 for a file shorter than the head.
+// Reads the head: 796, or core error CI_E_CORRUPT (8) for a file shorter than the head.
 // Ends any turn in progress.
 int rotatefr_open(std::FILE* stream);
 // 1 for a complete spool: a descriptor of a bilevel, grey or colour kind
@@ -27,9 +27,9 @@ int rotatefr_valid();
 // descriptor.
 void rotatefr_info(o_i* request);
 // The next turned line: its length, -1 after the last one, or a core error:
-// 8 when the records end (end of file, or a record of length 0 or one that
+// CI_E_CORRUPT (8) when the records end (end of file, or a record of length 0 or one that
 // runs past the end of the file) before the spool's line count, and the
-// turning modules' errors (19 for a turned line that does not fit the
+// turning modules' errors (CI_E_COMPLEX (19) for a turned line that does not fit the
 // caller's buffer: the next call tries it again).
 int rotatefr_line(ci_io* io);
 // Reads turned lines forward up to the target: 0, -1 past the image, or an

@@ -50,10 +50,10 @@ inline constexpr int rotmem_longest_run = 63;
 
 // The writer entry, with the rotation word and the expected number of
 // lines: the line's length (a line of 0 bytes is not taken and answers 0),
-// 0 for the closing call. Core errors: 7 at 2147483647 lines, 17 when the
+// 0 for the closing call. Core errors: CI_E_MAX_LINES (7) at 2147483647 lines, CI_E_MEMORY (17) when the
 // image cannot be turned in memory (no expected height, a line that is not
 // bilevel, grey or colour, or strips too large; the spool then goes to a
-// file), 21 without a file, 23 on a short write.
+// file), CI_E_SEEK (21) without a file, CI_E_DISK_FULL (23) on a short write.
 int rotmem_write(ci_io* io, int rotation, int lines);
 // Releases the ring and the writer's state.
 void rotmem_free();

@@ -9,7 +9,7 @@
 
 #include "channel/ci_channel.h"
 
-// Reads the 28-byte header: 28, or core error 8 for a file shorter than it.
+// Reads the 28-byte header: 28, or core error CI_E_CORRUPT (8) for a file shorter than it.
 int rotmemfr_open(std::FILE* stream);
 // 1 for a header of kind 0 (bilevel), 1 (grey) or 3 (colour) with a width
 // above 0 whose rows fit the core's line sizes and a row count not below 0.
@@ -19,11 +19,11 @@ int rotmemfr_valid();
 // class 1, run-length.
 void rotmemfr_info(o_i* request);
 // The next row: its length (a run-length row's terminator written behind
-// it), -1 after the last one, or a core error: 8 when the data end before
+// it), -1 after the last one, or a core error: CI_E_CORRUPT (8) when the data end before
 // the row does, a bilevel record runs past the end of the file or its runs
 // past the width, or a coded run past the end of its plane (every later
-// read fails the same way until the image is rewound); 19 when the row does
-// not fit the caller's buffer (the next call tries it again); 17 when
+// read fails the same way until the image is rewound); CI_E_COMPLEX (19) when the row does
+// not fit the caller's buffer (the next call tries it again); CI_E_MEMORY (17) when
 // memory is short.
 int rotmemfr_line(ci_io* io);
 // Reads rows forward up to the target: 0, -1 past the image, or an error.

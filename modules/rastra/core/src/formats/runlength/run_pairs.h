@@ -126,7 +126,7 @@ inline bool PutRun(uint8_t* out, int capacity, int& length, bool white, int64_t 
 }
 
 // Delivers the runs as a run-length line of `width` pixels, white up to the
-// next multiple of 8; the line's byte count, or core error 19 when it does
+// next multiple of 8; the line's byte count, or core error CI_E_COMPLEX (19) when it does
 // not fit the caller's buffer.
 inline int Deliver(ci_rline* line, const Run* runs, int64_t n, int64_t width) {
   uint8_t* out = line->buffer;
@@ -164,7 +164,7 @@ struct Reader {
 };
 
 // Sizes the reader's buffers from its checked width: a record holds at most
-// one run per pixel. Core error 17 when memory is short.
+// one run per pixel. Core error CI_E_MEMORY (17) when memory is short.
 inline int Prepare(Reader& r) {
   try {
     r.pairs.resize(static_cast<size_t>(kPairBytes * r.width));
@@ -175,7 +175,7 @@ inline int Prepare(Reader& r) {
   return 0;
 }
 
-// Reads the next record: -1 after the header's last line; core error 8 when
+// Reads the next record: -1 after the header's last line; core error CI_E_CORRUPT (8) when
 // the record is cut, holds more runs than pixels, reaches past the data or
 // breaks the pair order (the stream is then left at the record's start, so
 // that reading it again fails alike). With `skip` returns the packed byte
@@ -242,9 +242,9 @@ struct Writer {
   std::vector<uint8_t> record;
 };
 
-// First line: the image's width from the line (core error 19 above 65535
+// First line: the image's width from the line (core error CI_E_COMPLEX (19) above 65535
 // pixels or for a line of no pixels), the buffers sized from it (core error
-// 17 when memory is short).
+// CI_E_MEMORY (17) when memory is short).
 inline int Begin(Writer& w, ci_io* io) {
   const ci_line& line = *io->line;
   const int64_t pixels = im_width(line.buffer, line.length, &line.pixdesc);
@@ -264,7 +264,7 @@ inline int Begin(Writer& w, ci_io* io) {
 }
 
 // Builds one line's record in the writer's buffer: its byte count, or core
-// error 19 when it is longer than the format takes. Nothing is written, so
+// error CI_E_COMPLEX (19) when it is longer than the format takes. Nothing is written, so
 // that a first line refused here leaves no header behind.
 inline int64_t BuildRecord(Writer& w, const ci_line& line) {
   const int64_t n = Collect(line.buffer, line.length, w.width, w.runs.data());
@@ -272,8 +272,8 @@ inline int64_t BuildRecord(Writer& w, const ci_line& line) {
   return bytes > w.most_record ? ci_err(CI_E_COMPLEX) : bytes;
 }
 
-// Writes the record BuildRecord made: core error 19 when it would end past
-// the 32-bit offsets of the file, 23 on a short write.
+// Writes the record BuildRecord made: core error CI_E_COMPLEX (19) when it would end past
+// the 32-bit offsets of the file, CI_E_DISK_FULL (23) on a short write.
 inline int WriteRecord(const Writer& w, std::FILE* f, int64_t bytes) {
   const off_t at = ftello(f);
   if (at >= 0 && at + bytes > int64_t{UINT32_MAX}) return ci_err(CI_E_COMPLEX);

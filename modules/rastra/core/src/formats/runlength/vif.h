@@ -7,6 +7,6 @@
 // writes the header with 0 lines; every call with a line writes its black
 // runs (cut at the width; a shorter line ends white) and returns the line's
 // length; the empty call writes the line count into the header. Core errors:
-// 7 past 65534 lines, 17 when memory is short, 19 for a first line wider than
-// 65535 pixels and for a record longer than 128 KiB, 23 on a short write.
+// CI_E_MAX_LINES (7) past 65534 lines, CI_E_MEMORY (17) when memory is short, CI_E_COMPLEX (19)
+// for a first line wider than 65535 pixels and for a record longer than 128 KiB, CI_E_DISK_FULL (23) on a short write.
 int vif_write(ci_io* io);

@@ -42,8 +42,8 @@ inline constexpr int zmkp_width_limit = 10560;
 int zmkp_header(std::FILE* stream, int64_t start, int width, int rows);
 
 // The writer entry: 1 per line, 0 for the closing call. An empty line of
-// any kind is a white row. Core errors: 7 at 2147483647 lines or rows, 8 for
-// a print scale of 0 or less, 17 when memory is short, 19 for a scaled row
-// beyond 32-bit sizes, 21 without a file, 23 on a short write, 27 for a
+// any kind is a white row. Core errors: CI_E_MAX_LINES (7) at 2147483647 lines or rows, CI_E_CORRUPT (8) for
+// a print scale of 0 or less, CI_E_MEMORY (17) when memory is short, CI_E_COMPLEX (19) for a scaled row
+// beyond 32-bit sizes, CI_E_SEEK (21) without a file, CI_E_DISK_FULL (23) on a short write, CI_E_FORMAT (27) for a
 // line that is neither run-length nor empty.
 int zmkp_write(ci_io* io);

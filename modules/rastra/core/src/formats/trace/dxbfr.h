@@ -52,7 +52,7 @@ struct trace_reader {
 // the stream is then rewound and the reading state reset.
 bool trace_reader_reuse(trace_reader& r, std::FILE* stream);
 // Releases the index, then creates a new, empty control file for the file
-// open on `stream`; 0, or core error 4.
+// open on `stream`; 0, or core error CI_E_TMPFILE (4).
 int trace_reader_begin(trace_reader& r, std::FILE* stream, trace_fetch fetch);
 // Appends a control record and tracks the extent (the corners' x values and
 // `top`, the trace's largest y); false when it cannot be written.

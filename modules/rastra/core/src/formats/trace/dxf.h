@@ -7,7 +7,7 @@
 // Writer entry, as dxb_write: header sections on the first call, one TRACE
 // entity per trapezoid, and on the empty call the end of the file and the
 // rewrite of every coordinate as a real number in inches or millimetres
-// (0). Core errors: 17, 19 and 23 as for DXB.
+// (0). Core errors: CI_E_MEMORY (17), CI_E_COMPLEX (19) and CI_E_DISK_FULL (23) as for DXB.
 int dxf_write(ci_io* io);
 
 // A coordinate value as the rewrite writes it: "%-10.*f" with 6 digits

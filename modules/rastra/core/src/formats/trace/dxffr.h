@@ -5,8 +5,8 @@
 
 #include "channel/ci_channel.h"
 
-// Indexes the TRACE entities; 0, core error 1 for any other entity or
-// unknown section, 4 when no control file can be made. Values are taken in
+// Indexes the TRACE entities; 0, core error CI_E_HEADER (1) for any other entity or
+// unknown section, CI_E_TMPFILE (4) when no control file can be made. Values are taken in
 // the unit of the DXF option block (UnitIsMM), which the caller sets to
 // the unit the file was written in.
 int dxffr_open(std::FILE* stream);

@@ -49,7 +49,7 @@ bool trace_close_all(trace_state& t);
 // Frees the block.
 void trace_end(trace_state& t);
 
-// The most lines the writers take (core error 19 for the next): the top
+// The most lines the writers take (core error CI_E_COMPLEX (19) for the next): the top
 // edge of a trapezoid on the first line lies at y = lines + 1 once the
 // coordinates are turned, and that must fit 16 signed bits too.
 inline constexpr int trace_max_lines = trace_max_coordinate - 1;
@@ -73,7 +73,7 @@ bool trace_rewrite_finish(trace_rewrite& rw);
 
 // The writers' completing call: closes the open segments, writes `tail`,
 // runs `rewrite` (false when it failed) and frees the block. 0, core error
-// 17 when the block was never had, 23 when writing failed.
+// CI_E_MEMORY (17) when the block was never had, CI_E_DISK_FULL (23) when writing failed.
 int trace_complete(trace_state& t, std::FILE* file, const void* tail, size_t bytes,
                    const std::function<bool()>& rewrite);
 
