@@ -10,5 +10,5 @@
 // written. The line's length, 0 for the closing call, or core error 7 beyond
 // 65534 lines, 19 for a first line wider than 65535 pixels or empty or a
 // record longer than its 16-bit length holds, 17 when memory is short, 23 on
-// a short write.
+// a short write; -EINVAL for a first line whose resolution is above 999.
 int imgcm_write(ci_io* io);
