@@ -38,7 +38,3 @@ int rotate_header(std::FILE* stream, int64_t start, const ci_pixdesc& desc, int 
 // answers 0), 0 for the closing call. Core errors: 7 at 2147483647 lines, 21
 // without a file, 23 on a short write.
 int rotate_write(ci_io* io, int rotation);
-
-// The resource check of the open for type 69: it always passes; 8 with the
-// flag cleared.
-int rotate_check(int* flag);
