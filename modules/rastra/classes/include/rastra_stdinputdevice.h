@@ -44,8 +44,8 @@ class RASTRA_API CIStdInputDevice : public CIInputDevice {
   // The path.
   CXString DevGetTitle() override;
   // The next line into `buffer`. 0 when not open; 0 with error 0 after the
-  // last line; 0 with error 6 when the core fails or the line needs more
-  // than `size` bytes (nothing is copied then).
+  // last line; 0 with error 6 when the core fails, the line needs more than
+  // `size` bytes (nothing is copied) or the read buffer cannot be had.
   int DevRead(unsigned char* buffer, unsigned size, CIImageData* line) override;
   // The core's seek; 0 with error 11 when it fails.
   int DevSeek(LONG line, int whence) override;
