@@ -23,8 +23,9 @@ class RASTRA_API CIInputDevice : public CIDevice {
   // cancelling is enabled and the device is cancelled fails with error CI_ERR_ABORTED (1)
   // without reaching the concrete device. Without a buffer, and unless the
   // device has its own, the line goes into the device's line buffer, made
-  // once with the maximum buffer size. 1, or 0 with the reason in the
-  // status (0 with error CI_ERR_NONE (0) at the end of the data of a file).
+  // once with the maximum buffer size (error CI_ERR_READ (6) when it cannot be
+  // had). 1, or 0 with the reason in the status (0 with error CI_ERR_NONE (0)
+  // at a file's end).
   virtual int Read(unsigned char* buffer, unsigned size, CIImageData* line);
   // Clears the warnings and moves to `line` counted from the start
   // (whence 0), the current line (1) or the end (2). 1, or 0 with error CI_ERR_SEEK (11).

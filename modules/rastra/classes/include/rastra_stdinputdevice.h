@@ -43,9 +43,10 @@ class RASTRA_API CIStdInputDevice : public CIInputDevice {
   int DevClose() override;
   // The path.
   CXString DevGetTitle() override;
-  // The next line into `buffer`. 0 when not open; 0 with error CI_ERR_NONE (0) after the
-  // last line; 0 with error CI_ERR_READ (6) when the core fails or the line needs more
-  // than `size` bytes (nothing is copied then).
+  // The next line into `buffer`. 0 when not open; 0 with error CI_ERR_NONE (0)
+  // after the last line; 0 with error CI_ERR_READ (6) when the core fails, the
+  // line needs more than `size` bytes (nothing is copied) or the read buffer
+  // cannot be had.
   int DevRead(unsigned char* buffer, unsigned size, CIImageData* line) override;
   // The core's seek; 0 with error CI_ERR_SEEK (11) when it fails.
   int DevSeek(LONG line, int whence) override;

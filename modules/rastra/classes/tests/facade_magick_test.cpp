@@ -1,7 +1,6 @@
 // What the facade writes, read by outside programs: ImageMagick converts
 // CUT, PICT and CALS to netpbm with the source's pixels, and ezdxf reads
-// and audits the DXF. Each test skips, with the reason, when its program
-// is not installed.
+// and audits the DXF. A program not installed fails its test, named.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,7 +26,7 @@ const std::string kDxfAudit = std::string(SUITE_TEST_SOURCE_DIR) + "/classes/tes
 class FacadeMagick : public FacadeFileTest {};
 
 TEST_F(FacadeMagick, CutPictAndCalsAreReadByImageMagickWithTheSourcesPixels) {
-  if (access(kConvert, X_OK) != 0) GTEST_SKIP() << kConvert << " (ImageMagick) is not installed";
+  ASSERT_EQ(access(kConvert, X_OK), 0) << kConvert << " (ImageMagick) is not installed";
   struct Case {
     const char* name;
     int number;
@@ -70,9 +69,9 @@ std::map<std::string, int> AuditReport(const std::string& path) {
 // The DXF trace of the test picture: one TRACE entity for each of its
 // three black rectangles (the right edge column is one).
 TEST_F(FacadeMagick, TheDxfIsReadAndAuditedByEzdxfWithoutErrors) {
-  if (access(kPython, X_OK) != 0) GTEST_SKIP() << kPython << " is not installed";
-  if (raster_test::RunPeer({kPython, "-c", "import ezdxf"}, "", "", "") != 0)
-    GTEST_SKIP() << "ezdxf is not installed for " << kPython;
+  ASSERT_EQ(access(kPython, X_OK), 0) << kPython << " is not installed";
+  ASSERT_EQ(raster_test::RunPeer({kPython, "-c", "import ezdxf"}, "", "", ""), 0)
+      << "ezdxf is not installed for " << kPython;
   const std::string path = Path("audit.dxf"), report = Path("audit.txt");
   ASSERT_TRUE(WriteThroughFacade(path, 7, BilevelImage()));
   ASSERT_TRUE(RunPeer({kPython, kDxfAudit, path}, report));

@@ -37,7 +37,7 @@ std::pair<int, int> TiffInfoSize(const std::string& path, const std::string& rep
 // output TIFF by number, a write pipe with a 50 % scale filter, the lines,
 // Flush and Close. tiffinfo accepts the result, half the source's size.
 TEST_F(FacadePeer, ATiffConvertedThroughTheHandlesAtHalfSizePassesTiffinfo) {
-  if (access("/usr/bin/tiffinfo", X_OK) != 0) GTEST_SKIP() << "tiffinfo is not installed";
+  ASSERT_EQ(access("/usr/bin/tiffinfo", X_OK), 0) << "tiffinfo is not installed";
   constexpr int kWidth = 64, kHeight = 40;
   std::vector<Bytes> rows;
   for (int y = 0; y < kHeight; ++y) {

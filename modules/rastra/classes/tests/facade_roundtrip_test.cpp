@@ -2,8 +2,7 @@
 // and the trace formats and JEDMICS by number, written through
 // `rastra::CreateOutputFile` and a write pipe and read back through
 // `rastra::CreateInputFile`; the formats the library cannot read are read
-// by libtiff's and netpbm's programs (skipped, with the reason, when one is
-// not installed).
+// by libtiff's and netpbm's programs (a missing one fails the test, named).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -113,10 +112,11 @@ TEST_F(FacadeRoundTrip, EveryFormatReadsBackWhatWasWrittenThroughAWritePipe) {
 // tiffinfo, and multiple PCX (22) by pcxtoppm; the pixels compared where
 // the peer gives them.
 TEST_F(FacadeRoundTrip, WriteOnlyFormatsAreReadByOutsidePrograms) {
+  for (const char* tool : {"/usr/bin/fax2tiff", "/usr/bin/tifftopnm", "/usr/bin/tiffinfo", "/usr/bin/pcxtoppm"})
+    ASSERT_EQ(access(tool, X_OK), 0) << tool << " is not installed";
   const Image want = BilevelImage();
-  bool checked = false;
 
-  if (access("/usr/bin/fax2tiff", X_OK) == 0 && access("/usr/bin/tifftopnm", X_OK) == 0) {
+  {
     SCOPED_TRACE("FAX");
     const std::string page = Path("page.000");
     ASSERT_TRUE(WriteThroughFacade(page, 9, want));
@@ -126,12 +126,9 @@ TEST_F(FacadeRoundTrip, WriteOnlyFormatsAreReadByOutsidePrograms) {
     Image got;
     ASSERT_TRUE(ReadPnm(pnm, Kind::Bilevel, got));
     EXPECT_TRUE(OnAPage(want, got));
-    checked = true;
-  } else {
-    std::cout << "fax2tiff or tifftopnm is not installed: FAX is not checked\n";
   }
 
-  if (access("/usr/bin/tiffinfo", X_OK) == 0 && access("/usr/bin/tifftopnm", X_OK) == 0) {
+  {
     SCOPED_TRACE("FAX TIFF");
     ASSERT_TRUE(WriteThroughFacade(Path("ftif.tif"), 10, want));
     const std::string written = Path("ftif000.tif"), pnm = Path("ftif.pnm");
@@ -140,12 +137,9 @@ TEST_F(FacadeRoundTrip, WriteOnlyFormatsAreReadByOutsidePrograms) {
     Image got;
     ASSERT_TRUE(ReadPnm(pnm, Kind::Bilevel, got));
     EXPECT_TRUE(OnAPage(want, got));
-    checked = true;
-  } else {
-    std::cout << "tiffinfo or tifftopnm is not installed: FAX TIFF is not checked\n";
   }
 
-  if (access("/usr/bin/pcxtoppm", X_OK) == 0) {
+  {
     SCOPED_TRACE("multiple PCX");
     ASSERT_TRUE(WriteThroughFacade(Path("pages.pcx"), 22, want));
     const std::string pnm = Path("pages.pnm");
@@ -153,12 +147,7 @@ TEST_F(FacadeRoundTrip, WriteOnlyFormatsAreReadByOutsidePrograms) {
     Image got;
     ASSERT_TRUE(ReadPnm(pnm, Kind::Bilevel, got));
     EXPECT_TRUE(OnAPage(want, got));
-    checked = true;
-  } else {
-    std::cout << "pcxtoppm is not installed: multiple PCX is not checked\n";
   }
-
-  if (!checked) GTEST_SKIP() << "none of fax2tiff, tiffinfo, tifftopnm, pcxtoppm is installed";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Files of the format output files checked by outside readers (skipped, with
-// a message, when a reader is not installed), and grey and colour pictures
+// Files of the format output files checked by outside readers (a reader
+// not installed fails the test, named), and grey and colour pictures
 // read back through the standard input device where a format takes them.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -100,10 +100,7 @@ TEST_F(FormatPeer, BilevelFilesReadByNetpbmWithTheSamePixels) {
   const Picture want = TestPicture();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!HasTool(c.reader)) {
-      std::cout << c.reader << " is not installed: " << c.name << " is not checked\n";
-      continue;
-    }
+    ASSERT_TRUE(HasTool(c.reader)) << c.reader << " is not installed";
     if (c.stored) rastra_settings_test::SetRegistryText("Software\\bxl\\qiv\\rastra\\SunRasterOptions", "Compression", c.stored);
     {
       std::unique_ptr<CIStdOutputDevice> device(c.make(CString(TempPath(c.file).c_str())));
@@ -119,7 +116,8 @@ TEST_F(FormatPeer, BilevelFilesReadByNetpbmWithTheSamePixels) {
 }
 
 TEST_F(FormatPeer, FaxFilesAreReadByLibtiffsTools) {
-  if (!HasTool("tiffinfo") || !HasTool("fax2tiff")) GTEST_SKIP() << "tiffinfo or fax2tiff is not installed";
+  ASSERT_TRUE(HasTool("tiffinfo")) << "tiffinfo is not installed";
+  ASSERT_TRUE(HasTool("fax2tiff")) << "fax2tiff is not installed";
   {
     CIFAXTiffOutputFile device(CI_DT_PACKED, CString(TempPath("ftif.tif").c_str()));
     ASSERT_TRUE(WritePicture(device, TestPicture()));
@@ -137,7 +135,7 @@ TEST_F(FormatPeer, FaxFilesAreReadByLibtiffsTools) {
 }
 
 TEST_F(FormatPeer, EpsIsAcceptedByGhostscript) {
-  if (!HasTool("gs")) GTEST_SKIP() << "gs is not installed";
+  ASSERT_TRUE(HasTool("gs")) << "gs is not installed";
   const std::string path = TempPath("peer.eps");
   {
     CIEpsOutputFile device(CI_DT_PACKED, CString(path.c_str()));

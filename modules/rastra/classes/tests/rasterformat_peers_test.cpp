@@ -1,7 +1,7 @@
 // What the TIFF, bitmap and JPEG output files write, read by outside
 // programs (libtiff's and netpbm's converters, the JPEG library's djpeg):
-// the same pixels come back (within JPEG's loss). Skipped, with a message,
-// when a program is not installed.
+// the same pixels come back (within JPEG's loss). A program not installed
+// fails the test, named.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -72,7 +72,8 @@ class RasterFormatPeers : public FormatTest {
 };
 
 TEST_F(RasterFormatPeers, TiffFilesReadByLibtiffAndNetpbm) {
-  if (!HasTool("tifftopnm") || !HasTool("tiffinfo")) GTEST_SKIP() << "tifftopnm or tiffinfo is not installed";
+  ASSERT_TRUE(HasTool("tifftopnm")) << "tifftopnm is not installed";
+  ASSERT_TRUE(HasTool("tiffinfo")) << "tiffinfo is not installed";
   struct Case {
     const char* name;
     int dataType;
@@ -100,7 +101,7 @@ TEST_F(RasterFormatPeers, TiffFilesReadByLibtiffAndNetpbm) {
 }
 
 TEST_F(RasterFormatPeers, BitmapsOfBothDirectionsReadByNetpbm) {
-  if (!HasTool("bmptopnm")) GTEST_SKIP() << "bmptopnm is not installed";
+  ASSERT_TRUE(HasTool("bmptopnm")) << "bmptopnm is not installed";
   for (const char* direction : {"0", "1"}) {
     SCOPED_TRACE(direction);
     SetRegistryText(kStore + "BmpOptions", "Direction", direction);
@@ -119,7 +120,7 @@ TEST_F(RasterFormatPeers, BitmapsOfBothDirectionsReadByNetpbm) {
 }
 
 TEST_F(RasterFormatPeers, JpegFilesReadByDjpeg) {
-  if (!HasTool("djpeg")) GTEST_SKIP() << "djpeg is not installed";
+  ASSERT_TRUE(HasTool("djpeg")) << "djpeg is not installed";
   for (int dataType : {CI_DT_GREY, CI_DT_RGB}) {
     SCOPED_TRACE(dataType);
     const Pixels rows = GreyImage(64, 16);

@@ -4,6 +4,9 @@
 // netpbm's tools against their own readers' pixels.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -128,6 +131,50 @@ TEST_F(StdInputDevice, AFileThatCannotBeOpenedFailsWithError4) {
   EXPECT_EQ(device.GetOpenInfo().type, CI_TYPE_TIFF);
   EXPECT_STREQ(device.GetTitle(), bmp.c_str());
   EXPECT_EQ(device.GetLastError(), CI_ERR_OPEN_READ);
+}
+
+// Files whose headers state a width near two billion pixels in a few bytes:
+// a 4-bit bitmap of 60 data bytes, refused at the open (its row would need
+// a gigabyte), and a Group 4 GTX file of one white line, whose coded data
+// do state that line. Neither open allocates a line buffer of that width.
+std::string Fixture(const char* name) { return std::string(SUITE_TEST_SOURCE_DIR) + "/classes/tests/fixtures/" + name; }
+
+// The bytes allocated and not freed: the sanitizer's count where there is
+// one, else the C library's.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+std::size_t AllocatedBytes() {
+  if (__sanitizer_get_current_allocated_bytes) return __sanitizer_get_current_allocated_bytes();
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+constexpr std::size_t kMostOpenBytes = std::size_t{1} << 20;
+
+TEST_F(StdInputDevice, AWidthTheDataCannotHoldIsRefusedAtTheOpen) {
+  const std::size_t before = AllocatedBytes();
+  CIStdInputDevice device(CXString(Fixture("wide_width.bmp").c_str()));
+  EXPECT_EQ(device.Open(), 0);
+  EXPECT_LT(AllocatedBytes() - std::min(before, AllocatedBytes()), kMostOpenBytes);
+  EXPECT_EQ(device.GetLastError(), CI_ERR_OPEN_READ);
+  EXPECT_EQ(device.GetOpenInfo().error, ci_err(CI_E_CORRUPT));
+  EXPECT_EQ(device.Read(nullptr, 0, nullptr), 0);
+}
+
+TEST_F(StdInputDevice, AWideCodedLineAllocatesNothingAtTheOpen) {
+  const std::size_t before = AllocatedBytes();
+  CIStdInputDevice device(CXString(Fixture("wide_width_gtx.g4").c_str()));
+  ASSERT_EQ(device.Open(), 1);
+  EXPECT_LT(AllocatedBytes() - std::min(before, AllocatedBytes()), kMostOpenBytes);
+  EXPECT_EQ(device.GetWidth(), 2000000000);
+  EXPECT_EQ(device.GetHeight(), 1);
+  ASSERT_EQ(device.GetDataType(), CI_DT_RUNLENGTH);
+  // The device's own line buffer takes the white line: 2000000000 pixels in
+  // runs of 127, and the zero byte.
+  CIImageData line;
+  ASSERT_EQ(device.Read(nullptr, 0, &line), 1);
+  EXPECT_EQ(line.GetBufferLength(), 2000000000 / 127 + 2);
+  EXPECT_EQ(device.Read(nullptr, 0, &line), 0);
+  EXPECT_EQ(device.GetLastError(), CI_ERR_NONE);
 }
 
 TEST_F(StdInputDevice, AGreyTiffIsAPaletteImageWithAGreyRampAndEndsWithoutAnError) {

@@ -394,7 +394,7 @@ std::string TiffInfo(const std::string& path) {
 }
 
 TEST(StdOutputDevice, TiffPassesTiffinfoWithTheStoredCompressionOfItsKind) {
-  if (!HasTool("tiffinfo")) GTEST_SKIP() << "tiffinfo is not installed";
+  ASSERT_TRUE(HasTool("tiffinfo")) << "tiffinfo is not installed";
   const std::string path = TempPath("grey.tif");
   // A plain grey TIFF first, then the same file written again through an
   // output made from its input device, with "GraytoneCompression" LZW.

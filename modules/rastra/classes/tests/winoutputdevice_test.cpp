@@ -256,7 +256,7 @@ class WinOutputPageTest : public WinOutputTest {
  protected:
   void SetUp() override {
     WinOutputTest::SetUp();
-    if (!HaveGhostscript()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+    ASSERT_TRUE(HaveGhostscript()) << "Ghostscript (gs) is not installed";
   }
   // Prints `lines` through a new device at `imageDpi` on a 300-dpi surface
   // and renders the page; the caps of the surface in *caps.

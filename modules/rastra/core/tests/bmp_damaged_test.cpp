@@ -90,9 +90,9 @@ TEST_F(BmpDamage, EveryDamagedCopyIsReported) {
 }
 
 // 24-bit rows of 16 bytes (5 pixels and one byte of padding): a file cut
-// inside row 6 of 10 delivers rows 0 to 5 of a top-down bitmap; a bottom-up
-// one stores its top row last, so that its first row is the one missing.
-TEST_F(BmpDamage, ACutFileFailsAtItsFirstMissingRow) {
+// inside row 6 of 10, or by the last row's padding alone, is refused at the
+// open as a corrupted image, top-down or bottom-up; the whole file reads.
+TEST_F(BmpDamage, ACutFileIsRefusedAtTheOpen) {
   std::vector<Bytes> lines;
   for (int y = 0; y < 10; ++y) lines.push_back(Bytes(15, static_cast<uint8_t>(y)));
   for (bool topDown : {true, false}) {
@@ -102,26 +102,17 @@ TEST_F(BmpDamage, ACutFileFailsAtItsFirstMissingRow) {
     ASSERT_EQ(0, WriteImage(path, CI_TYPE_BMP, Desc(CI_KIND_COLOUR, CI_FORM_RGB), lines));
     const Bytes whole = ReadAll(path);
     ASSERT_EQ(54u + 10 * 16, whole.size());
-    for (size_t into : {size_t{1}, size_t{15}}) {
-      WriteAll(path, CutTo(whole, 54 + 6 * 16 + into));
+    for (size_t cut : {54 + 6 * 16 + size_t{1}, 54 + 6 * 16 + size_t{15}, whole.size() - 1}) {
+      WriteAll(path, CutTo(whole, cut));
       const ReadResult r = ReadImage(path, CI_TYPE_BMP);
-      ASSERT_EQ(0, r.info.error);
-      EXPECT_EQ(10, r.info.height);
-      EXPECT_EQ(ci_err(CI_E_CORRUPT), r.end);
-      ASSERT_EQ(topDown ? 6u : 0u, r.lines.size()) << into;
-      for (size_t y = 0; y < r.lines.size(); ++y) EXPECT_EQ(Bytes(15, uint8_t(y)), r.lines[y].bytes);
+      EXPECT_EQ(ci_err(CI_E_CORRUPT), r.info.error) << cut;
+      EXPECT_TRUE(r.lines.empty()) << cut;
     }
-    // A seek over the whole rows, then the first missing one.
-    WriteAll(path, CutTo(whole, 54 + 6 * 16 + 1));
-    OpenedImage image(path, CI_TYPE_BMP);
-    ASSERT_TRUE(image.ok());
-    Line line;
-    if (topDown) {
-      ASSERT_EQ(0, image.SeekRead(5, line));
-      EXPECT_EQ(Bytes(15, 5), line.bytes);
-    }
-    EXPECT_EQ(0, image.Read(line));
-    EXPECT_EQ(ci_err(CI_E_CORRUPT), image.error());
+    WriteAll(path, whole);
+    const ReadResult r = ReadImage(path, CI_TYPE_BMP);
+    ASSERT_EQ(0, r.info.error);
+    ASSERT_EQ(10u, r.lines.size());
+    EXPECT_EQ(-1, r.end);
   }
   SetTopDown(false);
 }

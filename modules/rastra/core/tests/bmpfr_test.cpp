@@ -219,7 +219,7 @@ TEST_F(BmpReader, RefusedAndImpossibleHeaders) {
   EXPECT_EQ(Bytes{0xA5}, r.lines[0].bytes);
 }
 
-TEST_F(BmpReader, ShortFilesEndWithCorruptedImage) {
+TEST_F(BmpReader, ShortFilesAreRefusedAsCorrupted) {
   BmpSpec s;
   s.bits = 24;
   s.width = 4;
@@ -230,8 +230,8 @@ TEST_F(BmpReader, ShortFilesEndWithCorruptedImage) {
   const std::string path = Path("short.bmp");
   WriteAll(path, file);
   const ReadResult r = ReadImage(path, CI_TYPE_BMP);
-  ASSERT_EQ(0, r.info.error);
-  EXPECT_EQ(ci_err(CI_E_CORRUPT), r.end);
+  EXPECT_EQ(ci_err(CI_E_CORRUPT), r.info.error);
+  EXPECT_TRUE(r.lines.empty());
 }
 
 TEST_F(BmpReader, RowsWiderThanTheChunkAreReadOneAtATime) {

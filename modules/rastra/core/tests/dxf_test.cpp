@@ -121,7 +121,7 @@ TEST_F(DxfWriter, EzdxfReadsOurTracesAsWritten) {
   ASSERT_EQ(0, WriteImage(dxf, CI_TYPE_DXF, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), b.Lines()));
   ASSERT_EQ(0, RunPeer({"/usr/bin/python3", script, dxf}, "", out, err)) << TextOf(err);
   const std::string report = TextOf(out);
-  if (report.find("NOEZDXF") != std::string::npos) GTEST_SKIP() << "ezdxf is not installed";
+  ASSERT_EQ(report.find("NOEZDXF"), std::string::npos) << "ezdxf is not installed";
   // The corners as our file holds them, entity for entity.
   std::vector<std::string> expected;
   const std::vector<std::string> lines = SplitLines(ReadAll(dxf));

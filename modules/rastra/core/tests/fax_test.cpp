@@ -123,7 +123,7 @@ TEST_F(FaxWriter, ColumnsAndPagesMakeNumberedFiles) {
           EXPECT_EQ(uint32_t(c.pageLines[size_t(page)]), TagValue(f, 278)) << name;
           EXPECT_EQ(uint32_t(f.size() - faxtif_data_offset), TagValue(f, 279)) << name;
           EXPECT_EQ(200u, Le32(f, 196));
-          if (!tiffpeer::lib().ok()) continue;
+          ASSERT_TRUE(tiffpeer::lib().ok()) << "libtiff is not installed";
           const tiffpeer::Decoded d = tiffpeer::read(name);
           ASSERT_TRUE(d.ok) << name << ": " << tiffpeer::messages();
           ASSERT_EQ(1728u, d.width);
@@ -131,7 +131,8 @@ TEST_F(FaxWriter, ColumnsAndPagesMakeNumberedFiles) {
           for (size_t y = 0; y < d.rows.size(); ++y)
             ASSERT_EQ(P4Row(src[size_t(page) * fax_page_lines + y], column * 1728, 1728), d.rows[y])
                 << name << " row " << y;
-        } else if (HavePeer("/usr/bin/g3topbm")) {
+        } else {
+          ASSERT_TRUE(HavePeer("/usr/bin/g3topbm")) << "/usr/bin/g3topbm is not installed";
           const std::string pbm = name + ".pbm";
           ASSERT_EQ(0, tiffpeer::run("g3topbm -reversebits '" + name + "' > '" + pbm + "' 2>/dev/null")) << name;
           Pnm p;

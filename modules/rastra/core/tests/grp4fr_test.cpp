@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bilevel_codes_util.h"
 #include "damaged_file.h"
 #include "g4_peer.h"
 #include "grp4_test_util.h"
@@ -282,6 +283,39 @@ TEST_F(Cals, OddWidthsCheckedWithLibtiffBothWays) {
       EXPECT_EQ(firstDifference(back, img), -1) << "tiffcp's data read as type " << type;
     }
   }
+}
+
+// The header states the image's own width: packed lines of 1486 pixels
+// (186 bytes, their two pad bits black) written with the request's width
+// are a 1486-pixel image for our reader and for ImageMagick's.
+TEST_F(Cals, PackedLinesKeepTheRequestsWidth) {
+  RASTER_NEED_PEER("/usr/bin/convert");
+  constexpr int kWidth = 1486;
+  const Image img = drawing(kWidth, 37, 44);
+  std::vector<Bytes> lines;
+  for (const Pixels& px : img) lines.push_back(packedOf(px, 0));
+  ASSERT_EQ(raster_test::WriteImage(Path("odd.cal"), CI_TYPE_CAL, rastra_test::Desc(CI_KIND_BILEVEL, CI_FORM_PACKED),
+                                    lines, -1, 300, kWidth),
+            0);
+  EXPECT_EQ(record(ReadAll(Path("odd.cal")), 8), "rpelcnt: 001486,000037");
+  o_i info{};
+  int error = 0;
+  EXPECT_EQ(firstDifference(readImage(Path("odd.cal"), CI_TYPE_CAL, &info, &error), img), -1);
+  EXPECT_EQ(info.width, kWidth);
+  EXPECT_EQ(error, -1);
+  ASSERT_TRUE(raster_test::PeerOk({"/usr/bin/convert", "CALS:" + Path("odd.cal"), "pbm:" + Path("odd.pbm")}, "", "",
+                                  Path("err.txt")));
+  std::vector<std::vector<int>> read;
+  int width = 0;
+  ASSERT_TRUE(raster_test::PbmPixels(Path("odd.pbm"), read, width));
+  EXPECT_EQ(width, kWidth);
+  Image back;
+  for (const auto& row : read) {
+    Pixels px;
+    for (int black : row) px.push_back(black ? 0 : 1);
+    back.push_back(px);
+  }
+  EXPECT_EQ(firstDifference(back, img), -1) << "ImageMagick's reading";
 }
 
 // Damaged copies of a CALS file: each is refused at the open or fails at the

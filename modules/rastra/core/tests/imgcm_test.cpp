@@ -4,6 +4,7 @@
 // damaged files. No outside program reads the format: goldens.
 #include "formats/cad/imgcm.h"
 
+
 #include "bilevel_codes_util.h"
 #include "formats/cad/imgcc.h"
 #include "formats/desktop/imggem.h"
@@ -55,6 +56,20 @@ TEST_F(EyestarFiles, ALineStartingBlackBeginsWithAnEmptyWhiteRun) {
   EXPECT_EQ(300, r.info.resolution);
   EXPECT_EQ(1, r.info.res_known);
   EXPECT_EQ((Bytes{0x02, 0x86}), r.lines[0].bytes);
+}
+
+// The resolution is three digits: 999 is the most the header states; a
+// larger one is refused at the first line, before anything is written.
+TEST_F(EyestarFiles, AResolutionAboveThreeDigitsIsRefused) {
+  const Bytes white = Runs({{true, 8}});
+  for (int resolution : {1000, 1200, 65535}) {
+    SCOPED_TRACE(resolution);
+    EXPECT_EQ(ci_err(CI_E_COMPLEX), WriteImage(Path("fine.img"), CI_TYPE_IMG_CM, kRuns, {white}, -1, resolution));
+    EXPECT_TRUE(ReadAll(Path("fine.img")).empty());
+  }
+  ASSERT_EQ(0, WriteImage(Path("999.img"), CI_TYPE_IMG_CM, kRuns, {white}, -1, 999));
+  const ReadResult r = ReadImage(Path("999.img"), CI_TYPE_IMG_CM);
+  EXPECT_EQ(999, r.info.resolution);
 }
 
 TEST_F(EyestarFiles, RecordsTooShortOrCodesPastTheirBitsAreErrors) {

@@ -146,6 +146,23 @@ TEST_F(PictFiles, APictureWithoutThePreambleOpensWithItsPixelMap) {
   EXPECT_EQ(Bytes(8, 0xFF), r.lines[1].bytes);
 }
 
+// Rows of 250 bytes or fewer count their data in one byte; a first count
+// byte of 0 cannot count such a row and starts a two-byte count, as writers
+// that count in two bytes from 201 row bytes on have it.
+TEST_F(PictFiles, ShortRowsCountedInTwoBytesAreRead) {
+  const Bytes one = {6, 0x81, 0x00, 0xA7, 0x0F, 0x00, 0xAA};     // 128 x 00, 90 x 0F, AA
+  const Bytes two = {0, 6, 0x81, 0x00, 0xA7, 0x0F, 0x00, 0xAA};  // the same, counted in two bytes
+  WriteAll(Path("counts.pic"), BarePicture(1752, 3, 219, 1, 2, 72, {one, two, one}));
+  const ReadResult r = ReadImage(Path("counts.pic"), CI_TYPE_PICT);
+  ASSERT_EQ(0, r.info.error);
+  ASSERT_EQ(3u, r.lines.size());
+  EXPECT_EQ(-1, r.end);
+  Bytes row(128, 0xFF);
+  row.insert(row.end(), 90, 0xF0);
+  row.push_back(0x55);
+  for (const Line& line : r.lines) EXPECT_EQ(row, line.bytes);
+}
+
 // Sizes from the file are checked before they are used.
 TEST_F(PictFiles, PacketsTablesAndOpcodesFromTheFileAreChecked) {
   struct Case {
@@ -158,6 +175,14 @@ TEST_F(PictFiles, PacketsTablesAndOpcodesFromTheFileAreChecked) {
        CI_E_CORRUPT},
       {"a literal past the row's count", BarePicture(64, 1, 8, 1, 2, 72, {{2, 0x05, 1}}), CI_E_CORRUPT},
       {"a colour index past the table", BarePicture(8, 1, 8, 8, 2, 72, {{3, 0xF9, 0x05, 0xFF}}), CI_E_CORRUPT},
+      {"a row unpacking to fewer than its row bytes", BarePicture(64, 1, 8, 1, 2, 72, {{2, 0xFD, 0x00}}),
+       CI_E_CORRUPT},
+      // 220 row bytes count in one byte; a two-byte count whose data do not
+      // make the row is no row either.
+      {"a two-byte count of a short row, short", BarePicture(1760, 1, 220, 1, 2, 72, {{0, 2, 0x81, 0x00}}),
+       CI_E_CORRUPT},
+      {"a one-byte count of a short row, short", BarePicture(1760, 1, 220, 1, 2, 72, {{2, 0x81, 0x00}}),
+       CI_E_CORRUPT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -263,18 +288,34 @@ TEST_F(PictFiles, ImageMagickReadsOurPictures) {
   }
 }
 
-TEST_F(PictFiles, WeReadPpmtopictPictures) {
-  RASTER_NEED_PEER("/usr/bin/ppmtopict");
-  for (int width : {20, 301}) {
-    SCOPED_TRACE(width);
-    const auto rows = Drawing(width, 19, 9);
-    WriteAll(Path("in.pbm"), PbmOf(rows));
-    ASSERT_TRUE(PeerOk({"/usr/bin/ppmtopict", Path("in.pbm")}, "", Path("peer.pic"), Path("err.txt")));
-    const ReadResult r = ReadImage(Path("peer.pic"), CI_TYPE_PICT);
-    ASSERT_EQ(0, r.info.error);
-    EXPECT_EQ(width, r.info.width);
-    EXPECT_EQ(-1, r.end);
-    EXPECT_EQ(rows, PixelsOf(r, width));
+// Both peers write 8-bit pixel maps of one byte a pixel and count a row's
+// data in two bytes from 201 (ImageMagick) or 202 (ppmtopict) row bytes on,
+// where the format counts in one byte up to 250; rows around both limits.
+TEST_F(PictFiles, WeReadThePeersPictures) {
+  struct Peer {
+    const char* program;
+    std::vector<std::string> args;  // the input follows
+    bool to_stdout;
+  } peers[] = {
+      {"/usr/bin/ppmtopict", {}, true},
+      {"/usr/bin/convert", {"-type", "palette"}, false},
+  };
+  for (const Peer& peer : peers) {
+    RASTER_NEED_PEER(peer.program);
+    for (int width : {20, 199, 200, 201, 202, 203, 225, 249, 250, 251, 252, 301}) {
+      SCOPED_TRACE(std::string(peer.program) + " " + std::to_string(width));
+      const auto rows = Drawing(width, 19, uint32_t(9 + width));
+      WriteAll(Path("in.pbm"), PbmOf(rows));
+      std::vector<std::string> args = {peer.program, Path("in.pbm")};
+      args.insert(args.end(), peer.args.begin(), peer.args.end());
+      if (!peer.to_stdout) args.push_back("PICT:" + Path("peer.pic"));
+      ASSERT_TRUE(PeerOk(args, "", peer.to_stdout ? Path("peer.pic") : "", Path("err.txt")));
+      const ReadResult r = ReadImage(Path("peer.pic"), CI_TYPE_PICT);
+      ASSERT_EQ(0, r.info.error);
+      EXPECT_EQ(width, r.info.width);
+      EXPECT_EQ(-1, r.end);
+      EXPECT_EQ(rows, PixelsOf(r, width));
+    }
   }
 }
 

@@ -298,10 +298,10 @@ inline std::string TextOf(const std::string& path) {
   return std::string(b.begin(), b.end());
 }
 
-#define RASTER_NEED_PEER(program)                                              \
-  do {                                                                         \
-    if (!::raster_test::HavePeer(program)) GTEST_SKIP() << (program) << " is not installed"; \
-  } while (0)
+// The peers are installed with the project's tools (scripts/install-deps.sh):
+// a missing one fails the test and names it.
+#define RASTER_NEED_PEER(program) \
+  ASSERT_TRUE(::raster_test::HavePeer(program)) << (program) << " is not installed"
 
 // A deterministic pseudo-random byte source.
 struct Noise {

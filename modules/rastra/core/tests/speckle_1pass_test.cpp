@@ -1,6 +1,7 @@
 // Speckle removal module: which specks and holes go, the delay line and its
 // flush calls, both line forms within the caller's capacity, the storage
 // limit, and despeckling on the reading channel.
+#include <climits>
 #include <random>
 
 #include "filter_test_util.h"
@@ -299,6 +300,31 @@ TEST_F(SpeckleTest, TooComplexForTheStorage) {
   Bytes out(5000);
   EXPECT_EQ(0, speckle_line(out.data(), 5000, line.data(), &desc, 5000, 2, SPECKLE_REMOVE));
   EXPECT_EQ(kTooComplex, speckle_line(out.data(), 5000, line.data(), &desc, 5000, 2, SPECKLE_REMOVE));
+}
+
+// The speckle size is capped at 4096 (a delay line of 16 MiB): a larger
+// size is refused as a memory error, at the first line (nothing is held) and
+// when it would lengthen the delay line of an image under way (the lines held
+// stay and come out).
+TEST_F(SpeckleTest, SizeAboveTheCapIsAMemoryError) {
+  constexpr int kCap = 4096;
+  const ci_pixdesc desc = Desc(CI_KIND_BILEVEL, CI_FORM_PACKED);
+  const uint8_t line[2] = {0xFF, 0xFF};
+  uint8_t out[8];
+  const int kNoMemory = ci_err(CI_E_MEMORY);
+  for (int size : {kCap + 1, INT_MAX}) {
+    SCOPED_TRACE(size);
+    EXPECT_EQ(kNoMemory, speckle_line(out, 8, line, &desc, 2, size, SPECKLE_REMOVE));
+    EXPECT_EQ(-1, speckle_line(out, 8, nullptr, &desc, 0, size, SPECKLE_REMOVE)) << "nothing was held";
+  }
+  EXPECT_EQ(0, speckle_line(out, 8, line, &desc, 2, kCap, SPECKLE_REMOVE)) << "the cap itself is taken";
+  im_filters_reset(0x01);
+
+  EXPECT_EQ(0, speckle_line(out, 8, line, &desc, 2, 1, SPECKLE_REMOVE));
+  EXPECT_EQ(kNoMemory, speckle_line(out, 8, line, &desc, 2, kCap + 1, SPECKLE_REMOVE));
+  int flushes = 0;
+  while (flushes < kMostFlushes && speckle_line(out, 8, nullptr, &desc, 0, 1, SPECKLE_REMOVE) > 0) ++flushes;
+  EXPECT_EQ(1, flushes) << "the line held before the refused size comes out";
 }
 
 // A line of more run bytes than a fixed 128 KiB line buffer held goes

@@ -436,7 +436,7 @@ class TiffWriterPeers : public TiffPeers {
   // the sizes taken in turn; each file read by tifftopnm, copied
   // uncompressed by tiffcp and read again, and read by convert.
   void ExpectToolsRead(Source (*make)(Size), const std::vector<int>& selectors) {
-    const bool magick = raster_test::HavePeer(kConvert);
+    RASTER_NEED_PEER(kConvert);
     int turn = 0;
     for (int selector : selectors)
       for (int layout = 0; layout < 3; ++layout)
@@ -452,7 +452,6 @@ class TiffWriterPeers : public TiffPeers {
           std::filesystem::remove(copy);
           ASSERT_TRUE(Run({kTiffcp, "-c", "none", tif, copy}));
           ExpectTifftopnm(copy, src.expect);
-          if (!magick) continue;
           const std::string ppm = Path("magick.ppm");
           ASSERT_TRUE(Run({kConvert, tif, "-depth", "16", "ppm:" + ppm}));
           int width = 0, height = 0;

@@ -1,5 +1,5 @@
 // libtiff as the outside peer of the TIFF, CALS and GTX tests, loaded at run
-// time: tests that need it skip with a message when it is not installed.
+// time: a test that needs it fails, naming it, when it is not installed.
 // Also the libtiff command-line tools (tiffcp) and a writer of minimal
 // one-strip TIFF files around coded data.
 #pragma once
@@ -80,10 +80,9 @@ inline const Lib& lib() {
   return l;
 }
 
-#define TIFFPEER_REQUIRE()                                             \
-  do {                                                                 \
-    if (!tiffpeer::lib().ok()) GTEST_SKIP() << "libtiff is not installed"; \
-  } while (0)
+// libtiff and its tools are installed with the project's tools
+// (scripts/install-deps.sh): a missing one fails the test and names it.
+#define TIFFPEER_REQUIRE() ASSERT_TRUE(tiffpeer::lib().ok()) << "libtiff is not installed"
 
 // TIFF tags the tests read.
 enum : uint32_t {
@@ -172,10 +171,7 @@ inline int run(const std::string& command) {
 
 inline bool haveTool(const char* name) { return run(std::string("command -v ") + name + " >/dev/null 2>&1") == 0; }
 
-#define TIFFPEER_REQUIRE_TOOL(name)                                            \
-  do {                                                                         \
-    if (!tiffpeer::haveTool(name)) GTEST_SKIP() << name << " is not installed"; \
-  } while (0)
+#define TIFFPEER_REQUIRE_TOOL(name) ASSERT_TRUE(tiffpeer::haveTool(name)) << name << " is not installed"
 
 // A little-endian one-strip bilevel TIFF around coded data: compression
 // (4 for T.6), photometric, fill order.

@@ -2,6 +2,8 @@
 // line buffer, seeking, the maximum buffer size.
 #include "rastra_inputdevice.h"
 
+#include <new>
+
 CIInputDevice::CIInputDevice() = default;
 
 CIInputDevice::~CIInputDevice() = default;
@@ -11,9 +13,15 @@ int CIInputDevice::Read(unsigned char* buffer, unsigned size, CIImageData* line)
   if (!PassCancelCheck()) return 0;
   if (buffer || DevHasOwnBuffer()) return DevRead(buffer, size, line);
   if (!m_ownBuffer) {
-    // Made once, with the size as it stands now, and kept to the end.
-    m_ownBufferSize = static_cast<unsigned>(m_maxBufferSize);
-    m_ownBuffer = std::make_unique<unsigned char[]>(m_ownBufferSize ? m_ownBufferSize : 1);
+    // Made once, with the size as it stands now, and kept to the end; the
+    // device writes a line into it before it is read, so it is not cleared.
+    const unsigned size = static_cast<unsigned>(m_maxBufferSize);
+    m_ownBuffer.reset(new (std::nothrow) unsigned char[size ? size : 1]);
+    if (!m_ownBuffer) {
+      SetLastError(CI_ERR_READ);
+      return 0;
+    }
+    m_ownBufferSize = size;
   }
   return DevRead(m_ownBuffer.get(), m_ownBufferSize, line);
 }

@@ -2,8 +2,12 @@
 // core's reading channel.
 #include "rastra_stdinputdevice.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -27,6 +31,22 @@ std::size_t FixedLineBytes(int type, int width) {
     case CI_DT_PAL16_BGR: return (w + 1) / 2;
     default: return w;
   }
+}
+
+// The most run bytes one run-length line of `width` pixels can take when
+// it comes from a file of `fileBytes` bytes: a run takes at least one bit of
+// the file (a coded run) and a byte for every 127 pixels it spans, and a
+// reader may add a few runs of its own (to a whole byte, past the width).
+long long RunBytesTheDataCanFill(int width, long long fileBytes) {
+  constexpr long long kPixelsPerRunByte = 127;
+  constexpr long long kReaderRuns = 16;
+  const long long w = width > 0 ? width : 0;
+  return w / kPixelsPerRunByte + fileBytes * 8 + kReaderRuns;
+}
+
+long long FileBytes(const char* path) {
+  struct stat file {};
+  return stat(path, &file) == 0 && file.st_size > 0 ? static_cast<long long>(file.st_size) : 0;
 }
 
 }  // namespace
@@ -77,9 +97,10 @@ int CIStdInputDevice::DevOpen(int) {
     return 0;
   }
   CalcMaxBufferSize();
-  const long long size = static_cast<long long>(DevGetMaxBufferSize()) + kReadBufferSlack;
-  m_readBufferSize = size > INT_MAX ? INT_MAX : static_cast<int>(size);
-  m_readBuffer = std::make_unique<unsigned char[]>(static_cast<std::size_t>(m_readBufferSize));
+  // The read buffer is made at the first read, in the size the file's data
+  // can fill: a size the header states allocates nothing here.
+  m_readBuffer.reset();
+  m_readBufferSize = 0;
   m_options = ci_ioctl_cmd{};
   m_options.type = m_request.type;
   ci_ioctl(m_request.handle, CI_IOCTL_GET, &m_options);
@@ -98,7 +119,24 @@ int CIStdInputDevice::DevClose() {
 }
 
 int CIStdInputDevice::DevRead(unsigned char* buffer, unsigned size, CIImageData* line) {
-  if (!m_open || !m_readBuffer) return 0;
+  if (!m_open) return 0;
+  if (!m_readBuffer) {
+    // The largest line of the data type and width; for run-length lines no
+    // more than the file's data can fill.
+    long long bytes = static_cast<long long>(DevGetMaxBufferSize()) + kReadBufferSlack;
+    if (GetDataType() == CI_DT_RUNLENGTH)
+      bytes = std::min(bytes, RunBytesTheDataCanFill(GetWidth(), FileBytes(m_path)) + kReadBufferSlack);
+    bytes = std::min<long long>(bytes, INT_MAX);
+    // Written by the core before it is read: not cleared.
+    m_readBuffer.reset(new (std::nothrow) unsigned char[static_cast<std::size_t>(bytes)]);
+    m_readBufferSize = m_readBuffer ? static_cast<int>(bytes) : 0;
+  }
+  if (!m_readBuffer) {
+    m_line.error = ci_err(CI_E_MEMORY);
+    OutputDebugStringA((std::string(ci_errtext(m_line.error)) + "\n").c_str());
+    SetLastError(CI_ERR_READ);
+    return 0;
+  }
   const int type = GetDataType();
   const int width = GetWidth();
   std::size_t bytes = FixedLineBytes(type, width);

@@ -471,7 +471,9 @@ int cals1_write(ci_io* io, int orientation) {
     w.orientation = orientation;
     w.resolution = line->resolution;
     w.start = g4_image_start(f);
-    const int width = im_width_line(line);
+    // The image's own width (the caller's when the line holds it), not the
+    // whole bytes of a packed line.
+    const int width = static_cast<int>(ci_image_width(io, im_width_line(line)));
     if (!g4_coder_start(w.coder, width)) return ci_err(CI_E_MEMORY);
     const int result = writeHeader(f, width, 0);
     if (result != 0) return result;

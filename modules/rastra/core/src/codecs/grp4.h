@@ -173,7 +173,8 @@ void cals_header(uint8_t out[cals_header_size], int rtype, int orientation, int 
 
 // The writer entry: the line's byte length, 0 for the closing call, or a
 // negative error code. It works on the channel's file, which the channel
-// layer opens for it on files only (ci_call_writer_needs_file).
+// layer opens for it on files only (ci_call_writer_needs_file). The header
+// states the image's own width (ci_image_width of the first line).
 int grp4_write(ci_io* io);
 // The same writer with the orientation given (tiled CALS type 1 files).
 int cals1_write(ci_io* io, int orientation);

@@ -7,8 +7,9 @@
 // record ends on a byte. The codes come from the core's bilevel codec.
 //
 // The header's numbers have 16 bits: a first line wider than 65535 pixels
-// is refused (core error 19); a resolution of 0 is written as 300, one
-// above 999 as 999.
+// is refused (core error 19); a resolution of 0 is written as 300, and
+// one above 999, which three digits cannot state, is refused as the wide
+// line is (core error 19) rather than written as a wrong size.
 #include "formats/cad/imgcm.h"
 
 #include <cstring>
@@ -76,9 +77,8 @@ int imgcm_write(ci_io* io) {
     const int64_t width = ci_image_width(io, im_width(line.buffer, line.length, &line.pixdesc));
     if (width <= 0 || width > kMaxWidth) return ci_err(CI_E_COMPLEX);
     w.width = static_cast<int>(width);
-    w.resolution = line.resolution <= 0               ? kUnknownResolution
-                   : line.resolution > kMaxResolution ? kMaxResolution
-                                                      : line.resolution;
+    if (line.resolution > kMaxResolution) return ci_err(CI_E_COMPLEX);
+    w.resolution = line.resolution <= 0 ? kUnknownResolution : line.resolution;
     w.start = ftello(f);
     if (w.start < 0) w.start = 0;
     if (!WriteHeader(f, w, 0)) return ci_err(CI_E_DISK_FULL);

@@ -9,12 +9,15 @@
 // of its last byte past the width are white (1 bit) or repeat the last
 // pixel (4 bits).
 //
-// A row is read only when the file holds all of it, its padding included:
-// a file that ends early (or whose data offset or sizes point past its end)
-// is an error at the first row it cannot deliver -- the first of the image
-// in a bottom-up file, whose top row is stored last -- never a shorter
+// A row is read only when the file holds all of it, its padding included.
+// A file too short for the rows its header states (data offset, width and
+// height) is refused at the open as a corrupted image, so that no line
+// buffer is made for a size its data cannot back; one that changes while it
+// is read is an error at the first row it cannot deliver, never a shorter
 // image.
 #include "formats/desktop/bmpfr.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -107,6 +110,11 @@ int bmpfr_open(std::FILE* stream) {
   r.row_bytes = (int64_t{r.width} * r.bits + 7) / 8;
   r.stride = (r.row_bytes + 3) / 4 * 4;
   if (r.width <= 0 || r.height == 0 || r.height == INT32_MIN || r.row_bytes > INT32_MAX / 2)
+    return ci_err(CI_E_CORRUPT);
+  // The rows must lie within the file.
+  struct stat file {};
+  if (fstat(fileno(stream), &file) == 0 &&
+      int64_t{r.data_offset} + r.stride * int64_t{Rows(r)} > static_cast<int64_t>(file.st_size))
     return ci_err(CI_E_CORRUPT);
   if (r.bits <= 8) {
     // At most 2^bits entries, whatever "colours used" says.

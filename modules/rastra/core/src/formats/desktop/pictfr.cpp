@@ -2,8 +2,8 @@
 // (no-op, clip region, version, header, PackBitsRect, end); any other one
 // is refused (core error 1). Every size in the file is checked before it is
 // used: the colour table's entries (at most 256), the row's byte count and
-// its PackBits packets, which may not reach past the row bytes the pixel map
-// states (core error 8). The image's width and height come from the
+// its PackBits packets, which must unpack to exactly the row bytes the
+// pixel map states (core error 8). The image's width and height come from the
 // preamble or from the first pixel map; a picture that ends before that
 // height is damaged (core error 8 at the first row it lacks).
 #include "formats/desktop/pictfr.h"
@@ -137,8 +137,9 @@ int NextMap(Reader& r, std::FILE* f) {
   }
 }
 
-// Unpacks `count` PackBits bytes into `row` bytes; core error 8 for a
-// packet past the data or the row. The rest of the row is 0.
+// Unpacks `count` PackBits bytes into exactly `row` bytes; core error 8
+// for a packet past the data or the row, or data that ends before the row
+// does (a count read in the wrong width is found so).
 int Unpack(const uint8_t* in, int count, uint8_t* row, int rowBytes) {
   int i = 0, o = 0;
   while (i < count) {
@@ -157,8 +158,7 @@ int Unpack(const uint8_t* in, int count, uint8_t* row, int rowBytes) {
       o += n;
     }
   }
-  std::memset(row + o, 0, static_cast<size_t>(rowBytes - o));
-  return 0;
+  return o == rowBytes ? 0 : ci_err(CI_E_CORRUPT);
 }
 
 // Reads the next row into `row` (row_bytes bytes) unless `skip`; 0 or an
@@ -168,10 +168,17 @@ int ReadRow(Reader& r, std::FILE* f, ci_buf& work, bool skip) {
   int count = rb;
   const bool packed = rb >= kPackedRowBytes;
   if (packed) {
+    // Rows of more than 250 bytes count their data in two bytes, shorter
+    // ones in one; writers that use two bytes from 201 row bytes on are
+    // read too: a one-byte count of 0 holds no row, so a first count byte
+    // of 0 is the high byte of a two-byte count.
     uint8_t c[2];
-    const int countBytes = rb > kShortCountRowBytes ? 2 : 1;
-    if (!ReadBytes(f, c, static_cast<size_t>(countBytes))) return ci_err(CI_E_CORRUPT);
-    count = countBytes == 2 ? raster::be16(c) : c[0];
+    if (!ReadBytes(f, c, 1)) return ci_err(CI_E_CORRUPT);
+    count = c[0];
+    if (rb > kShortCountRowBytes || count == 0) {
+      if (!ReadBytes(f, c + 1, 1)) return ci_err(CI_E_CORRUPT);
+      count = raster::be16(c);
+    }
   }
   if (!ci_buf_reserve(work, static_cast<size_t>(rb) + static_cast<size_t>(count))) return ci_err(CI_E_MEMORY);
   uint8_t* data = work.data + rb;

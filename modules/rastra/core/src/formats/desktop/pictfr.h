@@ -15,10 +15,11 @@ int pictfr_valid();
 // Width, height and resolution (a resolution of 0 read as 300, not known).
 void pictfr_info(o_i* request);
 // The next row as packed bits, (width + 7) / 8 bytes: its length; -1 after
-// the image's height; core error CI_E_HEADER (1) for an unknown opcode or pixel map, CI_E_CORRUPT (8) for
-// a row missing, cut or unpacking past its row bytes, a colour index past
-// the table, or the picture's end before the height; CI_E_COMPLEX (19) when the row does
-// not fit the caller's buffer. With `skip` the row is read, not unpacked.
+// the image's height; core error CI_E_HEADER (1) for an unknown opcode or pixel map,
+// CI_E_CORRUPT (8) for a row missing, cut or not unpacking to exactly its row
+// bytes, a colour index past the table, or the picture's end before the
+// height; CI_E_COMPLEX (19) when the row does not fit the caller's buffer.
+// With `skip` the row is read, not unpacked.
 int pictfr_line(ci_io* io, int skip);
 // Reads rows with `skip` up to `target`: 0, -1 past the last row, or the
 // row's error.

@@ -89,8 +89,3 @@ int rotate_write(ci_io* io, int rotation) {
   if (result == 0) result = FileWrite(line->buffer, size_t(line->length));
   return result < 0 ? result : line->length;
 }
-
-int rotate_check(int* flag) {
-  if (flag) *flag = 0;
-  return 8;
-}

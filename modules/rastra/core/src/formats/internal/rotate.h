@@ -38,7 +38,3 @@ int rotate_header(std::FILE* stream, int64_t start, const ci_pixdesc& desc, int 
 // answers 0), 0 for the closing call. Core errors: CI_E_MAX_LINES (7) at 2147483647 lines, CI_E_SEEK (21)
 // without a file, CI_E_DISK_FULL (23) on a short write.
 int rotate_write(ci_io* io, int rotation);
-
-// The resource check of the open for type 69: it always passes; 8 with the
-// flag cleared.
-int rotate_check(int* flag);
