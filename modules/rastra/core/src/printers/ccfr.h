@@ -22,6 +22,6 @@
 // core errors: 7 at 2147483647 lines, 17 when memory is short, 19 for a row
 // longer than the stream's 16-bit units-per-line field, 23 when the output
 // or the spool does not take every byte (including the encoder's own
-// writes), 16 for a line after the job was closed; -EINVAL for a scale of 0
-// or less.
+// writes), 16 for a line after the job was closed. A print scale of 0 or
+// less is taken as 100 %.
 int ccfr_write(ci_io* io);

@@ -22,6 +22,6 @@
 // core errors: 7 at 2147483647 lines, 17 when memory is short, 19 at the
 // first line when the scaled height or the width do not fit their 16-bit
 // fields (or a row cannot be held), 23 when the output does not take every
-// byte, 16 for a line after the job was closed; -EINVAL for a scale of 0
-// or less.
+// byte, 16 for a line after the job was closed. A print scale of 0 or less
+// is taken as 100 %.
 int graphtec_write(ci_io* io, int height);

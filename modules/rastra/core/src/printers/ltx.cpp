@@ -10,7 +10,6 @@
 #include "printers/ltx.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 
 #include "channel/ci_dispatch.h"
@@ -61,7 +60,7 @@ int Start(ci_io* io, int width, int height) {
   if (w.StartRaw(io)) return 0;
   const ci_line* line = io->line;
   w.model = ci_options(CI_TYPE_LTX)[kWordModel];
-  if (w.model < 0 || w.model >= kModels) return -EINVAL;
+  if (w.model < 0 || w.model >= kModels) return ci_err(CI_E_CORRUPT);
   const int sized = w.row.Start(ci_print_scale(), line->length, 0, kLengthBytes);
   if (sized < 0) return sized;
   w.active = true;

@@ -19,8 +19,8 @@
 //
 // 1 for a line (the bytes taken for a raw one), 0 for the closing call (an
 // empty line, which ends the job);
-// core errors: 7 at 2147483647 lines, 17 when memory is short, 19 for a row
-// the buffers cannot hold, 23 when the output does not take every byte, 16
-// for a line after the job was closed; -EINVAL for a model outside 0 to 3
-// or a scale of 0 or less.
+// core errors: 7 at 2147483647 lines, 8 at the first line for a model
+// outside 0 to 3, 17 when memory is short, 19 for a row the buffers cannot
+// hold, 23 when the output does not take every byte, 16 for a line after
+// the job was closed. A print scale of 0 or less is taken as 100 %.
 int ltx_write(ci_io* io, int width, int height);

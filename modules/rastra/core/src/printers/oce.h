@@ -19,6 +19,6 @@
 // empty line, which ends the job);
 // core errors: 7 at 2147483647 lines, 17 when memory is short, 19 for a
 // row the buffers cannot hold, 23 when the output or the spool does not take
-// every byte, 16 for a line after the job was closed; -EINVAL for a scale
-// of 0 or less.
+// every byte, 16 for a line after the job was closed. A print scale of 0
+// or less is taken as 100 %.
 int oce_write(ci_io* io);

@@ -10,7 +10,6 @@
 #include "printers/versatec.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -107,7 +106,7 @@ int Start(ci_io* io) {
   if (w.StartRaw(io)) return 0;
   const ci_line* line = io->line;
   int32_t* words = ci_options(CI_TYPE_VERSATEC);
-  if (words[kWordBytesPerLine] < 0) return -EINVAL;
+  if (words[kWordBytesPerLine] < 0) return ci_err(CI_E_CORRUPT);
   w.records = words[kWordFormat] == kFormatRecords;
   // An odd bytes per line is raised by one, in the words too.
   w.len = int64_t{words[kWordBytesPerLine]} + (words[kWordBytesPerLine] & 1);

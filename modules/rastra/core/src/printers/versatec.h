@@ -22,6 +22,6 @@
 // resolution do not fit the records' 16-bit fields (bytes per line above
 // 65532, resolution outside 0 to 65535) or a row cannot be held, 23 when
 // the output or the spool does not take every byte, 16 for a line after the
-// job was closed; -EINVAL for negative bytes per line or a scale of 0 or
-// less.
+// job was closed, 8 at the first line for negative bytes per line (in
+// either format). A print scale of 0 or less is taken as 100 %.
 int versatec_write(ci_io* io);
