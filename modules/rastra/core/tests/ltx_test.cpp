@@ -54,12 +54,15 @@ TEST_F(LtxWriter, EachModelLimitsTheHeaderAndTheRows) {
   }
 }
 
+// A model outside 0 to 3 is a bad setting: the core's error 8, as for the
+// other writers' settings, not a runtime error number.
 TEST_F(LtxWriter, AModelOutsideZeroToThreeIsRefused) {
   for (int model : {-1, 4}) {
     SCOPED_TRACE(model);
     SetWords(CI_TYPE_LTX, {model});
     const Job job = Run({CI_TYPE_LTX, kPacked, {{0x00}}});
-    EXPECT_EQ(-EINVAL, job.error);
+    EXPECT_EQ(ci_err(CI_E_CORRUPT), job.error);
+    EXPECT_EQ(0, job.refused_at);
     EXPECT_TRUE(job.file.empty());
   }
 }

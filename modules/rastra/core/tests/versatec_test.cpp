@@ -145,8 +145,8 @@ TEST_F(VersatecWriter, BytesPerLineOrResolutionBeyondTheRecordFieldsAreRefused) 
       {99999, 300, 1, ci_err(CI_E_COMPLEX)},
       {1320, 70000, 1, ci_err(CI_E_COMPLEX)},  // the header's resolution field
       {1320, -1, 1, ci_err(CI_E_COMPLEX)},
-      {-2, 300, 1, -EINVAL},
-      {-2, 300, 0, -EINVAL},
+      {-2, 300, 1, ci_err(CI_E_CORRUPT)},     // a bad setting, in both formats
+      {-2, 300, 0, ci_err(CI_E_CORRUPT)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.len);

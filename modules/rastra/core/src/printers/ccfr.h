@@ -22,6 +22,6 @@
 // core errors: CI_E_MAX_LINES (7) at 2147483647 lines, CI_E_MEMORY (17) when memory is short,
 // CI_E_COMPLEX (19) for a row longer than the stream's 16-bit units-per-line field, CI_E_DISK_FULL (23) when the output
 // or the spool does not take every byte (including the encoder's own
-// writes), CI_E_JOB_ID (16) for a line after the job was closed; -EINVAL for a scale of 0
-// or less.
+// writes), CI_E_JOB_ID (16) for a line after the job was closed. A print
+// scale of 0 or less is taken as 100 %.
 int ccfr_write(ci_io* io);

@@ -11,13 +11,14 @@
 #include "printers/graphtec.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstring>
 
 #include "channel/ci_dispatch.h"
-#include "printers/plotter_entry.h"
 #include "channel/raster_bytes.h"
+#include "printers/pending_row.h"
+#include "printers/plotter_entry.h"
+#include "printers/printer_rows.h"
 #include "rastra_im.h"
 
 CI_MODULE_ID("graphtec.cpp 1.0");
@@ -28,7 +29,6 @@ constexpr uint8_t kMagic[8] = {'G', 'R', 'A', 'P', 'H', 'T', 'E', 'C'};
 constexpr int kHeaderBytes = 20;
 constexpr uint8_t kHeaderMark = 16;
 constexpr int64_t kMostField = 0xFFFF;
-constexpr int kUnscaled = 10000;
 // rlc_scale_merge flags: keep the row's runs.
 constexpr int kMergeKeep = 1;
 // Room of a run-length row beyond one byte a pixel: a black run that
@@ -37,15 +37,10 @@ constexpr int64_t kRowSlack = 16;
 constexpr uint8_t kWhite = 0x80;
 constexpr uint8_t kRunLength = 0x7F;
 
-struct Writer {
-  bool active = false;
-  bool raw = false;
-  std::FILE* out = nullptr;
-  int32_t scale = kUnscaled;
+struct Writer : plotter::Job {
+  plotter::PendingRow rows;
   int64_t width = 0;         // pixels of a row, a multiple of 8
   int64_t first_pixels = 0;  // pixels a line is cut to
-  int64_t rows_written = 0;
-  int lines_in_row = 0;
   int64_t row_room = 0;
   int64_t cut_room = 0;
   ci_buf row;     // the pending row, run-length
@@ -62,10 +57,7 @@ void Release() {
   w = Writer{};
 }
 
-int Put(const void* bytes, int64_t count) {
-  if (count <= 0) return 0;
-  return ci_fwrite(bytes, 1, count, g_gra.out) == count ? 0 : ci_err(CI_E_DISK_FULL);
-}
+int Put(const void* bytes, int64_t count) { return prn::put(g_gra.out, bytes, count); }
 
 // Pixels of the run bytes of a line: up to its length or its terminator.
 int64_t LinePixels(const uint8_t* runs, int length) {
@@ -94,17 +86,12 @@ bool Reserve(ci_buf& b, int64_t bytes) { return bytes <= INT32_MAX && ci_buf_res
 
 int Start(ci_io* io, int height) {
   Writer& w = g_gra;
+  if (w.StartRaw(io)) return 0;
   const ci_line* line = io->line;
-  w.out = io->chan->stream;
-  w.raw = line->pixdesc.kind == CI_KIND_RAW;
-  if (w.raw) {
-    w.active = true;
-    return 0;
-  }
-  w.scale = ci_print_scale();
+  w.rows.Start(ci_print_scale());
   w.first_pixels = ci_image_width(io, LinePixels(line->buffer, std::max(line->length, 0)));
-  w.width = (ci_print_row(w.first_pixels, w.scale) + 7) / 8 * 8;
-  const int64_t rows = ci_print_row(height, w.scale);
+  w.width = (ci_print_row(w.first_pixels, w.rows.scale()) + 7) / 8 * 8;
+  const int64_t rows = ci_print_row(height, w.rows.scale());
   if (w.width > kMostField || rows < 0 || rows > kMostField) return ci_err(CI_E_COMPLEX);
   w.row_room = w.width + kRowSlack;
   w.cut_room = w.first_pixels + 1;
@@ -159,39 +146,25 @@ int64_t Record() {
 
 int Emit(int64_t target) {
   Writer& w = g_gra;
-  if (target <= w.rows_written) return 0;
+  if (!w.rows.Behind(target)) return 0;
   const int64_t length = Record();
-  for (; w.rows_written < target; ++w.rows_written) {
-    const int put = Put(w.record.data, length);
-    if (put < 0) return put;
-  }
-  return 0;
+  return w.rows.Repeat(target, [&w, length] { return Put(w.record.data, length); });
 }
 
 int Merge(ci_io* io) {
   Writer& w = g_gra;
   const ci_line* line = io->line;
-  const int64_t target = ci_print_row(io->chan->lines_done, w.scale);
-  if (target > w.rows_written) {
-    w.lines_in_row = 0;
-    const int emitted = Emit(target);
-    if (emitted < 0) return emitted;
-  }
-  if (w.lines_in_row == 0) {
-    w.row.data[0] = 0;
-    w.rows_written = target;
-  }
-  ++w.lines_in_row;
+  const int next = w.rows.Next(io->chan->lines_done, Emit, [&w] { w.row.data[0] = 0; });
+  if (next < 0) return next;
   CutLine(line->buffer, line->length);
   const int n = rlc_scale_merge(w.row.data, static_cast<int>(w.row_room), w.cut.data, w.work.data,
-                                static_cast<int>(w.row_room), w.scale, kMergeKeep);
+                                static_cast<int>(w.row_room), w.rows.scale(), kMergeKeep);
   return n < 0 ? n : 1;
 }
 
 int Close() {
   Writer& w = g_gra;
-  int result = 0;
-  if (!w.raw && w.lines_in_row > 0) result = Emit(w.rows_written + 1);
+  const int result = w.raw ? 0 : w.rows.Last(Emit);
   Release();
   return result < 0 ? result : 0;
 }

@@ -21,7 +21,7 @@
 // empty line, which ends the job);
 // core errors: CI_E_MAX_LINES (7) at 2147483647 lines, CI_E_MEMORY (17) when memory is short, CI_E_COMPLEX (19) at the
 // first line when the scaled height or the width do not fit their 16-bit
-// fields (or a row cannot be held), CI_E_DISK_FULL (23) when the output does not take every
-// byte, CI_E_JOB_ID (16) for a line after the job was closed; -EINVAL for a scale of 0
-// or less.
+// fields (or a row cannot be held), CI_E_DISK_FULL (23) when the output does
+// not take every byte, CI_E_JOB_ID (16) for a line after the job was closed. A
+// print scale of 0 or less is taken as 100 %.
 int graphtec_write(ci_io* io, int height);

@@ -17,8 +17,9 @@
 //
 // 1 for a line (the bytes taken for a raw one), 0 for the closing call (an
 // empty line, which ends the job);
-// core errors: CI_E_MAX_LINES (7) at 2147483647 lines, CI_E_MEMORY (17) when memory is short, CI_E_COMPLEX (19) for a
-// row the buffers cannot hold, CI_E_DISK_FULL (23) when the output or the spool does not take
-// every byte, CI_E_JOB_ID (16) for a line after the job was closed; -EINVAL for a scale
-// of 0 or less.
+// core errors: CI_E_MAX_LINES (7) at 2147483647 lines, CI_E_MEMORY (17) when
+// memory is short, CI_E_COMPLEX (19) for a row the buffers cannot hold,
+// CI_E_DISK_FULL (23) when the output or the spool does not take every byte,
+// CI_E_JOB_ID (16) for a line after the job was closed. A print scale of 0 or
+// less is taken as 100 %.
 int oce_write(ci_io* io);

@@ -5,11 +5,30 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "channel/ci_channel.h"
 #include "rastra_ci.h"
 
 namespace plotter {
+
+// What every plotter writer keeps of its job: whether the job is started
+// (active: lines are taken until the closing call), whether its image is
+// raw bytes that go out as they are, and the channel's output stream.
+struct Job {
+  bool active = false;
+  bool raw = false;
+  std::FILE* out = nullptr;
+
+  // The first line's step before the writer's own start: takes the output
+  // stream and tells a raw image, which is then started already (true).
+  bool StartRaw(const ci_io* io) {
+    out = io->chan->stream;
+    raw = io->line->pixdesc.kind == CI_KIND_RAW;
+    active = raw;
+    return raw;
+  }
+};
 
 // A raw line's bytes through the output sink: the line's length, or error
 // CI_E_DISK_FULL (23) on a short write.

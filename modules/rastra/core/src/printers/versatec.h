@@ -20,8 +20,9 @@
 // core errors: CI_E_TMPFILE (4) when the spool cannot be made, CI_E_MAX_LINES (7) at 2147483647 lines, CI_E_MEMORY (17)
 // when memory is short, CI_E_COMPLEX (19) at the first line when bytes per line or the
 // resolution do not fit the records' 16-bit fields (bytes per line above
-// 65532, resolution outside 0 to 65535) or a row cannot be held, CI_E_DISK_FULL (23) when
-// the output or the spool does not take every byte, CI_E_JOB_ID (16) for a line after the
-// job was closed; -EINVAL for negative bytes per line or a scale of 0 or
-// less.
+// 65532, resolution outside 0 to 65535) or a row cannot be held,
+// CI_E_DISK_FULL (23) when the output or the spool does not take every byte,
+// CI_E_JOB_ID (16) for a line after the job was closed, CI_E_CORRUPT (8) at the
+// first line for negative bytes per line (in either format). A print scale of
+// 0 or less is taken as 100 %.
 int versatec_write(ci_io* io);
