@@ -66,6 +66,10 @@ function(suite_unity_build target)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON
       UNITY_BUILD_BATCH_SIZE ${SUITE_UNITY_BATCH_SIZE})
+    # GCC takes a source included into a batch for a header, and a class of
+    # it with a member of a type from its anonymous namespace for one that
+    # every includer would define differently; in a batch that is not so.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 

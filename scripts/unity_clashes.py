@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Lists, per target of a configured build, the internal names that two of its
 sources spell alike: names in anonymous namespaces, file-static functions and
-variables, and macros defined in a source. In a unity build (SUITE_UNITY_BUILD)
+variables, macros defined in a source and names a source's using-declarations
+bring in. In a unity build (SUITE_UNITY_BUILD)
 such sources share one compiler run, where the names clash or, worse, become
 one overload set. Keep one source of each pair out of the batches
 (suite_unity_skip in the folder's CMakeLists.txt) or rename the name.
@@ -23,6 +24,9 @@ import sys
 # GoogleTest's macros look like functions to ctags; every test file has them.
 TEST_MACROS = {"TEST", "TEST_F", "TEST_P", "TYPED_TEST", "TYPED_TEST_P", "INSTANTIATE_TEST_SUITE_P"}
 UNITY_INCLUDE = re.compile(r'^#include "(.+)"$')
+# A using-declaration brings a name into the file's scope as a definition would.
+# The same using-declaration in two sources is no clash.
+USING_DECLARATION = re.compile(r"^using\s+(?!namespace\b)((?:[\w]+::)+(\w+))\s*;", re.MULTILINE)
 
 
 def sources_of(entry_file):
@@ -54,7 +58,9 @@ def sources_by_target(build):
 
 
 def internal_names(files):
-    """(scope, name) -> the files that define it with internal linkage."""
+    """(scope, name) -> the files that define it with internal linkage, where
+    it has more than one origin (a definition, or the entity a
+    using-declaration names)."""
     tags = subprocess.run(
         ["ctags", "-x", "--_xformat=%N\t%K\t%s\t%F\t%{file}\t%{C++.properties}", "--c++-kinds=+p-l",
          "--fields=+sKP", "--fields-C++=+{properties}", "--extras=-q"] + sorted(files),
@@ -62,6 +68,7 @@ def internal_names(files):
     rows = [line.split("\t") for line in tags]
     namespaces = {(r[2] + "::" + r[0]).strip(":") for r in rows if len(r) > 2 and r[1] == "namespace"}
     defined = collections.defaultdict(set)
+    origins = collections.defaultdict(set)
     for row in rows:
         if len(row) < 5:
             continue
@@ -74,8 +81,17 @@ def internal_names(files):
             continue
         internal = kind == "macro" or "__anon" in scope or file_scope == "file" or "static" in properties
         if internal:
-            defined[(re.sub(r"__anon[0-9a-f]+", "", scope).strip(":"), name)].add(file)
-    return {key: found for key, found in defined.items() if len(found) > 1}
+            key = (re.sub(r"__anon[0-9a-f]+", "", scope).strip(":"), name)
+            defined[key].add(file)
+            origins[key].add(file)
+    for file in files:
+        if not os.path.exists(file):
+            continue  # generated, not made yet
+        with open(file, errors="replace") as source:
+            for entity, name in USING_DECLARATION.findall(source.read()):
+                defined[("", name)].add(file)
+                origins[("", name)].add("using " + entity)
+    return {key: found for key, found in defined.items() if len(origins[key]) > 1}
 
 
 def main():
