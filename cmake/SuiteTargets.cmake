@@ -24,6 +24,13 @@
 # layer, for instance), so they neither reach a client's compile line nor,
 # with --as-needed, its list of needed libraries.
 #
+# With SUITE_UNITY_BUILD (the ci and tsan presets) a library's objects and its
+# test program are compiled in batches of sources (a unity build, see
+# suite_unity_build in SuiteTests.cmake). A folder whose sources spell
+# internal names alike keeps such sources out of the batches
+# (suite_unity_skip) or turns the batches off for the target (UNITY_BUILD
+# OFF); scripts/unity_clashes.py lists those names.
+#
 # A platform library whose folder has bridge/ also declares <name>_bridge: the
 # headers there show the library to the other platform libraries in Qt's
 # terms (pf/gdi_qt.h, pf/ui_qt.h) and bring BRIDGE_LINKS (Qt) with them. Only
@@ -86,6 +93,7 @@ function(_suite_library target prefix label)
     VISIBILITY_INLINES_HIDDEN ON)
   target_include_directories(${target}_objects PRIVATE ${private_includes})
   target_link_libraries(${target}_objects PUBLIC ${target}_interface PRIVATE ${A_PRIVATE_LINKS})
+  suite_unity_build(${target}_objects)
   suite_add_resources(${target} ${target}_objects ${A_PARTS})
 
   set(kind SHARED)
