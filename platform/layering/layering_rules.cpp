@@ -35,13 +35,29 @@ const std::vector<Deliverable>& KnownDeliverables() {
 
 const std::vector<PlatformLibrary>& KnownPlatformLibraries() {
   static const std::vector<PlatformLibrary> libraries = {
-      {"base", false},     {"kernel", false},  {"registry", false}, {"profile", false},
-      {"resources", false}, {"gdi", true},     {"ui", true},        {"controls", true},
-      {"afx", true},       {"commdlg", true},  {"print", true},     {"com", false},
-      {"olectl", false},   {"aspi", false},    {"optix", false},    {"numeric", false},
+      // Made of Qt: drawing, windows, controls, the framework, the common
+      // dialogs and driver printing.
+      {"gdi", true},
+      {"ui", true},
+      {"controls", true},
+      {"afx", true},
+      {"commdlg", true},
+      {"print", true},
       // What the test programs share: the offscreen start of the window
       // layer and the pictures of windows work with Qt.
-      {"testmain", true},  {"layering", false},
+      {"testmain", true},
+      // Without Qt.
+      {"base", false},
+      {"kernel", false},
+      {"registry", false},
+      {"profile", false},
+      {"resources", false},
+      {"com", false},
+      {"olectl", false},
+      {"aspi", false},
+      {"optix", false},
+      {"numeric", false},
+      {"layering", false},
   };
   return libraries;
 }
