@@ -12,36 +12,88 @@ namespace layering {
 namespace fs = std::filesystem;
 
 const std::vector<Deliverable>& KnownDeliverables() {
+  using enum DeliverableKind;
   static const std::vector<Deliverable> deliverables = {
-      {"huekit", false, {}},
-      {"basekit", false, {"huekit"}},
-      {"scsilink", false, {}},
-      {"plexor", false, {"scsilink", "basekit"}},
-      {"rastra", false, {"basekit", "scsilink"}},
-      {"vengine", false, {"huekit"}},
-      {"panelhost", true, {"vengine"}},
-      {"viewpane", true, {"vengine", "rastra", "huekit"}},
-      {"askbox", false, {"rastra", "vengine", "basekit", "huekit"}},
-      {"setupkit", false, {"plexor", "basekit"}},
-      {"scan", true, {"plexor", "setupkit", "rastra", "vengine", "basekit", "huekit"}},
-      {"qiv", false, {"rastra", "askbox", "basekit", "huekit"}},
-      {"luted", true, {"huekit", "basekit", "rastra"}},
-      {"pixtool", false, {}},
-      {"tuner", true, {"pixtool", "scsilink"}},
+      {"huekit", Library, {}},
+      {"basekit", Library, {"huekit"}},
+      {"scsilink", Library, {}},
+      {"plexor", Library, {"scsilink", "basekit"}},
+      {"rastra", Library, {"basekit", "scsilink"}},
+      {"vengine", Library, {"huekit"}},
+      {"panelhost", ControlModule, {"vengine"}},
+      {"viewpane", ControlModule, {"vengine", "rastra", "huekit"}},
+      {"askbox", Library, {"rastra", "vengine", "basekit", "huekit"}},
+      {"setupkit", Library, {"plexor", "basekit"}},
+      {"scan", ControlModule, {"plexor", "setupkit", "rastra", "vengine", "basekit", "huekit"}},
+      {"qiv", Program, {"rastra", "askbox", "basekit", "huekit"}},
+      {"luted", ControlModule, {"huekit", "basekit", "rastra"}},
+      {"pixtool", Library, {}},
+      {"tuner", ControlModule, {"pixtool", "scsilink"}},
   };
   return deliverables;
 }
 
-bool IsQtInclude(const std::string& included) {
-  static const std::regex qt(R"(^(Qt[A-Za-z0-9]*/.*|Q[A-Z][A-Za-z0-9]*|pf/(gdi|ui)_qt\.h)$)");
-  return std::regex_match(included, qt);
+const std::vector<PlatformLibrary>& KnownPlatformLibraries() {
+  static const std::vector<PlatformLibrary> libraries = {
+      // Made of Qt: drawing, windows, controls, the framework, the common
+      // dialogs and driver printing.
+      {"gdi", true},
+      {"ui", true},
+      {"controls", true},
+      {"afx", true},
+      {"commdlg", true},
+      {"print", true},
+      // What the test programs share: the offscreen start of the window
+      // layer and the pictures of windows work with Qt.
+      {"testmain", true},
+      // Without Qt.
+      {"base", false},
+      {"kernel", false},
+      {"registry", false},
+      {"profile", false},
+      {"resources", false},
+      {"com", false},
+      {"olectl", false},
+      {"aspi", false},
+      {"optix", false},
+      {"numeric", false},
+      {"layering", false},
+  };
+  return libraries;
 }
 
 namespace {
 
-const Deliverable* Find(const std::vector<Deliverable>& deliverables, const std::string& name) {
-  for (const auto& d : deliverables) {
-    if (d.name == name) return &d;
+// Qt's lower-case header names (qwidget.h), which a header of the tree's own
+// may share.
+const char kLowerCaseQtHeader[] = R"(q[a-z0-9]+\.h)";
+
+}  // namespace
+
+bool IsQtInclude(const std::string& included) {
+  // Class headers (QWidget), module headers (QtWidgets), headers in a
+  // module's folder (QtCore/qglobal.h), lower-case headers and the bridge
+  // headers that show a platform library in Qt's terms (pf/ui_qt.h).
+  static const std::regex qt(std::string(R"(^(Qt[A-Za-z0-9]*/.*|Q[A-Z][A-Za-z0-9]*|Qt[A-Z][A-Za-z0-9]*|)") +
+                             kLowerCaseQtHeader + R"(|(.*/)?[a-z0-9_]+_qt\.h)$)");
+  return std::regex_match(included, qt);
+}
+
+bool IsQtLinkArgument(const std::string& argument) {
+  static const std::regex qt(R"(^(Qt[0-9]*::.*|.*_bridge)$)");
+  return std::regex_match(argument, qt);
+}
+
+namespace {
+
+// The planted trees of this check's fixtures, below platform/: faults on
+// purpose, read by the check's own test.
+const char kPlantedTrees[] = "layering/fixtures";
+
+template <typename Entry>
+const Entry* Find(const std::vector<Entry>& entries, const std::string& name) {
+  for (const auto& entry : entries) {
+    if (entry.name == name) return &entry;
   }
   return nullptr;
 }
@@ -59,6 +111,10 @@ bool IsSourceFile(const fs::path& file) {
   return kExtensions.count(file.extension().string()) != 0;
 }
 
+bool IsHeader(const fs::path& file) {
+  return file.extension() == ".h" || file.extension() == ".hpp";
+}
+
 std::vector<std::string> Includes(const fs::path& file) {
   static const std::regex include(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
   std::vector<std::string> found;
@@ -66,13 +122,16 @@ std::vector<std::string> Includes(const fs::path& file) {
   std::string line;
   std::smatch match;
   while (std::getline(in, line)) {
+    // The expression only where it may match: it is slow, and most lines are no include.
+    if (line.find("include") == std::string::npos) continue;
     if (std::regex_search(line, match, include)) found.push_back(match[1].str());
   }
   return found;
 }
 
-// The arguments of every suite_deliverable, suite_test_program and
-// target_link_libraries command of a CMake file, comments taken out.
+// The arguments of every suite_deliverable, suite_platform_library,
+// suite_test_program and target_link_libraries command of a CMake file,
+// comments taken out.
 std::vector<std::string> LinkArguments(const fs::path& file) {
   std::ifstream in(file);
   std::ostringstream text;
@@ -82,7 +141,8 @@ std::vector<std::string> LinkArguments(const fs::path& file) {
     text << (hash == std::string::npos ? line : line.substr(0, hash)) << '\n';
   }
   const std::string all = text.str();
-  static const std::regex command(R"((suite_deliverable|suite_test_program|target_link_libraries)\s*\(([^)]*)\))");
+  static const std::regex command(
+      R"((suite_deliverable|suite_platform_library|suite_test_program|target_link_libraries)\s*\(([^)]*)\))");
   std::vector<std::string> arguments;
   for (auto it = std::sregex_iterator(all.begin(), all.end(), command); it != std::sregex_iterator(); ++it) {
     std::istringstream words((*it)[2].str());
@@ -127,47 +187,146 @@ std::map<std::string, std::string> HeaderOwners(const fs::path& modules) {
   return owners;
 }
 
-}  // namespace
-
-std::vector<Violation> CheckSourceTree(const fs::path& root, const std::vector<Deliverable>& deliverables) {
-  std::vector<Violation> violations;
-  const fs::path modules = root / "modules";
-  const auto owners = HeaderOwners(modules);
+// The files of a folder and its subfolders, the planted trees left out.
+std::vector<fs::path> FilesBelow(const fs::path& folder, const fs::path& planted) {
+  std::vector<fs::path> files;
   std::error_code error;
-  for (const auto& folder : fs::directory_iterator(modules, error)) {
-    if (!folder.is_directory()) continue;
-    const std::string name = folder.path().filename().string();
-    const Deliverable* self = Find(deliverables, name);
-    if (!self) {
-      violations.push_back({Relative(folder.path(), root), "is not a known deliverable (add it to the layering table)"});
+  for (auto it = fs::recursive_directory_iterator(folder, error); it != fs::recursive_directory_iterator(); ++it) {
+    if (it->is_directory() && it->path() == planted) {
+      it.disable_recursion_pending();
       continue;
     }
-    for (const auto& entry : fs::recursive_directory_iterator(folder.path(), error)) {
-      if (!entry.is_regular_file()) continue;
-      const fs::path& file = entry.path();
-      const std::string where = Relative(file, root);
-      if (file.filename() == "CMakeLists.txt") {
-        for (const auto& argument : LinkArguments(file)) {
-          const std::string used = NamedDeliverable(argument, deliverables);
-          if (!used.empty() && !MayUse(*self, used)) {
-            violations.push_back({where, "links " + argument + ", which " + name + " may not use"});
-          }
-        }
-        continue;
-      }
-      if (!IsSourceFile(file)) continue;
-      for (const auto& included : Includes(file)) {
-        if (IsQtInclude(included)) {
-          violations.push_back({where, "includes the Qt header <" + included + ">"});
+    if (it->is_regular_file()) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// What the check knows of the tree as a whole.
+struct Tree {
+  fs::path root;
+  fs::path planted;                                 // left out
+  std::map<std::string, std::string> moduleHeaders;  // as included -> deliverable
+  std::set<std::string> headerNames;                 // file names of the tree's own headers
+};
+
+Tree ReadTree(const fs::path& root) {
+  Tree tree{root, root / "platform" / kPlantedTrees, HeaderOwners(root / "modules"), {}};
+  for (const char* part : {"modules", "platform"}) {
+    for (const auto& file : FilesBelow(root / part, tree.planted)) {
+      if (IsHeader(file)) tree.headerNames.insert(file.filename().string());
+    }
+  }
+  return tree;
+}
+
+// A Qt header, unless it has a lower-case name that one of the tree's own
+// headers has ("qiv.h" looks like one of Qt's).
+bool IncludesQt(const Tree& tree, const std::string& included) {
+  static const std::regex lowerCase(kLowerCaseQtHeader);
+  if (!IsQtInclude(included)) return false;
+  return !(std::regex_match(included, lowerCase) && tree.headerNames.count(included) != 0);
+}
+
+void CheckModule(const Tree& tree, const fs::path& folder, const Deliverable& self,
+                 const std::vector<Deliverable>& deliverables, std::vector<Violation>* violations) {
+  for (const auto& file : FilesBelow(folder, tree.planted)) {
+    const std::string where = Relative(file, tree.root);
+    if (file.filename() == "CMakeLists.txt") {
+      for (const auto& argument : LinkArguments(file)) {
+        if (IsQtLinkArgument(argument)) {
+          violations->push_back({where, "links " + argument + ": Qt stays inside the platform layer"});
           continue;
         }
-        const auto owner = owners.find(included);
-        if (owner != owners.end() && !MayUse(*self, owner->second)) {
-          violations.push_back({where, "includes " + included + " of " + owner->second + ", which " + name +
-                                           " may not use"});
+        const std::string used = NamedDeliverable(argument, deliverables);
+        if (!used.empty() && !MayUse(self, used)) {
+          violations->push_back({where, "links " + argument + ", which " + self.name + " may not use"});
         }
       }
+      continue;
     }
+    if (!IsSourceFile(file)) continue;
+    for (const auto& included : Includes(file)) {
+      if (IncludesQt(tree, included)) {
+        violations->push_back({where, "includes the Qt header <" + included + ">"});
+        continue;
+      }
+      const auto owner = tree.moduleHeaders.find(included);
+      if (owner != tree.moduleHeaders.end() && !MayUse(self, owner->second)) {
+        violations->push_back({where, "includes " + included + " of " + owner->second + ", which " + self.name +
+                                          " may not use"});
+      }
+    }
+  }
+}
+
+void CheckPlatformLibrary(const Tree& tree, const fs::path& folder, const PlatformLibrary& self,
+                          const std::vector<Deliverable>& deliverables, std::vector<Violation>* violations) {
+  const std::string noQt = ": " + self.name + " is not among the platform libraries that may use Qt";
+  for (const auto& file : FilesBelow(folder, tree.planted)) {
+    const std::string where = Relative(file, tree.root);
+    if (file.filename() == "CMakeLists.txt") {
+      for (const auto& argument : LinkArguments(file)) {
+        if (IsQtLinkArgument(argument) && !self.mayUseQt) {
+          violations->push_back({where, "links " + argument + noQt});
+          continue;
+        }
+        const std::string used = NamedDeliverable(argument, deliverables);
+        if (!used.empty()) {
+          violations->push_back({where, "links " + argument + " of the module " + used +
+                                            ": the platform layer uses no module"});
+        }
+      }
+      continue;
+    }
+    if (!IsSourceFile(file)) continue;
+    for (const auto& included : Includes(file)) {
+      if (IncludesQt(tree, included)) {
+        if (!self.mayUseQt) violations->push_back({where, "includes the Qt header <" + included + ">" + noQt});
+        continue;
+      }
+      const auto owner = tree.moduleHeaders.find(included);
+      if (owner != tree.moduleHeaders.end()) {
+        violations->push_back({where, "includes " + included + " of the module " + owner->second +
+                                          ": the platform layer uses no module"});
+      }
+    }
+  }
+}
+
+// The folders directly below a folder, in order.
+std::vector<fs::path> FoldersOf(const fs::path& folder) {
+  std::vector<fs::path> folders;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    if (entry.is_directory()) folders.push_back(entry.path());
+  }
+  std::sort(folders.begin(), folders.end());
+  return folders;
+}
+
+}  // namespace
+
+std::vector<Violation> CheckSourceTree(const fs::path& root, const std::vector<Deliverable>& deliverables,
+                                       const std::vector<PlatformLibrary>& platformLibraries) {
+  std::vector<Violation> violations;
+  const Tree tree = ReadTree(root);
+  for (const auto& folder : FoldersOf(root / "modules")) {
+    const Deliverable* self = Find(deliverables, folder.filename().string());
+    if (!self) {
+      violations.push_back({Relative(folder, root), "is not a known deliverable (add it to the layering table)"});
+      continue;
+    }
+    CheckModule(tree, folder, *self, deliverables, &violations);
+  }
+  for (const auto& folder : FoldersOf(root / "platform")) {
+    const PlatformLibrary* self = Find(platformLibraries, folder.filename().string());
+    if (!self) {
+      violations.push_back(
+          {Relative(folder, root), "is not a known platform library (add it to the layering table)"});
+      continue;
+    }
+    CheckPlatformLibrary(tree, folder, *self, deliverables, &violations);
   }
   std::sort(violations.begin(), violations.end());
   return violations;
@@ -181,8 +340,8 @@ std::string ShellQuoted(const std::string& text) {
   return quoted + "'";
 }
 
-// The DT_NEEDED entries of a shared library, by readelf; false when it
-// cannot be read.
+// The DT_NEEDED entries of a shared library or program, by readelf; false
+// when it cannot be read.
 bool NeededLibraries(const fs::path& library, std::vector<std::string>* needed) {
   const std::string command = "readelf -d " + ShellQuoted(library.string()) + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
@@ -204,17 +363,27 @@ bool IsQtOrOpenGl(const std::string& soname) {
   return std::regex_match(soname, graphics);
 }
 
+// Where the build puts a deliverable, relative to the build tree.
+std::string BuiltFile(const Deliverable& d) {
+  const std::string file = d.kind == DeliverableKind::Program ? d.name : "lib" + d.name + ".so";
+  return "modules/" + d.name + "/" + file;
+}
+
 }  // namespace
 
-std::vector<Violation> CheckBuiltLibraries(const fs::path& build, const std::vector<Deliverable>& deliverables,
-                                           std::vector<std::string>* checked) {
+std::vector<Violation> CheckBuiltDeliverables(const fs::path& build, const fs::path& source,
+                                              const std::vector<Deliverable>& deliverables,
+                                              std::vector<std::string>* checked) {
   std::vector<Violation> violations;
   for (const auto& d : deliverables) {
-    const fs::path library = build / "modules" / d.name / ("lib" + d.name + ".so");
-    if (!fs::exists(library)) continue;
+    if (!fs::is_directory(source / "modules" / d.name)) continue;  // planned, not written yet
+    const std::string where = BuiltFile(d);
+    if (!fs::exists(build / where)) {
+      violations.push_back({where, "was not built: build " + d.name + " (or the whole preset) first"});
+      continue;
+    }
     std::vector<std::string> needed;
-    const std::string where = Relative(library, build);
-    if (!NeededLibraries(library, &needed)) {
+    if (!NeededLibraries(build / where, &needed)) {
       violations.push_back({where, "cannot be read by readelf"});
       continue;
     }

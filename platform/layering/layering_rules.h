@@ -1,15 +1,20 @@
-// The layering of the suite's deliverables, as a check over a source tree and
-// a build tree.
+// The layering of the suite's deliverables and of the platform layer, as a
+// check over a source tree and a build tree.
 //
 // Rules:
-// - No file under modules/ includes a Qt header, nor a bridge header of the
-//   platform layer that shows it in Qt's terms (pf/gdi_qt.h, pf/ui_qt.h): Qt
-//   is the platform layer's business.
+// - No file under modules/, the tests included, includes a Qt header, nor a
+//   header that shows the platform layer in Qt's terms (a *_qt.h bridge
+//   header), and no CMake file there links a bridge target (*_bridge) or a
+//   Qt target (Qt6::...): Qt is the platform layer's business.
 // - A deliverable includes the headers of, and links against, only itself and
-//   the deliverables its layer allows (kAllowedDependencies); a control
+//   the deliverables its layer allows (KnownDeliverables); a control
 //   module is created by its class id, never linked.
-// - A built library of a deliverable needs (DT_NEEDED) no Qt or OpenGL
-//   library and no library of a deliverable it may not link.
+// - Under platform/, only the libraries of KnownPlatformLibraries() that may
+//   use Qt include Qt headers or link bridges and Qt targets, and no
+//   platform library includes a module's header or links a module.
+// - Every deliverable of the source tree was built, and its built library
+//   needs (DT_NEEDED) no Qt or OpenGL library and no library of a
+//   deliverable it may not link.
 #pragma once
 
 #include <filesystem>
@@ -20,14 +25,28 @@
 
 namespace layering {
 
+enum class DeliverableKind {
+  Library,        // lib<name>.so, linked by its clients
+  ControlModule,  // lib<name>.so, loaded by class id, linked by nobody
+  Program,        // <name>, an executable
+};
+
 struct Deliverable {
   std::string name;
-  bool controlModule = false;          // loaded by class id, linked by nobody
-  std::set<std::string> mayUse;        // deliverables it may include and link
+  DeliverableKind kind = DeliverableKind::Library;
+  std::set<std::string> mayUse;  // deliverables it may include and link
 };
 
 // Today's and the planned deliverables with what each may use.
 const std::vector<Deliverable>& KnownDeliverables();
+
+struct PlatformLibrary {
+  std::string name;  // its folder under platform/
+  bool mayUseQt = false;
+};
+
+// The folders of the platform layer, and which of them may use Qt.
+const std::vector<PlatformLibrary>& KnownPlatformLibraries();
 
 struct Violation {
   std::string where;  // file (relative to the tree's root) or library
@@ -38,17 +57,27 @@ struct Violation {
   bool operator==(const Violation& other) const = default;
 };
 
-// True for an include name that is Qt's or a platform bridge to Qt.
+// True for an include name that is Qt's (<QWidget>, <QtWidgets>,
+// <QtCore/qglobal.h>, <qwidget.h>) or a platform bridge to Qt (*_qt.h).
 bool IsQtInclude(const std::string& included);
 
-// Every include and CMake link under <root>/modules/ that breaks a rule.
-std::vector<Violation> CheckSourceTree(const std::filesystem::path& root,
-                                       const std::vector<Deliverable>& deliverables);
+// True for a CMake link argument that brings Qt: a Qt target (Qt6::Gui) or a
+// bridge target of the platform layer (pf_ui_bridge).
+bool IsQtLinkArgument(const std::string& argument);
 
-// Every needed library of the deliverables' built libraries under <build>/modules/
-// that breaks a rule (read with readelf). Sets `checked` to the libraries read.
-std::vector<Violation> CheckBuiltLibraries(const std::filesystem::path& build,
-                                           const std::vector<Deliverable>& deliverables,
-                                           std::vector<std::string>* checked);
+// Every include and CMake link under <root>/modules/ and <root>/platform/
+// that breaks a rule. The planted trees of this check's own fixtures
+// (platform/layering/fixtures) are not part of the tree.
+std::vector<Violation> CheckSourceTree(const std::filesystem::path& root,
+                                       const std::vector<Deliverable>& deliverables,
+                                       const std::vector<PlatformLibrary>& platformLibraries);
+
+// Every deliverable with a folder under <source>/modules/ whose file the
+// build tree <build> lacks, and every needed library of the built ones that
+// breaks a rule (read with readelf). Sets `checked` to the files read.
+std::vector<Violation> CheckBuiltDeliverables(const std::filesystem::path& build,
+                                              const std::filesystem::path& source,
+                                              const std::vector<Deliverable>& deliverables,
+                                              std::vector<std::string>* checked);
 
 }  // namespace layering

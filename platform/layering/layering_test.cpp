@@ -21,32 +21,48 @@ std::string Describe(const std::vector<Violation>& violations) {
   return text;
 }
 
-TEST(Layering, TheProjectsModulesKeepTheirLayers) {
-  const auto violations = layering::CheckSourceTree(SUITE_SOURCE_ROOT, layering::KnownDeliverables());
+TEST(Layering, TheProjectsModulesAndPlatformKeepTheirLayers) {
+  const auto violations = layering::CheckSourceTree(SUITE_SOURCE_ROOT, layering::KnownDeliverables(),
+                                                    layering::KnownPlatformLibraries());
   EXPECT_TRUE(violations.empty()) << Describe(violations);
 }
 
-TEST(Layering, TheBuiltLibrariesNeedNeitherQtNorALibraryTheirLayerForbids) {
+TEST(Layering, EveryDeliverableWasBuiltAndNeedsNeitherQtNorALibraryItsLayerForbids) {
   std::vector<std::string> checked;
-  const auto violations = layering::CheckBuiltLibraries(SUITE_BINARY_DIR, layering::KnownDeliverables(), &checked);
+  const auto violations =
+      layering::CheckBuiltDeliverables(SUITE_BINARY_DIR, SUITE_SOURCE_ROOT, layering::KnownDeliverables(), &checked);
   EXPECT_TRUE(violations.empty()) << Describe(violations);
-  // The libraries this test is built after are read, so the check is not
-  // vacuous (the others are read where the build made them).
-  for (const char* library : {"modules/huekit/libhuekit.so", "modules/basekit/libbasekit.so",
-                              "modules/scsilink/libscsilink.so", "modules/plexor/libplexor.so"}) {
-    EXPECT_NE(std::find(checked.begin(), checked.end(), library), checked.end()) << library << " was not checked";
+  // Every deliverable of the source tree was read: none was passed over.
+  for (const auto& folder : fs::directory_iterator(fs::path(SUITE_SOURCE_ROOT) / "modules")) {
+    if (!folder.is_directory()) continue;
+    const std::string name = folder.path().filename().string();
+    const auto read = std::find_if(checked.begin(), checked.end(), [&](const std::string& file) {
+      return file.rfind("modules/" + name + "/", 0) == 0;
+    });
+    EXPECT_NE(read, checked.end()) << name << " was not checked";
   }
 }
 
 TEST(Layering, PlantedFaultsInAFixtureTreeAreFound) {
-  const auto violations =
-      layering::CheckSourceTree(fs::path(SUITE_LAYERING_FIXTURES) / "planted", layering::KnownDeliverables());
+  const auto violations = layering::CheckSourceTree(fs::path(SUITE_LAYERING_FIXTURES) / "planted",
+                                                    layering::KnownDeliverables(), layering::KnownPlatformLibraries());
+  const std::string noQt = " is not among the platform libraries that may use Qt";
+  const std::string noModule = ": the platform layer uses no module";
   const std::vector<Violation> expected = {
+      {"modules/basekit/CMakeLists.txt", "links Qt6::Widgets: Qt stays inside the platform layer"},
+      {"modules/basekit/CMakeLists.txt", "links pf_ui_bridge: Qt stays inside the platform layer"},
       {"modules/basekit/tests/window_support.cpp", "includes the Qt header <pf/ui_qt.h>"},
       {"modules/huekit/src/colours.cpp", "includes plexor_window.h of plexor, which huekit may not use"},
+      {"modules/huekit/src/planted_umbrella.cpp", "includes the Qt header <QtWidgets>"},
+      {"modules/huekit/src/planted_umbrella.cpp", "includes the Qt header <qwidget.h>"},
       {"modules/huekit/src/planted_widget.cpp", "includes the Qt header <QWidget>"},
       {"modules/mystery", "is not a known deliverable (add it to the layering table)"},
       {"modules/rastra/CMakeLists.txt", "links viewpane_objects, which rastra may not use"},
+      {"platform/afx/CMakeLists.txt", "links rastra of the module rastra" + noModule},
+      {"platform/kernel/CMakeLists.txt", "links pf_ui_bridge: kernel" + noQt},
+      {"platform/kernel/src/planted_timer.cpp", "includes the Qt header <QTimer>: kernel" + noQt},
+      {"platform/sound", "is not a known platform library (add it to the layering table)"},
+      {"platform/ui/src/planted_settings.cpp", "includes basekit_ini.h of the module basekit" + noModule},
   };
   EXPECT_EQ(violations, expected) << Describe(violations);
 }
@@ -57,31 +73,62 @@ TEST(Layering, QtIncludesAreToldFromLookalikes) {
     bool qt;
   };
   const Case cases[] = {
-      {"QWidget", true},       {"QtWidgets/QWidget", true}, {"QtCore/qglobal.h", true}, {"pf/ui_qt.h", true},
-      {"pf/gdi_qt.h", true},   {"Query.h", false},          {"QueueTraits", false},     {"pf/ui.h", false},
-      {"qiv_frame.h", false},  {"pf/gdi.h", false},
+      {"QWidget", true},          {"QtWidgets/QWidget", true},   {"QtCore/qglobal.h", true},
+      {"QtWidgets", true},        {"QtGui", true},               {"QtCore", true},
+      {"qwidget.h", true},        {"qglobal.h", true},           {"pf/ui_qt.h", true},
+      {"pf/gdi_qt.h", true},      {"pf/menu_qt.h", true},        {"window_picture_qt.h", true},
+      {"Query.h", false},         {"QueueTraits", false},        {"Qty", false},
+      {"pf/ui.h", false},         {"qiv_frame.h", false},        {"pf/gdi.h", false},
+      {"window_picture.h", false}, {"quality_dialog.h", false},  {"rastra_qtable.h", false},
   };
   for (const auto& c : cases) EXPECT_EQ(layering::IsQtInclude(c.included), c.qt) << c.included;
 }
 
-TEST(Layering, ALibraryThatNeedsQtIsFound) {
-  // A build folder whose "basekit" is really the window layer, which needs Qt.
+TEST(Layering, QtLinkArgumentsAreToldFromLookalikes) {
+  struct Case {
+    const char* argument;
+    bool qt;
+  };
+  const Case cases[] = {
+      {"Qt6::Widgets", true}, {"Qt6::Gui", true},     {"Qt::Core", true},        {"pf_ui_bridge", true},
+      {"pf_gdi_bridge", true}, {"pf_ui", false},      {"suite_window_pictures", false},
+      {"bridge_tests", false}, {"QtyCounter", false}, {"JPEG::JPEG", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(layering::IsQtLinkArgument(c.argument), c.qt) << c.argument;
+}
+
+TEST(Layering, ADeliverableNotBuiltOrNeedingQtIsFound) {
+  // The fixture tree has huekit, basekit and the control module panelhost.
+  // The build folder lacks huekit, its "basekit" is really the window layer,
+  // which needs Qt, and its panelhost is really huekit, which needs no more
+  // than a control module may.
   const fs::path build = fs::path(std::getenv("TMPDIR")) / "planted-build";
   fs::create_directories(build / "modules" / "basekit");
+  fs::create_directories(build / "modules" / "panelhost");
   fs::copy_file(SUITE_WINDOW_LAYER_FILE, build / "modules" / "basekit" / "libbasekit.so",
                 fs::copy_options::overwrite_existing);
+  fs::copy_file(SUITE_HUEKIT_FILE, build / "modules" / "panelhost" / "libpanelhost.so",
+                fs::copy_options::overwrite_existing);
   std::vector<std::string> checked;
-  const auto violations = layering::CheckBuiltLibraries(build, layering::KnownDeliverables(), &checked);
-  ASSERT_EQ(checked, std::vector<std::string>{"modules/basekit/libbasekit.so"});
-  bool qtFound = false;
-  for (const auto& v : violations) qtFound |= v.what.rfind("needs libQt6", 0) == 0;
-  EXPECT_TRUE(qtFound) << Describe(violations);
+  const auto violations = layering::CheckBuiltDeliverables(build, fs::path(SUITE_LAYERING_FIXTURES) / "built",
+                                                           layering::KnownDeliverables(), &checked);
+  EXPECT_EQ(checked, (std::vector<std::string>{"modules/basekit/libbasekit.so", "modules/panelhost/libpanelhost.so"}));
+  const Violation notBuilt{"modules/huekit/libhuekit.so", "was not built: build huekit (or the whole preset) first"};
+  EXPECT_NE(std::find(violations.begin(), violations.end(), notBuilt), violations.end()) << Describe(violations);
+  int qt = 0;
+  for (const auto& v : violations) {
+    if (v == notBuilt) continue;
+    EXPECT_EQ(v.where, "modules/basekit/libbasekit.so") << Describe(violations);
+    EXPECT_EQ(v.what.rfind("needs libQt6", 0), 0u) << Describe(violations);
+    ++qt;
+  }
+  EXPECT_GT(qt, 0) << "the Qt the window layer needs was not found\n" << Describe(violations);
 }
 
 TEST(Layering, NoDeliverableMayUseAControlModule) {
   for (const auto& user : layering::KnownDeliverables()) {
     for (const auto& used : layering::KnownDeliverables()) {
-      if (used.controlModule) {
+      if (used.kind == layering::DeliverableKind::ControlModule) {
         EXPECT_EQ(user.mayUse.count(used.name), 0u) << user.name << " uses " << used.name;
       }
     }

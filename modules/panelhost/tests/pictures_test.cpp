@@ -1,11 +1,11 @@
 // Pictures of the three controls: the pixels of each client area as drawn
 // by the control, compared with golden pictures (no text in them), and a
-// PNG of each control as the window layer shows it, saved in the test's
-// temporary folder.
+// PNG of each control as the window layer shows it, saved in the picture
+// folder ($SUITE_SCREENSHOT_DIR, else the test's temporary folder).
 #include <numeric>
 
-#include "demo_picture.h"
 #include "panelhost_test_support.h"
+#include "window_picture.h"
 
 using namespace panelhost_test;
 
@@ -41,7 +41,7 @@ class Pictures : public HostedControlTest {
   // and saves the window as the layer shows it in the PNG `png`.
   void ExpectPicture(const char* golden, const char* png) {
     ExpectGolden(PictureText(Picture(window), Palette()), golden);
-    const DemoPictureFacts facts = SaveWindowPicture(window, png);
+    const WindowPictureFacts facts = SaveWindowPicture(window, png);
     ASSERT_TRUE(facts.taken) << png;
     EXPECT_TRUE(facts.saved) << facts.path;
     EXPECT_GT(facts.colours, 2) << png << " is blank";

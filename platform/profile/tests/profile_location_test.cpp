@@ -3,6 +3,7 @@
 #include "pf/profile.h"
 #include "profile_file.h"
 #include "profile_test_support.h"
+#include "scoped_env.h"
 
 #include <cstdlib>
 #include <optional>
@@ -14,29 +15,7 @@
 
 namespace {
 
-// Sets an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using suite_test::ScopedEnv;
 
 // Changes the current folder for one scope.
 class ScopedCwd {

@@ -2,20 +2,23 @@
 // menu bar, two flat toolbars docked at the top (the first with a zoom
 // combo box on a placeholder), a captionless maximised child whose view
 // draws a scanned drawing, and a status bar; saves what the window layer
-// shows as a PNG picture in the test's temporary folder. Run with
-// PF_TEST_KEEP=1 to keep the folder; the test prints where the picture is.
+// shows as a PNG picture in the picture folder ($SUITE_SCREENSHOT_DIR, else
+// the test's temporary folder: run with PF_TEST_KEEP=1 to keep it); the test
+// prints where the picture is.
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QMenuBar>
 #include <set>
+#include <string>
 
 #include "demo_ids.h"
-#include "demo_picture.h"
 #include "pf/afxbars.h"
 #include "pf/afxframe.h"
 #include "pf/menu.h"
 #include "pf/menu_qt.h"
+#include "pf/ui_qt.h"
+#include "window_picture_qt.h"
 
 namespace {
 
@@ -143,7 +146,7 @@ TEST(Demonstration, FrameWithBarsPicture) {
   frame->RecalcLayout();
   frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE);
   frame->UpdateWindow();
-  SettleDemoWindows();
+  SettleWindows();
 
   // The menu bar above what the frame shows of its client area.
   QMenuBar* menuBar = PfMenuBarWidget(frame->m_hWnd);
@@ -188,9 +191,9 @@ TEST(Demonstration, FrameWithBarsPicture) {
   }
   EXPECT_GT(colours.size(), 8u);
 
-  ASSERT_TRUE(SaveDemoPicture(picture, "frame_bars.png"));
-  const char* tmp = std::getenv("TMPDIR");
-  const QFileInfo saved(QString::fromStdString(std::string(tmp && *tmp ? tmp : "/tmp") + "/frame_bars.png"));
+  const std::string path = SavePicture(picture, "frame_bars.png");
+  ASSERT_FALSE(path.empty()) << "the picture was not written";
+  const QFileInfo saved(QString::fromStdString(path));
   EXPECT_TRUE(saved.exists());
   EXPECT_GT(saved.size(), 1000);
 

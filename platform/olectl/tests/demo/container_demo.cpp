@@ -1,16 +1,17 @@
 // Opens a dialog offscreen that hosts the container tests' control (created
 // by its ProgID, its Value set through InvokeHelper so that it draws a bar
 // of 65 percent), and saves what the window layer shows as a PNG picture in
-// the test's temporary folder. Run with PF_TEST_KEEP=1 to keep the folder;
-// the test prints where the picture is.
+// the picture folder ($SUITE_SCREENSHOT_DIR, else the test's temporary
+// folder: run with PF_TEST_KEEP=1 to keep it); the test prints where the
+// picture is.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "container_controls_ids.h"
-#include "demo_picture.h"
 #include "pf/afxdisp.h"
+#include "window_picture.h"
 
 namespace {
 
@@ -41,18 +42,12 @@ TEST(Demonstration, DialogHostingTheTestControl) {
   ASSERT_TRUE(dialog.Create(140));
   ASSERT_TRUE(dialog.created);
   dialog.ShowWindow(SW_SHOW);
-  SettleDemoWindows();
 
-  const QImage picture = DemoPicture(dialog.m_hWnd);
-  ASSERT_FALSE(picture.isNull());
+  const WindowPictureFacts facts = SaveWindowPicture(dialog.m_hWnd, "hosted_control.png");
+  ASSERT_TRUE(facts.taken);
+  ASSERT_TRUE(facts.saved) << facts.path;
   // The control's bar (its fill colour) is in the picture.
-  int barPixels = 0;
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x)
-      if (picture.pixel(x, y) == qRgb(30, 90, 200)) ++barPixels;
-  EXPECT_GT(barPixels, 100) << "the hosted control is not in the picture";
-
-  ASSERT_TRUE(SaveDemoPicture(picture, "hosted_control.png"));
+  EXPECT_GT(CountPicturePixels(facts.path, RGB(30, 90, 200)), 100) << "the hosted control is not in the picture";
   dialog.DestroyWindow();
   CoFreeUnusedLibraries();
 }

@@ -1,12 +1,17 @@
 // Opens the TIFF options dialog of the image library offscreen, fills it as
 // the dialog does when it opens, and saves what the window layer shows as
-// a PNG picture in the test's temporary folder. Run with PF_TEST_KEEP=1 to
-// keep the folder; the test prints where the picture is.
+// a PNG picture in the picture folder: $SUITE_SCREENSHOT_DIR when set, else
+// the test's temporary folder (run with PF_TEST_KEEP=1 to keep it). The test
+// prints where the picture is.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
-#include "demo_picture.h"
+#include "pf/afxwin.h"
+#include "scoped_env.h"
+#include "window_picture.h"
 
 namespace {
 
@@ -32,22 +37,44 @@ TEST(Demonstration, TiffSettingsDialogPicture) {
   TiffSettingsDialog dialog;
   ASSERT_TRUE(dialog.Create(130));
   dialog.ShowWindow(SW_SHOW);
-  SettleDemoWindows();
 
-  const QImage picture = DemoPicture(dialog.m_hWnd);
-  ASSERT_FALSE(picture.isNull());
+  const WindowPictureFacts facts = SaveWindowPicture(dialog.m_hWnd, "tiff_settings.png");
+  ASSERT_TRUE(facts.taken);
   RECT client;
   dialog.GetClientRect(&client);
-  EXPECT_GE(picture.width(), client.right);
-  EXPECT_GE(picture.height(), client.bottom);
-  // Something was drawn: more than a handful of colours.
-  std::set<QRgb> colours;
-  for (int y = 0; y < picture.height(); y += 3) {
-    for (int x = 0; x < picture.width(); x += 3) colours.insert(picture.pixel(x, y));
-  }
-  EXPECT_GT(colours.size(), 4u);
+  EXPECT_GE(facts.width, client.right);
+  EXPECT_GE(facts.height, client.bottom);
+  EXPECT_GT(facts.colours, 4) << "nothing was drawn";
+  EXPECT_TRUE(facts.saved) << facts.path;
+  dialog.DestroyWindow();
+}
 
-  ASSERT_TRUE(SaveDemoPicture(picture, "tiff_settings.png"));
+TEST(Demonstration, PicturesGoWhereTheScreenshotFolderVariableSays) {
+  const std::string tmp = std::getenv("TMPDIR");
+  const std::string chosen = tmp + "/screenshots/of-this-run";  // not there yet: made on the way
+  struct Case {
+    const char* value;  // of SUITE_SCREENSHOT_DIR; nullptr: unset
+    std::string folder;
+  };
+  const Case cases[] = {
+      {nullptr, tmp},
+      {"", tmp},
+      {chosen.c_str(), chosen},
+  };
+  TiffSettingsDialog dialog;
+  ASSERT_TRUE(dialog.Create(130));
+  dialog.ShowWindow(SW_SHOW);
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value ? std::string("SUITE_SCREENSHOT_DIR=") + c.value : "SUITE_SCREENSHOT_DIR unset");
+    const suite_test::ScopedEnv variable(kScreenshotFolderVariable, c.value);
+    const std::string name = "placed_" + std::to_string(index++) + ".png";
+    const WindowPictureFacts facts = SaveWindowPicture(dialog.m_hWnd, name.c_str());
+    EXPECT_TRUE(facts.saved);
+    EXPECT_EQ(facts.path, c.folder + "/" + name);
+    EXPECT_TRUE(std::filesystem::is_regular_file(c.folder + "/" + name));
+  }
+  EXPECT_FALSE(std::filesystem::exists(tmp + "/placed_2.png")) << "the chosen folder alone has it";
   dialog.DestroyWindow();
 }
 

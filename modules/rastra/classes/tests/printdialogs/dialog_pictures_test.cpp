@@ -1,8 +1,9 @@
 // Pictures of the library's dialogs as the operator sees them: the print
 // dialog over a list of two printer queues, the printer property sheet, the
 // save-as dialog and the batch convert dialog, each shown offscreen, taken
-// once it is on the screen and saved as a PNG in the test's temporary folder
-// (and in $SUITE_SCREENSHOT_DIR when that names a folder).
+// once it is on the screen and saved as a PNG in the picture folder
+// ($SUITE_SCREENSHOT_DIR when that names a folder, else the test's temporary
+// folder).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,7 +14,6 @@
 
 #include "active_dialog_script.h"
 #include "bounded_wait.h"
-#include "demo_picture.h"
 #include "rastra_filedialogs.h"
 #include "rastra_globalstorage.h"
 #include "rastra_imageformat.h"
@@ -22,6 +22,7 @@
 #include "rastra_printer.h"
 #include "rastra_printerprofile.h"
 #include "rastra_printerpropertysheet.h"
+#include "window_picture.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ class DialogPictures : public ::testing::Test {
 
   // Takes and saves the picture of the shown dialog as *name, then closes
   // it with Cancel.
-  std::function<bool(HWND)> TakeAndCancel(DemoPictureFacts* facts, const char* const* name) {
+  std::function<bool(HWND)> TakeAndCancel(WindowPictureFacts* facts, const char* const* name) {
     return [facts, name](HWND window) {
       *facts = SaveWindowPicture(window, *name);
       ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -72,7 +73,7 @@ class DialogPictures : public ::testing::Test {
   }
 
   // Checks that the picture was saved and shows something.
-  static void Check(const DemoPictureFacts& facts) {
+  static void Check(const WindowPictureFacts& facts) {
     SCOPED_TRACE(facts.path);
     ASSERT_TRUE(facts.taken) << "no picture was taken";
     EXPECT_GT(facts.width, 100);
@@ -88,7 +89,7 @@ class DialogPictures : public ::testing::Test {
 };
 
 TEST_F(DialogPictures, PrintDialogPropertySheetSaveAsAndBatchConvert) {
-  DemoPictureFacts picture;
+  WindowPictureFacts picture;
   const char* name = "print-dialog.png";
   ActiveDialogScript script(TakeAndCancel(&picture, &name));
   {
@@ -100,7 +101,7 @@ TEST_F(DialogPictures, PrintDialogPropertySheetSaveAsAndBatchConvert) {
   }
   {
     name = "printer-property-sheet.png";
-    picture = DemoPictureFacts();
+    picture = WindowPictureFacts();
     script.Arm();
     CIPrinterProfile profile(CXString("P1"), CXString("Plotter"), CXString("A1"), false, CXString("RTL"),
                              CXString("HP PJL"), CXValue(1), CXValue(0), CXValue(0), CXValue(0), 300);
@@ -114,7 +115,7 @@ TEST_F(DialogPictures, PrintDialogPropertySheetSaveAsAndBatchConvert) {
   }
   {
     name = "save-as-dialog.png";
-    picture = DemoPictureFacts();
+    picture = WindowPictureFacts();
     script.Arm();
     CISaveAsDialog dialog(&registry, 1);
     std::string path;
@@ -126,7 +127,7 @@ TEST_F(DialogPictures, PrintDialogPropertySheetSaveAsAndBatchConvert) {
   }
   {
     name = "batch-convert-dialog.png";
-    picture = DemoPictureFacts();
+    picture = WindowPictureFacts();
     script.Arm();
     CIBatchConvertDialog dialog(&registry);
     CISelectedFiles files;
