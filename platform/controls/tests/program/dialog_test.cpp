@@ -8,6 +8,7 @@
 #include "dialog_ids.h"
 #include "pf/controls_framework.h"
 #include "pf/module.h"
+#include "pf/ui_qt.h"
 
 namespace {
 
@@ -330,17 +331,24 @@ TEST(DialogBox, NestedRunsEndInnerFirstAndDisableTheirOwners) {
   EXPECT_EQ(PfModalLoopDepth(), 0);
 }
 
-// When a dialog box opened from another closes, the one that opened it is
-// the active window again and its focus control has the keyboard, so keys
-// reach it without a click.
+// A dialog box opened from another is shown enabled while its owner is
+// disabled; when it closes, the one that opened it is the active window
+// again and its focus control has the keyboard, so keys reach it without a
+// click.
 TEST(DialogBox, ClosingANestedRunActivatesItsOwnerWithItsFocusControl) {
   DialogRecord inner;
   inner.onInit = [](HWND dialog) {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     return TRUE;
   };
-  inner.onCommand = [](HWND dialog, int id, int) {
-    if (id == IDOK) EndDialog(dialog, IDOK);
+  bool innerShownEnabled = false;
+  inner.onCommand = [&](HWND dialog, int id, int) {
+    if (id != IDOK) return;
+    // The outer dialog is disabled now; what the screen shows of the inner
+    // one is not.
+    PfProcessGuiEvents();
+    innerShownEnabled = PfWindowWidget(dialog) && PfWindowWidget(dialog)->isEnabled();
+    EndDialog(dialog, IDOK);
   };
   HWND outerDialog = nullptr, activeAfter = nullptr, focusAfter = nullptr, rows = nullptr;
   DialogRecord outer;
@@ -368,6 +376,7 @@ TEST(DialogBox, ClosingANestedRunActivatesItsOwnerWithItsFocusControl) {
   EXPECT_EQ(activeAfter, outerDialog) << "the outer dialog is not active after the inner one closed";
   EXPECT_NE(focusAfter, nullptr) << "nothing has the focus after the inner dialog closed";
   EXPECT_EQ(focusAfter, rows) << "the outer dialog's focus control does not have the focus again";
+  EXPECT_TRUE(innerShownEnabled) << "the inner dialog is shown disabled with its owner";
 }
 
 TEST(DialogBox, CloseSendsCancel) {
