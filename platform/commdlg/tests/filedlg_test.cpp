@@ -486,14 +486,11 @@ TEST(FileDialogFrame, ClearingTheHelpBitRemovesTheHelpButton) {
 // The frame's labels are drawn in a font whose lines fit them, so that
 // "Files of type:" keeps its descenders.
 TEST(FileDialogLook, TheLabelsFontFitsTheirHeight) {
-  TempFolder folder;
   char file[MAX_PATH] = {};
   OPENFILENAMEA ofn;
-  ofn.lpstrFilter = kFilter;
   ofn.lpstrFile = file;
   ofn.nMaxFile = sizeof file;
-  ofn.lpstrInitialDir = folder.path().c_str();
-  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
+  ofn.Flags = OFN_EXPLORER;
   struct Seen {
     int id;
     int labelHeight = 0;

@@ -54,6 +54,17 @@ void Press(HWND dialog, int id) {
   ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
+// Selects the entry `text` of list or combo box `id` as the operator does
+// (the dialog hears of the change); false when there is no such entry.
+bool ChooseEntry(HWND dialog, int id, UINT find, UINT select, WORD notification, const char* text) {
+  HWND box = ::GetDlgItem(dialog, id);
+  const LRESULT index = ::SendMessageA(box, find, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+  if (index < 0) return false;
+  ::SendMessageA(box, select, static_cast<WPARAM>(index), 0);
+  ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, notification), reinterpret_cast<LPARAM>(box));
+  return true;
+}
+
 // The control `id` anywhere below `window` (a file dialog's own controls lie
 // in its template's child dialog).
 HWND FindControl(HWND window, int id) {
@@ -201,11 +212,7 @@ TEST_F(DialogPictures, BatchPrintRunsThePrintDialogCancelledThenChosen) {
       ++step;
       return false;
     }
-    HWND combo = ::GetDlgItem(window, CI_IDC_PRINT_PRINTER);
-    const LRESULT index =
-        ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Plotter"));
-    ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(CI_IDC_PRINT_PRINTER, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    EXPECT_TRUE(ChooseEntry(window, CI_IDC_PRINT_PRINTER, CB_FINDSTRINGEXACT, CB_SETCURSEL, CBN_SELCHANGE, "Plotter"));
     Press(window, IDOK);
     ++step;
     return true;
@@ -258,11 +265,8 @@ TEST_F(DialogPictures, BatchConvertBrowsesForTheTargetFolder) {
     }
     if (step != 1) return false;
     chooserPicture = SaveWindowPicture(window, "batch-convert-folder-chooser.png");
-    const LRESULT row = ::SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                       reinterpret_cast<LPARAM>("chosen"));
-    EXPECT_GE(row, 0) << "the chooser does not list the target folder's subfolder";
-    ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-    ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(PF_IDC_BROWSE_TREE, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    EXPECT_TRUE(ChooseEntry(window, PF_IDC_BROWSE_TREE, LB_FINDSTRINGEXACT, LB_SETCURSEL, LBN_SELCHANGE, "chosen"))
+        << "the chooser does not list the target folder's subfolder";
     Press(window, IDOK);
     ++step;
     return false;
