@@ -1,10 +1,12 @@
 // Dialogs as they are seen: labels show every pixel row of their text
 // (descenders and the mnemonic's underline) in the 8 dialog units a label
 // gets, bordered edits show a frame, a group box's title sits on its frame
-// line. The dialog's picture is saved in the test's temporary folder.
+// line, disabled buttons show their text in grey. The dialog's picture is
+// saved in the test's temporary folder.
 #include <QImage>
 #include <QString>
 #include <cstdlib>
+#include <cmath>
 #include <iostream>
 #include <string>
 
@@ -143,6 +145,25 @@ TEST_F(DialogLooks, AGroupBoxTitleSitsOnItsFrameLine) {
   EXPECT_LT(title.first, frame.first) << "the title lies below the frame line";
   EXPECT_GT(title.last, frame.first) << "the title (rows " << title.first << ".." << title.last
                                      << ") lies above the frame line (row " << frame.first << ")";
+}
+
+TEST_F(DialogLooks, DisabledButtonsShowTheirTextInGrey) {
+  const QRgb background = PfQColor(GetSysColor(COLOR_3DFACE)).rgb();
+  const int grey = qGray(PfQColor(GetSysColor(COLOR_GRAYTEXT)).rgb());
+  for (const int id : {IDC_RADIO_DISABLED, IDC_CHECK_DISABLED}) {
+    SCOPED_TRACE(id);
+    const QImage button = Shown(id);
+    // The text's strokes right of the indicator: as dark as the grey text,
+    // give or take the smoothing of their edges.
+    int strokes = 0;
+    for (int y = 0; y < button.height(); ++y) {
+      for (int x = button.width() / 4; x < button.width(); ++x) {
+        const QRgb pixel = button.pixel(x, y);
+        if (pixel != background && std::abs(qGray(pixel) - grey) < 24) ++strokes;
+      }
+    }
+    EXPECT_GE(strokes, 10) << "the disabled button's text cannot be seen";
+  }
 }
 
 }  // namespace
