@@ -16,13 +16,16 @@ namespace pf_commdlg {
 PfDialogResource ModalFrame(const char* caption, short cx, short cy, DWORD exStyle, const PfDialogItemResource* items,
                             UINT itemCount) {
   PfDialogResource frame{};
-  frame.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  // The dialog font of the platform's own dialogs, which the dialog manager
+  // sizes to the dialog units.
+  frame.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+  frame.pointSize = 8;
   frame.exStyle = exStyle;
   frame.cx = cx;
   frame.cy = cy;
   frame.caption = caption;
   frame.className = "";
-  frame.faceName = "";
+  frame.faceName = "MS Shell Dlg";
   frame.extended = TRUE;
   frame.items = items;
   frame.itemCount = itemCount;

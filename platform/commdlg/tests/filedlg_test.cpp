@@ -483,4 +483,43 @@ TEST(FileDialogFrame, ClearingTheHelpBitRemovesTheHelpButton) {
   EXPECT_FALSE(after);
 }
 
+// The frame's labels are drawn in a font whose lines fit them, so that
+// "Files of type:" keeps its descenders.
+TEST(FileDialogLook, TheLabelsFontFitsTheirHeight) {
+  char file[MAX_PATH] = {};
+  OPENFILENAMEA ofn;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof file;
+  ofn.Flags = OFN_EXPLORER;
+  struct Seen {
+    int id;
+    int labelHeight = 0;
+    int lineHeight = 0;
+  };
+  Seen seen[] = {{stc2}, {stc3}};
+  Scripted script([&](HWND frame) {
+    for (Seen& s : seen) {
+      HWND label = GetDlgItem(frame, s.id);
+      RECT client{};
+      GetClientRect(label, &client);
+      s.labelHeight = client.bottom;
+      HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0));
+      HDC dc = GetDC(label);
+      HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+      TEXTMETRICA metrics{};
+      GetTextMetricsA(dc, &metrics);
+      SelectObject(dc, old);
+      ReleaseDC(label, dc);
+      s.lineHeight = metrics.tmHeight;
+    }
+    PressCancel(frame);
+  });
+  EXPECT_FALSE(GetOpenFileNameA(&ofn));
+  for (const Seen& s : seen) {
+    SCOPED_TRACE(s.id);
+    EXPECT_GT(s.labelHeight, 0);
+    EXPECT_LE(s.lineHeight, s.labelHeight) << "a line of the label's font is taller than the label";
+  }
+}
+
 }  // namespace

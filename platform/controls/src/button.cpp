@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeySequence>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -55,7 +56,35 @@ QString WithoutMnemonic(const std::string& text) {
 using PushWidget = InputWidget<QPushButton>;
 using CheckWidget = InputWidget<QCheckBox>;
 using RadioWidget = InputWidget<QRadioButton>;
-using GroupWidget = InputWidget<QGroupBox>;
+// A group box as the dialogs draw it: an etched frame whose top line runs
+// through the middle of the title, the title on the dialog's colour at the
+// frame's left.
+class GroupWidget : public InputWidget<QGroupBox> {
+ public:
+  using InputWidget::InputWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const QString text = title();
+    const int top = text.isEmpty() ? 0 : metrics.height() / 2;
+    const QRect frame = rect().adjusted(0, top, -1, -1);
+    painter.setPen(PfQColor(GetSysColor(COLOR_3DSHADOW)));
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    painter.setPen(PfQColor(GetSysColor(COLOR_3DHILIGHT)));
+    painter.drawRect(frame.adjusted(1, 1, 0, 0));
+    if (text.isEmpty()) return;
+    const QRect place(kTitleIndent, 0, metrics.horizontalAdvance(text) + 2 * kTitlePadding, metrics.height());
+    painter.fillRect(place, palette().color(QPalette::Window));
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(place, Qt::AlignCenter | Qt::TextSingleLine, text);
+  }
+
+ private:
+  static constexpr int kTitleIndent = 6;   // pixels from the frame's left to the title's background
+  static constexpr int kTitlePadding = 2;  // pixels of background either side of the title
+};
 
 QWidget* MakeWidget(HWND hwnd) {
   const DWORD type = TypeOf(hwnd);

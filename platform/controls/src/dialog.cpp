@@ -159,13 +159,43 @@ RECT MapTemplateRect(short x, short y, short cx, short cy) {
   return rect;
 }
 
-// The font a template names, sized as on a 96 dpi display.
-HFONT TemplateFont(const PfDialogResource* t) {
-  if (!(t->style & DS_SETFONT) || t->pointSize == 0) return nullptr;
-  const int height = -Scale(t->pointSize, 96, 72);
+// The height in pixels of a line of a label: 8 dialog units with the fixed
+// base units.
+constexpr int kLabelLineHeight = 13;
+
+HFONT MakeTemplateFont(const PfDialogResource* t, int height) {
   return CreateFontA(height, 0, 0, 0, t->weight ? t->weight : FW_NORMAL, t->italic, FALSE, FALSE,
                      t->charSet ? t->charSet : DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, t->faceName);
+}
+
+// The height of a line (ascent + descent) of `font`; 0 when it cannot be
+// measured.
+int LineHeightOf(HFONT font) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return 0;
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICA metrics{};
+  const int height = GetTextMetricsA(dc, &metrics) ? metrics.tmHeight : 0;
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return height;
+}
+
+// The font a template names, sized as on a 96 dpi display. The layout keeps
+// the fixed base units whatever font stands in for the named one, so a
+// substitute whose lines are taller than a label's 8 dialog units is made
+// smaller until a line fits: descenders and mnemonic underlines are then
+// not cut off.
+HFONT TemplateFont(const PfDialogResource* t) {
+  if (!(t->style & DS_SETFONT) || t->pointSize == 0) return nullptr;
+  for (int height = Scale(t->pointSize, 96, 72); height > 1; --height) {
+    HFONT font = MakeTemplateFont(t, -height);
+    if (!font) return nullptr;
+    if (LineHeightOf(font) <= kLabelLineHeight) return font;
+    DeleteObject(font);
+  }
+  return MakeTemplateFont(t, -1);
 }
 
 bool CreateControls(HWND dialog, HINSTANCE instance, const PfDialogResource* t, DialogData* data) {

@@ -441,6 +441,13 @@ void Char(HWND hwnd, Edit* e, unsigned char c, int repeat) {
   ReplaceSelection(hwnd, e, character, true);
 }
 
+// WS_BORDER or an edge of the extended style: the edit shows a frame (the
+// widget covers the whole window, its border too).
+bool HasBorder(HWND hwnd) {
+  const auto exStyle = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
+  return (StyleOf(hwnd) & WS_BORDER) || (exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+}
+
 QWidget* MakeWidget(HWND hwnd) {
   QWidget* widget;
   if (IsMultiline(hwnd)) {
@@ -449,13 +456,13 @@ QWidget* MakeWidget(HWND hwnd) {
                                                                           : QPlainTextEdit::WidgetWidth);
     text->setVerticalScrollBarPolicy((StyleOf(hwnd) & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     text->setHorizontalScrollBarPolicy((StyleOf(hwnd) & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    text->setFrameStyle(QFrame::NoFrame);
+    text->setFrameStyle(HasBorder(hwnd) ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
     text->setAcceptDrops(false);
     text->viewport()->setMouseTracking(true);
     widget = text;
   } else {
     auto* line = new LineWidget(hwnd);
-    line->setFrame(false);
+    line->setFrame(HasBorder(hwnd));
     line->setAcceptDrops(false);
     line->setDragEnabled(false);
     widget = line;

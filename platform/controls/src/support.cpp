@@ -147,6 +147,13 @@ void ApplyColors(HWND hwnd, QWidget* widget, UINT ctlColorMessage) {
       palette.setColor(group, windowLike ? QPalette::Base : QPalette::Button, PfQColor(fill));
       palette.setColor(group, QPalette::Window, PfQColor(fill));
     }
+    // A disabled control is drawn on the same colours, its text grey.
+    const QColor grey = PfQColor(GetSysColor(COLOR_GRAYTEXT));
+    palette.setColor(QPalette::Disabled, QPalette::Text, grey);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, grey);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, grey);
+    palette.setColor(QPalette::Disabled, windowLike ? QPalette::Base : QPalette::Button, PfQColor(fill));
+    palette.setColor(QPalette::Disabled, QPalette::Window, PfQColor(fill));
     if (palette != w->palette()) {
       w->setPalette(palette);
       w->update();

@@ -363,6 +363,15 @@ void SyncWidgetNow(HWND hwnd) {
     widget->setWindowTitle(QString::fromUtf8(s.text.c_str()));
   }
   widget->setEnabled(s.enabled);
+  if (!s.child) {
+    // Qt disables a window's child windows with it; a window it owns (the
+    // modal dialog that disabled it) keeps its own state.
+    for (QWidget* owned : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!owned->isWindow()) continue;
+      HWND ownedWindow = PfWidgetWindow(owned);
+      if (ownedWindow && ownedWindow != hwnd) owned->setEnabled(IsWindowEnabled(ownedWindow) != FALSE);
+    }
+  }
   if (s.region) {
     widget->setMask(*s.region);
   } else if (!widget->mask().isEmpty()) {

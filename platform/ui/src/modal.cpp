@@ -40,6 +40,12 @@ INT_PTR PfRunModalLoop(HWND window, HWND owner, PfModalPreTranslate preTranslate
   }
   q.modalLoops.erase(std::find(q.modalLoops.begin(), q.modalLoops.end(), &loop));
   if (disableOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
+  // The window that opened the run takes the keyboard back (a dialog gives
+  // the focus to the control that had it), unless another window took it.
+  if (owner && IsWindow(owner) && IsWindowVisible(owner) && IsWindowEnabled(owner)) {
+    HWND active = GetActiveWindow();
+    if (!active || active == window || !IsWindowVisible(active)) SetActiveWindow(owner);
+  }
   return loop.result;
 }
 

@@ -111,9 +111,14 @@ BOOL ShowInternal(HWND hwnd, int command) {
   RequestSync(hwnd);
   if (show && activate && topLevel && !wasVisible) SetActiveWindow(hwnd);
   if (!show && wasVisible) {
-    // Focus inside a hidden window goes away.
+    // Focus inside a hidden window goes away; a hidden active window hands
+    // the activation to its owner when that can take it.
     HWND focus = GetFocus();
     if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(nullptr);
+    HWND owner = topLevel ? GetWindow(hwnd, GW_OWNER) : nullptr;
+    if (owner && GetActiveWindow() == hwnd && IsWindowVisible(owner) && IsWindowEnabled(owner)) {
+      SetActiveWindow(owner);
+    }
   }
   return wasVisible ? TRUE : FALSE;
 }

@@ -8,6 +8,7 @@
 #include "dialog_ids.h"
 #include "pf/controls_framework.h"
 #include "pf/module.h"
+#include "pf/ui_qt.h"
 
 namespace {
 
@@ -116,8 +117,29 @@ TEST_F(SettingsDialog, ControlsTakeTheTemplatesStylesAndFont) {
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(Item(IDC_ROWS), WM_GETFONT, 0, 0)), font);
   LOGFONTA logFont{};
   ASSERT_EQ(GetObjectA(font, sizeof logFont, &logFont), static_cast<int>(sizeof logFont));
-  EXPECT_EQ(logFont.lfHeight, -11);  // 8 points at 96 dpi
   EXPECT_STREQ(logFont.lfFaceName, "MS Sans Serif");
+  // 8 points are 11 pixels at 96 dpi; a substitute whose lines are taller
+  // than a label's 8 dialog units (13 pixels) is made as much smaller as it
+  // takes for them to fit.
+  auto lineHeight = [&](int height) {
+    LOGFONTA sized = logFont;
+    sized.lfHeight = height;
+    HFONT probe = CreateFontIndirectA(&sized);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, probe);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(probe);
+    return metrics.tmHeight;
+  };
+  EXPECT_LT(logFont.lfHeight, 0);
+  EXPECT_GE(logFont.lfHeight, -11);
+  EXPECT_LE(lineHeight(logFont.lfHeight), 13);
+  if (logFont.lfHeight > -11) {
+    EXPECT_GT(lineHeight(logFont.lfHeight - 1), 13);
+  }
   // The icon static holds the module's icon, at the icon's size.
   HICON icon = reinterpret_cast<HICON>(SendMessageA(Item(IDC_APPICON), STM_GETICON, 0, 0));
   EXPECT_NE(icon, nullptr);
@@ -307,6 +329,54 @@ TEST(DialogBox, NestedRunsEndInnerFirstAndDisableTheirOwners) {
   EXPECT_EQ(events, (std::vector<std::string>{"depth 1", "inner runs at depth 2, outer enabled 0",
                                               "inner 2, outer enabled 1"}));
   EXPECT_EQ(PfModalLoopDepth(), 0);
+}
+
+// A dialog box opened from another is shown enabled while its owner is
+// disabled; when it closes, the one that opened it is the active window
+// again and its focus control has the keyboard, so keys reach it without a
+// click.
+TEST(DialogBox, ClosingANestedRunActivatesItsOwnerWithItsFocusControl) {
+  DialogRecord inner;
+  inner.onInit = [](HWND dialog) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return TRUE;
+  };
+  bool innerShownEnabled = false;
+  inner.onCommand = [&](HWND dialog, int id, int) {
+    if (id != IDOK) return;
+    // The outer dialog is disabled now; what the screen shows of the inner
+    // one is not.
+    PfProcessGuiEvents();
+    innerShownEnabled = PfWindowWidget(dialog) && PfWindowWidget(dialog)->isEnabled();
+    EndDialog(dialog, IDOK);
+  };
+  HWND outerDialog = nullptr, activeAfter = nullptr, focusAfter = nullptr, rows = nullptr;
+  DialogRecord outer;
+  outer.onInit = [&](HWND dialog) {
+    outerDialog = dialog;
+    SetFocus(GetDlgItem(dialog, IDC_ROWS));
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return FALSE;
+  };
+  outer.onCommand = [&](HWND dialog, int id, int) {
+    if (id != IDCANCEL) return;
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_ROWS)) << "the outer dialog's focus control before";
+    DialogBoxParamA(nullptr, MAKEINTRESOURCEA(IDD_SMALL), dialog, &RecordingDialogProc,
+                    reinterpret_cast<LPARAM>(&inner));
+    activeAfter = GetActiveWindow();
+    focusAfter = GetFocus();
+    rows = GetDlgItem(dialog, IDC_ROWS);
+    EndDialog(dialog, IDOK);
+  };
+  suite_test::QuitWatchdog watchdog("the nested dialog boxes to end");
+  EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(IDD_SMALL), nullptr, &RecordingDialogProc,
+                            reinterpret_cast<LPARAM>(&outer)),
+            IDOK);
+  ASSERT_NE(outerDialog, nullptr);
+  EXPECT_EQ(activeAfter, outerDialog) << "the outer dialog is not active after the inner one closed";
+  EXPECT_NE(focusAfter, nullptr) << "nothing has the focus after the inner dialog closed";
+  EXPECT_EQ(focusAfter, rows) << "the outer dialog's focus control does not have the focus again";
+  EXPECT_TRUE(innerShownEnabled) << "the inner dialog is shown disabled with its owner";
 }
 
 TEST(DialogBox, CloseSendsCancel) {

@@ -4,11 +4,13 @@
 // every modal run is bounded by a watchdog.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "bounded_wait.h"
+#include "demo_picture.h"
 #include "device_ui_script.h"
 #include "dialog_script.h"
 #include "pf/controls.h"
@@ -382,19 +384,44 @@ class TestDevice : public CIDevice {
   using CIDevice::IsCanceled;
 };
 
-TEST(CancelWindow, CaptionsOfTheThreeTemplates) {
+// The three cancel windows: caption, 180 by 57 dialog units centred on the
+// screen, the printing one with the printer icon; their pictures are saved.
+TEST(CancelWindow, CaptionSizeCentreAndIconOfTheThreeTemplates) {
   ScriptedUi ui;
   TestDevice device;
   struct Case {
     int id;
     const char* caption;
+    bool icon;
+    const char* picture;
   };
-  for (const Case& c : {Case{136, "印刷中..."}, Case{138, "読込み中..."}, Case{139, "保存中..."}}) {
+  const Case cases[] = {{136, "印刷中...", true, "cancel-printing.png"},
+                        {138, "読込み中...", false, "cancel-reading.png"},
+                        {139, "保存中...", false, "cancel-saving.png"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
     CICancelWindow window = ui.CreateCancelWindow(&device, c.id);
-    ASSERT_NE(window, nullptr) << c.id;
+    ASSERT_NE(window, nullptr);
     ASSERT_EQ(ui.shown.back(), c.id);
-    auto* dialog = static_cast<CWnd*>(window);
-    EXPECT_EQ(Text(dialog->GetSafeHwnd()), c.caption);
+    HWND dialog = static_cast<CWnd*>(window)->GetSafeHwnd();
+    EXPECT_EQ(Text(dialog), c.caption);
+    RECT size{0, 0, 180, 57};
+    ::MapDialogRect(dialog, &size);
+    RECT client{}, frame{};
+    ::GetClientRect(dialog, &client);
+    ::GetWindowRect(dialog, &frame);
+    EXPECT_EQ(client.right, size.right);
+    EXPECT_EQ(client.bottom, size.bottom);
+    const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN), screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_LE(std::abs(frame.left + frame.right - screenWidth), 1) << "not centred across the screen";
+    EXPECT_LE(std::abs(frame.top + frame.bottom - screenHeight), 1) << "not centred down the screen";
+    HICON icon = nullptr;
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+      if (!icon) icon = reinterpret_cast<HICON>(::SendMessageA(child, STM_GETICON, 0, 0));
+    }
+    EXPECT_EQ(icon != nullptr, c.icon);
+    const DemoPictureFacts picture = SaveWindowPicture(dialog, c.picture);
+    EXPECT_TRUE(picture.saved) << c.picture;
     ui.DestroyCancelWindow(window);
   }
 }

@@ -5,9 +5,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
+#include "active_dialog_script.h"
 #include "bounded_wait.h"
+#include "demo_picture.h"
 #include "dialog_script.h"
 #include "rastra_globalstorage.h"
 #include "rastra_printdialog.h"
@@ -82,6 +85,44 @@ TEST_F(PrintDialogWithXpress, StoredScsiModeDisablesThePrinterListAndPrintToFile
     EXPECT_EQ(shown.toFileEnabled, !c.scsi);
     EXPECT_FALSE(shown.toFileChecked);
   }
+}
+
+// With the Xpress present, its radio and its properties button are shown
+// clear of the profile list and the profile's properties button, and of
+// each other; the picture of the dialog on the screen is saved.
+TEST_F(PrintDialogWithXpress, TheXpressControlsOverlapNoOther) {
+  StorePrintBySCSI(0);
+  CIPrintDialog dialog(CXValue::Millimetre, nullptr, false);
+  struct Placed {
+    int id;
+    bool visible = false;
+    RECT rect{};
+  };
+  Placed placed[] = {{CI_IDC_PRINT_SCSI}, {CI_IDC_PRINT_XPRESS_PROPERTIES}, {CI_IDC_PRINT_PROFILE},
+                     {CI_IDC_PRINT_PROFILE_PROPERTIES}};
+  DemoPictureFacts picture;
+  dialog_script::ActiveDialogScript script([&](HWND window) {
+    if (!::GetDlgItem(window, CI_IDC_PRINT_PRINTER)) return false;
+    for (Placed& p : placed) {
+      p.visible = Visible(window, p.id);
+      ::GetWindowRect(::GetDlgItem(window, p.id), &p.rect);
+    }
+    picture = SaveWindowPicture(window, "print-dialog-xpress.png");
+    PostCommand(window, IDCANCEL);
+    return true;
+  });
+  suite_test::QuitWatchdog watchdog("the print dialog's Cancel");
+  EXPECT_EQ(dialog.GetPrinter(nullptr, 1, false, nullptr), nullptr);
+  ASSERT_EQ(script.done, 1) << "the print dialog was not shown";
+  for (const Placed& p : placed) EXPECT_TRUE(p.visible) << "control " << p.id << " is hidden";
+  for (std::size_t i = 0; i < std::size(placed); ++i) {
+    for (std::size_t j = i + 1; j < std::size(placed); ++j) {
+      RECT common{};
+      EXPECT_FALSE(::IntersectRect(&common, &placed[i].rect, &placed[j].rect))
+          << "control " << placed[i].id << " overlaps control " << placed[j].id;
+    }
+  }
+  EXPECT_TRUE(picture.saved);
 }
 
 }  // namespace

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "active_dialog_script.h"
+#include "demo_picture.h"
 #include "dialog_script.h"
 
 namespace {
@@ -126,6 +131,114 @@ TEST(PrinterPropertySheet, AnInchOfMarginShowsAs25Point4AndIsKeptInMillimetres) 
   EXPECT_EQ(result, 3);
   EXPECT_EQ(profile.GetTopMargin().GetUnit(), CXValue::Millimetre);
   EXPECT_NEAR(profile.GetTopMargin().GetMM(), 25.4, 1e-9);
+}
+
+// The unit labels of the four margins ("mm") on the profile page, and the
+// labels of the margins beside them.
+constexpr int kTopUnit = 1059, kLeftUnit = 1060, kRightUnit = 1073, kBottomUnit = 1074;
+constexpr int kRightLabel = 1211;
+
+// The children of `window` other than group boxes, with their rectangles on
+// the screen.
+std::vector<std::pair<HWND, RECT>> PlacedControls(HWND window) {
+  std::vector<std::pair<HWND, RECT>> placed;
+  for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(child)) continue;
+    char name[32] = {};
+    ::GetClassNameA(child, name, sizeof name);
+    const auto style = static_cast<DWORD>(::GetWindowLongA(child, GWL_STYLE));
+    if (std::string(name) == "Button" && (style & BS_TYPEMASK) == BS_GROUPBOX) continue;
+    RECT rect{};
+    ::GetWindowRect(child, &rect);
+    placed.emplace_back(child, rect);
+  }
+  return placed;
+}
+
+// How wide the window's text is drawn in its font.
+int TextWidth(HWND window) {
+  char text[64] = {};
+  ::GetWindowTextA(window, text, sizeof text);
+  HDC dc = ::GetDC(window);
+  HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(window, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  ::GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(window, dc);
+  return size.cx;
+}
+
+// The margins' unit labels show "mm" whole, beside and clear of the other
+// controls of the profile page; the orientations of the page setup page
+// have their icons beside them. Pictures of both pages are saved.
+TEST(PrinterPropertySheet, MarginUnitsShowWholeAndTheOrientationsHaveIcons) {
+  CIPrinterProfile profile = MakeProfile();
+  int result = -1;
+  ScriptedSheet sheet(&profile, CXValue::Millimetre, true, &result, nullptr, CXString("queue"), false);
+  std::vector<std::string> faults;
+  int unitLabels = 0;
+  struct Orientation {
+    int radio;
+    bool iconBeside = false;
+  };
+  Orientation orientations[] = {{CI_IDC_PAGE_PORTRAIT}, {CI_IDC_PAGE_LANDSCAPE}};
+  DemoPictureFacts profilePicture, pagePicture;
+  // Once the sheet is on the screen: the profile page, then the page setup
+  // page.
+  int step = 0;
+  dialog_script::ActiveDialogScript script([&](HWND window) {
+    if (window != sheet.m_hWnd) return false;
+    if (step++ == 0) {
+      HWND page = sheet.GetProfilePage()->m_hWnd;
+      const auto placed = PlacedControls(page);
+      RECT group{};
+      ::GetWindowRect(::GetDlgItem(page, CI_IDC_PROFILE_MARGIN_GROUP), &group);
+      for (const int unit : {kTopUnit, kLeftUnit, kRightUnit, kBottomUnit}) {
+        HWND label = ::GetDlgItem(page, unit);
+        if (!label || !::IsWindowVisible(label)) continue;
+        ++unitLabels;
+        const std::string name = std::to_string(unit);
+        RECT rect{};
+        ::GetWindowRect(label, &rect);
+        if (ItemText(page, unit) != "mm") faults.push_back(name + " does not read mm");
+        if (TextWidth(label) > rect.right - rect.left) faults.push_back(name + " cuts its text");
+        for (const auto& [other, otherRect] : placed) {
+          RECT common{};
+          if (other != label && ::IntersectRect(&common, &rect, &otherRect)) {
+            faults.push_back(name + " overlaps " + std::to_string(::GetDlgCtrlID(other)));
+          }
+        }
+        if (rect.left < group.left || rect.right > group.right) faults.push_back(name + " leaves its group");
+      }
+      EXPECT_NE(::GetDlgItem(page, kRightLabel), nullptr);
+      profilePicture = SaveWindowPicture(window, "printer-property-sheet-margins.png");
+      sheet.SetActivePage(1);
+      return false;
+    }
+    HWND setup = sheet.GetPageSetupPage()->m_hWnd;
+    for (Orientation& o : orientations) {
+      RECT radio{};
+      ::GetWindowRect(::GetDlgItem(setup, o.radio), &radio);
+      const LONG middle = (radio.top + radio.bottom) / 2;
+      for (HWND child = ::GetWindow(setup, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::SendMessageA(child, STM_GETICON, 0, 0) || !::IsWindowVisible(child)) continue;
+        RECT icon{};
+        ::GetWindowRect(child, &icon);
+        // Left of the radio, level with its middle.
+        if (icon.right <= radio.left && icon.top <= middle && icon.bottom >= middle) o.iconBeside = true;
+      }
+    }
+    pagePicture = SaveWindowPicture(window, "printer-property-sheet-page-setup.png");
+    PostCommand(window, IDCANCEL);
+    return true;
+  });
+  suite_test::QuitWatchdog watchdog("the printer property sheet to be cancelled");
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  EXPECT_EQ(unitLabels, 4);
+  EXPECT_EQ(faults, std::vector<std::string>{});
+  for (const Orientation& o : orientations) EXPECT_TRUE(o.iconBeside) << "no icon beside radio " << o.radio;
+  EXPECT_TRUE(profilePicture.saved);
+  EXPECT_TRUE(pagePicture.saved);
 }
 
 }  // namespace
