@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bounded_wait.h"
-#include "demo_picture.h"
+#include "window_picture.h"
 #include "device_ui_script.h"
 #include "dialog_script.h"
 #include "pf/controls.h"
@@ -420,7 +420,7 @@ TEST(CancelWindow, CaptionSizeCentreAndIconOfTheThreeTemplates) {
       if (!icon) icon = reinterpret_cast<HICON>(::SendMessageA(child, STM_GETICON, 0, 0));
     }
     EXPECT_EQ(icon != nullptr, c.icon);
-    const DemoPictureFacts picture = SaveWindowPicture(dialog, c.picture);
+    const WindowPictureFacts picture = SaveWindowPicture(dialog, c.picture);
     EXPECT_TRUE(picture.saved) << c.picture;
     ui.DestroyCancelWindow(window);
   }

@@ -10,7 +10,7 @@
 
 #include "active_dialog_script.h"
 #include "bounded_wait.h"
-#include "demo_picture.h"
+#include "window_picture.h"
 #include "dialog_script.h"
 #include "rastra_globalstorage.h"
 #include "rastra_printdialog.h"
@@ -100,7 +100,7 @@ TEST_F(PrintDialogWithXpress, TheXpressControlsOverlapNoOther) {
   };
   Placed placed[] = {{CI_IDC_PRINT_SCSI}, {CI_IDC_PRINT_XPRESS_PROPERTIES}, {CI_IDC_PRINT_PROFILE},
                      {CI_IDC_PRINT_PROFILE_PROPERTIES}};
-  DemoPictureFacts picture;
+  WindowPictureFacts picture;
   dialog_script::ActiveDialogScript script([&](HWND window) {
     if (!::GetDlgItem(window, CI_IDC_PRINT_PRINTER)) return false;
     for (Placed& p : placed) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "active_dialog_script.h"
-#include "demo_picture.h"
+#include "window_picture.h"
 #include "dialog_script.h"
 
 namespace {
@@ -182,7 +182,7 @@ TEST(PrinterPropertySheet, MarginUnitsShowWholeAndTheOrientationsHaveIcons) {
     bool iconBeside = false;
   };
   Orientation orientations[] = {{CI_IDC_PAGE_PORTRAIT}, {CI_IDC_PAGE_LANDSCAPE}};
-  DemoPictureFacts profilePicture, pagePicture;
+  WindowPictureFacts profilePicture, pagePicture;
   // Once the sheet is on the screen: the profile page, then the page setup
   // page.
   int step = 0;
