@@ -33,13 +33,6 @@ int CountColours(const QImage& picture) {
 
 }  // namespace
 
-std::string WindowPictureFolder() {
-  const char* chosen = std::getenv(kScreenshotFolderVariable);
-  if (chosen && *chosen) return chosen;
-  const char* tmp = std::getenv("TMPDIR");
-  return tmp && *tmp ? tmp : "/tmp";
-}
-
 void SettleWindows() {
   for (int round = 0; round < 5; ++round) {
     MSG msg;

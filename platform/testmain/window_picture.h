@@ -14,13 +14,7 @@
 
 #include "pf/ui.h"
 
-// The environment variable that names the folder for the pictures. Unset or
-// empty, the pictures go to the test process's temporary folder (TMPDIR),
-// which is removed with the process unless PF_TEST_KEEP is set.
-inline constexpr const char kScreenshotFolderVariable[] = "SUITE_SCREENSHOT_DIR";
-
-// The folder the pictures go to (see kScreenshotFolderVariable).
-std::string WindowPictureFolder();
+#include "picture_folder.h"
 
 // What a saved picture shows.
 struct WindowPictureFacts {

@@ -2,16 +2,19 @@
 // (descenders and the mnemonic's underline) in the 8 dialog units a label
 // gets, bordered edits show a frame, a group box's title sits on its frame
 // line, disabled buttons show their text in grey. The dialog's picture is
-// saved in the test's temporary folder.
+// saved in the picture folder ($SUITE_SCREENSHOT_DIR, else the test's
+// temporary folder).
 #include <QImage>
 #include <QString>
 #include <cstdlib>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "controls_test_support.h"
 #include "dialog_ids.h"
+#include "picture_folder.h"
 #include "pf/gdi_qt.h"
 #include "pf/ui_qt.h"
 
@@ -49,8 +52,9 @@ class DialogLooks : public ::testing::Test {
     PfProcessGuiEvents();
     const QImage picture = PfGrabWindowScreen(dialog_);
     ASSERT_FALSE(picture.isNull()) << "the dialog's picture could not be taken";
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/dialog-looks.png";
+    const std::string folder = WindowPictureFolder();
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/dialog-looks.png";
     EXPECT_TRUE(picture.save(QString::fromStdString(path), "PNG"));
     std::cout << "The dialog's picture: " << path << std::endl;
   }
