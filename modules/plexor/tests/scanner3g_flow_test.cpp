@@ -62,19 +62,13 @@ std::vector<BYTE> Row(int y) {
   return row;
 }
 
-// A generation-3 scanner without a model, scanning the whole page in grey.
-class PageScanner3G : public CS3GScanner {
+// The test scanner scanning the whole page in grey.
+class PageScanner3G : public TestScanner3G {
  public:
-  explicit PageScanner3G(int device) {
-    BuildStateMachine(device);
-    SetPlexorDataType(dtGray);
-  }
-  ~PageScanner3G() override { StopScannerThread(); }
+  using TestScanner3G::TestScanner3G;
 
-  void SetCurrentScanMode(eScanMode) override {}
-  void ApplyScanModeWindow(int, int) override {
-    SetWindowParm(wpXResolution, 100);
-    SetWindowParm(wpYResolution, 100);
+  void ApplyScanModeWindow(int mode, int side) override {
+    TestScanner3G::ApplyScanModeWindow(mode, side);  // 100 dpi
     SetWindowParm(wpUpperLeftX, 0);
     SetWindowParm(wpUpperLeftY, 0);
     SetWindowParm(wpWidth, kWidth * kUnitsPerPixel);
@@ -83,7 +77,6 @@ class PageScanner3G : public CS3GScanner {
     SetWindowParm(wpBitsPerPixel, bppByte);
     SetWindowParm(wpCompression, wcNone);
   }
-  int ApplyScanModeAdjustments(int) override { return 0; }
 };
 
 class Scanner3GFlowTest : public Scanner3GBusTest {

@@ -140,32 +140,6 @@ class CardScript {
   WORD endSense_ = 0x3B09;
 };
 
-// A generation-3 scanner without a model: grey data, one inch wide at
-// 100 dpi, blocks counted as they pass PreprocessScanData.
-class TestScanner3G : public CS3GScanner {
- public:
-  explicit TestScanner3G(int device) {
-    BuildStateMachine(device);
-    SetPlexorDataType(dtGray);
-  }
-  ~TestScanner3G() override { StopScannerThread(); }
-
-  void SetCurrentScanMode(eScanMode) override {}
-  void ApplyScanModeWindow(int, int) override {
-    SetWindowParm(wpXResolution, 100);
-    SetWindowParm(wpYResolution, 100);
-    SetWindowParm(wpWidth, kWindowUnitsPerInch);
-    SetWindowParm(wpLength, kWindowUnitsPerInch);
-  }
-  int ApplyScanModeAdjustments(int) override { return 0; }
-  int PreprocessScanData(unsigned char*, int count, int direction) override {
-    preprocessed.push_back(direction ? -count : count);
-    return 0;
-  }
-
-  std::vector<int> preprocessed;  // bytes of each block; negative backward
-};
-
 class Scanner3GTest : public Scanner3GBusTest {
  protected:
   void SetUp() override {

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "pnm_image.h"
 #include "vengine_bitmap.h"
 #include "vengine_bmpfile.h"
 #include "vengine_palette.h"
@@ -789,46 +790,14 @@ bool HavePeer(const std::string& program) { return ::access(program.c_str(), X_O
 
 // A PBM, PGM or PPM file (maxval 255) as RGB.
 ::testing::AssertionResult ParsePnm(const Bytes& f, Image& img) {
-  std::size_t at = 0;
-  auto token = [&] {
-    std::string t;
-    while (at < f.size()) {
-      const char c = static_cast<char>(f[at]);
-      if (c == '#') {
-        while (at < f.size() && f[at] != '\n') ++at;
-      } else if (std::isspace(static_cast<unsigned char>(c))) {
-        if (!t.empty()) break;
-        ++at;
-      } else {
-        t += c;
-        ++at;
-      }
-    }
-    return t;
-  };
-  const std::string magic = token();
-  if (magic != "P4" && magic != "P5" && magic != "P6") return ::testing::AssertionFailure() << "not a raw PNM: " << magic;
-  img.width = std::stoi(token());
-  img.height = std::stoi(token());
-  if (magic != "P4" && token() != "255") return ::testing::AssertionFailure() << "maxval is not 255";
-  ++at;
+  pnm_test::PnmImage pnm;
+  if (auto parsed = pnm_test::ReadPnmBytes(f, pnm); !parsed) return parsed;
+  if (!pnm.ByteSamples()) return ::testing::AssertionFailure() << "maxval is not 255";
+  img.width = pnm.width;
+  img.height = pnm.height;
+  const Bytes rgb = pnm_test::RgbOf(pnm);
   img.pixels.clear();
-  const std::size_t rowBytes = magic == "P4" ? (static_cast<std::size_t>(img.width) + 7) / 8
-                                             : static_cast<std::size_t>(img.width) * (magic == "P5" ? 1 : 3);
-  if (f.size() < at + rowBytes * img.height) return ::testing::AssertionFailure() << "short PNM";
-  for (int y = 0; y < img.height; ++y) {
-    const std::uint8_t* row = f.data() + at + rowBytes * y;
-    for (int x = 0; x < img.width; ++x) {
-      if (magic == "P4") {
-        const std::uint8_t v = (row[x / 8] >> (7 - x % 8)) & 1 ? 0 : 255;
-        img.pixels.push_back({v, v, v});
-      } else if (magic == "P5") {
-        img.pixels.push_back({row[x], row[x], row[x]});
-      } else {
-        img.pixels.push_back({row[3 * x], row[3 * x + 1], row[3 * x + 2]});
-      }
-    }
-  }
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) img.pixels.push_back({rgb[i], rgb[i + 1], rgb[i + 2]});
   return ::testing::AssertionSuccess();
 }
 

@@ -43,26 +43,12 @@ std::vector<Bytes> TestImage(int width, int count) {
   return lines;
 }
 
-struct Result {
-  std::vector<int> puts;
-  std::vector<CapturedLine> lines;
-};
-
-Result Dither(const Params& p, int type, int width, const std::vector<Bytes>& lines, CIPalette* palette = nullptr) {
+FilterRun Dither(const Params& p, int type, int width, const std::vector<Bytes>& lines, CIPalette* palette = nullptr) {
   T filter(p.level, p.adaptive, p.dither, p.smoothing, p.sharpening, p.background, palette);
-  CaptureTail tail;
-  Attach(filter, tail, 512);
-  Result r;
-  for (Bytes bytes : lines) {
-    CIImageData line = LineOver(bytes, type, width);
-    r.puts.push_back(filter.Put(&line));
-  }
-  Drain(filter);
-  r.lines = tail.lines;
-  return r;
+  return RunFilter(filter, type, width, lines, 512);
 }
 
-std::vector<Bytes> BytesOf(const Result& r) {
+std::vector<Bytes> BytesOf(const FilterRun& r) {
   std::vector<Bytes> out;
   for (const CapturedLine& c : r.lines) out.push_back(c.bytes);
   return out;
@@ -95,7 +81,7 @@ TEST(AdaptiveDitherFilter, ColourAndPaletteLinesAreDitheredAsTheirGrey) {
   for (int k = 0; k < 16; ++k) sixteen.Insert(k, static_cast<unsigned char>(k << 4), static_cast<unsigned char>(k << 4), static_cast<unsigned char>(k << 4));
   for (const Params& p : kModes) {
     SCOPED_TRACE(p.name);
-    const Result expected = Dither(p, CI_DT_GREY, width, grey);
+    const FilterRun expected = Dither(p, CI_DT_GREY, width, grey);
     ASSERT_EQ(expected.lines.size(), grey.size());
     EXPECT_EQ(BytesOf(Dither(p, CI_DT_RGB, width, rgb)), BytesOf(expected));
     EXPECT_EQ(BytesOf(Dither(p, CI_DT_BGR, width, bgr)), BytesOf(expected));
@@ -118,7 +104,7 @@ TEST(AdaptiveDitherFilter, PassesEveryLineOnAfterTheFlush) {
   for (int count : {1, 2, 3, 7}) {
     for (const Params& p : kModes) {
       SCOPED_TRACE(std::string(p.name) + " lines " + std::to_string(count));
-      const Result r = Dither(p, CI_DT_GREY, 21, TestImage(21, count));
+      const FilterRun r = Dither(p, CI_DT_GREY, 21, TestImage(21, count));
       EXPECT_EQ(r.puts, std::vector<int>(static_cast<std::size_t>(count), 1));
       ASSERT_EQ(r.lines.size(), static_cast<std::size_t>(count));
       for (const CapturedLine& c : r.lines) {
@@ -133,12 +119,12 @@ TEST(AdaptiveDitherFilter, PassesEveryLineOnAfterTheFlush) {
 TEST(AdaptiveDitherFilter, WhitePaperStaysWhite) {
   for (const Params& p : kModes) {
     SCOPED_TRACE(p.name);
-    const Result r = Dither(p, CI_DT_GREY, 30, std::vector<Bytes>(5, Bytes(30, 255)));
+    const FilterRun r = Dither(p, CI_DT_GREY, 30, std::vector<Bytes>(5, Bytes(30, 255)));
     ASSERT_EQ(r.lines.size(), 5u);
     for (const CapturedLine& c : r.lines) EXPECT_EQ(PackedBits(c.bytes, 30), std::vector<int>(30, 1));
   }
   // In the threshold mode a pixel below M never turns white.
-  const Result black = Dither(kModes[0], CI_DT_GREY, 30, std::vector<Bytes>(5, Bytes(30, 0)));
+  const FilterRun black = Dither(kModes[0], CI_DT_GREY, 30, std::vector<Bytes>(5, Bytes(30, 0)));
   ASSERT_EQ(black.lines.size(), 5u);
   for (const CapturedLine& c : black.lines) {
     const std::vector<int> bits = PackedBits(c.bytes, 30);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../core/tests/raster_test_util.h"
+#include "raster_test_util.h"
 #include "rastra_bitmapinputdevice.h"
 
 namespace {
@@ -228,23 +228,6 @@ class BitmapPeers : public rastra_test::CoreTest {
     return ::testing::AssertionFailure() << args[0] << " ended with " << status << ": " << raster_test::TextOf(err);
   }
 };
-
-// Any netpbm image as RGB bytes.
-Bytes RgbOf(const Pnm& p) {
-  Bytes out;
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) {
-      if (p.kind == '6') {
-        const std::size_t at = (std::size_t(y) * p.width + x) * 3;
-        out.insert(out.end(), p.data.begin() + long(at), p.data.begin() + long(at + 3));
-        continue;
-      }
-      const uint8_t v = p.kind == '5' ? p.data[std::size_t(y) * p.width + x]
-                                      : ((p.data[std::size_t(y) * p.RowBytes() + x / 8] >> (7 - x % 8)) & 1) ? 0 : 255;
-      out.insert(out.end(), {v, v, v});
-    }
-  return out;
-}
 
 // A .bmp file loaded as a program holds a DIB: the header with its colour
 // table, and the bits.

@@ -11,14 +11,10 @@ namespace {
 
 std::vector<Bytes> Blur(int strength, int type, int width, const std::vector<Bytes>& lines) {
   CIBlurFilter filter(strength);
-  CaptureTail tail;
-  Attach(filter, tail, 64);
-  for (Bytes bytes : lines) {
-    CIImageData line = LineOver(bytes, type, width);
-    EXPECT_EQ(filter.Put(&line), 1);
-  }
+  const FilterRun run = RunFilter(filter, type, width, lines);
+  EXPECT_EQ(run.puts, std::vector<int>(lines.size(), 1));
   std::vector<Bytes> out;
-  for (const CapturedLine& c : tail.lines) {
+  for (const CapturedLine& c : run.lines) {
     EXPECT_EQ(c.dataType, type);
     EXPECT_EQ(c.width, width);
     out.push_back(c.bytes);

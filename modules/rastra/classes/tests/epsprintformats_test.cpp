@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "../../core/tests/raster_peer.h"
-#include "../../core/tests/raster_test_util.h"
 #include "printer_language_test_support.h"
+#include "raster_peer.h"
+#include "raster_test_util.h"
 #include "rastra_epsformat.h"
 #include "settings_test_support.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../core/tests/raster_test_util.h"
+#include "raster_test_util.h"
 #include "rastra_app.h"
 #include "rastra_bmpformat.h"
 #include "rastra_calsformat.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "../../core/tests/raster_peer.h"
 #include "format_file_support.h"
-#include "pnm_test_support.h"
+#include "pnm_image.h"
+#include "raster_peer.h"
 #include "rastra_ci.h"
 #include "rastra_facade.h"
 #include "settings_test_support.h"
@@ -249,20 +249,17 @@ inline ::testing::AssertionResult RunPeer(const std::vector<std::string>& args, 
 // A binary PBM, PGM or PPM file as an image of `kind`: PBM as 0 black and
 // 1 white; PGM grey; PPM red, green, blue (or its green for grey).
 inline ::testing::AssertionResult ReadPnm(const std::string& path, Kind kind, Image& out) {
-  const std::vector<uint8_t> b = output_test::ReadFile(path);
-  const pnm_test::PnmHeader header = pnm_test::ParsePnmHeader(b);
-  const std::string& magic = header.magic;
-  if (magic != "P4" && magic != "P5" && magic != "P6") return ::testing::AssertionFailure() << path << " is no binary netpbm image";
-  out = Image{kind, header.width, header.height, {}};
-  if (magic != "P4" && header.maxval != "255") return ::testing::AssertionFailure() << path << " has more than 8 bits a sample";
-  const size_t at = header.raster;
-  const size_t channels = magic == "P6" ? 3 : 1;
-  const size_t rowBytes = magic == "P4" ? static_cast<size_t>((out.width + 7) / 8) : channels * static_cast<size_t>(out.width);
-  if (b.size() < at + rowBytes * static_cast<size_t>(out.height)) return ::testing::AssertionFailure() << path << " is short";
+  pnm_test::PnmImage pnm;
+  if (auto read = pnm_test::ReadPnmFile(path, pnm); !read) return read;
+  const char magic = pnm.kind;
+  if (!pnm.ByteSamples()) return ::testing::AssertionFailure() << path << " has more than 8 bits a sample";
+  out = Image{kind, pnm.width, pnm.height, {}};
+  const size_t channels = static_cast<size_t>(pnm.Channels());
+  const size_t rowBytes = static_cast<size_t>(pnm.RowBytes());
   for (int y = 0; y < out.height; ++y) {
-    const uint8_t* row = b.data() + at + rowBytes * static_cast<size_t>(y);
+    const uint8_t* row = pnm.data.data() + rowBytes * static_cast<size_t>(y);
     for (int x = 0; x < out.width; ++x) {
-      if (magic == "P4") {
+      if (magic == '4') {
         const uint8_t white = ((row[x / 8] >> (7 - x % 8)) & 1) ? 0 : 1;
         out.values.push_back(kind == Kind::Bilevel ? white : static_cast<uint8_t>(white * 255));
       } else if (kind == Kind::Colour) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../../core/tests/raster_peer.h"
-#include "../../core/tests/raster_test_util.h"
+#include "raster_peer.h"
+#include "raster_test_util.h"
 #include "rastra_facade.h"
 
 namespace {

@@ -29,18 +29,14 @@ using pipetest::Drain;
 TEST(FitFilter, NarrowerPackedLinesWidenedWithWhiteAndNoFillLines) {
   CIFitFilter f(1728, 0);
   EXPECT_DOUBLE_EQ(1728.0 / 1700, f.GetHorizScalingFactor(1700));
-  CaptureTail tail;
-  Attach(f, tail, 300);
   std::vector<int> bits(1700, 0);  // all black
-  Bytes b = pipetest::Packed(bits);
-  for (int i = 0; i < 3; ++i) {
-    CIImageData line(b.data(), 1700, 1, CI_DT_PACKED);
-    EXPECT_EQ(1, f.Put(&line));
-  }
-  EXPECT_EQ(0, Drain(f)) << "no height, no fill lines";
-  ASSERT_EQ(3u, tail.lines.size());
-  const std::vector<int> got = pipetest::PackedBits(tail.lines[0].bytes, 1728);
-  EXPECT_EQ(1728, tail.lines[0].width);
+  const pipetest::FilterRun run =
+      pipetest::RunFilter(f, CI_DT_PACKED, 1700, std::vector<Bytes>(3, pipetest::Packed(bits)), 300);
+  EXPECT_EQ(std::vector<int>(3, 1), run.puts);
+  EXPECT_EQ(0, run.flushed) << "no height, no fill lines";
+  ASSERT_EQ(3u, run.lines.size());
+  const std::vector<int> got = pipetest::PackedBits(run.lines[0].bytes, 1728);
+  EXPECT_EQ(1728, run.lines[0].width);
   EXPECT_EQ(std::vector<int>(got.begin(), got.begin() + 1700), bits);
   EXPECT_EQ(std::vector<int>(28, 1), std::vector<int>(got.begin() + 1700, got.end())) << "28 white pixels";
 }
@@ -51,19 +47,17 @@ TEST(FitFilter, HeightHoldsLinesBackAndFillsAtTheFlush) {
   } cases[] = {{3, 5, 2}, {7, 5, 0}};
   for (const auto& c : cases) {
     CIFitFilter f(4, c.height, static_cast<unsigned char>(200));
-    CaptureTail tail;
-    Attach(f, tail, 32);
+    std::vector<Bytes> lines;
+    for (int i = 0; i < c.lines; ++i) lines.push_back(Bytes(6, static_cast<unsigned char>(i)));
+    const pipetest::FilterRun run = pipetest::RunFilter(f, CI_DT_GREY, 6, lines, 32);
     for (int i = 0; i < c.lines; ++i) {
-      Bytes b(6, static_cast<unsigned char>(i));
-      CIImageData line(b.data(), 6, 1, CI_DT_GREY);
-      const int r = f.Put(&line);
-      EXPECT_EQ(i < c.height ? 1 : 0, r) << "line " << i;
-      EXPECT_EQ(CI_ERR_NONE, f.GetLastError()) << "a line past the height is held back, not failed";
+      EXPECT_EQ(i < c.height ? 1 : 0, run.puts[static_cast<size_t>(i)]) << "line " << i;
+      EXPECT_EQ(CI_ERR_NONE, run.errors[static_cast<size_t>(i)]) << "a line past the height is held back, not failed";
     }
-    EXPECT_EQ(c.fills, Drain(f));
-    ASSERT_EQ(static_cast<size_t>(c.height), tail.lines.size());
-    EXPECT_EQ((Bytes{0, 0, 0, 0}), tail.lines[0].bytes) << "cut to 4";
-    EXPECT_EQ(c.fills ? Bytes(4, 200) : Bytes(4, 4), tail.lines.back().bytes)
+    EXPECT_EQ(c.fills, run.flushed);
+    ASSERT_EQ(static_cast<size_t>(c.height), run.lines.size());
+    EXPECT_EQ((Bytes{0, 0, 0, 0}), run.lines[0].bytes) << "cut to 4";
+    EXPECT_EQ(c.fills ? Bytes(4, 200) : Bytes(4, 4), run.lines.back().bytes)
         << (c.fills ? "a grey fill line" : "line 4, the last within the height");
   }
 }
@@ -156,16 +150,13 @@ TEST(BorderFilter, NextFiltersFailureIsReturned) {
 
 TEST(CropFilter, PassesTheLinesOfTheRectangle) {
   CICropFilter f(2, 5, 3, 3);
-  CaptureTail tail;
-  Attach(f, tail, 32);
-  for (int i = 0; i < 10; ++i) {
-    Bytes b(8, static_cast<unsigned char>(i));
-    CIImageData line(b.data(), 8, 1, CI_DT_GREY);
-    EXPECT_EQ(1, f.Put(&line)) << "line " << i;
-  }
-  EXPECT_EQ(0, Drain(f));
-  ASSERT_EQ(3u, tail.lines.size());
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(5 + i, tail.lines[static_cast<size_t>(i)].bytes.front()) << "lines 5, 6, 7";
+  std::vector<Bytes> lines;
+  for (int i = 0; i < 10; ++i) lines.push_back(Bytes(8, static_cast<unsigned char>(i)));
+  const pipetest::FilterRun run = pipetest::RunFilter(f, CI_DT_GREY, 8, lines, 32);
+  EXPECT_EQ(std::vector<int>(10, 1), run.puts);
+  EXPECT_EQ(0, run.flushed);
+  ASSERT_EQ(3u, run.lines.size());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(5 + i, run.lines[static_cast<size_t>(i)].bytes.front()) << "lines 5, 6, 7";
 }
 
 // The width the line is described with is the width the module delivered,

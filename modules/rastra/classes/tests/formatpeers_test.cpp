@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "../../core/tests/raster_peer.h"
-#include "../../core/tests/raster_test_util.h"
 #include "format_file_support.h"
+#include "raster_peer.h"
+#include "raster_test_util.h"
 #include "rastra_bxldfformat.h"
 #include "rastra_epsformat.h"
 #include "rastra_gtxsunformats.h"

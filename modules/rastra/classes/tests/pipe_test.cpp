@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "../../core/tests/raster_test_util.h"
 #include "pf/win_errors.h"
 #include "pipe_test_util.h"
+#include "raster_test_util.h"
 #include "rastra_filterbag.h"
 #include "rastra_filtertails.h"
 #include "rastra_readpipe.h"

@@ -339,4 +339,34 @@ inline int Drain(CIFilter& filter, int limit = 1000000) {
   return passed;
 }
 
+// What went through a filter: the result of each Put, the filter's last
+// error after it, the lines the flush passed on, and every line that
+// reached the end of the chain, those of the flush included.
+struct FilterRun {
+  std::vector<int> puts;
+  std::vector<int> errors;
+  int flushed = 0;
+  std::vector<CapturedLine> lines;
+};
+
+// Attaches a capture behind `filter` (a line buffer of `bufferSize` bytes),
+// puts each of `lines` through it as a `dataType` line of `width` pixels,
+// over a copy of its bytes, drains it as a pipe's flush does, and returns
+// what came out.
+inline FilterRun RunFilter(CIFilter& filter, int dataType, int width, const std::vector<Bytes>& lines,
+                           int bufferSize = 64) {
+  CaptureTail tail;
+  Attach(filter, tail, bufferSize);
+  FilterRun run;
+  for (Bytes bytes : lines) {
+    CIImageData line = LineOver(bytes, dataType, width);
+    run.puts.push_back(filter.Put(&line));
+    run.errors.push_back(filter.GetLastError());
+  }
+  run.flushed = Drain(filter);
+  filter.SetNext(nullptr);  // the capture ends here
+  run.lines = std::move(tail.lines);
+  return run;
+}
+
 }  // namespace pipetest

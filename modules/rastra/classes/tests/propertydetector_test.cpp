@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../../core/tests/raster_test_util.h"
+#include "raster_test_util.h"
 #include "rastra_propertydetector.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "pnm_test_support.h"
+#include "pnm_image.h"
 #include "rasterformat_test_support.h"
 #include "rastra_bmpoutputfile.h"
 #include "rastra_jpegoutputfile.h"
@@ -27,28 +27,26 @@ bool HasTool(const char* name) {
 }
 
 // A binary PBM (P4), PGM (P5) or PPM (P6) file as pixel values: 1 white and
-// 0 black for PBM, the grey level (the green of PPM) otherwise.
+// 0 black for PBM, the grey level (the green of PPM) otherwise; a file that
+// does not parse is a failure and no rows.
 Pixels ReadPnm(const std::string& path) {
-  const Bytes b = output_test::ReadFile(path);
-  const pnm_test::PnmHeader header = pnm_test::ParsePnmHeader(b);
-  const std::string& magic = header.magic;
-  const int width = header.width;
-  const int height = header.height;
-  const size_t at = header.raster;
+  pnm_test::PnmImage pnm;
   Pixels rows;
-  for (int y = 0; y < height; ++y) {
-    Bytes row;
-    for (int x = 0; x < width; ++x) {
-      if (magic == "P4") {
-        const size_t byte = at + static_cast<size_t>(y) * ((width + 7) / 8) + x / 8;
-        row.push_back(byte < b.size() && ((b[byte] >> (7 - x % 8)) & 1) ? 0 : 1);
-      } else {
-        const size_t channels = magic == "P6" ? 3 : 1;
-        const size_t pixel = at + (static_cast<size_t>(y) * width + x) * channels + (channels == 3 ? 1 : 0);
-        row.push_back(pixel < b.size() ? b[pixel] : 0);
-      }
+  const ::testing::AssertionResult read = pnm_test::ReadPnmFile(path, pnm);
+  EXPECT_TRUE(read);
+  if (!read) return rows;
+  EXPECT_TRUE(pnm.ByteSamples()) << path << " has more than 8 bits a sample";
+  const size_t channels = static_cast<size_t>(pnm.Channels());
+  for (int y = 0; y < pnm.height; ++y) {
+    const uint8_t* row = pnm.data.data() + static_cast<size_t>(y) * static_cast<size_t>(pnm.RowBytes());
+    Bytes pixels;
+    for (int x = 0; x < pnm.width; ++x) {
+      if (pnm.kind == '4')
+        pixels.push_back(((row[x / 8] >> (7 - x % 8)) & 1) ? 0 : 1);
+      else
+        pixels.push_back(row[static_cast<size_t>(x) * channels + (channels == 3 ? 1 : 0)]);
     }
-    rows.push_back(row);
+    rows.push_back(pixels);
   }
   return rows;
 }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../../core/tests/core_test_util.h"
+#include "core_test_util.h"
 #include "output_test_support.h"
 #include "rastra_imagedata.h"
 #include "rastra_palette.h"

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "../../core/tests/rotate_test_util.h"
 #include "pf/debug_output.h"
 #include "pipe_test_util.h"
 #include "rastra_alignmentfilter.h"
@@ -18,6 +17,7 @@
 #include "rastra_rotatefilter.h"
 #include "rastra_scalefilter.h"
 #include "rastra_writepipe.h"
+#include "rotate_test_util.h"
 
 namespace {
 

@@ -9,33 +9,19 @@ using namespace pipetest;
 
 namespace {
 
-struct Outcome {
-  std::vector<int> puts;
-  std::vector<CapturedLine> lines;
-};
-
-Outcome Sharpen(int size, int level, int type, int width, const std::vector<Bytes>& lines) {
+FilterRun Sharpen(int size, int level, int type, int width, const std::vector<Bytes>& lines) {
   CISharpnessFilter filter(size, level);
-  CaptureTail tail;
-  Attach(filter, tail, 256);
-  Outcome run;
-  for (Bytes bytes : lines) {
-    CIImageData line = LineOver(bytes, type, width);
-    run.puts.push_back(filter.Put(&line));
-  }
-  Drain(filter);
-  run.lines = tail.lines;
-  return run;
+  return RunFilter(filter, type, width, lines, 256);
 }
 
 TEST(SharpnessFilter, FlatLinesStayUnchanged) {
   for (int size = 1; size <= 4; ++size) {
     SCOPED_TRACE(size);
     const std::vector<Bytes> in(6, Bytes(20, 100));
-    const Outcome run = Sharpen(size, 5, CI_DT_GREY, 20, in);
+    const FilterRun run = Sharpen(size, 5, CI_DT_GREY, 20, in);
     ASSERT_EQ(run.lines.size(), in.size()) << "every line comes out after the flush";
     for (const CapturedLine& c : run.lines) EXPECT_EQ(c.bytes, in[0]);
-    const Outcome colour = Sharpen(size, 5, CI_DT_RGB, 4, std::vector<Bytes>(3, Bytes(12, 100)));
+    const FilterRun colour = Sharpen(size, 5, CI_DT_RGB, 4, std::vector<Bytes>(3, Bytes(12, 100)));
     ASSERT_EQ(colour.lines.size(), 3u);
     for (const CapturedLine& c : colour.lines) EXPECT_EQ(c.bytes, Bytes(12, 100));
   }
@@ -60,7 +46,7 @@ TEST(SharpnessFilter, HoldsSizeLessOneLinesUntilTheFlush) {
 TEST(SharpnessFilter, SteepensAnEdge) {
   Bytes edge(16, 60);
   for (int i = 8; i < 16; ++i) edge[static_cast<std::size_t>(i)] = 160;
-  const Outcome run = Sharpen(1, 8, CI_DT_GREY, 16, std::vector<Bytes>(4, edge));
+  const FilterRun run = Sharpen(1, 8, CI_DT_GREY, 16, std::vector<Bytes>(4, edge));
   ASSERT_EQ(run.lines.size(), 4u);
   const Bytes& out = run.lines.back().bytes;
   int darker = 0, lighter = 0;
@@ -75,7 +61,7 @@ TEST(SharpnessFilter, SteepensAnEdge) {
 TEST(SharpnessFilter, SizeOrLevelZeroPassesLinesThrough) {
   const std::vector<Bytes> in{{1, 200, 3, 90}, {0, 255, 0, 255}};
   for (auto [size, level] : {std::pair{0, 5}, std::pair{2, 0}}) {
-    const Outcome run = Sharpen(size, level, CI_DT_GREY, 4, in);
+    const FilterRun run = Sharpen(size, level, CI_DT_GREY, 4, in);
     ASSERT_EQ(run.lines.size(), 2u);
     EXPECT_EQ(run.lines[0].bytes, in[0]);
     EXPECT_EQ(run.lines[1].bytes, in[1]);

@@ -50,21 +50,16 @@ TEST(SpeckleFilter, RemovesASpeckAndKeepsTheRest) {
   CISpeckleFilter f;
   f.SetSpeckleSize(2);
   f.EnableDespeckling(1);
-  CaptureTail tail;
-  Attach(f, tail, 64);
   std::vector<std::vector<int>> image(8, White(24));
   image[3][10] = 0;  // a one-pixel speck
   for (int x = 2; x < 22; ++x) image[6][x] = 0;  // a long line stays
-  for (auto& bits : image) {
-    Bytes b = pipetest::Packed(bits);
-    CIImageData line(b.data(), 24, 1, CI_DT_PACKED);
-    f.Put(&line);
-    ASSERT_NE(CI_ERR_LIBC, f.GetLastError());
-  }
-  Drain(f);
-  ASSERT_EQ(8u, tail.lines.size());
-  EXPECT_EQ(White(24), pipetest::PackedBits(tail.lines[3].bytes, 24)) << "the speck is gone";
-  EXPECT_EQ(image[6], pipetest::PackedBits(tail.lines[6].bytes, 24));
+  std::vector<Bytes> packed;
+  for (const auto& bits : image) packed.push_back(pipetest::Packed(bits));
+  const pipetest::FilterRun run = pipetest::RunFilter(f, CI_DT_PACKED, 24, packed);
+  for (int error : run.errors) ASSERT_NE(CI_ERR_LIBC, error);
+  ASSERT_EQ(8u, run.lines.size());
+  EXPECT_EQ(White(24), pipetest::PackedBits(run.lines[3].bytes, 24)) << "the speck is gone";
+  EXPECT_EQ(image[6], pipetest::PackedBits(run.lines[6].bytes, 24));
 }
 
 TEST(SpeckleFilter, PassesAtOnceWithoutSizeOrFlagsAndGreyUnchanged) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../../core/tests/raster_test_util.h"
+#include "raster_test_util.h"
 #include "rastra_stddeviceoptions.h"
 #include "rastra_stdinputdevice.h"
 
@@ -372,23 +372,6 @@ const std::string kTiffset = "/usr/bin/tiffset";
 const std::string kTiffToPnm = "/usr/bin/tifftopnm";
 const std::string kPpmToBmp = "/usr/bin/ppmtobmp";
 const std::string kBmpToPnm = "/usr/bin/bmptopnm";
-
-// Any netpbm image as RGB bytes.
-Bytes RgbOf(const Pnm& p) {
-  Bytes out;
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) {
-      if (p.kind == '6') {
-        const std::size_t at = (std::size_t(y) * p.width + x) * 3;
-        out.insert(out.end(), p.data.begin() + long(at), p.data.begin() + long(at + 3));
-        continue;
-      }
-      const uint8_t v = p.kind == '5' ? p.data[std::size_t(y) * p.width + x]
-                                      : ((p.data[std::size_t(y) * p.RowBytes() + x / 8] >> (7 - x % 8)) & 1) ? 0 : 255;
-      out.insert(out.end(), {v, v, v});
-    }
-  return out;
-}
 
 // The pixels of one line of the device as RGB bytes.
 ::testing::AssertionResult AppendRgb(const CIImageData& line, const CIPalette* palette, Bytes& rgb) {

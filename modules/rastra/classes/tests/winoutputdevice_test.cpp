@@ -15,6 +15,7 @@
 
 #include "output_test_support.h"
 #include "pf/gdiprint.h"
+#include "pnm_image.h"
 #include "rastra_devicemode.h"
 #include "rastra_globalstorage.h"
 #include "rastra_inistorage.h"
@@ -218,38 +219,22 @@ struct Raster {
 
 bool HaveGhostscript() { return std::system("gs --version > /dev/null 2>&1") == 0; }
 
-// Renders the first page of `pdf` at `dpi` without smoothing; false when gs
-// fails or its output cannot be read.
-// The next header token of a PPM file, skipping comments ("# ..." lines,
-// which Ghostscript writes).
-std::string PpmToken(std::istream& in) {
-  std::string token;
-  while (in >> token) {
-    if (token[0] != '#') return token;
-    std::string rest;
-    std::getline(in, rest);
-  }
-  return {};
-}
-
-// Renders the first page of `pdf` at `dpi`; false when gs fails or its
-// output cannot be read.
-bool Render(const std::string& pdf, int dpi, Raster* raster) {
+// Renders the first page of `pdf` at `dpi` without smoothing; a failure
+// when gs fails or its output cannot be read.
+::testing::AssertionResult Render(const std::string& pdf, int dpi, Raster* raster) {
   const std::string out = pdf + ".ppm";
   const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r" + std::to_string(dpi) +
                               " -sOutputFile='" + out + "' '" + pdf + "' > /dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return false;
-  std::ifstream in(out, std::ios::binary);
-  if (PpmToken(in) != "P6") return false;
-  raster->width = std::atoi(PpmToken(in).c_str());
-  raster->height = std::atoi(PpmToken(in).c_str());
-  const int maxValue = std::atoi(PpmToken(in).c_str());
-  in.get();
-  if (maxValue != 255 || raster->width <= 0 || raster->height <= 0) return false;
+  if (std::system(command.c_str()) != 0) return ::testing::AssertionFailure() << command << " failed";
+  pnm_test::PnmImage ppm;
+  if (auto read = pnm_test::ReadPnmFile(out, ppm); !read) return read;
+  if (ppm.kind != '6' || !ppm.ByteSamples())
+    return ::testing::AssertionFailure() << out << " is no PPM of 8-bit samples";
+  raster->width = ppm.width;
+  raster->height = ppm.height;
   raster->channels = 3;
-  raster->pixels.resize(static_cast<size_t>(raster->width) * static_cast<size_t>(raster->height) * 3);
-  in.read(reinterpret_cast<char*>(raster->pixels.data()), static_cast<std::streamsize>(raster->pixels.size()));
-  return static_cast<size_t>(in.gcount()) == raster->pixels.size();
+  raster->pixels = std::move(ppm.data);
+  return ::testing::AssertionSuccess();
 }
 
 class WinOutputPageTest : public WinOutputTest {

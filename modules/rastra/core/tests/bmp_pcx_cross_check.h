@@ -28,26 +28,6 @@ inline std::string OddSizeName(const ::testing::TestParamInfo<OddSize>& info) {
   return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
 
-// The pixels of a netpbm picture as red, green, blue, row after row.
-inline Bytes RgbOf(const Pnm& p) {
-  Bytes out;
-  out.reserve(size_t(p.width) * size_t(p.height) * 3);
-  for (int y = 0; y < p.height; ++y) {
-    const uint8_t* row = p.data.data() + size_t(y) * size_t(p.RowBytes());
-    for (int x = 0; x < p.width; ++x) {
-      if (p.kind == '6') {
-        out.insert(out.end(), row + 3 * x, row + 3 * x + 3);
-      } else if (p.kind == '5') {
-        out.insert(out.end(), 3, row[x]);
-      } else {
-        const bool black = row[x / 8] & (0x80 >> (x % 8));
-        out.insert(out.end(), 3, black ? 0 : 255);
-      }
-    }
-  }
-  return out;
-}
-
 // The colours a picture uses.
 inline int ColoursOf(const Pnm& p) {
   const Bytes rgb = RgbOf(p);

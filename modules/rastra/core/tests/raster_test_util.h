@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core_test_util.h"
+#include "pnm_image.h"
 #include "raster_peer.h"
 
 namespace raster_test {
@@ -243,12 +244,8 @@ inline Bytes RgbOfLines(const ReadResult& r, int width) {
 
 // ---- netpbm images.
 
-struct Pnm {
-  char kind = '6';  // '4' bitmap (1 = black), '5' grey, '6' RGB
-  int width = 0, height = 0;
-  Bytes data;  // rows as stored: packed rows for P4
-  int RowBytes() const { return kind == '4' ? (width + 7) / 8 : kind == '5' ? width : 3 * width; }
-};
+using Pnm = pnm_test::PnmImage;
+using pnm_test::RgbOf;
 
 inline Bytes PnmBytes(const Pnm& p) {
   std::string head = std::string("P") + p.kind + "\n" + std::to_string(p.width) + " " + std::to_string(p.height) + "\n";
@@ -258,35 +255,12 @@ inline Bytes PnmBytes(const Pnm& p) {
   return out;
 }
 
-inline bool ParsePnm(const Bytes& file, Pnm& p) {
-  size_t at = 0;
-  auto token = [&]() {
-    std::string t;
-    while (at < file.size()) {
-      const char c = static_cast<char>(file[at]);
-      if (c == '#') {
-        while (at < file.size() && file[at] != '\n') ++at;
-      } else if (std::isspace(static_cast<unsigned char>(c))) {
-        if (!t.empty()) break;
-        ++at;
-      } else {
-        t += c;
-        ++at;
-      }
-    }
-    return t;
-  };
-  const std::string magic = token();
-  if (magic.size() != 2 || magic[0] != 'P' || (magic[1] != '4' && magic[1] != '5' && magic[1] != '6')) return false;
-  p.kind = magic[1];
-  p.width = std::stoi(token());
-  p.height = std::stoi(token());
-  if (p.kind != '4' && std::stoi(token()) != 255) return false;
-  ++at;
-  const size_t need = static_cast<size_t>(p.RowBytes()) * static_cast<size_t>(p.height);
-  if (file.size() < at + need) return false;
-  p.data.assign(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at + need));
-  return true;
+// A netpbm image of 8-bit samples.
+inline ::testing::AssertionResult ParsePnm(const Bytes& file, Pnm& p) {
+  ::testing::AssertionResult parsed = pnm_test::ReadPnmBytes(file, p);
+  if (parsed && !p.ByteSamples())
+    return ::testing::AssertionFailure() << "netpbm maximum value " << p.maxval << ", not 255";
+  return parsed;
 }
 
 // ---- Outside peers.

@@ -169,9 +169,9 @@ class SunCrossCheck : public rastra_test::CoreTest {
     const bool ran = imageMagick ? Peer({kConvert, ras, "-depth", "8", "ppm:" + pnm})
                                  : Peer({kRastToPnm, ras}, pnm);
     if (!ran) return false;
-    const bool parsed = ParsePnm(ReadAll(pnm), got);
+    const ::testing::AssertionResult parsed = ParsePnm(ReadAll(pnm), got);
     EXPECT_TRUE(parsed) << "the peer's image does not parse";
-    return parsed;
+    return static_cast<bool>(parsed);
   }
 
   // Our reader on `ras`: width, height and pixels as `rgb`.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "grp4_test_util.h"
+#include "pnm_image.h"
 #include "raster_peer.h"
 #include "raster_test_util.h"
 #include "tiff_test_util.h"
@@ -408,25 +409,16 @@ Source Palette16Source(Size s) { return PaletteSource(s, 16); }
 Source Palette256Source(Size s) { return PaletteSource(s, 200); }
 
 // A P6 file of 16-bit samples: its size and its values.
-bool ParsePpm16(const Bytes& file, int& width, int& height, std::vector<uint16_t>& values) {
-  const std::string text(file.begin(), file.end());
-  size_t at = 0;
-  std::vector<std::string> tokens;
-  while (tokens.size() < 4 && at < text.size()) {
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
-    const size_t start = at;
-    while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at]))) ++at;
-    tokens.push_back(text.substr(start, at - start));
-  }
-  if (tokens.size() != 4 || tokens[0] != "P6" || tokens[3] != "65535") return false;
-  width = std::stoi(tokens[1]);
-  height = std::stoi(tokens[2]);
-  ++at;
-  const size_t n = size_t(width) * size_t(height) * 3;
-  if (file.size() < at + 2 * n) return false;
-  values.resize(n);
-  for (size_t i = 0; i < n; ++i) values[i] = uint16_t(file[at + 2 * i] << 8 | file[at + 2 * i + 1]);
-  return true;
+::testing::AssertionResult ParsePpm16(const Bytes& file, int& width, int& height, std::vector<uint16_t>& values) {
+  pnm_test::PnmImage p;
+  if (auto parsed = pnm_test::ReadPnmBytes(file, p); !parsed) return parsed;
+  if (p.kind != '6' || p.maxval != 65535)
+    return ::testing::AssertionFailure() << "P" << p.kind << " of maximum value " << p.maxval << ", not P6 of 65535";
+  width = p.width;
+  height = p.height;
+  values.resize(p.data.size() / 2);
+  for (size_t i = 0; i < values.size(); ++i) values[i] = uint16_t(p.data[2 * i] << 8 | p.data[2 * i + 1]);
+  return ::testing::AssertionSuccess();
 }
 
 class TiffWriterPeers : public TiffPeers {
