@@ -184,6 +184,23 @@ TEST_F(ScalefilTest, WideLinesAndEnlargementsFitTheirScaledSize) {
   }
 }
 
+// A run-length line is scaled in room for its runs, not for its pixels: two
+// million white run bytes (254 million pixels) enlarged to 2146.3 million
+// pixels take 16.9 million run bytes, where room for every pixel (and the
+// line) would pass the largest buffer and be refused.
+TEST_F(ScalefilTest, EnlargedRunsNeedRoomForRunsNotPixels) {
+  constexpr int kRunBytes = 2000000;
+  constexpr int kScale = 84500;  // 845 %
+  constexpr int kScaledBytes = 2146300000 / 127;
+  const Bytes white(kRunBytes, 0xFF);
+  const int slot = Open();
+  const Passed p = Line(white, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), kScale, 10000, slot, kScaledBytes + 1);
+  ASSERT_EQ(kScaledBytes, p.result);
+  EXPECT_EQ(1, p.repeat);
+  EXPECT_EQ(Bytes(kScaledBytes, 0xFF), Bytes(p.out.begin(), p.out.begin() + kScaledBytes));
+  EXPECT_EQ(0, p.out[kScaledBytes]);
+}
+
 TEST_F(ScalefilTest, OutputTooSmallLeavesTheSlotAsItWas) {
   const ci_pixdesc grey = Desc(CI_KIND_GREY);
   const Bytes line = {1, 2, 3, 4, 5};
