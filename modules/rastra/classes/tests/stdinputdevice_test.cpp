@@ -177,6 +177,23 @@ TEST_F(StdInputDevice, AWideCodedLineAllocatesNothingAtTheOpen) {
   EXPECT_EQ(device.GetLastError(), CI_ERR_NONE);
 }
 
+// Reading that line without a buffer of the caller's: the largest line, and
+// the device's line buffer made with it, are what the file's 186 bytes can
+// fill as runs, not the two gigabytes the stated width would need.
+TEST_F(StdInputDevice, AWideCodedLineIsReadIntoBuffersTheDataCanFill) {
+  constexpr int kLineBytes = 2000000000 / 127 + 2;
+  constexpr std::size_t kMostReadBytes = std::size_t{64} << 20;
+  const std::size_t before = AllocatedBytes();
+  CIStdInputDevice device(CXString(Fixture("wide_width_gtx.g4").c_str()));
+  ASSERT_EQ(device.Open(), 1);
+  EXPECT_GE(device.GetMaxBufferSize(), kLineBytes);
+  EXPECT_LT(device.GetMaxBufferSize(), 2 * kLineBytes);
+  CIImageData line;
+  ASSERT_EQ(device.Read(nullptr, 0, &line), 1);
+  EXPECT_EQ(line.GetBufferLength(), kLineBytes);
+  EXPECT_LT(AllocatedBytes() - std::min(before, AllocatedBytes()), kMostReadBytes);
+}
+
 TEST_F(StdInputDevice, AGreyTiffIsAPaletteImageWithAGreyRampAndEndsWithoutAnError) {
   const std::string path = GreyTiff(12, 3);
   CIStdInputDevice device(CXString(path.c_str()));

@@ -184,6 +184,32 @@ TEST_F(ScalefilTest, WideLinesAndEnlargementsFitTheirScaledSize) {
   }
 }
 
+// A run-length line is scaled in room for its runs, not for its pixels: two
+// million white run bytes (254 million pixels) enlarged to 845 % (2146.3
+// million pixels, 1073 or 1074 for each run byte, so nine run bytes each)
+// take 18 million run bytes, where room for every pixel and the line would
+// pass the largest buffer and be refused.
+TEST_F(ScalefilTest, EnlargedRunsNeedRoomForRunsNotPixels) {
+  constexpr int kRunBytes = 2000000;
+  constexpr int kScale = 84500;
+  constexpr int kScaledBytes = 9 * kRunBytes;
+  constexpr int64_t kScaledWidth = 2146300000;
+  const Bytes white(kRunBytes, 0xFF);
+  const int slot = Open();
+  const Passed p = Line(white, Desc(CI_KIND_BILEVEL, CI_FORM_RUNS), kScale, 10000, slot, kScaledBytes + 1);
+  ASSERT_EQ(kScaledBytes, p.result);
+  EXPECT_EQ(1, p.repeat);
+  int64_t width = 0;
+  bool allWhite = true;
+  for (int i = 0; i < kScaledBytes; ++i) {
+    width += p.out[static_cast<size_t>(i)] & 0x7F;
+    allWhite = allWhite && (p.out[static_cast<size_t>(i)] & 0x80) != 0;
+  }
+  EXPECT_EQ(kScaledWidth, width);
+  EXPECT_TRUE(allWhite);
+  EXPECT_EQ(0, p.out[kScaledBytes]);
+}
+
 TEST_F(ScalefilTest, OutputTooSmallLeavesTheSlotAsItWas) {
   const ci_pixdesc grey = Desc(CI_KIND_GREY);
   const Bytes line = {1, 2, 3, 4, 5};

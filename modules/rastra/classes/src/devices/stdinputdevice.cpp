@@ -97,6 +97,13 @@ int CIStdInputDevice::DevOpen(int) {
     return 0;
   }
   CalcMaxBufferSize();
+  // A run-length line is no longer than the file's data can fill: the
+  // largest line, and with it the device's own line buffer, is held to that
+  // rather than to the width the header states.
+  if (GetDataType() == CI_DT_RUNLENGTH) {
+    const long long most = RunBytesTheDataCanFill(GetWidth(), FileBytes(m_path)) + kReadBufferSlack;
+    if (most < GetCalculatedMaxBufferSize()) SetMaxBufferSize(static_cast<int>(most));
+  }
   // The read buffer is made at the first read, in the size the file's data
   // can fill: a size the header states allocates nothing here.
   m_readBuffer.reset();

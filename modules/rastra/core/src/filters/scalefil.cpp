@@ -47,10 +47,13 @@ int64_t AccumulatorBytes(const uint8_t* line, const ci_pixdesc& d, int length, i
   switch (d.kind) {
     case CI_KIND_BILEVEL:
       if (d.form == CI_FORM_RUNS) {
-        // Every run byte written covers a pixel at least, and each black run
-        // that would vanish keeps one pixel more.
+        // Each run byte read writes at most one run, of at most 127 pixels a
+        // byte; each black run that would vanish keeps one pixel more. So the
+        // bytes follow the runs and the scaled width over 127, never the
+        // scaled width itself.
+        constexpr int64_t kPixelsPerRunByte = 127;
         const int bytes = RunBytes(line, length);
-        scaled = rlc_round(scale, RunWidth(line, bytes)) + bytes;
+        scaled = (rlc_round(scale, RunWidth(line, bytes)) + bytes) / kPixelsPerRunByte + bytes + 1;
       } else {
         // rlc_scale_packed fills round(s, n) + 1 bytes, its result is the
         // bytes of round(s, 8n) bits.
