@@ -128,11 +128,9 @@ int CIStdInputDevice::DevClose() {
 int CIStdInputDevice::DevRead(unsigned char* buffer, unsigned size, CIImageData* line) {
   if (!m_open) return 0;
   if (!m_readBuffer) {
-    // The largest line of the data type and width; for run-length lines no
-    // more than the file's data can fill.
+    // The largest line of the data type and width (for run-length lines
+    // already held at the open to what the file's data can fill).
     long long bytes = static_cast<long long>(DevGetMaxBufferSize()) + kReadBufferSlack;
-    if (GetDataType() == CI_DT_RUNLENGTH)
-      bytes = std::min(bytes, RunBytesTheDataCanFill(GetWidth(), FileBytes(m_path)) + kReadBufferSlack);
     bytes = std::min<long long>(bytes, INT_MAX);
     // Written by the core before it is read: not cleared.
     m_readBuffer.reset(new (std::nothrow) unsigned char[static_cast<std::size_t>(bytes)]);
