@@ -7,11 +7,17 @@ such sources share one compiler run, where the names clash or, worse, become
 one overload set. Keep one source of each pair out of the batches
 (suite_unity_skip in the folder's CMakeLists.txt) or rename the name.
 
-usage: scripts/unity_clashes.py [build folder, default build/ci] [target regex]
+usage: scripts/unity_clashes.py [--skips] [build folder, default build/ci] [target regex]
 
-Reads the build's compile_commands.json and needs universal-ctags. In a build
-configured without unity batches every source of a target counts; in a unity
-build only the sources its batches include, so what it lists clashes now.
+Reads the build's compile_commands.json and needs universal-ctags. For a
+target built in batches only the sources its batches include count, so what
+it lists clashes now; for a target built one source at a time every source
+counts (what would clash in batches).
+
+--skips prints instead, for each target, a set of its sources to keep out of
+the batches so that no two sources left in them share an internal name
+(sources with the fewest clashes are kept first): the list for
+suite_unity_skip, paths relative to the working folder.
 """
 import collections
 import json
@@ -39,7 +45,7 @@ def sources_of(entry_file):
 
 
 def sources_by_target(build):
-    """target -> its sources that share (or would share) compiler runs."""
+    """target -> (its sources in batches, its sources compiled alone)."""
     batched = collections.defaultdict(set)
     single = collections.defaultdict(set)
     with open(os.path.join(build, "compile_commands.json")) as commands:
@@ -52,9 +58,22 @@ def sources_by_target(build):
             file = entry["file"] if os.path.isabs(entry["file"]) else os.path.join(entry["directory"], entry["file"])
             files, in_batch = sources_of(file)
             (batched if in_batch else single)[match.group(1)].update(files)
-    if batched:  # a unity build: what shares a compiler run is what its batches include
-        return batched
-    return single
+    return {target: (batched[target], single[target]) for target in set(batched) | set(single)}
+
+
+def sources_to_skip(files, clashes):
+    """Sources to keep out of the batches so that the rest share no name."""
+    neighbours = collections.defaultdict(set)
+    for found in clashes.values():
+        for file in found:
+            neighbours[file] |= found - {file}
+    kept, skipped = set(), []
+    for file in sorted(files, key=lambda f: (len(neighbours[f]), f)):
+        if neighbours[file] & kept:
+            skipped.append(file)
+        else:
+            kept.add(file)
+    return sorted(skipped)
 
 
 def internal_names(files):
@@ -95,14 +114,21 @@ def internal_names(files):
 
 
 def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else "build/ci"
-    wanted = re.compile(sys.argv[2] if len(sys.argv) > 2 else ".")
+    args = sys.argv[1:]
+    skips = "--skips" in args
+    args = [a for a in args if a != "--skips"]
+    build = args[0] if args else "build/ci"
+    wanted = re.compile(args[1] if len(args) > 1 else ".")
     root = os.getcwd()
-    for target, files in sorted(sources_by_target(build).items()):
+    for target, (batched, single) in sorted(sources_by_target(build).items()):
+        files = batched | single if skips else (batched or single)
         if len(files) < 2 or not wanted.search(target):
             continue
         clashes = internal_names(files)
         if not clashes:
+            continue
+        if skips:
+            print(f"{target}: {' '.join(os.path.relpath(f, root) for f in sources_to_skip(files, clashes))}")
             continue
         print(f"{target}: {len(clashes)} names")
         for (scope, name), found in sorted(clashes.items()):

@@ -10,9 +10,13 @@
 
 #include "rastra_ci.h"
 
-// Marks a source module with its file name and version.
+// Marks a source module with its file name and version. Each mark has a
+// name of its own, so that sources compiled together in one batch keep
+// theirs.
+#define CI_MODULE_ID_NAME2(line) kModuleId##line
+#define CI_MODULE_ID_NAME(line) CI_MODULE_ID_NAME2(line)
 #define CI_MODULE_ID(text) \
-  [[maybe_unused]] __attribute__((used)) static const char kModuleId[] = "@(#)" text
+  [[maybe_unused]] __attribute__((used)) static const char CI_MODULE_ID_NAME(__COUNTER__)[] = "@(#)" text
 
 // A byte buffer that grows to the longest line it is asked to hold and is
 // never shrunk while its channel is open, so that lines are not allocated one
