@@ -13,47 +13,42 @@ namespace {
 // Texts shorter than this are taken for unset.
 constexpr std::size_t kMinimumProductText = 4;
 
+// A value of qiv's key stored in `size` bytes: read only when the stored
+// value has exactly that size and `decode` accepts it.
+template <class Value, std::size_t size>
+std::optional<Value> ReadFixedSize(const char* name, BOOL (*decode)(const BYTE*, std::size_t, Value*)) {
+  BYTE stored[size];
+  Value value{};
+  if (!ReadRegBinary(kQivKey, name, stored, size) || !decode(stored, size, &value)) return std::nullopt;
+  return value;
+}
+
+template <class Value, std::size_t size>
+bool WriteFixedSize(const char* name, const Value& value, void (*encode)(const Value&, BYTE (&)[size])) {
+  BYTE stored[size];
+  encode(value, stored);
+  return WriteRegBinary(kQivKey, name, stored, size);
+}
+
 }  // namespace
 
 std::optional<WINDOWPLACEMENT> ReadMainWindowPlacement() {
-  BYTE stored[PF_STORED_PLACEMENT_SIZE];
-  WINDOWPLACEMENT placement{};
-  if (!ReadRegBinary(kQivKey, kMainWinStateValue, stored, sizeof stored) ||
-      !PfReadStoredPlacement(stored, sizeof stored, &placement)) {
-    return std::nullopt;
-  }
-  return placement;
+  return ReadFixedSize<WINDOWPLACEMENT, PF_STORED_PLACEMENT_SIZE>(kMainWinStateValue, &PfReadStoredPlacement);
 }
 
 bool WriteMainWindowPlacement(const WINDOWPLACEMENT& placement) {
-  BYTE stored[PF_STORED_PLACEMENT_SIZE];
-  PfWriteStoredPlacement(placement, stored);
-  return WriteRegBinary(kQivKey, kMainWinStateValue, stored, sizeof stored);
+  return WriteFixedSize(kMainWinStateValue, placement, &PfWriteStoredPlacement);
 }
 
 std::optional<RECT> ReadMainWindowRect() {
-  BYTE stored[PF_STORED_RECT_SIZE];
-  RECT rect{};
-  if (!ReadRegBinary(kQivKey, kMainWinRcValue, stored, sizeof stored) ||
-      !PfReadStoredRect(stored, sizeof stored, &rect)) {
-    return std::nullopt;
-  }
-  return rect;
+  return ReadFixedSize<RECT, PF_STORED_RECT_SIZE>(kMainWinRcValue, &PfReadStoredRect);
 }
 
-bool WriteMainWindowRect(const RECT& rect) {
-  BYTE stored[PF_STORED_RECT_SIZE];
-  PfWriteStoredRect(rect, stored);
-  return WriteRegBinary(kQivKey, kMainWinRcValue, stored, sizeof stored);
-}
+bool WriteMainWindowRect(const RECT& rect) { return WriteFixedSize(kMainWinRcValue, rect, &PfWriteStoredRect); }
 
 ColorSpace ReadColorSpace() {
-  BYTE stored[PF_STORED_VALUE_SIZE];
-  DWORD value = 0;
-  if (ReadRegBinary(kQivKey, kColorSpaceValue, stored, sizeof stored)) {
-    PfReadStoredValue(stored, sizeof stored, &value);
-  }
-  return value == kColorSpaceHsv ? kColorSpaceHsv : kColorSpaceRgb;
+  const std::optional<DWORD> value = ReadFixedSize<DWORD, PF_STORED_VALUE_SIZE>(kColorSpaceValue, &PfReadStoredValue);
+  return value == DWORD{kColorSpaceHsv} ? kColorSpaceHsv : kColorSpaceRgb;
 }
 
 bool WriteColorSpace(ColorSpace space) {
