@@ -139,3 +139,20 @@ function(suite_platform_library name)
   string(TOUPPER "pf_${name}" prefix)
   _suite_library(pf_${name} ${prefix} platform ${ARGN})
 endfunction()
+
+# suite_program(<target> OUTPUT <file> SOURCES <source>... [LINKS <target>...])
+#
+# A program of the suite, built as <file> in its deliverable's folder of the
+# build tree (build/<preset>/modules/<deliverable>/<file>), where
+# scripts/run.sh and the tests that start it as a process find it. Its code
+# lives in the deliverable's library, which the tests link too; the program
+# adds little more than its `main`.
+function(suite_program target)
+  cmake_parse_arguments(A "" "OUTPUT" "SOURCES;LINKS" ${ARGN})
+  if(NOT A_OUTPUT)
+    message(FATAL_ERROR "suite_program(${target}): OUTPUT is required")
+  endif()
+  add_executable(${target} ${A_SOURCES})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${A_OUTPUT})
+  target_link_libraries(${target} PRIVATE ${A_LINKS})
+endfunction()

@@ -1,0 +1,103 @@
+// The numbers by which qiv's windows, templates, bars and commands know each
+// other. Each name carries the value the resources and the hosted controls
+// use; the code says the name.
+#pragma once
+
+#include "pf/ui.h"
+
+namespace qiv {
+
+// The control of each view, which is also its tab's id and the id of its
+// document template (the feature template is 111, the id of the histogram
+// control inside the Feature view).
+enum ControlId : int {
+  kCalibrationControl = 100,
+  kCubeControl = 110,
+  kHistogramControl = 111,
+  kFeatureTab = 112,
+  kPyramidControl = 113,
+  kScanControl = 130,
+  kViewerControl = 140,
+};
+
+// Window ids of the main frame's bars.
+enum BarId : UINT {
+  kStandardToolBar = 0xE800,  // 59392, the framework's toolbar id
+  kScanToolBar = 9001,
+  kViewToolBar = 9002,
+  kFeatureToolBar = 9003,
+  kCalibrationToolBar = 9004,
+  kSqToolBar = 9005,
+  kViewStatusBar = 118,
+  kScanStatusBar = 119,
+  kShownStatusBar = 0xE801,  // 59393, the framework's status bar id
+};
+
+// Toolbar resources.
+enum ToolBarResource : UINT {
+  kStandardButtons = 70,
+  kCalibrationButtons = 72,
+  kFeatureButtons = 73,
+  kScanButtons = 75,
+  kViewButtons = 77,
+  kSqButtons = 79,
+};
+
+// Child windows of the toolbars and the tab window.
+enum ChildId : UINT {
+  kZoomCombo = 3119,
+  kColorSwatchButton = 3047,
+  kColorSwatch = 100,
+  kTabWindow = 0xE810,     // 59408, the first pane's id
+  kFirstTabView = 0xE80F,  // 59407 + tab index
+};
+
+// Commands.
+enum CommandId : UINT {
+  kFileOpen = 57601,
+  kFileClose = 57602,
+  kFilePrint = 57607,
+  kAppAbout = 57664,
+  kHelp = 57670,
+  kImageInfo = 3011,
+  kBatchConvert = 3012,
+  kViewUnits = 3013,
+  kViewColorInfo = 3014,
+  kBatchPrint = 3028,
+  kLutCreate = 3069,
+  kLutOpen = 3070,
+  kLutClose = 3071,
+  kLutSave = 3072,
+  kLutImportColor = 3073,
+  kShowLut = 3080,
+  kShowScan = 3081,
+  kShowView = 3082,
+  kScanToPrinter = 3102,
+  kScanToFile = 3226,
+  kScanToViewer = 3227,
+  kHelpEntryFirst = 3301,
+  kHelpEntryLast = 3310,
+};
+
+// Dialog templates.
+enum DialogId : UINT {
+  kAboutDialog = 2000,
+  kDeveloperDialog = 2001,
+  kUnitsDialog = 2014,
+  kImageInfoDialog = 2015,
+  kColorSpaceDialog = 2018,
+};
+
+// qiv's private window messages.
+enum PrivateMessage : UINT {
+  kLayoutTabs = WM_USER + 71,  // the tab window lays out its strip and views
+  kOtherViewShown = WM_USER + 72,  // lParam: the view that is now shown
+};
+
+// The display units of the application and the units dialog.
+enum DisplayUnit : int { kUnitInch = 1, kUnitMillimetre = 2, kUnitScanner = 3 };
+
+// The colour space of the colour read-out.
+enum ColorSpace : int { kColorSpaceRgb = 1, kColorSpaceHsv = 2 };
+
+}  // namespace qiv
