@@ -8,6 +8,7 @@
 #include "dialog_test_support.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/about_texts.h"
+#include "startup/titles.h"
 #include "qiv_ids.h"
 
 namespace {
@@ -115,7 +116,7 @@ TEST(AboutTitle, AtMostFiftyCharactersOfTheApplicationTitle) {
                         Case{"", "About TARNscope"}, Case{"画像表示", "About 画像表示"},
                         Case{fifty + "tail", "About " + fifty}, Case{japanese, "About " + japaneseFifty}}) {
     SCOPED_TRACE(c.product);
-    EXPECT_STREQ(qiv::AboutTitle(qiv::ApplicationTitle(c.product.c_str())), c.title.c_str());
+    EXPECT_STREQ(qiv::AboutTitle(qiv::TitleProductName(c.product).c_str()), c.title.c_str());
   }
 }
 

@@ -1,8 +1,11 @@
 #include "dialogs/about_dialog.h"
 
+#include <string_view>
+
 #include "dialogs/about_texts.h"
 #include "pf/system_info.h"
 #include "qiv_ids.h"
+#include "startup/titles.h"
 
 namespace qiv {
 
@@ -29,7 +32,7 @@ CAboutDlg::CAboutDlg(const CString& productName, const CString& versionText, Sca
   m_strModel = texts.model;
   m_strFirmware = texts.firmware;
   m_strFirmwareDate = texts.firmwareDate;
-  m_strTitle = AboutTitle(ApplicationTitle(productName));
+  m_strTitle = AboutTitle(TitleProductName(std::string_view(productName, productName.GetLength())).c_str());
 }
 
 BOOL CAboutDlg::OnInitDialog() {

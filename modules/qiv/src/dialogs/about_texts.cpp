@@ -1,49 +1,29 @@
 #include "dialogs/about_texts.h"
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "basekit_verinfo.h"
+#include "pf/utf8.h"
 
 namespace qiv {
 
 namespace {
 
-constexpr int kTitleCharacters = 50;
-constexpr int kShortestProductName = 4;
+constexpr std::size_t kTitleCharacters = 50;
 // The generation from which the scanner reports one firmware release.
 constexpr int kFirstReleaseGeneration = 5;
-// The version information's strings are read in US English, Unicode.
+// The version information's strings are read in US English, code page 1252.
 constexpr DWORD kVersionLanguage = 0x0409;
-constexpr DWORD kVersionCodePage = 1200;
-
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The byte offset of character `index` of `text` (its length when the text
-// is shorter).
-int CharacterOffset(const CString& text, int index) {
-  const char* s = text;
-  const int length = text.GetLength();
-  int offset = 0;
-  for (int seen = 0; offset < length; ++offset) {
-    if (IsContinuationByte(s[offset])) continue;
-    if (seen++ == index) return offset;
-  }
-  return length;
-}
+constexpr DWORD kVersionCodePage = 1252;
 
 // Up to `count` characters of `text` from character `first`.
-CString Characters(const CString& text, int first, int count) {
-  const int begin = CharacterOffset(text, first);
-  const int end = CharacterOffset(text, first + count);
-  return text.Mid(begin, end - begin);
-}
-
-int CharacterCount(const CString& text) {
-  int count = 0;
-  for (const char* c = text; *c; ++c) {
-    if (!IsContinuationByte(*c)) ++count;
-  }
-  return count;
+CString Characters(const CString& text, std::size_t first, std::size_t count) {
+  const std::string_view whole(text, text.GetLength());
+  const std::size_t skipped = PfUtf8Prefix(whole, first).size();
+  const std::string_view taken = PfUtf8Prefix(whole.substr(skipped), count);
+  return CString(std::string(taken).c_str());
 }
 
 // The revision's two characters after its two-character prefix ("FP21"
@@ -75,11 +55,6 @@ CString AboutTitle(const CString& applicationTitle) {
   CString title("About ");
   title += Characters(applicationTitle, 0, kTitleCharacters);
   return title;
-}
-
-CString ApplicationTitle(const CString& productName) {
-  if (CharacterCount(productName) < kShortestProductName) return CString("TARNscope");
-  return productName;
 }
 
 CString FileVersionText(const char* moduleFile) {

@@ -27,10 +27,6 @@ ScannerTexts AboutScannerTexts(ScannerInfoSource* source);
 // between UTF-8 characters.
 CString AboutTitle(const CString& applicationTitle);
 
-// The application's title by its product name: the name itself, or
-// "TARNscope" when the name has fewer than 4 characters.
-CString ApplicationTitle(const CString& productName);
-
 // The "FileVersion" string of the version information of the module file
 // `moduleFile`; empty when it has none.
 CString FileVersionText(const char* moduleFile);
