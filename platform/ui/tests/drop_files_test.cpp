@@ -1,14 +1,9 @@
 // Files dropped from the desktop: a Qt drop of local files becomes one
 // WM_DROPFILES on a window that accepts files, and its HDROP gives the names.
-#include <QApplication>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
-#include <QWindow>
-#include <QWidget>
 #include <string>
 #include <vector>
 
+#include "bridge/desktop_drop_qt.h"
 #include "pf/shellapi.h"
 #include "ui_test_support.h"
 
@@ -19,25 +14,7 @@ class DroppedFiles : public WindowTest {};
 const std::string kBlankName = "/tmp/scans of today/page 1.tif";
 const std::string kUtf8Name = "/tmp/\xE6\x97\xA5\xE6\x9C\xAC/\xC3\xA9t\xC3\xA9.bmp";  // "日本/été.bmp"
 
-// Drops the URLs on the window's widget as the desktop would, at `at`
-// (widget coordinates).
-void DropOn(HWND w, const QList<QUrl>& urls, QPoint at) {
-  PfProcessGuiEvents();
-  QWidget* widget = PfWindowWidget(w);
-  ASSERT_NE(widget, nullptr);
-  QMimeData data;
-  data.setUrls(urls);
-  // As the desktop delivers it: to the top-level window, which finds the
-  // widget under the point that accepts drops.
-  QWidget* top = widget->window();
-  ASSERT_NE(top->windowHandle(), nullptr);
-  const QPointF inTop = QPointF(widget->mapTo(top, at));
-  QDragEnterEvent enter(inTop.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(top->windowHandle(), &enter);
-  if (!enter.isAccepted()) return;  // refused: the desktop does not drop
-  QDropEvent drop(inTop, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(top->windowHandle(), &drop);
-}
+void DropOn(HWND w, const QList<QUrl>& urls, QPoint at) { DropUrlsOnWindow(w, urls, at); }
 
 QList<QUrl> TwoNames() {
   return {QUrl::fromLocalFile(QString::fromStdString(kBlankName)),
