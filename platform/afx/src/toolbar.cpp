@@ -711,7 +711,10 @@ void CToolBar::OnMouse(UINT message, WPARAM wParam, CPoint point) {
     }
     case WM_LBUTTONDOWN:
       if (enabledHit) {
+        // The pressed state shows in the button's style word while the
+        // mouse holds it down.
         m_nPressed = hit;
+        m_buttons[static_cast<std::size_t>(hit)].style |= TBBS_PRESSED;
         ::SetCapture(m_hWnd);
         InvalidateButton(hit);
       }
@@ -720,6 +723,7 @@ void CToolBar::OnMouse(UINT message, WPARAM wParam, CPoint point) {
       if (m_nPressed >= 0) {
         const int pressed = m_nPressed;
         m_nPressed = -1;
+        m_buttons[static_cast<std::size_t>(pressed)].style &= ~TBBS_PRESSED;
         if (::GetCapture() == m_hWnd) ::ReleaseCapture();
         InvalidateButton(pressed);
         if (hit == pressed) {
@@ -801,6 +805,7 @@ LRESULT CToolBar::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case TB_DELETEBUTTON: {
       const int index = static_cast<int>(wParam);
       if (index < 0 || index >= GetCount()) return FALSE;
+      if (m_nPressed >= 0) m_buttons[static_cast<std::size_t>(m_nPressed)].style &= ~TBBS_PRESSED;
       m_buttons.erase(m_buttons.begin() + index);
       m_nHot = m_nPressed = -1;
       Invalidate();

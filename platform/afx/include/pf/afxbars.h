@@ -312,6 +312,11 @@ class PF_AFX_API CToolBar : public CControlBar {
   // A disabled button's image, embossed in the highlight and shadow colours.
   virtual void DrawDisabledImage(CDC* dc, int image, CPoint at);
 
+ protected:
+  // NM_CUSTOMDRAW to the window the bar was created on (while it is still a
+  // window); its answer, CDRF_DODEFAULT without one.
+  LRESULT NotifyCustomDraw(DWORD stage, HDC dc, const RECT& rect, DWORD_PTR item, UINT state);
+
  private:
   struct Button {
     UINT id = 0;
@@ -322,7 +327,6 @@ class PF_AFX_API CToolBar : public CControlBar {
   void PaintButtons(HDC dc, const RECT* clip);
   void DrawImage(HDC dc, int image, CPoint at, BOOL disabled);
   void InvalidateButton(int index);
-  LRESULT NotifyCustomDraw(DWORD stage, HDC dc, const RECT& rect, DWORD_PTR item, UINT state);
   void OnMouse(UINT message, WPARAM wParam, CPoint point);
   void OnMouseLeave();
   void RelayToToolTip(UINT message, WPARAM wParam, CPoint point);
