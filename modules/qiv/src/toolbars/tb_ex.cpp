@@ -101,6 +101,9 @@ CPoint CTbEx::ClientShift() const {
 int CTbEx::OnCreate(LPCREATESTRUCTA cs) {
   if (CToolBar::OnCreate(cs) == -1) return -1;
   m_hWndCreationParent = cs ? cs->hwndParent : nullptr;
+  // The framework's toolbar keeps its buttons clear of a gripper while the
+  // bar is docked and dockable.
+  m_dwStyle |= CBRS_GRIPPER;
   return 0;
 }
 
@@ -180,6 +183,9 @@ void CTbEx::PaintFrame(CDC* dc) {
   DrawBorders(dc, rect);
   const int saved = ::SaveDC(dc->m_hDC);
   dc->IntersectClipRect(&rect);
+  // The framework's bars leave erasing to their painting: the face colour
+  // first, then whatever the bar's own erasing adds.
+  dc->FillSolidRect(&rect, m_clrFace);
   SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc->m_hDC));
   ::RestoreDC(dc->m_hDC, saved);
   DrawGripper(dc);
