@@ -246,16 +246,14 @@ HIMAGELIST CTbEx::ObtainImageList(HDC dc, bool& owned) {
 }
 
 LRESULT CTbEx::OnPaintMessage(WPARAM, LPARAM) {
+  if (!m_bFlat) return Default();
   bool owned = false;
   HIMAGELIST images = nullptr;
   {
     CClientDC probe(this);
     images = ObtainImageList(probe.m_hDC, owned);
   }
-  if (!m_bFlat || !images) {
-    if (owned) ImageList_Destroy(images);
-    return Default();
-  }
+  if (!images) return Default();
   CRect update;
   if (!::GetUpdateRect(m_hWnd, &update, FALSE)) {
     if (owned) ImageList_Destroy(images);
