@@ -285,6 +285,24 @@ INSTANTIATE_TEST_SUITE_P(Bars, Gripper,
                                            GripperCase{"NotDockable", 0, false, false}),
                          [](const ::testing::TestParamInfo<GripperCase>& info) { return std::string(info.param.name); });
 
+TEST(FlatToolBar, EveryToolbarResourceHasAnImageForEachButton) {
+  BarHost host;
+  for (UINT resource : {qiv::kStandardButtons, qiv::kCalibrationButtons, qiv::kFeatureButtons, qiv::kScanButtons,
+                        qiv::kViewButtons, qiv::kSqButtons}) {
+    CTbEx bar;
+    ASSERT_TRUE(bar.Create(&host, kBarStyle, qiv::kSqToolBar)) << resource;
+    ASSERT_TRUE(bar.LoadToolBar(resource)) << resource;
+    int buttons = 0;
+    for (int i = 0; i < bar.GetCount(); ++i) {
+      if (!(bar.GetButtonStyle(i) & TBBS_SEPARATOR)) ++buttons;
+    }
+    BITMAP well{};
+    ASSERT_EQ(::GetObjectA(bar.GetImageWell(), sizeof well, &well), static_cast<int>(sizeof well)) << resource;
+    EXPECT_EQ(well.bmWidth, buttons * bar.GetImageSize().cx) << resource;
+    EXPECT_EQ(well.bmHeight, bar.GetImageSize().cy) << resource;
+  }
+}
+
 TEST(FlatToolBar, DeletingAPlaceholderDestroysItsControl) {
   BarHost host;
   CZoomToolBar bar;
