@@ -1,7 +1,8 @@
 // qiv's flat toolbars: the zoom list and its choices, the colour box, the
-// Shift-click, hot tracking and its timer, and the gripper.
+// Shift-click, hot tracking and its timer, and the frame with the gripper.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,12 @@ class BarHost : public CWnd {
   }
 };
 
+// Gives `bar` the size its layout asks for along `horz`, at `top`.
+void FitBar(CToolBar& bar, int top, BOOL horz) {
+  const CSize size = bar.CalcFixedLayout(FALSE, horz);
+  bar.MoveWindow(CRect(0, top, size.cx, top + size.cy));
+}
+
 // Creates `bar` on `host` as the main frame does, docked at the top, at
 // `top` and as large as its layout asks; `buttons`: the toolbar resource
 // that a plain flat toolbar loads.
@@ -46,8 +53,7 @@ void PlaceBar(Bar& bar, BarHost& host, UINT id, int top, DWORD dockStyle = CBRS_
   if (buttons) {
     ASSERT_TRUE(bar.LoadToolBar(buttons));
   }
-  const CSize size = bar.CalcFixedLayout(FALSE, TRUE);
-  bar.MoveWindow(CRect(0, top, size.cx, top + size.cy));
+  FitBar(bar, top, TRUE);
 }
 
 CPoint CenterOf(const CToolBar& bar, int index) {
@@ -63,6 +69,35 @@ COLORREF PixelOf(const CWnd& window, int x, int y) {
   const COLORREF color = ::GetPixel(dc, x, y) & 0xFFFFFF;
   ::ReleaseDC(window.m_hWnd, dc);
   return color;
+}
+
+// A pixel of the whole window, the non-client frame included.
+COLORREF WindowPixelOf(const CWnd& window, int x, int y) {
+  HDC dc = ::GetWindowDC(window.m_hWnd);
+  const COLORREF color = ::GetPixel(dc, x, y) & 0xFFFFFF;
+  ::ReleaseDC(window.m_hWnd, dc);
+  return color;
+}
+
+// Paints the whole window, frame and client area, black.
+void Blacken(const CWnd& window) {
+  CRect rect;
+  window.GetWindowRect(&rect);
+  rect.OffsetRect(-rect.left, -rect.top);
+  HDC dc = ::GetWindowDC(window.m_hWnd);
+  HBRUSH black = ::CreateSolidBrush(RGB(0, 0, 0));
+  ::FillRect(dc, &rect, black);
+  ::DeleteObject(black);
+  ::ReleaseDC(window.m_hWnd, dc);
+}
+
+// Where the client area begins in window coordinates.
+CPoint ClientOrigin(const CWnd& window) {
+  CRect rect;
+  window.GetWindowRect(&rect);
+  POINT origin{0, 0};
+  ::ClientToScreen(window.m_hWnd, &origin);
+  return CPoint(origin.x - rect.left, origin.y - rect.top);
 }
 
 // The viewer calls the zoom box makes.
@@ -247,43 +282,109 @@ TEST_F(HotTracking, ASeparatorOrADisabledButtonEndsItAtOnce) {
   EXPECT_EQ(bar.GetHotButton(), -1);
 }
 
-struct GripperCase {
+struct FrameCase {
   const char* name;
   DWORD dockStyle;
-  bool floating;
-  bool drawn;
+  DWORD align;  // CBRS_ALIGN_TOP, CBRS_ALIGN_LEFT or CBRS_FLOATING
+  bool gripper;
+  CPoint clientOrigin;  // in window coordinates
 };
 
-class Gripper : public ::testing::TestWithParam<GripperCase> {};
+class FlatFrame : public ::testing::TestWithParam<FrameCase> {
+ protected:
+  void SetUp() override {
+    const FrameCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(PlaceBar(bar, host, qiv::kScanToolBar, 0, c.dockStyle, qiv::kScanButtons));
+    const DWORD placed = c.align == CBRS_FLOATING ? CBRS_ALIGN_TOP | CBRS_FLOATING : c.align;
+    bar.SetBarStyle((bar.GetBarStyle() & ~(CBRS_ALIGN_ANY | CBRS_FLOATING)) | placed);
+    FitBar(bar, 0, c.align != CBRS_ALIGN_LEFT);
+    bar.GetWindowRect(&window);
+    window.OffsetRect(-window.left, -window.top);
+  }
+  // The frame in front of the client area, along the middle of the bar:
+  // from window x 0 halfway down a horizontal bar, from window y 0 halfway
+  // across a vertical one.
+  std::vector<COLORREF> FrameInFront() const {
+    const bool vertical = GetParam().align == CBRS_ALIGN_LEFT;
+    const CPoint origin = GetParam().clientOrigin;
+    std::vector<COLORREF> line;
+    for (int at = 0; at < (vertical ? origin.y : origin.x); ++at) {
+      line.push_back(vertical ? WindowPixelOf(bar, window.Width() / 2, at) : WindowPixelOf(bar, at, window.Height() / 2));
+    }
+    return line;
+  }
 
-TEST_P(Gripper, IsPaintedOnlyOnADockableBarThatDoesNotFloat) {
-  const GripperCase& c = GetParam();
   BarHost host;
   CTbEx bar;
-  ASSERT_NO_FATAL_FAILURE(PlaceBar(bar, host, qiv::kScanToolBar, 0, c.dockStyle, qiv::kScanButtons));
-  if (c.floating) bar.SetBarStyle(bar.GetBarStyle() | CBRS_FLOATING);
-  bar.Invalidate();
-  bar.UpdateWindow();
-  // The client area starts 4 pixels into the window: the gripper's bars
-  // (window x 4 to 6 and 7 to 9) lie at client x 0 to 5.
+  CRect window;
   const COLORREF highlight = ::GetSysColor(COLOR_BTNHIGHLIGHT) & 0xFFFFFF;
   const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW) & 0xFFFFFF;
   const COLORREF face = ::GetSysColor(COLOR_BTNFACE) & 0xFFFFFF;
+  const COLORREF black = RGB(0, 0, 0);
+};
+
+TEST_P(FlatFrame, TheClientAreaBeginsAfterTheGripperAndTheBorderBelowIsFrame) {
+  const FrameCase& c = GetParam();
+  EXPECT_EQ(ClientOrigin(bar), c.clientOrigin);
   CRect client;
   bar.GetClientRect(&client);
-  const int y = client.Height() / 2;
-  const std::vector<std::pair<int, COLORREF>> expected = {
-      {0, highlight}, {1, face}, {2, shadow}, {3, highlight}, {4, face}, {5, shadow}};
-  for (const auto& [x, color] : expected) {
-    EXPECT_EQ(PixelOf(bar, x, y), c.drawn ? color : face) << "x " << x;
-  }
+  EXPECT_EQ(client.bottom, window.Height() - c.clientOrigin.y - 1) << "the bottom border lies in the frame";
+  CRect last;
+  bar.GetItemRect(bar.GetCount() - 1, &last);
+  EXPECT_LE(last.right, client.right) << "the last button is not cut off";
+  EXPECT_LE(last.bottom, client.bottom);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bars, Gripper,
-                         ::testing::Values(GripperCase{"Docked", CBRS_ALIGN_ANY, false, true},
-                                           GripperCase{"Floating", CBRS_ALIGN_ANY, true, false},
-                                           GripperCase{"NotDockable", 0, false, false}),
-                         [](const ::testing::TestParamInfo<GripperCase>& info) { return std::string(info.param.name); });
+TEST_P(FlatFrame, TheFramePaintDrawsGripperAndBorderAndLeavesTheClientArea) {
+  const FrameCase& c = GetParam();
+  Blacken(bar);
+  bar.SendMessage(WM_NCPAINT, 1);
+  // The gripper's bars at 4 to 6 and 7 to 9, face up to the client area.
+  const std::vector<COLORREF> frame = FrameInFront();
+  std::vector<COLORREF> expected(4, face);
+  if (c.gripper) expected.insert(expected.end(), {highlight, face, shadow, highlight, face, shadow});
+  expected.resize(std::max(expected.size(), frame.size()), face);
+  EXPECT_EQ(frame, expected);
+  EXPECT_EQ(WindowPixelOf(bar, window.Width() - 1, window.Height() - 1), shadow) << "the border below the bar";
+  EXPECT_EQ(PixelOf(bar, 0, 0), black) << "the client area is the buttons' business";
+}
+
+TEST_P(FlatFrame, PaintingTheButtonsLeavesTheFrameAlone) {
+  Blacken(bar);
+  bar.Invalidate();
+  bar.UpdateWindow();
+  const std::vector<COLORREF> frame = FrameInFront();
+  EXPECT_EQ(frame, std::vector<COLORREF>(frame.size(), black));
+  EXPECT_EQ(PixelOf(bar, 0, 0), face) << "the client area is painted";
+  // A redraw of the frame brings it back.
+  bar.RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(FrameInFront().front(), face);
+  EXPECT_EQ(WindowPixelOf(bar, window.Width() - 1, window.Height() - 1), shadow);
+}
+
+// Floating and undockable bars have no gripper, and no room for it.
+INSTANTIATE_TEST_SUITE_P(
+    Bars, FlatFrame,
+    ::testing::Values(FrameCase{"DockedTop", CBRS_ALIGN_ANY, CBRS_ALIGN_TOP, true, CPoint(10, 0)},
+                      FrameCase{"DockedLeft", CBRS_ALIGN_ANY, CBRS_ALIGN_LEFT, true, CPoint(0, 12)},
+                      FrameCase{"Floating", CBRS_ALIGN_ANY, CBRS_FLOATING, false, CPoint(4, 0)},
+                      FrameCase{"NotDockable", 0, CBRS_ALIGN_TOP, false, CPoint(4, 0)}),
+    [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+
+TEST(FlatToolBar, SetFlatGivesTheFrameBackAndPaintsItAtOnce) {
+  BarHost host;
+  CTbEx bar;
+  ASSERT_NO_FATAL_FAILURE(PlaceBar(bar, host, qiv::kScanToolBar, 0, CBRS_ALIGN_ANY, qiv::kScanButtons));
+  bar.SetFlat(FALSE);
+  EXPECT_EQ(ClientOrigin(bar), CPoint(0, 0)) << "the framework's bar has no frame";
+  Blacken(bar);
+  bar.SetFlat(TRUE);
+  EXPECT_EQ(ClientOrigin(bar), CPoint(10, 0));
+  CRect window;
+  bar.GetWindowRect(&window);
+  EXPECT_EQ(WindowPixelOf(bar, 4, window.Height() / 2), ::GetSysColor(COLOR_BTNHIGHLIGHT) & 0xFFFFFF)
+      << "the gripper is painted before any message is pumped";
+}
 
 TEST(FlatToolBar, EveryToolbarResourceHasAnImageForEachButton) {
   BarHost host;

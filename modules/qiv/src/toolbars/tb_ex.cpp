@@ -1,7 +1,8 @@
-// The flat toolbar. The window layer paints no non-client area of a child
-// window itself beyond its plain face, so the bar draws its borders and
-// gripper at the start of each paint, in window coordinates, on the same DC
-// as its buttons; the client area still starts where WM_NCCALCSIZE puts it.
+// The flat toolbar. The layer's framework toolbar keeps its borders inside
+// its client area and has no non-client frame, so the flat bar's
+// WM_NCCALCSIZE leaves the whole frame itself: the borders, the gripper's
+// room and the shift of the client area. The frame is painted on
+// WM_NCPAINT through the window DC, the buttons on WM_PAINT.
 #include "toolbars/tb_ex.h"
 
 #include <algorithm>
@@ -15,6 +16,9 @@ constexpr int kHorizontalClientShift = 4;  // bars docked at the top or bottom
 constexpr int kVerticalClientShift = 6;    // other bars
 constexpr int kGripperInset = 4;
 constexpr int kGripperBar = 3;
+// The gripper's two bars end where the client area of a bar docked at the
+// top or bottom begins.
+constexpr int kGripperRoom = kGripperInset + 2 * kGripperBar - kHorizontalClientShift;
 constexpr int kControlSeparatorWidth = 8;  // wider separators carry a control
 constexpr int kTextFontHeight = 6;
 constexpr DWORD kMaskWhereSourceIsBlack = 0x00E20746;  // the selected brush where the mask is black
@@ -56,7 +60,6 @@ CTbEx::CTbEx() {
   ComputeImageOffset();
   m_textFont.Attach(CreateTextFont());
   HandleMessage(WM_PAINT, &CTbEx::OnPaintMessage);
-  HandleMessage(WM_NCPAINT, &CTbEx::OnNcPaintMessage);
   HandleMessage(WM_NCCALCSIZE, &CTbEx::OnNcCalcSizeMessage);
   HandleMessage(WM_SYSCOLORCHANGE, &CTbEx::OnSysColorChangeMessage);
   HandleMessage(WM_MOUSEMOVE, &CTbEx::OnMouseMoveMessage);
@@ -93,17 +96,30 @@ bool CTbEx::HasButtonTexts() const {
 
 bool CTbEx::IsDockedHorizontally() const { return (m_dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0; }
 
-CPoint CTbEx::ClientShift() const {
-  if (!m_bFlat) return CPoint(0, 0);
-  return IsDockedHorizontally() ? CPoint(kHorizontalClientShift, 0) : CPoint(0, kVerticalClientShift);
+bool CTbEx::ShowsGripper() const { return !(m_dwStyle & CBRS_FLOATING) && m_dwDockStyle != 0; }
+
+CRect CTbEx::BorderRoom() {
+  // Measured by drawing the borders off screen, so that the frame follows
+  // whatever `DrawBorders` draws.
+  CDC probe;
+  if (!probe.CreateCompatibleDC(nullptr)) return CRect(0, 0, 0, 0);
+  constexpr int kProbeSide = 64;
+  CRect inside(0, 0, kProbeSide, kProbeSide);
+  DrawBorders(&probe, inside);
+  return CRect(inside.left, inside.top, kProbeSide - inside.right, kProbeSide - inside.bottom);
+}
+
+CRect CTbEx::FrameRoom(bool horizontal) {
+  CRect room = BorderRoom();
+  int& along = horizontal ? room.left : room.top;
+  if (ShowsGripper()) along += kGripperRoom;
+  along += horizontal ? kHorizontalClientShift : kVerticalClientShift;
+  return room;
 }
 
 int CTbEx::OnCreate(LPCREATESTRUCTA cs) {
   if (CToolBar::OnCreate(cs) == -1) return -1;
   m_hWndCreationParent = cs ? cs->hwndParent : nullptr;
-  // The framework's toolbar keeps its buttons clear of a gripper while the
-  // bar is docked and dockable.
-  m_dwStyle |= CBRS_GRIPPER;
   return 0;
 }
 
@@ -113,7 +129,7 @@ void CTbEx::SetFlat(BOOL flat) {
   if (!m_hWnd) return;
   SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
   Invalidate(TRUE);
-  SendMessage(WM_NCPAINT);
+  RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASENOW | RDW_NOCHILDREN);
   if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(m_hWndCreationParent))) frame->RecalcLayout();
 }
 
@@ -126,15 +142,13 @@ void CTbEx::RefreshButton(int index) {
 
 CSize CTbEx::CalcFixedLayout(BOOL stretch, BOOL horz) {
   CSize size = CToolBar::CalcFixedLayout(stretch, horz);
-  if (m_bFlat && !stretch) {
-    // The client area starts further into the window; the window grows by
-    // as much, so that the last button is not cut off.
-    if (horz) {
-      size.cx += kHorizontalClientShift;
-    } else {
-      size.cy += kVerticalClientShift;
-    }
-  }
+  if (!m_bFlat) return size;
+  // The framework measures the client area; the window is larger by the
+  // frame, so that the last button is not cut off. A stretched length
+  // stays as it is.
+  const CRect frame = FrameRoom(horz != FALSE);
+  if (!(stretch && horz)) size.cx += frame.left + frame.right;
+  if (!(stretch && !horz)) size.cy += frame.top + frame.bottom;
   return size;
 }
 
@@ -159,41 +173,47 @@ LRESULT CTbEx::OnNcCalcSizeMessage(WPARAM wParam, LPARAM lParam) {
   const LRESULT result = Default();
   if (!m_bFlat || !lParam) return result;
   RECT* rect = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
-  const CPoint shift = ClientShift();
-  ::OffsetRect(rect, shift.x, shift.y);
+  // The client area moves right (down for bars on the left or right) and
+  // keeps within the window: CalcFixedLayout made the window large enough.
+  const CRect frame = FrameRoom(IsDockedHorizontally());
+  rect->left += frame.left;
+  rect->top += frame.top;
+  rect->right = std::max(rect->left, rect->right - frame.right);
+  rect->bottom = std::max(rect->top, rect->bottom - frame.bottom);
   return result;
 }
 
-LRESULT CTbEx::OnNcPaintMessage(WPARAM, LPARAM) {
-  if (!m_bFlat) return Default();
-  // Borders and gripper are painted with the buttons.
-  Invalidate(FALSE);
-  return 0;
+void CTbEx::OnNcPaint() {
+  if (!m_bFlat) {
+    CToolBar::OnNcPaint();
+    return;
+  }
+  CDC* dc = GetWindowDC();
+  if (!dc) return;
+  CRect window;
+  GetWindowRect(&window);
+  // The client area in window coordinates.
+  CRect client;
+  GetClientRect(&client);
+  POINT origin{0, 0};
+  ::ClientToScreen(m_hWnd, &origin);
+  client.OffsetRect(origin.x - window.left, origin.y - window.top);
+  ::ExcludeClipRect(dc->m_hDC, client.left, client.top, client.right, client.bottom);
+  CRect rect(0, 0, window.Width(), window.Height());
+  DrawBorders(dc, rect);
+  dc->IntersectClipRect(&rect);
+  // The framework's bars erase nothing themselves: the face colour first,
+  // then whatever the bar's own erasing adds.
+  dc->FillSolidRect(&rect, m_clrFace);
+  SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc->m_hDC));
+  DrawGripper(dc);
+  ReleaseDC(dc);
 }
 
 void CTbEx::DrawBorders(CDC* dc, CRect& rect) { CControlBar::DrawBorders(dc, rect); }
 
-void CTbEx::PaintFrame(CDC* dc) {
-  CRect window;
-  GetWindowRect(&window);
-  const CPoint shift = ClientShift();
-  POINT previous{};
-  ::OffsetViewportOrgEx(dc->m_hDC, -shift.x, -shift.y, &previous);
-  CRect rect(0, 0, window.Width(), window.Height());
-  DrawBorders(dc, rect);
-  const int saved = ::SaveDC(dc->m_hDC);
-  dc->IntersectClipRect(&rect);
-  // The framework's bars leave erasing to their painting: the face colour
-  // first, then whatever the bar's own erasing adds.
-  dc->FillSolidRect(&rect, m_clrFace);
-  SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc->m_hDC));
-  ::RestoreDC(dc->m_hDC, saved);
-  DrawGripper(dc);
-  ::SetViewportOrgEx(dc->m_hDC, previous.x, previous.y, nullptr);
-}
-
 void CTbEx::DrawGripper(CDC* dc) {
-  if ((m_dwStyle & CBRS_FLOATING) || m_dwDockStyle == 0) return;
+  if (!ShowsGripper()) return;
   CRect window;
   GetWindowRect(&window);
   CRect rect(0, 0, window.Width(), window.Height());
@@ -265,7 +285,9 @@ LRESULT CTbEx::OnPaintMessage(WPARAM, LPARAM) {
   ::ScreenToClient(m_hWnd, &cursor);
 
   CPaintDC dc(this);
-  PaintFrame(&dc);
+  // Neither erasing nor the buttons cover what lies between and beside
+  // the buttons.
+  dc.FillSolidRect(&dc.m_ps.rcPaint, m_clrFace);
   HGDIOBJ oldFont = ::SelectObject(dc.m_hDC, m_textFont.m_hObject);
   CRect client;
   GetClientRect(&client);

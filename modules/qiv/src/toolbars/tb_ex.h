@@ -34,12 +34,14 @@ class CTbEx : public CToolBar {
   // The framework's bar borders on `rect`, which shrinks by what was drawn.
   virtual void DrawBorders(CDC* dc, CRect& rect);
 
-  // The framework's layout, with room for the shifted client area.
+  // The framework's layout of the client area and the frame around it.
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
   // The framework's pass; buttons whose style word it changed are repainted.
   void OnUpdateCmdUI(CWnd* target, BOOL disableIfNoHandler) override;
 
   int OnCreate(LPCREATESTRUCTA cs) override;
+  // Borders, background and gripper, through the window DC.
+  void OnNcPaint() override;
 
   // The timer that ends hot tracking once the mouse has left the bar.
   static constexpr UINT_PTR kHoverTimer = 1;
@@ -50,7 +52,6 @@ class CTbEx : public CToolBar {
 
  private:
   LRESULT OnPaintMessage(WPARAM, LPARAM);
-  LRESULT OnNcPaintMessage(WPARAM, LPARAM);
   LRESULT OnNcCalcSizeMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnSysColorChangeMessage(WPARAM, LPARAM);
   LRESULT OnMouseMoveMessage(WPARAM wParam, LPARAM lParam);
@@ -63,12 +64,14 @@ class CTbEx : public CToolBar {
   void ReadColors();
   void ComputeImageOffset();
   bool HasButtonTexts() const;
-  // The sides of the window that WM_NCCALCSIZE gives away: the client area
-  // starts this far into the window.
-  CPoint ClientShift() const;
   bool IsDockedHorizontally() const;
-  // Borders, background and gripper, drawn in window coordinates.
-  void PaintFrame(CDC* dc);
+  bool ShowsGripper() const;
+  // What `DrawBorders` takes from each side of the window.
+  CRect BorderRoom();
+  // The frame WM_NCCALCSIZE leaves around the client area of a flat bar
+  // laid out along `horizontal`: the borders, the gripper's room and the
+  // shift of the client area.
+  CRect FrameRoom(bool horizontal);
   // The image list the buttons are drawn from; `owned` when it was built
   // here from the image well.
   HIMAGELIST ObtainImageList(HDC dc, bool& owned);
