@@ -1,0 +1,51 @@
+// The application object of qiv: start-up, the activation of a tab's
+// control, the idle work, the refusal to quit during a scan and the
+// settings written at every exit.
+#pragma once
+
+#include "pf/afxdisp.h"
+#include "pf/afxframe.h"
+
+class CMainFrame;
+class CQivDoc;
+
+class CQivApp : public CWinApp {
+ public:
+  CQivApp();
+  ~CQivApp() override;
+
+  BOOL InitInstance() override;
+  BOOL OnIdle(LONG count) override;
+  int ExitInstance() override;
+  BOOL SaveAllModified() override;
+
+  // Activates the control of the view with `controlId`, then deactivates
+  // the control of the previously active id.
+  BOOL ActivateControl(int controlId);
+  BOOL SaveSettings();
+
+  // The scan view's state words (control id 130), while its control exists.
+  BOOL IsScanCompleted(int controlId);
+  BOOL SetScanCompleted(int controlId, BOOL value);
+  BOOL SetScanState(int controlId, int value);
+  BOOL SetScanFileKept(int controlId, BOOL value);
+
+  void OnAppAbout();
+
+  COleTemplateServer m_server;
+  CMultiDocTemplate* m_pCalibTemplate = nullptr;
+  CMultiDocTemplate* m_pFeatureTemplate = nullptr;
+  CMultiDocTemplate* m_pScanTemplate = nullptr;
+  CQivDoc* m_pScanDocument = nullptr;
+  CMultiDocTemplate* m_pViewTemplate = nullptr;
+  CMainFrame* m_pMainFrame = nullptr;
+
+  int m_localeUnits = 0;
+  int m_displayUnits = 2;
+  int m_colorSpace = 1;
+  int m_activeControlId = 0;
+  BOOL m_isWindowsNT = TRUE;
+};
+
+// The program's application object; null when there is none.
+CQivApp* QivApp();
