@@ -378,6 +378,17 @@ BOOL CTabWnd::RefuseDisabled(int index) {
   return FALSE;
 }
 
+BOOL CTabWnd::LeaveImage(COcxView* image, int previous) {
+  if (image->IsModified() && image->QuerySave(2) == 2) {
+    Restore(previous);
+    image->ShowOwnTab(0);
+    return FALSE;
+  }
+  image->SetToolMode(0, FALSE);
+  Redraw();
+  return TRUE;
+}
+
 BOOL CTabWnd::LeaveForScan(int previous) {
   CMainFrame* frame = QivMainFrame();
   CQivApp* app = QivApp();
@@ -391,15 +402,7 @@ BOOL CTabWnd::LeaveForScan(int previous) {
       return FALSE;
     }
   }
-  if (active == qiv::kViewerControl && image) {
-    if (image->IsModified() && image->QuerySave(2) == 2) {
-      Restore(previous);
-      image->ShowOwnTab(0);
-      return FALSE;
-    }
-    image->SetToolMode(0, FALSE);
-    Redraw();
-  }
+  if (active == qiv::kViewerControl && image) return LeaveImage(image, previous);
   return TRUE;
 }
 
@@ -422,19 +425,10 @@ BOOL CTabWnd::LeaveForView(int previous) {
 }
 
 BOOL CTabWnd::LeaveForFeature(int previous) {
-  CMainFrame* frame = QivMainFrame();
   CQivApp* app = QivApp();
   const int active = app ? app->m_activeControlId : 0;
-  COcxView* image = frame->m_pImageView;
-  if (active == qiv::kViewerControl && image) {
-    if (image->IsModified() && image->QuerySave(2) == 2) {
-      Restore(previous);
-      image->ShowOwnTab(0);
-      return FALSE;
-    }
-    image->SetToolMode(0, FALSE);
-    Redraw();
-  }
+  COcxView* image = QivMainFrame()->m_pImageView;
+  if (active == qiv::kViewerControl && image) return LeaveImage(image, previous);
   return TRUE;
 }
 

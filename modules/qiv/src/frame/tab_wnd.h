@@ -76,6 +76,8 @@ class CTabWnd : public CWnd {
   void Restore(int previous);
   BOOL RefuseDisabled(int index);
   // The leave checks of the tab change; FALSE when the operator cancelled.
+  // The image save question when the View tab is left; FALSE for Cancel.
+  BOOL LeaveImage(class COcxView* image, int previous);
   BOOL LeaveForScan(int previous);
   BOOL LeaveForView(int previous);
   BOOL LeaveForFeature(int previous);
