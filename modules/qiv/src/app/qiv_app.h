@@ -9,6 +9,14 @@
 class CMainFrame;
 class CQivDoc;
 
+// One row of the Help menu: its text and the file it opens.
+struct HelpEntry {
+  int index = 0;
+  int valid = 0;
+  char menuText[260] = {};
+  char path[260] = {};
+};
+
 class CQivApp : public CWinApp {
  public:
   CQivApp();
@@ -23,6 +31,8 @@ class CQivApp : public CWinApp {
   // the control of the previously active id.
   BOOL ActivateControl(int controlId);
   BOOL SaveSettings();
+  // The two rows of a Help menu without help keys.
+  void UseDefaultHelpEntries();
 
   // The scan view's state words (control id 130), while its control exists.
   BOOL IsScanCompleted(int controlId);
@@ -39,6 +49,13 @@ class CQivApp : public CWinApp {
   CQivDoc* m_pScanDocument = nullptr;
   CMultiDocTemplate* m_pViewTemplate = nullptr;
   CMainFrame* m_pMainFrame = nullptr;
+
+  // The Help menu's rows; built into the menu once, at the first menu
+  // initialisation, while `m_helpTableLoaded` is set.
+  BOOL m_helpTableLoaded = FALSE;
+  int m_helpEntryCount = 0;
+  HelpEntry m_helpTable[10];
+  char m_appDirectory[260] = {};
 
   int m_localeUnits = 0;
   int m_displayUnits = 2;

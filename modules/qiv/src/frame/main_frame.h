@@ -29,6 +29,20 @@ class CMainFrame : public CMDIFrameWnd {
   // The id (130, 140, 112 or 100) of the selected tab.
   BOOL GetActiveTabId(int* id);
 
+  // Closing: the scan control, the image and the LUT are asked, then the
+  // application's settings are saved; only when all agree are the views
+  // detached, the document closed and the window destroyed. A refusal
+  // leaves everything as it was.
+  void OnClose() override;
+  void OnInitMenu(HMENU menu) override;
+  // Puts the help table's rows above the Help menu's separator.
+  void BuildHelpMenu(HMENU menu);
+  void OnHelpEntry(UINT id);
+  void OnHelp();
+  void OnUpdateAlwaysEnabled(CCmdUI* ui);
+  void OnUpdateDisabled(CCmdUI* ui);
+  void OnNothing();
+
   CTabWnd m_wndTabs;
 
   // The views; each enters itself when it is made and clears its entry
