@@ -56,6 +56,7 @@ enum ChildId : UINT {
 enum CommandId : UINT {
   kFileOpen = 57601,
   kFileClose = 57602,
+  kFilePrint = 57607,
   kAppAbout = 57664,
   kHelp = 57670,
   kImageInfo = 3011,

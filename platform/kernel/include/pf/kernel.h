@@ -4,6 +4,7 @@
 #include "pf/clock.h"
 #include "pf/debug_output.h"
 #include "pf/handle.h"
+#include "pf/heap.h"
 #include "pf/library.h"
 #include "pf/memory_status.h"
 #include "pf/sync.h"
