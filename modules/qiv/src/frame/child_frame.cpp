@@ -47,7 +47,12 @@ BOOL CChildFrame::PreCreateWindow(CREATESTRUCTA& cs) {
 
 BOOL CChildFrame::OnEraseBkgnd(CDC*) { return TRUE; }
 
-CChildFrame::TabChoice CChildFrame::ChooseTabs() const { return TabChoice{}; }
+qiv::TabChoice CChildFrame::ChooseTabs(qiv::CDeveloperOptions& options, COcxScan* scanView) {
+  if (options.IsFileUsed() && scanView && scanView->m_bCreated) {
+    options.SetFeatureSwitch(scanView->IsColorScanner() != FALSE);
+  }
+  return options.RequestedTabs();
+}
 
 BOOL CChildFrame::OnCreateClient(LPCREATESTRUCTA, CCreateContext* context) {
   CMainFrame* frame = QivMainFrame();
@@ -55,9 +60,11 @@ BOOL CChildFrame::OnCreateClient(LPCREATESTRUCTA, CCreateContext* context) {
   if (!m_pTabs || !frame || !app || !context) return FALSE;
   if (!m_pTabs->Create(WS_CHILD | WS_VISIBLE, this, qiv::kTabWindow)) return FALSE;
 
-  const TabChoice choice = ChooseTabs();
   int count = 0;
   for (const TabRow& row : kTabRows) {
+    // Asked again before each tab: the colour answer of the scan control
+    // exists only once the Scan tab was made.
+    const qiv::TabChoice choice = ChooseTabs(app->m_developerOptions, frame->m_pScanView);
     CMultiDocTemplate* docTemplate = nullptr;
     CRuntimeClass* viewClass = nullptr;
     BOOL wanted = FALSE;
@@ -123,5 +130,6 @@ BOOL CChildFrame::OnCreateClient(LPCREATESTRUCTA, CCreateContext* context) {
   }
   frame->ShowToolbarsFor(qiv::kScanControl);
   m_pTabs->SelectTab(0);
+  app->ReplayArguments();
   return TRUE;
 }

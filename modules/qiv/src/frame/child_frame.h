@@ -3,7 +3,9 @@
 #pragma once
 
 #include "pf/afxframe.h"
+#include "startup/developer_options.h"
 
+class COcxScan;
 class CTabWnd;
 
 class CChildFrame : public CMDIChildWnd {
@@ -17,15 +19,11 @@ class CChildFrame : public CMDIChildWnd {
   BOOL OnCreateClient(LPCREATESTRUCTA cs, CCreateContext* context) override;
   BOOL OnEraseBkgnd(CDC* dc) override;
 
-  // Which tabs to make; the standard set unless the developer file chose.
-  struct TabChoice {
-    BOOL scan = TRUE;
-    BOOL view = TRUE;
-    BOOL feature = TRUE;
-    BOOL calibration = FALSE;
-  };
+  // Which tabs to make: the standard Scan, View and Feature tabs unless
+  // the developer file marks itself used; then its switches, where a
+  // created scan control's colour answer decides the Feature tab.
+  static qiv::TabChoice ChooseTabs(qiv::CDeveloperOptions& options, COcxScan* scanView);
 
  private:
-  TabChoice ChooseTabs() const;
   CTabWnd* m_pTabs = nullptr;
 };

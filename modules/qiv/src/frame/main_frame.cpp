@@ -1,6 +1,7 @@
 #include "frame/main_frame.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "app/qiv_app.h"
@@ -72,6 +73,8 @@ BOOL CMainFrame::GetActiveTabId(int* id) {
   return m_wndTabs.GetSelectedTabId(id);
 }
 
+void CMainFrame::SetViewStatusText(int, LPCSTR) {}
+
 void CMainFrame::OnNothing() {}
 
 void CMainFrame::OnUpdateAlwaysEnabled(CCmdUI* ui) { ui->Enable(TRUE); }
@@ -117,8 +120,9 @@ void CMainFrame::BuildHelpMenu(HMENU help) {
     kept.insert(kept.begin(), Kept{access->ItemId(help, i)});
     access->RemoveItem(help, i);
   }
-  for (int i = 0; i < app->m_helpEntryCount && i < 10; ++i) {
-    access->AppendItem(help, qiv::kHelpEntryFirst + static_cast<UINT>(i), app->m_helpTable[i].menuText);
+  const std::size_t rows = std::min(app->m_helpTable.size(), qiv::kMaxHelpEntries);
+  for (std::size_t i = 0; i < rows; ++i) {
+    access->AppendItem(help, qiv::kHelpEntryFirst + static_cast<UINT>(i), app->m_helpTable[i].menuText.c_str());
   }
   for (const Kept& item : kept) {
     CString text;
@@ -130,15 +134,16 @@ void CMainFrame::BuildHelpMenu(HMENU help) {
 void CMainFrame::OnHelpEntry(UINT id) {
   CQivApp* app = QivApp();
   const int index = static_cast<int>(id) - static_cast<int>(qiv::kHelpEntryFirst);
-  if (!app || index < 0 || index >= 10) return;
-  qiv::OpenHelpFile(m_hWnd, app->m_helpTable[index].path);
+  if (!app || index < 0 || static_cast<std::size_t>(index) >= app->m_helpTable.size()) return;
+  // A looked-up entry names its file; a standard one its stored path.
+  const qiv::HelpEntry& entry = app->m_helpTable[static_cast<std::size_t>(index)];
+  qiv::OpenHelpFile(m_hWnd, entry.file.empty() ? entry.path.c_str() : entry.file.c_str());
 }
 
 void CMainFrame::OnHelp() {
   CQivApp* app = QivApp();
   if (!app) return;
-  std::string path(app->m_appDirectory, strnlen(app->m_appDirectory, 240));
-  path += "qiv_help.chm";
+  const std::string path = app->m_appDirectory + "qiv_help.chm";
   qiv::OpenHelpFile(m_hWnd, path.c_str());
 }
 

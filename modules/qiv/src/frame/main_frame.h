@@ -28,6 +28,8 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL RedrawTabs();
   // The id (130, 140, 112 or 100) of the selected tab.
   BOOL GetActiveTabId(int* id);
+  // Writes `text` into pane 1 or 2 of the view status bar.
+  void SetViewStatusText(int pane, LPCSTR text);
 
   // Closing: the scan control, the image and the LUT are asked, then the
   // application's settings are saved; only when all agree are the views
