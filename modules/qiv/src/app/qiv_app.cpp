@@ -84,6 +84,9 @@ BOOL CQivApp::InitInstance() {
     return FALSE;
   }
   m_pMainWnd = m_pMainFrame;
+  // The caption begins with the product name, also when the framework
+  // composes it with the document's title.
+  m_pMainFrame->m_strTitle = qiv::TitleProductName(m_productName).c_str();
 
   // The command line was walked when the program handed over its argument
   // vector (ParseArguments); the framework's own parse ignores every word.
