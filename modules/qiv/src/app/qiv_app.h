@@ -10,6 +10,7 @@
 #include "settings/qiv_stored_values.h"
 #include "pf/afxdisp.h"
 #include "pf/afxframe.h"
+#include "qiv_export.h"
 #include "startup/command_line.h"
 #include "startup/developer_options.h"
 #include "startup/help_table.h"
@@ -25,7 +26,7 @@ class CQivCommandLineInfo : public CCommandLineInfo {
   void ParseParam(LPCSTR, BOOL, BOOL) override {}
 };
 
-class CQivApp : public CWinApp {
+class QIV_API CQivApp : public CWinApp {
  public:
   CQivApp();
   ~CQivApp() override;
