@@ -88,6 +88,30 @@ enum DialogId : UINT {
   kColorSpaceDialog = 2018,
 };
 
+// Controls of the small dialogs and the About box.
+enum DialogControlId : int {
+  kUnitsInchButton = 1200,
+  kUnitsMillimetreButton = 1201,
+  kUnitsGroup = 1202,
+  kColorSpaceRgbButton = 1221,
+  kColorSpaceHsvButton = 1222,
+  kImageInfoPath = 1021,
+  kImageInfoFileSize = 1022,
+  kImageInfoResolution = 1132,
+  kImageInfoWidthHeight = 1009,
+  kImageInfoFormat = 1056,
+  kAboutProduct = 1023,
+  kAboutSoftware = 1024,
+  kAboutModel = 1135,
+  kAboutFirmware = 1027,
+  kAboutFirmwareDate = 1028,
+};
+
+// Icons.
+enum IconId : UINT {
+  kAboutIcon = 30,
+};
+
 // qiv's private window messages.
 enum PrivateMessage : UINT {
   kLayoutTabs = WM_USER + 71,  // the tab window lays out its strip and views

@@ -444,6 +444,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     case WM_NCDESTROY: OnNcDestroy(); return TRUE;
     case WM_CLOSE: OnClose(); return TRUE;
     case WM_PAINT: OnPaint(); return TRUE;
+    case WM_NCPAINT: OnNcPaint(); return TRUE;
+    case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(wParam)); return TRUE;
     case WM_ERASEBKGND:
       *result = OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
       return TRUE;
@@ -540,6 +542,8 @@ void CWnd::OnNcDestroy() {
 }
 void CWnd::OnClose() { Default(); }
 void CWnd::OnPaint() { Default(); }
+void CWnd::OnNcPaint() { Default(); }
+void CWnd::OnDropFiles(HDROP) { Default(); }
 BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
 void CWnd::OnSize(UINT, int, int) { Default(); }
 void CWnd::OnMove(int, int) { Default(); }

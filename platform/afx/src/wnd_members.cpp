@@ -122,6 +122,11 @@ void CWnd::Invalidate(BOOL erase) { ::InvalidateRect(m_hWnd, nullptr, erase); }
 void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
 
 CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
+CDC* CWnd::GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
+
+BOOL CWnd::RedrawWindow(LPCRECT updateRect, CRgn* updateRegion, UINT flags) {
+  return ::RedrawWindow(m_hWnd, updateRect, updateRegion ? static_cast<HRGN>(updateRegion->m_hObject) : nullptr, flags);
+}
 
 int CWnd::ReleaseDC(CDC* dc) {
   if (!dc) return 0;
@@ -152,6 +157,7 @@ int CWnd::GetScrollLimit(int bar) {
 
 // Input.
 
+void CWnd::DragAcceptFiles(BOOL accept) { ::DragAcceptFiles(m_hWnd, accept); }
 CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc) { return ::SetTimer(m_hWnd, id, elapse, proc); }
 BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }

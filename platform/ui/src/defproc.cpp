@@ -1,6 +1,7 @@
 // The default window procedure.
 #include <cstring>
 
+#include "pf/shellapi.h"
 #include "pf/win_errors.h"
 #include "ui_internal.h"
 
@@ -14,8 +15,11 @@ HWND ParentOfChild(HWND window) {
   return w && w->IsChild() ? w->parent : nullptr;
 }
 
-// Copies up to size - 1 bytes of UTF-8 text, never a character in part.
-LRESULT CopyText(const std::string& text, char* buffer, std::size_t size) {
+}  // namespace
+
+namespace pf_ui {
+
+LRESULT CopyUtf8Text(const std::string& text, char* buffer, std::size_t size) {
   if (!buffer || size == 0) return 0;
   std::size_t n = std::min(text.size(), size - 1);
   while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
@@ -24,7 +28,7 @@ LRESULT CopyText(const std::string& text, char* buffer, std::size_t size) {
   return static_cast<LRESULT>(n);
 }
 
-}  // namespace
+}  // namespace pf_ui
 
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -75,7 +79,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         Lock lock(Registry().mutex);
         text = w->text;
       }
-      return CopyText(text, reinterpret_cast<char*>(lParam), wParam);
+      return CopyUtf8Text(text, reinterpret_cast<char*>(lParam), wParam);
     }
     case WM_GETTEXTLENGTH: {
       auto w = Find(window);
@@ -84,6 +88,27 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return static_cast<LRESULT>(w->text.size());
     }
     case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_NCPAINT: {
+      // A frame that window DCs draw on gets the default frame again; any
+      // other window's default frame is drawn by its widget.
+      auto w = Find(window);
+      if (!w) return 0;
+      {
+        Lock lock(Registry().mutex);
+        const FrameLook look = FrameLookLocked(*w);
+        std::lock_guard<std::mutex> guard(w->imageMutex);
+        if (w->frameImage.isNull()) return 0;
+        QPainter painter(&w->frameImage);
+        DrawDefaultFrame(painter, w->frameImage.rect(), look);
+        w->frameDirty |= QRegion(w->frameImage.rect()) - QRegion(w->frameImage.rect().marginsRemoved(look.insets));
+      }
+      WidgetUpdate(window);
+      return 0;
+    }
+    case WM_DROPFILES:
+      // Nobody took the dropped names: they are released.
+      DragFinish(reinterpret_cast<HDROP>(wParam));
+      return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(window, &ps);

@@ -2,6 +2,9 @@
 // and Qt's input turned into window messages.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -160,66 +163,19 @@ class WindowWidget : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override {
     QPainter p(this);
-    QMargins insets;
-    DWORD style = 0, exStyle = 0;
-    std::string caption;
+    FrameLook look;
     {
       Lock lock(Registry().mutex);
       auto w = FindLocked(hwnd_);
       if (!w) return;
-      insets = w->insets;
-      style = w->style;
-      exStyle = w->exStyle;
-      caption = w->text;
+      look = FrameLookLocked(*w);
     }
     const QRect all = rect();
-    const QRect client = all.marginsRemoved(insets);
-    if (insets != QMargins()) {
-      // Borders: flat lines for WS_BORDER, a sunken edge for client edges,
-      // a raised frame otherwise; the corner between two scroll bars is
-      // button face.
-      QRegion frame = QRegion(all) - QRegion(client);
-      p.setClipRegion(frame & event->region());
-      p.fillRect(all, PfQColor(GetSysColor(COLOR_BTNFACE)));
-      QRect edge = all;
-      auto line = [&](const QColor& tl, const QColor& br) {
-        p.setPen(tl);
-        p.drawLine(edge.topLeft(), edge.topRight());
-        p.drawLine(edge.topLeft(), edge.bottomLeft());
-        p.setPen(br);
-        p.drawLine(edge.bottomLeft(), edge.bottomRight());
-        p.drawLine(edge.topRight(), edge.bottomRight());
-        edge.adjust(1, 1, -1, -1);
-      };
-      const QColor light = PfQColor(GetSysColor(COLOR_3DLIGHT)), dark = PfQColor(GetSysColor(COLOR_3DDKSHADOW));
-      const QColor highlight = PfQColor(GetSysColor(COLOR_BTNHIGHLIGHT)), shadow = PfQColor(GetSysColor(COLOR_BTNSHADOW));
-      const bool managed = !(style & WS_CHILD) && (style & WS_CAPTION) == WS_CAPTION;
-      if (!managed) {
-        if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME) || (style & WS_CAPTION) == WS_DLGFRAME ||
-            (exStyle & WS_EX_DLGMODALFRAME)) {
-          line(light, dark);
-          line(highlight, shadow);
-        } else if (style & WS_BORDER) {
-          line(PfQColor(GetSysColor(COLOR_WINDOWFRAME)), PfQColor(GetSysColor(COLOR_WINDOWFRAME)));
-        }
-        if ((style & WS_CAPTION) == WS_CAPTION) {
-          const QRect bar(edge.x(), edge.y(), edge.width(), GetSystemMetrics(SM_CYCAPTION) - 1);
-          p.fillRect(bar, PfQColor(GetSysColor(COLOR_ACTIVECAPTION)));
-          p.setPen(PfQColor(GetSysColor(COLOR_CAPTIONTEXT)));
-          if (PfFontsAvailable()) {
-            QFont font = PfQFont(nullptr);
-            font.setBold(true);
-            p.setFont(font);
-            p.drawText(bar.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromUtf8(caption.c_str()));
-          }
-          edge.setTop(bar.bottom() + 1);
-        }
-        if (exStyle & WS_EX_CLIENTEDGE) {
-          line(shadow, highlight);
-          line(dark, light);
-        }
-        if (exStyle & WS_EX_STATICEDGE) line(shadow, highlight);
-      }
+    const QRect client = all.marginsRemoved(look.insets);
+    if (!look.insets.isNull()) {
+      // The frame the window drew itself, else the default one.
+      p.setClipRegion((QRegion(all) - QRegion(client)) & event->region());
+      if (!PaintRetainedFrame(hwnd_, &p, all.size())) DrawDefaultFrame(p, all, look);
       p.setClipping(false);
     }
     PfPaintWindowImage(hwnd_, &p, client);
@@ -239,6 +195,19 @@ class WindowWidget : public QWidget {
     PostMessageA(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
   }
 
+  // Files dragged from the desktop: taken when the window accepts them
+  // (Qt offers a drag to the nearest widget that accepts drops).
+  void dragEnterEvent(QDragEnterEvent* e) override { AnswerDrag(e); }
+  void dragMoveEvent(QDragMoveEvent* e) override { AnswerDrag(e); }
+  void dropEvent(QDropEvent* e) override {
+    const std::vector<std::string> names = LocalFileNames(e->mimeData());
+    if (!names.empty() && PostDroppedFiles(hwnd_, names, e->position().toPoint())) {
+      e->acceptProposedAction();
+    } else {
+      e->ignore();
+    }
+  }
+
   void moveEvent(QMoveEvent*) override { FollowDesktop(); }
   void resizeEvent(QResizeEvent*) override { FollowDesktop(); }
 
@@ -246,6 +215,24 @@ class WindowWidget : public QWidget {
   void Post(QEvent* e) {
     PfPostQtInput(hwnd_, e, 0);
     e->accept();
+  }
+
+  // The local files a drag carries (text/uri-list), as UTF-8 paths.
+  static std::vector<std::string> LocalFileNames(const QMimeData* data) {
+    std::vector<std::string> names;
+    if (!data || !data->hasUrls()) return names;
+    for (const QUrl& url : data->urls()) {
+      if (url.isLocalFile()) names.push_back(url.toLocalFile().toUtf8().toStdString());
+    }
+    return names;
+  }
+
+  void AnswerDrag(QDropEvent* e) {
+    if (WindowAcceptsDrop(hwnd_) && !LocalFileNames(e->mimeData()).empty()) {
+      e->acceptProposedAction();
+    } else {
+      e->ignore();
+    }
   }
 
   // A top-level window moved or sized by the desktop: the window follows on
@@ -377,7 +364,11 @@ void SyncWidgetNow(HWND hwnd) {
   } else if (!widget->mask().isEmpty()) {
     widget->clearMask();
   }
-  if (auto* own = dynamic_cast<WindowWidget*>(widget)) own->SyncBars(s);
+  if (auto* own = dynamic_cast<WindowWidget*>(widget)) {
+    own->SyncBars(s);
+    const bool acceptsFiles = (s.exStyle & WS_EX_ACCEPTFILES) != 0;
+    if (own->acceptDrops() != acceptsFiles) own->setAcceptDrops(acceptsFiles);
+  }
   if (widget->isHidden() == s.visible) widget->setVisible(s.visible);
   if (s.zOrderChanged) {
     for (auto it = s.children.rbegin(); it != s.children.rend(); ++it) {
@@ -411,11 +402,13 @@ void WidgetUpdate(HWND hwnd) {
     }
     if (!w) return;
     w->updateQueued = false;
-    QRegion dirty;
+    QRegion dirty, frameDirty;
     {
       std::lock_guard<std::mutex> guard(w->imageMutex);
       dirty = w->dirty;
       w->dirty = QRegion();
+      frameDirty = w->frameDirty;
+      w->frameDirty = QRegion();
     }
     QWidget* widget = w->widget.data();
     if (!widget) {
@@ -427,7 +420,8 @@ void WidgetUpdate(HWND hwnd) {
       Lock lock(Registry().mutex);
       insets = w->insets;
     }
-    if (widget && !dirty.isEmpty()) widget->update(dirty.translated(insets.left(), insets.top()));
+    const QRegion changed = dirty.translated(insets.left(), insets.top()) | frameDirty;
+    if (widget && !changed.isEmpty()) widget->update(changed);
   };
   if (PfIsGuiThread()) {
     show();

@@ -76,7 +76,10 @@ QRegion ClientRegionOfWindowRegion(const Window& w) {
 }
 
 void ResizeImage(Window& w) {
+  const FrameLook look = FrameLookLocked(w);
   std::lock_guard<std::mutex> guard(w.imageMutex);
+  w.imageInsets = w.insets;
+  if (!w.frameImage.isNull()) FitFrameImageLocked(w, look);
   const QSize size(w.ClientWidth(), w.ClientHeight());
   if (w.image.size() != size || w.image.isNull()) {
     QImage fresh(size, QImage::Format_RGB32);
@@ -113,6 +116,11 @@ void ValidateLocked(Window& w, const QRegion& region) {
 
 std::shared_ptr<PfDrawSurface> MakeWindowSurface(const std::shared_ptr<Window>& w) {
   return std::make_shared<WindowSurface>(w);
+}
+
+void RememberWindowDC(HDC dc, HWND window) {
+  std::lock_guard<std::mutex> guard(DcMapMutex());
+  DcMap()[dc] = window;
 }
 
 }  // namespace pf_ui
@@ -182,6 +190,12 @@ BOOL UpdateWindow(HWND window) {
 HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
   auto w = Find(window);
   if (!w || !paint) return nullptr;
+  bool framePending;
+  {
+    Lock lock(Registry().mutex);
+    framePending = w->framePending;
+  }
+  if (framePending) SendFramePaint(window);
   QRegion region;
   bool erase;
   {
@@ -212,8 +226,7 @@ HDC GetDC(HWND window) {
   auto w = Find(window);
   if (!w) return nullptr;
   HDC dc = PfCreateSurfaceDC(MakeWindowSurface(w));
-  std::lock_guard<std::mutex> guard(DcMapMutex());
-  DcMap()[dc] = window;
+  if (dc) RememberWindowDC(dc, window);
   return dc;
 }
 

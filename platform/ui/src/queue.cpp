@@ -487,7 +487,7 @@ bool PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LPARAM ext
 }
 
 void RefreshPaintState(Window& w) {
-  const bool want = !w.destroyed && IsVisibleLocked(w) && !w.update.isEmpty();
+  const bool want = !w.destroyed && IsVisibleLocked(w) && (!w.update.isEmpty() || w.framePending);
   auto q = w.queue.lock();
   if (!q) return;
   std::lock_guard<std::mutex> guard(PfKernelLock());
@@ -621,6 +621,7 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
       RunGetMessageHooks(msg, true);
       return msg->message == WM_QUIT ? FALSE : TRUE;
     }
+    SnapshotWindowsOnIdle(q);
     {
       std::lock_guard<std::mutex> guard(PfKernelLock());
       q.waitMode = ThreadQueue::WaitMode::Filter;

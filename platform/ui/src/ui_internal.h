@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
@@ -85,6 +86,7 @@ struct Window {
   // Painting (registry lock): the update region in client coordinates.
   QRegion update;
   bool erase = false;
+  bool framePending = false;  // RedrawWindow asked for WM_NCPAINT; BeginPaint sends it
   bool needsPaint = false;  // kernel lock: listed in the queue's paint list
 
   // The retained image (imageMutex).
@@ -92,6 +94,14 @@ struct Window {
   QImage image;
   QRegion dirty;                 // drawn since the widget last showed it
   std::optional<QRegion> clip;   // the window region in client coordinates
+  // The whole window as drawn through window DCs (window coordinates), made
+  // by the first GetWindowDC and kept at the window's size from then on; the
+  // widget shows its non-client strip in place of the default frame. Its
+  // client part is refreshed from `image` before each drawing call.
+  QImage frameImage;
+  QRegion frameDirty;            // window coordinates, drawn since last shown
+  QMargins imageInsets;          // the insets `image` was sized for
+  std::optional<QRegion> frameClip;  // the window region, for the frame image
 
   // The widget (user-interface thread only).
   QPointer<QWidget> widget;
@@ -129,6 +139,9 @@ std::shared_ptr<WindowClass> FindClassLocked(LPCSTR name);
 
 // ---- what a window keeps (window_data.cpp)
 LRESULT CallProc(HWND hwnd, WNDPROC proc, UINT message, WPARAM wParam, LPARAM lParam);
+// Copies up to size - 1 bytes of UTF-8 text and a terminating null, never a
+// character in part; returns the bytes copied (0 without a buffer).
+LRESULT CopyUtf8Text(const std::string& text, char* buffer, std::size_t size);
 
 // ---- the window tree (window_tree.cpp)
 bool IsDescendantLocked(HWND ancestor, HWND window);
@@ -243,6 +256,7 @@ struct ThreadQueue {
   std::vector<ModalLoop*> modalLoops;
   MSG lastMessage{};
   LPARAM lastExtraInfo = 0;
+  bool paintedSinceSnapshot = false;  // a WM_PAINT was handled since the last idle snapshot
   BYTE keyState[256] = {};
   bool isGui = false;
 
@@ -299,6 +313,49 @@ void ValidateLocked(Window& w, const QRegion& region);
 void ResizeImage(Window& w);
 QRegion ClientRegionOfWindowRegion(const Window& w);
 std::shared_ptr<PfDrawSurface> MakeWindowSurface(const std::shared_ptr<Window>& w);
+// Enters a DC of a window's image for WindowFromDC (ReleaseDC removes it).
+void RememberWindowDC(HDC dc, HWND window);
+
+// ---- the non-client frame (window_frame.cpp)
+// What the default frame of a window is drawn from.
+struct FrameLook {
+  QMargins insets;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  std::string caption;
+};
+FrameLook FrameLookLocked(const Window& w);  // registry lock held
+// Draws the default borders, caption and scroll-bar corner in the strip
+// between `all` (the window, painter coordinates) and the client area.
+void DrawDefaultFrame(QPainter& painter, const QRect& all, const FrameLook& look);
+// Keeps the frame image at the window's size, with the default frame drawn
+// anew when it is remade (registry and image locks held).
+void FitFrameImageLocked(Window& w, const FrameLook& look);
+// Draws the retained frame image on the widget's painter; false when the
+// window has none of the widget's size (the default frame is drawn then).
+bool PaintRetainedFrame(HWND hwnd, QPainter* painter, const QSize& widgetSize);
+// Sends WM_NCPAINT when the window is visible and WM_NCCALCSIZE left a strip
+// around its client area.
+void SendFramePaint(HWND hwnd);
+// The same for the window and each of its visible descendants.
+void SendFramePaintTree(HWND hwnd);
+
+// ---- dropped files (drop_files.cpp)
+// True when the window takes dropped files (WS_EX_ACCEPTFILES).
+bool WindowAcceptsDrop(HWND hwnd);
+// Posts one WM_DROPFILES with the names (UTF-8 paths) and the drop point
+// (window coordinates); false when the window does not take dropped files.
+bool PostDroppedFiles(HWND hwnd, std::vector<std::string> names, QPoint windowPoint);
+
+// ---- pictures of idle windows (idle_snapshots.cpp)
+// Called by GetMessage before it blocks: with PF_SNAPSHOT_DIR set and a
+// WM_PAINT handled since the last time, saves a picture of each visible
+// top-level window of the thread.
+void SnapshotWindowsOnIdle(ThreadQueue& queue);
+// The file name (without ".png") of a window's picture: the title or class
+// name with every character other than a letter, digit, '-', '_' or '.'
+// replaced by '_', so that it names a file inside the folder.
+std::string SnapshotFileStem(const std::string& name);
 
 // ---- input (input.cpp)
 void UpdateKeyStateOnRetrieve(ThreadQueue& queue, const MSG& msg);

@@ -10,6 +10,7 @@
 namespace pf_ui {
 
 LRESULT CallProc(HWND hwnd, WNDPROC proc, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) CurrentQueue().paintedSinceSnapshot = true;
   if (!proc) return DefWindowProcA(hwnd, message, wParam, lParam);
   return proc(hwnd, message, wParam, lParam);
 }

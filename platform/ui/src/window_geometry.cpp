@@ -121,7 +121,11 @@ void ApplyGeometry(HWND hwnd, const QRect& requested, bool redraw, bool recalcFr
       parent = w->parent;
     }
   }
-  if (recalcFrame) RecalcFrame(hwnd);
+  if (recalcFrame) {
+    RecalcFrame(hwnd);
+    // A new size or frame is drawn again.
+    if (redraw) SendFramePaint(hwnd);
+  }
   {
     // What the client area gained is drawn anew; all of it when the class
     // asks for that on a change of width or height.

@@ -109,6 +109,9 @@ BOOL ShowInternal(HWND hwnd, int command) {
     SendSizeAndMove(hwnd);
   }
   RequestSync(hwnd);
+  // A window that appears has its frame drawn, and so have its descendants
+  // that appear with it.
+  if (show && !wasVisible) SendFramePaintTree(hwnd);
   if (show && activate && topLevel && !wasVisible) SetActiveWindow(hwnd);
   if (!show && wasVisible) {
     // Focus inside a hidden window goes away; a hidden active window hands

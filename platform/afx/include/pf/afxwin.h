@@ -29,6 +29,7 @@
 #include "pf/gdi.h"
 #include "pf/handle.h"
 #include "pf/module.h"
+#include "pf/shellapi.h"
 #include "pf/ui.h"
 #include "pf/win_types.h"
 #include "pf_afx_export.h"
@@ -972,13 +973,21 @@ class PF_AFX_API CWnd : public CCmdTarget {
   // A device context of the client area (a temporary object); ReleaseDC
   // gives it back and deletes the object.
   CDC* GetDC();
+  // A device context of the whole window (origin at its top-left corner,
+  // the non-client strip included), given back with ReleaseDC.
+  CDC* GetWindowDC();
   int ReleaseDC(CDC* dc);
+  // The layer's RedrawWindow on this window (a region before a rectangle).
+  BOOL RedrawWindow(LPCRECT updateRect = nullptr, CRgn* updateRegion = nullptr,
+                    UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
   void ScrollWindow(int dx, int dy, LPCRECT scrollRect = nullptr, LPCRECT clipRect = nullptr);
   // Sets cbSize itself.
   BOOL SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw = TRUE);
   int GetScrollLimit(int bar);
 
   // Input.
+  // Files dropped from the desktop reach OnDropFiles while accepted.
+  void DragAcceptFiles(BOOL accept = TRUE);
   CWnd* SetFocus();
   UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr);
   BOOL KillTimer(UINT_PTR id);
@@ -996,6 +1005,7 @@ class PF_AFX_API CWnd : public CCmdTarget {
   virtual void OnNcDestroy();
   virtual void OnClose();
   virtual void OnPaint();
+  virtual void OnNcPaint();
   virtual BOOL OnEraseBkgnd(CDC* dc);
   virtual void OnSize(UINT type, int cx, int cy);
   virtual void OnMove(int x, int y);
@@ -1041,6 +1051,8 @@ class PF_AFX_API CWnd : public CCmdTarget {
   virtual void OnSysCommand(UINT id, LPARAM lParam);
   virtual void OnParentNotify(UINT message, LPARAM lParam);
   virtual void OnSetFont(CFont* font);
+  // WM_DROPFILES; the default releases the names (DragFinish).
+  virtual void OnDropFiles(HDROP drop);
 
  protected:
   // The framework's procedure and the messages of a window being created

@@ -1,4 +1,5 @@
-// Opening a document with the desktop's program for it.
+// Opening a document with the desktop's program for it, and files dropped
+// on windows from the desktop.
 #pragma once
 
 #include "pf/ui.h"
@@ -23,3 +24,24 @@ constexpr INT_PTR SE_ERR_NOASSOC = 31;
 // in the HINSTANCE, as the callers compare it: above 32 for a launch.
 PF_UI_API HINSTANCE ShellExecuteA(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR folder,
                                   INT show);
+
+// Files dropped on a window. A window that accepts them (DragAcceptFiles,
+// the extended style WS_EX_ACCEPTFILES) gets one posted WM_DROPFILES for
+// each drop of local files from the desktop, its wParam the HDROP of the
+// names; a window that does not accept them gets nothing (the drop goes to
+// the nearest ancestor that does). The HDROP stays valid until DragFinish;
+// the default window procedure calls that for an unhandled WM_DROPFILES.
+PF_DECLARE_HANDLE(HDROP);
+
+PF_UI_API void DragAcceptFiles(HWND window, BOOL accept);
+// Index 0xFFFFFFFF: the number of names. A null buffer: the length of name
+// `index` in bytes, without the terminating null. Otherwise copies the
+// name (UTF-8) into `buffer`, at most `size` - 1 bytes and never a
+// character in part, with a terminating null, and returns the bytes
+// copied. 0 for a bad handle or index.
+PF_UI_API UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size);
+// The drop point in the client coordinates of the window; TRUE when it lies
+// in the client area.
+PF_UI_API BOOL DragQueryPoint(HDROP drop, LPPOINT point);
+// Releases the names; the handle is invalid from then on.
+PF_UI_API void DragFinish(HDROP drop);

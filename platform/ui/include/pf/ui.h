@@ -19,9 +19,13 @@
 // Windows have no non-client area of their own: the window rectangle is the
 // client rectangle, except for the borders (WS_BORDER, WS_DLGFRAME,
 // WS_THICKFRAME, WS_EX_CLIENTEDGE, WS_EX_STATICEDGE, WS_EX_WINDOWEDGE) and
-// the scroll bars (WS_HSCROLL, WS_VSCROLL) of child and pop-up windows. The
-// frame and caption of a top-level window belong to the desktop's window
-// manager.
+// the scroll bars (WS_HSCROLL, WS_VSCROLL) of child and pop-up windows, or
+// the strip a window's own WM_NCCALCSIZE leaves. The frame and caption of a
+// top-level window belong to the desktop's window manager. A window with
+// such a strip gets WM_NCPAINT (wParam 1: all of it) when it is shown, when
+// its size or frame changes and through RedrawWindow with RDW_FRAME; its
+// widget draws the default frame until the window draws its own through a
+// window DC (GetWindowDC).
 #pragma once
 
 #include "pf/gdi.h"
@@ -902,8 +906,35 @@ PF_UI_API BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 // GetDC(nullptr) gives a DC on the screen. The widget shows what was drawn
 // after the next paint of the user-interface thread.
 PF_UI_API HDC GetDC(HWND window);
+// A DC over the whole window, its origin at the window's top-left corner:
+// what it draws in the strip around the client area (WM_NCCALCSIZE) is kept
+// and shown in place of the default frame, what it draws over the client
+// area goes to the client image. ReleaseDC gives it back.
+PF_UI_API HDC GetWindowDC(HWND window);
 PF_UI_API int ReleaseDC(HWND window, HDC dc);
 PF_UI_API HWND WindowFromDC(HDC dc);
+
+// RedrawWindow flags.
+constexpr UINT RDW_INVALIDATE = 0x0001;
+constexpr UINT RDW_ERASE = 0x0004;
+constexpr UINT RDW_VALIDATE = 0x0008;
+constexpr UINT RDW_NOERASE = 0x0020;
+constexpr UINT RDW_NOCHILDREN = 0x0040;
+constexpr UINT RDW_ALLCHILDREN = 0x0080;
+constexpr UINT RDW_UPDATENOW = 0x0100;
+constexpr UINT RDW_ERASENOW = 0x0200;
+constexpr UINT RDW_FRAME = 0x0400;
+constexpr UINT RDW_NOFRAME = 0x0800;
+// Invalidates (RDW_INVALIDATE, with RDW_ERASE for WM_ERASEBKGND) or
+// validates (RDW_VALIDATE; RDW_NOERASE drops a pending erase) the region,
+// else the rectangle, else the whole client area (client coordinates).
+// RDW_FRAME asks for WM_NCPAINT too (RDW_NOFRAME with RDW_VALIDATE drops
+// it); it is sent by the next BeginPaint, or at once with RDW_UPDATENOW or
+// RDW_ERASENOW. RDW_UPDATENOW then sends WM_PAINT to what has an update
+// region. RDW_ALLCHILDREN extends all of it to the descendants the region
+// reaches; without it (or with RDW_NOCHILDREN) only the window is touched.
+// A null window stands for every top-level window.
+PF_UI_API BOOL RedrawWindow(HWND window, const RECT* updateRect, HRGN updateRegion, UINT flags);
 PF_UI_API BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scrollRect, const RECT* clipRect);
 // Moves the image inside the client area (or scrollRect), limited to
 // clipRect, and invalidates what was uncovered; without scrollRect the child

@@ -1,0 +1,10 @@
+#include "dialogs/units_dialog.h"
+
+namespace qiv {
+
+CUnitsDlg::CUnitsDlg(CWnd* parent)
+    : CRadioValueDlg(kUnitsDialog,
+                     {{kUnitInch, kUnitsInchButton}, {kUnitMillimetre, kUnitsMillimetreButton}},
+                     kUnitsMillimetreButton, &m_nUnit, parent) {}
+
+}  // namespace qiv
