@@ -4,6 +4,7 @@
 // close box would; every run is bounded by `timeout`.
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <string>
 
 #include "control_test_support.h"
@@ -76,6 +77,18 @@ TEST_F(Road, AStartAndACloseLeaveTheExitSettingsAndTheDocumentServer) {
 
   const control_test::CommandResult run = RunQiv();
   ExpectCleanExit(run);
+
+  // The picture of the main window is named from its caption, which begins
+  // with the stored product name.
+  std::string picture;
+  for (const auto& entry : std::filesystem::directory_iterator(Snapshots())) {
+    if (entry.path().filename().string().rfind("Road_Scanner", 0) == 0) picture = entry.path().string();
+  }
+  EXPECT_FALSE(picture.empty()) << "no picture of a window titled with the product name in " << Snapshots();
+  if (const char* keep = std::getenv("SUITE_SCREENSHOT_DIR"); keep && *keep && !picture.empty()) {
+    std::filesystem::copy_file(picture, std::string(keep) + "/qiv_main_window.png",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
 
   EXPECT_EQ(Binary("Build"), "1.0.0.1");
   EXPECT_EQ(Binary("ColorSpace"), std::string("\x01\0\0\0", 4));

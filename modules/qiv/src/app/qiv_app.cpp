@@ -87,6 +87,7 @@ BOOL CQivApp::InitInstance() {
   // The caption begins with the product name, also when the framework
   // composes it with the document's title.
   m_pMainFrame->m_strTitle = qiv::TitleProductName(m_productName).c_str();
+  m_pMainFrame->DragAcceptFiles(FALSE);
 
   // The command line was walked when the program handed over its argument
   // vector (ParseArguments); the framework's own parse ignores every word.
@@ -196,6 +197,7 @@ BOOL CQivApp::SetFrameTitle(int controlId, LPCSTR text) {
   if (!main || !main->m_hWnd) return TRUE;
   const std::string caption = qiv::FrameTitle(m_productName, controlId, text ? text : "");
   main->SetWindowText(caption.c_str());
+  main->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_NOCHILDREN);
   return TRUE;
 }
 

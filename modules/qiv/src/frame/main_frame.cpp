@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/qiv_app.h"
+#include "dialogs/color_space_dialog.h"
+#include "dialogs/units_dialog.h"
 #include "frame/help_opener.h"
 #include "qiv_ids.h"
 #include "views/ocx_histogram.h"
@@ -19,6 +21,10 @@ CMainFrame::CMainFrame() {
   HandleCommandRange(qiv::kHelpEntryFirst, qiv::kHelpEntryLast, &CMainFrame::OnHelpEntry);
   HandleUpdateCommandUIRange(qiv::kHelpEntryFirst, qiv::kHelpEntryLast, &CMainFrame::OnUpdateAlwaysEnabled);
   HandleCommand(qiv::kHelp, &CMainFrame::OnHelp);
+  HandleCommand(qiv::kViewUnits, &CMainFrame::OnUnits);
+  HandleUpdateCommandUI(qiv::kViewUnits, &CMainFrame::OnUpdateAlwaysEnabled);
+  HandleCommand(qiv::kViewColorInfo, &CMainFrame::OnColorInfo);
+  HandleUpdateCommandUI(qiv::kViewColorInfo, &CMainFrame::OnUpdateAlwaysEnabled);
   HandleCommand(qiv::kFileClose, &CMainFrame::OnNothing);
   HandleUpdateCommandUI(qiv::kFileClose, &CMainFrame::OnUpdateDisabled);
   for (UINT id : {qiv::kShowLut, qiv::kShowScan, qiv::kShowView}) HandleCommand(id, &CMainFrame::OnNothing);
@@ -29,6 +35,61 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() = default;
+
+namespace {
+
+// Widths of the scan status bar's panes 1 to 4; pane 0 stretches.
+constexpr int kScanPaneWidths[] = {20, 100, 200, 200};
+constexpr int kScanStatusPanes = 5;
+constexpr int kViewStatusPanes = 3;
+constexpr char kBarStateSection[] = "BarState";
+
+}  // namespace
+
+int CMainFrame::OnCreate(LPCREATESTRUCTA cs) {
+  if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
+  if (!m_wndScanStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, qiv::kScanStatusBar) ||
+      !m_wndScanStatusBar.SetIndicators(nullptr, kScanStatusPanes)) {
+    return -1;
+  }
+  if (!m_wndViewStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, qiv::kViewStatusBar) ||
+      !m_wndViewStatusBar.SetIndicators(nullptr, kViewStatusPanes)) {
+    return -1;
+  }
+  m_wndViewStatusBar.ShowWindow(SW_HIDE);
+  for (int pane = 1; pane < kScanStatusPanes; ++pane) {
+    UINT id = 0;
+    UINT style = 0;
+    int width = 0;
+    m_wndScanStatusBar.GetPaneInfo(pane, id, style, width);
+    m_wndScanStatusBar.SetPaneInfo(pane, id, SBPS_NORMAL, kScanPaneWidths[pane - 1]);
+  }
+  m_wndViewStatusBar.SetPaneWidths();
+  LoadBarState(kBarStateSection);
+  RecalcLayout();
+  return 0;
+}
+
+void CMainFrame::OnUnits() {
+  CQivApp* app = QivApp();
+  if (!app) return;
+  qiv::CUnitsDlg dialog(this);
+  dialog.m_nUnit = app->m_displayUnits;
+  if (dialog.DoModal() == IDOK) app->m_displayUnits = dialog.m_nUnit;
+}
+
+void CMainFrame::OnColorInfo() {
+  CQivApp* app = QivApp();
+  if (!app) return;
+  qiv::CColorSpaceDlg dialog;
+  dialog.SetColorSpace(app->m_colorSpace);
+  if (dialog.DoModal() != IDOK) return;
+  int space = app->m_colorSpace;
+  dialog.GetColorSpace(&space);
+  app->m_colorSpace = space;
+  if (m_pImageView) m_pImageView->SetColorSpace(space);
+  if (m_pFeatureView) m_pFeatureView->SetColorSpace(space);
+}
 
 BOOL CMainFrame::ShowToolbarsFor(int controlId) {
   CQivApp* app = QivApp();
@@ -49,6 +110,7 @@ BOOL CMainFrame::ShowToolbarsFor(int controlId) {
       break;
   }
   if (app && active != 0) app->m_activeControlId = active;
+  ShowStatusBarFor(controlId);
   return TRUE;
 }
 
@@ -73,7 +135,26 @@ BOOL CMainFrame::GetActiveTabId(int* id) {
   return m_wndTabs.GetSelectedTabId(id);
 }
 
-void CMainFrame::SetViewStatusText(int, LPCSTR) {}
+void CMainFrame::ShowStatusBarFor(int controlId) {
+  if (!m_wndScanStatusBar.m_hWnd || !m_wndViewStatusBar.m_hWnd) return;
+  // The shown bar takes the framework's status-bar id, the hidden one its
+  // own, so that the layout finds the one on show.
+  const bool scan = controlId == qiv::kScanControl;
+  CControlBar& shown = scan ? static_cast<CControlBar&>(m_wndScanStatusBar) : m_wndViewStatusBar;
+  CControlBar& hidden = scan ? static_cast<CControlBar&>(m_wndViewStatusBar) : m_wndScanStatusBar;
+  hidden.ShowWindow(SW_HIDE);
+  hidden.SetDlgCtrlID(scan ? qiv::kViewStatusBar : qiv::kScanStatusBar);
+  shown.SetDlgCtrlID(qiv::kShownStatusBar);
+  shown.ShowWindow(SW_SHOW);
+  m_wndViewStatusBar.SetPane2Text("  ");
+  RecalcLayout();
+}
+
+void CMainFrame::SetViewStatusText(int pane, LPCSTR text) {
+  if (!m_wndViewStatusBar.m_hWnd) return;
+  if (pane == 1) m_wndViewStatusBar.SetPane1Text(text);
+  if (pane == 2) m_wndViewStatusBar.SetPane2Text(text);
+}
 
 void CMainFrame::OnNothing() {}
 
@@ -170,7 +251,10 @@ void CMainFrame::OnClose() {
     document->OnCloseDocument();
   }
   if (m_wndTabs.m_hWnd) m_wndTabs.EnableWindow(FALSE);
-  SaveBarState("BarState");
+  // The layout is stored under the bars' own ids, whichever is shown.
+  if (m_wndViewStatusBar.m_hWnd) m_wndViewStatusBar.SetDlgCtrlID(qiv::kViewStatusBar);
+  if (m_wndScanStatusBar.m_hWnd) m_wndScanStatusBar.SetDlgCtrlID(qiv::kScanStatusBar);
+  SaveBarState(kBarStateSection);
   // The end of the main window ends the message loop.
   DestroyWindow();
 }

@@ -3,7 +3,9 @@
 // pointer to each view so that commands can reach the hosted controls.
 #pragma once
 
+#include "frame/main_status_bar.h"
 #include "frame/tab_wnd.h"
+#include "pf/afxbars.h"
 #include "pf/afxframe.h"
 
 class COcxCalib;
@@ -28,6 +30,8 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL RedrawTabs();
   // The id (130, 140, 112 or 100) of the selected tab.
   BOOL GetActiveTabId(int* id);
+  // Shows the scan status bar for 130 and the view status bar otherwise.
+  void ShowStatusBarFor(int controlId);
   // Writes `text` into pane 1 or 2 of the view status bar.
   void SetViewStatusText(int pane, LPCSTR text);
 
@@ -36,6 +40,15 @@ class CMainFrame : public CMDIFrameWnd {
   // detached, the document closed and the window destroyed. A refusal
   // leaves everything as it was.
   void OnClose() override;
+  // Creates the bars: the scan status bar (119, five panes) and the view
+  // status bar (118, three panes, hidden); the toolbar layout of
+  // "BarState".
+  int OnCreate(LPCREATESTRUCTA cs) override;
+  // The units dialog: the application's display units.
+  void OnUnits();
+  // The colour space dialog: the colour read-out of the image and feature
+  // views.
+  void OnColorInfo();
   void OnInitMenu(HMENU menu) override;
   // Puts the help table's rows above the Help menu's separator.
   void BuildHelpMenu(HMENU menu);
@@ -46,6 +59,8 @@ class CMainFrame : public CMDIFrameWnd {
   void OnNothing();
 
   CTabWnd m_wndTabs;
+  CStatusBar m_wndScanStatusBar;
+  qiv::CMainStatusBar m_wndViewStatusBar;
 
   // The views; each enters itself when it is made and clears its entry
   // when it goes. The cube and pyramid entries stay empty while the feature
