@@ -98,6 +98,127 @@ CToolBar::CToolBar() {
 
 CToolBar::~CToolBar() {
   if (m_hWnd) DestroyWindow();
+  ReleaseImageWell();
+}
+
+CBrush* AfxGetHalftoneBrush() {
+  static CBrush* const brush = [] {
+    // Rows padded to 2 bytes: alternate pixels, shifted by one every row.
+    static const BYTE rows[16] = {0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0};
+    HBITMAP pattern = ::CreateBitmap(8, 8, 1, 1, rows);
+    auto* made = new CBrush;
+    made->Attach(::CreatePatternBrush(pattern));
+    ::DeleteObject(pattern);
+    return made;
+  }();
+  return brush;
+}
+
+void CToolBar::ReleaseImageWell() {
+  if (m_hbmImageWell) ::DeleteObject(m_hbmImageWell);
+  m_hbmImageWell = nullptr;
+}
+
+BOOL CToolBar::SetBitmap(HBITMAP bitmap) {
+  BITMAP info{};
+  if (!bitmap || ::GetObjectA(bitmap, sizeof info, &info) != sizeof info || info.bmWidth < 1 || info.bmHeight < 1) {
+    return FALSE;
+  }
+  // Kept as a 32-bit bottom-up DIB after its info header, as a loaded well.
+  std::vector<BYTE> well(sizeof(BITMAPINFOHEADER) + static_cast<std::size_t>(info.bmWidth) * info.bmHeight * 4);
+  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(well.data());
+  header->biSize = sizeof(BITMAPINFOHEADER);
+  header->biWidth = info.bmWidth;
+  header->biHeight = info.bmHeight;
+  header->biPlanes = 1;
+  header->biBitCount = 32;
+  header->biCompression = BI_RGB;
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  const int lines = ::GetDIBits(dc, bitmap, 0, static_cast<UINT>(info.bmHeight), well.data() + sizeof(BITMAPINFOHEADER),
+                                reinterpret_cast<BITMAPINFO*>(header), DIB_RGB_COLORS);
+  ::DeleteDC(dc);
+  if (lines != info.bmHeight) return FALSE;
+  ReleaseImageWell();
+  m_well = std::move(well);
+  m_bitsOffset = sizeof(BITMAPINFOHEADER);
+  m_hbmImageWell = bitmap;
+  if (m_hWnd) Invalidate();
+  return TRUE;
+}
+
+HBITMAP CToolBar::GetImageWell() const {
+  if (m_hbmImageWell || m_well.size() < sizeof(BITMAPINFOHEADER)) return m_hbmImageWell;
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(m_well.data());
+  const int width = info->bmiHeader.biWidth;
+  const int height = info->bmiHeader.biHeight < 0 ? -info->bmiHeader.biHeight : info->bmiHeader.biHeight;
+  if (width < 1 || height < 1) return nullptr;
+  // A bitmap of the well's own depth, its pixels drawn from the well's bits.
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(dc, info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap) {
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    ::StretchDIBits(dc, 0, 0, width, height, 0, 0, width, height, m_well.data() + m_bitsOffset, info, DIB_RGB_COLORS,
+                    SRCCOPY);
+    ::SelectObject(dc, old);
+  }
+  ::DeleteDC(dc);
+  m_hbmImageWell = bitmap;
+  return m_hbmImageWell;
+}
+
+LRESULT CToolBar::AddBitmap(int count, const TBADDBITMAP* source) {
+  if (!source || source->hInst == HINST_COMMCTRL || m_sizeImage.cx < 1 || m_sizeImage.cy < 1) return -1;
+  HBITMAP added = nullptr;
+  bool loaded = false;
+  if (source->hInst) {
+    added = ::LoadBitmapA(source->hInst, MAKEINTRESOURCEA(source->nID));
+    loaded = added != nullptr;
+  } else {
+    added = reinterpret_cast<HBITMAP>(source->nID);
+  }
+  BITMAP addedInfo{};
+  if (!added || ::GetObjectA(added, sizeof addedInfo, &addedInfo) != sizeof addedInfo) {
+    if (loaded) ::DeleteObject(added);
+    return -1;
+  }
+  if (count <= 0) count = addedInfo.bmWidth / m_sizeImage.cx;
+  // The old well's whole images, then the added ones: the first added image
+  // has index `first` whatever slack the old well had at its right.
+  HBITMAP oldWell = GetImageWell();
+  BITMAP wellInfo{};
+  const int first = oldWell && ::GetObjectA(oldWell, sizeof wellInfo, &wellInfo) == sizeof wellInfo
+                        ? wellInfo.bmWidth / m_sizeImage.cx
+                        : 0;
+  const int width = (first + count) * m_sizeImage.cx;
+  const int height = m_sizeImage.cy;
+  HDC target = ::CreateCompatibleDC(nullptr);
+  HDC from = ::CreateCompatibleDC(nullptr);
+  HBITMAP well = width > 0 ? ::CreateBitmap(width, height, 1, 32, nullptr) : nullptr;
+  LRESULT result = -1;
+  if (well) {
+    HGDIOBJ oldTarget = ::SelectObject(target, well);
+    RECT all{0, 0, width, height};
+    ::FillRect(target, &all, ::GetSysColorBrush(COLOR_BTNFACE));
+    if (first > 0) {
+      HGDIOBJ oldFrom = ::SelectObject(from, oldWell);
+      ::BitBlt(target, 0, 0, first * m_sizeImage.cx, height, from, 0, 0, SRCCOPY);
+      ::SelectObject(from, oldFrom);
+    }
+    HGDIOBJ oldFrom = ::SelectObject(from, added);
+    ::BitBlt(target, first * m_sizeImage.cx, 0, count * m_sizeImage.cx, height, from, 0, 0, SRCCOPY);
+    ::SelectObject(from, oldFrom);
+    ::SelectObject(target, oldTarget);
+    if (SetBitmap(well)) {
+      result = first;
+    } else {
+      ::DeleteObject(well);
+    }
+  }
+  ::DeleteDC(from);
+  ::DeleteDC(target);
+  if (loaded) ::DeleteObject(added);
+  return result;
 }
 
 BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
@@ -170,6 +291,7 @@ BOOL CToolBar::SetBitmapBytes(const BYTE* bmp, std::size_t size) {
   const std::uint32_t infoSize = Le32(bmp + 14);
   if (infoSize < 40 || 14 + infoSize > size || bitsAt < 14 + infoSize || bitsAt >= size) return FALSE;
   // Kept without the file header, so that the info header is aligned.
+  ReleaseImageWell();
   m_well.assign(bmp + 14, bmp + size);
   m_bitsOffset = bitsAt - 14;
   if (m_hWnd) Invalidate();
@@ -589,7 +711,10 @@ void CToolBar::OnMouse(UINT message, WPARAM wParam, CPoint point) {
     }
     case WM_LBUTTONDOWN:
       if (enabledHit) {
+        // The pressed state shows in the button's style word while the
+        // mouse holds it down.
         m_nPressed = hit;
+        m_buttons[static_cast<std::size_t>(hit)].style |= TBBS_PRESSED;
         ::SetCapture(m_hWnd);
         InvalidateButton(hit);
       }
@@ -598,6 +723,7 @@ void CToolBar::OnMouse(UINT message, WPARAM wParam, CPoint point) {
       if (m_nPressed >= 0) {
         const int pressed = m_nPressed;
         m_nPressed = -1;
+        m_buttons[static_cast<std::size_t>(pressed)].style &= ~TBBS_PRESSED;
         if (::GetCapture() == m_hWnd) ::ReleaseCapture();
         InvalidateButton(pressed);
         if (hit == pressed) {
@@ -679,6 +805,7 @@ LRESULT CToolBar::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case TB_DELETEBUTTON: {
       const int index = static_cast<int>(wParam);
       if (index < 0 || index >= GetCount()) return FALSE;
+      if (m_nPressed >= 0) m_buttons[static_cast<std::size_t>(m_nPressed)].style &= ~TBBS_PRESSED;
       m_buttons.erase(m_buttons.begin() + index);
       m_nHot = m_nPressed = -1;
       Invalidate();
@@ -691,7 +818,9 @@ LRESULT CToolBar::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       SetSizes(m_sizeButton, CSize(LOWORD(lParam), HIWORD(lParam)));
       return TRUE;
     case TB_GETBUTTONSIZE: return MAKELONG(static_cast<WORD>(m_sizeButton.cx), static_cast<WORD>(m_sizeButton.cy));
+    // The images live in the image well, not in an image list.
     case TB_GETIMAGELIST: return 0;
+    case TB_ADDBITMAP: return AddBitmap(static_cast<int>(wParam), reinterpret_cast<const TBADDBITMAP*>(lParam));
     default: break;
   }
   return CControlBar::DefWindowProc(message, wParam, lParam);

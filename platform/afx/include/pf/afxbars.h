@@ -111,6 +111,16 @@ constexpr UINT TB_SETBUTTONSIZE = WM_USER + 31;
 constexpr UINT TB_SETBITMAPSIZE = WM_USER + 32;
 constexpr UINT TB_GETIMAGELIST = WM_USER + 49;
 constexpr UINT TB_GETBUTTONSIZE = WM_USER + 58;
+constexpr UINT TB_ADDBITMAP = WM_USER + 19;
+
+// TB_ADDBITMAP's source of images: a bitmap resource `nID` of module
+// `hInst`, or with a null module the bitmap handle in `nID`. The common
+// controls' own bitmaps (HINST_COMMCTRL) are not kept by this layer.
+struct TBADDBITMAP {
+  HINSTANCE hInst;
+  UINT_PTR nID;
+};
+inline HINSTANCE const HINST_COMMCTRL = reinterpret_cast<HINSTANCE>(static_cast<LONG_PTR>(-1));
 
 // One button as TB_GETBUTTON gives it.
 struct TBBUTTON {
@@ -153,6 +163,11 @@ constexpr UINT SBPS_NOBORDERS = 0x0100 << 16;
 constexpr UINT SBPS_POPOUT = 0x0200 << 16;
 constexpr UINT SBPS_DISABLED = 0x0400 << 16;
 constexpr UINT SBPS_STRETCH = 0x0800 << 16;
+
+// The framework's halftone brush: a checkerboard of single pixels in the
+// DC's text colour (0 bits) and background colour (1 bits). Shared by the
+// whole process; never deleted by its users.
+PF_AFX_API CBrush* AfxGetHalftoneBrush();
 
 // ---------------------------------------------------------------------------
 // Control bars
@@ -245,6 +260,13 @@ class PF_AFX_API CToolBar : public CControlBar {
   // The image well: a BMP file's bytes (with its file header), images of the
   // image size side by side.
   BOOL SetBitmapBytes(const BYTE* bmp, std::size_t size);
+  // The image well as a bitmap: the toolbar takes `bitmap` and deletes it
+  // when it goes or is replaced. FALSE (and `bitmap` left to the caller)
+  // when it is not a readable bitmap.
+  BOOL SetBitmap(HBITMAP bitmap);
+  // The image well as a bitmap of the toolbar's (null without a well); it
+  // stays valid until the well changes or the toolbar goes.
+  HBITMAP GetImageWell() const;
   void SetSizes(SIZE button, SIZE image);
 
   int GetCount() const override;
@@ -290,6 +312,11 @@ class PF_AFX_API CToolBar : public CControlBar {
   // A disabled button's image, embossed in the highlight and shadow colours.
   virtual void DrawDisabledImage(CDC* dc, int image, CPoint at);
 
+ protected:
+  // NM_CUSTOMDRAW to the window the bar was created on (while it is still a
+  // window); its answer, CDRF_DODEFAULT without one.
+  LRESULT NotifyCustomDraw(DWORD stage, HDC dc, const RECT& rect, DWORD_PTR item, UINT state);
+
  private:
   struct Button {
     UINT id = 0;
@@ -300,16 +327,18 @@ class PF_AFX_API CToolBar : public CControlBar {
   void PaintButtons(HDC dc, const RECT* clip);
   void DrawImage(HDC dc, int image, CPoint at, BOOL disabled);
   void InvalidateButton(int index);
-  LRESULT NotifyCustomDraw(DWORD stage, HDC dc, const RECT& rect, DWORD_PTR item, UINT state);
   void OnMouse(UINT message, WPARAM wParam, CPoint point);
   void OnMouseLeave();
   void RelayToToolTip(UINT message, WPARAM wParam, CPoint point);
   void SyncToolTipTools();
   LRESULT OnToolTipNeedText(NMTTDISPINFOA* info);
+  LRESULT AddBitmap(int count, const TBADDBITMAP* source);
+  void ReleaseImageWell();
 
   std::vector<Button> m_buttons;
   std::vector<BYTE> m_well;  // the BMP file's bytes after its file header
   std::size_t m_bitsOffset = 0;  // where the bits start in m_well
+  mutable HBITMAP m_hbmImageWell = nullptr;  // the well as a bitmap, made on demand
   CSize m_sizeButton{23, 22};
   CSize m_sizeImage{16, 15};
   int m_nHot = -1;

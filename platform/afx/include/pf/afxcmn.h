@@ -1,8 +1,9 @@
 // The framework's wrappers of the common controls: up-down, trackbar,
-// progress bar, tooltip and tab control.
+// progress bar, tooltip and tab control, and of image lists.
 #pragma once
 
 #include "pf/afxwin.h"
+#include "pf/imagelist.h"
 
 class PF_AFX_API CSpinButtonCtrl : public CWnd {
  public:
@@ -68,4 +69,34 @@ class PF_AFX_API CTabCtrl : public CWnd {
   int GetCurSel() const;
   int SetCurSel(int index);
   void AdjustRect(BOOL larger, LPRECT rect);
+};
+
+// An image list the object owns (deleted with it) or, after Attach, one it
+// was handed (deleted with it too, unless taken back with Detach).
+class PF_AFX_API CImageList : public CObject {
+ public:
+  CImageList() = default;
+  ~CImageList() override;
+  CImageList(const CImageList&) = delete;
+  CImageList& operator=(const CImageList&) = delete;
+  static CRuntimeClass* GetThisClass();
+  CRuntimeClass* GetRuntimeClass() const override;
+
+  HIMAGELIST m_hImageList = nullptr;
+  operator HIMAGELIST() const { return m_hImageList; }
+  HIMAGELIST GetSafeHandle() const { return m_hImageList; }
+
+  // Fails when the object already holds a list.
+  BOOL Create(int cx, int cy, UINT flags, int initial, int grow);
+  BOOL Attach(HIMAGELIST list);
+  HIMAGELIST Detach();
+  BOOL DeleteImageList();
+
+  int GetImageCount() const { return ImageList_GetImageCount(m_hImageList); }
+  COLORREF SetBkColor(COLORREF color) { return ImageList_SetBkColor(m_hImageList, color); }
+  COLORREF GetBkColor() const { return ImageList_GetBkColor(m_hImageList); }
+  // The images of `bitmap`, pixels of `maskColor` masked; the index of the
+  // first, -1 on failure.
+  int Add(HBITMAP bitmap, COLORREF maskColor) { return ImageList_AddMasked(m_hImageList, bitmap, maskColor); }
+  BOOL Draw(CDC* dc, int image, POINT at, UINT style);
 };
