@@ -96,6 +96,10 @@ TEST_F(Road, AStartAndACloseLeaveTheExitSettingsAndTheDocumentServer) {
   const std::string placement = Binary("MainWinState");
   ASSERT_EQ(placement.size(), 44u);
   EXPECT_EQ(placement.substr(0, 4), std::string("\x2c\0\0\0", 4));
+  // The toolbar layout lies in the framework's profile, named by the title.
+  DWORD type = 0;
+  std::string bytes;
+  EXPECT_TRUE(LoadValue("Software\\Bxl\\Qiv\\ZQT\\BarState", "Bar59392", &type, &bytes));
   EXPECT_EQ(ScanValue("MM"), "1");
   EXPECT_EQ(ScanValue("PrescanHistogram"), "100");
   EXPECT_EQ(ScanValue("PrescanIndex"), "100");

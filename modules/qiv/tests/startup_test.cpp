@@ -93,16 +93,25 @@ TEST_F(Startup, AUsedDeveloperFileWithoutSwitchesOpensNoDocumentButTheProgramRun
   EXPECT_TRUE(::IsWindow(frame->m_hWnd));
 }
 
-TEST_F(Startup, TheStatusBarsSwapTheFrameworksIdWithTheTab) {
+TEST_F(Startup, EachTabShowsItsToolbarAndItsStatusBarWithTheFrameworksId) {
   Start();
   struct Case {
     int controlId;
     bool scanShown;
+    CControlBar* toolbar;  // the one tab toolbar shown besides Standard
+    bool zoom;
   };
-  for (const Case& c : {Case{qiv::kViewerControl, false}, Case{qiv::kScanControl, true},
-                        Case{qiv::kHistogramControl, false}, Case{qiv::kCalibrationControl, false}}) {
+  CControlBar* tabBars[] = {&frame->m_wndScanBar, &frame->m_wndViewBar, &frame->m_wndFeatureBar,
+                            &frame->m_wndCalibBar, &frame->m_wndSqBar};
+  for (const Case& c : {Case{qiv::kViewerControl, false, &frame->m_wndViewBar, true},
+                        Case{qiv::kScanControl, true, &frame->m_wndScanBar, false},
+                        Case{qiv::kHistogramControl, false, &frame->m_wndFeatureBar, true},
+                        Case{qiv::kCalibrationControl, false, &frame->m_wndCalibBar, false}}) {
     SCOPED_TRACE(c.controlId);
     frame->ShowToolbarsFor(c.controlId);
+    EXPECT_TRUE(frame->m_wndStandardBar.IsWindowVisible());
+    EXPECT_EQ(frame->m_wndStandardBar.GetZoomCombo().IsWindowEnabled(), c.zoom ? TRUE : FALSE);
+    for (CControlBar* bar : tabBars) EXPECT_EQ(bar->IsWindowVisible() != FALSE, bar == c.toolbar) << bar->GetDlgCtrlID();
     CStatusBar& shown = c.scanShown ? frame->m_wndScanStatusBar : frame->m_wndViewStatusBar;
     CStatusBar& hidden = c.scanShown ? static_cast<CStatusBar&>(frame->m_wndViewStatusBar) : frame->m_wndScanStatusBar;
     EXPECT_EQ(shown.GetDlgCtrlID(), static_cast<int>(qiv::kShownStatusBar));

@@ -144,6 +144,9 @@ void CQivApp::InitDefaults() {
   }
   GetAppDirectory();
 
+  // The program's resources (its title among them, which names the
+  // framework's profile key) are compiled into this library.
+  m_hInstance = PfThisModule();
   SetRegistryKey("Bxl\\Qiv");
   LoadStdProfileSettings(kRecentFiles);
 

@@ -48,6 +48,26 @@ constexpr char kBarStateSection[] = "BarState";
 
 int CMainFrame::OnCreate(LPCREATESTRUCTA cs) {
   if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
+  // The toolbars in the order of creation; the Standard and Feature bars
+  // load their own buttons.
+  const struct {
+    CTbEx* bar;
+    UINT id;
+    UINT buttons;
+    const char* title;
+    bool docks;
+  } toolbars[] = {
+      {&m_wndStandardBar, qiv::kStandardToolBar, 0, "Standard", true},
+      {&m_wndScanBar, qiv::kScanToolBar, qiv::kScanButtons, "Scan", true},
+      {&m_wndViewBar, qiv::kViewToolBar, qiv::kViewButtons, "View", true},
+      {&m_wndFeatureBar, qiv::kFeatureToolBar, 0, "Feature", true},
+      {&m_wndCalibBar, qiv::kCalibrationToolBar, qiv::kCalibrationButtons, "Calibration", true},
+      {&m_wndSqBar, qiv::kSqToolBar, qiv::kSqButtons, "SQ", false},
+  };
+  for (const auto& row : toolbars) {
+    if (!row.bar->Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, row.id)) return -1;
+    if (row.buttons && !row.bar->LoadToolBar(row.buttons)) return -1;
+  }
   if (!m_wndScanStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, qiv::kScanStatusBar) ||
       !m_wndScanStatusBar.SetIndicators(nullptr, kScanStatusPanes)) {
     return -1;
@@ -65,7 +85,20 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs) {
     m_wndScanStatusBar.SetPaneInfo(pane, id, SBPS_NORMAL, kScanPaneWidths[pane - 1]);
   }
   m_wndViewStatusBar.SetPaneWidths();
+
+  EnableDocking(CBRS_ALIGN_ANY);
+  for (const auto& row : toolbars) {
+    if (row.docks) row.bar->SetBarStyle(row.bar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
+    row.bar->EnableDocking(row.docks ? CBRS_ALIGN_ANY : 0);
+    DockControlBar(row.bar, AFX_IDW_DOCKBAR_TOP);
+    row.bar->SetWindowText(row.title);
+    row.bar->SetFlat(TRUE);
+  }
   LoadBarState(kBarStateSection);
+  for (const auto& row : toolbars) {
+    const bool shown = row.bar == &m_wndStandardBar || row.bar == &m_wndScanBar;
+    ShowControlBar(row.bar, shown, FALSE);
+  }
   RecalcLayout();
   return 0;
 }
@@ -93,23 +126,44 @@ void CMainFrame::OnColorInfo() {
 
 BOOL CMainFrame::ShowToolbarsFor(int controlId) {
   CQivApp* app = QivApp();
-  int active = controlId;
+  const bool bars = m_wndStandardBar.m_hWnd != nullptr;
+  if (bars) {
+    ShowControlBar(&m_wndStandardBar, TRUE, FALSE);
+    m_wndStandardBar.GetZoomCombo().EnableWindow(TRUE);
+  }
+  // The toolbar each tab shows; the others are hidden, floating ones with
+  // their frames.
+  CTbEx* own = nullptr;
+  int active = 0;
+  bool zoom = true;
   switch (controlId) {
+    case qiv::kCalibrationControl:
+      active = qiv::kCalibrationControl, own = &m_wndCalibBar, zoom = false;
+      break;
     case qiv::kCubeControl:
     case qiv::kHistogramControl:
     case qiv::kFeatureTab:
     case qiv::kPyramidControl:
-      active = qiv::kFeatureTab;
+      active = qiv::kFeatureTab, own = &m_wndFeatureBar;
       break;
-    case qiv::kCalibrationControl:
     case qiv::kScanControl:
+      active = qiv::kScanControl, own = &m_wndScanBar, zoom = false;
+      break;
     case qiv::kViewerControl:
+      active = qiv::kViewerControl, own = &m_wndViewBar;
       break;
     default:
-      active = 0;
       break;
   }
   if (app && active != 0) app->m_activeControlId = active;
+  if (bars && active != 0) {
+    for (CTbEx* bar : {static_cast<CTbEx*>(&m_wndCalibBar), static_cast<CTbEx*>(&m_wndFeatureBar), &m_wndScanBar,
+                       &m_wndViewBar, &m_wndSqBar}) {
+      if (bar != own) ShowControlBar(bar, FALSE, FALSE);
+    }
+    if (!zoom) m_wndStandardBar.GetZoomCombo().EnableWindow(FALSE);
+    ShowControlBar(own, TRUE, FALSE);
+  }
   ShowStatusBarFor(controlId);
   return TRUE;
 }

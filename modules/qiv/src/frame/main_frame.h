@@ -7,6 +7,9 @@
 #include "frame/tab_wnd.h"
 #include "pf/afxbars.h"
 #include "pf/afxframe.h"
+#include "toolbars/color_toolbar.h"
+#include "toolbars/tb_ex.h"
+#include "toolbars/zoom_toolbar.h"
 
 class COcxCalib;
 class COcxHistogram;
@@ -40,7 +43,7 @@ class CMainFrame : public CMDIFrameWnd {
   // detached, the document closed and the window destroyed. A refusal
   // leaves everything as it was.
   void OnClose() override;
-  // Creates the bars: the scan status bar (119, five panes) and the view
+  // Creates the bars: the six toolbars at the top, the scan status bar (119, five panes) and the view
   // status bar (118, three panes, hidden); the toolbar layout of
   // "BarState".
   int OnCreate(LPCREATESTRUCTA cs) override;
@@ -59,6 +62,12 @@ class CMainFrame : public CMDIFrameWnd {
   void OnNothing();
 
   CTabWnd m_wndTabs;
+  CZoomToolBar m_wndStandardBar;
+  CTbEx m_wndCalibBar;
+  CColorToolBar m_wndFeatureBar;
+  CTbEx m_wndScanBar;
+  CTbEx m_wndViewBar;
+  CTbEx m_wndSqBar;
   CStatusBar m_wndScanStatusBar;
   qiv::CMainStatusBar m_wndViewStatusBar;
 
