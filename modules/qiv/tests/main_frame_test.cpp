@@ -1,6 +1,7 @@
 // The main frame's help commands, fixed command states and close sequence.
 #include <filesystem>
 
+#include "control_test_support.h"
 #include "frame/help_opener.h"
 #include "qiv_test_support.h"
 #include "scripted_message_boxes.h"
@@ -55,4 +56,34 @@ TEST(ShellFailures, EachResultOfTheTableHasItsTextAndTheOthersNone) {
   EXPECT_STREQ(qiv::ShellFailureText(2), "Helpfile was not found.");
   EXPECT_STREQ(qiv::ShellFailureText(31), "There is no application associated with the given file name extension.");
   for (INT_PTR silent : {1, 4, 6, 7, 9, 10, 12, 25}) EXPECT_EQ(qiv::ShellFailureText(silent), nullptr) << silent;
+}
+
+TEST_F(MainFrame, TheUnitsCommandShowsScannerUnitsAsMillimetresAndStoresTheChoice) {
+  app->m_displayUnits = qiv::kUnitScanner;
+  bool millimetreChecked = false;
+  const bool driven = control_test::DriveModal(
+      "the units dialog",
+      [&](HWND active) {
+        HWND millimetre = control_test::ChildById(active, qiv::kUnitsMillimetreButton);
+        if (!millimetre) return false;
+        millimetreChecked = ::SendMessageA(millimetre, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return true;
+      },
+      [&] { frame->SendMessage(WM_COMMAND, qiv::kViewUnits); });
+  ASSERT_TRUE(driven);
+  EXPECT_TRUE(millimetreChecked);
+  EXPECT_EQ(app->m_displayUnits, qiv::kUnitMillimetre);
+}
+
+TEST_F(MainFrame, WithoutTheViewersControlFileOpenAndTheLutCommandsAreGrey) {
+  for (UINT id : {qiv::kFileOpen, qiv::kLutCreate, qiv::kLutOpen, qiv::kLutClose, qiv::kLutSave,
+                  qiv::kLutImportColor}) {
+    SCOPED_TRACE(id);
+    RecordedCmdUI ui;
+    ui.m_nID = id;
+    ASSERT_TRUE(frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr));
+    EXPECT_EQ(ui.enabled, FALSE);
+    EXPECT_EQ(ui.checked, 0);
+  }
 }

@@ -24,6 +24,18 @@ CMainFrame::CMainFrame() {
   HandleCommand(qiv::kViewUnits, &CMainFrame::OnUnits);
   HandleUpdateCommandUI(qiv::kViewUnits, &CMainFrame::OnUpdateAlwaysEnabled);
   HandleCommand(qiv::kViewColorInfo, &CMainFrame::OnColorInfo);
+  HandleCommand(qiv::kFileOpen, &CMainFrame::OnFileOpen);
+  HandleUpdateCommandUI(qiv::kFileOpen, &CMainFrame::OnUpdateFileOpen);
+  HandleCommand(qiv::kLutCreate, &CMainFrame::OnLutCreate);
+  HandleUpdateCommandUI(qiv::kLutCreate, &CMainFrame::OnUpdateLutCreate);
+  HandleCommand(qiv::kLutOpen, &CMainFrame::OnLutOpen);
+  HandleUpdateCommandUI(qiv::kLutOpen, &CMainFrame::OnUpdateLutOpen);
+  HandleCommand(qiv::kLutClose, &CMainFrame::OnLutClose);
+  HandleUpdateCommandUI(qiv::kLutClose, &CMainFrame::OnUpdateLutClose);
+  HandleCommand(qiv::kLutSave, &CMainFrame::OnLutSave);
+  HandleUpdateCommandUI(qiv::kLutSave, &CMainFrame::OnUpdateLutSave);
+  HandleCommand(qiv::kLutImportColor, &CMainFrame::OnLutImportColor);
+  HandleUpdateCommandUI(qiv::kLutImportColor, &CMainFrame::OnUpdateLutImportColor);
   HandleUpdateCommandUI(qiv::kViewColorInfo, &CMainFrame::OnUpdateAlwaysEnabled);
   HandleCommand(qiv::kFileClose, &CMainFrame::OnNothing);
   HandleUpdateCommandUI(qiv::kFileClose, &CMainFrame::OnUpdateDisabled);
@@ -108,7 +120,148 @@ void CMainFrame::OnUnits() {
   if (!app) return;
   qiv::CUnitsDlg dialog(this);
   dialog.m_nUnit = app->m_displayUnits;
-  if (dialog.DoModal() == IDOK) app->m_displayUnits = dialog.m_nUnit;
+  if (dialog.DoModal() != IDOK) return;
+  app->m_displayUnits = dialog.m_nUnit;
+  if (!m_pScanView || !m_pScanView->m_bCreated) return;
+  // The scan control measures in the same units, known to it by name.
+  const char* name = nullptr;
+  switch (app->m_displayUnits) {
+    case 0:
+    case qiv::kUnitInch:
+      name = "Unit inch";
+      break;
+    case qiv::kUnitMillimetre:
+      name = "Unit mm";
+      break;
+    case qiv::kUnitScanner:
+      name = "Unit su";
+      break;
+    default:
+      break;
+  }
+  int unit = 0;
+  if (name) m_pScanView->TranslateScanMethod(name, &unit);
+  m_pScanView->SetScanUnit(unit);
+}
+
+void CMainFrame::Disable(CCmdUI* ui) {
+  ui->Enable(FALSE);
+  ui->SetCheck(0);
+}
+
+void CMainFrame::UpdateByViewerMethod(CCmdUI* ui, LPCSTR name) {
+  int id = 0;
+  if (!m_pImageView || !m_pImageView->m_bCreated || !m_pImageView->TranslateViewerMethod(name, &id) || id == 0) {
+    Disable(ui);
+    return;
+  }
+  ui->Enable(m_pImageView->IsViewerMethodAvailable(id));
+  ui->SetCheck(m_pImageView->IsViewerMethodActivated(id) ? 1 : 0);
+}
+
+int CMainFrame::LutMethod(LPCSTR name) {
+  int id = 0;
+  if (!m_pFeatureView || !m_pFeatureView->TranslateLutMethod(name, &id)) return 0;
+  return id;
+}
+
+void CMainFrame::UpdateByLutMethod(CCmdUI* ui, LPCSTR name) {
+  const int id = LutMethod(name);
+  if (id == 0) {
+    Disable(ui);
+    return;
+  }
+  ui->Enable(m_pFeatureView->IsLutMethodAvailable(id));
+  ui->SetCheck(m_pFeatureView->IsLutMethodActivated(id) ? 1 : 0);
+}
+
+void CMainFrame::OnFileOpen() {
+  if (!m_pImageView || !m_pImageView->m_bCreated) return;
+  m_pImageView->OpenImage(1);
+  // The View tab comes forward whether or not a file was opened.
+  SwitchToTab(m_pImageView->m_nTabIndex);
+}
+
+void CMainFrame::OnUpdateFileOpen(CCmdUI* ui) { UpdateByViewerMethod(ui, "File open"); }
+
+void CMainFrame::OnLutCreate() {
+  if (!m_pImageView || !m_pFeatureView) return;
+  const int handle = m_pImageView->GetLutHandle();
+  if (handle == 0) return;
+  m_pFeatureView->TakeLutHandle(handle, TRUE);
+  m_pFeatureView->CreateLut(1);
+  SwitchToTab(m_pFeatureView->m_tabIndex);
+  RedrawTabs();
+  m_pImageView->SetFocus();
+}
+
+void CMainFrame::OnUpdateLutCreate(CCmdUI* ui) {
+  if (!m_pFeatureView) {
+    Disable(ui);
+    return;
+  }
+  UpdateByViewerMethod(ui, "Lut create");
+}
+
+void CMainFrame::OnLutOpen() {
+  int create = 0;
+  if (!m_pFeatureView || !m_pImageView || !m_pImageView->TranslateViewerMethod("Lut create", &create) ||
+      create == 0 || !m_pImageView->IsViewerMethodAvailable(create)) {
+    return;
+  }
+  if (LutMethod("Open LUT") != 0) m_pFeatureView->OpenLut(1);
+  RedrawTabs();
+}
+
+void CMainFrame::OnUpdateLutOpen(CCmdUI* ui) {
+  int create = 0;
+  if (!m_pFeatureView || !m_pImageView || !m_pImageView->TranslateViewerMethod("Lut create", &create) ||
+      create == 0 || !m_pImageView->IsViewerMethodAvailable(create)) {
+    Disable(ui);
+    return;
+  }
+  UpdateByLutMethod(ui, "Open LUT");
+}
+
+void CMainFrame::OnLutClose() {
+  if (!m_pFeatureView || !m_pFeatureView->m_histogramHasLut) return;
+  if (LutMethod("Close LUT") != 0) m_pFeatureView->CloseLut(1);
+  RedrawTabs();
+}
+
+void CMainFrame::OnUpdateLutClose(CCmdUI* ui) {
+  if (!m_pFeatureView || !m_pFeatureView->m_histogramHasLut) {
+    Disable(ui);
+    return;
+  }
+  UpdateByLutMethod(ui, "Close LUT");
+}
+
+void CMainFrame::OnLutSave() {
+  if (!m_pFeatureView || !m_pFeatureView->m_histogramHasLut) return;
+  if (LutMethod("Save LUT") != 0 && m_pFeatureView->IsAnyLutModified()) m_pFeatureView->SaveLut(1);
+  RedrawTabs();
+}
+
+void CMainFrame::OnUpdateLutSave(CCmdUI* ui) {
+  if (!m_pFeatureView || !m_pFeatureView->m_histogramHasLut || !m_pFeatureView->IsAnyLutModified()) {
+    Disable(ui);
+    return;
+  }
+  UpdateByLutMethod(ui, "Save LUT");
+}
+
+void CMainFrame::OnLutImportColor() {
+  if (!m_pFeatureView || !m_pFeatureView->m_histogramHasLut) return;
+  if (LutMethod("Import Color") != 0) m_pFeatureView->ImportLutColor();
+}
+
+void CMainFrame::OnUpdateLutImportColor(CCmdUI* ui) {
+  if (!m_pFeatureView) {
+    Disable(ui);
+    return;
+  }
+  UpdateByLutMethod(ui, "Import Color");
 }
 
 void CMainFrame::OnColorInfo() {

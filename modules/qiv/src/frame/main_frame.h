@@ -52,6 +52,22 @@ class CMainFrame : public CMDIFrameWnd {
   // The colour space dialog: the colour read-out of the image and feature
   // views.
   void OnColorInfo();
+  // Opens an image in the viewer (the viewer chooses the file) and shows
+  // the View tab.
+  void OnFileOpen();
+  void OnUpdateFileOpen(CCmdUI* ui);
+  // The LUT menu: create from the viewer's image, open, close, save and
+  // import a colour, each through the feature view.
+  void OnLutCreate();
+  void OnLutOpen();
+  void OnLutClose();
+  void OnLutSave();
+  void OnLutImportColor();
+  void OnUpdateLutCreate(CCmdUI* ui);
+  void OnUpdateLutOpen(CCmdUI* ui);
+  void OnUpdateLutClose(CCmdUI* ui);
+  void OnUpdateLutSave(CCmdUI* ui);
+  void OnUpdateLutImportColor(CCmdUI* ui);
   void OnInitMenu(HMENU menu) override;
   // Puts the help table's rows above the Help menu's separator.
   void BuildHelpMenu(HMENU menu);
@@ -83,6 +99,16 @@ class CMainFrame : public CMDIFrameWnd {
 
   // The file of the last completed scan, kept by the scan view.
   CString m_strLastScanFile;
+
+ private:
+  // Enables and checks `ui` as the viewer answers for its method `name`;
+  // disabled and unchecked when the name is unknown.
+  void UpdateByViewerMethod(CCmdUI* ui, LPCSTR name);
+  // The same for a method of the feature view's LUT controls.
+  void UpdateByLutMethod(CCmdUI* ui, LPCSTR name);
+  // The id of the feature view's method `name`; 0 when there is none.
+  int LutMethod(LPCSTR name);
+  static void Disable(CCmdUI* ui);
 };
 
 // The program's main frame; null when the main window is not one.
