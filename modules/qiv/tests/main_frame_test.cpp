@@ -37,8 +37,11 @@ TEST_F(MainFrame, AMissingDefaultHelpFileGivesTheNotFoundMessage) {
   EXPECT_EQ(boxes.boxes[1].text, "Helpfile was not found.");
 }
 
-TEST_F(MainFrame, FileCloseAndTheScanDestinationsAreGreyAtFrameLevel) {
-  for (UINT id : {qiv::kFileClose, qiv::kScanToFile, qiv::kScanToPrinter, qiv::kScanToViewer}) {
+TEST_F(MainFrame, FileCloseTheScanDestinationsAndTheViewerCommandsAreGreyAtFrameLevel) {
+  // File Open and the LUT menu follow the viewer's control, which these
+  // views do not have.
+  for (UINT id : {qiv::kFileClose, qiv::kScanToFile, qiv::kScanToPrinter, qiv::kScanToViewer, qiv::kFileOpen,
+                  qiv::kLutCreate, qiv::kLutOpen, qiv::kLutClose, qiv::kLutSave, qiv::kLutImportColor}) {
     SCOPED_TRACE(id);
     RecordedCmdUI ui;
     ui.m_nID = id;
@@ -74,16 +77,4 @@ TEST_F(MainFrame, TheUnitsCommandShowsScannerUnitsAsMillimetresAndStoresTheChoic
   ASSERT_TRUE(driven);
   EXPECT_TRUE(millimetreChecked);
   EXPECT_EQ(app->m_displayUnits, qiv::kUnitMillimetre);
-}
-
-TEST_F(MainFrame, WithoutTheViewersControlFileOpenAndTheLutCommandsAreGrey) {
-  for (UINT id : {qiv::kFileOpen, qiv::kLutCreate, qiv::kLutOpen, qiv::kLutClose, qiv::kLutSave,
-                  qiv::kLutImportColor}) {
-    SCOPED_TRACE(id);
-    RecordedCmdUI ui;
-    ui.m_nID = id;
-    ASSERT_TRUE(frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr));
-    EXPECT_EQ(ui.enabled, FALSE);
-    EXPECT_EQ(ui.checked, 0);
-  }
 }

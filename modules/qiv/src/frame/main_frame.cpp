@@ -203,10 +203,14 @@ void CMainFrame::OnUpdateLutCreate(CCmdUI* ui) {
   UpdateByViewerMethod(ui, "Lut create");
 }
 
-void CMainFrame::OnLutOpen() {
+bool CMainFrame::ViewerCanCreateLut() {
   int create = 0;
-  if (!m_pFeatureView || !m_pImageView || !m_pImageView->TranslateViewerMethod("Lut create", &create) ||
-      create == 0 || !m_pImageView->IsViewerMethodAvailable(create)) {
+  return m_pFeatureView && m_pImageView && m_pImageView->TranslateViewerMethod("Lut create", &create) &&
+         create != 0 && m_pImageView->IsViewerMethodAvailable(create);
+}
+
+void CMainFrame::OnLutOpen() {
+  if (!ViewerCanCreateLut()) {
     return;
   }
   if (LutMethod("Open LUT") != 0) m_pFeatureView->OpenLut(1);
@@ -214,9 +218,7 @@ void CMainFrame::OnLutOpen() {
 }
 
 void CMainFrame::OnUpdateLutOpen(CCmdUI* ui) {
-  int create = 0;
-  if (!m_pFeatureView || !m_pImageView || !m_pImageView->TranslateViewerMethod("Lut create", &create) ||
-      create == 0 || !m_pImageView->IsViewerMethodAvailable(create)) {
+  if (!ViewerCanCreateLut()) {
     Disable(ui);
     return;
   }

@@ -109,6 +109,8 @@ class CMainFrame : public CMDIFrameWnd {
   // The id of the feature view's method `name`; 0 when there is none.
   int LutMethod(LPCSTR name);
   static void Disable(CCmdUI* ui);
+  // Both views exist and the viewer offers "Lut create".
+  bool ViewerCanCreateLut();
 };
 
 // The program's main frame; null when the main window is not one.
