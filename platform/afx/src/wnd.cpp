@@ -262,10 +262,10 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     // A class of another procedure: the object takes the window over now.
     SubclassWindow(hwnd);
   }
-  if (!hwnd) {
-    if (m_hWnd) Detach();
-    return FALSE;
-  }
+  // A window that failed during its creation has been destroyed, and its
+  // WM_NCDESTROY let go of the object (which may have deleted itself in
+  // PostNcDestroy): nothing of the object is touched any more.
+  if (!hwnd) return FALSE;
   return m_hWnd == hwnd;
 }
 

@@ -295,6 +295,15 @@ class TabbedChild : public CMDIChildWnd {
 };
 IMPLEMENT_DYNCREATE(TabbedChild, CMDIChildWnd)
 
+// A child frame that can make no client: its creation fails, and the frame
+// deletes itself with its window.
+class RefusingChild : public CMDIChildWnd {
+ public:
+  DECLARE_DYNCREATE(RefusingChild)
+  BOOL OnCreateClient(LPCREATESTRUCTA, CCreateContext*) override { return FALSE; }
+};
+IMPLEMENT_DYNCREATE(RefusingChild, CMDIChildWnd)
+
 // One application with an MDI main frame per test.
 class FrameTest : public ::testing::Test {
  protected:
@@ -1027,3 +1036,15 @@ TEST(FrameMenus, TheWindowLayersMenusAreUpdatedAndCarryTheWindowList) {
 }
 
 }  // namespace
+
+TEST_F(FrameTest, AChildFrameThatFailsItsCreationOpensNoDocumentAndLeavesTheMainFrame) {
+  Start();
+  auto* refusing = new CMultiDocTemplate(IDR_TEST_DOC2, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(RefusingChild),
+                                         RUNTIME_CLASS(TestView));
+  app->AddDocTemplate(refusing);
+  // The frame is gone with its failed window; nothing touches it afterwards.
+  EXPECT_EQ(refusing->OpenDocumentFile(nullptr), nullptr);
+  EXPECT_EQ(main->MDIGetActive(), nullptr);
+  EXPECT_TRUE(::IsWindow(main->m_hWnd));
+  EXPECT_EQ(TestDoc::alive, 0);
+}

@@ -1,0 +1,29 @@
+#include "app/qiv_doc.h"
+
+#include "frame/child_frame.h"
+#include "frame/main_frame.h"
+#include "views/ocx_histogram.h"
+#include "views/ocx_view.h"
+
+IMPLEMENT_DYNCREATE(CQivDoc, COleDocument)
+
+CQivDoc::CQivDoc() = default;
+
+CQivDoc::~CQivDoc() = default;
+
+void CQivDoc::OnCloseDocument() {
+  if (CMainFrame* frame = QivMainFrame()) {
+    COcxView* image = frame->m_pImageView;
+    if (image && image->m_bCreated && image->IsControlActive() && !image->CanCloseImage(0)) return;
+    COcxHistogram* feature = frame->m_pFeatureView;
+    if (feature && feature->m_histogramCreated && feature->IsSavePromptArmed() && !feature->CanCloseLut()) return;
+  }
+  COleDocument::OnCloseDocument();
+}
+
+CQivDocTemplate::CQivDocTemplate(UINT id, CRuntimeClass* viewClass)
+    : CMultiDocTemplate(id, RUNTIME_CLASS(CQivDoc), RUNTIME_CLASS(CChildFrame), viewClass) {}
+
+CString CQivDocTemplate::OleProgId() const { return "QIVW.Document"; }
+
+CString CQivDocTemplate::OleTypeName() const { return "QIVW Document"; }

@@ -1,0 +1,117 @@
+// The program's main window: an MDI frame that owns the tab window of its
+// one child frame, the toolbars and the two status bars, and keeps a
+// pointer to each view so that commands can reach the hosted controls.
+#pragma once
+
+#include "frame/main_status_bar.h"
+#include "frame/tab_wnd.h"
+#include "pf/afxbars.h"
+#include "pf/afxframe.h"
+#include "toolbars/color_toolbar.h"
+#include "toolbars/tb_ex.h"
+#include "toolbars/zoom_toolbar.h"
+
+class COcxCalib;
+class COcxHistogram;
+class COcxScan;
+class COcxView;
+
+class CMainFrame : public CMDIFrameWnd {
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+  DECLARE_DYNCREATE(CMainFrame)
+
+  // Shows the toolbars and the status bar of the tab with control `id` and
+  // records it as the application's active control id.
+  BOOL ShowToolbarsFor(int controlId);
+  // Selects a tab without the leave checks, and redraws the strip.
+  BOOL ShowTab(int index);
+  // The operator's tab change with its save questions, and a redraw.
+  BOOL SwitchToTab(int index);
+  BOOL EnableTab(int index, BOOL state);
+  BOOL RedrawTabs();
+  // The id (130, 140, 112 or 100) of the selected tab.
+  BOOL GetActiveTabId(int* id);
+  // Shows the scan status bar for 130 and the view status bar otherwise.
+  void ShowStatusBarFor(int controlId);
+  // Writes `text` into pane 1 or 2 of the view status bar.
+  void SetViewStatusText(int pane, LPCSTR text);
+
+  // Closing: the scan control, the image and the LUT are asked, then the
+  // application's settings are saved; only when all agree are the views
+  // detached, the document closed and the window destroyed. A refusal
+  // leaves everything as it was.
+  void OnClose() override;
+  // Creates the bars: the six toolbars at the top, the scan status bar (119, five panes) and the view
+  // status bar (118, three panes, hidden); the toolbar layout of
+  // "BarState".
+  int OnCreate(LPCREATESTRUCTA cs) override;
+  // The units dialog: the application's display units.
+  void OnUnits();
+  // The colour space dialog: the colour read-out of the image and feature
+  // views.
+  void OnColorInfo();
+  // Opens an image in the viewer (the viewer chooses the file) and shows
+  // the View tab.
+  void OnFileOpen();
+  void OnUpdateFileOpen(CCmdUI* ui);
+  // The LUT menu: create from the viewer's image, open, close, save and
+  // import a colour, each through the feature view.
+  void OnLutCreate();
+  void OnLutOpen();
+  void OnLutClose();
+  void OnLutSave();
+  void OnLutImportColor();
+  void OnUpdateLutCreate(CCmdUI* ui);
+  void OnUpdateLutOpen(CCmdUI* ui);
+  void OnUpdateLutClose(CCmdUI* ui);
+  void OnUpdateLutSave(CCmdUI* ui);
+  void OnUpdateLutImportColor(CCmdUI* ui);
+  void OnInitMenu(HMENU menu) override;
+  // Puts the help table's rows above the Help menu's separator.
+  void BuildHelpMenu(HMENU menu);
+  void OnHelpEntry(UINT id);
+  void OnHelp();
+  void OnUpdateAlwaysEnabled(CCmdUI* ui);
+  void OnUpdateDisabled(CCmdUI* ui);
+  void OnNothing();
+
+  CTabWnd m_wndTabs;
+  CZoomToolBar m_wndStandardBar;
+  CTbEx m_wndCalibBar;
+  CColorToolBar m_wndFeatureBar;
+  CTbEx m_wndScanBar;
+  CTbEx m_wndViewBar;
+  CTbEx m_wndSqBar;
+  CStatusBar m_wndScanStatusBar;
+  qiv::CMainStatusBar m_wndViewStatusBar;
+
+  // The views; each enters itself when it is made and clears its entry
+  // when it goes. The cube and pyramid entries stay empty while the feature
+  // view hosts those controls itself.
+  COcxCalib* m_pCalibView = nullptr;
+  CView* m_pCubeView = nullptr;
+  COcxHistogram* m_pFeatureView = nullptr;
+  CView* m_pPyramidView = nullptr;
+  COcxScan* m_pScanView = nullptr;
+  COcxView* m_pImageView = nullptr;
+
+  // The file of the last completed scan, kept by the scan view.
+  CString m_strLastScanFile;
+
+ private:
+  // Enables and checks `ui` as the viewer answers for its method `name`;
+  // disabled and unchecked when the name is unknown.
+  void UpdateByViewerMethod(CCmdUI* ui, LPCSTR name);
+  // The same for a method of the feature view's LUT controls.
+  void UpdateByLutMethod(CCmdUI* ui, LPCSTR name);
+  // The id of the feature view's method `name`; 0 when there is none.
+  int LutMethod(LPCSTR name);
+  static void Disable(CCmdUI* ui);
+  // Both views exist and the viewer offers "Lut create".
+  bool ViewerCanCreateLut();
+};
+
+// The program's main frame; null when the main window is not one.
+CMainFrame* QivMainFrame();

@@ -1,0 +1,130 @@
+// qiv run as a person runs it: its own process on the offscreen platform,
+// with a registry, a temp folder and a current folder of the test's own. A
+// test hook of the program closes its main window after a while, as the
+// close box would; every run is bounded by `timeout`.
+#include <filesystem>
+#include <fstream>
+#include <cstdlib>
+#include <string>
+
+#include "control_test_support.h"
+#include "pf/profile.h"
+#include "qiv_settings_fixture.h"
+
+namespace {
+
+const std::string kProgram = std::string(SUITE_BINARY_DIR) + "/modules/qiv/qiv";
+constexpr char kQivKey[] = "Software\\Bxl\\Qiv";
+
+// The bytes of a WINDOWPLACEMENT, little-endian field by field.
+std::string PlacementBytes(int left, int top, int right, int bottom) {
+  std::string bytes;
+  auto put = [&bytes](uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+  };
+  put(44), put(0), put(SW_SHOWNORMAL);
+  put(0xFFFFFFFF), put(0xFFFFFFFF), put(0xFFFFFFFF), put(0xFFFFFFFF);
+  put(static_cast<uint32_t>(left)), put(static_cast<uint32_t>(top));
+  put(static_cast<uint32_t>(right)), put(static_cast<uint32_t>(bottom));
+  return bytes;
+}
+
+class Road : public qiv_test::SettingsTest {
+ protected:
+  // Starts qiv in the work folder with the test's registry and folders and
+  // waits (at most a minute) for it to end.
+  control_test::CommandResult RunQiv(const std::string& arguments = "") {
+    const std::string temp = WorkFolder() + "/../tmp";
+    std::filesystem::create_directories(temp);
+    std::filesystem::create_directories(Snapshots());
+    const std::string command = "cd '" + WorkFolder() + "' && timeout 60 env QT_QPA_PLATFORM=offscreen TMP='" + temp +
+                                "' PF_SNAPSHOT_DIR='" + Snapshots() + "' QIV_CLOSE_AFTER_MS=1000 '" + kProgram +
+                                "' " + arguments;
+    return control_test::RunCommand(command);
+  }
+  std::string Snapshots() const { return WorkFolder() + "/../snapshots"; }
+
+  // The stored binary value, or "<missing>" / "<not binary>".
+  static std::string Binary(const char* name) {
+    DWORD type = 0;
+    std::string bytes;
+    if (!LoadValue(kQivKey, name, &type, &bytes)) return "<missing>";
+    return type == REG_BINARY ? bytes : "<not binary>";
+  }
+
+  std::string ScanValue(const char* key) const {
+    char text[64] = {};
+    GetPrivateProfileStringA("SCAN", key, "<missing>", text, sizeof text, (WorkFolder() + "/QIV_OCX.INI").c_str());
+    return text;
+  }
+
+  static void ExpectCleanExit(const control_test::CommandResult& run) {
+    EXPECT_EQ(run.status, 0) << (run.status == 124 ? "qiv did not end within a minute\n" : "") << run.output;
+    EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << run.output;
+  }
+};
+
+}  // namespace
+
+TEST_F(Road, AStartAndACloseLeaveTheExitSettingsAndTheDocumentServer) {
+  ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram << " is not built";
+  StoreText("Software\\Bxl\\Qiv\\ProductInfo", "Name", "Road Scanner");
+  StoreText("Software\\Bxl\\Qiv\\ProductInfo", "Version", "2.5.1");
+  StoreText("Software\\Bxl\\Qiv\\Help\\0", "MenuText", "&Road Manual");
+  StoreText("Software\\Bxl\\Qiv\\Help\\0", "Path", ".\\ROAD.CHM");
+  std::ofstream(WorkFolder() + "/road.chm") << "help";
+
+  const control_test::CommandResult run = RunQiv();
+  ExpectCleanExit(run);
+
+  // The picture of the main window is named from its caption, which begins
+  // with the stored product name.
+  std::string picture;
+  for (const auto& entry : std::filesystem::directory_iterator(Snapshots())) {
+    if (entry.path().filename().string().rfind("Road_Scanner", 0) == 0) picture = entry.path().string();
+  }
+  EXPECT_FALSE(picture.empty()) << "no picture of a window titled with the product name in " << Snapshots();
+  if (const char* keep = std::getenv("SUITE_SCREENSHOT_DIR"); keep && *keep && !picture.empty()) {
+    std::filesystem::copy_file(picture, std::string(keep) + "/qiv_main_window.png",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+
+  EXPECT_EQ(Binary("Build"), "1.0.0.1");
+  EXPECT_EQ(Binary("ColorSpace"), std::string("\x01\0\0\0", 4));
+  EXPECT_EQ(Binary("MainWinRc").size(), 16u);
+  const std::string placement = Binary("MainWinState");
+  ASSERT_EQ(placement.size(), 44u);
+  EXPECT_EQ(placement.substr(0, 4), std::string("\x2c\0\0\0", 4));
+  // The toolbar layout lies in the framework's profile, named by the title.
+  DWORD type = 0;
+  std::string bytes;
+  EXPECT_TRUE(LoadValue("Software\\Bxl\\Qiv\\ZQT\\BarState", "Bar59392", &type, &bytes));
+  EXPECT_EQ(ScanValue("MM"), "1");
+  EXPECT_EQ(ScanValue("PrescanHistogram"), "100");
+  EXPECT_EQ(ScanValue("PrescanIndex"), "100");
+  EXPECT_EQ(control_test::ClassesValue("QIVW.Document"), "QIVW Document");
+  EXPECT_EQ(control_test::ClassesValue("QIVW.Document\\CLSID"), "{BD0E224B-4ED7-49E5-8DF2-F2CF64085060}");
+  EXPECT_EQ(control_test::ClassesValue("CLSID\\{BD0E224B-4ED7-49E5-8DF2-F2CF64085060}\\ProgID"), "QIVW.Document");
+  EXPECT_EQ(control_test::ClassesValue("CLSID\\{BD0E224B-4ED7-49E5-8DF2-F2CF64085060}\\LocalServer32"),
+            std::filesystem::canonical(kProgram).string());
+}
+
+TEST_F(Road, ASecondStartKeepsThePlacementTheColourSpaceAndTheScanSection) {
+  ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram << " is not built";
+  StoreValue(kQivKey, "ColorSpace", REG_BINARY, std::string("\x02\0\0\0", 4));
+  StoreValue(kQivKey, "MainWinState", REG_BINARY, PlacementBytes(100, 80, 700, 500));
+  std::ofstream(WorkFolder() + "/QIV_OCX.INI") << "[SCAN]\nMM=0\nPrescanHistogram=0\nPrescanIndex=150\n";
+
+  ExpectCleanExit(RunQiv());
+  const std::string first = Binary("MainWinState");
+  EXPECT_EQ(first, PlacementBytes(100, 80, 700, 500));
+  EXPECT_EQ(Binary("MainWinRc"), PlacementBytes(100, 80, 700, 500).substr(28));
+
+  ExpectCleanExit(RunQiv("-view missing.tif -print x.tif /scan y.tif -unknown word"));
+  EXPECT_EQ(Binary("MainWinState"), first);
+  EXPECT_EQ(Binary("ColorSpace"), std::string("\x02\0\0\0", 4));
+  EXPECT_EQ(ScanValue("MM"), "0");
+  EXPECT_EQ(ScanValue("PrescanHistogram"), "100");
+  EXPECT_EQ(ScanValue("PrescanIndex"), "150");
+}
