@@ -30,6 +30,14 @@
 # too), and -Winvalid-pch makes a precompiled header that GCC would pass
 # over fail the build instead of silently costing its compile time again.
 #
+# SUITE_TEST_COMPILE_OPTIONS are added to the sources of every test program
+# and to their precompiled header. The ci preset leaves the tests' own code
+# out of UndefinedBehaviorSanitizer (-fno-sanitize=undefined): its checks
+# around every expanded assertion cost about two fifths of the compile time
+# of a test source, while the libraries under test, whose objects the test
+# programs link, keep both sanitizers and the test programs still run under
+# AddressSanitizer.
+#
 # suite_unity_build(<target>) compiles the target's sources in batches of
 # SUITE_UNITY_BATCH_SIZE (one compiler run parses the common headers and
 # instantiates the common templates once per batch) when SUITE_UNITY_BUILD
@@ -100,7 +108,7 @@ function(_suite_test_pch_host)
 ")
   add_library(suite_test_pch OBJECT "${host}")
   target_link_libraries(suite_test_pch PRIVATE GTest::gmock GTest::gtest)
-  target_compile_options(suite_test_pch PRIVATE -fPIC -Winvalid-pch)
+  target_compile_options(suite_test_pch PRIVATE -fPIC -Winvalid-pch ${SUITE_TEST_COMPILE_OPTIONS})
   target_precompile_headers(suite_test_pch PRIVATE ${SUITE_TEST_PCH_HEADERS})
 endfunction()
 
@@ -123,6 +131,7 @@ function(suite_test_program name)
     set(main suite_gui_test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${A_LINKS} ${main} GTest::gmock GTest::gtest)
+  target_compile_options(${name} PRIVATE ${SUITE_TEST_COMPILE_OPTIONS})
   if(NOT A_NO_PCH AND SUITE_TEST_PCH)
     _suite_test_pch_host()
     target_compile_options(${name} PRIVATE -fPIC -Winvalid-pch)
