@@ -36,7 +36,10 @@
 # around every expanded assertion cost about two fifths of the compile time
 # of a test source, while the libraries under test, whose objects the test
 # programs link, keep both sanitizers and the test programs still run under
-# AddressSanitizer.
+# AddressSanitizer. Without UndefinedBehaviorSanitizer's instrumentation,
+# gcc 12 at -O1 warns of array bounds inside std::string's operator+ that no
+# string passes (a false alarm of that version's flow analysis): in the test
+# sources that warning stays a warning (-Wno-error=array-bounds).
 #
 # suite_unity_build(<target>) compiles the target's sources in batches of
 # SUITE_UNITY_BATCH_SIZE (one compiler run parses the common headers and
