@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "app/qiv_doc.h"
 #include "frame/child_frame.h"
 #include "qiv_settings_fixture.h"
 #include "qiv_test_support.h"
@@ -70,6 +71,15 @@ TEST_F(Startup, ShowsTheProductNameTheStandardTabsAndTheHelpKeysRows) {
   EXPECT_EQ(frame->m_wndTabs.GetTabCount(), 3);
   EXPECT_EQ(app->m_activeControlId, qiv::kScanControl);
   EXPECT_NE(app->m_pScanDocument, nullptr);
+}
+
+TEST_F(Startup, TheServerServesTheLastConnectedTemplateSoTheScanDocumentHasNoAutomationObject) {
+  Start();
+  ASSERT_NE(app->m_pScanDocument, nullptr);
+  IDispatch* dispatch = nullptr;
+  EXPECT_EQ(app->m_server.GetDocumentDispatch(app->m_pScanDocument, &dispatch), E_FAIL);
+  EXPECT_EQ(dispatch, nullptr);
+  EXPECT_EQ(app->m_server.ServedDocumentCount(), 0);
 }
 
 TEST_F(Startup, WithoutHelpKeysTheHelpMenuHasTheTwoStandardRows) {

@@ -73,9 +73,13 @@ BOOL CQivApp::InitInstance() {
     AddDocTemplate(docTemplate);
     *row.slot = docTemplate;
   }
-  // All four templates serve the one document class; the scan template is
-  // the one whose document start-up opens.
-  m_server.ConnectTemplate(kDocumentClassId, static_cast<CQivDocTemplate*>(m_pScanTemplate), FALSE);
+  // Every template is connected to the one server class in turn; a server
+  // keeps one template, so the last (the image view's, 140) is the one that
+  // serves, and the document that start-up opens from the scan template has
+  // no automation object of its own.
+  for (const TemplateRow& row : rows) {
+    m_server.ConnectTemplate(kDocumentClassId, static_cast<CQivDocTemplate*>(*row.slot), FALSE);
+  }
 
   m_pMainFrame = new CMainFrame;
   if (!m_pMainFrame->LoadFrame(kMainResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
