@@ -648,6 +648,23 @@ TEST_F(FrameTest, TheMainFramesChildrenStillReachItWhileTheyGoAndItsEndQuitsTheL
   EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
 }
 
+TEST_F(FrameTest, FileExitIsTheApplicationsAndClosesTheMainFrame) {
+  Start();
+  const HWND mainWindow = main->m_hWnd;
+  // Enabled through the command routing, which reaches the application.
+  struct Probe : CCmdUI {
+    void Enable(BOOL on) override { enabled = on; }
+    BOOL enabled = -1;
+  } probe;
+  probe.m_nID = ID_APP_EXIT;
+  probe.DoUpdate(main, TRUE);
+  EXPECT_EQ(probe.enabled, TRUE);
+  main->SendMessage(WM_COMMAND, ID_APP_EXIT);
+  EXPECT_FALSE(::IsWindow(mainWindow));
+  main = nullptr;
+  EXPECT_EQ(app->m_pMainWnd, nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // Layout
 
