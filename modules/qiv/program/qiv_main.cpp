@@ -13,8 +13,12 @@ CQivApp theApp;
 }  // namespace
 
 // Fontconfig, which the window layer's text drawing loads, keeps a cache it
-// never frees; the leak check of a sanitizer build leaves it out.
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// never frees, and under an X server Qt's session bus connection keeps a
+// block of the bus library for the life of the process; the leak check of a
+// sanitizer build leaves both out.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
 
 int main(int argc, char** argv) {
   rastra_InstallFileSelectorDialogs();

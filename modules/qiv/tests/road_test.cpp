@@ -1,19 +1,20 @@
 // qiv run as a person runs it: its own process on the offscreen platform,
-// with a registry, a temp folder and a current folder of the test's own. A
-// test hook of the program closes its main window after a while, as the
-// close box would; every run is bounded by `timeout`.
+// with a registry, a temp folder and a current folder of the test's own, the
+// control modules registered and a simulated SCSI bus. A test hook of the
+// program closes its main window after a while, as the close box would;
+// every run is bounded by `timeout`.
 #include <filesystem>
 #include <fstream>
 #include <cstdlib>
 #include <string>
 
-#include "control_test_support.h"
 #include "pf/profile.h"
-#include "qiv_settings_fixture.h"
+#include "qiv_ids.h"
+#include "road_support.h"
 
 namespace {
 
-const std::string kProgram = std::string(SUITE_BINARY_DIR) + "/modules/qiv/qiv";
+const std::string kProgram = qiv_road::ProgramPath();
 constexpr char kQivKey[] = "Software\\Bxl\\Qiv";
 
 // The bytes of a WINDOWPLACEMENT, little-endian field by field.
@@ -29,20 +30,15 @@ std::string PlacementBytes(int left, int top, int right, int bottom) {
   return bytes;
 }
 
-class Road : public qiv_test::SettingsTest {
+class Road : public qiv_road::RoadTest {
  protected:
   // Starts qiv in the work folder with the test's registry and folders and
   // waits (at most a minute) for it to end.
   control_test::CommandResult RunQiv(const std::string& arguments = "") {
-    const std::string temp = WorkFolder() + "/../tmp";
-    std::filesystem::create_directories(temp);
-    std::filesystem::create_directories(Snapshots());
-    const std::string command = "cd '" + WorkFolder() + "' && timeout 60 env QT_QPA_PLATFORM=offscreen TMP='" + temp +
-                                "' PF_SNAPSHOT_DIR='" + Snapshots() + "' QIV_CLOSE_AFTER_MS=1000 '" + kProgram +
-                                "' " + arguments;
+    const std::string command = "cd '" + WorkFolder() + "' && timeout 60 env QT_QPA_PLATFORM=offscreen " +
+                                ProgramEnvironment() + " QIV_CLOSE_AFTER_MS=1000 '" + kProgram + "' " + arguments;
     return control_test::RunCommand(command);
   }
-  std::string Snapshots() const { return WorkFolder() + "/../snapshots"; }
 
   // The stored binary value, or "<missing>" / "<not binary>".
   static std::string Binary(const char* name) {
@@ -57,18 +53,11 @@ class Road : public qiv_test::SettingsTest {
     GetPrivateProfileStringA("SCAN", key, "<missing>", text, sizeof text, (WorkFolder() + "/QIV_OCX.INI").c_str());
     return text;
   }
-
-  static void ExpectCleanExit(const control_test::CommandResult& run) {
-    EXPECT_EQ(run.status, 0) << (run.status == 124 ? "qiv did not end within a minute\n" : "") << run.output;
-    EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << run.output;
-  }
 };
 
 }  // namespace
 
 TEST_F(Road, AStartAndACloseLeaveTheExitSettingsAndTheDocumentServer) {
-  ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram << " is not built";
   StoreText("Software\\Bxl\\Qiv\\ProductInfo", "Name", "Road Scanner");
   StoreText("Software\\Bxl\\Qiv\\ProductInfo", "Version", "2.5.1");
   StoreText("Software\\Bxl\\Qiv\\Help\\0", "MenuText", "&Road Manual");
@@ -100,6 +89,9 @@ TEST_F(Road, AStartAndACloseLeaveTheExitSettingsAndTheDocumentServer) {
   DWORD type = 0;
   std::string bytes;
   EXPECT_TRUE(LoadValue("Software\\Bxl\\Qiv\\ZQT\\BarState", "Bar59392", &type, &bytes));
+  // The program ended on the Scan tab: its toolbar shown, the View tab's hidden.
+  EXPECT_TRUE(BarShownAtExit(qiv::kScanToolBar));
+  EXPECT_FALSE(BarShownAtExit(qiv::kViewToolBar));
   EXPECT_EQ(ScanValue("MM"), "1");
   EXPECT_EQ(ScanValue("PrescanHistogram"), "100");
   EXPECT_EQ(ScanValue("PrescanIndex"), "100");
@@ -111,7 +103,6 @@ TEST_F(Road, AStartAndACloseLeaveTheExitSettingsAndTheDocumentServer) {
 }
 
 TEST_F(Road, ASecondStartKeepsThePlacementTheColourSpaceAndTheScanSection) {
-  ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram << " is not built";
   StoreValue(kQivKey, "ColorSpace", REG_BINARY, std::string("\x02\0\0\0", 4));
   StoreValue(kQivKey, "MainWinState", REG_BINARY, PlacementBytes(100, 80, 700, 500));
   std::ofstream(WorkFolder() + "/QIV_OCX.INI") << "[SCAN]\nMM=0\nPrescanHistogram=0\nPrescanIndex=150\n";

@@ -117,10 +117,10 @@ TEST_F(TabStrip, SelectTabShowsTheViewButKeepsTheHighlight) {
 TEST_F(TabStrip, ATitleIsCutAtACharacterBoundary) {
   CCreateContext context;
   // 30 letters and a two-byte character: 32 bytes, one more than a title holds.
-  const std::string title = std::string(30, 'a') + "\xC3\xA9";
+  const std::string title = std::string(30, 'a').append("\xC3\xA9");
   ASSERT_TRUE(tabs->AddTab(title.c_str(), child, &context, RUNTIME_CLASS(COcxCalib)));
   EXPECT_EQ(std::string(tabs->GetTabTitle(3)), std::string(30, 'a'));
-  const std::string fits = std::string(29, 'b') + "\xC3\xA9";
+  const std::string fits = std::string(29, 'b').append("\xC3\xA9");
   ASSERT_TRUE(tabs->AddTab(fits.c_str(), child, &context, RUNTIME_CLASS(COcxCalib)));
   EXPECT_EQ(std::string(tabs->GetTabTitle(4)), fits);
 }

@@ -455,10 +455,17 @@ void CFrameWnd::OnClose() {
 void CFrameWnd::OnDestroy() {
   m_pViewActive = nullptr;
   CWnd::OnDestroy();
+}
+
+void CFrameWnd::OnNcDestroy() {
+  // The main window stays the application's until its child windows are
+  // gone (they go between its WM_DESTROY and this message), so that they
+  // still reach it while they go; its end ends the message loop.
   if (CWinThread* thread = AfxGetThread(); thread && thread->m_pMainWnd == this) {
     thread->m_pMainWnd = nullptr;
     ::PostQuitMessage(0);
   }
+  CWnd::OnNcDestroy();
 }
 
 void CFrameWnd::PostNcDestroy() {

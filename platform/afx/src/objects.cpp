@@ -153,6 +153,8 @@ AFX_MAINTAIN_STATE2::~AFX_MAINTAIN_STATE2() { State().moduleState = m_pPrevious;
 HINSTANCE AfxGetInstanceHandle() { return AfxGetModuleState()->m_hCurrentInstanceHandle; }
 HINSTANCE AfxGetResourceHandle() { return AfxGetModuleState()->m_hCurrentResourceHandle; }
 
+void AfxSetResourceHandle(HINSTANCE module) { AfxGetModuleState()->m_hCurrentResourceHandle = module; }
+
 LPCSTR AfxGetAppName() {
   AFX_MODULE_STATE* state = AfxGetModuleState();
   if (state->m_pCurrentWinApp && state->m_pCurrentWinApp->m_pszAppName) return state->m_pCurrentWinApp->m_pszAppName;

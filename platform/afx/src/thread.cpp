@@ -214,6 +214,8 @@ CWinApp::CWinApp(LPCSTR appName) {
     m_nThreadID = GetCurrentThreadId();
     State().thread = this;
   }
+  // File Exit closes the main window, whatever frame carries the menu.
+  HandleCommand(ID_APP_EXIT, &CWinApp::OnAppExit);
 }
 
 CWinApp::~CWinApp() {

@@ -49,6 +49,9 @@ CQivApp::CQivApp() : CWinApp("qiv") { HandleCommand(qiv::kAppAbout, &CQivApp::On
 CQivApp::~CQivApp() = default;
 
 BOOL CQivApp::InitInstance() {
+  // The program's resources (menu, accelerators, strings) lie in this
+  // library, not in the program file.
+  AfxSetResourceHandle(PfThisModule());
   InitDefaults();
   if (!AfxOleInit()) {
     AfxMessageBox(qiv::LoadQivString(kOleInitFailedText, "OLE initialization failed."), MB_OK);

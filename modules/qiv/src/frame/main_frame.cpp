@@ -46,7 +46,19 @@ CMainFrame::CMainFrame() {
   }
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // A view whose window outlives the frame's is closed before the bars and
+  // the tab window go; each clears its own entry as it goes, so every entry
+  // is read again just before it is used.
+  auto closeIfAlive = [](CWnd* view) {
+    if (view && ::IsWindow(view->m_hWnd)) view->SendMessage(WM_CLOSE);
+  };
+  closeIfAlive(m_pCubeView);
+  closeIfAlive(m_pFeatureView);
+  closeIfAlive(m_pPyramidView);
+  closeIfAlive(m_pScanView);
+  closeIfAlive(m_pImageView);
+}
 
 namespace {
 

@@ -19,6 +19,8 @@ class COcxView;
 class CMainFrame : public CMDIFrameWnd {
  public:
   CMainFrame();
+  // Sends WM_CLOSE to the cube, feature, pyramid, scan and image views
+  // whose windows still exist.
   ~CMainFrame() override;
   DECLARE_DYNCREATE(CMainFrame)
 

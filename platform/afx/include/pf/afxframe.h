@@ -325,6 +325,7 @@ class PF_AFX_API CFrameWnd : public CWnd {
   // main window ends the message loop.
   void OnClose() override;
   void OnDestroy() override;
+  void OnNcDestroy() override;
   void PostNcDestroy() override;
   int OnCreate(LPCREATESTRUCTA cs) override;
   void OnSize(UINT type, int cx, int cy) override;

@@ -313,6 +313,10 @@ using AFX_MAINTAIN_STATE = AFX_MAINTAIN_STATE2;
 
 PF_AFX_API HINSTANCE AfxGetInstanceHandle();
 PF_AFX_API HINSTANCE AfxGetResourceHandle();
+// Makes `module` the current module state's resource module: a program whose
+// resources lie in a library of its own names that library, so that its
+// frame finds its menu and accelerators there.
+PF_AFX_API void AfxSetResourceHandle(HINSTANCE module);
 PF_AFX_API LPCSTR AfxGetAppName();
 PF_AFX_API CWinApp* AfxGetApp();
 PF_AFX_API CWnd* AfxGetMainWnd();

@@ -625,6 +625,46 @@ TEST_F(FrameTest, ARefusedCloseKeepsTheProgramAndItsDocumentAnAgreedOneEndsTheLo
   }
 }
 
+// A child window that notes the main window while it goes.
+class MainWindowWitness : public CWnd {
+ public:
+  void OnDestroy() override {
+    seen = AfxGetMainWnd();
+    CWnd::OnDestroy();
+  }
+  CWnd* seen = nullptr;
+};
+
+TEST_F(FrameTest, TheMainFramesChildrenStillReachItWhileTheyGoAndItsEndQuitsTheLoop) {
+  Start();
+  MainWindowWitness witness;
+  ASSERT_TRUE(witness.Create(nullptr, "witness", WS_CHILD, CRect(0, 0, 10, 10), main, 77));
+  CWnd* const frame = main;
+  main->DestroyWindow();
+  main = nullptr;
+  EXPECT_EQ(witness.seen, frame);
+  EXPECT_EQ(app->m_pMainWnd, nullptr);
+  MSG msg;
+  EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+}
+
+TEST_F(FrameTest, FileExitIsTheApplicationsAndClosesTheMainFrame) {
+  Start();
+  const HWND mainWindow = main->m_hWnd;
+  // Enabled through the command routing, which reaches the application.
+  struct Probe : CCmdUI {
+    void Enable(BOOL on) override { enabled = on; }
+    BOOL enabled = -1;
+  } probe;
+  probe.m_nID = ID_APP_EXIT;
+  probe.DoUpdate(main, TRUE);
+  EXPECT_EQ(probe.enabled, TRUE);
+  main->SendMessage(WM_COMMAND, ID_APP_EXIT);
+  EXPECT_FALSE(::IsWindow(mainWindow));
+  main = nullptr;
+  EXPECT_EQ(app->m_pMainWnd, nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // Layout
 

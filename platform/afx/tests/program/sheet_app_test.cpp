@@ -253,6 +253,21 @@ TEST(ModuleState, ManageStateSwitchesTheResourcesForItsScope) {
   EXPECT_EQ(AfxGetResourceHandle(), program);
 }
 
+TEST(ModuleState, TheResourceModuleSetIsSearchedFirst) {
+  HMODULE program = PfProgramModule();
+  HMODULE framework = PfModuleFromAddress(reinterpret_cast<const void*>(&AfxGetApp));
+  ASSERT_NE(framework, program);
+  // The program has no string of the framework's: only the program is asked.
+  EXPECT_EQ(AfxFindResourceHandle(AFX_IDP_PARSE_INT, PF_RT_STRING), nullptr);
+  AfxSetResourceHandle(framework);
+  EXPECT_EQ(AfxGetResourceHandle(), framework);
+  EXPECT_EQ(AfxFindResourceHandle(AFX_IDP_PARSE_INT, PF_RT_STRING), framework);
+  // What the resource module lacks is still found in the program.
+  EXPECT_EQ(AfxFindResourceHandle(IDD_VALUES, PF_RT_DIALOG), program);
+  AfxSetResourceHandle(program);
+  EXPECT_EQ(AfxGetResourceHandle(), program);
+}
+
 TEST(ToolTip, AToolsTextComesFromTheStringResources) {
   CDialog dialog(IDD_VALUES);
   ASSERT_TRUE(dialog.Create(IDD_VALUES));

@@ -1,0 +1,14 @@
+#include "frame/color_readout.h"
+
+#include "frame/main_frame.h"
+
+BOOL SetColorInfoText(LPCSTR text) {
+  CMainFrame* frame = QivMainFrame();
+  if (!frame) return FALSE;
+  frame->m_wndViewStatusBar.SetPane2Text(text);
+  return TRUE;
+}
+
+void SetSwatchColor(int red, int green, int blue) {
+  if (CMainFrame* frame = QivMainFrame()) frame->m_wndFeatureBar.SetColor(red, green, blue);
+}

@@ -1,0 +1,207 @@
+// qiv under a real X server: Xvfb on a free display, the program on Qt's
+// xcb platform, and real input through xdotool (a click on the View tab, the
+// Help menu opened and closed from the keyboard, File Exit from the
+// keyboard), a picture of the screen after the click, and a clean exit.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bounded_wait.h"
+#include "picture_folder.h"
+#include "qiv_ids.h"
+#include "road_support.h"
+
+extern char** environ;
+
+namespace {
+
+// Heights the frame's layout gives: the status bar at the bottom of the
+// main window, the tab strip above it at the bottom of the child window.
+constexpr int kStatusBarHeight = 20;
+constexpr int kTabStripHeight = 24;
+// A point inside the second tab (View) for any label width up to 68
+// pixels: the first tab ends at 72 plus its label's width, the second at
+// 140 plus both widths.
+constexpr int kViewTabX = 140;
+
+std::string Which(const char* tool) {
+  const control_test::CommandResult found = control_test::RunCommand(std::string("command -v ") + tool);
+  return found.status == 0 ? found.output.substr(0, found.output.find('\n')) : std::string();
+}
+
+// A process started in the background with its output in a file; killed
+// and reaped when the object goes unless it ended before.
+class Background {
+ public:
+  Background(const std::vector<std::string>& argv, const std::string& output, const std::string& folder = "") {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Background() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  Background(const Background&) = delete;
+  Background& operator=(const Background&) = delete;
+
+  pid_t pid() const { return pid_; }
+  bool Running() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+    status_ = status;
+    pid_ = -1;
+    return false;
+  }
+  // The wait status once it ended by itself (see Running or Wait).
+  int status() const { return status_; }
+  ::testing::AssertionResult Wait(std::string_view what) {
+    int status = 0;
+    ::testing::AssertionResult ended = suite_test::WaitForChild(pid_, &status, what);
+    pid_ = -1;
+    status_ = status;
+    return ended;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = -1;
+};
+
+class RoadX : public qiv_road::RoadTest {
+ protected:
+  // Runs xdotool with `args` on the test's display, bounded.
+  control_test::CommandResult XDo(const std::string& args) const {
+    return control_test::RunCommand("DISPLAY=:" + std::to_string(display) + " timeout 20 xdotool " + args);
+  }
+  // The visible X windows of qiv.
+  std::vector<std::string> QivWindows(pid_t pid) const {
+    std::istringstream lines(XDo("search --onlyvisible --pid " + std::to_string(pid) + " ''").output);
+    std::vector<std::string> ids;
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) ids.push_back(line);
+    return ids;
+  }
+  ::testing::AssertionResult WaitForWindowCount(pid_t pid, std::size_t count, std::string_view what) const {
+    return suite_test::WaitUntil(what, [&] { return QivWindows(pid).size() == count; });
+  }
+
+  int display = 0;
+};
+
+}  // namespace
+
+TEST_F(RoadX, AClickOnTheViewTabTheHelpMenuAndFileExitUnderXvfb) {
+  const std::string xvfb = Which("Xvfb");
+  ASSERT_FALSE(xvfb.empty()) << "Xvfb is not installed (scripts/install-deps.sh --tests installs it)";
+  ASSERT_FALSE(Which("xdotool").empty()) << "xdotool is not installed (scripts/install-deps.sh --tests installs it)";
+  ASSERT_FALSE(Which("import").empty()) << "ImageMagick's import is not installed";
+  StoreText("Software\\Bxl\\Qiv\\ProductInfo", "Name", "Road Scanner");
+
+  // A free display: no socket, no lock; a server that ends at once lost a
+  // race for its number and the next one is tried.
+  std::unique_ptr<Background> server;
+  for (int n = 90; n < 140 && !server; ++n) {
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+    auto started = std::make_unique<Background>(
+        std::vector<std::string>{xvfb, ":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+        TempFolder() + "/xvfb.log");
+    ASSERT_TRUE(suite_test::WaitUntil("the X server's socket " + socket,
+                                      [&] { return std::filesystem::exists(socket) || !started->Running(); }));
+    if (started->Running()) {
+      server = std::move(started);
+      display = n;
+    }
+  }
+  ASSERT_TRUE(server) << "no free display between :90 and :139";
+
+  std::string command = "cd '" + WorkFolder() + "' && exec env QT_QPA_PLATFORM=xcb DISPLAY=:" +
+                        std::to_string(display) + " " + ProgramEnvironment() + " '" + qiv_road::ProgramPath() + "'";
+  const std::string output = TempFolder() + "/qiv.log";
+  Background qiv({"/bin/sh", "-c", command}, output);
+  ASSERT_GT(qiv.pid(), 0) << "qiv did not start";
+  auto log = [&output] {
+    std::ifstream file(output);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  };
+
+  std::string window;
+  ASSERT_TRUE(suite_test::WaitUntil("qiv's main window on the X server", [&] {
+    const std::string found = XDo("search --onlyvisible --name '^Road Scanner'").output;
+    window = found.substr(0, found.find('\n'));
+    return !window.empty() || !qiv.Running();
+  })) << log();
+  ASSERT_FALSE(window.empty()) << "qiv ended before it showed its window\n" << log();
+
+  // Where the View tab lies: the window's height from the X server.
+  const std::string geometry = XDo("getwindowgeometry --shell " + window).output;
+  const std::size_t at = geometry.find("HEIGHT=");
+  ASSERT_NE(at, std::string::npos) << geometry;
+  const int height = std::stoi(geometry.substr(at + 7));
+  const int tabY = height - kStatusBarHeight - kTabStripHeight / 2;
+  // The program saves a picture of its window whenever it has painted it;
+  // a newer picture after the click says the click was handled.
+  auto painted = [this] {
+    auto newest = std::filesystem::file_time_type::min();
+    for (const auto& entry : std::filesystem::directory_iterator(Snapshots()))
+      if (entry.path().filename().string().rfind("Road_Scanner", 0) == 0)
+        newest = std::max(newest, entry.last_write_time());
+    return newest;
+  };
+  ASSERT_TRUE(suite_test::WaitUntil("qiv's first picture of its window",
+                                    [&] { return painted() != std::filesystem::file_time_type::min(); }))
+      << control_test::RunCommand("ls -la '" + Snapshots() + "'").output << log();
+  const auto before = painted();
+  ASSERT_EQ(XDo("mousemove --window " + window + " " + std::to_string(kViewTabX) + " " + std::to_string(tabY) +
+                " click 1")
+                .status,
+            0);
+  EXPECT_TRUE(suite_test::WaitUntil("qiv to paint after the click", [&] { return painted() != before; }));
+
+  const std::string picture = WindowPictureFolder() + "/qiv_under_x_view_tab.png";
+  std::filesystem::create_directories(WindowPictureFolder());
+  const control_test::CommandResult shot = control_test::RunCommand(
+      "DISPLAY=:" + std::to_string(display) + " timeout 20 import -window root '" + picture + "'");
+  EXPECT_EQ(shot.status, 0) << shot.output;
+  std::printf("The screen's picture: %s\n", picture.c_str());
+
+  // The Help menu from the keyboard, then closed; then File and its Exit.
+  const std::size_t alone = QivWindows(qiv.pid()).size();
+  ASSERT_EQ(XDo("key --window " + window + " alt+h").status, 0);
+  EXPECT_TRUE(WaitForWindowCount(qiv.pid(), alone + 1, "the Help menu to open")) << log();
+  ASSERT_EQ(XDo("key Escape").status, 0);
+  EXPECT_TRUE(WaitForWindowCount(qiv.pid(), alone, "the Help menu to close")) << log();
+  ASSERT_EQ(XDo("key --window " + window + " alt+f").status, 0);
+  EXPECT_TRUE(WaitForWindowCount(qiv.pid(), alone + 1, "the File menu to open")) << log();
+  ASSERT_EQ(XDo("key x").status, 0);
+
+  ASSERT_TRUE(qiv.Wait("qiv to end after File Exit")) << log();
+  const std::string printed = log();
+  EXPECT_TRUE(WIFEXITED(qiv.status()) && WEXITSTATUS(qiv.status()) == 0) << printed;
+  EXPECT_EQ(printed.find("Sanitizer"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("runtime error"), std::string::npos) << printed;
+  // The program ended on the View tab: its toolbar shown, the Scan tab's not.
+  EXPECT_TRUE(BarShownAtExit(qiv::kViewToolBar));
+  EXPECT_FALSE(BarShownAtExit(qiv::kScanToolBar));
+}
