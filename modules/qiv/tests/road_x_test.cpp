@@ -164,9 +164,16 @@ TEST_F(RoadX, AClickOnTheViewTabTheHelpMenuAndFileExitUnderXvfb) {
   // a newer picture after the click says the click was handled.
   auto painted = [this] {
     auto newest = std::filesystem::file_time_type::min();
-    for (const auto& entry : std::filesystem::directory_iterator(Snapshots()))
-      if (entry.path().filename().string().rfind("Road_Scanner", 0) == 0)
-        newest = std::max(newest, entry.last_write_time());
+    // The program writes each picture under a temporary name and renames
+    // it: only finished pictures count, and one renamed away meanwhile is
+    // passed over.
+    for (const auto& entry : std::filesystem::directory_iterator(Snapshots())) {
+      const std::filesystem::path& path = entry.path();
+      if (path.filename().string().rfind("Road_Scanner", 0) != 0 || path.extension() != ".png") continue;
+      std::error_code gone;
+      const auto written = std::filesystem::last_write_time(path, gone);
+      if (!gone) newest = std::max(newest, written);
+    }
     return newest;
   };
   ASSERT_TRUE(suite_test::WaitUntil("qiv's first picture of its window",

@@ -8,6 +8,8 @@
 #include "app/qiv_doc.h"
 #include "frame/child_frame.h"
 #include "qiv_settings_fixture.h"
+#include "scripted_message_boxes.h"
+#include "views/ocx_scan.h"
 #include "qiv_test_support.h"
 
 namespace {
@@ -146,4 +148,35 @@ TEST_F(Startup, ACloseWritesTheExitSettingsAndEndsTheMainWindow) {
   EXPECT_EQ(qiv::ReadColorSpace(), qiv::kColorSpaceHsv);
   EXPECT_TRUE(qiv::ReadMainWindowPlacement().has_value());
   EXPECT_TRUE(qiv::ReadMainWindowRect().has_value());
+}
+
+namespace {
+
+// A scan view whose scan cannot be left, standing in the main frame's scan
+// view while it exists.
+class PendingScanView : public COcxScan {
+ public:
+  PendingScanView() { m_bCreated = 1; }
+  int QueryClose() override { return 0; }
+};
+
+}  // namespace
+
+TEST_F(Startup, APendingScanRefusesTheCloseAndLeavesProgramAndTabsAsTheyWere) {
+  Start();
+  PendingScanView pending;
+  ASSERT_EQ(frame->m_pScanView, &pending);
+  suite_test::ScriptedMessageBoxes boxes;
+  // The application's own question shows the reason.
+  EXPECT_FALSE(app->SaveAllModified());
+  ASSERT_EQ(boxes.Count(), 1);
+  EXPECT_EQ(boxes.boxes[0].text, "Pending Scan operation");
+
+  frame->SendMessage(WM_CLOSE);
+  qiv_test::Pump();
+  EXPECT_TRUE(::IsWindow(frame->m_hWnd));
+  EXPECT_EQ(app->m_pMainWnd, frame);
+  EXPECT_TRUE(frame->m_wndTabs.IsWindowEnabled());
+  EXPECT_EQ(frame->m_wndTabs.GetTabCount(), 3);
+  EXPECT_NE(app->m_pScanDocument, nullptr);
 }

@@ -21,8 +21,10 @@ class COcxScan : public CView {
   BOOL Activate(int option);
   BOOL Deactivate(int option);
 
-  // 1 when the control was not created, else the control's CanClose.
-  int QueryClose();
+  // 1 when the control was not created, else the control's CanClose
+  // (virtual: a scan that cannot be left is played in the tests until the
+  // view hosts its control).
+  virtual int QueryClose();
   BOOL IsColorScanner();
   CString GetScannerInfoText(LPCSTR name);
   int GetScannerNumber(LPCSTR name);
