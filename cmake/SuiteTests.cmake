@@ -17,6 +17,17 @@
 # build that leaves a program out (a preset that builds only some umbrellas)
 # makes its label fail instead of running fewer tests without a word.
 #
+# With SUITE_TEST_SHARDS (the ci and tsan presets) a program is registered
+# as "<name>.shard<I>of<N>" tests instead of one test per case: each runs the
+# program once with --suite_fork_shard=I/N, and the program runs the cases of
+# that shard each in a child process forked after its start
+# (platform/testmain/case_runner.h), so the cost of starting a program under
+# the sanitizers is paid once per shard while every case still runs in a
+# process of its own. A program gets one shard per
+# SUITE_TEST_SOURCES_PER_SHARD of its sources, and a failing shard names its
+# failed cases. The dev preset keeps one CTest test per case
+# (`ctest -R <Suite.Case>`).
+#
 # GUI programs link the offscreen start of the window layer
 # (platform/testmain): Qt runs offscreen on the main thread before the first
 # test.
@@ -115,6 +126,25 @@ function(_suite_test_pch_host)
   target_precompile_headers(suite_test_pch PRIVATE ${SUITE_TEST_PCH_HEADERS})
 endfunction()
 
+set(SUITE_TEST_SOURCES_PER_SHARD 3)
+# Seconds a shard may take as a whole; each case has SUITE_CASE_TIMEOUT.
+set(SUITE_TEST_SHARD_TIMEOUT 3000)
+
+function(_suite_test_shards name label)
+  list(LENGTH ARGN sources)
+  math(EXPR count "(${sources} + ${SUITE_TEST_SOURCES_PER_SHARD} - 1) / ${SUITE_TEST_SOURCES_PER_SHARD}")
+  if(count LESS 1)
+    set(count 1)
+  endif()
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    add_test(NAME ${name}.shard${index}of${count}
+      COMMAND ${name} --suite_fork_shard=${index}/${count})
+    set_tests_properties(${name}.shard${index}of${count} PROPERTIES
+      LABELS ${label} TIMEOUT ${SUITE_TEST_SHARD_TIMEOUT})
+  endforeach()
+endfunction()
+
 function(suite_test_program name)
   cmake_parse_arguments(A "GUI;NO_PCH" "LABEL" "SOURCES;RESOURCES;LINKS" ${ARGN})
   if(NOT A_LABEL)
@@ -143,10 +173,14 @@ function(suite_test_program name)
   suite_unity_build(${name})
   add_dependencies(tests_${A_LABEL} ${name})
 
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS ${A_LABEL})
+  if(SUITE_TEST_SHARDS)
+    _suite_test_shards(${name} ${A_LABEL} ${A_SOURCES})
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 120
+      PROPERTIES LABELS ${A_LABEL})
+  endif()
   add_test(NAME ${name}.built
     COMMAND ${CMAKE_COMMAND} "-DPROGRAM=$<TARGET_FILE:${name}>" -P "${SUITE_CMAKE_DIR}/CheckBuilt.cmake")
   set_tests_properties(${name}.built PROPERTIES LABELS ${A_LABEL})

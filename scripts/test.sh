@@ -49,7 +49,7 @@ tsan_build() {
 }
 tsan_tests() {
   ctest --preset tsan -j "$jobs" -L '^(platform|plexor|vengine)$'
-  ctest --preset tsan -j "$jobs" -R '^(XpressAbort\.|CloseWorker\.|rastra_(xpress_abort|close_worker)_tests\.built$)'
+  ctest --preset tsan -j "$jobs" -R '^rastra_(xpress_abort|close_worker)_tests\.'
 }
 
 run_phase "install what is missing" bash scripts/install-deps.sh --tests

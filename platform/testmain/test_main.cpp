@@ -1,11 +1,17 @@
 // main() of every test program.
 //
+// Run with --suite_fork_shard=I/N, the program runs each case of the shard
+// in a child forked from it (case_runner.h), as CI does; every child is a
+// test process below.
+//
 // Each test process gets a fresh folder with config/ (XDG_CONFIG_HOME: the
 // registry and the Windows folder of the INI files) and tmp/ (TMP, TEMP and
 // TMPDIR), removed when the process ends unless PF_TEST_KEEP is set. A test
 // that starts a child process hands these variables on, so parent and child
 // share one registry.
 #include "suite_test_main.h"
+
+#include "case_runner.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -82,7 +88,13 @@ void SuitePrepareOffscreenDisplay() {
 }
 
 int main(int argc, char** argv) {
+  const auto shard = suite_test::TakeCaseShard(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  if (shard) {
+    // The runner returns an exit code in the parent; in each child it
+    // returns nothing and the child runs its one case below.
+    if (const auto code = suite_test::RunShardInChildren(*shard)) return *code;
+  }
   MakeTestRoot();
   return RUN_ALL_TESTS();
 }

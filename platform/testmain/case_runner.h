@@ -1,0 +1,44 @@
+// Runs the cases of one test program, or of one shard of it, each in a child
+// process forked from the program before any test ran.
+//
+// A test process costs most of its time in starting: loading a hundred
+// libraries under the sanitizers, their static constructors and the test
+// list. A child forked after that start is in the state a fresh process of
+// the same program would be in (no test has run in the parent, no thread has
+// started, the child gets a folder of its own), so every case stays
+// isolated while the start is paid once per shard instead of once per case.
+//
+// Command line (given after gtest's own options):
+//   --suite_fork_shard=I/N   run the cases whose index in the program's list
+//                            of enabled cases is I modulo N, each in a child;
+//                            I from 0 to N - 1.
+// Environment: SUITE_CASE_TIMEOUT, the seconds one case may take (600 if
+// unset); a case past it is killed with its process group and fails.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace suite_test {
+
+struct CaseShard {
+  int index = 0;
+  int count = 1;
+};
+
+// Reads "--suite_fork_shard=I/N" from the arguments and removes it. Returns
+// nothing when the argument is absent; exits the program with a message when
+// it is malformed (a shard that runs no cases must not pass unnoticed).
+std::optional<CaseShard> TakeCaseShard(int& argc, char** argv);
+
+// The enabled cases ("Suite.Name") that the shard owns, in program order.
+std::vector<std::string> CasesOfShard(const CaseShard& shard);
+
+// In the parent: runs every case of the shard in a child of its own and
+// returns the program's exit code (0 when every case passed). In each child:
+// narrows gtest's filter to the child's case and returns nothing, and main()
+// goes on to set up the child's folder and run that one case.
+std::optional<int> RunShardInChildren(const CaseShard& shard);
+
+}  // namespace suite_test

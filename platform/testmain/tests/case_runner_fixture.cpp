@@ -1,0 +1,53 @@
+// Cases for the test of the case runner (case_runner_test.cpp): one that
+// passes, one that fails, one that crashes, one that outlives its time and a
+// pair that would see each other's traces if they shared a process or a
+// folder. Not a test program of its own: the test runs it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+int g_cases_run_in_this_process = 0;
+
+void ReportCase(const char* name) {
+  ++g_cases_run_in_this_process;
+  std::printf("case %s root=%s cases_in_process=%d\n", name, std::getenv("PF_TEST_ROOT"),
+              g_cases_run_in_this_process);
+  std::fflush(stdout);
+}
+
+TEST(Cases, Passes) { ReportCase("Passes"); }
+
+TEST(Cases, Fails) {
+  ReportCase("Fails");
+  ADD_FAILURE() << "planted failure";
+}
+
+TEST(Cases, Crashes) {
+  ReportCase("Crashes");
+  std::abort();
+}
+
+TEST(Cases, OutlivesItsTime) {
+  ReportCase("OutlivesItsTime");
+  if (std::getenv("CASE_RUNNER_FIXTURE_HANG")) pause();
+}
+
+TEST(Cases, LeavesAFileInItsTemporaryFolder) {
+  ReportCase("LeavesAFile");
+  std::ofstream(std::filesystem::path(std::getenv("TMPDIR")) / "left-behind") << "x";
+}
+
+TEST(Cases, FindsItsTemporaryFolderEmpty) {
+  ReportCase("FindsEmpty");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(std::getenv("TMPDIR")) / "left-behind"));
+}
+
+TEST(Cases, DISABLED_NeverRuns) { ReportCase("NeverRuns"); }
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The case runner decides whether CI passes: a failed, crashed or hung case
+// must fail its shard and be named, the shards of a program must run every
+// enabled case exactly once, and each case must run in a process and a
+// folder of its own.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+struct FixtureRun {
+  int exit_code = -1;
+  std::string output;
+};
+
+FixtureRun RunFixture(const std::string& arguments, const std::string& environment = "") {
+  const std::string command =
+      "env " + environment + " SUITE_CASE_TIMEOUT=2 '" CASE_RUNNER_FIXTURE "' " + arguments + " 2>&1";
+  FixtureRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> chunk{};
+  size_t got = 0;
+  while ((got = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) run.output.append(chunk.data(), got);
+  const int status = pclose(pipe);
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// "case <name> root=<folder> cases_in_process=<n>" lines of the fixture.
+std::multimap<std::string, std::string> CasesRun(const std::string& output, std::set<std::string>* roots = nullptr) {
+  std::multimap<std::string, std::string> cases;
+  size_t at = 0;
+  while ((at = output.find("case ", at)) != std::string::npos) {
+    const size_t end = output.find('\n', at);
+    const std::string line = output.substr(at, end - at);
+    at = end;
+    char name[64] = {}, root[512] = {};
+    int in_process = 0;
+    if (std::sscanf(line.c_str(), "case %63s root=%511s cases_in_process=%d", name, root, &in_process) != 3) continue;
+    cases.emplace(name, std::to_string(in_process));
+    if (roots) roots->insert(root);
+  }
+  return cases;
+}
+
+TEST(CaseRunner, NamesEveryCaseThatFailedCrashedOrOutlivedItsTime) {
+  const FixtureRun run = RunFixture("--suite_fork_shard=0/1", "CASE_RUNNER_FIXTURE_HANG=1");
+  EXPECT_EQ(run.exit_code, 1) << run.output;
+  EXPECT_NE(run.output.find("6 cases, each in a child process; 3 failed"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("FAILED Cases.Fails (exit code 1)"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("FAILED Cases.Crashes (killed by signal"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("FAILED Cases.OutlivesItsTime (killed after 2 s)"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("FAILED Cases.Passes"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("FAILED Cases.FindsItsTemporaryFolderEmpty"), std::string::npos) << run.output;
+}
+
+TEST(CaseRunner, EachCaseRunsAloneInAProcessAndFolderOfItsOwn) {
+  std::set<std::string> roots;
+  const auto cases = CasesRun(RunFixture("--suite_fork_shard=0/1").output, &roots);
+  ASSERT_EQ(cases.size(), 6u);
+  for (const auto& [name, in_process] : cases) EXPECT_EQ(in_process, "1") << name;
+  EXPECT_EQ(roots.size(), 6u);
+}
+
+TEST(CaseRunner, ShardsTogetherRunEveryEnabledCaseOnce) {
+  std::multimap<std::string, std::string> all;
+  for (const char* shard : {"0/4", "1/4", "2/4", "3/4"}) {
+    const auto cases = CasesRun(RunFixture(std::string("--suite_fork_shard=") + shard).output);
+    EXPECT_FALSE(cases.empty()) << shard;
+    all.insert(cases.begin(), cases.end());
+  }
+  const std::set<std::string> expected = {"Passes", "Fails", "Crashes", "OutlivesItsTime", "LeavesAFile", "FindsEmpty"};
+  std::set<std::string> names;
+  for (const auto& [name, in_process] : all) names.insert(name);
+  EXPECT_EQ(all.size(), expected.size());
+  EXPECT_EQ(names, expected);
+}
+
+TEST(CaseRunner, RefusesAMalformedShardOrAFilter) {
+  for (const char* arguments : {"--suite_fork_shard=4/4", "--suite_fork_shard=1", "--suite_fork_shard=x/2",
+                                "--suite_fork_shard=0/0", "--suite_fork_shard=0/1 --gtest_filter=Cases.Passes"}) {
+    const FixtureRun run = RunFixture(arguments);
+    EXPECT_EQ(run.exit_code, 2) << arguments << "\n" << run.output;
+    EXPECT_TRUE(CasesRun(run.output).empty()) << arguments;
+  }
+}
+
+}  // namespace
