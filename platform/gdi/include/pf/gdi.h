@@ -818,6 +818,28 @@ PF_GDI_API int OffsetRgn(HRGN region, int dx, int dy);
 PF_GDI_API BOOL PtInRegion(HRGN region, int x, int y);
 PF_GDI_API int GetRgnBox(HRGN region, LPRECT rect);
 
+// A region handed out as its rectangles: the header, then nCount RECTs
+// (nRgnSize bytes) from top to bottom and, within a band of equal top and
+// bottom, from left to right.
+constexpr DWORD RDH_RECTANGLES = 1;
+struct RGNDATAHEADER {
+  DWORD dwSize;  // sizeof(RGNDATAHEADER)
+  DWORD iType;   // RDH_RECTANGLES
+  DWORD nCount;
+  DWORD nRgnSize;
+  RECT rcBound;  // all zero for an empty region
+};
+struct RGNDATA {
+  RGNDATAHEADER rdh;
+  char Buffer[1];  // the RECTs; callers allocate the size GetRegionData asks for
+};
+using LPRGNDATA = RGNDATA*;
+static_assert(sizeof(RGNDATAHEADER) == 32 && offsetof(RGNDATA, Buffer) == 32, "RGNDATA keeps its Win32 layout");
+// With `data` null, or `size` smaller than the region needs, returns the
+// bytes needed and writes nothing; else fills `data` and returns `size`.
+// 0 for a bad region handle.
+PF_GDI_API DWORD GetRegionData(HRGN region, DWORD size, LPRGNDATA data);
+
 // The DC's clip region is a copy of the region given (null: none); it is
 // always further limited by what the surface shows (the paint region of
 // BeginPaint, a window's visible area).
