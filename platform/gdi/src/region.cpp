@@ -179,7 +179,10 @@ int GetClipBox(HDC dc, LPRECT rect) {
       *rect = RECT{0, 0, 0, 0};
       return NULLREGION;
     }
-    *rect = PfRect(clip.boundingRect().translated(-d.state.viewportOrg));
+    const QRect box = clip.boundingRect();
+    const QPoint a = ToLogical(d.state, box.left(), box.top());
+    const QPoint b = ToLogical(d.state, box.left() + box.width(), box.top() + box.height());
+    *rect = RECT{std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()), std::max(a.y(), b.y())};
     return TypeOf(clip);
   });
 }

@@ -28,8 +28,6 @@ RegionData Read(HRGN region) {
   return out;
 }
 
-bool Same(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
-
 TEST(RegionData, RectanglesComeTopToBottomAndLeftToRightWithTheirBounds) {
   // Two squares side by side over a wide bar: three bands.
   HRGN region = CreateRectRgn(0, 0, 10, 10);
@@ -45,12 +43,12 @@ TEST(RegionData, RectanglesComeTopToBottomAndLeftToRightWithTheirBounds) {
   const RECT expected[] = {{0, 0, 10, 10}, {20, 0, 30, 10}, {5, 10, 25, 15}};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_TRUE(Same(data.rects[static_cast<std::size_t>(i)], expected[i]));
+    EXPECT_TRUE(SameRect(data.rects[static_cast<std::size_t>(i)], expected[i]));
   }
   RECT box;
   ASSERT_EQ(GetRgnBox(region, &box), COMPLEXREGION);
-  EXPECT_TRUE(Same(data.header.rcBound, box));
-  EXPECT_TRUE(Same(box, RECT{0, 0, 30, 15}));
+  EXPECT_TRUE(SameRect(data.header.rcBound, box));
+  EXPECT_TRUE(SameRect(box, RECT{0, 0, 30, 15}));
   DeleteObject(bar);
   DeleteObject(right);
   DeleteObject(region);
@@ -62,7 +60,7 @@ TEST(RegionData, AnEmptyRegionIsAHeaderWithoutRectangles) {
   const RegionData data = Read(region);
   EXPECT_EQ(data.header.nCount, 0u);
   EXPECT_EQ(data.header.nRgnSize, 0u);
-  EXPECT_TRUE(Same(data.header.rcBound, RECT{0, 0, 0, 0}));
+  EXPECT_TRUE(SameRect(data.header.rcBound, RECT{0, 0, 0, 0}));
   DeleteObject(region);
 }
 

@@ -675,7 +675,28 @@ PF_GDI_API int SetROP2(HDC dc, int mode);
 // The brush origin in device coordinates: pattern pixel (0, 0) lies there.
 PF_GDI_API BOOL SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous);
 
-// Coordinates: device = logical + viewport origin.
+// Coordinates: device = (logical - window origin) * viewport extent /
+// window extent + viewport origin, rounded to the nearest pixel. MM_TEXT
+// keeps both extents at 1 x 1 (device = logical - window origin + viewport
+// origin); MM_ANISOTROPIC scales each axis by its own extents;
+// MM_ISOTROPIC shrinks the viewport extent of the axis that would scale
+// more, so that both scale alike (signs kept). Pen widths and fonts stay in
+// device pixels.
+constexpr int MM_TEXT = 1;
+constexpr int MM_ISOTROPIC = 7;
+constexpr int MM_ANISOTROPIC = 8;
+// Returns the previous mode; 0 (nothing changed) for a mode other than the
+// three above. MM_TEXT resets both extents; MM_ISOTROPIC starts from the
+// device's tenth-of-a-millimetre extents (y upwards); MM_ANISOTROPIC keeps
+// the extents it finds.
+PF_GDI_API int SetMapMode(HDC dc, int mode);
+PF_GDI_API int GetMapMode(HDC dc);
+// The extents take effect in MM_ISOTROPIC and MM_ANISOTROPIC only (other
+// modes leave them, TRUE); a zero extent fails. The previous extents go to
+// `previous` when it is given.
+PF_GDI_API BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE previous);
+PF_GDI_API BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE previous);
+PF_GDI_API BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous);
 PF_GDI_API BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous);
 PF_GDI_API BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous);
 PF_GDI_API BOOL LPtoDP(HDC dc, LPPOINT points, int count);
