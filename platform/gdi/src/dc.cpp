@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <cstring>
 #include <strings.h>
 
@@ -72,7 +74,27 @@ std::shared_ptr<PfDrawSurface> DC::Surface() {
   return MakeBitmapSurface(state.bitmap ? state.bitmap : StockBitmap());
 }
 
-QPoint ToDevice(const DcState& s, int x, int y) { return QPoint(x, y) + s.viewportOrg; }
+namespace {
+
+// One axis of the mapping: (value - from) * numerator / denominator + to,
+// rounded to the nearest integer and kept inside int.
+int MapAxis(int value, int from, int numerator, int denominator, int to) {
+  const double scaled = static_cast<double>(static_cast<std::int64_t>(value) - from) * numerator / denominator;
+  const double mapped = std::round(scaled) + to;
+  return static_cast<int>(std::clamp<double>(mapped, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+QPoint ToDevice(const DcState& s, int x, int y) {
+  return QPoint(MapAxis(x, s.windowOrg.x(), s.viewportExt.width(), s.windowExt.width(), s.viewportOrg.x()),
+                MapAxis(y, s.windowOrg.y(), s.viewportExt.height(), s.windowExt.height(), s.viewportOrg.y()));
+}
+
+QPoint ToLogical(const DcState& s, int x, int y) {
+  return QPoint(MapAxis(x, s.viewportOrg.x(), s.windowExt.width(), s.viewportExt.width(), s.windowOrg.x()),
+                MapAxis(y, s.viewportOrg.y(), s.windowExt.height(), s.viewportExt.height(), s.windowOrg.y()));
+}
 
 QRect ToDeviceRect(const DcState& s, int left, int top, int right, int bottom) {
   const QPoint a = ToDevice(s, left, top);
@@ -246,6 +268,13 @@ BOOL SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous) {
     return TRUE;
   });
 }
+BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous) {
+  return WithDC(dc, FALSE, [&](DC& d) {
+    Out(previous, d.state.windowOrg);
+    d.state.windowOrg = QPoint(x, y);
+    return TRUE;
+  });
+}
 BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous) {
   return WithDC(dc, FALSE, [&](DC& d) {
     Out(previous, d.state.viewportOrg);
@@ -270,4 +299,83 @@ BOOL LPtoDP(HDC dc, LPPOINT points, int count) {
     }
     return TRUE;
   });
+}
+
+namespace {
+
+void OutSize(LPSIZE p, QSize v) {
+  if (p) *p = SIZE{v.width(), v.height()};
+}
+
+bool ScalableMode(int mode) { return mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC; }
+
+// MM_ISOTROPIC: the axis whose viewport/window ratio is larger in size is
+// shrunk to the other's ratio, its sign kept.
+void FitIsotropic(DcState& s) {
+  const std::int64_t wx = std::abs(static_cast<std::int64_t>(s.windowExt.width()));
+  const std::int64_t wy = std::abs(static_cast<std::int64_t>(s.windowExt.height()));
+  const std::int64_t vx = std::abs(static_cast<std::int64_t>(s.viewportExt.width()));
+  const std::int64_t vy = std::abs(static_cast<std::int64_t>(s.viewportExt.height()));
+  const auto shrunk = [](std::int64_t keep, std::int64_t num, std::int64_t den, int sign) {
+    const std::int64_t size = std::max<std::int64_t>(1, (keep * num + den / 2) / den);
+    return static_cast<int>(std::min<std::int64_t>(size, std::numeric_limits<int>::max())) * sign;
+  };
+  if (vx * wy < vy * wx) {
+    s.viewportExt.setHeight(shrunk(vx, wy, wx, s.viewportExt.height() < 0 ? -1 : 1));
+  } else if (vy * wx < vx * wy) {
+    s.viewportExt.setWidth(shrunk(vy, wx, wy, s.viewportExt.width() < 0 ? -1 : 1));
+  }
+}
+
+// Sets the window or viewport extent of a DC in a scalable mode.
+BOOL SetExtent(HDC dc, int x, int y, LPSIZE previous, QSize DcState::*extent) {
+  if (x == 0 || y == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return WithDC(dc, FALSE, [&](DC& d) {
+    OutSize(previous, d.state.*extent);
+    if (!ScalableMode(d.state.mapMode)) return TRUE;
+    d.state.*extent = QSize(x, y);
+    if (d.state.mapMode == MM_ISOTROPIC) FitIsotropic(d.state);
+    return TRUE;
+  });
+}
+
+}  // namespace
+
+int SetMapMode(HDC dc, int mode) {
+  if (mode != MM_TEXT && !ScalableMode(mode)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  auto d = LookupDC(dc);
+  if (!d) return 0;
+  // The device's size, read before the DC is locked here (GetDeviceCaps locks
+  // it itself).
+  const QSize millimetres(GetDeviceCaps(dc, HORZSIZE), GetDeviceCaps(dc, VERTSIZE));
+  const QSize pixels(GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES));
+  std::lock_guard<std::recursive_mutex> guard(d->mutex);
+  const int previous = d->state.mapMode;
+  if (mode == previous) return previous;
+  d->state.mapMode = mode;
+  if (mode == MM_TEXT) {
+    d->state.windowExt = d->state.viewportExt = QSize(1, 1);
+  } else if (mode == MM_ISOTROPIC && millimetres.width() > 0 && millimetres.height() > 0 && pixels.width() > 0 &&
+             pixels.height() > 0) {
+    d->state.windowExt = millimetres * 10;
+    d->state.viewportExt = QSize(pixels.width(), -pixels.height());
+    FitIsotropic(d->state);
+  }
+  return previous;
+}
+
+PF_DC_GETTER(GetMapMode, int, mapMode, 0)
+
+BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE previous) {
+  return SetExtent(dc, x, y, previous, &DcState::windowExt);
+}
+
+BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE previous) {
+  return SetExtent(dc, x, y, previous, &DcState::viewportExt);
 }

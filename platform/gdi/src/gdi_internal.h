@@ -103,7 +103,13 @@ struct DcState {
   int bkMode = OPAQUE;
   int rop2 = R2_COPYPEN;
   QPoint brushOrg{0, 0};
+  // Logical -> device: (logical - windowOrg) * viewportExt / windowExt +
+  // viewportOrg; MM_TEXT keeps both extents at 1 x 1.
+  int mapMode = MM_TEXT;
+  QPoint windowOrg{0, 0};
   QPoint viewportOrg{0, 0};
+  QSize windowExt{1, 1};
+  QSize viewportExt{1, 1};
   QPoint position{0, 0};  // logical
 };
 
@@ -153,9 +159,11 @@ std::shared_ptr<Brush> ResolveBrush(HBRUSH brush);
 // ---- surfaces (surface.cpp)
 std::shared_ptr<PfDrawSurface> MakeBitmapSurface(std::shared_ptr<Bitmap> bitmap);
 
-// ---- coordinates (dc.cpp): device = logical + viewport origin
+// ---- coordinates (dc.cpp): logical to device through the mapping mode
 QPoint ToDevice(const DcState& state, int x, int y);
 QRect ToDeviceRect(const DcState& state, int left, int top, int right, int bottom);
+// Device to logical, the inverse of ToDevice.
+QPoint ToLogical(const DcState& state, int x, int y);
 // A pen's width in pixels (0 and 1 are one pixel).
 inline int DevicePenWidth(int width) { return std::max(width, 1); }
 

@@ -1,5 +1,6 @@
 // Regions, the clip region of a DC, and paths.
 #include <QPainterPathStroker>
+#include <cstring>
 
 #include "gdi_internal.h"
 #include "pf/win_errors.h"
@@ -107,6 +108,35 @@ int GetRgnBox(HRGN region, LPRECT rect) {
   return TypeOf(r->region);
 }
 
+DWORD GetRegionData(HRGN region, DWORD size, LPRGNDATA data) {
+  auto r = LookupAs<Region>(region);
+  if (!r) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  // QRegion keeps its rectangles banded, top to bottom and left to right.
+  std::vector<RECT> rects;
+  rects.reserve(static_cast<std::size_t>(r->region.rectCount()));
+  for (const QRect& rect : r->region) rects.push_back(PfRect(rect));
+  const std::size_t rectBytes = rects.size() * sizeof(RECT);
+  const std::size_t needed = sizeof(RGNDATAHEADER) + rectBytes;
+  if (needed > 0xFFFFFFFFu) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
+  }
+  if (!data || size < needed) return static_cast<DWORD>(needed);
+  RGNDATAHEADER header{};
+  header.dwSize = sizeof(RGNDATAHEADER);
+  header.iType = RDH_RECTANGLES;
+  header.nCount = static_cast<DWORD>(rects.size());
+  header.nRgnSize = static_cast<DWORD>(rectBytes);
+  header.rcBound = r->region.isEmpty() ? RECT{0, 0, 0, 0} : PfRect(r->region.boundingRect());
+  auto* out = reinterpret_cast<unsigned char*>(data);
+  std::memcpy(out, &header, sizeof(header));
+  if (rectBytes != 0) std::memcpy(out + sizeof(header), rects.data(), rectBytes);
+  return size;
+}
+
 QRegion PfQRegion(HRGN region) {
   auto r = LookupAs<Region>(region);
   return r ? r->region : QRegion();
@@ -149,7 +179,10 @@ int GetClipBox(HDC dc, LPRECT rect) {
       *rect = RECT{0, 0, 0, 0};
       return NULLREGION;
     }
-    *rect = PfRect(clip.boundingRect().translated(-d.state.viewportOrg));
+    const QRect box = clip.boundingRect();
+    const QPoint a = ToLogical(d.state, box.left(), box.top());
+    const QPoint b = ToLogical(d.state, box.left() + box.width(), box.top() + box.height());
+    *rect = RECT{std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()), std::max(a.y(), b.y())};
     return TypeOf(clip);
   });
 }

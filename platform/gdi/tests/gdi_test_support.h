@@ -29,5 +29,8 @@ class Canvas {
   HGDIOBJ old_;
 };
 
+// Rectangles compared field by field (RECT has no ==).
+inline bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+
 // Legend for the usual test colours.
 const std::map<COLORREF, char>& Legend();

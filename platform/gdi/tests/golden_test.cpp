@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "gdi_test_support.h"
@@ -308,6 +309,92 @@ TEST(Golden, TheDotPatternRunsOnAcrossTheSegmentsOfALine) {
   SelectObject(once.dc(), GetStockObject(BLACK_PEN));
   SelectObject(twice.dc(), GetStockObject(BLACK_PEN));
   DeleteObject(dotted);
+}
+
+// An image printed at twice its size through the mapping: window extent
+// 8 x 8 onto viewport extent 16 x 16 makes each DIB pixel 2 x 2 device pixels.
+TEST(Golden, StretchDIBitsInAnisotropicModeCoversTheScaledDeviceArea) {
+  // 8 x 8, one bit: the left column and the diagonal red, stored bottom-up.
+  std::array<unsigned char, 32> bits{};
+  for (int top = 0; top < 8; ++top) bits[static_cast<std::size_t>((7 - top) * 4)] = static_cast<unsigned char>(0x80 | (0x80 >> top));
+  Info info = MakeInfo(8, 8, 1, {kWhite, kRed});
+  Canvas canvas(18, 18);
+  ASSERT_EQ(SetMapMode(canvas.dc(), MM_ANISOTROPIC), MM_TEXT);
+  ASSERT_TRUE(SetWindowExtEx(canvas.dc(), 8, 8, nullptr));
+  ASSERT_TRUE(SetViewportExtEx(canvas.dc(), 16, 16, nullptr));
+  EXPECT_EQ(StretchDIBits(canvas.dc(), 0, 0, 8, 8, 0, 0, 8, 8, bits.data(), info.get(), DIB_RGB_COLORS, SRCCOPY), 8);
+  EXPECT_EQ(canvas.Grid(Legend()), (Rows{"RRWWWWWWWWWWWWWW..",
+                                         "RRWWWWWWWWWWWWWW..",
+                                         "RRRRWWWWWWWWWWWW..",
+                                         "RRRRWWWWWWWWWWWW..",
+                                         "RRWWRRWWWWWWWWWW..",
+                                         "RRWWRRWWWWWWWWWW..",
+                                         "RRWWWWRRWWWWWWWW..",
+                                         "RRWWWWRRWWWWWWWW..",
+                                         "RRWWWWWWRRWWWWWW..",
+                                         "RRWWWWWWRRWWWWWW..",
+                                         "RRWWWWWWWWRRWWWW..",
+                                         "RRWWWWWWWWRRWWWW..",
+                                         "RRWWWWWWWWWWRRWW..",
+                                         "RRWWWWWWWWWWRRWW..",
+                                         "RRWWWWWWWWWWWWRR..",
+                                         "RRWWWWWWWWWWWWRR..",
+                                         "..................",
+                                         ".................."}));
+}
+
+// The shape, fill and copy calls take logical coordinates: on a DC that maps
+// 4 logical units onto 8 pixels each lands on twice its size.
+TEST(Golden, DrawingCallsHonourTheMapping) {
+  Canvas source(2, 2);
+  SetPixel(source.dc(), 0, 0, RGB(255, 0, 0));
+  SetPixel(source.dc(), 1, 0, RGB(0, 255, 0));
+  SetPixel(source.dc(), 0, 1, RGB(0, 0, 255));
+  SetPixel(source.dc(), 1, 1, RGB(255, 255, 0));
+  HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+  HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+  struct Case {
+    const char* name;
+    bool flipY;  // y upwards from the bottom edge
+    std::function<void(HDC)> draw;
+    Rows expected;
+  } cases[] = {
+      {"FillRect", false, [&](HDC dc) { RECT r{1, 1, 3, 3}; FillRect(dc, &r, green); },
+       {"........", "........", "..GGGG..", "..GGGG..", "..GGGG..", "..GGGG..", "........", "........"}},
+      {"LineTo", false,
+       [&](HDC dc) {
+         SelectObject(dc, red);
+         MoveToEx(dc, 0, 3, nullptr);
+         LineTo(dc, 4, 3);
+         SelectObject(dc, GetStockObject(BLACK_PEN));
+       },
+       {"........", "........", "........", "........", "........", "........", "RRRRRRRR", "........"}},
+      {"Rectangle", false,
+       [&](HDC dc) {
+         SelectObject(dc, red);
+         SelectObject(dc, green);
+         Rectangle(dc, 1, 0, 4, 2);
+         SelectObject(dc, GetStockObject(BLACK_PEN));
+         SelectObject(dc, GetStockObject(WHITE_BRUSH));
+       },
+       {"..RRRRRR", "..RGGGGR", "..RGGGGR", "..RRRRRR", "........", "........", "........", "........"}},
+      {"BitBlt", false, [&](HDC dc) { BitBlt(dc, 1, 1, 2, 2, source.dc(), 0, 0, SRCCOPY); },
+       {"........", "........", "..RRGG..", "..RRGG..", "..BBYY..", "..BBYY..", "........", "........"}},
+      {"FillRect upwards", true, [&](HDC dc) { RECT r{0, 0, 2, 1}; FillRect(dc, &r, green); },
+       {"........", "........", "........", "........", "........", "........", "GGGG....", "GGGG...."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas canvas(8, 8);
+    SetMapMode(canvas.dc(), MM_ANISOTROPIC);
+    SetWindowExtEx(canvas.dc(), 4, 4, nullptr);
+    SetViewportExtEx(canvas.dc(), 8, c.flipY ? -8 : 8, nullptr);
+    if (c.flipY) SetViewportOrgEx(canvas.dc(), 0, 8, nullptr);
+    c.draw(canvas.dc());
+    EXPECT_EQ(canvas.Grid(Legend()), c.expected);
+  }
+  DeleteObject(red);
+  DeleteObject(green);
 }
 
 }  // namespace

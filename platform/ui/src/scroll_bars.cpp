@@ -77,6 +77,22 @@ int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {
   return pos;
 }
 
+BOOL ShowScrollBar(HWND window, int bar, BOOL show) {
+  if (!IsWindow(window)) return FALSE;
+  switch (bar) {
+    case SB_CTL: ShowWindow(window, show ? SW_SHOW : SW_HIDE); return TRUE;
+    case SB_HORZ:
+    case SB_VERT: ShowBar(window, bar, show != FALSE); break;
+    case SB_BOTH:
+      ShowBar(window, SB_HORZ, show != FALSE);
+      ShowBar(window, SB_VERT, show != FALSE);
+      break;
+    default: return FALSE;
+  }
+  RequestSync(window);
+  return TRUE;
+}
+
 BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info) {
   if (!info) return FALSE;
   if (bar == SB_CTL) return SendMessageA(window, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)) ? TRUE : FALSE;

@@ -110,6 +110,12 @@ TEST(Widgets, WindowScrollBarsAreShownAndPostScrollMessages) {
   EXPECT_EQ(LOWORD(scrolls[0].wParam), SB_LINEDOWN);
   EXPECT_EQ(LOWORD(scrolls[1].wParam), SB_ENDSCROLL);
   EXPECT_EQ(bar->sliderPosition(), 10) << "the window moves the thumb itself";
+  ShowScrollBar(w, SB_VERT, FALSE);
+  PfProcessGuiEvents();
+  EXPECT_FALSE(bar->isVisible()) << "hidden with ShowScrollBar";
+  ShowScrollBar(w, SB_VERT, TRUE);
+  PfProcessGuiEvents();
+  EXPECT_TRUE(bar->isVisible());
   DestroyWindow(w);
   PfProcessGuiEvents();
 }

@@ -169,6 +169,59 @@ TEST_F(Windows, BordersAndScrollBarsSurroundTheClientArea) {
   EXPECT_FALSE(GetWindowLongA(scrolled, GWL_STYLE) & WS_VSCROLL) << "nothing to scroll";
 }
 
+// A bar hidden with ShowScrollBar stays hidden while only the position
+// changes; a range with something to scroll brings it back, and a range with
+// nothing to scroll takes a bar shown by hand away again.
+TEST_F(Windows, ShowScrollBarAgreesWithSetScrollInfo) {
+  HWND w = Keep(MakeWindow(nullptr, 0, 0, 100, 80));
+  const auto shown = [w](DWORD bit) { return (GetWindowLongA(w, GWL_STYLE) & bit) != 0; };
+  const auto clientSize = [w] {
+    RECT r;
+    GetClientRect(w, &r);
+    return SIZE{r.right, r.bottom};
+  };
+  const int thick = GetSystemMetrics(SM_CXVSCROLL);
+  SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 50, 10, 0};
+  SetScrollInfo(w, SB_VERT, &si, TRUE);
+  SetScrollInfo(w, SB_HORZ, &si, TRUE);
+  ASSERT_TRUE(shown(WS_VSCROLL) && shown(WS_HSCROLL));
+  EXPECT_EQ(clientSize().cx, 100 - thick);
+
+  ASSERT_TRUE(ShowScrollBar(w, SB_BOTH, FALSE));
+  EXPECT_FALSE(shown(WS_VSCROLL) || shown(WS_HSCROLL));
+  EXPECT_EQ(clientSize().cx, 100);
+  EXPECT_EQ(clientSize().cy, 80);
+  SCROLLINFO pos{sizeof(pos), SIF_POS, 0, 0, 0, 20, 0};
+  EXPECT_EQ(SetScrollInfo(w, SB_VERT, &pos, TRUE), 20);
+  SetScrollPos(w, SB_VERT, 30, TRUE);
+  EXPECT_FALSE(shown(WS_VSCROLL)) << "a position alone keeps a hidden bar hidden";
+  EXPECT_EQ(GetScrollPos(w, SB_VERT), 30) << "the hidden bar keeps its state";
+
+  SetScrollInfo(w, SB_VERT, &si, TRUE);
+  EXPECT_TRUE(shown(WS_VSCROLL)) << "a range to scroll shows the bar again";
+  EXPECT_FALSE(shown(WS_HSCROLL));
+
+  ASSERT_TRUE(ShowScrollBar(w, SB_HORZ, TRUE));
+  EXPECT_TRUE(shown(WS_HSCROLL));
+  EXPECT_EQ(clientSize().cy, 80 - GetSystemMetrics(SM_CYHSCROLL));
+  SCROLLINFO none{sizeof(none), SIF_RANGE | SIF_PAGE, 0, 10, 50, 0, 0};
+  SetScrollInfo(w, SB_HORZ, &none, TRUE);
+  EXPECT_FALSE(shown(WS_HSCROLL)) << "nothing to scroll";
+  ASSERT_TRUE(ShowScrollBar(w, SB_HORZ, TRUE));
+  none.fMask |= SIF_DISABLENOSCROLL;
+  SetScrollInfo(w, SB_HORZ, &none, TRUE);
+  EXPECT_TRUE(shown(WS_HSCROLL)) << "kept, disabled";
+
+  EXPECT_FALSE(ShowScrollBar(w, 7, TRUE));
+  EXPECT_FALSE(ShowScrollBar(nullptr, SB_VERT, TRUE));
+  // SB_CTL: the window is the scroll-bar control itself.
+  HWND control = MakeWindow(w, 0, 0, 10, 40, WS_CHILD | WS_VISIBLE);
+  ASSERT_TRUE(ShowScrollBar(control, SB_CTL, FALSE));
+  EXPECT_FALSE(IsWindowVisible(control));
+  ASSERT_TRUE(ShowScrollBar(control, SB_CTL, TRUE));
+  EXPECT_TRUE(IsWindowVisible(control));
+}
+
 TEST_F(Windows, SetWindowPosReportsChangesAndParentCoordinatesHold) {
   HWND parent = Keep(MakeWindow(nullptr, 100, 50, 300, 200));
   HWND w = MakeWindow(parent, 10, 20, 40, 30);

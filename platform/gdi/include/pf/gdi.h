@@ -675,7 +675,28 @@ PF_GDI_API int SetROP2(HDC dc, int mode);
 // The brush origin in device coordinates: pattern pixel (0, 0) lies there.
 PF_GDI_API BOOL SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous);
 
-// Coordinates: device = logical + viewport origin.
+// Coordinates: device = (logical - window origin) * viewport extent /
+// window extent + viewport origin, rounded to the nearest pixel. MM_TEXT
+// keeps both extents at 1 x 1 (device = logical - window origin + viewport
+// origin); MM_ANISOTROPIC scales each axis by its own extents;
+// MM_ISOTROPIC shrinks the viewport extent of the axis that would scale
+// more, so that both scale alike (signs kept). Pen widths and fonts stay in
+// device pixels.
+constexpr int MM_TEXT = 1;
+constexpr int MM_ISOTROPIC = 7;
+constexpr int MM_ANISOTROPIC = 8;
+// Returns the previous mode; 0 (nothing changed) for a mode other than the
+// three above. MM_TEXT resets both extents; MM_ISOTROPIC starts from the
+// device's tenth-of-a-millimetre extents (y upwards); MM_ANISOTROPIC keeps
+// the extents it finds.
+PF_GDI_API int SetMapMode(HDC dc, int mode);
+PF_GDI_API int GetMapMode(HDC dc);
+// The extents take effect in MM_ISOTROPIC and MM_ANISOTROPIC only (other
+// modes leave them, TRUE); a zero extent fails. The previous extents go to
+// `previous` when it is given.
+PF_GDI_API BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE previous);
+PF_GDI_API BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE previous);
+PF_GDI_API BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous);
 PF_GDI_API BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous);
 PF_GDI_API BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous);
 PF_GDI_API BOOL LPtoDP(HDC dc, LPPOINT points, int count);
@@ -817,6 +838,28 @@ PF_GDI_API int CombineRgn(HRGN destination, HRGN a, HRGN b, int mode);
 PF_GDI_API int OffsetRgn(HRGN region, int dx, int dy);
 PF_GDI_API BOOL PtInRegion(HRGN region, int x, int y);
 PF_GDI_API int GetRgnBox(HRGN region, LPRECT rect);
+
+// A region handed out as its rectangles: the header, then nCount RECTs
+// (nRgnSize bytes) from top to bottom and, within a band of equal top and
+// bottom, from left to right.
+constexpr DWORD RDH_RECTANGLES = 1;
+struct RGNDATAHEADER {
+  DWORD dwSize;  // sizeof(RGNDATAHEADER)
+  DWORD iType;   // RDH_RECTANGLES
+  DWORD nCount;
+  DWORD nRgnSize;
+  RECT rcBound;  // all zero for an empty region
+};
+struct RGNDATA {
+  RGNDATAHEADER rdh;
+  char Buffer[1];  // the RECTs; callers allocate the size GetRegionData asks for
+};
+using LPRGNDATA = RGNDATA*;
+static_assert(sizeof(RGNDATAHEADER) == 32 && offsetof(RGNDATA, Buffer) == 32, "RGNDATA keeps its Win32 layout");
+// With `data` null, or `size` smaller than the region needs, returns the
+// bytes needed and writes nothing; else fills `data` and returns `size`.
+// 0 for a bad region handle.
+PF_GDI_API DWORD GetRegionData(HRGN region, DWORD size, LPRGNDATA data);
 
 // The DC's clip region is a copy of the region given (null: none); it is
 // always further limited by what the surface shows (the paint region of

@@ -853,6 +853,12 @@ PF_UI_API int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL r
 PF_UI_API BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
 PF_UI_API int SetScrollPos(HWND window, int bar, int position, BOOL redraw);
 PF_UI_API int GetScrollPos(HWND window, int bar);
+// Shows or hides a window's bars (SB_HORZ, SB_VERT, SB_BOTH; the client area
+// changes with them) or a scroll-bar control (SB_CTL). A hidden bar stays
+// hidden until shown again or until SetScrollInfo gives it a range to scroll;
+// a shown bar stays until SetScrollInfo gives it a range without anything to
+// scroll (unless SIF_DISABLENOSCROLL).
+PF_UI_API BOOL ShowScrollBar(HWND window, int bar, BOOL show);
 
 // ---------------------------------------------------------------------------
 // Messages
