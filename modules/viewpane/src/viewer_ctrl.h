@@ -34,6 +34,12 @@ class CBxlViewerCtrl : public COleControl {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnPaint() override;
 
+ protected:
+  // The window was made: the scroll bars show from the start when wanted.
+  void OnActivated() override;
+
+ public:
+
   // --- Availability (two bits per method id) ---
   std::int32_t MethodAvailable(std::int32_t id, std::int32_t state = -1) { return m_flags.Available(id, state); }
   std::int32_t MethodActivated(std::int32_t id, std::int32_t state = -1) { return m_flags.Activated(id, state); }
@@ -174,6 +180,7 @@ class CBxlViewerCtrl : public COleControl {
 
   // Window.
   void OnSize(int width, int height);
+  void ShowScrollBars(bool show);
   void OnScroll(int bar, int code, int position);
   void OnMouseWheel(UINT keys, int delta, int screenX, int screenY);
   void OnKeyDown(UINT key);

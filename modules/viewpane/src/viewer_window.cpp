@@ -280,7 +280,22 @@ BOOL CBxlViewerCtrl::OnSetCursor(UINT) {
   return TRUE;
 }
 
+void CBxlViewerCtrl::OnActivated() { ShowScrollBars(MethodActivated(kScrollBars) != 0); }
+
+// Both bars by the window's style: shown (disabled while the image fits) or
+// hidden.
+void CBxlViewerCtrl::ShowScrollBars(bool show) {
+  if (!m_hWnd) return;
+  const LONG style = ::GetWindowLongA(m_hWnd, GWL_STYLE);
+  const LONG bars = static_cast<LONG>(WS_HSCROLL | WS_VSCROLL);
+  const LONG wanted = show ? (style | bars) : (style & ~bars);
+  if (wanted == style) return;
+  ::SetWindowLongA(m_hWnd, GWL_STYLE, wanted);
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+}
+
 void CBxlViewerCtrl::OnSize(int width, int height) {
+  ShowScrollBars(MethodActivated(kScrollBars) != 0);
   if (!m_engine) return;
   // A window without size keeps the view it had.
   if (width <= 0 || height <= 0) return;
