@@ -1,0 +1,221 @@
+// The image viewer control CBxlViewerCtrl: it shows one vengine view engine,
+// reads images through the image library, draws in a worker, keeps two bits
+// per command for the host's menus and hands mouse and keys to the current
+// tool. Hosts drive it by DISPID only (viewpane_ids.h).
+//
+// The control owns every engine attached to it: Close, a later open and the
+// destructor destroy it, also when a host attached it through Handle.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "busy_timer.h"
+#include "huekit_colorhist.h"
+#include "method_flags.h"
+#include "pf/afxctl.h"
+#include "tool_holder.h"
+#include "tool_polyline.h"
+#include "vengine_view.h"
+
+class CFInputDevice;
+class CFOutputDevice;
+
+class CBxlViewerCtrl : public COleControl {
+ public:
+  static CCmdTarget* PfCreateObject() { return new CBxlViewerCtrl; }
+  CBxlViewerCtrl();
+  ~CBxlViewerCtrl() override;
+
+  void DoPropExchange(CPropExchange* px) override;
+  void OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) override;
+  void AboutBox() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnPaint() override;
+
+ protected:
+  // The window was made: the scroll bars show from the start when wanted.
+  void OnActivated() override;
+
+ public:
+
+  // --- Availability (two bits per method id) ---
+  std::int32_t MethodAvailable(std::int32_t id, std::int32_t state = -1) { return m_flags.Available(id, state); }
+  std::int32_t MethodActivated(std::int32_t id, std::int32_t state = -1) { return m_flags.Activated(id, state); }
+  BOOL GetFlag(std::int32_t id);
+  BOOL SetFlag(std::int32_t id, std::int32_t value);
+  BOOL KeepViewInsideWindow(std::int32_t value);
+  BOOL EnableAutoScroll(std::int32_t value);
+  std::int32_t UiMode() const { return m_uiMode; }
+  void SetUiMode(std::int32_t mode);
+  // Ends an outlook, clears the tool bits and the selection, and makes the
+  // tool of the stored mode.
+  void OnUiModeChanged();
+
+  // --- Opening and the Handle property ---
+  BOOL OpenFile(const char* fileName);
+  // Builds and attaches a new view engine from an opened device.
+  BOOL LoadImage(CFInputDevice* device);
+  std::int32_t SetEnginePalette(OCHANDLE engine, std::int32_t format, CFInputDevice* device);
+  // The engine's palette to an output device before lines are written.
+  BOOL SetOutputPalette(CFOutputDevice* output);
+  OCHANDLE GetHandle() const { return m_engine; }
+  void SetHandle(OCHANDLE engine);
+  BOOL Close();
+  const std::string& FileName() const { return m_fileName; }
+  // The device of the last file that could be opened (kept closed).
+  CFInputDevice* LastInputDevice() const { return m_lastDevice.get(); }
+  // The engine format of an image library data type; 0 when not shown.
+  static std::int32_t EngineFormatOf(int dataType);
+
+  // --- View operations ---
+  BOOL Scale(double factor, BOOL absolute);
+  BOOL ScaleExtents();
+  BOOL ScaleClear();
+  BOOL ScalePlus();
+  BOOL ScaleMinus();
+  BOOL Rotate(double degrees, BOOL absolute);
+  BOOL FlipImage(BOOL x, BOOL y);
+  BOOL ApplyScale(double factor, BOOL absolute);
+  void UpdateZoomAvailability();
+  BOOL ZoomToRect(int x1, int y1, int x2, int y2);
+  BOOL MoveViewBy(int dx, int dy);
+  BOOL CenterViewOn(int x, int y);
+  BOOL ScrollByPercent(int px, int py);
+  BOOL RotateAboutPoint(double degrees, int x, int y);
+  void EnforceKeepInside();
+  void UpdateScrollBars();
+  BOOL BeginViewChange();
+  BOOL EndViewChange();
+  BOOL EngineMove(double dx, double dy);
+  BOOL EngineSetPort(double width, double height);
+  BOOL EngineOffsetPort(double x, double y);
+  BOOL EngineRotateDeg(double degrees, BOOL absolute);
+  BOOL EngineFlip(BOOL x, BOOL y);
+  std::int32_t EngineFlag(std::int32_t flag, std::int32_t value);
+  std::int32_t MapPolyPointToWorld(CToolPolyline& line);
+  std::int32_t MapPolyPointToPort(CToolPolyline& line);
+  // The scale value (image pixels per window pixel); 0 without an image.
+  double ScaleValue() const;
+  // The fit-to-window value, measured with the port saved and restored.
+  double FitValue();
+
+  // --- Services for the tools ---
+  OCHANDLE GetViewEngine() const { return m_engine; }
+  CToolHolder* ToolHolder() const { return m_holder.get(); }
+  CToolPolyline& Selection() { return m_selection; }
+  void SetModified(BOOL modified);
+  BOOL IsImageModified() const { return m_modified; }
+  BOOL EndOutlook();
+  BOOL CancelTool();
+  BOOL SetBgColor(std::uint32_t colour);
+  double GetImageResolution() const;
+  // The client size of the control's window (0 x 0 without one).
+  SIZE ClientSize() const;
+  // Invalidates the whole window, with or without erasing.
+  void InvalidateAll(bool erase);
+
+  // --- LUT state (the viewer's own colour histograms) ---
+  ColorHist* Lut() const { return m_loadHistogram; }
+  ColorHist* InitialLut() const { return m_initialHistogram; }
+  OCHANDLE FindFilter(const char* name) const;
+  BOOL EnableLutEx(BOOL enable, BOOL skipModify);
+  void UpdateLutState(bool invalidate, bool fireEvent);
+
+  // --- Busy cursor ---
+  void StartBusyTimer();
+  void StopBusyTimer();
+  BOOL ShowWaitCursor(BOOL restore);
+  bool IsBusy() const { return m_busy.IsBusy(); }
+  bool IsWaitCursorShown() const { return m_savedCursor != nullptr || m_waitShown; }
+
+  // --- Settings kept for the host ---
+  const std::string& MainKey() const { return m_mainKey; }
+  const std::string& LanguageFile() const { return m_languageFile; }
+  int KeyRepeatCounter() const { return m_keyRepeat; }
+  int ControlCursorId() const { return m_cursorId; }
+  void SetToolCursor(int id);
+
+ private:
+  void BuildDispatchTable();
+  // Dispatch bodies.
+  HRESULT GetUiModeMember(PfDispCall& call);
+  HRESULT PutUiModeMember(PfDispCall& call);
+  HRESULT GetFileNameMember(PfDispCall& call);
+  HRESULT PutFileNameMember(PfDispCall& call);
+  HRESULT GetTmpFileNameMember(PfDispCall& call);
+  HRESULT PutTmpFileNameMember(PfDispCall& call);
+  HRESULT GetHandleMember(PfDispCall& call);
+  HRESULT PutHandleMember(PfDispCall& call);
+  HRESULT FlipImageMember(PfDispCall& call);
+  HRESULT ScaleExtentsMember(PfDispCall& call);
+  HRESULT ScaleClearMember(PfDispCall& call);
+  HRESULT ScalePlusMember(PfDispCall& call);
+  HRESULT ScaleMinusMember(PfDispCall& call);
+  HRESULT CloseMember(PfDispCall& call);
+  HRESULT HostProtocolMember(PfDispCall& call);
+  HRESULT IsMethodAvailableMember(PfDispCall& call);
+  HRESULT IsMethodActivatedMember(PfDispCall& call);
+  HRESULT TranslateMethodMember(PfDispCall& call);
+  HRESULT KeepViewInsideWindowMember(PfDispCall& call);
+  HRESULT EnableAutoScrollMember(PfDispCall& call);
+  HRESULT OpenFileMember(PfDispCall& call);
+  HRESULT SetFlagMember(PfDispCall& call);
+  HRESULT SetMainRegKeyMember(PfDispCall& call);
+  HRESULT SetLanguageFilenameMember(PfDispCall& call);
+  HRESULT RotateLeftMember(PfDispCall& call);
+  HRESULT RotateRightMember(PfDispCall& call);
+  HRESULT Rotate180Member(PfDispCall& call);
+  HRESULT GetFlagMember(PfDispCall& call);
+  HRESULT SetBgColorMember(PfDispCall& call);
+  HRESULT ScaleMember(PfDispCall& call);
+  HRESULT IsModifiedMember(PfDispCall& call);
+  HRESULT RotateMember(PfDispCall& call);
+  HRESULT ActivateNextPickHandleMember(PfDispCall& call);
+  HRESULT CenterActivePickHandleMember(PfDispCall& call);
+  HRESULT GetRotateMember(PfDispCall& call);
+  // Members of commands not built yet: the zero of their result.
+  HRESULT NotYetMember(PfDispCall& call);
+
+  // Window.
+  void OnSize(int width, int height);
+  void ShowScrollBars(bool show);
+  void OnScroll(int bar, int code, int position);
+  void OnMouseWheel(UINT keys, int delta, int screenX, int screenY);
+  void OnKeyDown(UINT key);
+  void OnKeyUp(UINT key);
+  void OnViewerTimer(std::uintptr_t id);
+  void NavigationTick();
+  void ReleaseCaptureUnless(UINT otherButtons);
+  BOOL OnSetCursor(UINT hitTest);
+  void PrintToDC(HDC dc);
+  void FireScaleChange();
+
+  std::int32_t m_uiMode = 0;
+  std::string m_fileName;
+  std::string m_tmpFileName;
+  BOOL m_modified = FALSE;
+  BusyTimer m_busy;
+  HCURSOR m_savedCursor = nullptr;
+  bool m_waitShown = false;
+  std::unique_ptr<CToolHolder> m_holder;
+  CToolPolyline m_selection;
+  int m_keyRepeat = 1000;
+  OCHANDLE m_blinkA = nullptr;
+  OCHANDLE m_blinkB = nullptr;
+  ColorHist* m_loadHistogram = nullptr;
+  ColorHist* m_initialHistogram = nullptr;
+  OCHANDLE m_tmpImage = nullptr;
+  std::unique_ptr<CFInputDevice> m_lastDevice;
+  double m_wheelStep = 5.0;
+  double m_turnStep = 90.0;
+  std::string m_mainKey;
+  std::string m_languageFile;
+  int m_cursorId = 104;
+  MethodFlags m_flags;
+  OCHANDLE m_engine = nullptr;
+  OCHANDLE m_notifier = nullptr;
+  std::uint32_t m_background = 0xFFFFFF;
+  OcViewGetProgressFn* m_getProgress = nullptr;
+};

@@ -1,0 +1,87 @@
+// The base of the viewer's interactive tools: the fields every tool has, its
+// seventeen virtual operations in slot order with the base behaviour, and
+// the operations all tools share (attaching to the control, its method bits,
+// the cursor, invalidating, fitting a rectangle to the window's aspect).
+#pragma once
+
+#include <cstdint>
+
+#include "pf/gdi.h"
+#include "tool_polyline.h"
+#include "vengine_core.h"
+
+class CBxlViewerCtrl;
+
+// Resource id of the arrow cursor, every tool's fallback.
+constexpr int kArrowCursorId = 104;
+
+class CViewerTool {
+ public:
+  explicit CViewerTool(CBxlViewerCtrl* control);
+
+  // Slots 1 and 2: the points to image coordinates and back (through the
+  // sub-tool first); 0 when the points have no object.
+  virtual int ToWorld();
+  virtual int ToPort();
+  // Slot 3.
+  virtual ~CViewerTool();
+  virtual int CenterActivePickHandle() { return 0; }
+  virtual int ActivateNextPickHandle() { return 0; }
+  virtual void OnSetFocus() {}
+  virtual void OnKillFocus() {}
+  virtual void OnCtrlDown() {}
+  virtual void OnCtrlUp() {}
+  virtual int Cancel() { return 1; }
+  // 1 when the tool handled the timer.
+  virtual int OnTimer(std::uintptr_t) { return 1; }
+  virtual void OnLButtonDown(UINT, int, int) {}
+  virtual void OnLButtonUp(UINT, int, int) {}
+  virtual void OnRButtonDown(UINT, int, int) {}
+  virtual void OnRButtonUp(UINT, int, int) {}
+  virtual void OnMouseMove(UINT, int, int) {}
+  // Slot 17: the overlay on the paint surface.
+  virtual void Draw(HDC) {}
+
+  CViewerTool(const CViewerTool&) = delete;
+  CViewerTool& operator=(const CViewerTool&) = delete;
+
+  // Takes the control and its view engine.
+  void Attach(CBxlViewerCtrl* control);
+  // Loads the cursor `cursorId` from the control's module and shows it; none
+  // when the module has no such cursor.
+  void ShowCursor();
+  // Stores the state, takes its cursor (or `cursorId` when nonzero) and shows
+  // it. The base's table gives the arrow for every state.
+  virtual void SetState(int state, int cursorId = 0);
+  void Invalidate(bool erase);
+  // Read (value -1) or write the control's bits of a method id; 0 without a
+  // control.
+  std::int32_t Activated(std::int32_t id, std::int32_t value = -1);
+  std::int32_t Available(std::int32_t id, std::int32_t value = -1);
+  // Grows the rectangle of the integer points a and b to the aspect of the
+  // control's client; a client side below 2 pixels leaves them unchanged.
+  void FitToWindowAspect(ToolIntPoint& a, ToolIntPoint& b);
+
+  CBxlViewerCtrl* Control() const { return m_control; }
+  OCHANDLE Engine() const { return m_engine; }
+  int CursorId() const { return m_cursorId; }
+  int State() const { return m_state; }
+  CToolPolyline& Points() { return m_points; }
+
+ protected:
+  CBxlViewerCtrl* m_control = nullptr;
+  OCHANDLE m_engine = nullptr;
+  int m_cursorId = kArrowCursorId;
+  std::int32_t m_hitRadius = 7;
+  CViewerTool* m_subTool = nullptr;
+  std::int32_t m_state = 0;
+  CToolPolyline m_points;
+};
+
+// The tool of every mode without one of its own: the arrow, one point, and
+// no action.
+class CDefaultTool : public CViewerTool {
+ public:
+  explicit CDefaultTool(CBxlViewerCtrl* control);
+  ~CDefaultTool() override;
+};
