@@ -9,7 +9,15 @@
 // Per image:
 //   load/<image>/ours     read the BMP row by row into an engine, port
 //                         1920 x 1080, fit, first "mUpdate"; peak RSS of the
-//                         process against the bytes of the line stores;
+//                         process against the bytes of the line stores and
+//                         their reduced levels;
+//                         counter "MB_s", the file's megabytes a second
+//                         (goal: at least 1000);
+//   load/<image>/cat      cat IN.bmp > /dev/null, the speed of reading the
+//                         file alone; counter "ratio" = ours / cat in time;
+//   load/<image>/touch    a new block of the stores' size written once: the
+//                         least that filling the stores costs on this
+//                         machine; counter "ratio" = ours / touch;
 //   load/<image>/netpbm   bmptopnm IN.bmp | pamscale -xyfit 1920 1080 >
 //                         /dev/null; counter "ratio" = ours / netpbm (goal <= 1);
 //   load/<image>/budget   ours with the engine in budget mode (stores of
@@ -18,6 +26,11 @@
 //                         fit, 1:1, 8:1 with the grid ("mUpdateGrid" too) and
 //                         30 degrees at 1:1, without filters and with contrast,
 //                         gamma, LUT or all three; counter "frames" = ms / 16.7;
+//                         the fit draws of the bilevel and grey images read
+//                         the stores' reduced levels, counters "levels_MiB"
+//                         and "stores_MiB";
+//   draw/<image>/fit-store/none   the fit drawn straight from the stores, as
+//                         without reduced levels;
 //   pan/<image>/<dir>     ms of the strip a 10 % pan uncovers at 1:1.
 // A summary of every figure against its goal follows the benchmark table.
 // --view_image=N runs the Nth image only (1 grey, 2 bilevel, 3 rgb);
@@ -26,6 +39,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +60,7 @@
 #include "vengine_bitmap.h"
 #include "vengine_bmpfile.h"
 #include "vengine_filters.h"
+#include "vengine_store.h"
 #include "vengine_view.h"
 
 namespace {
@@ -54,6 +69,7 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr int kPortW = 1920, kPortH = 1080;
 const char* const kBmptopnm = "/usr/bin/bmptopnm";
 const char* const kPamscale = "/usr/bin/pamscale";
+const char* const kCat = "/bin/cat";
 
 bool g_full = false;
 int g_budgetMb = 64;
@@ -221,12 +237,25 @@ struct Figure {
   double value;
   double goal;
   const char* unit;
+  bool atLeast;  // the goal is a floor, not a ceiling
 };
 std::vector<Figure> g_figures;
 double g_lastOursMs = 0;
 
-void Note(const std::string& what, double value, double goal, const char* unit) {
-  g_figures.push_back({what, value, goal, unit});
+void Note(const std::string& what, double value, double goal, const char* unit, bool atLeast = false) {
+  g_figures.push_back({what, value, goal, unit, atLeast});
+}
+
+double FileMB(const ImageSpec& s) {
+  struct stat st {};
+  return stat(s.Path().c_str(), &st) == 0 ? static_cast<double>(st.st_size) / 1e6 : 0;
+}
+
+// The engine's data manager.
+OCHANDLE DataManagerOf(OCHANDLE engine) {
+  for (OCHANDLE c = ocFind(engine, OCF_FIRST_CHILD, 15); c; c = ocFind(c, OCF_NEXT, 15))
+    if (ocGetID(c) == OC_ID_VIEW_DATA_MANAGER) return c;
+  return nullptr;
 }
 
 // ---- Benchmarks.
@@ -244,12 +273,15 @@ void BM_LoadOurs(benchmark::State& state, const ImageSpec* s, int budgetMb) {
       return;
     }
     const double peak = PeakMiB();
-    const double stores = static_cast<double>(s->StoreBytes()) / 1048576.0;
+    // The first picture is a fit: the stores' reduced levels are part of the image's memory.
+    const double stores = static_cast<double>(s->StoreBytes() + ocDataManagerLevelBytes(DataManagerOf(engine))) / 1048576.0;
     state.SetIterationTime(ms / 1000);
     state.counters["ms"] = ms;
     state.counters["peak_MiB"] = peak;
     state.counters["stores_MiB"] = stores;
     state.counters["over_stores_MiB"] = peak - before - stores;
+    state.counters["MB_s"] = FileMB(*s) / (ms / 1000);
+    if (budgetMb == 0) Note(std::string(s->name) + ": load, fit and first picture", FileMB(*s) / (ms / 1000), 1000, "MB/s", true);
     const std::string mode = budgetMb > 0 ? " (budget " + std::to_string(budgetMb) + " MiB)" : "";
     Note(std::string(s->name) + ": peak RSS above the line stores" + mode, peak - before - stores, 64, "MiB");
     if (budgetMb > 0) {
@@ -297,18 +329,60 @@ double RunNetpbm(const std::string& in) {
   return ok ? ms : -1;
 }
 
-void BM_LoadNetpbm(benchmark::State& state, const ImageSpec* s) {
+// cat IN > /dev/null; ms or -1.
+double RunCat(const std::string& in) {
+  const auto start = BenchClock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    ExecProgram({kCat, in});
+  }
+  int status = -1;
+  if (pid > 0) waitpid(pid, &status, 0);
+  const double ms = MsSince(start);
+  return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+}
+
+// A new block of the stores' size (huge pages asked for, as the stores do),
+// written once: what the first touch of that much memory costs here.
+void BM_Touch(benchmark::State& state, const ImageSpec* s) {
   for (auto _ : state) {
-    const double ms = RunNetpbm(s->Path());
+    const std::size_t bytes = s->StoreBytes();
+    const auto start = BenchClock::now();
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) {
+      state.SkipWithError("no memory");
+      return;
+    }
+    madvise(block, bytes, MADV_HUGEPAGE);
+    std::memset(block, 1, bytes);
+    const double ms = MsSince(start);
+    munmap(block, bytes);
+    state.SetIterationTime(ms / 1000);
+    state.counters["MB_s"] = static_cast<double>(bytes) / 1e6 / (ms / 1000);
+    if (g_lastOursMs > 0) {
+      state.counters["ratio"] = g_lastOursMs / ms;
+      Note(std::string(s->name) + ": load over the first touch of the stores' bytes", g_lastOursMs / ms, 1, "");
+    }
+  }
+}
+
+// A peer reading the same file (cat, or the netpbm pipeline): its time
+// against ours, counter "ratio" = ours / peer.
+void BM_LoadPeer(benchmark::State& state, const ImageSpec* s, double (*run)(const std::string&), const char* peer) {
+  for (auto _ : state) {
+    const double ms = run(s->Path());
     if (ms < 0) {
-      state.SkipWithError("the netpbm pipeline failed");
+      state.SkipWithError("the peer failed");
       return;
     }
     state.SetIterationTime(ms / 1000);
     state.counters["ms"] = ms;
+    state.counters["MB_s"] = FileMB(*s) / (ms / 1000);
     if (g_lastOursMs > 0) {
       state.counters["ratio"] = g_lastOursMs / ms;
-      Note(std::string(s->name) + ": load, fit and first picture, ours over netpbm", g_lastOursMs / ms, 1, "");
+      Note(std::string(s->name) + ": load, fit and first picture, ours over " + peer, g_lastOursMs / ms, 1, "");
     }
   }
 }
@@ -370,12 +444,14 @@ std::vector<OCHANDLE> AddChain(OCHANDLE engine, int chain) {
   return filters;
 }
 
-void BM_Draw(benchmark::State& state, const ImageSpec* s, View v, int chain) {
+void BM_Draw(benchmark::State& state, const ImageSpec* s, View v, int chain, bool levels) {
   OCHANDLE engine = EngineFor(*s);
   if (!engine) {
     state.SkipWithError("no engine");
     return;
   }
+  OCHANDLE dm = DataManagerOf(engine);
+  ocDataManagerUseLevels(dm, levels ? 1 : 0);
   SetView(engine, v);
   const std::vector<OCHANDLE> filters = AddChain(engine, chain);
   double best = 1e30;
@@ -397,10 +473,20 @@ void BM_Draw(benchmark::State& state, const ImageSpec* s, View v, int chain) {
     best = std::min(best, ms);
   }
   for (OCHANDLE f : filters) ocDestroy(f);
+  ocDataManagerUseLevels(dm, 1);
   if (best < 1e30) {
     state.counters["best_ms"] = best;
     state.counters["frames"] = best / kFrameMs;
-    Note(std::string(s->name) + ": draw " + ViewName(v) + ", filters " + ChainName(chain), best, kFrameMs, "ms");
+    const std::string path = levels ? "" : " from the stores";
+    Note(std::string(s->name) + ": draw " + ViewName(v) + path + ", filters " + ChainName(chain), best, kFrameMs, "ms");
+    if (v == View::kFit && chain == 0) {
+      const double levelMiB = static_cast<double>(ocDataManagerLevelBytes(dm)) / 1048576.0;
+      const double storeMiB = static_cast<double>(s->StoreBytes()) / 1048576.0;
+      state.counters["levels_MiB"] = levelMiB;
+      state.counters["stores_MiB"] = storeMiB;
+      if (levels && s->engineType != 6)
+        Note(std::string(s->name) + ": reduced levels over the stores' bytes", levelMiB / storeMiB, 1.0 / 3, "");
+    }
   }
 }
 
@@ -486,14 +572,18 @@ int main(int argc, char** argv) {
   for (const ImageSpec& s : g_images) {
     const std::string n = s.name;
     once(benchmark::RegisterBenchmark(("load/" + n + "/ours").c_str(), BM_LoadOurs, &s, 0));
-    if (netpbm) once(benchmark::RegisterBenchmark(("load/" + n + "/netpbm").c_str(), BM_LoadNetpbm, &s));
+    if (access(kCat, X_OK) == 0) once(benchmark::RegisterBenchmark(("load/" + n + "/cat").c_str(), BM_LoadPeer, &s, RunCat, "cat"));
+    once(benchmark::RegisterBenchmark(("load/" + n + "/touch").c_str(), BM_Touch, &s));
+    if (netpbm) once(benchmark::RegisterBenchmark(("load/" + n + "/netpbm").c_str(), BM_LoadPeer, &s, RunNetpbm, "netpbm"));
+    auto draw = [&](const std::string& name, View v, int chain, bool levels) {
+      benchmark::RegisterBenchmark(("draw/" + n + "/" + name).c_str(), BM_Draw, &s, v, chain, levels)
+          ->Iterations(draws)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
+    };
     for (View v : {View::kFit, View::kOne, View::kEight, View::kRotated})
-      for (int chain : {0, 1, 2, 4, 7})
-        benchmark::RegisterBenchmark(("draw/" + n + "/" + ViewName(v) + "/" + ChainName(chain)).c_str(), BM_Draw,
-                                     &s, v, chain)
-            ->Iterations(draws)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+      for (int chain : {0, 1, 2, 4, 7}) draw(std::string(ViewName(v)) + "/" + ChainName(chain), v, chain, true);
+    draw("fit-store/none", View::kFit, 0, false);
     for (bool down : {false, true})
       benchmark::RegisterBenchmark(("pan/" + n + (down ? "/down" : "/right")).c_str(), BM_Pan, &s, down)
           ->Iterations(smoke ? 8 : 16)
@@ -505,12 +595,12 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   Unload();
 
-  std::printf("\nsummary (goal: ratios at most 1, drawing within one 60 Hz frame of %.1f ms, peak RSS at most "
-              "the line stores + 64 MiB)\n",
+  std::printf("\nsummary (goal: ratios at most 1, loading at least 1000 MB/s, drawing within one 60 Hz frame of "
+              "%.1f ms, peak RSS at most the line stores + 64 MiB, reduced levels at most a third of the stores)\n",
               kFrameMs);
   for (const Figure& f : g_figures)
-    std::printf("  %-62s %10.3f %-4s goal %7.1f  %s\n", f.what.c_str(), f.value, f.unit, f.goal,
-                f.value <= f.goal ? "met" : "missed");
+    std::printf("  %-62s %10.3f %-5s goal %7.3f  %s\n", f.what.c_str(), f.value, f.unit, f.goal,
+                (f.atLeast ? f.value >= f.goal : f.value <= f.goal) ? "met" : "missed");
   RemoveFiles();
   return 0;
 }

@@ -79,4 +79,16 @@ VENGINE_API OCHANDLE ocInitDataM8BppClass();
 VENGINE_API OCHANDLE ocInitDataM24BppClass();
 VENGINE_API OCHANDLE InitDataManagerClass();
 VENGINE_API OCHANDLE ocInitDataGridClass();
+
+// Reduced levels: a 1-bit store and an 8-bit store with a grey palette keep
+// copies of their pixels at 1/2, 1/4, ... (made when a view first reduces
+// that far, then kept up as rows arrive; less than a third of the store's
+// bytes), and a pass that reduces by 2 or more reads the coarsest level whose
+// scale is not below the view's and reduces the rest of the way from there.
+// ocDataManagerUseLevels turns that reading on or off for one manager (on at
+// creation) and answers the previous setting (-1 for an object that is not a
+// data manager); ocDataManagerLevelBytes answers the bytes the levels of the
+// manager's stores hold.
+VENGINE_API std::int32_t ocDataManagerUseLevels(OCHANDLE manager, std::int32_t use);
+VENGINE_API std::size_t ocDataManagerLevelBytes(OCHANDLE manager);
 }

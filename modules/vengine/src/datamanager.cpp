@@ -7,6 +7,7 @@
 
 #include "class_table.h"
 #include "store_internal.h"
+#include "store_levels.h"
 #include "vengine_geometry.h"
 #include "vengine_store.h"
 
@@ -22,6 +23,11 @@ struct ManagerRecord {
   std::int32_t outputType;
   std::int32_t budget;
   std::size_t budgetBytes;
+  // The view's reduction of the pass being drawn (image pixels per window
+  // pixel, "mSetScale"), and whether reduced draws may read the stores'
+  // reduced levels.
+  double scale;
+  std::int32_t useLevels;
   // Two polylines of two points each, owned by the manager but not linked as
   // children: the first carries the end points of a sampled line and their
   // clipped form, the second holds the point (width, height).
@@ -132,6 +138,8 @@ OCHANDLE CreateEx(OCHANDLE cls, std::int32_t type, std::int32_t width, std::int3
   init.inputType = type;
   init.outputType = type >= 6 ? 6 : 4;
   init.budget = budget ? 1 : 0;
+  init.scale = 1;
+  init.useLevels = 1;
   if (!init.storeClass) return nullptr;
   if (!MakeHelpers(&init)) return nullptr;
   std::int32_t rows = height;
@@ -193,10 +201,25 @@ std::int32_t Insert(OCHANDLE manager, std::int32_t y, std::int32_t end, std::int
   return OfferRow(manager, y, end, step, p0, p1, p2);
 }
 
+// The reduced level that a reduction of `pixels` image pixels per window
+// pixel may read: the coarsest whose scale is not below the view's (2^level
+// <= pixels). Up to 1:2 nothing is read through levels (0), so every view
+// from 1:2 upwards draws exactly as from the store itself.
+int LevelFor(double pixels) {
+  if (!(pixels > 2)) return 0;
+  if (!(pixels < 0x1p30)) return vengine_store::ReducedLevels::kMaxLevel;
+  int exponent = 0;
+  std::frexp(pixels, &exponent);
+  return std::min(exponent - 1, vengine_store::ReducedLevels::kMaxLevel);
+}
+
 // Samples the line in every store: the smallest first index and the total
 // count of samples filled. For each store the rounded end points go into the
 // first helper polyline, are replaced there by the clipped ones and are read
-// back for the store's walk.
+// back for the store's walk. A reduced view reads the stores' reduced levels
+// where they have them: the level allowed by both the pass's reduction and
+// this line's own step from sample to sample, so a line drawn 1:1 never
+// reads a level whatever the last pass was.
 std::int32_t GetLine(OCHANDLE manager, std::uint8_t* buffer, std::int32_t n, std::int32_t* first,
                      std::int32_t* count, double x0, double y0, double x1, double y1) {
   ManagerRecord* m = Rec(manager);
@@ -204,6 +227,7 @@ std::int32_t GetLine(OCHANDLE manager, std::uint8_t* buffer, std::int32_t n, std
   if (m && m->line && buffer && n > 0) {
     x0 = Round8(x0), y0 = Round8(y0), x1 = Round8(x1), y1 = Round8(y1);
     const double sx = (x1 - x0) / n, sy = (y1 - y0) / n;
+    const int level = m->useLevels ? std::min(LevelFor(m->scale), LevelFor(std::max(std::fabs(sx), std::fabs(sy)))) : 0;
     for (OCHANDLE s = NextStore(manager, nullptr); s; s = NextStore(manager, s)) {
       m->setValue(m->line, 0, x0, y0, 0);
       m->setValue(m->line, 1, x1, y1, 0);
@@ -217,7 +241,9 @@ std::int32_t GetLine(OCHANDLE manager, std::uint8_t* buffer, std::int32_t n, std
       double px0 = 0, py0 = 0, px1 = 0, py1 = 0;
       m->getValue(m->line, 0, &px0, &py0, nullptr);
       m->getValue(m->line, 1, &px1, &py1, nullptr);
-      m->getLineEx(s, buffer, part.first, part.count, px0, py0, px1, py1);
+      if (level == 0 ||
+          !vengine_store::GetLineReduced(s, level, buffer, part.first, part.count, px0, py0, px1, py1))
+        m->getLineEx(s, buffer, part.first, part.count, px0, py0, px1, py1);
       f = std::min(f, part.first);
       c += part.count;
     }
@@ -262,6 +288,7 @@ std::int32_t SetPalette(OCHANDLE manager, std::int32_t count, std::int32_t step,
   return ocMethodAs<OcStoreSetPaletteFn>(s, "mSetPalette")(s, count, step, red, green, blue);
 }
 std::int32_t SetScale(OCHANDLE manager, double scale) {
+  if (ManagerRecord* m = Rec(manager)) m->scale = std::fabs(scale);
   OCHANDLE s = NextStore(manager, nullptr);
   return ocMethodAs<OcStoreSetScaleFn>(s, "mSetScale")(s, scale);
 }
@@ -466,4 +493,19 @@ OCHANDLE ocInitDataGridClass() {
       ocMethodEnd(),
   };
   return vengine_classes::RegisterClass("ocDataGridClass", OC_TYPE_DATA_GRID, kMethods);
+}
+
+std::int32_t ocDataManagerUseLevels(OCHANDLE manager, std::int32_t use) {
+  if (ocGetType(manager) != OC_TYPE_DATA_MANAGER) return -1;
+  ManagerRecord* m = Rec(manager);
+  const std::int32_t before = m->useLevels;
+  m->useLevels = use ? 1 : 0;
+  return before;
+}
+
+std::size_t ocDataManagerLevelBytes(OCHANDLE manager) {
+  if (ocGetType(manager) != OC_TYPE_DATA_MANAGER) return 0;
+  std::size_t total = 0;
+  for (OCHANDLE s = NextStore(manager, nullptr); s; s = NextStore(manager, s)) total += vengine_store::LevelBytes(s);
+  return total;
 }

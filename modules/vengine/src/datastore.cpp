@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "class_table.h"
+#include "large_block.h"
 #include "store_internal.h"
+#include "store_levels.h"
 #include "vengine_palette.h"
 #include "vengine_store.h"
 
@@ -52,9 +54,14 @@ struct StoreRecord {
   std::int32_t wholeScale;  // 1 bit: the whole part of the last scale
   OCHANDLE palette;         // 8 bits: the palette child
   std::uint8_t* buffer;     // shared through the copy ring
+  std::size_t bufferBytes;
+  vengine_store::ReducedLevels* levels;  // 1 and 8 bits; shared through the copy ring
 };
 
 StoreRecord* Rec(OCHANDLE store) { return static_cast<StoreRecord*>(ocGetData(store)); }
+vengine_store::PixelPlane BasePlane(const StoreRecord* r) {
+  return vengine_store::PixelPlane{r->buffer, static_cast<std::size_t>(r->stride), r->width, r->capacity};
+}
 std::uint8_t* BufRow(StoreRecord* r, std::int64_t row) {
   return r->buffer + static_cast<std::size_t>(row) * static_cast<std::size_t>(r->stride);
 }
@@ -72,8 +79,13 @@ OCHANDLE StoreCreate(OCHANDLE cls, std::int32_t x0, std::int32_t y0, std::int32_
   if (!BufferBytes(D, width, height, &bytes) || static_cast<std::int64_t>(x0) + width > INT32_MAX ||
       static_cast<std::int64_t>(y0) + height > INT32_MAX)
     return nullptr;
-  auto* buffer = static_cast<std::uint8_t*>(std::calloc(bytes, 1));
+  auto* buffer = vengine_store::AllocateZeroedBlock(bytes);
   if (!buffer) return nullptr;
+  vengine_store::ReducedLevels* levels = D == 24 ? nullptr : new (std::nothrow) vengine_store::ReducedLevels(D, width, height);
+  if (D != 24 && !levels) {
+    vengine_store::FreeZeroedBlock(buffer, bytes);
+    return nullptr;
+  }
   StoreRecord init{};
   init.x0 = x0;
   init.x1 = x0 + width;
@@ -84,9 +96,12 @@ OCHANDLE StoreCreate(OCHANDLE cls, std::int32_t x0, std::int32_t y0, std::int32_
   init.stride = static_cast<std::int32_t>(RowStride(D, width));
   init.depth = D;
   init.buffer = buffer;
+  init.bufferBytes = bytes;
+  init.levels = levels;
   OCHANDLE store = ocCreate(ocGetClass(cls), sizeof(StoreRecord), &init);
   if (!store) {
-    std::free(buffer);
+    vengine_store::FreeZeroedBlock(buffer, bytes);
+    delete levels;
     return nullptr;
   }
   if (D == 8) {
@@ -111,8 +126,12 @@ std::int32_t StoreNotify(OCHANDLE store, std::uint32_t code, OCPARAM) {
   StoreRecord* r = Rec(store);
   if (!r) return 0;
   if (code == OCN_DESTROYING) {
-    if (ocCopyCount(store) == 1) std::free(r->buffer);
+    if (ocCopyCount(store) == 1) {
+      vengine_store::FreeZeroedBlock(r->buffer, r->bufferBytes);
+      delete r->levels;
+    }
     r->buffer = nullptr;
+    r->levels = nullptr;
   } else if (code == OCN_COPIED && r->palette) {
     r->palette = nullptr;
     for (OCHANDLE c = ocFind(store, OCF_FIRST_CHILD, 15); c; c = ocFind(c, OCF_NEXT, 15))
@@ -190,8 +209,14 @@ std::int32_t StoreInsert(OCHANDLE store, std::int32_t y, std::int32_t end, std::
   std::uint8_t* row = BufRow(r, y - r->y0);
   const std::size_t x0 = static_cast<std::size_t>(std::max(r->x0, 0));
   switch (r->depth) {
-    case 1: std::memcpy(row, p0 + x0 / 8, static_cast<std::size_t>((n + 7) / 8)); break;
-    case 8: std::memcpy(row, p0 + x0, static_cast<std::size_t>(n)); break;
+    case 1:
+      std::memcpy(row, p0 + x0 / 8, static_cast<std::size_t>((n + 7) / 8));
+      if (r->levels) r->levels->RowStored(BasePlane(r), y - r->y0);
+      break;
+    case 8:
+      std::memcpy(row, p0 + x0, static_cast<std::size_t>(n));
+      if (r->levels) r->levels->RowStored(BasePlane(r), y - r->y0);
+      break;
     default:
       if (!p1 || !p2 || step < 0) return 0;
       for (std::int64_t i = 0; i < n; ++i) {
@@ -219,29 +244,28 @@ std::int64_t CountSet(const std::uint8_t* row, std::int64_t from, std::int64_t t
   return set;
 }
 
-// Samples the line into buffer[first ...]. The record's fields are taken
-// into locals first: the byte writes into the buffer could alias them and
-// would have them read again for every sample.
-std::int32_t GetLineEx(OCHANDLE store, std::uint8_t* buffer, std::int32_t first, std::int32_t n, double x0,
-                       double y0, double x1, double y1) {
-  StoreRecord* r = Rec(store);
-  if (!r || !buffer || first < 0 || n <= 0) return 0;
-  const std::int64_t left = r->x0, top = r->y0, width = r->width, capacity = r->capacity;
-  const std::size_t stride = static_cast<std::size_t>(r->stride);
-  const std::uint8_t* const data = r->buffer;
+// Samples the line (in the plane's own pixels, its top-left pixel at (left,
+// top)) into out[0 .. n - 1]: bytes as they are (8 bits), three bytes (24
+// bits), 0 or 255 for a bit, or box averages where the line is being reduced
+// (1 bit). The plane's fields are taken into locals first: the byte writes
+// into the buffer could alias them and would have them read again for every
+// sample.
+void SamplePlane(int depth, const vengine_store::PixelPlane& plane, std::int64_t left, std::int64_t top,
+                 std::uint8_t* out, std::int32_t n, double x0, double y0, double x1, double y1) {
+  const std::int64_t width = plane.width, capacity = plane.rows;
+  const std::size_t stride = plane.stride;
+  const std::uint8_t* const data = plane.data;
   auto at = [&](std::int64_t col, std::int64_t row) {
     return data + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(col);
   };
-  if (r->depth == 8) {
-    std::uint8_t* out = buffer + static_cast<std::size_t>(first);
+  if (depth == 8) {
     vengine_store::WalkLine(n, x0, y0, x1, y1, [&](std::int32_t s, std::int64_t col, std::int64_t row, std::int64_t) {
       col -= left;
       row -= top;
       if (col < 0 || row < 0 || col >= width || row >= capacity) return;
       out[s] = *at(col, row);
     });
-  } else if (r->depth == 24) {
-    std::uint8_t* out = buffer + static_cast<std::size_t>(first) * 3;
+  } else if (depth == 24) {
     vengine_store::WalkLine(n, x0, y0, x1, y1, [&](std::int32_t s, std::int64_t col, std::int64_t row, std::int64_t) {
       col -= left;
       row -= top;
@@ -249,7 +273,6 @@ std::int32_t GetLineEx(OCHANDLE store, std::uint8_t* buffer, std::int32_t first,
       std::memcpy(out + 3 * static_cast<std::size_t>(s), at(3 * col, row), 3);
     });
   } else {
-    std::uint8_t* out = buffer + static_cast<std::size_t>(first);
     vengine_store::WalkLine(n, x0, y0, x1, y1, [&](std::int32_t s, std::int64_t col, std::int64_t row, std::int64_t k) {
       col -= left;
       row -= top;
@@ -269,6 +292,15 @@ std::int32_t GetLineEx(OCHANDLE store, std::uint8_t* buffer, std::int32_t first,
       out[s] = static_cast<std::uint8_t>(set * 255 / (a + b));
     });
   }
+}
+
+// Samples the line into buffer[first ...].
+std::int32_t GetLineEx(OCHANDLE store, std::uint8_t* buffer, std::int32_t first, std::int32_t n, double x0,
+                       double y0, double x1, double y1) {
+  StoreRecord* r = Rec(store);
+  if (!r || !buffer || first < 0 || n <= 0) return 0;
+  const std::size_t at = static_cast<std::size_t>(first) * (r->depth == 24 ? 3 : 1);
+  SamplePlane(r->depth, BasePlane(r), r->x0, r->y0, buffer + at, n, x0, y0, x1, y1);
   return 1;
 }
 
@@ -281,6 +313,7 @@ std::int32_t StoreErase(OCHANDLE store, std::int32_t red, std::int32_t green, st
         ocMethodAs<std::int32_t(OCHANDLE, std::int32_t, std::int32_t, std::int32_t)>(r->palette, "mGetNearestIndex")(
             r->palette, red, green, blue);
     std::memset(r->buffer, index, total);
+    if (r->levels) r->levels->StoreChanged(BasePlane(r));
     return 1;
   }
   for (std::int32_t y = 0; y < r->capacity; ++y) {
@@ -301,10 +334,20 @@ std::int32_t StoreSetPalette(OCHANDLE store, std::int32_t count, std::int32_t st
   auto set = ocMethodAs<std::int32_t(OCHANDLE, std::int32_t, std::int32_t, std::int32_t, std::int32_t)>(
       r->palette, "mSetIndexRGB");
   count = std::clamp(count, 2, 256);
+  // The levels' means of indexes stand for means of greys only while the
+  // entries rise or fall as greys.
+  bool grey = true, rising = true, falling = true;
   for (std::int32_t i = 0; i < count; ++i) {
     const std::size_t at = static_cast<std::size_t>(i) * static_cast<std::size_t>(step);
     set(r->palette, i, red[at], green[at], blue[at]);
+    grey = grey && red[at] == green[at] && green[at] == blue[at];
+    if (i > 0) {
+      const std::size_t before = at - static_cast<std::size_t>(step);
+      rising = rising && red[at] >= red[before];
+      falling = falling && red[at] <= red[before];
+    }
   }
+  if (r->levels) r->levels->SetUsable(grey && (rising || falling));
   return 1;
 }
 
@@ -360,6 +403,27 @@ std::int32_t StoreCountColors(OCHANDLE store, OCHANDLE counter, std::int32_t x, 
 }
 
 }  // namespace
+
+namespace vengine_store {
+
+bool GetLineReduced(OCHANDLE store, int level, std::uint8_t* buffer, std::int32_t first, std::int32_t n, double x0,
+                    double y0, double x1, double y1) {
+  StoreRecord* r = Rec(store);
+  if (!r || !r->levels || !buffer || first < 0 || n <= 0) return false;
+  // Level pixel i covers the store's pixels i * 2^level .. (i + 1) * 2^level - 1.
+  const double f = std::ldexp(1.0, -level);
+  return r->levels->WithLevel(BasePlane(r), level, [&](const PixelPlane& plane) {
+    SamplePlane(r->depth, plane, 0, 0, buffer + first, n, (x0 - r->x0) * f, (y0 - r->y0) * f, (x1 - r->x0) * f,
+                (y1 - r->y0) * f);
+  });
+}
+
+std::size_t LevelBytes(OCHANDLE store) {
+  StoreRecord* r = Rec(store);
+  return r && r->levels ? r->levels->Bytes() : 0;
+}
+
+}  // namespace vengine_store
 
 OCHANDLE ocInitDataM1BppClass() {
   static const MethodDef kMethods[] = {

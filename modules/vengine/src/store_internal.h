@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "vengine_core.h"
+
 namespace vengine_store {
 
 // The largest block the library asks the heap for. Anything larger is
@@ -207,5 +209,16 @@ struct ClipPart {
 };
 ClipPart ClipSamples(std::int32_t n, double x0, double y0, double x1, double y1, double ex0, double ey0,
                      double ex1, double ey1);
+
+// Samples as a store's "mGetLineEx" does, but through its reduced level
+// `level` (1 for 1/2, 2 for 1/4, ...; store_levels.h), making the levels down
+// to it when they are not there yet. False, with the buffer untouched, when
+// the store has no such level to offer (24 bits, an 8-bit store whose
+// palette is not a grey ramp, a level past the store's size, no memory).
+bool GetLineReduced(OCHANDLE store, int level, std::uint8_t* buffer, std::int32_t first, std::int32_t n, double x0,
+                    double y0, double x1, double y1);
+
+// Bytes held by a store's reduced levels.
+std::size_t LevelBytes(OCHANDLE store);
 
 }  // namespace vengine_store

@@ -3,6 +3,7 @@
 // manager with its filter manager, spot measurement). A drawing pass maps each
 // window row through the current view into the image, samples it from the
 // data manager and converts and filters it into a new bitmap.
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -666,7 +667,9 @@ OCHANDLE UpdatePartial(OCHANDLE engine, double x, double y, double w, double h) 
   StoreRelaxed(e->rowsLeft, rows);
   double sx = 1, sy = 1;
   Vp<VpGetPairFn>(e, "mGetScale")(e->view, &sx, &sy);
-  ocMethodAs<OcStoreSetScaleFn>(e->dataManager, "mSetScale")(e->dataManager, sx);
+  // The smaller of the two reductions: a view squeezed in one direction
+  // only is no reduction for the data manager's reduced levels.
+  ocMethodAs<OcStoreSetScaleFn>(e->dataManager, "mSetScale")(e->dataManager, std::min(std::fabs(sx), std::fabs(sy)));
   OCHANDLE bitmap = started ? e->cmCreateBitmap(cm, w, h) : nullptr;
   std::uint8_t* buffer = bitmap ? e->createBuffer(e->dataManager, samples) : nullptr;
   Corners c;

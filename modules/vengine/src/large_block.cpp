@@ -1,0 +1,54 @@
+// Zero-filled blocks: the heap for small ones, huge-page mappings for large.
+#include "large_block.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace vengine_store {
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// From this size on a block is mapped: below it a huge page would waste
+// more than it saves.
+constexpr std::size_t kMappedFrom = 4 * kHugePage;
+
+constexpr std::size_t kPage = 4096;
+
+// The length of the mapping a block of `bytes` keeps: whole pages.
+std::size_t KeptLength(std::size_t bytes) { return (bytes + kPage - 1) & ~(kPage - 1); }
+
+}  // namespace
+
+// A mapped block is placed at the first 2 MiB boundary of a mapping one huge
+// page longer than asked; the pieces before and after it are given back, so
+// the block itself is the whole mapping and is unmapped by its own address.
+std::uint8_t* AllocateZeroedBlock(std::size_t bytes) {
+  if (bytes == 0) return nullptr;
+  if (bytes < kMappedFrom) return static_cast<std::uint8_t*>(std::calloc(bytes, 1));
+  if (bytes > SIZE_MAX - 2 * kHugePage) return nullptr;
+  const std::size_t kept = KeptLength(bytes);
+  void* raw = mmap(nullptr, kept + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t aligned = (start + kHugePage - 1) & ~(std::uintptr_t{kHugePage} - 1);
+  const std::size_t head = aligned - start, tail = kHugePage - head;
+  if (head) munmap(raw, head);
+  if (tail) munmap(reinterpret_cast<void*>(aligned + kept), tail);
+  auto* block = reinterpret_cast<std::uint8_t*>(aligned);
+  // Only a hint: without transparent huge pages the block is still good.
+  madvise(block, kept, MADV_HUGEPAGE);
+  return block;
+}
+
+void FreeZeroedBlock(std::uint8_t* block, std::size_t bytes) {
+  if (!block) return;
+  if (bytes < kMappedFrom)
+    std::free(block);
+  else
+    munmap(block, KeptLength(bytes));
+}
+
+}  // namespace vengine_store
