@@ -5,6 +5,7 @@
 #                      [RESOURCES <part>...] [LINKS <target>...] [GUI] [NO_PCH])
 #   suite_unity_build(<target>)
 #   suite_unity_skip(<target> <file>...)
+#   suite_unity_layers(<target> LAYER <file>... [LAYER <file>...]...)
 #
 # Every test program carries the CTest label of its deliverable ("platform"
 # for the platform layer) and belongs to the umbrella target tests_<label>,
@@ -42,10 +43,13 @@
 # over fail the build instead of silently costing its compile time again.
 #
 # SUITE_TEST_COMPILE_OPTIONS are added to the sources of every test program
-# and to their precompiled header. The ci preset leaves the tests' own code
-# out of UndefinedBehaviorSanitizer (-fno-sanitize=undefined): its checks
-# around every expanded assertion cost about two fifths of the compile time
-# of a test source, while the libraries under test, whose objects the test
+# and to their precompiled header. The ci and tsan presets compile the tests'
+# own code at -O0 (optimising thousands of expanded assertions is most of a
+# test source's compile time, and the work a test measures runs in the
+# libraries, which keep -O1), and the ci preset leaves it out of
+# UndefinedBehaviorSanitizer (-fno-sanitize=undefined): its checks around
+# every expanded assertion cost about two fifths of the compile time of a
+# test source, while the libraries under test, whose objects the test
 # programs link, keep both sanitizers and the test programs still run under
 # AddressSanitizer. Without UndefinedBehaviorSanitizer's instrumentation,
 # gcc 12 at -O1 warns of array bounds inside std::string's operator+ that no
@@ -109,6 +113,59 @@ function(suite_unity_skip target)
   endforeach()
   set_source_files_properties(${files} TARGET_DIRECTORY ${target}
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# suite_unity_layers(<target> LAYER <file>... [LAYER <file>...]...) is for a
+# target where many sources repeat one another's internal names: instead of
+# compiling them one at a time, each LAYER's sources are batched among
+# themselves (no two sources of one layer share an internal name), and the
+# target's other sources form the first layer. scripts/unity_clashes.py
+# --layers prints the call. A source added to the target after the call is
+# compiled on its own.
+function(suite_unity_layers target)
+  if(NOT TARGET ${target} OR NOT SUITE_UNITY_BUILD)
+    return()
+  endif()
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(layer_count 0)
+  set(layered "")
+  foreach(arg IN LISTS ARGN)
+    if(arg STREQUAL "LAYER")
+      math(EXPR layer_count "${layer_count} + 1")
+      set(layer_${layer_count} "")
+      continue()
+    endif()
+    if(layer_count EQUAL 0)
+      message(FATAL_ERROR "suite_unity_layers(${target}): a file before the first LAYER")
+    endif()
+    get_filename_component(file "${arg}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(NOT EXISTS "${file}")
+      message(FATAL_ERROR "suite_unity_layers(${target}): no source ${file}")
+    endif()
+    list(APPEND layer_${layer_count} "${file}")
+    list(APPEND layered "${file}")
+  endforeach()
+  set(layer_0 "")
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.(c|cc|cpp|cxx)$" OR source MATCHES "^\\$<")
+      continue()
+    endif()
+    get_filename_component(file "${source}" ABSOLUTE BASE_DIR "${source_dir}")
+    if(NOT file IN_LIST layered)
+      list(APPEND layer_0 "${file}")
+    endif()
+  endforeach()
+  foreach(layer RANGE ${layer_count})
+    set(index 0)
+    foreach(file IN LISTS layer_${layer})
+      math(EXPR batch "${index} / ${SUITE_UNITY_BATCH_SIZE}")
+      set_source_files_properties("${file}" TARGET_DIRECTORY ${target}
+        PROPERTIES UNITY_GROUP "layer${layer}_${batch}")
+      math(EXPR index "${index} + 1")
+    endforeach()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
 endfunction()
 
 # The one precompiled header of the test programs (see above).

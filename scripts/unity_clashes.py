@@ -7,7 +7,7 @@ such sources share one compiler run, where the names clash or, worse, become
 one overload set. Keep one source of each pair out of the batches
 (suite_unity_skip in the folder's CMakeLists.txt) or rename the name.
 
-usage: scripts/unity_clashes.py [--skips] [build folder, default build/ci] [target regex]
+usage: scripts/unity_clashes.py [--skips | --layers] [build folder, default build/ci] [target regex]
 
 Reads the build's compile_commands.json and needs universal-ctags. For a
 target built in batches only the sources its batches include count, so what
@@ -33,12 +33,15 @@ UNITY_INCLUDE = re.compile(r'^#include "(.+)"$')
 # A using-declaration brings a name into the file's scope as a definition would.
 # The same using-declaration in two sources is no clash.
 USING_DECLARATION = re.compile(r"^using\s+(?!namespace\b)((?:[\w]+::)+(\w+))\s*;", re.MULTILINE)
+# A using-directive at namespace scope brings every name of the namespace
+# into the file's scope, and into the sources after it in a batch.
+USING_DIRECTIVE = re.compile(r"^using\s+namespace\s+([\w:]+)\s*;", re.MULTILINE)
 
 
 def sources_of(entry_file):
     """The sources a compile command covers (a unity batch's includes, or the
     file) and whether they come from a batch."""
-    if re.search(r"/Unity/unity_\d+_cxx\.cxx$", entry_file):
+    if re.search(r"/Unity/unity_(?:\w+_)?\d+_cxx\.cxx$", entry_file):
         with open(entry_file) as batch:
             return [m.group(1) for m in map(UNITY_INCLUDE.match, batch.read().splitlines()) if m], True
     return [entry_file], False
@@ -48,6 +51,7 @@ def sources_by_target(build):
     """target -> (its sources in batches, its sources compiled alone)."""
     batched = collections.defaultdict(set)
     single = collections.defaultdict(set)
+    include_dirs = collections.defaultdict(set)
     with open(os.path.join(build, "compile_commands.json")) as commands:
         for entry in json.load(commands):
             words = shlex.split(entry["command"])
@@ -58,7 +62,9 @@ def sources_by_target(build):
             file = entry["file"] if os.path.isabs(entry["file"]) else os.path.join(entry["directory"], entry["file"])
             files, in_batch = sources_of(file)
             (batched if in_batch else single)[match.group(1)].update(files)
-    return {target: (batched[target], single[target]) for target in set(batched) | set(single)}
+            include_dirs[match.group(1)].update(
+                w[2:] for w in words if w.startswith("-I") and w[2:].startswith(os.getcwd().rsplit("/modules/", 1)[0]))
+    return {target: (batched[target], single[target], include_dirs[target]) for target in set(batched) | set(single)}
 
 
 def sources_to_skip(files, clashes):
@@ -76,10 +82,39 @@ def sources_to_skip(files, clashes):
     return sorted(skipped)
 
 
-def internal_names(files):
+def layers_apart(files, clashes):
+    """The sources to keep out of the first batches, as layers: no two sources
+    of one layer share an internal name."""
+    layers = []
+    rest = sources_to_skip(files, clashes)
+    while rest:
+        inside = {key: found & set(rest) for key, found in clashes.items() if len(found & set(rest)) > 1}
+        apart = sources_to_skip(rest, inside)
+        layers.append(sorted(set(rest) - set(apart)))
+        rest = apart
+    return layers
+
+
+def namespace_names(header_dirs):
+    """namespace ("" for the global one) -> the names the headers in
+    `header_dirs` declare in it."""
+    headers = [os.path.join(d, f) for top in header_dirs for d, _, fs in os.walk(top) for f in fs if f.endswith(".h")]
+    if not headers:
+        return {}
+    tags = subprocess.run(["ctags", "-x", "--_xformat=%N\t%K\t%s", "--c++-kinds=+p-l", "--extras=-q"] + sorted(headers),
+                          capture_output=True, text=True, check=True).stdout.splitlines()
+    names = collections.defaultdict(set)
+    for row in (line.split("\t") for line in tags):
+        if len(row) == 3 and row[1] not in ("member", "enumerator", "parameter", "namespace"):
+            names[row[2]].add(row[0])
+    return names
+
+
+def internal_names(files, header_dirs=()):
     """(scope, name) -> the files that define it with internal linkage, where
-    it has more than one origin (a definition, or the entity a
-    using-declaration names)."""
+    it has more than one origin (a definition, the entity a using-declaration
+    names, or a name a using-directive brings in from the headers in
+    `header_dirs`)."""
     tags = subprocess.run(
         ["ctags", "-x", "--_xformat=%N\t%K\t%s\t%F\t%{file}\t%{C++.properties}", "--c++-kinds=+p-l",
          "--fields=+sKP", "--fields-C++=+{properties}", "--extras=-q"] + sorted(files),
@@ -103,29 +138,59 @@ def internal_names(files):
             key = (re.sub(r"__anon[0-9a-f]+", "", scope).strip(":"), name)
             defined[key].add(file)
             origins[key].add(file)
+    in_namespace = None
     for file in files:
         if not os.path.exists(file):
             continue  # generated, not made yet
         with open(file, errors="replace") as source:
-            for entity, name in USING_DECLARATION.findall(source.read()):
+            text = source.read()
+            for entity, name in USING_DECLARATION.findall(text):
                 defined[("", name)].add(file)
                 origins[("", name)].add("using " + entity)
+            for namespace in USING_DIRECTIVE.findall(text):
+                if in_namespace is None:
+                    # The target's include folders and the sources' own.
+                    in_namespace = namespace_names(set(header_dirs) | {os.path.dirname(f) for f in files})
+                for name in in_namespace.get(namespace, ()):
+                    defined[("", name)].add(file)
+                    origins[("", name)].add("using namespace " + namespace)
+    # An internal name that a header also declares in the same namespace
+    # hides the header's (or is taken for it) in the sources after it in a
+    # batch: it clashes with every source that names it.
+    if in_namespace is None:
+        in_namespace = namespace_names(set(header_dirs) | {os.path.dirname(f) for f in files})
+    words = {}
+    for key in [k for k in defined if k[1] in in_namespace.get(k[0], ())]:
+        for file in files:
+            if file not in words:
+                with open(file, errors="replace") as source:
+                    words[file] = set(re.findall(r"\w+", source.read())) if os.path.exists(file) else set()
+            if key[1] in words[file] and file not in defined[key]:
+                defined[key].add(file)
+                origins[key].add("header " + key[0] + "::" + key[1])
     return {key: found for key, found in defined.items() if len(origins[key]) > 1}
 
 
 def main():
     args = sys.argv[1:]
     skips = "--skips" in args
-    args = [a for a in args if a != "--skips"]
+    layers = "--layers" in args
+    args = [a for a in args if a not in ("--skips", "--layers")]
     build = args[0] if args else "build/ci"
     wanted = re.compile(args[1] if len(args) > 1 else ".")
     root = os.getcwd()
-    for target, (batched, single) in sorted(sources_by_target(build).items()):
-        files = batched | single if skips else (batched or single)
+    for target, (batched, single, header_dirs) in sorted(sources_by_target(build).items()):
+        files = batched | single if skips or layers else (batched or single)
         if len(files) < 2 or not wanted.search(target):
             continue
-        clashes = internal_names(files)
+        clashes = internal_names(files, header_dirs)
         if not clashes:
+            continue
+        if layers:
+            print(f"suite_unity_layers({target}")
+            for layer in layers_apart(files, clashes):
+                print("  LAYER " + " ".join(os.path.relpath(f, root) for f in layer))
+            print(")")
             continue
         if skips:
             print(f"{target}: {' '.join(os.path.relpath(f, root) for f in sources_to_skip(files, clashes))}")
