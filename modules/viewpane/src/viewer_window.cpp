@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "draw_worker.h"
 #include "method_vocabulary.h"
 #include "navigation_keys.h"
 #include "pf/kernel.h"
@@ -15,9 +16,6 @@
 
 namespace {
 
-constexpr UINT_PTR kBlinkTimerId = 889699008;
-// Below this share of the rows drawn after half a second, the wait cursor shows.
-constexpr int kWaitCursorPercent = 30;
 
 int SignedLow(LPARAM v) { return static_cast<short>(LOWORD(static_cast<DWORD>(v))); }
 int SignedHigh(LPARAM v) { return static_cast<short>(HIWORD(static_cast<DWORD>(v))); }
@@ -97,21 +95,15 @@ void CBxlViewerCtrl::OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) 
   record.height = invalid.bottom - invalid.top;
   // One worker per rectangle, joined before drawing: the engine is never
   // used by two threads at once.
-  HANDLE worker = ::PfCreateThread(
-      [&record]() -> DWORD {
-        DrawPartial(record);
-        return 0;
-      },
-      0, nullptr);
-  if (!worker) return;
-  if (::WaitForSingleObject(worker, BusyTimer::kDelayMs) == WAIT_TIMEOUT) {
-    std::int32_t total = 0, done = 0;
-    const std::int32_t known = m_getProgress ? m_getProgress(m_engine, &total, &done) : 0;
-    if (!known || (total != 0 && static_cast<std::int64_t>(done) * 100 / total < kWaitCursorPercent))
-      ShowWaitCursor(FALSE);
-    ::WaitForSingleObject(worker, INFINITE);
-  }
-  ::CloseHandle(worker);
+  const bool ran = draw_worker::RunAndWait([&record] { DrawPartial(record); },
+                                           [this] {
+                                             std::int32_t total = 0, done = 0;
+                                             const bool known =
+                                                 m_getProgress && m_getProgress(m_engine, &total, &done) != 0;
+                                             if (draw_worker::WaitCursorWanted(known, total, done))
+                                               ShowWaitCursor(FALSE);
+                                           });
+  if (!ran) return;
   if (record.bitmap)
     ocMethodAs<OcBmExposeFn>(record.bitmap, "mExpose")(record.bitmap, hdc, record.left, record.top);
   if (record.grid)
