@@ -51,9 +51,9 @@ namespace viewer_test {
         } else if (kind == TiffKind::kGrey) {
           row[x] = static_cast<unsigned char>(7 * x + 13 * y);
         } else {
-          row[3 * x] = static_cast<unsigned char>(9 * x);
-          row[3 * x + 1] = static_cast<unsigned char>(11 * y);
-          row[3 * x + 2] = static_cast<unsigned char>(200 + x - 2 * y);
+          row[3 * x] = static_cast<unsigned char>(37 * x);
+          row[3 * x + 1] = static_cast<unsigned char>(29 * y);
+          row[3 * x + 2] = static_cast<unsigned char>(200 + 11 * x - 17 * y);
         }
       }
       file.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size()));
