@@ -12,7 +12,7 @@ using namespace viewer_test;
 
 namespace {
 
-COLORREF Colour(int x, int y) { return RGB(40 + 60 * x, 40 + 60 * y, 200 - 30 * (x + y)); }
+COLORREF GridImageColour(int x, int y) { return RGB(40 + 60 * x, 40 + 60 * y, 200 - 30 * (x + y)); }
 
 // One character a window pixel: '.' the workspace colour, '#' the grid's
 // grey, a hex digit the image pixel y * 4 + x, '?' anything else.
@@ -21,7 +21,7 @@ char Kind(COLORREF c) {
   if (c == RGB(192, 192, 192)) return '#';
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x)
-      if (c == Colour(x, y)) return "0123456789abcdef"[y * 4 + x];
+      if (c == GridImageColour(x, y)) return "0123456789abcdef"[y * 4 + x];
   return '?';
 }
 
@@ -37,9 +37,9 @@ TEST_F(GridPicture, AFourByFourImageAtAnEighthShowsItsPixelEdges) {
   auto* image = new MemoryImage(4, 4, 16);
   image->fill = [](int y, unsigned char* buffer, unsigned) {
     for (int x = 0; x < 4; ++x) {
-      buffer[3 * x] = GetRValue(Colour(x, y));
-      buffer[3 * x + 1] = GetGValue(Colour(x, y));
-      buffer[3 * x + 2] = GetBValue(Colour(x, y));
+      buffer[3 * x] = GetRValue(GridImageColour(x, y));
+      buffer[3 * x + 1] = GetGValue(GridImageColour(x, y));
+      buffer[3 * x + 2] = GetBValue(GridImageColour(x, y));
     }
   };
   ASSERT_TRUE(Load(image));

@@ -139,6 +139,25 @@ TEST_F(WindowInput, ReleasingOneButtonWhileAnotherIsDownKeepsTheCapture) {
   }
 }
 
+TEST_F(WindowInput, SwitchedOffScrollBarsGoAtTheNextResizeAndStayAwayWhileZooming) {
+  RECT frame{};
+  ::GetWindowRect(window, &frame);
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  const int barWidth = ::GetSystemMetrics(SM_CXVSCROLL), barHeight = ::GetSystemMetrics(SM_CYHSCROLL);
+  EXPECT_TRUE(viewer->EnableAutoScroll(0));
+  EXPECT_EQ(viewer->ClientSize().cx, 200) << "the bars follow at the next resize";
+  ::MoveWindow(window, 0, 0, width + 10, height + 10, TRUE);
+  EXPECT_EQ(viewer->ClientSize().cx, 210 + barWidth);
+  EXPECT_EQ(viewer->ClientSize().cy, 110 + barHeight);
+  ASSERT_TRUE(viewer->ScaleMinus());
+  viewer->ScrollByPercent(10, 10);
+  EXPECT_EQ(viewer->ClientSize().cx, 210 + barWidth) << "a view with room to scroll keeps them hidden";
+  EXPECT_TRUE(viewer->EnableAutoScroll(1));
+  ::MoveWindow(window, 0, 0, width, height, TRUE);
+  EXPECT_EQ(viewer->ClientSize().cx, 200);
+  EXPECT_EQ(viewer->ClientSize().cy, 100);
+}
+
 TEST_F(WindowInput, AHeldArrowStepsAtOnceThenAfterTheKeyboardDelayThenEveryTwentyMs) {
   int delay = 0;
   ::SystemParametersInfoA(SPI_GETKEYBOARDDELAY, 0, &delay, 0);
