@@ -16,7 +16,6 @@
 
 namespace {
 
-
 int SignedLow(LPARAM v) { return static_cast<short>(LOWORD(static_cast<DWORD>(v))); }
 int SignedHigh(LPARAM v) { return static_cast<short>(HIWORD(static_cast<DWORD>(v))); }
 bool KeyDown(int key) { return (::GetKeyState(key) & 0x80) != 0; }
