@@ -10,7 +10,6 @@
 
 namespace {
 // The LUT blink timer of the control's window.
-constexpr UINT_PTR kBlinkTimerId = 889699008;
 constexpr UINT kBlinkPeriodMs = 500;
 }  // namespace
 

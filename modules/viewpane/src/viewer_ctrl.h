@@ -25,6 +25,8 @@ class CFOutputDevice;
 class CBxlViewerCtrl : public COleControl {
  public:
   static CCmdTarget* PfCreateObject() { return new CBxlViewerCtrl; }
+  // The window timer that blinks the LUT.
+  static constexpr UINT_PTR kBlinkTimerId = 889699008;
   CBxlViewerCtrl();
   ~CBxlViewerCtrl() override;
 

@@ -273,7 +273,8 @@ void CBxlViewerCtrl::UpdateScrollBars() {
   if (!m_engine ||
       !ocMethodAs<OcViewGetScrollFn>(m_engine, "mGetScroll")(m_engine, &hPos, &hRange, &hPage, &vPos, &vRange, &vPage))
     hPos = hRange = hPage = vPos = vRange = vPage = 0;
-  if (!m_hWnd) return;
+  // Switched-off bars stay hidden: a range would bring them back.
+  if (!m_hWnd || !MethodActivated(kScrollBars)) return;
   auto set = [this](int bar, double pos, double range, double page) {
     SCROLLINFO info{};
     info.cbSize = sizeof info;

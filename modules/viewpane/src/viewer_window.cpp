@@ -2,7 +2,11 @@
 // resizing, scroll bars, the wheel, mouse routing to the tool, keys and the
 // navigation timer.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
+#include "draw_worker.h"
 #include "method_vocabulary.h"
 #include "navigation_keys.h"
 #include "pf/kernel.h"
@@ -11,10 +15,6 @@
 #include "viewer_ctrl.h"
 
 namespace {
-
-constexpr UINT_PTR kBlinkTimerId = 889699008;
-// Below this share of the rows drawn after half a second, the wait cursor shows.
-constexpr int kWaitCursorPercent = 30;
 
 int SignedLow(LPARAM v) { return static_cast<short>(LOWORD(static_cast<DWORD>(v))); }
 int SignedHigh(LPARAM v) { return static_cast<short>(HIWORD(static_cast<DWORD>(v))); }
@@ -58,6 +58,21 @@ bool AnyNavigationKeyDown() {
   return false;
 }
 
+// The rectangles of an update region of `kind`: the paint rectangle for one
+// rectangle, each of the region's for several, none for an empty region.
+std::vector<RECT> UpdateRectangles(HRGN update, int kind, const RECT& paint) {
+  if (kind == SIMPLEREGION) return {paint};
+  if (kind != COMPLEXREGION) return {};
+  const DWORD size = ::GetRegionData(update, 0, nullptr);
+  if (size < sizeof(RGNDATAHEADER)) return {};
+  std::vector<std::uint8_t> bytes(size);
+  auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+  if (::GetRegionData(update, size, data) != size) return {};
+  std::vector<RECT> rects(data->rdh.nCount);
+  if (!rects.empty()) std::memcpy(rects.data(), data->Buffer, rects.size() * sizeof(RECT));
+  return rects;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -79,21 +94,15 @@ void CBxlViewerCtrl::OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) 
   record.height = invalid.bottom - invalid.top;
   // One worker per rectangle, joined before drawing: the engine is never
   // used by two threads at once.
-  HANDLE worker = ::PfCreateThread(
-      [&record]() -> DWORD {
-        DrawPartial(record);
-        return 0;
-      },
-      0, nullptr);
-  if (!worker) return;
-  if (::WaitForSingleObject(worker, BusyTimer::kDelayMs) == WAIT_TIMEOUT) {
-    std::int32_t total = 0, done = 0;
-    const std::int32_t known = m_getProgress ? m_getProgress(m_engine, &total, &done) : 0;
-    if (!known || (total != 0 && static_cast<std::int64_t>(done) * 100 / total < kWaitCursorPercent))
-      ShowWaitCursor(FALSE);
-    ::WaitForSingleObject(worker, INFINITE);
-  }
-  ::CloseHandle(worker);
+  const bool ran = draw_worker::RunAndWait([&record] { DrawPartial(record); },
+                                           [this] {
+                                             std::int32_t total = 0, done = 0;
+                                             const bool known =
+                                                 m_getProgress && m_getProgress(m_engine, &total, &done) != 0;
+                                             if (draw_worker::WaitCursorWanted(known, total, done))
+                                               ShowWaitCursor(FALSE);
+                                           });
+  if (!ran) return;
   if (record.bitmap)
     ocMethodAs<OcBmExposeFn>(record.bitmap, "mExpose")(record.bitmap, hdc, record.left, record.top);
   if (record.grid)
@@ -108,10 +117,16 @@ void CBxlViewerCtrl::OnPaint() {
   ocDestroy(m_blinkA);
   ocDestroy(m_blinkB);
   m_blinkA = m_blinkB = nullptr;
+  // The update region is read before painting validates it.
+  HRGN update = ::CreateRectRgn(0, 0, 0, 0);
+  const int kind = ::GetUpdateRgn(m_hWnd, update, FALSE);
   EngineFlag(OC_VIEW_FLAG_GRID, MethodActivated(kFlagViewGrid) ? 1 : 0);
   PAINTSTRUCT ps{};
   HDC dc = ::BeginPaint(m_hWnd, &ps);
-  if (!dc) return;
+  if (!dc) {
+    ::DeleteObject(update);
+    return;
+  }
   const RECT paint = ps.rcPaint;
   RECT image{0, 0, 0, 0};
   if (m_engine) {
@@ -121,21 +136,31 @@ void CBxlViewerCtrl::OnPaint() {
              static_cast<LONG>(std::trunc(right)), static_cast<LONG>(std::trunc(bottom))};
   }
   RECT drawn{0, 0, 0, 0};
-  if (m_engine && ::IntersectRect(&drawn, &image, &paint)) {
-    const int saved = ::SaveDC(dc);
-    ::IntersectClipRect(dc, drawn.left, drawn.top, drawn.right, drawn.bottom);
+  if (m_engine) ::IntersectRect(&drawn, &image, &paint);
+  HRGN imageArea = ::CreateRectRgn(drawn.left, drawn.top, drawn.right, drawn.bottom);
+  if (!::IsRectEmpty(&drawn)) {
+    HRGN clip = ::CreateRectRgn(0, 0, 0, 0);
+    ::CombineRgn(clip, imageArea, update, RGN_AND);
+    ::SelectClipRgn(dc, clip);
+    ::DeleteObject(clip);
     CDC* cdc = CDC::FromHandle(dc);
-    OnDraw(cdc, CRect(paint), CRect(paint));
-    ::RestoreDC(dc, saved);
+    // One rendering per rectangle of the update region, each only where
+    // the image is.
+    for (const RECT& piece : UpdateRectangles(update, kind, paint)) {
+      RECT part{0, 0, 0, 0};
+      if (::IntersectRect(&part, &piece, &drawn)) OnDraw(cdc, CRect(part), CRect(part));
+    }
   }
-  // The rest of the update area in the workspace colour.
-  {
-    const int saved = ::SaveDC(dc);
-    if (!::IsRectEmpty(&drawn)) ::ExcludeClipRect(dc, drawn.left, drawn.top, drawn.right, drawn.bottom);
-    ::FillRect(dc, &paint, ::GetSysColorBrush(COLOR_APPWORKSPACE));
-    ::RestoreDC(dc, saved);
-  }
+  // The rest of the update region in the workspace colour.
+  HRGN outside = ::CreateRectRgn(0, 0, 0, 0);
+  ::CombineRgn(outside, update, imageArea, RGN_DIFF);
+  ::SelectClipRgn(dc, outside);
+  ::FillRect(dc, &paint, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+  ::SelectClipRgn(dc, update);
   if (m_holder) m_holder->Draw(dc);
+  ::DeleteObject(outside);
+  ::DeleteObject(imageArea);
+  ::DeleteObject(update);
   ::EndPaint(m_hWnd, &ps);
 }
 
@@ -160,13 +185,24 @@ void CBxlViewerCtrl::PrintToDC(HDC dc) {
       bitmap = ocMethodAs<OcViewUpdateFn>(m_engine, "mUpdate")(m_engine);
   }
   if (bitmap) {
-    // The whole rendering, stretched into the device's share of it.
+    // The whole rendering, stretched into the device's share of it. In a
+    // scalable mapping mode the extents carry the same ratio; the caller's
+    // extents come back afterwards.
     const int sourceWidth = static_cast<int>(std::trunc(right - left));
     const int sourceHeight = static_cast<int>(std::trunc(bottom - top));
     const int width = static_cast<int>(std::trunc(sourceWidth / ratio));
     const int height = static_cast<int>(std::trunc(sourceHeight / ratio));
+    const int resolutionExtent = static_cast<int>(resolution);
+    SIZE viewport{0, 0}, window{0, 0};
+    const bool extentsSet = devicePpi > 0 &&
+                            ::SetViewportExtEx(dc, resolutionExtent, resolutionExtent, &viewport) &&
+                            ::SetWindowExtEx(dc, devicePpi, devicePpi, &window);
     ocMethodAs<OcBmExposeExFn>(bitmap, "mExposeEx")(bitmap, dc, 0, 0, width, height, 0, 0, sourceWidth, sourceHeight,
                                                      SRCCOPY);
+    if (extentsSet) {
+      ::SetWindowExtEx(dc, window.cx, window.cy, nullptr);
+      ::SetViewportExtEx(dc, viewport.cx, viewport.cy, nullptr);
+    }
     ocDestroy(bitmap);
   }
   popPort(m_engine);
@@ -282,16 +318,9 @@ BOOL CBxlViewerCtrl::OnSetCursor(UINT) {
 
 void CBxlViewerCtrl::OnActivated() { ShowScrollBars(MethodActivated(kScrollBars) != 0); }
 
-// Both bars by the window's style: shown (disabled while the image fits) or
-// hidden.
+// Both bars shown (disabled while the image fits) or hidden.
 void CBxlViewerCtrl::ShowScrollBars(bool show) {
-  if (!m_hWnd) return;
-  const LONG style = ::GetWindowLongA(m_hWnd, GWL_STYLE);
-  const LONG bars = static_cast<LONG>(WS_HSCROLL | WS_VSCROLL);
-  const LONG wanted = show ? (style | bars) : (style & ~bars);
-  if (wanted == style) return;
-  ::SetWindowLongA(m_hWnd, GWL_STYLE, wanted);
-  ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  if (m_hWnd) ::ShowScrollBar(m_hWnd, SB_BOTH, show ? TRUE : FALSE);
 }
 
 void CBxlViewerCtrl::OnSize(int width, int height) {

@@ -1,6 +1,6 @@
 // The viewer as a host meets it: created by ProgID in a container window,
-// given a view engine the host filled (through Handle, as askbox does),
-// zoomed by member names, scrolled by its scroll bar and the wheel, with a
+// opening a TIFF by name or given a view engine the host filled (through
+// Handle, as askbox does), zoomed by member names, scrolled by its scroll bar and the wheel, with a
 // PNG of the window after each step. Without an image and around a small
 // one it shows the workspace colour; the image's pixels at 1:1 are shown as
 // they were inserted.
@@ -11,6 +11,8 @@
 
 #include "control_test_support.h"
 #include "method_vocabulary.h"
+#include "temp_folder.h"
+#include "tiff_fixtures.h"
 #include "vengine_view.h"
 #include "viewpane_ids.h"
 #include "window_picture.h"
@@ -123,29 +125,33 @@ class Demonstration : public RegisteredModuleTest {
   HWND window = nullptr;
 };
 
-TEST_F(Demonstration, ZoomScrollAndTurnTheWheelOnAHostsImage) {
+TEST_F(Demonstration, OpenATiffThenZoomScrollAndTurnTheWheel) {
+  suite_test::TempFolder folder("viewpane-demo");
+  const std::string tiff = folder.File("scan.tif");
+  ASSERT_TRUE(viewer_test::MakeTiff(viewer_test::TiffKind::kRgb, 640, 480, 200, tiff));
   ASSERT_NO_FATAL_FAILURE(Place(320, 240));
   Picture("viewer-0-empty.png");
   EXPECT_EQ(Pixel(100, 100), ::GetSysColor(COLOR_APPWORKSPACE));
-  ASSERT_NO_FATAL_FAILURE(GiveImage(640, 480));
+  ASSERT_TRUE(True("OpenFile", {Text(tiff.c_str())}));
+  Picture("viewer-1-opened.png");
   ASSERT_TRUE(True("ScaleExtents"));
-  Picture("viewer-1-fit.png");
+  Picture("viewer-2-fit.png");
   ASSERT_TRUE(True("ScaleClear"));
-  Picture("viewer-2-one-to-one.png");
+  Picture("viewer-3-one-to-one.png");
   ASSERT_TRUE(True("ScalePlus"));
-  Picture("viewer-3-scale-plus.png");
+  Picture("viewer-4-scale-plus.png");
   ASSERT_TRUE(True("Scale", {Number(0.25), Flag(true)}));
-  Picture("viewer-4-scale-quarter.png");
+  Picture("viewer-5-scale-quarter.png");
   ::SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
   ::SendMessageA(window, WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
-  Picture("viewer-5-scrolled.png");
+  Picture("viewer-6-scrolled.png");
   POINT centre{160, 120};
   ::ClientToScreen(window, &centre);
   ::SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)),
                  MAKELPARAM(static_cast<WORD>(centre.x), static_cast<WORD>(centre.y)));
-  Picture("viewer-6-wheel.png");
+  Picture("viewer-7-wheel.png");
   ASSERT_TRUE(True("ScaleExtents"));
-  Picture("viewer-7-fit-again.png");
+  Picture("viewer-8-fit-again.png");
   VARIANT id = Invoke("TranslateMethod", {Text("View zoom in")});
   EXPECT_EQ(id.lVal, kViewZoomIn);
   VariantClear(&id);
