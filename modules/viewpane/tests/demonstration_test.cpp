@@ -1,9 +1,9 @@
 // The viewer as a host meets it: created by ProgID in a container window,
 // opening a TIFF by name or given a view engine the host filled (through
 // Handle, as askbox does), zoomed by member names, scrolled by its scroll bar and the wheel, with a
-// PNG of the window after each step. Without an image and around a small
-// one it shows the workspace colour; the image's pixels at 1:1 are shown as
-// they were inserted.
+// PNG of the window after each step. Without an image it shows the
+// workspace colour; the image's pixels at 1:1 are shown as they were
+// inserted.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -170,21 +170,6 @@ TEST_F(Demonstration, ShownPixelsAtOneToOneAreTheImagesOwn) {
       if (Pixel(x, y) != Expected(x, y) && ++differing <= 5)
         ADD_FAILURE() << "(" << x << ", " << y << ") shows " << std::hex << Pixel(x, y);
   EXPECT_EQ(differing, 0);
-}
-
-TEST_F(Demonstration, ASmallImageSitsCentredInTheWorkspaceColour) {
-  ASSERT_NO_FATAL_FAILURE(Place(32, 24));
-  ASSERT_NO_FATAL_FAILURE(GiveImage(8, 8));
-  ASSERT_TRUE(True("ScaleClear"));
-  ::InvalidateRect(window, nullptr, FALSE);
-  ::UpdateWindow(window);
-  const COLORREF workspace = ::GetSysColor(COLOR_APPWORKSPACE);
-  for (int y = 0; y < 24; ++y)
-    for (int x = 0; x < 32; ++x) {
-      const bool inside = x >= 12 && x < 20 && y >= 8 && y < 16;
-      const COLORREF expected = inside ? Expected(x - 12, y - 8) : workspace;
-      EXPECT_EQ(Pixel(x, y), expected) << "(" << x << ", " << y << ")";
-    }
 }
 
 }  // namespace

@@ -53,7 +53,9 @@ void MemoryImage::SetColours(const std::vector<RGBTRIPLE>& colours) {
     g.push_back(c.rgbtGreen);
     b.push_back(c.rgbtBlue);
   }
-  CIDevice::SetPalette(new CIPalette(r.data(), g.data(), b.data(), 1, static_cast<int>(colours.size())));
+  // The device keeps a copy of the palette it is given.
+  const CIPalette palette(r.data(), g.data(), b.data(), 1, static_cast<int>(colours.size()));
+  CIDevice::SetPalette(&palette);
 }
 
 int MemoryImage::DevRead(unsigned char* buffer, unsigned size, CIImageData* line) {
