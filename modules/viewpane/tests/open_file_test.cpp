@@ -1,6 +1,7 @@
 // Opening files by name and through the open dialog: TIFFs written by
 // libtiff's tools are shown at 1:1 pixel for pixel as tifftopnm reads them,
-// and a cancelled dialog opens nothing and tells the host nothing.
+// a load the host stops leaves no image, and a cancelled dialog opens
+// nothing and tells the host nothing.
 #include <string>
 
 #include "pf/gdi.h"
@@ -61,6 +62,21 @@ TEST_F(OpenFile, ShowsTiffsOfLibtiffsToolsAsTifftopnmReadsThem) {
     ::ReleaseDC(window, dc);
     EXPECT_EQ(differing, 0);
   }
+}
+
+// A host that stops the load at its first report: no image, and the opened
+// device is kept as the last one, as after a whole load.
+TEST_F(OpenFile, AStopAtTheFirstReportLeavesNoImageAndKeepsTheDevice) {
+  const std::string tiff = folder.File("stopped.tif");
+  ASSERT_TRUE(MakeTiff(TiffKind::kGrey, 40, 300, 200, tiff));
+  sink->onEvent = [](const EventSink::Event& e, VARIANT* args, UINT count) {
+    if (e.id == viewer_event::kLoadInProgress && count == 3 && (args[0].vt & VT_BYREF)) *args[0].plVal = TRUE;
+  };
+  EXPECT_FALSE(viewer->OpenFile(tiff.c_str()));
+  EXPECT_EQ(viewer->GetHandle(), nullptr);
+  EXPECT_FALSE(viewer->MethodAvailable(kImageShown));
+  EXPECT_NE(viewer->LastInputDevice(), nullptr);
+  EXPECT_EQ(sink->Of(viewer_event::kLoadInProgress).size(), 2u) << "the first report and the final one";
 }
 
 // The open dialog, cancelled each time it is asked.

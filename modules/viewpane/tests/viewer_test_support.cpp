@@ -92,6 +92,10 @@ void ViewerTest::Make(int width, int height) {
 }
 
 void ViewerTest::TearDown() {
+  // The third event is in the table only: no operation ever fires it.
+  if (sink) {
+    EXPECT_TRUE(sink->Of(viewer_event::kUnusedSaveInProgress).empty());
+  }
   PfComPtr<IPfOleControl> ole;
   if (dispatch && dispatch->QueryInterface(IID_IPfOleControl, reinterpret_cast<void**>(&ole)) == S_OK) ole->Close();
   ole.Reset();
