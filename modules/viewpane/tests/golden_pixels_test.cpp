@@ -99,14 +99,12 @@ TEST_P(GoldenPixels, AnEightByEightImageAtOneToOneSitsCentredInTheWorkspaceColou
   ASSERT_TRUE(Load(MakeImage(depth)));
   ASSERT_TRUE(viewer->ScaleClear());
   ASSERT_DOUBLE_EQ(viewer->ScaleValue(), 1.0);
-  // Where the image lies in the window. Right after opening, the viewer
-  // leaves a small image up to half a pixel from the centre (drawn a pixel
-  // to the left here); the pixels are compared where the image is drawn.
+  // Where the image lies in the window: centred to the pixel.
   OCHANDLE engine = viewer->GetHandle();
   double left = 0, top = 0, right = 0, bottom = 0;
   ocMethodAs<OcViewGetExtentFn>(engine, "mGetExtent")(engine, &left, &top, &right, &bottom);
-  EXPECT_NEAR(left, kCentredLeft, 0.5 + 1e-9);
-  EXPECT_NEAR(top, kCentredTop, 0.5 + 1e-9);
+  ASSERT_NEAR(left, kCentredLeft, 1e-9);
+  ASSERT_NEAR(top, kCentredTop, 1e-9);
   ASSERT_NEAR(right - left, kSide, 1e-9);
   ASSERT_NEAR(bottom - top, kSide, 1e-9);
   const int imageLeft = static_cast<int>(std::floor(left + 1e-9));

@@ -58,8 +58,10 @@ TEST(KeepInside, CentresSmallImagesAndClosesGapsOfLargeOnes) {
     double left, right, expected;
   };
   // Port 200 wide: the offset to apply to the image's left edge.
+  // The last: an extent with the engine's rounding noise (24 wide, plus a
+  // last bit) still leaves 176 whole pixels, so the image is centred at 88.
   for (const Case& c : {Case{10, 60, 65}, Case{-30, 20, 105}, Case{20, 420, -20}, Case{-300, 100, 100},
-                        Case{-100, 300, 0}}) {
+                        Case{-100, 300, 0}, Case{4, 28.000000000000004, 84}}) {
     SCOPED_TRACE(testing::Message() << c.left << ".." << c.right);
     EXPECT_DOUBLE_EQ(KeepInsideOffset(200, 100, c.left, 0, c.right, 100).dx, c.expected);
   }
