@@ -323,6 +323,10 @@ TEST_F(Scanner5GFlowTest, AClientReadsThePageRowsWithTheScannersLineSize) {
       while (taken > 0 && buffer.GetLine(&p0, &p1, &p2, &components, &width))
         lines.emplace_back(p0, p0 + width * components);
     }
+    // The scanner thread puts the end block into the ring before it tells
+    // the client that the scan stopped: wait for the notice, with the clock
+    // still running, before reading what the client heard.
+    WaitUntil("the notice that the client's scan stopped", stopped);
   }
   std::vector<int> heard = Notes();
   heard.erase(std::remove(heard.begin(), heard.end(), NOTIFY_OP_DELAYED.Id()), heard.end());
