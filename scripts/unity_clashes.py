@@ -138,7 +138,9 @@ def internal_names(files, header_dirs=()):
             key = (re.sub(r"__anon[0-9a-f]+", "", scope).strip(":"), name)
             defined[key].add(file)
             origins[key].add(file)
-    in_namespace = None
+    # The names each namespace's headers declare: the target's include folders
+    # and the sources' own.
+    in_namespace = namespace_names(set(header_dirs) | {os.path.dirname(f) for f in files})
     for file in files:
         if not os.path.exists(file):
             continue  # generated, not made yet
@@ -148,17 +150,12 @@ def internal_names(files, header_dirs=()):
                 defined[("", name)].add(file)
                 origins[("", name)].add("using " + entity)
             for namespace in USING_DIRECTIVE.findall(text):
-                if in_namespace is None:
-                    # The target's include folders and the sources' own.
-                    in_namespace = namespace_names(set(header_dirs) | {os.path.dirname(f) for f in files})
                 for name in in_namespace.get(namespace, ()):
                     defined[("", name)].add(file)
                     origins[("", name)].add("using namespace " + namespace)
     # An internal name that a header also declares in the same namespace
     # hides the header's (or is taken for it) in the sources after it in a
     # batch: it clashes with every source that names it.
-    if in_namespace is None:
-        in_namespace = namespace_names(set(header_dirs) | {os.path.dirname(f) for f in files})
     words = {}
     for key in [k for k in defined if k[1] in in_namespace.get(k[0], ())]:
         for file in files:

@@ -80,6 +80,7 @@ class CBxlViewerCtrl : public COleControl {
   BOOL Rotate(double degrees, BOOL absolute);
   BOOL FlipImage(BOOL x, BOOL y);
   BOOL ApplyScale(double factor, BOOL absolute);
+  BOOL ZoomCommand(double factor, BOOL absolute);
   void UpdateZoomAvailability();
   BOOL ZoomToRect(int x1, int y1, int x2, int y2);
   BOOL MoveViewBy(int dx, int dy);

@@ -130,37 +130,20 @@ namespace {
 constexpr double kFit = 0.0;
 }
 
-BOOL CBxlViewerCtrl::ScaleExtents() {
+// The zoom commands: the whole view is redrawn, the scale changes within
+// its limits and the image is kept inside the window.
+BOOL CBxlViewerCtrl::ZoomCommand(double factor, BOOL absolute) {
   if (!MethodAvailable(kImageShown)) return FALSE;
   InvalidateAll(false);
-  const BOOL r = ApplyScale(kFit, FALSE);
+  const BOOL r = ApplyScale(factor, absolute);
   EnforceKeepInside();
   return r;
 }
 
-BOOL CBxlViewerCtrl::ScaleClear() {
-  if (!MethodAvailable(kImageShown)) return FALSE;
-  InvalidateAll(false);
-  const BOOL r = ApplyScale(1.0, TRUE);
-  EnforceKeepInside();
-  return r;
-}
-
-BOOL CBxlViewerCtrl::ScalePlus() {
-  if (!MethodAvailable(kImageShown)) return FALSE;
-  InvalidateAll(false);
-  const BOOL r = ApplyScale(2.0, FALSE);
-  EnforceKeepInside();
-  return r;
-}
-
-BOOL CBxlViewerCtrl::ScaleMinus() {
-  if (!MethodAvailable(kImageShown)) return FALSE;
-  InvalidateAll(false);
-  const BOOL r = ApplyScale(0.5, FALSE);
-  EnforceKeepInside();
-  return r;
-}
+BOOL CBxlViewerCtrl::ScaleExtents() { return ZoomCommand(kFit, FALSE); }
+BOOL CBxlViewerCtrl::ScaleClear() { return ZoomCommand(1.0, TRUE); }
+BOOL CBxlViewerCtrl::ScalePlus() { return ZoomCommand(2.0, FALSE); }
+BOOL CBxlViewerCtrl::ScaleMinus() { return ZoomCommand(0.5, FALSE); }
 
 // ---------------------------------------------------------------------------
 // Rotation and mirroring
