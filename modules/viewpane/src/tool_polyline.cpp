@@ -67,6 +67,12 @@ ToolExtent CToolPolyline::GetExtent() const {
   return e;
 }
 
+ToolIntExtent CToolPolyline::GetExtentInt() const {
+  const ToolExtent e = GetExtent();
+  auto truncated = [](double v) { return static_cast<int>(std::trunc(v)); };
+  return {truncated(e.left), truncated(e.top), truncated(e.right), truncated(e.bottom)};
+}
+
 bool CToolPolyline::IsEmpty() const {
   if (!m_object) return true;
   const ToolExtent e = GetExtent();

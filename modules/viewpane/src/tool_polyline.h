@@ -18,6 +18,9 @@ struct ToolIntPoint {
 struct ToolExtent {
   double left = 0, top = 0, right = 0, bottom = 0;
 };
+struct ToolIntExtent {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
 
 class CToolPolyline {
  public:
@@ -43,6 +46,8 @@ class CToolPolyline {
   // zero: 2.999999999996 gives 3, 2.7 gives 2, -1.5 gives -1.
   ToolIntPoint GetPointInt(int i) const;
   ToolExtent GetExtent() const;
+  // GetExtent with each side truncated toward zero.
+  ToolIntExtent GetExtentInt() const;
   bool IsEmpty() const;
   double Distance(int i, int j) const;
   double AngleDegrees(int i, int j) const;

@@ -87,11 +87,11 @@ void CBxlViewerCtrl::BuildDispatchTable() {
   DispFunction("BxlSetMainRegKey", VT_I4, {VT_BSTR}, &C::SetMainRegKeyMember);
   DispFunction("BxlSetLanguageFilename", VT_I4, {VT_BSTR}, &C::SetLanguageFilenameMember);
   DispFunction("SaveFile", VT_BOOL, {VT_BSTR}, &C::NotYetMember);
-  DispFunction("BxlSetupRotation", VT_BOOL, {}, &C::NotYetMember);
+  DispFunction("BxlSetupRotation", VT_BOOL, {}, &C::BxlSetupRotationMember);
   DispFunction("RotateLeft", VT_BOOL, {}, &C::RotateLeftMember);
   DispFunction("RotateRight", VT_BOOL, {}, &C::RotateRightMember);
   DispFunction("Rotate180", VT_BOOL, {}, &C::Rotate180Member);
-  DispFunction("BxlDlgCountColor", VT_BOOL, {}, &C::NotYetMember);
+  DispFunction("BxlDlgCountColor", VT_BOOL, {}, &C::BxlDlgCountColorMember);
   DispFunction("BxlDlgBrightnessContrast", VT_BOOL, {}, &C::NotYetMember);
   DispFunction("BxlDlgHueSaturationValue", VT_BOOL, {}, &C::NotYetMember);
   DispFunction("BxlDlgRedGreenBlue", VT_BOOL, {}, &C::NotYetMember);
@@ -109,11 +109,11 @@ void CBxlViewerCtrl::BuildDispatchTable() {
   // The OLE colour travels as I4.
   DispFunction("SetBgColor", VT_BOOL, {VT_I4}, &C::SetBgColorMember);
   DispFunction("EnableInvertColor", VT_BOOL, {VT_BOOL}, &C::NotYetMember);
-  DispFunction("GetNamedView", VT_BOOL, {VT_BSTR}, &C::NotYetMember);
-  DispFunction("CreateNamedView", VT_BOOL, {VT_BSTR}, &C::NotYetMember);
-  DispFunction("SetNamedView", VT_BOOL, {VT_BSTR}, &C::NotYetMember);
-  DispFunction("DeleteNamedView", VT_BOOL, {VT_BSTR}, &C::NotYetMember);
-  DispFunction("IsNamedView", VT_BOOL, {VT_BSTR}, &C::NotYetMember);
+  DispFunction("GetNamedView", VT_BOOL, {VT_BSTR}, &C::GetNamedViewMember);
+  DispFunction("CreateNamedView", VT_BOOL, {VT_BSTR}, &C::CreateNamedViewMember);
+  DispFunction("SetNamedView", VT_BOOL, {VT_BSTR}, &C::SetNamedViewMember);
+  DispFunction("DeleteNamedView", VT_BOOL, {VT_BSTR}, &C::DeleteNamedViewMember);
+  DispFunction("IsNamedView", VT_BOOL, {VT_BSTR}, &C::IsNamedViewMember);
   DispFunction("GetHistogram", VT_BOOL, {pi4}, &C::NotYetMember);
   DispFunction("SetStretch", VT_BOOL, {VT_I4, VT_I4}, &C::NotYetMember);
   DispFunction("GetStretch", VT_BOOL, {pi4, pi4}, &C::NotYetMember);
@@ -126,11 +126,11 @@ void CBxlViewerCtrl::BuildDispatchTable() {
   DispFunction("LutRemoveColor", VT_BOOL, {}, &C::NotYetMember);
   DispFunction("Outlook", VT_BOOL, {}, &C::NotYetMember);
   DispFunction("IsModified", VT_BOOL, {}, &C::IsModifiedMember);
-  DispFunction("Align", VT_BOOL, {}, &C::NotYetMember);
-  DispFunction("NewVector", VT_BOOL, {}, &C::NotYetMember);
+  DispFunction("Align", VT_BOOL, {}, &C::AlignMember);
+  DispFunction("NewVector", VT_BOOL, {}, &C::NewVectorMember);
   DispFunction("GetTmpFileHandle", VT_I4, {}, &C::NotYetMember);
-  DispFunction("AddSpot", VT_BOOL, {}, &C::NotYetMember);
-  DispFunction("ApplySpots", VT_BOOL, {VT_BOOL}, &C::NotYetMember);
+  DispFunction("AddSpot", VT_BOOL, {}, &C::AddSpotMember);
+  DispFunction("ApplySpots", VT_BOOL, {VT_BOOL}, &C::ApplySpotsMember);
   DispFunction("SendFilterProgress", VT_BOOL, {VT_I4, VT_I4}, &C::NotYetMember);
   DispFunction("EnableLutEx", VT_BOOL, {VT_BOOL, VT_BOOL}, &C::NotYetMember);
   DispFunction("Rotate", VT_BOOL, {VT_R8, VT_BOOL}, &C::RotateMember);

@@ -19,8 +19,10 @@
 #include "tool_polyline.h"
 #include "vengine_view.h"
 
+class CCountColorDlg;
 class CFInputDevice;
 class CFOutputDevice;
+class CRotationSetupDlg;
 
 class CBxlViewerCtrl : public COleControl {
  public:
@@ -71,6 +73,48 @@ class CBxlViewerCtrl : public COleControl {
   // The engine format of an image library data type; 0 when not shown.
   static std::int32_t EngineFormatOf(int dataType);
 
+  // --- Named views, spots, vectors, align; the count and rotation dialogs ---
+  // Named views of the view engine, by case-sensitive name.
+  BOOL GetNamedView(const char* name);
+  BOOL CreateNamedView(const char* name);
+  BOOL SetNamedView(const char* name);
+  BOOL IsNamedView(const char* name);
+  // The selection's rectangle as a colour spot of the engine.
+  BOOL AddSpot();
+  // The LUT's counts back to the loaded image's, then the spots blended in
+  // when `use`; LutChanged follows.
+  BOOL ApplySpots(BOOL use);
+  BOOL NewVector();
+  BOOL Align();
+  // Turns the view about the line's point 0 until the line lies level, by
+  // at most 90 degrees either way.
+  BOOL AlignToLine(CToolPolyline& line);
+  BOOL SetSelectionFromLine(const CToolPolyline& line);
+  // Points first to first + count - 1 of the line onto the centres of the
+  // image pixels they lie in.
+  BOOL SnapToPixelCentres(CToolPolyline& line, int first, int count);
+  // The rectangle whose colours a count takes: the selection's integer
+  // extent while the select tool is on, else zeros (the whole image).
+  RECT ColorCountArea();
+  // Runs the rotation settings in `dialog` (BxlSetupRotation makes its own).
+  BOOL SetupRotation(CRotationSetupDlg& dialog);
+  double TurnStep() const { return m_turnStep; }
+  double WheelStep() const { return m_wheelStep; }
+
+ private:
+  HRESULT GetNamedViewMember(PfDispCall& call);
+  HRESULT CreateNamedViewMember(PfDispCall& call);
+  HRESULT SetNamedViewMember(PfDispCall& call);
+  HRESULT DeleteNamedViewMember(PfDispCall& call);
+  HRESULT IsNamedViewMember(PfDispCall& call);
+  HRESULT AddSpotMember(PfDispCall& call);
+  HRESULT ApplySpotsMember(PfDispCall& call);
+  HRESULT NewVectorMember(PfDispCall& call);
+  HRESULT AlignMember(PfDispCall& call);
+  HRESULT BxlDlgCountColorMember(PfDispCall& call);
+  HRESULT BxlSetupRotationMember(PfDispCall& call);
+
+ public:
   // --- View operations ---
   BOOL Scale(double factor, BOOL absolute);
   BOOL ScaleExtents();
