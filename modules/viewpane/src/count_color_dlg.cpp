@@ -8,9 +8,6 @@
 #include "viewer_ctrl.h"
 #include "viewpane_resource.h"
 
-// The engine's stop request for a count running on another thread.
-using RequestCountStopFn = std::int32_t(OCHANDLE engine);
-
 // What the counting thread works on; the thread shares it, so it outlives a
 // dialog that could not wait for the thread.
 struct CCountColorDlg::Job {
@@ -85,13 +82,14 @@ void CCountColorDlg::EndCount() {
   if (m_thread) {
     // The stop request reaches only a count that has begun: until then (or
     // once it has ended) it answers 0 and is asked again.
-    auto requestStop = ocMethodAs<RequestCountStopFn>(m_job->copy, "mRequestCountStop");
+    OCHANDLE copy = m_job->copy;
+    auto* requestStop = copy ? ocMethodAs<OcViewRequestCountStopFn>(copy, "mRequestCountStop") : nullptr;
     for (;;) {
       if (::WaitForSingleObject(m_thread, 0) == WAIT_OBJECT_0) {
         ended = true;
         break;
       }
-      if (m_job->copy && requestStop(m_job->copy)) {
+      if (requestStop && requestStop(copy)) {
         ended = ::WaitForSingleObject(m_thread, PF_WAIT_LIMIT_MS) == WAIT_OBJECT_0;
         break;
       }
