@@ -236,6 +236,15 @@ void DDV_MinMaxInt(CDataExchange* dx, int value, int minimum, int maximum) {
   FailRange(dx, AFX_IDP_PARSE_INT_RANGE, low, high);
 }
 
+void DDV_MinMaxDouble(CDataExchange* dx, double value, double minimum, double maximum) {
+  if (dx->m_bFailed || !dx->m_bSaveAndValidate) return;
+  if (value >= minimum && value <= maximum) return;
+  char low[64], high[64];
+  std::snprintf(low, sizeof low, "%.*g", DBL_DIG, minimum);
+  std::snprintf(high, sizeof high, "%.*g", DBL_DIG, maximum);
+  FailRange(dx, AFX_IDP_PARSE_REAL_RANGE, low, high);
+}
+
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars) {
   if (dx->m_bFailed) return;
   if (!dx->m_bSaveAndValidate) {

@@ -1164,6 +1164,7 @@ PF_AFX_API void DDX_Check(CDataExchange* dx, int id, int& value);
 PF_AFX_API void DDX_Radio(CDataExchange* dx, int id, int& value);
 
 PF_AFX_API void DDV_MinMaxInt(CDataExchange* dx, int value, int minimum, int maximum);
+PF_AFX_API void DDV_MinMaxDouble(CDataExchange* dx, double value, double minimum, double maximum);
 PF_AFX_API void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars);
 
 // String resources of the framework's messages (in its own resources).

@@ -9,7 +9,7 @@
 
 namespace {
 
-// A dialog that exchanges a number (0..255), a real and a name (at most 5
+// A dialog that exchanges a number (0..255), a real (-10..10) and a name (at most 5
 // characters), the radio group and the check box, and records the order of
 // the exchanges.
 class ValuesDialog : public CDialog {
@@ -23,6 +23,7 @@ class ValuesDialog : public CDialog {
     DDV_MinMaxInt(dx, number, 0, 255);
     order.push_back(IDC_REAL);
     DDX_Text(dx, IDC_REAL, real);
+    DDV_MinMaxDouble(dx, real, -10.0, 10.0);
     order.push_back(IDC_NAME);
     DDX_Text(dx, IDC_NAME, name);
     DDV_MaxChars(dx, name, 5);
@@ -125,6 +126,7 @@ const FailureCase kFailures[] = {
      "ab"},
     {"NumberNotANumber", "12a", "x", "toolong", IDC_NUMBER, "Please enter an integer.", 12, 1.5, "ab"},
     {"RealNotANumber", "7", "1.2.3", "toolong", IDC_REAL, "Please enter a number.", 7, 1.5, "ab"},
+    {"RealOutOfRange", "7", "12.5", "toolong", IDC_REAL, "Please enter a number between -10 and 10.", 7, 12.5, "ab"},
     {"NameTooLong", "7", "2", "toolong", IDC_NAME, "Please enter no more than 5 characters.", 7, 2.0, "toolong"},
 };
 
