@@ -18,7 +18,14 @@ CAdjustDialog::CAdjustDialog(UINT templateId, CWnd* parent, std::vector<Channel>
     : CDialog(templateId, parent),
       m_channels(std::move(channels)),
       m_behaviour(behaviour),
-      m_values(m_channels.size(), 0.0) {}
+      m_values(m_channels.size(), 0.0) {
+  // Through the message map, so that the exchange's own writes to the edits
+  // are not taken for the operator's.
+  const WORD readCode = m_behaviour.readOnFocusLoss ? EN_KILLFOCUS : EN_CHANGE;
+  for (const Channel& c : m_channels)
+    HandleControlRange(readCode, static_cast<UINT>(c.editId), static_cast<UINT>(c.editId), &CAdjustDialog::OnEditChanged);
+  if (m_behaviour.preview) HandleControl(BN_CLICKED, IDC_ADJUST_PREVIEW, &CAdjustDialog::Preview);
+}
 
 bool CAdjustDialog::RemovesFilter(bool, bool) const {
   for (double value : m_values)
@@ -72,24 +79,20 @@ void CAdjustDialog::DoDataExchange(CDataExchange* dx) {
   if (dx->m_bSaveAndValidate && !dx->m_bFailed) m_values = std::move(values);
 }
 
-BOOL CAdjustDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const int id = LOWORD(wParam);
-  const WORD code = HIWORD(wParam);
-  if (m_behaviour.preview && id == IDC_ADJUST_PREVIEW && code == BN_CLICKED) {
-    Preview();
-    return TRUE;
+void CAdjustDialog::OnCancel() {
+  // The field that loses the focus as the dialog goes is not checked.
+  m_cancelling = true;
+  CDialog::OnCancel();
+}
+
+void CAdjustDialog::OnEditChanged(UINT id) {
+  if (m_cancelling) return;
+  for (std::size_t i = 0; i < m_channels.size(); ++i) {
+    if (m_channels[i].editId != static_cast<int>(id)) continue;
+    if (::GetWindowTextLengthA(::GetDlgItem(m_hWnd, static_cast<int>(id))) == 0) return;
+    if (ReadValues()) MoveSlider(i);
+    return;
   }
-  const WORD readCode = m_behaviour.readOnFocusLoss ? EN_KILLFOCUS : EN_CHANGE;
-  if (code == readCode) {
-    for (std::size_t i = 0; i < m_channels.size(); ++i) {
-      if (m_channels[i].editId != id) continue;
-      HWND edit = ::GetDlgItem(m_hWnd, id);
-      if (::GetWindowTextLengthA(edit) == 0) return TRUE;
-      if (UpdateData(TRUE)) MoveSlider(i);
-      return TRUE;
-    }
-  }
-  return CDialog::OnCommand(wParam, lParam);
 }
 
 void CAdjustDialog::OnHScroll(UINT code, UINT position, CWnd* scrollBar) {
@@ -105,8 +108,18 @@ void CAdjustDialog::OnHScroll(UINT code, UINT position, CWnd* scrollBar) {
   if (m_behaviour.frameworkScroll) CDialog::OnHScroll(code, position, scrollBar);
 }
 
+bool CAdjustDialog::ReadValues() {
+  // A refused entry takes the focus back to its field; the field that loses
+  // it then must not check the same entry a second time.
+  if (m_reading) return false;
+  m_reading = true;
+  const BOOL read = UpdateData(TRUE);
+  m_reading = false;
+  return read != FALSE;
+}
+
 void CAdjustDialog::Preview() {
-  if (!UpdateData(TRUE)) return;
+  if (!ReadValues()) return;
   if (!m_filter || !m_viewer) return;
   WriteFilter();
   m_viewer->InvalidateAll(false);

@@ -72,8 +72,8 @@ class CAdjustDialog : public CDialog {
  protected:
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnHScroll(UINT code, UINT position, CWnd* scrollBar) override;
+  void OnCancel() override;
   // The check boxes of a dialog, exchanged after the values.
   virtual void ExchangeChecks(CDataExchange*) {}
 
@@ -86,6 +86,12 @@ class CAdjustDialog : public CDialog {
   void WriteThreeIntegers();
 
  private:
+  // An edit field was changed (or left): the values are read back and its
+  // trackbar follows.
+  void OnEditChanged(UINT id);
+  // Reads the edit fields back with their checks; false when one was
+  // refused (or a read is under way already).
+  bool ReadValues();
   void MoveSlider(std::size_t index);
   // Writes the values into the edit fields only.
   void RefreshEdits();
@@ -96,4 +102,6 @@ class CAdjustDialog : public CDialog {
   OCHANDLE m_filter = nullptr;
   CBxlViewerCtrl* m_viewer = nullptr;
   bool m_editsOnly = false;
+  bool m_reading = false;
+  bool m_cancelling = false;
 };
