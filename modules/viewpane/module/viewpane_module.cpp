@@ -2,7 +2,9 @@
 // with its registration, the type library and the four entry points.
 #include "pf/afxctl.h"
 #include "viewer_ctrl.h"
+#include "viewer_prop_page.h"
 #include "viewpane_ids.h"
+#include "viewpane_resource.h"
 
 namespace {
 
@@ -34,6 +36,24 @@ const PfClassRegistration kViewerRegistration = [] {
   return r;
 }();
 COleObjectFactory viewerFactory(CLSID_BxlViewer, &CBxlViewerCtrl::PfCreateObject, &kViewerRegistration);
+
+// The viewer's property page, under the type name of the module's string 4;
+// unregistration removes the class and its ProgID.
+class CViewerPageFactory : public COleObjectFactory {
+ public:
+  using COleObjectFactory::COleObjectFactory;
+  BOOL UpdateRegistry(BOOL registering, HINSTANCE instance) override {
+    if (!registering) return COleObjectFactory::UpdateRegistry(FALSE, instance);
+    return AfxOleRegisterPropertyPageClass(instance, CLSID_BxlViewerPropPage, IDS_VIEWPANE_PPG, 0);
+  }
+};
+const PfClassRegistration kPageRegistration = [] {
+  PfClassRegistration r;
+  r.clsid = CLSID_BxlViewerPropPage;
+  r.progId = kProgIdBxlViewerPage;
+  return r;
+}();
+CViewerPageFactory pageFactory(CLSID_BxlViewerPropPage, &CBxlViewerPropPage::PfCreateObject, &kPageRegistration, true);
 
 }  // namespace
 

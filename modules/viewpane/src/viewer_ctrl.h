@@ -20,6 +20,7 @@
 #include "vengine_view.h"
 
 class CCountColorDlg;
+class CAdjustDialog;
 class CFInputDevice;
 class CFOutputDevice;
 class CRotationSetupDlg;
@@ -44,6 +45,29 @@ class CBxlViewerCtrl : public COleControl {
 
  public:
 
+  // --- Adjustment dialogs and the property page ---
+  BOOL BxlDlgBrightnessContrast();
+  BOOL BxlDlgHueSaturationValue();
+  BOOL BxlDlgRedGreenBlue();
+  BOOL BxlDlgGamma();
+  BOOL BxlDlgThreshold();
+  BOOL BxlDlgScale();
+  void GetPropPageIDs(std::vector<CLSID>& pages) override;
+
+ private:
+  // Runs `dialog` on the engine's stock filter `filterName`, made and added
+  // when missing: OK keeps the dialog's values and marks the image
+  // modified, Cancel puts the filter's old parameters back; the filter goes
+  // when the dialog says so. FALSE when no filter could be had.
+  BOOL RunFilterDialog(CAdjustDialog& dialog, const char* filterName);
+  HRESULT BxlDlgBrightnessContrastMember(PfDispCall& call);
+  HRESULT BxlDlgHueSaturationValueMember(PfDispCall& call);
+  HRESULT BxlDlgRedGreenBlueMember(PfDispCall& call);
+  HRESULT BxlDlgGammaMember(PfDispCall& call);
+  HRESULT BxlDlgThresholdMember(PfDispCall& call);
+  HRESULT BxlDlgScaleMember(PfDispCall& call);
+
+ public:
   // --- Availability (two bits per method id) ---
   std::int32_t MethodAvailable(std::int32_t id, std::int32_t state = -1) { return m_flags.Available(id, state); }
   std::int32_t MethodActivated(std::int32_t id, std::int32_t state = -1) { return m_flags.Activated(id, state); }

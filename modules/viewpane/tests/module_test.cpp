@@ -1,11 +1,15 @@
-// The control module: the keys registration writes and removes, creation
-// by ProgID in a container window, and the dispatch table's DISPIDs by name.
+// The control module: the keys registration writes and removes (the
+// viewer's and its property page's), creation by ProgID in a container
+// window, the dispatch table's DISPIDs by name and the page the properties
+// verb shows.
 #include <dlfcn.h>
 
 #include <string>
 
 #include "control_test_support.h"
+#include "pf/controls.h"
 #include "viewpane_ids.h"
+#include "window_picture.h"
 
 using namespace control_test;
 
@@ -14,6 +18,14 @@ namespace {
 class ViewerModule : public RegisteredModuleTest {
  protected:
   ViewerModule() : RegisteredModuleTest(VIEWPANE_MODULE) {}
+  // A viewer created by ProgID, with its window in `host`.
+  void ShowViewer(ControlHost& host, PfComPtr<IDispatch>& viewer) {
+    CreateControl(kProgIdBxlViewer, &viewer);
+    ASSERT_TRUE(viewer);
+    HWND window = nullptr;
+    CreateControlWindow(viewer.Get(), host.frame.m_hWnd, RECT{0, 0, 200, 100}, 140, &window);
+    ASSERT_NE(window, nullptr);
+  }
 };
 
 // The members in table order: DISPID = position.
@@ -30,6 +42,16 @@ const char* const kMembers[] = {
     "LutInvertSelection", "LutRemoveColor", "Outlook", "IsModified", "Align", "NewVector", "GetTmpFileHandle",
     "AddSpot", "ApplySpots", "SendFilterProgress", "EnableLutEx", "Rotate", "ActivateNextPickHandle",
     "CenterActivePickHandle", "GetRotate"};
+
+// The page's user-mode combo box and its hidden number field.
+constexpr int kPageUserMode = 202;
+constexpr int kPageNumber = 203;
+
+std::string WindowText(HWND window) {
+  char text[128] = {};
+  ::GetWindowTextA(window, text, sizeof text);
+  return text;
+}
 
 }  // namespace
 
@@ -51,11 +73,7 @@ TEST_F(ViewerModule, RegistrationWritesTheViewerClassAndUnregistrationRemovesIt)
 TEST_F(ViewerModule, EveryMemberNameGivesItsPositionAndAboutBoxTheStockNumber) {
   ControlHost host(300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   PfComPtr<IDispatch> viewer;
-  CreateControl(kProgIdBxlViewer, &viewer);
-  ASSERT_TRUE(viewer);
-  HWND window = nullptr;
-  CreateControlWindow(viewer.Get(), host.frame.m_hWnd, RECT{0, 0, 200, 100}, 140, &window);
-  ASSERT_NE(window, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowViewer(host, viewer));
   ASSERT_EQ(std::size(kMembers), 74u);
   for (size_t i = 0; i < std::size(kMembers); ++i) {
     DISPID id = 0;
@@ -81,4 +99,54 @@ TEST(ViewerModuleFile, ExportsOnlyTheFourEntryPoints) {
     EXPECT_NE(dlsym(library, entry), nullptr) << entry;
   EXPECT_EQ(dlsym(library, "_ZN14CBxlViewerCtrl14PfCreateObjectEv"), nullptr);
   dlclose(library);
+}
+
+TEST_F(ViewerModule, RegistrationWritesThePageUnderItsTypeNameAndUnregistrationRemovesIt) {
+  const std::string path = VIEWPANE_MODULE;
+  const std::string key = ClsidKey(CLSID_BxlViewerPropPage);
+  EXPECT_EQ(ClassesValue(key), "BxlViewer プロパティ ページ");
+  EXPECT_EQ(ClassesValue(key + "\\InprocServer32"), path);
+  EXPECT_FALSE(ClassesKeyExists(key + "\\Control"));
+  const CommandResult removed = RunRegcontrol("-u " + path);
+  ASSERT_EQ(removed.status, 0) << removed.output;
+  EXPECT_FALSE(ClassesKeyExists(key));
+  EXPECT_FALSE(ClassesKeyExists(kProgIdBxlViewerPage));
+}
+
+TEST_F(ViewerModule, ThePropertiesVerbShowsAnEmptyComboAndApplyingChangesNothing) {
+  ControlHost host(300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  PfComPtr<IDispatch> viewer;
+  ASSERT_NO_FATAL_FAILURE(ShowViewer(host, viewer));
+  LONG items = -1;
+  bool numberVisible = true;
+  std::string number, title;
+  WindowPictureFacts facts;
+  const bool driven = DrivePropertySheet(viewer.Get(), host.frame.m_hWnd, "the viewer's page", [&](HWND sheet) {
+    HWND combo = ChildById(sheet, kPageUserMode);
+    if (!combo) return false;
+    HWND page = ::GetParent(combo);
+    items = static_cast<LONG>(::SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    HWND field = ChildById(page, kPageNumber);
+    numberVisible = (::GetWindowLongA(field, GWL_STYLE) & WS_VISIBLE) != 0;
+    number = WindowText(field);
+    title = WindowText(page);
+    facts = SaveWindowPicture(sheet, "page-201-viewer.png");
+    // OK applies the page and closes the sheet.
+    ::PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return true;
+  });
+  ASSERT_TRUE(driven) << "the sheet never showed the page";
+  EXPECT_EQ(items, 0);
+  EXPECT_FALSE(numberVisible);
+  EXPECT_EQ(number, "0");
+  EXPECT_TRUE(facts.taken);
+  EXPECT_TRUE(facts.saved) << facts.path;
+  LONG modified = -1, mode = -1;
+  ASSERT_EQ(Call(viewer.Get(), viewer_dispid::kIsModified, DISPATCH_METHOD, {}, &modified), S_OK);
+  ASSERT_EQ(Call(viewer.Get(), viewer_dispid::kUiMode, DISPATCH_PROPERTYGET, {}, &mode), S_OK);
+  EXPECT_EQ(modified, 0);
+  EXPECT_EQ(mode, 0);
+  PfComPtr<IPfOleControl> ole;
+  ASSERT_EQ(viewer->QueryInterface(IID_IPfOleControl, reinterpret_cast<void**>(&ole)), S_OK);
+  ole->Close();
 }
