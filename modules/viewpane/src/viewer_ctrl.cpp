@@ -86,7 +86,7 @@ void CBxlViewerCtrl::BuildDispatchTable() {
   DispFunction("BxlDumpLanguage", VT_I4, {VT_I4}, &C::HostProtocolMember);
   DispFunction("BxlSetMainRegKey", VT_I4, {VT_BSTR}, &C::SetMainRegKeyMember);
   DispFunction("BxlSetLanguageFilename", VT_I4, {VT_BSTR}, &C::SetLanguageFilenameMember);
-  DispFunction("SaveFile", VT_BOOL, {VT_BSTR}, &C::NotYetMember);
+  DispFunction("SaveFile", VT_BOOL, {VT_BSTR}, &C::SaveFileMember);
   DispFunction("BxlSetupRotation", VT_BOOL, {}, &C::BxlSetupRotationMember);
   DispFunction("RotateLeft", VT_BOOL, {}, &C::RotateLeftMember);
   DispFunction("RotateRight", VT_BOOL, {}, &C::RotateRightMember);
@@ -95,10 +95,10 @@ void CBxlViewerCtrl::BuildDispatchTable() {
   DispFunction("BxlDlgBrightnessContrast", VT_BOOL, {}, &C::BxlDlgBrightnessContrastMember);
   DispFunction("BxlDlgHueSaturationValue", VT_BOOL, {}, &C::BxlDlgHueSaturationValueMember);
   DispFunction("BxlDlgRedGreenBlue", VT_BOOL, {}, &C::BxlDlgRedGreenBlueMember);
-  DispFunction("SaveAs", VT_BOOL, {}, &C::NotYetMember);
-  DispFunction("BxlPrint", VT_BOOL, {}, &C::NotYetMember);
+  DispFunction("SaveAs", VT_BOOL, {}, &C::SaveAsMember);
+  DispFunction("BxlPrint", VT_BOOL, {}, &C::BxlPrintMember);
   DispFunction("GetFlag", VT_BOOL, {VT_I4}, &C::GetFlagMember);
-  DispFunction("BxlCrop", VT_BOOL, {}, &C::NotYetMember);
+  DispFunction("BxlCrop", VT_BOOL, {}, &C::BxlCropMember);
   DispFunction("EnableGraytone", VT_BOOL, {VT_BOOL}, &C::NotYetMember);
   DispFunction("BxlDlgThreshold", VT_BOOL, {}, &C::BxlDlgThresholdMember);
   DispFunction("BxlDlgScale", VT_BOOL, {}, &C::BxlDlgScaleMember);
@@ -128,7 +128,7 @@ void CBxlViewerCtrl::BuildDispatchTable() {
   DispFunction("IsModified", VT_BOOL, {}, &C::IsModifiedMember);
   DispFunction("Align", VT_BOOL, {}, &C::AlignMember);
   DispFunction("NewVector", VT_BOOL, {}, &C::NewVectorMember);
-  DispFunction("GetTmpFileHandle", VT_I4, {}, &C::NotYetMember);
+  DispFunction("GetTmpFileHandle", VT_I4, {}, &C::GetTmpFileHandleMember);
   DispFunction("AddSpot", VT_BOOL, {}, &C::AddSpotMember);
   DispFunction("ApplySpots", VT_BOOL, {VT_BOOL}, &C::ApplySpotsMember);
   DispFunction("SendFilterProgress", VT_BOOL, {VT_I4, VT_I4}, &C::NotYetMember);
@@ -191,8 +191,7 @@ HRESULT CBxlViewerCtrl::GetTmpFileNameMember(PfDispCall& call) {
 // The host cannot choose the name: the property names the temporary image
 // object, and without one it is empty; setting it marks the image modified.
 HRESULT CBxlViewerCtrl::PutTmpFileNameMember(PfDispCall& call) {
-  m_tmpFileName.clear();
-  SetModified(TRUE);
+  OnTmpFileNameChanged();
   (void)call;
   return S_OK;
 }

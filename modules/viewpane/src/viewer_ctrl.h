@@ -194,6 +194,40 @@ class CBxlViewerCtrl : public COleControl {
   BOOL EnableLutEx(BOOL enable, BOOL skipModify);
   void UpdateLutState(bool invalidate, bool fireEvent);
 
+  // --- Save, save as, print and crop ---
+  BOOL SaveFile(const char* fileName);
+  BOOL SaveAs();
+  BOOL BxlPrint();
+  BOOL BxlCrop();
+  // The crop file as an object id of the process-wide table; 0 without one.
+  std::int32_t GetTmpFileHandle() const;
+  // The host set TmpFileName: it names the crop file again, and the image
+  // counts as modified.
+  void OnTmpFileNameChanged();
+
+ private:
+  // Writes the view to an opened device: palette first, then the lines.
+  // TRUE only when every line was written.
+  BOOL WriteImage(CFOutputDevice* device);
+  // Opens the device against the input device, writes and closes it; TRUE
+  // only when the writing and the close succeeded.
+  BOOL WriteToDevice(CFOutputDevice* device);
+  // The choice of an output selector of the image library for the shown
+  // image: TRUE when the operator chose, with *device the new device (null
+  // when the choice made none).
+  BOOL SelectOutput(bool printer, std::unique_ptr<CFOutputDevice>* device);
+  // Renders the selection at 1:1 into the crop file and reads it back into
+  // a new engine, which replaces the shown one only when all went well.
+  bool CropInto(OCHANDLE cropFile);
+  // The name of the crop file; empty without one.
+  std::string TmpImageName() const;
+  HRESULT SaveFileMember(PfDispCall& call);
+  HRESULT SaveAsMember(PfDispCall& call);
+  HRESULT BxlPrintMember(PfDispCall& call);
+  HRESULT BxlCropMember(PfDispCall& call);
+  HRESULT GetTmpFileHandleMember(PfDispCall& call);
+
+ public:
   // --- Busy cursor ---
   void StartBusyTimer();
   void StopBusyTimer();

@@ -1,0 +1,18 @@
+#include "output_line_layout.h"
+
+#include "vengine_filters.h"
+
+OutputLineLayout OutputLineLayoutOf(std::int32_t outputType) {
+  switch (outputType) {
+    case OC_FILTER_FORMAT_1BIT:
+      return {kPackedBilevelData, 1, 0, 0, 0};
+    case OC_FILTER_FORMAT_8BIT:
+      return {kPaletteIndexData, 1, 0, 0, 0};
+    case OC_FILTER_FORMAT_24BIT:
+      return {kRgbData, 3, 2, 1, 0};
+    case OC_FILTER_FORMAT_32BIT:
+      return {kRgbData, 4, 2, 1, 0};
+    default:
+      return {};
+  }
+}
