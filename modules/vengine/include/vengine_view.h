@@ -116,6 +116,12 @@ using OcViewGetHistogramFn = std::int32_t(OCHANDLE engine, std::int32_t* histogr
 using OcViewGetHistogramExFn = std::int32_t(OCHANDLE engine, std::int32_t* histogram, std::int32_t x, std::int32_t y,
                                             std::int32_t w, std::int32_t h, std::int32_t* totalRows,
                                             std::int32_t* rowsLeft);
+// "mRequestCountStop": callable from any thread. A count running on the
+// engine ends between its bands of 100 rendered rows and destroys its counter
+// on its own thread; answers 1 when a count runs, 0 when none does (the
+// request is not kept for a later count, so a caller that waits for its
+// counting thread repeats it until that thread ends).
+using OcViewRequestCountStopFn = std::int32_t(OCHANDLE engine);
 using OcViewAverageColorFn = std::int32_t(OCHANDLE engine, std::int32_t x, std::int32_t y, std::int32_t w,
                                           std::int32_t h, double* red, double* green, double* blue, double* grey);
 

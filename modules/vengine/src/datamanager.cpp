@@ -158,6 +158,9 @@ OCHANDLE CreateEx(OCHANDLE cls, std::int32_t type, std::int32_t width, std::int3
     DestroyHelpers(&init);
     return nullptr;
   }
+  // An image of no rows has nothing to store: the manager stays without a
+  // store and its methods answer as for an empty image.
+  if (rows == 0 && !budget) return manager;
   OCHANDLE store = NewStore(Rec(manager), 0, rows);
   if (!store) {
     ocDestroy(manager);

@@ -25,6 +25,13 @@ namespace {
 
 using namespace vengine_view;
 
+// Where a colour count of an engine stands (its record's countState).
+enum CountState : std::int32_t {
+  kCountIdle = 0,
+  kCountRunning = 1,
+  kCountStopAsked = 2,
+};
+
 struct EngineRecord {
   OCHANDLE flags;
   OCHANDLE writeMask;
@@ -54,6 +61,8 @@ struct EngineRecord {
   // Read by other threads during a pass: written with atomic stores.
   std::int32_t rowsLeft;
   std::int32_t rowsOfPass;
+  // A CountState: another thread may ask a running count to stop.
+  std::int32_t countState;
   std::uint8_t background[3];  // blue, green, red
   RGBQUAD palette[256];
 };
@@ -205,6 +214,7 @@ void Copied(OCHANDLE engine, EngineRecord* e, OCHANDLE source) {
   e->vectorManager = nullptr;
   StoreRelaxed(e->rowsLeft, 0);
   StoreRelaxed(e->rowsOfPass, 0);
+  std::atomic_ref<std::int32_t>(e->countState).store(kCountIdle);
   vengine_classes::ReverseChildren(engine);
   OCHANDLE copiedCounter = counter >= 0 ? ChildAt(engine, counter) : nullptr;
   if (ocGetType(copiedCounter) == OC_TYPE_COLOR_COUNT) ocDestroy(copiedCounter);
@@ -830,6 +840,25 @@ std::int32_t ApplySpot(OCHANDLE engine, ColorHist* histogram) {
 }
 
 // Counting (the counter class is in colorcount.cpp).
+//
+// A count runs on the thread that called it, and only that thread destroys
+// its counter. Another thread ends it early through "mRequestCountStop": the
+// request turns a running count's state to kCountStopAsked, which the count
+// reads between its bands of rows; then it ends as "mCountStop" would, on its
+// own thread. A request while no count runs is not kept, so it can never
+// stop a later count.
+std::atomic_ref<std::int32_t> CountStateOf(EngineRecord* e) { return std::atomic_ref<std::int32_t>(e->countState); }
+
+bool CountStopAsked(EngineRecord* e) { return CountStateOf(e).load(std::memory_order_acquire) == kCountStopAsked; }
+
+std::int32_t RequestCountStop(OCHANDLE engine) {
+  EngineRecord* e = Rec(engine);
+  if (!e) return 0;
+  std::int32_t state = kCountRunning;
+  if (CountStateOf(e).compare_exchange_strong(state, kCountStopAsked, std::memory_order_acq_rel)) return 1;
+  return state == kCountStopAsked ? 1 : 0;
+}
+
 OCHANDLE NewCounter() {
   OCHANDLE cls = InitColorCountClass();
   return ocMethodAs<OcCountCreateFn>(cls, "mCreate")(cls);
@@ -864,7 +893,7 @@ void RenderedCount(OCHANDLE engine, EngineRecord* e, std::int32_t x, std::int32_
     ocDestroy(band);
   };
   std::int32_t done = 0;
-  while (done < total && e->counter) {
+  while (done < total && e->counter && !CountStopAsked(e)) {
     const std::int32_t band = std::min(100, total - done);
     if (OCHANDLE bitmap = UpdatePartial(engine, left, top + done, width, band)) count(bitmap);
     done += band;
@@ -894,11 +923,13 @@ std::int32_t CountColors(OCHANDLE engine, std::int32_t* result, std::int32_t x, 
   e->counter = counter;
   // A new counter is clear and reports at its first pixel.
   ocMethodAs<OcCountSetOutputFn>(counter, "mSetOutput")(counter, result);
+  CountStateOf(e).store(kCountRunning, std::memory_order_release);
   if (rendered)
     RenderedCount(engine, e, x, y, w, h, nullptr, nullptr);
   else
     ocMethodAs<OcStoreCountColorsFn>(e->dataManager, "mCountColors")(e->dataManager, counter, x, y, w, h);
   CountStop(engine);
+  CountStateOf(e).store(kCountIdle, std::memory_order_release);
   return 1;
 }
 
@@ -909,9 +940,11 @@ std::int32_t GetHistogramEx(OCHANDLE engine, std::int32_t* histogram, std::int32
   OCHANDLE counter = NewCounter();
   if (!counter) return 0;
   e->counter = counter;
+  CountStateOf(e).store(kCountRunning, std::memory_order_release);
   RenderedCount(engine, e, x, y, w, h, totalRows, rowsLeft);
   ocMethodAs<OcCountGetHistogramFn>(counter, "mGetHistogram")(counter, histogram);
   CountStop(engine);
+  CountStateOf(e).store(kCountIdle, std::memory_order_release);
   return 1;
 }
 std::int32_t GetHistogram(OCHANDLE engine, std::int32_t* histogram, std::int32_t x, std::int32_t y, std::int32_t w,
@@ -991,6 +1024,7 @@ OCHANDLE ocInitViewEngineClass() {
       ocMethodRow("mOffsetPort", &OffsetPort),
       ocMethodRow("mPopPort", &PopPort),
       ocMethodRow("mPushPort", &PushPort),
+      ocMethodRow("mRequestCountStop", &RequestCountStop),
       ocMethodRow("mResize", &Resize),
       ocMethodRow("mRotate", &RotateRad),
       ocMethodRow("mRotateDeg", &RotateDeg),

@@ -128,6 +128,7 @@ TEST(MethodTables, EveryClassRegistersItsMethodsInTableOrder) {
         "mOffsetPort",
         "mPopPort",
         "mPushPort",
+        "mRequestCountStop",
         "mResize",
         "mRotate",
         "mRotateDeg",

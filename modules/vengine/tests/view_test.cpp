@@ -133,6 +133,26 @@ TEST(ViewEngine, RectanglesOfNoSizeRenderNothingAndFractionsAreTruncated) {
   }
 }
 
+// An image of no rows: the engine exists and is empty, renders nothing and
+// counts nothing; a row cannot be put into it.
+TEST(ViewEngine, AnImageOfNoRowsMakesAnEmptyEngine) {
+  for (std::int32_t type : {OC_DATA_1BPP, OC_DATA_8BPP, OC_DATA_24BPP}) {
+    SCOPED_TRACE(testing::Message() << "type " << type);
+    Engine e(type, 16, 0);
+    ASSERT_NE(e.get(), nullptr);
+    e.SetPort(16, 8);
+    double l = -1, t = -1, r = -1, b = -1;
+    Call<OcViewGetExtentFn>(e.get(), "mGetExtent", &l, &t, &r, &b);
+    EXPECT_DOUBLE_EQ(b - t, 0.0);
+    EXPECT_EQ(Call<OcViewUpdateFn>(e.get(), "mUpdate"), nullptr);
+    std::int32_t count = -1;
+    EXPECT_EQ(Call<OcViewCountColorsFn>(e.get(), "mCountColors", &count, 0, 0, 0, 0, 1), 1);
+    EXPECT_EQ(count, 0);
+    const std::uint8_t row[48] = {};
+    EXPECT_EQ(Call<OcViewInsertFn>(e.get(), "mInsert", 0, 16, 1, row, row, row), 0);
+  }
+}
+
 // Golden pixels at 1:1.
 TEST(ViewGolden, EightBitAtOneToOne) {
   Engine e(OC_DATA_8BPP, 8, 8);

@@ -121,16 +121,22 @@ TEST_F(Viewer, ALoadReportsAtEachHundredthAndAtTheEnd) {
   EXPECT_EQ(Progress(), (std::vector<std::pair<double, double>>{{0, 50}, {50, 50}}));
 }
 
-// The view engine keeps no store of no rows: such an image is not shown,
-// and no engine was made to report on.
-TEST_F(Viewer, AnImageOfHeightZeroIsNotShown) {
+// An image of no rows is accepted: an empty engine is shown, the last report
+// says (0, 0), and painting and zooming it draws only the workspace.
+TEST_F(Viewer, AnImageOfHeightZeroIsShownEmpty) {
   LoadGrey(8, 8);
   sink->events.clear();
   auto* image = new MemoryImage(16, 0, kGrey);
-  EXPECT_FALSE(Load(image));
-  EXPECT_EQ(viewer->GetHandle(), nullptr);
-  EXPECT_FALSE(viewer->MethodAvailable(kImageShown));
-  EXPECT_TRUE(Progress().empty());
+  EXPECT_TRUE(Load(image));
+  EXPECT_NE(viewer->GetHandle(), nullptr);
+  EXPECT_TRUE(viewer->MethodAvailable(kImageShown));
+  EXPECT_EQ(Progress(), (std::vector<std::pair<double, double>>{{0, 0}}));
+  EXPECT_TRUE(std::isfinite(viewer->ScaleValue()));
+  viewer->ScalePlus();
+  viewer->ScaleMinus();
+  EXPECT_TRUE(std::isfinite(viewer->ScaleValue()));
+  InvalidateRect(window, nullptr, TRUE);
+  UpdateWindow(window);
 }
 
 TEST_F(Viewer, AStopAtTheFirstReportLeavesNoImage) {
