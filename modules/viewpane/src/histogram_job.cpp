@@ -37,7 +37,7 @@ bool HistogramJob::WaitForEnd(DWORD milliseconds) {
 
 void HistogramJob::StopAndJoin() {
   if (!m_thread) return;
-  auto requestStop = ocMethodAs<OcViewActionFn>(m_engine, "mRequestCountStop");
+  auto requestStop = ocMethodAs<OcViewRequestCountStopFn>(m_engine, "mRequestCountStop");
   while (::WaitForSingleObject(m_thread, 0) != WAIT_OBJECT_0) {
     requestStop(m_engine);
     if (::WaitForSingleObject(m_thread, kStopRetryMs) == WAIT_OBJECT_0) break;

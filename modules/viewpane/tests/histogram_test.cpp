@@ -133,7 +133,8 @@ class SteppingClock {
 };
 
 TEST_F(Histogram, AStoppedCountReturnsAfterTheWorkerEndedWithTheRowsItReported) {
-  constexpr int kWidth = 300, kHeight = 4000;
+  // 400 bands of rows: the count is far from its end at the first report.
+  constexpr int kWidth = 300, kHeight = 40000;
   ASSERT_TRUE(Load(new MemoryImage(kWidth, kHeight, 256)));
   sink->events.clear();
   sink->onEvent = [](const EventSink::Event& e, VARIANT* args, UINT count) {
@@ -149,9 +150,10 @@ TEST_F(Histogram, AStoppedCountReturnsAfterTheWorkerEndedWithTheRowsItReported) 
   const auto& last = events.back();
   EXPECT_EQ(last.values[1], kHeight);
   EXPECT_EQ(last.values[2], 1);
-  // Stopped at the first report (or ended before it): the array holds the
-  // rows the last report names, whole.
-  EXPECT_LE(events.size(), 2u);
+  // Stopped at the first report: the array holds the rows the last report
+  // names, whole.
+  EXPECT_EQ(events.size(), 2u);
+  EXPECT_LT(last.values[0], kHeight) << "the stop reached the count";
   const long counted = std::accumulate(counts.begin(), counts.end(), 0L);
   EXPECT_EQ(counted, static_cast<long>(last.values[0]) * kWidth);
 
