@@ -42,10 +42,7 @@
 
 #include "bench_peer.h"
 #include "bench_support.h"
-#include "pf/afxctl.h"
-#include "pf/com.h"
-#include "pf/dispatch_table.h"
-#include "viewpane_ids.h"
+#include "viewer_control_host.h"
 
 namespace {
 
@@ -152,69 +149,12 @@ long StatusKb(const char* field) {
 // Starts a new peak of resident memory at the present use.
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-class Viewer {
+class Viewer : public ViewerControlHost {
  public:
-  bool Create() {
-    AfxOleInit();
-    m_host = std::make_unique<CWnd>();
-    if (!m_host->CreateEx(0, nullptr, "viewer bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, g_clientWidth + 100,
-                          g_clientHeight + 100, nullptr, nullptr))
-      return false;
-    CLSID clsid;
-    if (CLSIDFromProgID(kProgIdBxlViewer, &clsid) != S_OK) return false;
-    if (CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&m_control)) !=
-        S_OK)
-      return false;
-    PfComPtr<IPfOleControl> ole;
-    if (m_control->QueryInterface(IID_IPfOleControl, reinterpret_cast<void**>(&ole)) != S_OK) return false;
-    // The window carries both scroll bars: its client is the size asked.
-    const RECT rect{0, 0, g_clientWidth + ::GetSystemMetrics(SM_CXVSCROLL),
-                    g_clientHeight + ::GetSystemMetrics(SM_CYHSCROLL)};
-    return ole->CreateControlWindow(m_host->m_hWnd, rect, 140, &m_window) == S_OK && m_window;
-  }
-  void Destroy() {
-    PfComPtr<IPfOleControl> ole;
-    if (m_control && m_control->QueryInterface(IID_IPfOleControl, reinterpret_cast<void**>(&ole)) == S_OK)
-      ole->Close();
-    ole.Reset();
-    m_control.Reset();
-    if (m_host && m_host->m_hWnd) m_host->DestroyWindow();
-    m_host.reset();
-  }
-  // Calls a member by name; true when it answered TRUE.
-  bool Call(const char* name, std::vector<VARIANT> args = {}) {
-    DISPID id = 0;
-    if (PfDispIdOfName(m_control.Get(), name, &id) != S_OK) return false;
-    VARIANT result;
-    VariantInit(&result);
-    const HRESULT hr = PfDispInvoke(m_control.Get(), id, DISPATCH_METHOD, args.data(),
-                                    static_cast<UINT>(args.size()), &result);
-    for (VARIANT& a : args) VariantClear(&a);
-    const bool yes = hr == S_OK && ((result.vt == VT_BOOL && result.boolVal != VARIANT_FALSE) ||
-                                    (result.vt == VT_I4 && result.lVal != 0));
-    VariantClear(&result);
-    return yes;
-  }
-  bool Open(const std::string& path) {
-    VARIANT name;
-    VariantInit(&name);
-    name.vt = VT_BSTR;
-    name.bstrVal = SysAllocStringByteLen(path.c_str(), static_cast<UINT>(path.size()));
-    return Call("OpenFile", {name});
-  }
+  bool Create() { return ViewerControlHost::Create(g_clientWidth, g_clientHeight); }
   // 10 % of the window along x, as a click on the scroll bar's arrow.
-  void Pan(bool right) { ::SendMessageA(m_window, WM_HSCROLL, MAKEWPARAM(right ? SB_LINEDOWN : SB_LINEUP, 0), 0); }
-  void Paint() { ::UpdateWindow(m_window); }
-  void PaintAll() {
-    ::InvalidateRect(m_window, nullptr, FALSE);
-    ::UpdateWindow(m_window);
-  }
+  void Pan(bool right) { ::SendMessageA(Window(), WM_HSCROLL, MAKEWPARAM(right ? SB_LINEDOWN : SB_LINEUP, 0), 0); }
   int opened = -1;
-
- private:
-  std::unique_ptr<CWnd> m_host;
-  PfComPtr<IDispatch> m_control;
-  HWND m_window = nullptr;
 };
 
 Viewer* g_viewer = nullptr;

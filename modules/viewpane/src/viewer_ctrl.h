@@ -235,6 +235,59 @@ class CBxlViewerCtrl : public COleControl {
   bool IsBusy() const { return m_busy.IsBusy(); }
   bool IsWaitCursorShown() const { return m_savedCursor != nullptr || m_waitShown; }
 
+  // --- LUT commands, blinking and filter switches ---
+  // The LUT travels to hosts as huekit's 32-bit id of the viewer's own LUT.
+  BOOL LutQuantisize(std::int32_t colours, std::int32_t subtype);
+  // Copies the LUT of `lutId` into the viewer's; 0 and the own id restore
+  // the LUT the image brought. FALSE, nothing copied, for an id of no live LUT.
+  BOOL SetLutHandle(std::uint32_t lutId);
+  std::uint32_t GetLutHandle() const { return ColorHistGetId(m_loadHistogram); }
+  BOOL InsertLutColour(std::int32_t red, std::int32_t green, std::int32_t blue, BOOL usePicked);
+  BOOL ClearLutSelection();
+  BOOL InvertLutSelection();
+  BOOL RemoveLutColours();
+  // The colour last picked by the colour tools, inserted by InsertLutColour.
+  void SetPickedColour(BYTE red, BYTE green, BYTE blue);
+  // One tick of the blink timer: frame A or B over the image area.
+  void BlinkTick();
+  bool HasBlinkFrames() const { return m_blinkA != nullptr; }
+  // The image extent in whole window pixels: left and top rounded, right
+  // and bottom truncated; empty without an image.
+  RECT ImagePixelRect() const;
+  BOOL EnableGraytone(BOOL enable);
+  BOOL EnableInvertColor(BOOL enable);
+  BOOL EnableStretch(BOOL enable);
+  BOOL SetStretch(std::int32_t black, std::int32_t white);
+  BOOL GetStretch(std::int32_t* black, std::int32_t* white);
+  // The 256 grey-level counts of the image as shown (the selection alone
+  // with the select tool) into `histogram`, counted in a worker.
+  BOOL GetHistogram(std::int32_t* histogram);
+  BOOL SendFilterProgress(std::int32_t current, std::int32_t end);
+
+ private:
+  BOOL SwitchFilter(const char* stockName, std::int32_t methodId, BOOL enable);
+  BOOL PrepareBlinkFrames();
+  void DropBlinkFrames();
+  BOOL FireFilterProgress(std::int32_t current, std::int32_t end, BOOL stop);
+  HRESULT EnableLutMember(PfDispCall& call);
+  HRESULT EnableLutExMember(PfDispCall& call);
+  HRESULT LutQuantisizeMember(PfDispCall& call);
+  HRESULT SetLutHandleMember(PfDispCall& call);
+  HRESULT GetLutHandleMember(PfDispCall& call);
+  HRESULT LutInsertColorMember(PfDispCall& call);
+  HRESULT LutClearSelectionMember(PfDispCall& call);
+  HRESULT LutInvertSelectionMember(PfDispCall& call);
+  HRESULT LutRemoveColorMember(PfDispCall& call);
+  HRESULT EnableGraytoneMember(PfDispCall& call);
+  HRESULT EnableInvertColorMember(PfDispCall& call);
+  HRESULT EnableStretchMember(PfDispCall& call);
+  HRESULT SetStretchMember(PfDispCall& call);
+  HRESULT GetStretchMember(PfDispCall& call);
+  HRESULT GetHistogramMember(PfDispCall& call);
+  HRESULT SendFilterProgressMember(PfDispCall& call);
+  BYTE m_picked[3] = {0, 0, 0};
+
+ public:
   // --- Settings kept for the host ---
   const std::string& MainKey() const { return m_mainKey; }
   const std::string& LanguageFile() const { return m_languageFile; }

@@ -431,7 +431,10 @@ void CBxlViewerCtrl::OnKeyUp(UINT key) {
 }
 
 void CBxlViewerCtrl::OnViewerTimer(std::uintptr_t id) {
-  if (id == kBlinkTimerId) return;  // blinking comes with the LUT commands
+  if (id == kBlinkTimerId) {
+    BlinkTick();
+    return;
+  }
   if (id == navigation::kTimerId) {
     NavigationTick();
     return;

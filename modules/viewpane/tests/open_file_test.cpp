@@ -4,6 +4,7 @@
 // nothing and tells the host nothing.
 #include <string>
 
+#include "method_vocabulary.h"
 #include "pf/gdi.h"
 #include "rastra_selectors.h"
 #include "temp_folder.h"
