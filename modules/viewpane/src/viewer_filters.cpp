@@ -84,11 +84,11 @@ BOOL CBxlViewerCtrl::GetHistogram(std::int32_t* histogram) {
   if (!MethodAvailable(kImageShown)) return FALSE;
   HistogramJob::Area area;
   if (MethodActivated(kToolsSelect)) {
-    const ToolExtent extent = m_selection.GetExtent();
-    area.x = CToolPolyline::ToInt(extent.left);
-    area.y = CToolPolyline::ToInt(extent.top);
-    area.width = CToolPolyline::ToInt(extent.right) - area.x;
-    area.height = CToolPolyline::ToInt(extent.bottom) - area.y;
+    const ToolIntExtent extent = m_selection.GetExtentInt();
+    area.x = extent.left;
+    area.y = extent.top;
+    area.width = extent.right - extent.left;
+    area.height = extent.bottom - extent.top;
   }
   HistogramJob job(m_engine, area);
   if (!job.Start()) return FALSE;
