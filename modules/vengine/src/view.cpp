@@ -10,6 +10,7 @@
 
 #include "child_order.h"
 #include "class_table.h"
+#include "store_internal.h"
 #include "vengine_bitmap.h"
 #include "vengine_count.h"
 #include "vengine_geometry.h"
@@ -884,8 +885,13 @@ void RenderedCount(OCHANDLE engine, EngineRecord* e, std::int32_t x, std::int32_
   Vp<VpMapPointsFn>(e, "mMapPortToWorld")(e->view, area, 2);
   if (whole) Vp<VpActionFn>(e, "mScaleClear")(e->view);
   Vp<VpMapPointsFn>(e, "mMapWorldToPort")(e->view, area, 2);
-  const double left = std::min(area[0].x, area[1].x), top = std::min(area[0].y, area[1].y);
-  const double width = std::fabs(area[1].x - area[0].x), height = std::fabs(area[1].y - area[0].y);
+  // The mapping back and forth leaves noise in the last bits: a width of
+  // 96.99999999999999 would render 96 samples spread over 97 pixels, so one
+  // column would be counted twice and others not at all. The area is taken to
+  // the store's precision of 1e-8 pixel first.
+  using vengine_store::Round8;
+  const double left = Round8(std::min(area[0].x, area[1].x)), top = Round8(std::min(area[0].y, area[1].y));
+  const double width = Round8(std::fabs(area[1].x - area[0].x)), height = Round8(std::fabs(area[1].y - area[0].y));
   const auto total = static_cast<std::int32_t>(std::min(height, 2e9));
   if (totalRows) StoreRelaxed(*totalRows, total);
   auto count = [&](OCHANDLE band) {

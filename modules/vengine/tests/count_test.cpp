@@ -165,6 +165,32 @@ TEST(ViewCount, TheWholeImageIsCountedAtOneToOneWhateverTheView) {
   EXPECT_EQ(Call<OcViewGetHistogramFn>(rgb.get(), "mGetHistogram", static_cast<std::int32_t*>(nullptr), 0, 0, 0, 0), 0);
 }
 
+// The whole image is counted pixel for pixel wherever the view puts it: an
+// image moved by a fraction of a pixel (a small image centred in a window)
+// or zoomed still gives each pixel exactly once.
+TEST(ViewCount, TheWholeImageCountsEachPixelOnceAtAnyOffsetAndScale) {
+  constexpr int kWidth = 97, kHeight = 61;
+  auto grey = [](int x, int y) { return (x * 7 + y * 3) % 256; };
+  std::array<std::int32_t, 256> expected{};
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) ++expected[grey(x, y)];
+  struct Case {
+    double dx, dy, scale;
+  };
+  for (const Case& c : {Case{0, 0, 1}, Case{51.5, 19.5, 1}, Case{0.25, 0.75, 1}, Case{-3.5, 0.5, 1},
+                        Case{10.5, 2.5, 0.37}, Case{0.5, 0.5, 3.0}}) {
+    SCOPED_TRACE(testing::Message() << "moved by " << c.dx << ", " << c.dy << " at scale " << c.scale);
+    Engine e(OC_DATA_24BPP, kWidth, kHeight);
+    e.InsertRgb([&](int x, int y) { return static_cast<std::uint32_t>(grey(x, y)) * 0x010101u; });
+    e.SetPort(200, 100);
+    Call<OcViewValueClearFn>(e.get(), "mScale", c.scale, 0);
+    Call<OcViewPairFn>(e.get(), "mMove", c.dx, c.dy);
+    std::array<std::int32_t, 256> histogram{};
+    ASSERT_EQ(Call<OcViewGetHistogramFn>(e.get(), "mGetHistogram", histogram.data(), 0, 0, 0, 0), 1);
+    EXPECT_EQ(histogram, expected);
+  }
+}
+
 TEST(ViewCount, AverageColourOfARectangleCountsNegativeExtentsBackwards) {
   Engine rgb(OC_DATA_24BPP, 40, 4);
   rgb.InsertRgb([](int x, int) { return static_cast<std::uint32_t>(x < 20 ? 0x0a1428 : 0x64c8fa); });
