@@ -27,3 +27,9 @@ using OcCountActionFn = std::int32_t(OCHANDLE counter);
 // "mGetHistogram": 256 counters copied out.
 using OcCountGetHistogramFn = std::int32_t(OCHANDLE counter, std::int32_t* histogram);
 // "mAdd" is OcColorAddFn (vengine_bitmap.h).
+// "mAddRepeated": the same as `times` calls of "mAdd" with one colour (the
+// reports fall where those calls would have made them).
+using OcCountAddRepeatedFn = std::int32_t(OCHANDLE counter, std::int32_t red, std::int32_t green, std::int32_t blue,
+                                          std::int32_t times);
+// "mAddBgrx": "mAdd" for each of n pixels of four bytes: blue, green, red, unused.
+using OcCountAddBgrxFn = std::int32_t(OCHANDLE counter, const std::uint8_t* pixels, std::int32_t n);

@@ -5,6 +5,7 @@
 #include "class_table.h"
 #include "store_internal.h"
 #include "vengine_bitmap.h"
+#include "vengine_count.h"
 
 namespace {
 
@@ -345,20 +346,31 @@ void PixelRGB(OcBitmapRecord* r, std::int32_t x, std::int32_t y, std::int32_t* r
   }
 }
 
+// Feeds the pixels to the counter a row at a time: an 8-bit row as its
+// palette entries with how often each occurs, a 32-bit row as it lies.
 std::int32_t CountColors(OCHANDLE bitmap, OCHANDLE counter, std::int32_t x, std::int32_t y, std::int32_t width,
                          std::int32_t height) {
   OcBitmapRecord* r = Rec(bitmap);
   if (!r) return 0;
-  auto add = ocMethodAs<OcColorAddFn>(counter, "mAdd");
   std::int64_t x0, x1, y0, y1;
   vengine_store::ClipSpan(x, width, r->width, &x0, &x1);
   vengine_store::ClipSpan(y, height, r->height, &y0, &y1);
-  for (std::int64_t j = y0; j < y1; ++j)
-    for (std::int64_t i = x0; i < x1; ++i) {
-      std::int32_t red, green, blue;
-      PixelRGB(r, static_cast<std::int32_t>(i), static_cast<std::int32_t>(j), &red, &green, &blue);
-      add(counter, red, green, blue);
+  if (Depth(r) == 8) {
+    auto addRepeated = ocMethodAs<OcCountAddRepeatedFn>(counter, "mAddRepeated");
+    const RGBQUAD* table = Table(r);
+    for (std::int64_t j = y0; j < y1; ++j) {
+      std::int32_t times[256] = {};
+      const std::uint8_t* row = Row(r, static_cast<std::int32_t>(j));
+      for (std::int64_t i = x0; i < x1; ++i) ++times[row[i]];
+      for (int index = 0; index < 256; ++index)
+        if (times[index])
+          addRepeated(counter, table[index].rgbRed, table[index].rgbGreen, table[index].rgbBlue, times[index]);
     }
+  } else {
+    auto addBgrx = ocMethodAs<OcCountAddBgrxFn>(counter, "mAddBgrx");
+    for (std::int64_t j = y0; j < y1; ++j)
+      addBgrx(counter, Row(r, static_cast<std::int32_t>(j)) + 4 * x0, static_cast<std::int32_t>(x1 - x0));
+  }
   return 1;
 }
 

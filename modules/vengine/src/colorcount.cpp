@@ -61,12 +61,11 @@ std::int32_t SetOutput(OCHANDLE counter, std::int32_t* output) {
   return 1;
 }
 
-std::int32_t Add(OCHANDLE counter, std::int32_t red, std::int32_t green, std::int32_t blue) {
-  CountRecord* c = Rec(counter);
-  if (!c) return 0;
-  const std::uint32_t r = static_cast<std::uint32_t>(red) & 0xffu, g = static_cast<std::uint32_t>(green) & 0xffu,
-                      b = static_cast<std::uint32_t>(blue) & 0xffu;
-  ++c->histogram[c->grey[r + g + b]];
+// One colour seen `times` times: its grey level counted, its bit set and the
+// running count reported at the first pixel after each `interval` further
+// pixels, as pixel-by-pixel calls would.
+void AddColour(CountRecord* c, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::int64_t times) {
+  c->histogram[c->grey[r + g + b]] += static_cast<std::int32_t>(times);
   const std::uint32_t colour = r | (g << 8) | (b << 16);
   std::uint8_t& byte = c->colours[colour >> 3];
   const std::uint8_t bit = static_cast<std::uint8_t>(1u << (colour & 7));
@@ -74,12 +73,37 @@ std::int32_t Add(OCHANDLE counter, std::int32_t red, std::int32_t green, std::in
     byte |= bit;
     ++c->count;
   }
-  if (c->countdown > 0) {
-    --c->countdown;
-    return 1;
+  if (times <= c->countdown) {
+    c->countdown -= static_cast<std::int32_t>(times);
+    return;
   }
-  c->countdown = c->interval;
+  // A report at pixel countdown + 1, then one every interval + 1 pixels.
+  const std::int64_t after = times - c->countdown - 1;
+  c->countdown = c->interval - static_cast<std::int32_t>(after % (static_cast<std::int64_t>(c->interval) + 1));
   Report(c);
+}
+
+std::uint32_t Byte(std::int32_t v) { return static_cast<std::uint32_t>(v) & 0xffu; }
+
+std::int32_t Add(OCHANDLE counter, std::int32_t red, std::int32_t green, std::int32_t blue) {
+  CountRecord* c = Rec(counter);
+  if (!c) return 0;
+  AddColour(c, Byte(red), Byte(green), Byte(blue), 1);
+  return 1;
+}
+
+std::int32_t AddRepeated(OCHANDLE counter, std::int32_t red, std::int32_t green, std::int32_t blue,
+                         std::int32_t times) {
+  CountRecord* c = Rec(counter);
+  if (!c) return 0;
+  if (times > 0) AddColour(c, Byte(red), Byte(green), Byte(blue), times);
+  return 1;
+}
+
+std::int32_t AddBgrx(OCHANDLE counter, const std::uint8_t* pixels, std::int32_t n) {
+  CountRecord* c = Rec(counter);
+  if (!c || (!pixels && n > 0)) return 0;
+  for (std::int32_t i = 0; i < n; ++i, pixels += 4) AddColour(c, pixels[2], pixels[1], pixels[0], 1);
   return 1;
 }
 
@@ -116,6 +140,8 @@ OCHANDLE vengine_view::InitColorCountClass() {
       ocMethodRow("mCreate", &Create),
       ocMethodRow("mSetOutput", &SetOutput),
       ocMethodRow("mAdd", &Add),
+      ocMethodRow("mAddRepeated", &AddRepeated),
+      ocMethodRow("mAddBgrx", &AddBgrx),
       ocMethodRow("mStart", &Start),
       ocMethodRow("mStop", &Stop),
       ocMethodRow("mGetHistogram", &GetHistogram),

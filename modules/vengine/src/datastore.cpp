@@ -258,6 +258,36 @@ void SamplePlane(int depth, const vengine_store::PixelPlane& plane, std::int64_t
   auto at = [&](std::int64_t col, std::int64_t row) {
     return data + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(col);
   };
+  // A line along a row at 1:1 (one column per sample, from a non-negative
+  // start, which the walk takes in the steady state) visits consecutive
+  // pixels: those of the plane are copied as a run.
+  if (y1 == y0 && x1 - x0 == static_cast<double>(n) && x0 >= 0 && y0 >= 0) {
+    const std::int64_t row = static_cast<std::int64_t>(y0) - top;
+    const std::int64_t first = static_cast<std::int64_t>(x0) - left;
+    if (row < 0 || row >= capacity) return;
+    const std::int64_t from = std::max<std::int64_t>(first, 0), to = std::min<std::int64_t>(first + n, width);
+    if (from >= to) return;
+    std::uint8_t* dest = out + (from - first) * (depth == 24 ? 3 : 1);
+    if (depth == 8) {
+      std::memcpy(dest, at(from, row), static_cast<std::size_t>(to - from));
+    } else if (depth == 24) {
+      std::memcpy(dest, at(3 * from, row), 3 * static_cast<std::size_t>(to - from));
+    } else {
+      std::int64_t col = from;
+      auto one = [&] { *dest++ = (*at(col >> 3, row) >> (7 - static_cast<unsigned>(col & 7))) & 1 ? 255 : 0; };
+      for (; col < to && (col & 7); ++col) one();
+      // Whole bytes: eight samples each from a table of the 256 bytes.
+      static const auto kSamplesOfByte = [] {
+        std::array<std::array<std::uint8_t, 8>, 256> table{};
+        for (int b = 0; b < 256; ++b)
+          for (int i = 0; i < 8; ++i) table[b][i] = (b >> (7 - i)) & 1 ? 255 : 0;
+        return table;
+      }();
+      for (; col + 8 <= to; col += 8, dest += 8) std::memcpy(dest, kSamplesOfByte[*at(col >> 3, row)].data(), 8);
+      for (; col < to; ++col) one();
+    }
+    return;
+  }
   if (depth == 8) {
     vengine_store::WalkLine(n, x0, y0, x1, y1, [&](std::int32_t s, std::int64_t col, std::int64_t row, std::int64_t) {
       col -= left;

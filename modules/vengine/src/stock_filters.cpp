@@ -68,6 +68,21 @@ void PutBit(std::uint8_t* line, std::int64_t x, bool set) {
   line[byte] = static_cast<std::uint8_t>(set ? line[byte] | mask : line[byte] & ~mask);
 }
 
+// Bits first ... end - 1 from bitOf(x), whole bytes at a time where they
+// are whole. Each byte is written after its eight pixels were read, so a
+// line converted in place is never overtaken.
+template <class BitOf>
+void PackBits(std::uint8_t* line, std::int64_t first, std::int64_t end, BitOf&& bitOf) {
+  std::int64_t x = first;
+  for (; x < end && (x & 7); ++x) PutBit(line, x, bitOf(x));
+  for (; x + 8 <= end; x += 8) {
+    unsigned byte = 0;
+    for (int b = 0; b < 8; ++b) byte = (byte << 1) | (bitOf(x + b) ? 1u : 0u);
+    line[static_cast<std::size_t>(x >> 3)] = static_cast<std::uint8_t>(byte);
+  }
+  for (; x < end; ++x) PutBit(line, x, bitOf(x));
+}
+
 // Pixels first ... first + count - 1 of the format, when the lines differ.
 void CopyPixels(std::int32_t format, std::int32_t first, std::int32_t count, const std::uint8_t* source,
                 std::uint8_t* destination) {
@@ -765,18 +780,22 @@ struct Threshold : NoHooks {
       case OC_FILTER_FORMAT_24BIT:
       case OC_FILTER_FORMAT_32BIT: {
         const std::size_t step = PixelBytes(r.link.format);
-        for (std::int64_t x = first; x < end; ++x) {
+        PackBits(d, first, end, [&](std::int64_t x) {
           const std::uint8_t* p = s + step * static_cast<std::size_t>(x);
-          PutBit(d, x, r.table[p[0] + p[1] + p[2]] != 0);
-        }
+          return r.table[p[0] + p[1] + p[2]] != 0;
+        });
         break;
       }
-      case OC_FILTER_FORMAT_8BIT:
-        for (std::int64_t x = first; x < end; ++x) {
-          const std::uint8_t* p = r.savedPalette + 4 * s[x];
-          PutBit(d, x, r.table[p[0] + p[1] + p[2]] != 0);
+      case OC_FILTER_FORMAT_8BIT: {
+        // One look-up per palette entry, then one per pixel.
+        bool bitOfIndex[256];
+        for (int i = 0; i < 256; ++i) {
+          const std::uint8_t* p = r.savedPalette + 4 * i;
+          bitOfIndex[i] = r.table[p[0] + p[1] + p[2]] != 0;
         }
+        PackBits(d, first, end, [&](std::int64_t x) { return bitOfIndex[s[x]]; });
         break;
+      }
       default: CopyBits(first, count, s, d); break;
     }
     return 1;

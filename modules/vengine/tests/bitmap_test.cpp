@@ -291,8 +291,18 @@ std::int32_t RecordAdd(OCHANDLE, std::int32_t r, std::int32_t g, std::int32_t b)
   return 1;
 }
 
+std::int32_t RecordAddRepeated(OCHANDLE counter, std::int32_t r, std::int32_t g, std::int32_t b, std::int32_t times) {
+  for (std::int32_t i = 0; i < times; ++i) RecordAdd(counter, r, g, b);
+  return 1;
+}
+std::int32_t RecordAddBgrx(OCHANDLE counter, const std::uint8_t* p, std::int32_t n) {
+  for (std::int32_t i = 0; i < n; ++i, p += 4) RecordAdd(counter, p[2], p[1], p[0]);
+  return 1;
+}
+
 TEST(Bitmap, CountColorsFeedsEveryPixelOfTheClippedRectangle) {
-  static const MethodDef kMethods[] = {ocMethodRow("mAdd", &RecordAdd), ocMethodEnd()};
+  static const MethodDef kMethods[] = {ocMethodRow("mAdd", &RecordAdd), ocMethodRow("mAddRepeated", &RecordAddRepeated),
+                                       ocMethodRow("mAddBgrx", &RecordAddBgrx), ocMethodEnd()};
   static const PropertyDef kNone[] = {{nullptr, 0}};
   ClassDescriptor d{};
   d.type = 0x7e57c0deu;
@@ -313,6 +323,13 @@ TEST(Bitmap, CountColorsFeedsEveryPixelOfTheClippedRectangle) {
   EXPECT_EQ(count(b.h, counter, 3, 2, -1, -5), 1) << "counts back from (3, 2), clipped";
   ASSERT_EQ(rec.colours.size(), 2u);
   EXPECT_EQ(rec.colours[1], 0x010203u);
+  // A 32-bit bitmap's pixels in their order: blue, green, red, unused.
+  rec.colours.clear();
+  Bitmap wide(32, 3, 2);
+  std::uint8_t* row = wide.Row(1);
+  row[4] = 3, row[5] = 2, row[6] = 1;
+  EXPECT_EQ(wide.M<OcBmCountColorsFn>("mCountColors")(wide.h, counter, 1, 0, 2, 2), 1);
+  EXPECT_EQ(rec.colours, (std::vector<std::uint32_t>{0, 0, 0x010203u, 0}));
   g_recorded = nullptr;
   ocDestroy(counter);
 }

@@ -41,6 +41,28 @@ struct Counter {
   std::int32_t output = -1;
 };
 
+// A colour added n times at once counts, bins and reports as n single adds:
+// after each step the histogram, the count and the last report agree.
+TEST(ColorCounter, RepeatedAddsAreSingleAddsInBulk) {
+  struct Step {
+    int r, g, b, times;
+  };
+  const std::vector<Step> steps = {{1, 2, 3, 1},    {1, 2, 3, 999},  {4, 5, 6, 1},     {4, 5, 6, 0},
+                                   {7, 8, 9, 3003}, {1, 2, 3, 1001}, {10, 0, 0, 1002}, {0, 0, 10, 5}};
+  Counter single, bulk;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << s.times << " x (" << s.r << ", " << s.g << ", " << s.b << ")");
+    for (int i = 0; i < s.times; ++i) single.Add(s.r, s.g, s.b);
+    EXPECT_EQ(Call<OcCountAddRepeatedFn>(bulk.handle, "mAddRepeated", s.r, s.g, s.b, s.times), 1);
+    EXPECT_EQ(bulk.output, single.output) << "the last report";
+    EXPECT_EQ(Histogram(bulk.handle), Histogram(single.handle));
+  }
+  Call<OcCountActionFn>(single.handle, "mStop");
+  Call<OcCountActionFn>(bulk.handle, "mStop");
+  EXPECT_EQ(bulk.output, 5);
+  EXPECT_EQ(bulk.output, single.output);
+}
+
 TEST(ColorCounter, ColoursCountOnceAndGreyBinsTakeTheComponentMean) {
   struct Case {
     const char* name;

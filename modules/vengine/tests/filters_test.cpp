@@ -803,6 +803,40 @@ TEST(StockFilters, ThresholdOnEightBitsUsesTheSavedPalette) {
   EXPECT_EQ(destination[0], 0xa0 | 0x1f) << "bits 0 and 2 set, bit 1 cleared, the rest kept";
 }
 
+// A span that starts and ends inside bytes: its bits are set, the bits
+// around it kept, and a line thresholded onto itself reads each pixel before
+// its byte is written.
+TEST(StockFilters, ThresholdPacksASpanIntoBitsAlsoInPlace) {
+  Palette p{};
+  p[4 * 3] = p[4 * 3 + 1] = p[4 * 3 + 2] = 255;  // index 3 white, the rest black
+  Line pixels(29);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = (i * 7 % 5) < 2 ? 3 : 0;
+  auto expected = [&](std::int64_t first, std::int64_t end, Line bits) {
+    for (std::int64_t x = first; x < end; ++x) {
+      const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (x & 7));
+      bits[static_cast<std::size_t>(x >> 3)] = static_cast<std::uint8_t>(
+          pixels[static_cast<std::size_t>(x)] == 3 ? bits[static_cast<std::size_t>(x >> 3)] | mask
+                                                   : bits[static_cast<std::size_t>(x >> 3)] & ~mask);
+    }
+    return bits;
+  };
+  Owned own;
+  OCHANDLE m = own(NewManager(OC_FILTER_FORMAT_8BIT));
+  Add(m, Stock(m, OC_STOCK_THRESHOLD));
+  ASSERT_EQ(Start(m, 29), 1);
+  PrePalette(m, p.data());
+  Line apart(4, 0xa5);
+  Process(m, 3, 22, pixels.data(), apart.data());
+  EXPECT_EQ(apart, expected(3, 25, Line(4, 0xa5)));
+  Line inPlace = pixels;
+  Process(m, 0, 29, inPlace.data(), inPlace.data());
+  Stop(m);
+  inPlace.resize(4);
+  Line start(4);
+  std::copy(pixels.begin(), pixels.begin() + 4, start.begin());
+  EXPECT_EQ(inPlace, expected(0, 29, start));
+}
+
 TEST(StockFilters, GreyThenThresholdTurns32BitLinesIntoBits) {
   Owned own;
   OCHANDLE m = own(NewManager(OC_FILTER_FORMAT_32BIT));

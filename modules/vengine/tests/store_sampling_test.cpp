@@ -157,7 +157,7 @@ TEST(StoreSampling, EveryDepthMatchesTheModelWalkOnRandomLines) {
     auto getLineEx = ocMethodAs<OcStoreGetLineExFn>(f.store, "mGetLineEx");
     const double spanX = c.left + c.width, spanY = c.top + c.height;
     std::uniform_real_distribution<double> px(-0.3 * spanX, 1.3 * spanX), py(-0.3 * spanY, 1.3 * spanY);
-    std::uniform_int_distribution<int> count(1, 400), shape(0, 6), firstOf(0, 7);
+    std::uniform_int_distribution<int> count(1, 400), shape(0, 7), firstOf(0, 7);
     for (int trial = 0; trial < 4000; ++trial) {
       double x0 = px(rng), y0 = py(rng), x1 = px(rng), y1 = py(rng);
       std::int32_t n = count(rng);
@@ -167,6 +167,7 @@ TEST(StoreSampling, EveryDepthMatchesTheModelWalkOnRandomLines) {
         case 1: x1 = x0; break;                              // a column
         case 2: x0 = std::round(x0), x1 = std::round(x1); break;  // whole pixel starts and ends
         case 3: x1 = x0 + (x1 - x0) / 16, y1 = y0 + (y1 - y0) / 16; break;  // magnified
+        case 7: x0 = std::fabs(x0), y0 = std::fabs(y0), y1 = y0, x1 = x0 + n; break;  // a row at 1:1
         default: break;
       }
       const std::int32_t first = firstOf(rng);
