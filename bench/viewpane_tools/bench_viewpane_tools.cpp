@@ -157,21 +157,10 @@ void BM_ZoomRelease(benchmark::State& state) {
 int main(int argc, char** argv) {
   if (SuiteBenchSmoke()) g_width = 900, g_height = 1200, g_bandWidth = 960, g_bandHeight = 540;
   TakeOwnOptions(argc, argv, {OwnOption("zoom_width", &g_width), OwnOption("zoom_height", &g_height)});
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/viewpane-tools-XXXXXX";
-  if (!mkdtemp(pattern.data())) {
-    std::fprintf(stderr, "no folder for the run\n");
-    return 1;
-  }
-  g_dir = pattern;
-  const std::string settings = g_dir + "/settings";
-  std::filesystem::create_directories(settings);
-  setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+  g_dir = PrepareViewerRun("viewpane-tools", PF_REGCONTROL, VIEWPANE_MODULE);
+  if (g_dir.empty()) return 1;
   int status = 1;
-  if (RunProgramCpu({PF_REGCONTROL, VIEWPANE_MODULE}) != 0) {
-    std::fprintf(stderr, "regcontrol could not register %s\n", VIEWPANE_MODULE);
-  } else if (!MakeImage()) {
+  if (!MakeImage()) {
     std::fprintf(stderr, "the image could not be made (ppm2tiff)\n");
   } else {
     ViewerControlHost viewer;
