@@ -3,6 +3,9 @@
 // its members called by name as a host calls them.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "pf/afxctl.h"
 #include "pf/com.h"
 #include "pf/dispatch_table.h"
+#include "bench_peer.h"
 #include "viewpane_ids.h"
 
 class ViewerControlHost {
@@ -74,3 +78,27 @@ class ViewerControlHost {
   PfComPtr<IDispatch> m_control;
   HWND m_window = nullptr;
 };
+
+// Prepares a run of a viewer benchmark: Qt's offscreen display, a folder of
+// the run's own in $TMPDIR (else /tmp) named after `name`, a settings folder
+// in it as XDG_CONFIG_HOME, and the control module registered there.
+// Returns the folder, empty (said on stderr) when something failed.
+inline std::string PrepareViewerRun(const char* name, const char* regcontrol, const char* module) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + name + "-XXXXXX";
+  if (!mkdtemp(folder.data())) {
+    std::fprintf(stderr, "no folder for the run\n");
+    return {};
+  }
+  const std::string settings = folder + "/settings";
+  std::filesystem::create_directories(settings);
+  setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+  if (RunProgramCpu({regcontrol, module}) != 0) {
+    std::fprintf(stderr, "regcontrol could not register %s\n", module);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return {};
+  }
+  return folder;
+}
