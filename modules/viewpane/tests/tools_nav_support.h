@@ -21,6 +21,9 @@ struct Extent {
 };
 std::ostream& operator<<(std::ostream& out, const Extent& e);
 
+// Both buttons down.
+constexpr WPARAM kLR = MK_LBUTTON | MK_RBUTTON;
+
 // One input event of a walk through a tool's states, and the state the
 // tool is in after it.
 struct Step {

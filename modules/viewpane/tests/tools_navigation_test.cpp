@@ -18,7 +18,6 @@ namespace {
 
 using NavigationTools = NavTest;
 
-constexpr WPARAM kLR = MK_LBUTTON | MK_RBUTTON;
 constexpr WPARAM kLCtrl = MK_LBUTTON | MK_CONTROL;
 
 TEST_F(NavigationTools, EachModeMakesItsToolWhichMarksItsMethodWhileItLives) {

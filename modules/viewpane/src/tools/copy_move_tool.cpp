@@ -7,7 +7,7 @@
 CCopyMoveTool::CCopyMoveTool(CBxlViewerCtrl* control) : CMoveTool(control, kCopyToolMove) {}
 
 void CCopyMoveTool::SetState(int state, int cursorId) {
-  int cursor = kCursorArrow;
+  int cursor = kArrowCursorId;
   if (state == kIdle) cursor = kCursorFourWayArrows;
   if (state == kDragging) cursor = kCursorDragging;
   CViewerTool::SetState(state, cursorId ? cursorId : cursor);

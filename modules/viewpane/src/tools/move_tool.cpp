@@ -19,7 +19,7 @@ CMoveTool::~CMoveTool() {
 }
 
 void CMoveTool::SetState(int state, int cursorId) {
-  int cursor = kCursorArrow;
+  int cursor = kArrowCursorId;
   if (state == kIdle) cursor = kCursorFourWayArrows;
   if (state == kDragging) cursor = kCursorDragging;
   CViewerTool::SetState(state, cursorId ? cursorId : cursor);

@@ -1,15 +1,13 @@
-// TEMPORARY until the cursor resources land: the tools' cursor ids.
+// The cursor resources of the navigation and outlook tools (the control's
+// module), named by what they show; the arrow is kArrowCursorId.
 #pragma once
 
-#include <cstdint>
-
-constexpr int kCursorArrow = 104;
-constexpr int kCursorDragging = 202;
-constexpr int kCursorZoomSelect = 206;
-constexpr int kCursorZoomIn = 207;
-constexpr int kCursorZoomOut = 208;
-constexpr int kCursorMoveRect = 209;
-constexpr int kCursorDragHandle = 224;
-constexpr int kCursorFourWayArrows = 232;
-constexpr std::uintptr_t kOutlookTimerId = 0x36060F46;
-constexpr unsigned kBandTimerPeriodMs = 150;
+enum ToolCursorId : int {
+  kCursorDragging = 202,       // four-way arrows while panning
+  kCursorZoomSelect = 206,     // magnifier over a dashed rectangle
+  kCursorZoomIn = 207,         // magnifier with a plus
+  kCursorZoomOut = 208,        // magnifier with a minus
+  kCursorMoveRect = 209,       // dashed rectangle with a move sign
+  kCursorDragHandle = 224,     // four-way arrows around a circle
+  kCursorFourWayArrows = 232,  // ready to pan
+};

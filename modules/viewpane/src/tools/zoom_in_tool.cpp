@@ -20,7 +20,7 @@ CZoomInTool::~CZoomInTool() {
 }
 
 void CZoomInTool::SetState(int state, int cursorId) {
-  CViewerTool::SetState(state, cursorId ? cursorId : (state == kIdle ? m_idleCursor : kCursorArrow));
+  CViewerTool::SetState(state, cursorId ? cursorId : (state == kIdle ? m_idleCursor : kArrowCursorId));
 }
 
 RECT CZoomInTool::ZoomRect(SIZE client, int x, int y, bool zoomIn) {

@@ -16,7 +16,7 @@ CZoomSelectTool::~CZoomSelectTool() {
 }
 
 void CZoomSelectTool::SetState(int state, int cursorId) {
-  int cursor = kCursorArrow;
+  int cursor = kArrowCursorId;
   switch (state) {
     case kIdle:
     case kSizing:
@@ -115,7 +115,7 @@ void CZoomSelectTool::OnLButtonUp(UINT flags, int, int) {
     ZoomToPoints();
     Cancel();
   } else if (m_state == kPanning) {
-    SetState((flags & MK_CONTROL) ? kCtrlReady : kIdle);
+    SetState((flags & kToolCtrl) ? kCtrlReady : kIdle);
   }
 }
 
@@ -127,7 +127,7 @@ void CZoomSelectTool::OnRButtonDown(UINT, int x, int y) {
 
 void CZoomSelectTool::OnRButtonUp(UINT flags, int, int) {
   if (m_state != kMovingBand) return;
-  if (flags & MK_LBUTTON) {
+  if (flags & kToolLeftButton) {
     SetState(kSizing);
     return;
   }
