@@ -4,6 +4,12 @@
 
 #include "method_vocabulary.h"
 // The tools' headers, one line each: "tools/<file>.h".
+#include "tools/copy_move_tool.h"
+#include "tools/move_tool.h"
+#include "tools/outlook_tool.h"
+#include "tools/zoom_in_tool.h"
+#include "tools/zoom_out_tool.h"
+#include "tools/zoom_select_tool.h"
 
 namespace {
 
@@ -22,10 +28,10 @@ struct ModeTool {
 // The tool of each mode with one of its own; every other mode gets the
 // default tool.
 constexpr ModeTool kModeTools[] = {
-    {kToolsMove, Make<CDefaultTool>},          // CMoveTool
-    {kToolsZoomSelect, Make<CDefaultTool>},    // CZoomSelectTool
-    {kToolsZoomIn, Make<CDefaultTool>},        // CZoomInTool
-    {kToolsZoomOut, Make<CDefaultTool>},       // CZoomOutTool
+    {kToolsMove, Make<CMoveTool>},
+    {kToolsZoomSelect, Make<CZoomSelectTool>},
+    {kToolsZoomIn, Make<CZoomInTool>},
+    {kToolsZoomOut, Make<CZoomOutTool>},
     {kToolsMeasure, Make<CDefaultTool>},       // CMeasureTool
     {kToolsSelect, Make<CDefaultTool>},        // CSelectTool
     {kToolsPickColor, Make<CDefaultTool>},     // CPickColorTool
@@ -35,9 +41,9 @@ constexpr ModeTool kModeTools[] = {
     {kToolsLutProtect, Make<CDefaultTool>},    // CLutProtectTool
     {kToolsLutMerge, Make<CDefaultTool>},      // CLutMergeTool
     {kToolsSpot, Make<CDefaultTool>},          // CSpotTool
-    {kCopyToolMove, Make<CDefaultTool>},       // CCopyMoveTool
+    {kCopyToolMove, Make<CCopyMoveTool>},
     {kCopyToolMeasure, Make<CDefaultTool>},    // CCopyMeasureTool
-    {kViewOutlook, Make<CDefaultTool>},        // COutlookTool
+    {kViewOutlook, Make<COutlookTool>},
 };
 
 }  // namespace

@@ -124,7 +124,7 @@ void CBxlViewerCtrl::BuildDispatchTable() {
   DispFunction("LutClearSelection", VT_BOOL, {}, &C::LutClearSelectionMember);
   DispFunction("LutInvertSelection", VT_BOOL, {}, &C::LutInvertSelectionMember);
   DispFunction("LutRemoveColor", VT_BOOL, {}, &C::LutRemoveColorMember);
-  DispFunction("Outlook", VT_BOOL, {}, &C::NotYetMember);
+  DispFunction("Outlook", VT_BOOL, {}, &C::OutlookMember);
   DispFunction("IsModified", VT_BOOL, {}, &C::IsModifiedMember);
   DispFunction("Align", VT_BOOL, {}, &C::AlignMember);
   DispFunction("NewVector", VT_BOOL, {}, &C::NewVectorMember);

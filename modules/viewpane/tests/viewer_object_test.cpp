@@ -94,7 +94,7 @@ TEST_F(Viewer, SetFlagTakesOnlyAvailableFlagsFromSixtyTwoToSeventy) {
 }
 
 TEST_F(Viewer, EveryModeGetsTheDefaultToolWhichMarksIdZero) {
-  for (LONG mode : {5, 6, 0, 41, -3, 40}) {
+  for (LONG mode : {5, 6, 0, 41, -3}) {
     SCOPED_TRACE(mode);
     viewer->MethodActivated(kToolsZoomIn, 1);
     viewer->MethodAvailable(kViewCrop, 1);

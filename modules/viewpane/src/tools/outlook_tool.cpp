@@ -1,0 +1,293 @@
+#include "tools/outlook_tool.h"
+
+#include <new>
+
+#include "pf/afxwin.h"
+
+#include "method_vocabulary.h"
+#include "tool_holder.h"
+#include "tools/band_corners.h"
+#include "tools/tool_cursor_ids.h"
+#include "vengine_sys.h"
+#include "vengine_viewport.h"
+#include "viewer_ctrl.h"
+
+namespace {
+
+
+// An engine string object holding the saved view's name for one call.
+class SavedViewName {
+ public:
+  SavedViewName() : m_object(ocCreateString(COutlookTool::kSavedViewName)) {}
+  ~SavedViewName() { ocDestroy(m_object); }
+  SavedViewName(const SavedViewName&) = delete;
+  SavedViewName& operator=(const SavedViewName&) = delete;
+  OCHANDLE Object() const { return m_object; }
+
+ private:
+  OCHANDLE m_object;
+};
+
+OCHANDLE NamedView(OCHANDLE engine) {
+  SavedViewName name;
+  return ocMethodAs<OcViewObjectQueryFn>(engine, "mGetNamedView")(engine, name.Object());
+}
+
+OCHANDLE CurrentView(OCHANDLE engine) { return ocMethodAs<OcViewGetObjectFn>(engine, "mGetView")(engine); }
+
+void CopyView(OCHANDLE to, OCHANDLE from) {
+  if (to && from) ocMethodAs<OcVPortFillHandleFn>(to, "mFillHandle")(to, from);
+}
+
+}  // namespace
+
+COutlookTool::COutlookTool(CBxlViewerCtrl* control, CToolHolder* holder) : CViewerTool(control) {
+  SetState(kStarted);
+  m_points.Create(kPointCount);
+  SaveView();
+  // The window's rectangle, mapped into the whole image shown at once.
+  double width = 0, height = 0;
+  if (m_engine) ocMethodAs<OcViewGetPairFn>(m_engine, "mGetPort")(m_engine, &width, &height);
+  m_points.SetPoint(0, 0.0, 0.0, 0.0);
+  m_points.SetPoint(1, width, height, 0.0);
+  CViewerTool::ToWorld();
+  if (m_control) m_control->ScaleExtents();
+  CViewerTool::ToPort();
+  const ToolIntPoint a = m_points.GetPointInt(0);
+  const ToolIntPoint b = m_points.GetPointInt(1);
+  m_band.SetRect(a.x, a.y, b.x, b.y);
+  m_band.Enabled(1);
+  Invalidate(false);
+  // The view operations wait for the end of the overview.
+  Activated(kViewOutlook, 1);
+  Available(kViewOutlook, 0);
+  Available(kImageShown, 0);
+  CViewerTool* previous = holder ? holder->SwapTool(this) : nullptr;
+  DelegateTo(previous ? previous : new (std::nothrow) CDefaultTool(control));
+  StartBandTimer(kOutlookTimerId);
+}
+
+COutlookTool::~COutlookTool() {
+  if (!m_ended) {
+    // Destroyed during an overview (with its holder): the previous tool
+    // has no holder to go back to and goes with this one (the base), and
+    // the control's flags lose the overview. The engine may be gone
+    // already: it is not touched.
+    StopBandTimer(kOutlookTimerId);
+    Activated(kViewOutlook, 0);
+    const std::int32_t imageShown = m_control && m_control->GetViewEngine() ? 1 : 0;
+    Available(kViewOutlook, imageShown);
+    Available(kImageShown, imageShown);
+  }
+  m_points.Destroy();
+}
+
+void COutlookTool::SetState(int state, int cursorId) {
+  int cursor = kArrowCursorId;
+  switch (state) {
+    case kPressedAway:
+    case kSizing:
+    case kOutside:
+      cursor = kCursorZoomSelect;
+      break;
+    case kNearA:
+    case kNearB:
+    case kNearC:
+    case kNearD:
+      cursor = kCursorDragHandle;
+      break;
+    case kInside:
+      cursor = kCursorFourWayArrows;
+      break;
+    case kMovingRight:
+    case kMovingLeft:
+      cursor = kCursorMoveRect;
+      break;
+    default:
+      break;
+  }
+  CViewerTool::SetState(state, cursorId ? cursorId : cursor);
+}
+
+void COutlookTool::SaveView() {
+  if (!m_engine) return;
+  SavedViewName name;
+  ocMethodAs<OcViewObjectFn>(m_engine, "mAddNamedView")(m_engine, name.Object());
+  CopyView(ocMethodAs<OcViewObjectQueryFn>(m_engine, "mGetNamedView")(m_engine, name.Object()), CurrentView(m_engine));
+}
+
+void COutlookTool::EndOverview(Ending ending) {
+  if (m_ended || !Activated(kViewOutlook)) return;
+  if (m_engine) {
+    OCHANDLE saved = NamedView(m_engine);
+    if (ending == Ending::kReturn && saved && m_control) {
+      // A change of the view like any other: the tools' points follow it.
+      m_control->BeginViewChange();
+      CopyView(CurrentView(m_engine), saved);
+      m_control->EndViewChange();
+      m_control->UpdateZoomAvailability();
+    }
+    // Destroying the named view removes its name.
+    ocDestroy(saved);
+  }
+  Activated(kViewOutlook, 0);
+  const std::int32_t imageShown = m_engine ? 1 : 0;
+  Available(kViewOutlook, imageShown);
+  Available(kImageShown, imageShown);
+  m_band.Enabled(0);
+  Invalidate(false);
+  m_points.Destroy();
+  SetState(kStarted);
+  StopBandTimer(kOutlookTimerId);
+  m_ended = true;
+  // The previous tool goes back into the holder; this tool is freed by the
+  // control after the call that ended the overview has returned.
+  CToolHolder* holder = m_control ? m_control->ToolHolder() : nullptr;
+  if (holder && holder->Tool() == this) {
+    holder->SwapTool(TakeSubTool());
+    m_control->RetireTool(this);
+  }
+}
+
+int COutlookTool::ToWorld() {
+  if (!Activated(kViewOutlook)) return 1;
+  return CViewerTool::ToWorld();
+}
+
+int COutlookTool::ToPort() {
+  if (!Activated(kViewOutlook)) return 1;
+  // The own points first and the previous tool last, so that a selection
+  // the previous tool copies into the control is the one that stays.
+  CViewerTool* previous = m_subTool;
+  m_subTool = nullptr;
+  const int result = CViewerTool::ToPort();
+  m_subTool = previous;
+  const ToolIntPoint a = m_points.GetPointInt(0);
+  const ToolIntPoint b = m_points.GetPointInt(1);
+  m_band.SetRect(a.x, a.y, b.x, b.y);
+  if (m_control) m_control->SetSelectionFromLine(m_points);
+  if (m_subTool) m_subTool->ToPort();
+  return result;
+}
+
+int COutlookTool::Cancel() {
+  EndOverview(Ending::kReturn);
+  return 1;
+}
+
+int COutlookTool::OnTimer(std::uintptr_t id) {
+  if (id != kOutlookTimerId) return 0;
+  if (m_control && m_control->m_hWnd) {
+    CClientDC dc(m_control);
+    m_band.Draw(dc.GetSafeHdc());
+  }
+  return 1;
+}
+
+int COutlookTool::HoverState(int x, int y) {
+  for (BandCorner corner : kBandCorners) {
+    const ToolIntPoint p = BandCornerPoint(m_points, corner);
+    if (IsNearPoint(x, y, p.x, p.y, m_hitRadius)) return kNearA + static_cast<int>(corner);
+  }
+  return IsInBandRect(x, y) ? kInside : kOutside;
+}
+
+void COutlookTool::OnLButtonDown(UINT, int x, int y) {
+  switch (m_state) {
+    case kNearA:
+    case kNearB:
+    case kNearC:
+    case kNearD:
+      TakeBandCorner(m_points, static_cast<BandCorner>(m_state - kNearA));
+      SetState(kSizing);
+      break;
+    case kInside:
+      m_points.SetPoint(2, x, y);
+      SetState(kMovingLeft);
+      break;
+    case kOutside:
+      for (int i = 0; i < kPointCount; ++i) m_points.SetPoint(i, x, y);
+      m_band.SetRect(x, y, x, y);
+      SetState(kSizing);
+      break;
+    default:
+      SetState(kPressedAway);
+      break;
+  }
+}
+
+void COutlookTool::MoveBandToPoints() {
+  ToolIntPoint a = m_points.GetPointInt(0);
+  ToolIntPoint b = m_points.GetPointInt(1);
+  FitToWindowAspect(a, b);
+  if (!m_control || !m_control->m_hWnd) return;
+  CClientDC dc(m_control);
+  m_band.MoveRect(dc.GetSafeHdc(), a.x, a.y, b.x, b.y);
+}
+
+void COutlookTool::OnMouseMove(UINT, int x, int y) {
+  switch (m_state) {
+    case kSizing:
+      m_points.SetPoint(1, x, y);
+      MoveBandToPoints();
+      break;
+    case kNearA:
+    case kNearB:
+    case kNearC:
+    case kNearD:
+    case kInside:
+    case kStarted:
+    case kOutside:
+      SetState(HoverState(x, y));
+      break;
+    case kMovingRight:
+    case kMovingLeft: {
+      const ToolIntPoint p2 = m_points.GetPointInt(2);
+      m_points.Offset(x - p2.x, y - p2.y);
+      MoveBandToPoints();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void COutlookTool::ZoomToPoints() {
+  const ToolIntPoint a = m_points.GetPointInt(0);
+  const ToolIntPoint b = m_points.GetPointInt(1);
+  if (m_control) m_control->ZoomToRect(a.x, a.y, b.x, b.y);
+}
+
+void COutlookTool::OnLButtonUp(UINT, int, int) {
+  if (m_state != kSizing && m_state != kMovingRight && m_state != kMovingLeft) return;
+  ZoomToPoints();
+  EndOverview(Ending::kKeepView);
+}
+
+void COutlookTool::OnRButtonDown(UINT, int x, int y) {
+  if (m_state != kSizing) return;
+  m_points.SetPoint(2, x, y);
+  SetState(kMovingRight);
+}
+
+void COutlookTool::OnRButtonUp(UINT flags, int, int) {
+  if (m_state != kMovingRight) return;
+  if (flags & kToolLeftButton) {
+    SetState(kSizing);
+    return;
+  }
+  ZoomToPoints();
+  EndOverview(Ending::kReturn);
+}
+
+void COutlookTool::Draw(HDC dc) {
+  // The previous tool's overlay stays visible under the rectangle.
+  if (m_subTool) m_subTool->Draw(dc);
+  if (!m_band.Enabled(-1)) return;
+  m_band.Reset();
+  m_band.Draw(dc);
+  for (BandCorner corner : kBandCorners) {
+    const ToolIntPoint p = BandCornerPoint(m_points, corner);
+    DrawMark(p.x, p.y, 0);
+  }
+}

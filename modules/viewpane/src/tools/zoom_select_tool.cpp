@@ -1,0 +1,141 @@
+#include "tools/zoom_select_tool.h"
+
+#include "method_vocabulary.h"
+#include "tools/tool_cursor_ids.h"
+#include "viewer_ctrl.h"
+
+CZoomSelectTool::CZoomSelectTool(CBxlViewerCtrl* control) : CViewerTool(control) {
+  SetState(kIdle);
+  m_points.Create(kPointCount);
+  Activated(kToolsZoomSelect, 1);
+}
+
+CZoomSelectTool::~CZoomSelectTool() {
+  m_points.Destroy();
+  Activated(kToolsZoomSelect, 0);
+}
+
+void CZoomSelectTool::SetState(int state, int cursorId) {
+  int cursor = kArrowCursorId;
+  switch (state) {
+    case kIdle:
+    case kSizing:
+      cursor = kCursorZoomSelect;
+      break;
+    case kMovingBand:
+      cursor = kCursorMoveRect;
+      break;
+    case kCtrlReady:
+      cursor = kCursorFourWayArrows;
+      break;
+    case kPanning:
+      cursor = kCursorDragging;
+      break;
+    default:
+      break;
+  }
+  CViewerTool::SetState(state, cursorId ? cursorId : cursor);
+}
+
+void CZoomSelectTool::OnCtrlDown() {
+  if (m_state == kIdle) SetState(kCtrlReady);
+}
+
+void CZoomSelectTool::OnCtrlUp() {
+  if (m_state == kCtrlReady) SetState(kIdle);
+}
+
+int CZoomSelectTool::Cancel() {
+  m_band.Enabled(0);
+  SetState(kIdle);
+  Invalidate(false);
+  return 1;
+}
+
+void CZoomSelectTool::OnLButtonDown(UINT, int x, int y) {
+  switch (m_state) {
+    case kIdle: {
+      for (int i = 0; i < kPointCount; ++i) m_points.SetPoint(i, x, y);
+      m_band.SetRect(x, y, x, y);
+      m_band.Enabled(1);
+      SetState(kSizing);
+      break;
+    }
+    case kCtrlReady:
+      m_points.SetPoint(2, x, y);
+      SetState(kPanning);
+      break;
+    default:
+      SetState(kIdle);
+      break;
+  }
+}
+
+void CZoomSelectTool::MoveBandToPoints() {
+  ToolIntPoint a = m_points.GetPointInt(0);
+  ToolIntPoint b = m_points.GetPointInt(1);
+  FitToWindowAspect(a, b);
+  if (!m_control || !m_control->m_hWnd) return;
+  CClientDC dc(m_control);
+  m_band.MoveRect(dc.GetSafeHdc(), a.x, a.y, b.x, b.y);
+}
+
+void CZoomSelectTool::OnMouseMove(UINT, int x, int y) {
+  switch (m_state) {
+    case kSizing:
+      m_points.SetPoint(1, x, y);
+      MoveBandToPoints();
+      break;
+    case kMovingBand:
+    case kMovingBandAlt: {
+      const ToolIntPoint p2 = m_points.GetPointInt(2);
+      m_points.Offset(x - p2.x, y - p2.y);
+      MoveBandToPoints();
+      break;
+    }
+    case kPanning: {
+      const ToolIntPoint p2 = m_points.GetPointInt(2);
+      if (m_control) m_control->MoveViewBy(p2.x - x, p2.y - y);
+      m_points.SetPoint(2, x, y);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CZoomSelectTool::ZoomToPoints() {
+  const ToolIntPoint a = m_points.GetPointInt(0);
+  const ToolIntPoint b = m_points.GetPointInt(1);
+  if (m_control) m_control->ZoomToRect(a.x, a.y, b.x, b.y);
+}
+
+void CZoomSelectTool::OnLButtonUp(UINT flags, int, int) {
+  if (m_state == kSizing || m_state == kMovingBand || m_state == kMovingBandAlt) {
+    ZoomToPoints();
+    Cancel();
+  } else if (m_state == kPanning) {
+    SetState((flags & kToolCtrl) ? kCtrlReady : kIdle);
+  }
+}
+
+void CZoomSelectTool::OnRButtonDown(UINT, int x, int y) {
+  if (m_state != kSizing) return;
+  m_points.SetPoint(2, x, y);
+  SetState(kMovingBand);
+}
+
+void CZoomSelectTool::OnRButtonUp(UINT flags, int, int) {
+  if (m_state != kMovingBand) return;
+  if (flags & kToolLeftButton) {
+    SetState(kSizing);
+    return;
+  }
+  ZoomToPoints();
+  Cancel();
+}
+
+void CZoomSelectTool::Draw(HDC dc) {
+  m_band.Reset();
+  m_band.Draw(dc);
+}
