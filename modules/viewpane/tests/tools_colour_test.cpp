@@ -3,9 +3,11 @@
 // make current or protect, and the LutChanged events the host receives.
 #include "huekit_lut.h"
 #include "method_vocabulary.h"
+#include "tools/lut_insert_tool.h"
 #include "tools/lut_merge_tool.h"
 #include "tools/lut_protect_tool.h"
 #include "tools/lut_remove_tool.h"
+#include "tools/pick_color_tool.h"
 #include "tools/pick_lut_color_tool.h"
 #include "tools_measure_colour_support.h"
 
@@ -21,6 +23,7 @@ int BandX(int i) { return 25 * i + 12; }
 
 // The event's BOOL as the sink reads it: 0 or -1.
 constexpr double kFalse = 0.0;
+constexpr double kTrue = -1.0;
 
 class ColourTools : public ToolInputTest {
  protected:
@@ -38,21 +41,23 @@ class ColourTools : public ToolInputTest {
 // The LUT tools of a click: their mode, cursor and whether hovering reports.
 struct LutTool {
   int mode;
-  CViewerTool* (*make)(CBxlViewerCtrl*);
+  ToolMaker make;
   int cursor;
   bool hoverReports;
 };
 const LutTool kLutTools[] = {
-    {kToolsPickLutColor, [](CBxlViewerCtrl* c) -> CViewerTool* { return new CPickLutColorTool(c); }, 226, true},
-    {kToolsLutRemove, [](CBxlViewerCtrl* c) -> CViewerTool* { return new CLutRemoveTool(c); }, 236, true},
-    {kToolsLutProtect, [](CBxlViewerCtrl* c) -> CViewerTool* { return new CLutProtectTool(c); }, 235, false},
-    {kToolsLutMerge, [](CBxlViewerCtrl* c) -> CViewerTool* { return new CLutMergeTool(c); }, 234, false},
+    {kToolsPickLutColor, NewTool<CPickLutColorTool>, 226, true},
+    {kToolsLutRemove, NewTool<CLutRemoveTool>, 236, true},
+    {kToolsLutProtect, NewTool<CLutProtectTool>, 235, false},
+    {kToolsLutMerge, NewTool<CLutMergeTool>, 234, false},
+    {kToolsPickColor, NewTool<CPickColorTool>, 226, true},
+    {kToolsLutInsert, NewTool<CLutInsertTool>, 226, true},
 };
 
 TEST_F(ColourTools, HoveringReportsThePixelAsAColorHitOfOnePixel) {
   for (const LutTool& c : kLutTools) {
     SCOPED_TRACE(c.mode);
-    UseTool(c.mode, c.make(viewer));
+    UseTool(c.mode, c.make);
     sink->events.clear();
     MoveTo(BandX(0), 50);
     const auto hits = Events(viewer_event::kColorHit);
@@ -70,17 +75,16 @@ TEST_F(ColourTools, HoveringReportsThePixelAsAColorHitOfOnePixel) {
   }
 }
 
-// Each stays in state 0: the table of its states has one row.
 TEST_F(ColourTools, EachToolMarksItsOwnModeActivatedWhileItLivesAndShowsItsCursor) {
   for (const LutTool& c : kLutTools) {
     SCOPED_TRACE(c.mode);
-    UseTool(c.mode, c.make(viewer));
+    UseTool(c.mode, c.make);
     EXPECT_EQ(viewer->MethodActivated(c.mode), 1);
     EXPECT_EQ(Tool()->CursorId(), c.cursor);
     LeftDown(BandX(2), 50);
     LeftUp(BandX(2), 50);
     MoveTo(BandX(3), 50);
-    EXPECT_EQ(Tool()->State(), 0);
+    EXPECT_EQ(Tool()->State(), 0) << "a click without a drag";
     EXPECT_EQ(Tool()->CursorId(), c.cursor);
     viewer->SetUiMode(0);
     EXPECT_EQ(viewer->MethodActivated(c.mode), 0) << "cleared with the tool";
@@ -88,7 +92,7 @@ TEST_F(ColourTools, EachToolMarksItsOwnModeActivatedWhileItLivesAndShowsItsCurso
 }
 
 TEST_F(ColourTools, PickLutColourMakesTheEntryOfTheHoveredColourCurrent) {
-  UseTool(kToolsPickLutColor, new CPickLutColorTool(viewer));
+  UseTool(kToolsPickLutColor, NewTool<CPickLutColorTool>);
   for (int band : {2, 5}) {
     SCOPED_TRACE(band);
     sink->events.clear();
@@ -120,9 +124,10 @@ TEST_F(ColourTools, TwoClicksOfRemoveOrMergeGiveTheSelectionBackAndTellTheHostEa
     const LutTool& tool;
     DISPID reported;
   } const kCases[] = {{kLutTools[1], viewer_event::kColorPicked}, {kLutTools[3], viewer_event::kColorHit}};
+
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.tool.mode);
-    UseTool(c.tool.mode, c.tool.make(viewer));
+    UseTool(c.tool.mode, c.tool.make);
     EXPECT_EQ(LutGetSelectCount(Lut()), 0) << "the tool starts with no selection";
     EXPECT_EQ(LutGetCurrentSelected(Lut()), -1);
     const int entry = EntryOf(kBandColours[3]);
@@ -155,7 +160,7 @@ TEST_F(ColourTools, AProtectEditShowsTheFlagsAsTheSelectionAndGivesThemBackUncha
   for (int entry : {red, 255}) LutProtectIndex(Lut(), entry, 1);
   const std::vector<int> before = ProtectFlags(Lut());
   ASSERT_EQ(::GetFocus(), window);
-  UseTool(kToolsLutProtect, new CLutProtectTool(viewer));
+  UseTool(kToolsLutProtect, NewTool<CLutProtectTool>);
   auto* tool = static_cast<CLutProtectTool*>(Tool());
   EXPECT_TRUE(tool->EditActive()) << "made while the viewer has the focus";
   EXPECT_TRUE(Selected(red)) << "the protected entry shows as selected";
@@ -172,7 +177,7 @@ TEST_F(ColourTools, AProtectEditShowsTheFlagsAsTheSelectionAndGivesThemBackUncha
 
 TEST_F(ColourTools, AProtectClickTurnsTheFlagOverAndEntry255KeepsItsFlag) {
   LutProtectIndex(Lut(), 255, 1);
-  UseTool(kToolsLutProtect, new CLutProtectTool(viewer));
+  UseTool(kToolsLutProtect, NewTool<CLutProtectTool>);
   const int blue = EntryOf(kBandColours[2]);
   ASSERT_EQ(LutProtectIndex(Lut(), blue, -1), 0);
   sink->events.clear();
@@ -196,6 +201,81 @@ TEST_F(ColourTools, AProtectClickTurnsTheFlagOverAndEntry255KeepsItsFlag) {
   viewer->SetUiMode(0);
   EXPECT_EQ(LutProtectIndex(Lut(), blue, -1), 0) << "the tool's end ends the edit too";
   EXPECT_NE(LutProtectIndex(Lut(), 255, -1), 0);
+}
+
+// The area tools' states: each row a gesture from state 0 and the state,
+// cursor and band it leaves.
+TEST_F(ColourTools, TheAreaToolsStatesFollowTheirTable) {
+  struct Row {
+    int mode;
+    POINT from, to;
+    int stateWhileDragging, cursorWhileDragging, stateAfter;
+    bool bandAfter;
+  } const kRows[] = {
+      {kToolsPickColor, {50, 50}, {53, 60}, CPickColorTool::kDraggingArea, 228, CPickColorTool::kHovering, false},
+      {kToolsPickColor, {50, 50}, {54, 54}, CPickColorTool::kDraggingArea, 228, CPickColorTool::kAreaShown, true},
+      {kToolsLutInsert, {50, 50}, {60, 60}, CLutInsertTool::kDraggingArea, 231, CLutInsertTool::kHovering, false},
+  };
+  for (const Row& r : kRows) {
+    SCOPED_TRACE(r.mode);
+    UseTool(r.mode, r.mode == kToolsPickColor ? NewTool<CPickColorTool> : NewTool<CLutInsertTool>);
+    auto* tool = static_cast<CAreaColourTool*>(Tool());
+    LeftDown(r.from.x, r.from.y);
+    MoveTo(r.to.x, r.to.y, MK_LBUTTON);
+    EXPECT_EQ(tool->State(), r.stateWhileDragging);
+    EXPECT_EQ(tool->CursorId(), r.cursorWhileDragging);
+    EXPECT_EQ(tool->Band().Enabled(-1), 1);
+    LeftUp(r.to.x, r.to.y);
+    EXPECT_EQ(tool->State(), r.stateAfter);
+    EXPECT_EQ(tool->Band().Enabled(-1), r.bandAfter ? 1 : 0);
+    if (r.bandAfter) {
+      EXPECT_EQ(tool->CursorId(), kArrowCursorId);
+      LeftDown(r.to.x, r.to.y);
+      EXPECT_EQ(tool->State(), CPickColorTool::kHovering) << "the next press hides the area";
+      EXPECT_EQ(tool->Band().Enabled(-1), 0);
+      LeftUp(r.to.x, r.to.y);
+    }
+  }
+}
+
+TEST_F(ColourTools, ANarrowAreaIsPickedAsItsAverageAndDropsItsBand) {
+  UseTool(kToolsPickColor, NewTool<CPickColorTool>);
+  // Three columns: two red, one of the green band; ten rows.
+  Drag({23, 10}, {26, 20});
+  const auto hits = Events(viewer_event::kColorHit);
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits.back().values[4], kTrue) << "an area's average";
+  const auto picked = Events(viewer_event::kColorPicked);
+  ASSERT_EQ(picked.size(), 1u);
+  EXPECT_NEAR(picked[0].values[0], 255.0 * 2 / 3, 1e-6);
+  EXPECT_NEAR(picked[0].values[1], 240.0 / 3, 1e-6);
+  EXPECT_NEAR(picked[0].values[2], 10.0 / 3, 1e-6);
+  auto* tool = static_cast<CPickColorTool*>(Tool());
+  EXPECT_EQ(tool->State(), CPickColorTool::kHovering);
+  EXPECT_EQ(tool->Band().Enabled(-1), 0);
+  const std::int32_t phase = tool->Band().Line(1).Phase();
+  Advance(300);
+  EXPECT_EQ(tool->Band().Line(1).Phase(), phase) << "no band, no marching";
+}
+
+TEST_F(ColourTools, AKeptAreaMarchesOnEveryTickOfItsTimer) {
+  UseTool(kToolsPickColor, NewTool<CPickColorTool>);
+  Drag({100, 40}, {104, 44});
+  Repaint();
+  auto* tool = static_cast<CPickColorTool*>(Tool());
+  ASSERT_EQ(tool->State(), CPickColorTool::kAreaShown);
+  const std::int32_t phase = tool->Band().Line(1).Phase();
+  std::vector<COLORREF> corner;
+  for (int tick = 1; tick <= 4; ++tick) {
+    Advance(149);
+    EXPECT_EQ(tool->Band().Line(1).Phase(), phase + tick - 1) << "not before 150 ms";
+    Advance(1);
+    EXPECT_EQ(tool->Band().Line(1).Phase(), phase + tick);
+    const COLORREF c = Pixel(100, 40);
+    EXPECT_TRUE(c == RGB(0, 0, 0) || c == RGB(255, 255, 255)) << std::hex << c;
+    corner.push_back(c);
+  }
+  EXPECT_NE(corner.front(), corner.back()) << "the dashes move along the line";
 }
 
 }  // namespace

@@ -13,9 +13,9 @@ void ToolInputTest::Show(int width, int height, MemoryImage* image) {
   sink->events.clear();
 }
 
-void ToolInputTest::UseTool(int mode, CViewerTool* tool) {
+void ToolInputTest::UseTool(int mode, ToolMaker make) {
   viewer->SetUiMode(mode);
-  delete viewer->ToolHolder()->SwapTool(tool);
+  delete viewer->ToolHolder()->SwapTool(make(viewer));
 }
 
 CViewerTool* ToolInputTest::Tool() const { return viewer->ToolHolder() ? viewer->ToolHolder()->Tool() : nullptr; }

@@ -14,12 +14,19 @@ namespace measure_colour_test {
 
 using namespace viewer_test;
 
+// Makes a tool of class T for the control.
+using ToolMaker = CViewerTool* (*)(CBxlViewerCtrl*);
+template <class T>
+CViewerTool* NewTool(CBxlViewerCtrl* control) {
+  return new T(control);
+}
+
 class ToolInputTest : public ViewerTest {
  protected:
   // A client of width x height showing `image` (of the same size) at 1:1.
   void Show(int width, int height, MemoryImage* image);
-  // Makes `tool` the viewer's current tool under `mode`.
-  void UseTool(int mode, CViewerTool* tool);
+  // Sets `mode`, then makes the tool of `make` the viewer's current tool.
+  void UseTool(int mode, ToolMaker make);
   CViewerTool* Tool() const;
 
   // Posted input, handled before the call returns. `keys` are the MK_ flags

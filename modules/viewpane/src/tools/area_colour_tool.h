@@ -8,7 +8,7 @@
 
 class CAreaColourTool : public CColourTool {
  public:
-  const CQuadBand& Band() const { return m_band; }
+  CQuadBand& Band() { return m_band; }
 
  protected:
   using CColourTool::CColourTool;

@@ -6,7 +6,7 @@
 
 class CLutInsertTool : public CAreaColourTool {
  public:
-  enum State : int {
+  enum : int {
     kHovering = 0,
     kDraggingArea = 1,
   };

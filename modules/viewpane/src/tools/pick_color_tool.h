@@ -8,7 +8,7 @@
 
 class CPickColorTool : public CAreaColourTool {
  public:
-  enum State : int {
+  enum : int {
     kHovering = 0,
     kDraggingArea = 1,
     kAreaShown = 10,
