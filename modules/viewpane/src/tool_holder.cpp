@@ -4,6 +4,12 @@
 
 #include "method_vocabulary.h"
 // The tools' headers, one line each: "tools/<file>.h".
+#include "tools/lut_insert_tool.h"
+#include "tools/lut_merge_tool.h"
+#include "tools/lut_protect_tool.h"
+#include "tools/lut_remove_tool.h"
+#include "tools/pick_color_tool.h"
+#include "tools/pick_lut_color_tool.h"
 
 namespace {
 
@@ -28,12 +34,12 @@ constexpr ModeTool kModeTools[] = {
     {kToolsZoomOut, Make<CDefaultTool>},       // CZoomOutTool
     {kToolsMeasure, Make<CDefaultTool>},       // CMeasureTool
     {kToolsSelect, Make<CDefaultTool>},        // CSelectTool
-    {kToolsPickColor, Make<CDefaultTool>},     // CPickColorTool
-    {kToolsPickLutColor, Make<CDefaultTool>},  // CPickLutColorTool
-    {kToolsLutInsert, Make<CDefaultTool>},     // CLutInsertTool
-    {kToolsLutRemove, Make<CDefaultTool>},     // CLutRemoveTool
-    {kToolsLutProtect, Make<CDefaultTool>},    // CLutProtectTool
-    {kToolsLutMerge, Make<CDefaultTool>},      // CLutMergeTool
+    {kToolsPickColor, Make<CPickColorTool>},
+    {kToolsPickLutColor, Make<CPickLutColorTool>},
+    {kToolsLutInsert, Make<CLutInsertTool>},
+    {kToolsLutRemove, Make<CLutRemoveTool>},
+    {kToolsLutProtect, Make<CLutProtectTool>},
+    {kToolsLutMerge, Make<CLutMergeTool>},
     {kToolsSpot, Make<CDefaultTool>},          // CSpotTool
     {kCopyToolMove, Make<CDefaultTool>},       // CCopyMoveTool
     {kCopyToolMeasure, Make<CDefaultTool>},    // CCopyMeasureTool

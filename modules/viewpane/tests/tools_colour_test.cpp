@@ -41,23 +41,22 @@ class ColourTools : public ToolInputTest {
 // The LUT tools of a click: their mode, cursor and whether hovering reports.
 struct LutTool {
   int mode;
-  ToolMaker make;
   int cursor;
   bool hoverReports;
 };
 const LutTool kLutTools[] = {
-    {kToolsPickLutColor, NewTool<CPickLutColorTool>, 226, true},
-    {kToolsLutRemove, NewTool<CLutRemoveTool>, 236, true},
-    {kToolsLutProtect, NewTool<CLutProtectTool>, 235, false},
-    {kToolsLutMerge, NewTool<CLutMergeTool>, 234, false},
-    {kToolsPickColor, NewTool<CPickColorTool>, 226, true},
-    {kToolsLutInsert, NewTool<CLutInsertTool>, 226, true},
+    {kToolsPickLutColor, 226, true},
+    {kToolsLutRemove, 236, true},
+    {kToolsLutProtect, 235, false},
+    {kToolsLutMerge, 234, false},
+    {kToolsPickColor, 226, true},
+    {kToolsLutInsert, 226, true},
 };
 
 TEST_F(ColourTools, HoveringReportsThePixelAsAColorHitOfOnePixel) {
   for (const LutTool& c : kLutTools) {
     SCOPED_TRACE(c.mode);
-    UseTool(c.mode, c.make);
+    UseTool<CColourTool>(c.mode);
     sink->events.clear();
     MoveTo(BandX(0), 50);
     const auto hits = Events(viewer_event::kColorHit);
@@ -78,7 +77,7 @@ TEST_F(ColourTools, HoveringReportsThePixelAsAColorHitOfOnePixel) {
 TEST_F(ColourTools, EachToolMarksItsOwnModeActivatedWhileItLivesAndShowsItsCursor) {
   for (const LutTool& c : kLutTools) {
     SCOPED_TRACE(c.mode);
-    UseTool(c.mode, c.make);
+    UseTool<CColourTool>(c.mode);
     EXPECT_EQ(viewer->MethodActivated(c.mode), 1);
     EXPECT_EQ(Tool()->CursorId(), c.cursor);
     LeftDown(BandX(2), 50);
@@ -92,7 +91,7 @@ TEST_F(ColourTools, EachToolMarksItsOwnModeActivatedWhileItLivesAndShowsItsCurso
 }
 
 TEST_F(ColourTools, PickLutColourMakesTheEntryOfTheHoveredColourCurrent) {
-  UseTool(kToolsPickLutColor, NewTool<CPickLutColorTool>);
+  UseTool<CPickLutColorTool>(kToolsPickLutColor);
   for (int band : {2, 5}) {
     SCOPED_TRACE(band);
     sink->events.clear();
@@ -127,7 +126,7 @@ TEST_F(ColourTools, TwoClicksOfRemoveOrMergeGiveTheSelectionBackAndTellTheHostEa
 
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.tool.mode);
-    UseTool(c.tool.mode, c.tool.make);
+    UseTool<CColourTool>(c.tool.mode);
     EXPECT_EQ(LutGetSelectCount(Lut()), 0) << "the tool starts with no selection";
     EXPECT_EQ(LutGetCurrentSelected(Lut()), -1);
     const int entry = EntryOf(kBandColours[3]);
@@ -160,8 +159,8 @@ TEST_F(ColourTools, AProtectEditShowsTheFlagsAsTheSelectionAndGivesThemBackUncha
   for (int entry : {red, 255}) LutProtectIndex(Lut(), entry, 1);
   const std::vector<int> before = ProtectFlags(Lut());
   ASSERT_EQ(::GetFocus(), window);
-  UseTool(kToolsLutProtect, NewTool<CLutProtectTool>);
-  auto* tool = static_cast<CLutProtectTool*>(Tool());
+  auto* tool = UseTool<CLutProtectTool>(kToolsLutProtect);
+  ASSERT_NE(tool, nullptr);
   EXPECT_TRUE(tool->EditActive()) << "made while the viewer has the focus";
   EXPECT_TRUE(Selected(red)) << "the protected entry shows as selected";
   EXPECT_FALSE(Selected(255)) << "entry 255 takes no part in the edit";
@@ -177,7 +176,7 @@ TEST_F(ColourTools, AProtectEditShowsTheFlagsAsTheSelectionAndGivesThemBackUncha
 
 TEST_F(ColourTools, AProtectClickTurnsTheFlagOverAndEntry255KeepsItsFlag) {
   LutProtectIndex(Lut(), 255, 1);
-  UseTool(kToolsLutProtect, NewTool<CLutProtectTool>);
+  UseTool<CLutProtectTool>(kToolsLutProtect);
   const int blue = EntryOf(kBandColours[2]);
   ASSERT_EQ(LutProtectIndex(Lut(), blue, -1), 0);
   sink->events.clear();
@@ -218,8 +217,8 @@ TEST_F(ColourTools, TheAreaToolsStatesFollowTheirTable) {
   };
   for (const Row& r : kRows) {
     SCOPED_TRACE(r.mode);
-    UseTool(r.mode, r.mode == kToolsPickColor ? NewTool<CPickColorTool> : NewTool<CLutInsertTool>);
-    auto* tool = static_cast<CAreaColourTool*>(Tool());
+    auto* tool = UseTool<CAreaColourTool>(r.mode);
+    ASSERT_NE(tool, nullptr);
     LeftDown(r.from.x, r.from.y);
     MoveTo(r.to.x, r.to.y, MK_LBUTTON);
     EXPECT_EQ(tool->State(), r.stateWhileDragging);
@@ -239,7 +238,8 @@ TEST_F(ColourTools, TheAreaToolsStatesFollowTheirTable) {
 }
 
 TEST_F(ColourTools, ANarrowAreaIsPickedAsItsAverageAndDropsItsBand) {
-  UseTool(kToolsPickColor, NewTool<CPickColorTool>);
+  auto* tool = UseTool<CPickColorTool>(kToolsPickColor);
+  ASSERT_NE(tool, nullptr);
   // Three columns: two red, one of the green band; ten rows.
   Drag({23, 10}, {26, 20});
   const auto hits = Events(viewer_event::kColorHit);
@@ -250,7 +250,6 @@ TEST_F(ColourTools, ANarrowAreaIsPickedAsItsAverageAndDropsItsBand) {
   EXPECT_NEAR(picked[0].values[0], 255.0 * 2 / 3, 1e-6);
   EXPECT_NEAR(picked[0].values[1], 240.0 / 3, 1e-6);
   EXPECT_NEAR(picked[0].values[2], 10.0 / 3, 1e-6);
-  auto* tool = static_cast<CPickColorTool*>(Tool());
   EXPECT_EQ(tool->State(), CPickColorTool::kHovering);
   EXPECT_EQ(tool->Band().Enabled(-1), 0);
   const std::int32_t phase = tool->Band().Line(1).Phase();
@@ -259,10 +258,10 @@ TEST_F(ColourTools, ANarrowAreaIsPickedAsItsAverageAndDropsItsBand) {
 }
 
 TEST_F(ColourTools, AKeptAreaMarchesOnEveryTickOfItsTimer) {
-  UseTool(kToolsPickColor, NewTool<CPickColorTool>);
+  auto* tool = UseTool<CPickColorTool>(kToolsPickColor);
+  ASSERT_NE(tool, nullptr);
   Drag({100, 40}, {104, 44});
   Repaint();
-  auto* tool = static_cast<CPickColorTool*>(Tool());
   ASSERT_EQ(tool->State(), CPickColorTool::kAreaShown);
   const std::int32_t phase = tool->Band().Line(1).Phase();
   std::vector<COLORREF> corner;

@@ -13,11 +13,6 @@ void ToolInputTest::Show(int width, int height, MemoryImage* image) {
   sink->events.clear();
 }
 
-void ToolInputTest::UseTool(int mode, ToolMaker make) {
-  viewer->SetUiMode(mode);
-  delete viewer->ToolHolder()->SwapTool(make(viewer));
-}
-
 CViewerTool* ToolInputTest::Tool() const { return viewer->ToolHolder() ? viewer->ToolHolder()->Tool() : nullptr; }
 
 void ToolInputTest::Post(UINT message, int x, int y, WPARAM keys) {

@@ -14,19 +14,18 @@ namespace measure_colour_test {
 
 using namespace viewer_test;
 
-// Makes a tool of class T for the control.
-using ToolMaker = CViewerTool* (*)(CBxlViewerCtrl*);
-template <class T>
-CViewerTool* NewTool(CBxlViewerCtrl* control) {
-  return new T(control);
-}
-
 class ToolInputTest : public ViewerTest {
  protected:
   // A client of width x height showing `image` (of the same size) at 1:1.
   void Show(int width, int height, MemoryImage* image);
-  // Sets `mode`, then makes the tool of `make` the viewer's current tool.
-  void UseTool(int mode, ToolMaker make);
+  // Sets UiMode `mode` and gives its tool, which must be of class T.
+  template <class T>
+  T* UseTool(int mode) {
+    viewer->SetUiMode(mode);
+    T* tool = dynamic_cast<T*>(Tool());
+    EXPECT_NE(tool, nullptr) << "UiMode " << mode << " makes another tool";
+    return tool;
+  }
   CViewerTool* Tool() const;
 
   // Posted input, handled before the call returns. `keys` are the MK_ flags

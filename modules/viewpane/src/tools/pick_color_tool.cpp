@@ -5,7 +5,6 @@
 #include "viewer_ctrl.h"
 
 namespace {
-constexpr UINT kMarchPeriodMs = 150;
 // An area is kept on screen when both its sides exceed this.
 constexpr int kSmallestKeptSide = 3;
 }  // namespace
@@ -19,12 +18,12 @@ int CPickColorTool::CursorOf(int state) {
 }
 
 CPickColorTool::CPickColorTool(CBxlViewerCtrl* control) : CAreaColourTool(control, kToolsPickColor, kCursorPipette) {
-  if (m_control && m_control->m_hWnd) ::SetTimer(m_control->m_hWnd, kTimerId, kMarchPeriodMs, nullptr);
+  StartBandTimer(kPickColorTimerId);
 }
 
 CPickColorTool::~CPickColorTool() {
   m_state = kHovering;
-  if (m_control && m_control->m_hWnd) ::KillTimer(m_control->m_hWnd, kTimerId);
+  StopBandTimer(kPickColorTimerId);
   m_band.Enabled(0);
 }
 
@@ -38,7 +37,7 @@ int CPickColorTool::ToPort() {
 }
 
 int CPickColorTool::OnTimer(std::uintptr_t id) {
-  if (id != kTimerId) return 0;
+  if (id != kPickColorTimerId) return 0;
   WindowSurface surface(m_control);
   if (surface) m_band.Draw(surface.Get());
   return 1;

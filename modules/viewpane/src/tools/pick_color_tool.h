@@ -13,8 +13,6 @@ class CPickColorTool : public CAreaColourTool {
     kDraggingArea = 1,
     kAreaShown = 10,
   };
-  // The timer that marches the area's dashes.
-  static constexpr UINT_PTR kTimerId = 0x3690CD07;
   static int CursorOf(int state);
 
   explicit CPickColorTool(CBxlViewerCtrl* control);
