@@ -4,10 +4,12 @@
 
 #include "method_vocabulary.h"
 // The tools' headers, one line each: "tools/<file>.h".
+#include "tools/copy_measure_tool.h"
 #include "tools/lut_insert_tool.h"
 #include "tools/lut_merge_tool.h"
 #include "tools/lut_protect_tool.h"
 #include "tools/lut_remove_tool.h"
+#include "tools/measure_tool.h"
 #include "tools/pick_color_tool.h"
 #include "tools/pick_lut_color_tool.h"
 
@@ -32,7 +34,7 @@ constexpr ModeTool kModeTools[] = {
     {kToolsZoomSelect, Make<CDefaultTool>},    // CZoomSelectTool
     {kToolsZoomIn, Make<CDefaultTool>},        // CZoomInTool
     {kToolsZoomOut, Make<CDefaultTool>},       // CZoomOutTool
-    {kToolsMeasure, Make<CDefaultTool>},       // CMeasureTool
+    {kToolsMeasure, Make<CMeasureTool>},
     {kToolsSelect, Make<CDefaultTool>},        // CSelectTool
     {kToolsPickColor, Make<CPickColorTool>},
     {kToolsPickLutColor, Make<CPickLutColorTool>},
@@ -42,7 +44,7 @@ constexpr ModeTool kModeTools[] = {
     {kToolsLutMerge, Make<CLutMergeTool>},
     {kToolsSpot, Make<CDefaultTool>},          // CSpotTool
     {kCopyToolMove, Make<CDefaultTool>},       // CCopyMoveTool
-    {kCopyToolMeasure, Make<CDefaultTool>},    // CCopyMeasureTool
+    {kCopyToolMeasure, Make<CCopyMeasureTool>},
     {kViewOutlook, Make<CDefaultTool>},        // COutlookTool
 };
 
