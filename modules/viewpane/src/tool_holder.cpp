@@ -4,9 +4,17 @@
 
 #include "method_vocabulary.h"
 // The tools' headers, one line each: "tools/<file>.h".
+#include "tools/copy_measure_tool.h"
 #include "tools/copy_move_tool.h"
+#include "tools/lut_insert_tool.h"
+#include "tools/lut_merge_tool.h"
+#include "tools/lut_protect_tool.h"
+#include "tools/lut_remove_tool.h"
+#include "tools/measure_tool.h"
 #include "tools/move_tool.h"
 #include "tools/outlook_tool.h"
+#include "tools/pick_color_tool.h"
+#include "tools/pick_lut_color_tool.h"
 #include "tools/zoom_in_tool.h"
 #include "tools/zoom_out_tool.h"
 #include "tools/zoom_select_tool.h"
@@ -32,17 +40,17 @@ constexpr ModeTool kModeTools[] = {
     {kToolsZoomSelect, Make<CZoomSelectTool>},
     {kToolsZoomIn, Make<CZoomInTool>},
     {kToolsZoomOut, Make<CZoomOutTool>},
-    {kToolsMeasure, Make<CDefaultTool>},       // CMeasureTool
+    {kToolsMeasure, Make<CMeasureTool>},
     {kToolsSelect, Make<CDefaultTool>},        // CSelectTool
-    {kToolsPickColor, Make<CDefaultTool>},     // CPickColorTool
-    {kToolsPickLutColor, Make<CDefaultTool>},  // CPickLutColorTool
-    {kToolsLutInsert, Make<CDefaultTool>},     // CLutInsertTool
-    {kToolsLutRemove, Make<CDefaultTool>},     // CLutRemoveTool
-    {kToolsLutProtect, Make<CDefaultTool>},    // CLutProtectTool
-    {kToolsLutMerge, Make<CDefaultTool>},      // CLutMergeTool
+    {kToolsPickColor, Make<CPickColorTool>},
+    {kToolsPickLutColor, Make<CPickLutColorTool>},
+    {kToolsLutInsert, Make<CLutInsertTool>},
+    {kToolsLutRemove, Make<CLutRemoveTool>},
+    {kToolsLutProtect, Make<CLutProtectTool>},
+    {kToolsLutMerge, Make<CLutMergeTool>},
     {kToolsSpot, Make<CDefaultTool>},          // CSpotTool
     {kCopyToolMove, Make<CCopyMoveTool>},
-    {kCopyToolMeasure, Make<CDefaultTool>},    // CCopyMeasureTool
+    {kCopyToolMeasure, Make<CCopyMeasureTool>},
     {kViewOutlook, Make<COutlookTool>},
 };
 

@@ -302,6 +302,16 @@ class CBxlViewerCtrl : public COleControl {
   BYTE m_picked[3] = {0, 0, 0};
 
  public:
+  // --- Measure and colour tools ---
+  // The measuring line's end 1 (image coordinates), its length in image
+  // pixels, its angle in degrees and the millimetres per image pixel.
+  void FireMeasure(double x, double y, double length, double angle, double pixelSize);
+  void FireColorHit(double red, double green, double blue, double grey, BOOL average);
+  // Also keeps the colour, each part truncated to a byte, as the picked
+  // colour that LutInsertColor can insert.
+  void FireColorPicked(double red, double green, double blue);
+
+ public:
   // --- Settings kept for the host ---
   const std::string& MainKey() const { return m_mainKey; }
   const std::string& LanguageFile() const { return m_languageFile; }

@@ -234,6 +234,8 @@ void COleControl::FireEvent(DISPID id, const BYTE* types, ...) {
 }
 
 void COleControl::FireEventV(DISPID id, const BYTE* types, va_list list) {
+  // A control whose object is going (its destructor runs) has no sinks left.
+  if (!m_object) return;
   std::vector<VARIANT> args;
   bool byReference = false;
   for (const BYTE* t = types; t && *t; ++t) {

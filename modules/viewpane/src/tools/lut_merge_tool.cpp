@@ -1,0 +1,23 @@
+#include "tools/lut_merge_tool.h"
+
+#include "huekit_lut.h"
+#include "method_vocabulary.h"
+
+CLutMergeTool::CLutMergeTool(CBxlViewerCtrl* control) : CColourTool(control, kToolsLutMerge, kCursorLutMerge) {
+  LutClearSelection(Lut());
+  LutSetCurSelectedIndex(Lut(), -1);
+}
+
+CLutMergeTool::~CLutMergeTool() {
+  LutClearSelection(Lut());
+  LutSetCurSelectedIndex(Lut(), -1);
+}
+
+void CLutMergeTool::OnLButtonDown(UINT, int x, int y) {
+  if (m_state != 0) return;
+  SetPoints(0, 1, x, y);
+  ColourReading c;
+  if (!ReadPoint(0, c)) return;
+  FireColorHit(c, FALSE);
+  ToggleLutEntry(c);
+}

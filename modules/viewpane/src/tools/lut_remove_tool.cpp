@@ -1,0 +1,28 @@
+#include "tools/lut_remove_tool.h"
+
+#include "huekit_lut.h"
+#include "method_vocabulary.h"
+
+CLutRemoveTool::CLutRemoveTool(CBxlViewerCtrl* control) : CColourTool(control, kToolsLutRemove, kCursorLutRemove) {
+  LutClearSelection(Lut());
+  LutSetCurSelectedIndex(Lut(), -1);
+  RefreshLut(true, true);
+}
+
+CLutRemoveTool::~CLutRemoveTool() {
+  LutClearSelection(Lut());
+  LutSetCurSelectedIndex(Lut(), -1);
+  RefreshLut(true, true);
+}
+
+void CLutRemoveTool::OnLButtonDown(UINT, int x, int y) {
+  if (m_state != 0) return;
+  m_points.SetPoint(1, x, y);
+  // The colour of the last hover position.
+  ColourReading c;
+  if (!ReadPoint(0, c)) return;
+  FireColorPicked(c);
+  ToggleLutEntry(c);
+}
+
+void CLutRemoveTool::OnMouseMove(UINT, int x, int y) { Hover(x, y); }
