@@ -1,5 +1,6 @@
 // Regions, the clip region of a DC, and paths.
 #include <QPainterPathStroker>
+#include <cmath>
 #include <cstring>
 
 #include "gdi_internal.h"
@@ -63,9 +64,26 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   return NewRegion(QRegion(Normalised(left, top, right, bottom)));
 }
 
+// A pixel belongs to the ellipse inscribed in the box when its centre lies
+// inside it, so the region is symmetric within the box, whose right and
+// bottom edges lie outside as a rectangle's do.
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
   const QRect r = Normalised(left, top, right, bottom);
-  return NewRegion(r.isEmpty() ? QRegion() : QRegion(r, QRegion::Ellipse));
+  QRegion region;
+  if (!r.isEmpty()) {
+    const double rx = r.width() / 2.0, ry = r.height() / 2.0;
+    const double cx = r.left() + rx, cy = r.top() + ry;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      const double v = (y + 0.5 - cy) / ry;
+      const double inside = 1.0 - v * v;
+      if (inside < 0) continue;
+      const double half = rx * std::sqrt(inside);
+      const int from = static_cast<int>(std::ceil(cx - half - 0.5 - 1e-9));
+      const int to = static_cast<int>(std::floor(cx + half - 0.5 + 1e-9));
+      if (from <= to) region += QRect(from, y, to - from + 1, 1);
+    }
+  }
+  return NewRegion(region);
 }
 
 int CombineRgn(HRGN destination, HRGN a, HRGN b, int mode) {

@@ -735,6 +735,11 @@ PF_GDI_API int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 PF_GDI_API int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 PF_GDI_API COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 PF_GDI_API COLORREF GetPixel(HDC dc, int x, int y);
+// Calls `proc` with each point of the line from (xStart, yStart) up to, not
+// including, (xEnd, yEnd), in order from the start: the points LineTo sets
+// with a one-pixel pen. Equal ends give no point. FALSE without a callback.
+using LINEDDAPROC = void(CALLBACK*)(int x, int y, LPARAM data);
+PF_GDI_API BOOL LineDDA(int xStart, int yStart, int xEnd, int yEnd, LINEDDAPROC proc, LPARAM data);
 
 // The 3-D edges and frame controls of the classic look.
 PF_GDI_API BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
