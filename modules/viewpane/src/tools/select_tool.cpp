@@ -26,16 +26,14 @@ CSelectTool::CSelectTool(CBxlViewerCtrl* control) : CViewerTool(control) {
   m_points.Create(3);
   Available(kFlagSelect, 1);
   Activated(kToolsSelect, 1);
-  if (m_control && m_control->m_hWnd) ::SetTimer(m_control->m_hWnd, kSelectTimerId, kBandTimerPeriodMs, nullptr);
+  StartBandTimer(kSelectTimerId);
   m_band.Enabled(0);
 }
 
 CSelectTool::~CSelectTool() {
-  delete m_subTool;
-  m_subTool = nullptr;
   m_points.Destroy();
   Invalidate(true);
-  if (m_control && m_control->m_hWnd) ::KillTimer(m_control->m_hWnd, kSelectTimerId);
+  StopBandTimer(kSelectTimerId);
   Activated(kToolsSelect, 0);
   Available(kLutAddSpot, 0);
   Available(kFlagSelect, 0);
@@ -73,16 +71,16 @@ void CSelectTool::MoveBandToPoints() {
   if (HDC hdc = dc.GetSafeHdc()) m_band.MoveRect(hdc, a.x, a.y, b.x, b.y);
 }
 
-void CSelectTool::StartSubTool(std::int32_t mode, int state, UINT flags, int x, int y) {
-  delete m_subTool;
-  m_subTool = CToolHolder::MakeTool(m_control, mode);
+void CSelectTool::StartGesture(std::int32_t mode, int state, UINT flags, int x, int y) {
+  DelegateTo(CToolHolder::MakeTool(m_control, mode));
   SetState(state);
   if (m_subTool) m_subTool->OnLButtonDown(flags, x, y);
 }
 
-void CSelectTool::EndSubTool() {
-  delete m_subTool;
-  m_subTool = nullptr;
+void CSelectTool::EndGesture(UINT flags, int x, int y) {
+  if (!m_subTool) return;
+  m_subTool->OnLButtonUp(flags, x, y);
+  EndSubTool();
   SetState(kSelectShown);
 }
 
@@ -107,10 +105,10 @@ void CSelectTool::OnLButtonDown(UINT flags, int x, int y) {
       SetState(kSelectMovingLeft);
       break;
     case kSelectZoomReady:
-      StartSubTool(kToolsZoomSelect, kSelectZooming, flags, x, y);
+      StartGesture(kToolsZoomSelect, kSelectZooming, flags, x, y);
       break;
     case kSelectPanReady:
-      StartSubTool(kToolsMove, kSelectPanning, flags, x, y);
+      StartGesture(kToolsMove, kSelectPanning, flags, x, y);
       break;
     default:
       SetState(kSelectNone);
@@ -129,7 +127,7 @@ void CSelectTool::ClassifyPointer(UINT flags, int x, int y) {
   if (IsOnBandBorder(x, y))
     SetState(kSelectOnBorder);
   else
-    SetState(flags & MK_CONTROL ? kSelectPanReady : kSelectZoomReady);
+    SetState(flags & kToolCtrl ? kSelectPanReady : kSelectZoomReady);
 }
 
 void CSelectTool::OnMouseMove(UINT flags, int x, int y) {
@@ -176,7 +174,7 @@ void CSelectTool::OnLButtonUp(UINT flags, int x, int y) {
   switch (m_state) {
     case kSelectSizing:
     case kSelectMovingLeft:
-      if (flags & MK_RBUTTON) {
+      if (flags & kToolRightButton) {
         SetState(m_state == kSelectSizing ? kSelectMovingLeft : kSelectSizing);
       } else {
         SetState(kSelectShown);
@@ -185,9 +183,7 @@ void CSelectTool::OnLButtonUp(UINT flags, int x, int y) {
       break;
     case kSelectZooming:
     case kSelectPanning:
-      if (!m_subTool) break;
-      m_subTool->OnLButtonUp(flags, x, y);
-      EndSubTool();
+      EndGesture(flags, x, y);
       break;
     default:
       break;
@@ -204,7 +200,7 @@ void CSelectTool::OnRButtonDown(UINT flags, int x, int y) {
     case kSelectNearB:
     case kSelectNearC:
     case kSelectNearD: {
-      const RectCorner next = NextCorner(static_cast<RectCorner>(m_state - kSelectNearA), (flags & MK_SHIFT) != 0);
+      const RectCorner next = NextCorner(static_cast<RectCorner>(m_state - kSelectNearA), (flags & kToolShift) != 0);
       const ToolIntPoint target = RectCornersOf(m_points)[next];
       if (m_control) m_control->CenterViewOn(target.x, target.y);
       SetState(kSelectNearA + next);
@@ -222,7 +218,7 @@ void CSelectTool::OnRButtonDown(UINT flags, int x, int y) {
 void CSelectTool::OnRButtonUp(UINT flags, int x, int y) {
   switch (m_state) {
     case kSelectMovingRight:
-      if (flags & MK_LBUTTON) {
+      if (flags & kToolLeftButton) {
         SetState(kSelectSizing);
       } else {
         SetState(kSelectShown);
@@ -242,5 +238,5 @@ void CSelectTool::Draw(HDC dc) {
   if (!m_band.Enabled(-1)) return;
   m_band.Reset();
   m_band.Draw(dc);
-  for (const ToolIntPoint& corner : RectCornersOf(m_points)) DrawMark(corner.x, corner.y, 0);
+  for (const ToolIntPoint& corner : RectCornersOf(m_points)) DrawMark(corner.x, corner.y);
 }

@@ -44,14 +44,14 @@ class CSelectTool : public CViewerTool {
   void SetState(int state, int cursorId = 0) override;
 
   const CQuadBand& Band() const { return m_band; }
-  CViewerTool* SubTool() const { return m_subTool; }
 
  private:
   // The band on a surface of the window to the rectangle of points 0 and 1.
   void MoveBandToPoints();
   // Hands the gesture to a new tool of `mode`, which gets the press.
-  void StartSubTool(std::int32_t mode, int state, UINT flags, int x, int y);
-  void EndSubTool();
+  void StartGesture(std::int32_t mode, int state, UINT flags, int x, int y);
+  // The release goes to the gesture's tool, which then goes.
+  void EndGesture(UINT flags, int x, int y);
   void ClassifyPointer(UINT flags, int x, int y);
 
   CQuadBand m_band;

@@ -21,7 +21,7 @@ CSpotTool::CSpotTool(CBxlViewerCtrl* control) : CViewerTool(control) {
   SetState(kSpotIdle);
   m_points.Create(5);
   Activated(kToolsSpot, 1);
-  if (m_control && m_control->m_hWnd) ::SetTimer(m_control->m_hWnd, kSpotTimerId, kBandTimerPeriodMs, nullptr);
+  StartBandTimer(kSpotTimerId);
   Invalidate(false);
   // The set is read before its outlines are brought to the window.
   if (m_engine) m_spots = ocMethodAs<OcViewGetObjectFn>(m_engine, "mGetSpot")(m_engine);
@@ -33,7 +33,7 @@ CSpotTool::~CSpotTool() {
   Invalidate(true);
   Activated(kToolsSpot, 0);
   Available(kLutAddSpot, 0);
-  if (m_control && m_control->m_hWnd) ::KillTimer(m_control->m_hWnd, kSpotTimerId);
+  StopBandTimer(kSpotTimerId);
   // The outlines go back to image coordinates while the engine lives: a
   // control that is going away destroys its engine before its tool.
   if (m_control && m_control->GetViewEngine() == m_engine) MapSpots("mMapPolyPointToWorld");
@@ -175,7 +175,7 @@ void CSpotTool::OnMouseMove(UINT, int x, int y) {
 }
 
 void CSpotTool::OnLButtonUp(UINT flags, int, int) {
-  if ((m_state == kSpotDrawing || m_state == kSpotMoving) && (flags & MK_RBUTTON)) {
+  if ((m_state == kSpotDrawing || m_state == kSpotMoving) && (flags & kToolRightButton)) {
     SetState(m_state == kSpotDrawing ? kSpotMoving : kSpotDrawing);
     return;
   }
@@ -191,9 +191,9 @@ void CSpotTool::Draw(HDC dc) {
   if (m_spots) {
     POINT corners[4];
     if (PickedCorners(corners))
-      for (const POINT& corner : corners) DrawMark(corner.x, corner.y, 0);
+      for (const POINT& corner : corners) DrawMark(corner.x, corner.y);
     return;
   }
-  for (const ToolIntPoint& corner : RectCornersOf(m_points)) DrawMark(corner.x, corner.y, 0);
+  for (const ToolIntPoint& corner : RectCornersOf(m_points)) DrawMark(corner.x, corner.y);
   m_band.Draw(dc);
 }
