@@ -16,8 +16,8 @@ class CToolHolder {
   CToolHolder(const CToolHolder&) = delete;
   CToolHolder& operator=(const CToolHolder&) = delete;
 
-  // The tool for a mode: every mode gets the default tool until the
-  // interactive tools exist.
+  // The tool for a mode (the default tool for a mode without one of its
+  // own); null when it cannot be allocated.
   static CViewerTool* MakeTool(CBxlViewerCtrl* control, std::int32_t mode);
 
   CViewerTool* Tool() const { return m_tool; }

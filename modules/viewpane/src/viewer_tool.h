@@ -14,6 +14,30 @@ class CBxlViewerCtrl;
 
 // Resource id of the arrow cursor, every tool's fallback.
 constexpr int kArrowCursorId = 104;
+// The cursor whose picture DrawMark draws when given no other.
+constexpr int kDefaultMarkCursorId = 233;
+
+// The repeating timers of the tools with a marching band, each started on
+// the control's window with the tool's own id; every tick draws the band
+// once more with the next dash phase.
+enum ToolTimerId : std::uintptr_t {
+  kMeasureTimerId = 0x36060F44,
+  kSelectTimerId = 0x36060F45,
+  kOutlookTimerId = 0x36060F46,
+  kPickColorTimerId = 0x3690CD07,
+  kSpotTimerId = 0x36343DDA,  // started, its ticks left to the base
+  kCopyMeasureTimerId = 0x36E506DE,
+};
+constexpr UINT kBandTimerPeriodMs = 150;
+
+// The key flags of the mouse operations.
+enum ToolKeyFlag : UINT {
+  kToolLeftButton = 1,
+  kToolRightButton = 2,
+  kToolShift = 4,
+  kToolCtrl = 8,
+  kToolMiddleButton = 16,
+};
 
 class CViewerTool {
  public:
@@ -62,6 +86,39 @@ class CViewerTool {
   // control's client; a client side below 2 pixels leaves them unchanged.
   void FitToWindowAspect(ToolIntPoint& a, ToolIntPoint& b);
 
+  // Whether the handle (hx, hy) lies in the elliptic region that fills the
+  // box (x - r, y - r, x + r, y + r) around the pointer (x, y); r is
+  // `radius` when positive, else the tool's hit radius.
+  bool IsNearPoint(int x, int y, int hx, int hy, int radius = 0) const;
+  // Whether (x, y) lies in the rectangle spanned by points 0 and 1 (as
+  // integers), right and bottom edges outside.
+  bool IsInBandRect(int x, int y) const;
+  // Whether (x, y) lies in that rectangle grown by 2 pixels on every side and
+  // not in it shrunk by 2 pixels.
+  bool IsOnBandBorder(int x, int y) const;
+  // Whether (px, py) lies within `tolerance` pixels of the segment from
+  // (x0, y0) to (x1, y1).
+  static bool IsNearLine(int x0, int y0, int x1, int y1, int px, int py, int tolerance);
+  // Draws the picture of a cursor (kDefaultMarkCursorId for 0) on the
+  // control's window with its hotspot on (x, y); nothing without the cursor
+  // or a drawing surface.
+  void DrawMark(int x, int y, int cursorId = 0);
+
+  // The tool that a gesture is delegated to, owned by this one (the outlook
+  // keeps the previous tool here instead).
+  CViewerTool* SubTool() const { return m_subTool; }
+  // Keeps `tool` as the sub-tool; one kept before is destroyed.
+  void DelegateTo(CViewerTool* tool);
+  // Destroys the sub-tool.
+  void EndSubTool();
+  // Hands the sub-tool over to the caller and keeps none.
+  CViewerTool* TakeSubTool();
+
+  // Starts (or restarts) a timer of the control's window with the band
+  // period, and kills it; nothing without a window.
+  void StartBandTimer(ToolTimerId id);
+  void StopBandTimer(ToolTimerId id);
+
   CBxlViewerCtrl* Control() const { return m_control; }
   OCHANDLE Engine() const { return m_engine; }
   int CursorId() const { return m_cursorId; }
@@ -73,6 +130,7 @@ class CViewerTool {
   OCHANDLE m_engine = nullptr;
   int m_cursorId = kArrowCursorId;
   std::int32_t m_hitRadius = 7;
+  // Owned: the base's destructor destroys it.
   CViewerTool* m_subTool = nullptr;
   std::int32_t m_state = 0;
   CToolPolyline m_points;
