@@ -4,6 +4,8 @@
 
 #include "method_vocabulary.h"
 // The tools' headers, one line each: "tools/<file>.h".
+#include "tools/select_tool.h"
+#include "tools/spot_tool.h"
 
 namespace {
 
@@ -27,14 +29,14 @@ constexpr ModeTool kModeTools[] = {
     {kToolsZoomIn, Make<CDefaultTool>},        // CZoomInTool
     {kToolsZoomOut, Make<CDefaultTool>},       // CZoomOutTool
     {kToolsMeasure, Make<CDefaultTool>},       // CMeasureTool
-    {kToolsSelect, Make<CDefaultTool>},        // CSelectTool
+    {kToolsSelect, Make<CSelectTool>},
     {kToolsPickColor, Make<CDefaultTool>},     // CPickColorTool
     {kToolsPickLutColor, Make<CDefaultTool>},  // CPickLutColorTool
     {kToolsLutInsert, Make<CDefaultTool>},     // CLutInsertTool
     {kToolsLutRemove, Make<CDefaultTool>},     // CLutRemoveTool
     {kToolsLutProtect, Make<CDefaultTool>},    // CLutProtectTool
     {kToolsLutMerge, Make<CDefaultTool>},      // CLutMergeTool
-    {kToolsSpot, Make<CDefaultTool>},          // CSpotTool
+    {kToolsSpot, Make<CSpotTool>},
     {kCopyToolMove, Make<CDefaultTool>},       // CCopyMoveTool
     {kCopyToolMeasure, Make<CDefaultTool>},    // CCopyMeasureTool
     {kViewOutlook, Make<CDefaultTool>},        // COutlookTool

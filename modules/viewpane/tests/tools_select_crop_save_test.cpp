@@ -48,7 +48,7 @@ TEST_F(SelectCropSave, TheDrawnSelectionIsSavedAndCropped) {
   const POINT origin = ImageOrigin();
   ASSERT_EQ(origin.x, 170);
   ASSERT_EQ(origin.y, 130);
-  Use(new CSelectTool(viewer));
+  Mode<CSelectTool>(kToolsSelect);
 
   // Image pixels (10, 5) to (30, 17): a 20 x 12 selection.
   Drag(origin.x + 10, origin.y + 5, origin.x + 30, origin.y + 17);

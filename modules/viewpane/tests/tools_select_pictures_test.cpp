@@ -1,5 +1,6 @@
 // Pictures of the viewer with a selection and its corner marks, and with
 // spots, one of them picked; saved as PNG files to be looked at.
+#include "method_vocabulary.h"
 #include "tools/select_tool.h"
 #include "tools/spot_tool.h"
 #include "tools_select_support.h"
@@ -23,7 +24,7 @@ class ToolPictures : public HostedTool {
 };
 
 TEST_F(ToolPictures, ASelectionWithItsCornerMarks) {
-  Use(new CSelectTool(viewer));
+  Mode<CSelectTool>(kToolsSelect);
   Drag(60, 50, 220, 170);
   ASSERT_NO_FATAL_FAILURE(Save("tools-select.png"));
   // Black dashes on the band's lines.
@@ -34,7 +35,7 @@ TEST_F(ToolPictures, ASelectionWithItsCornerMarks) {
 }
 
 TEST_F(ToolPictures, SpotsWithThePickedOnesCornerMarks) {
-  CSpotTool* tool = Use(new CSpotTool(viewer));
+  CSpotTool* tool = Mode<CSpotTool>(kToolsSpot);
   Post(WM_MOUSEMOVE, 0, 40, 40);
   Drag(40, 40, 120, 100);
   Post(WM_MOUSEMOVE, 0, 180, 120);

@@ -6,6 +6,13 @@
 
 namespace tools_test {
 
+namespace {
+
+// The image library's data type of 24-bit colour lines.
+constexpr int kRgbImage = 16;
+
+}  // namespace
+
 void HostedTool::Show(int w, int h, int imageWidth, int imageHeight) {
   width = w;
   height = h;
@@ -13,7 +20,16 @@ void HostedTool::Show(int w, int h, int imageWidth, int imageHeight) {
   ::ShowWindow(host->frame.m_hWnd, SW_SHOW);
   ::SetActiveWindow(host->frame.m_hWnd);
   ::SetFocus(window);
-  ASSERT_TRUE(Load(new viewer_test::MemoryImage(imageWidth, imageHeight, 256)));
+  // A light colour image: the spots' black outlines and the dashes show.
+  auto* image = new viewer_test::MemoryImage(imageWidth, imageHeight, kRgbImage);
+  image->fill = [imageWidth](int y, unsigned char* buffer, unsigned) {
+    for (int x = 0; x < imageWidth; ++x) {
+      buffer[3 * x] = static_cast<unsigned char>(150 + x % 100);
+      buffer[3 * x + 1] = static_cast<unsigned char>(170 + y % 80);
+      buffer[3 * x + 2] = static_cast<unsigned char>(210 + (x + y) % 40);
+    }
+  };
+  ASSERT_TRUE(Load(image));
   ASSERT_TRUE(viewer->ScaleClear());
   Paint();
 }

@@ -1,5 +1,5 @@
 // What the select and spot tools' tests share: a viewer of a given client
-// shown on the manual clock with a grey image at 1:1, the tool put into the
+// shown on the manual clock with a colour image at 1:1, the tool put into the
 // control's holder, input posted as real input, and the window's pixels.
 #pragma once
 
@@ -21,13 +21,15 @@ struct StateStep {
 class HostedTool : public viewer_test::ViewerTest {
  protected:
   void SetUp() override {}
-  // A client of width x height showing a grey image of imageWidth x
+  // A client of width x height showing a colour image of imageWidth x
   // imageHeight at 1:1, centred.
   void Show(int width, int height, int imageWidth, int imageHeight);
-  // Puts `tool` into the control's holder in place of the current one.
+  // The tool of UiMode `mode`, made by the control.
   template <class Tool>
-  Tool* Use(Tool* tool) {
-    delete viewer->ToolHolder()->SwapTool(tool);
+  Tool* Mode(int mode) {
+    viewer->SetUiMode(mode);
+    Tool* tool = dynamic_cast<Tool*>(viewer->ToolHolder()->Tool());
+    EXPECT_NE(tool, nullptr) << "UiMode " << mode;
     return tool;
   }
   void Post(UINT message, WPARAM flags, int x, int y);

@@ -15,7 +15,7 @@ class SelectTool : public HostedTool {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(Show(400, 300, 400, 300));
-    tool = Use(new CSelectTool(viewer));
+    tool = Mode<CSelectTool>(kToolsSelect);
   }
   // Draws the rectangle (10, 10) to (50, 40) and leaves the pointer away.
   void DrawRectangle() { Drag(10, 10, 50, 40); }
@@ -64,7 +64,7 @@ TEST_F(SelectTool, TheRectangleOpensCropAndSpotsFromTwoPixelsBothWays) {
   } const kCases[] = {{11, 40, false}, {12, 40, true}, {40, 11, false}, {40, 12, true}, {9, 9, false}, {8, 8, true}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.x1 << ", " << c.y1);
-    tool = Use(new CSelectTool(viewer));
+    tool = Mode<CSelectTool>(kToolsSelect);
     Drag(10, 10, c.x1, c.y1);
     EXPECT_EQ(viewer->MethodAvailable(kViewCrop), c.usable);
     EXPECT_EQ(viewer->MethodAvailable(kLutAddSpot), c.usable);
@@ -93,7 +93,7 @@ TEST_F(SelectTool, DraggingACornerMovesOnlyItsOwnSides) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.corner);
-    tool = Use(new CSelectTool(viewer));
+    tool = Mode<CSelectTool>(kToolsSelect);
     DrawRectangle();
     Post(WM_MOUSEMOVE, 0, c.hx + 1, c.hy - 1);
     ASSERT_EQ(tool->State(), kSelectNearA + (c.corner[0] - 'A'));
@@ -105,7 +105,7 @@ TEST_F(SelectTool, DraggingACornerMovesOnlyItsOwnSides) {
     EXPECT_EQ(e.bottom, c.after.bottom);
   }
   // Corner B: the opposite corner D stays at (10, 40).
-  tool = Use(new CSelectTool(viewer));
+  tool = Mode<CSelectTool>(kToolsSelect);
   DrawRectangle();
   Post(WM_MOUSEMOVE, 0, 50, 10);
   Drag(50, 10, 60, 5);
@@ -120,7 +120,7 @@ class SelectOnALargeImage : public SelectTool {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(Show(400, 300, 2000, 1500));
-    tool = Use(new CSelectTool(viewer));
+    tool = Mode<CSelectTool>(kToolsSelect);
   }
 };
 
@@ -136,7 +136,7 @@ TEST_F(SelectOnALargeImage, ARightClickNearACornerCentresTheNextOne) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.shift);
     ASSERT_TRUE(viewer->ScaleClear());
-    tool = Use(new CSelectTool(viewer));
+    tool = Mode<CSelectTool>(kToolsSelect);
     Drag(100, 100, 200, 150);
     const POINT origin = ImageOrigin();
     Post(WM_MOUSEMOVE, c.shift, 101, 101);
@@ -230,7 +230,7 @@ TEST_F(SelectTool, TheBandMarchesOnEveryTickOfItsOwnTimer) {
 TEST_F(SelectTool, GoingAwayClearsItsBitsAndItsTimer) {
   DrawRectangle();
   ASSERT_TRUE(viewer->MethodActivated(kFlagSelect));
-  Use(new CDefaultTool(viewer));
+  viewer->SetUiMode(0);
   tool = nullptr;
   EXPECT_FALSE(viewer->MethodActivated(kToolsSelect));
   EXPECT_FALSE(viewer->MethodActivated(kFlagSelect));

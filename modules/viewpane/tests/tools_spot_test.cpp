@@ -17,7 +17,7 @@ namespace {
 class SpotTool : public HostedTool {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(Show(400, 300, 2000, 1500)); }
-  CSpotTool* Start() { return tool = Use(new CSpotTool(viewer)); }
+  CSpotTool* Start() { return tool = Mode<CSpotTool>(kToolsSpot); }
   std::vector<OCHANDLE> AllSpots() {
     std::vector<OCHANDLE> spots;
     OCHANDLE engine = viewer->GetHandle();
@@ -75,24 +75,26 @@ TEST_F(SpotTool, ItsStatesAndCursorsFollowThePointer) {
 
 TEST_F(SpotTool, ARectangleBecomesASpotFromTwoPixelsBothWays) {
   struct Case {
-    int x1, y1;
+    int w, h;
     bool added;
-  } const kCases[] = {{101, 140, false}, {140, 101, false}, {101, 101, false}, {102, 102, true}, {130, 120, true}};
+  } const kCases[] = {{1, 40, false}, {40, 1, false}, {1, 1, false}, {2, 2, true}, {30, 20, true}};
+  Start();
+  int x0 = 20;
   for (const Case& c : kCases) {
-    SCOPED_TRACE(testing::Message() << c.x1 << ", " << c.y1);
-    Start();
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
     const std::size_t before = AllSpots().size();
-    Post(WM_MOUSEMOVE, 0, 100, 100);
-    Drag(100, 100, c.x1, c.y1);
-    EXPECT_EQ(AllSpots().size(), before + (c.added ? 1 : 0));
+    Post(WM_MOUSEMOVE, 0, x0, 100);
+    Drag(x0, 100, x0 + c.w, 100 + c.h);
+    ASSERT_EQ(AllSpots().size(), before + (c.added ? 1 : 0));
     EXPECT_EQ(viewer->MethodAvailable(kLutApplySpot) != 0, c.added || before > 0);
+    if (c.added) {
+      // The newest spot comes first; it covers the dragged rectangle.
+      EXPECT_EQ(Corner(AllSpots().front(), 0).x, x0);
+      EXPECT_EQ(Corner(AllSpots().front(), 2).x, x0 + c.w);
+      EXPECT_EQ(Corner(AllSpots().front(), 2).y, 100 + c.h);
+    }
+    x0 += 60;
   }
-  // The spot covers the dragged rectangle.
-  const std::vector<OCHANDLE> spots = AllSpots();
-  ASSERT_FALSE(spots.empty());
-  EXPECT_EQ(Corner(spots.front(), 0).x, 100);
-  EXPECT_EQ(Corner(spots.front(), 2).x, 130);
-  EXPECT_EQ(Corner(spots.front(), 2).y, 120);
 }
 
 // The input is sent, not posted, from the second rectangle on: nothing is
@@ -175,7 +177,9 @@ TEST_F(SpotTool, AfterAViewChangeTheBandAndTheSelectionAreInWindowCoordinates) {
     EXPECT_NEAR(corner.x, a.x, 1);
     EXPECT_NEAR(corner.y, a.y, 1);
   }
-  EXPECT_EQ(tool->Points().GetPointInt(0).x, 70) << "the first move: 30 left";
+  // 30 to the left, then two image pixels to a window pixel about the
+  // window's centre.
+  EXPECT_EQ(tool->Points().GetPointInt(0).x, (70 - 200) / 2 + 200);
 }
 
 TEST_F(SpotTool, GoingAwayPutsTheOutlinesBackInImageCoordinates) {

@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr int kCursorByState[] = {229, 231, 231, 231, 231, 231, 209, 209, 209, 104, 206, 206, 104, 232};
+constexpr int kSelectCursors[] = {229, 231, 231, 231, 231, 231, 209, 209, 209, 104, 206, 206, 104, 232};
 
 // A rectangle below 2 pixels either way selects nothing.
-bool IsSmall(const CToolPolyline& points) {
+bool IsBelowTwoPixels(const CToolPolyline& points) {
   const ToolIntPoint a = points.GetPointInt(0);
   const ToolIntPoint b = points.GetPointInt(1);
   return std::abs(b.x - a.x) < 2 || std::abs(b.y - a.y) < 2;
@@ -41,8 +41,8 @@ CSelectTool::~CSelectTool() {
 }
 
 void CSelectTool::SetState(int state, int cursorId) {
-  const bool known = state >= 0 && state < static_cast<int>(std::size(kCursorByState));
-  CViewerTool::SetState(state, cursorId ? cursorId : known ? kCursorByState[state] : kArrowCursorId);
+  const bool known = state >= 0 && state < static_cast<int>(std::size(kSelectCursors));
+  CViewerTool::SetState(state, cursorId ? cursorId : known ? kSelectCursors[state] : kArrowCursorId);
 }
 
 int CSelectTool::ToPort() {
@@ -135,7 +135,7 @@ void CSelectTool::OnMouseMove(UINT flags, int x, int y) {
     case kSelectSizing: {
       m_points.SetPoint(1, x, y);
       m_points.SetPoint(2, x, y);
-      const bool usable = !IsSmall(m_points);
+      const bool usable = !IsBelowTwoPixels(m_points);
       Available(kViewCrop, usable);
       Available(kLutAddSpot, usable);
       Activated(kFlagSelect, usable);
@@ -203,7 +203,7 @@ void CSelectTool::OnRButtonDown(UINT flags, int x, int y) {
       const RectCorner next = NextCorner(static_cast<RectCorner>(m_state - kSelectNearA), (flags & kToolShift) != 0);
       const ToolIntPoint target = RectCornersOf(m_points)[next];
       if (m_control) m_control->CenterViewOn(target.x, target.y);
-      SetState(kSelectNearA + next);
+      SetState(static_cast<int>(kSelectNearA) + next);
       break;
     }
     case kSelectZooming:

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kCursorByState[] = {223, 231, 223, 231, 231, 209, kArrowCursorId, 209, kArrowCursorId, kArrowCursorId};
+constexpr int kSpotCursors[] = {223, 231, 223, 231, 231, 209, kArrowCursorId, 209, kArrowCursorId, kArrowCursorId};
 
 }  // namespace
 
@@ -40,8 +40,8 @@ CSpotTool::~CSpotTool() {
 }
 
 void CSpotTool::SetState(int state, int cursorId) {
-  const bool known = state >= 0 && state < static_cast<int>(std::size(kCursorByState));
-  CViewerTool::SetState(state, cursorId ? cursorId : known ? kCursorByState[state] : kArrowCursorId);
+  const bool known = state >= 0 && state < static_cast<int>(std::size(kSpotCursors));
+  CViewerTool::SetState(state, cursorId ? cursorId : known ? kSpotCursors[state] : kArrowCursorId);
 }
 
 void CSpotTool::MapSpots(const char* method) {
