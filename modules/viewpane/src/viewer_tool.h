@@ -9,13 +9,14 @@
 #include "pf/gdi.h"
 #include "tool_polyline.h"
 #include "vengine_core.h"
+#include "viewpane_resource.h"
 
 class CBxlViewerCtrl;
 
 // Resource id of the arrow cursor, every tool's fallback.
-constexpr int kArrowCursorId = 104;
+constexpr int kArrowCursorId = IDC_VIEWPANE_ARROW;
 // The cursor whose picture DrawMark draws when given no other.
-constexpr int kDefaultMarkCursorId = 233;
+constexpr int kDefaultMarkCursorId = IDC_TOOL_MARK;
 
 // The repeating timers of the tools with a marching band, each started on
 // the control's window with the tool's own id; every tick draws the band
