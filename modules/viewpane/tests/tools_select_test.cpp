@@ -215,7 +215,7 @@ TEST_F(SelectTool, TheBandMarchesOnEveryTickOfItsOwnTimer) {
   EXPECT_EQ(tool->OnTimer(kSelectTimerId + 1), 0) << "another tool's timer";
   EXPECT_EQ(Pixels(), before);
   clock.Advance(kBandTimerPeriodMs);
-  PumpPending();
+  control_test::PumpPending();
   const std::vector<COLORREF> after = Pixels();
   int changed = 0;
   for (std::size_t i = 0; i < before.size(); ++i) {
