@@ -15,6 +15,8 @@
 #include "tools/outlook_tool.h"
 #include "tools/pick_color_tool.h"
 #include "tools/pick_lut_color_tool.h"
+#include "tools/select_tool.h"
+#include "tools/spot_tool.h"
 #include "tools/zoom_in_tool.h"
 #include "tools/zoom_out_tool.h"
 #include "tools/zoom_select_tool.h"
@@ -41,14 +43,14 @@ constexpr ModeTool kModeTools[] = {
     {kToolsZoomIn, Make<CZoomInTool>},
     {kToolsZoomOut, Make<CZoomOutTool>},
     {kToolsMeasure, Make<CMeasureTool>},
-    {kToolsSelect, Make<CDefaultTool>},        // CSelectTool
+    {kToolsSelect, Make<CSelectTool>},
     {kToolsPickColor, Make<CPickColorTool>},
     {kToolsPickLutColor, Make<CPickLutColorTool>},
     {kToolsLutInsert, Make<CLutInsertTool>},
     {kToolsLutRemove, Make<CLutRemoveTool>},
     {kToolsLutProtect, Make<CLutProtectTool>},
     {kToolsLutMerge, Make<CLutMergeTool>},
-    {kToolsSpot, Make<CDefaultTool>},          // CSpotTool
+    {kToolsSpot, Make<CSpotTool>},
     {kCopyToolMove, Make<CCopyMoveTool>},
     {kCopyToolMeasure, Make<CCopyMeasureTool>},
     {kViewOutlook, Make<COutlookTool>},

@@ -150,9 +150,13 @@ TEST_F(Printing, TheSelectToolPrintsItsSelectionOnly) {
   OCHANDLE engine = viewer->GetHandle();
   ocMethodAs<OcViewGetExtentFn>(engine, "mGetExtent")(engine, &left, &top, &right, &bottom);
   viewer->SetUiMode(kToolsSelect);
-  // Pixels (2, 3) to (6, 5), in the window's coordinates at scale 1.
-  viewer->Selection().SetPoint(0, left + 2, top + 3, 0.0);
-  viewer->Selection().SetPoint(1, left + 6, top + 5, 0.0);
+  // Pixels (2, 3) to (6, 5), in the window's coordinates at scale 1: the
+  // select tool's rectangle, which the selection follows through the
+  // print's change of scale.
+  CToolPolyline& rectangle = viewer->ToolHolder()->Tool()->Points();
+  rectangle.SetPoint(0, left + 2, top + 3, 0.0);
+  rectangle.SetPoint(1, left + 6, top + 5, 0.0);
+  viewer->SetSelectionFromLine(rectangle);
   ExpectDots(Print(12), Expected(12, 1, 4, 2, [](int x, int y) { return Colour(x + 2, y + 3); }), 12);
   // Another tool prints the whole image whatever the selection.
   viewer->SetUiMode(0);

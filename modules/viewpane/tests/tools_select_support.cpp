@@ -1,0 +1,77 @@
+#include "tools_select_support.h"
+
+#include <cmath>
+
+#include "viewer_tool.h"
+
+namespace tools_test {
+
+namespace {
+
+// The image library's data type of 24-bit colour lines.
+constexpr int kRgbImage = 16;
+
+}  // namespace
+
+void HostedTool::Show(int w, int h, int imageWidth, int imageHeight) {
+  width = w;
+  height = h;
+  ASSERT_NO_FATAL_FAILURE(Make(w, h));
+  ::ShowWindow(host->frame.m_hWnd, SW_SHOW);
+  ::SetActiveWindow(host->frame.m_hWnd);
+  ::SetFocus(window);
+  // A light colour image: the spots' black outlines and the dashes show.
+  auto* image = new viewer_test::MemoryImage(imageWidth, imageHeight, kRgbImage);
+  image->fill = [imageWidth](int y, unsigned char* buffer, unsigned) {
+    for (int x = 0; x < imageWidth; ++x) {
+      buffer[3 * x] = static_cast<unsigned char>(150 + x % 100);
+      buffer[3 * x + 1] = static_cast<unsigned char>(170 + y % 80);
+      buffer[3 * x + 2] = static_cast<unsigned char>(210 + (x + y) % 40);
+    }
+  };
+  ASSERT_TRUE(Load(image));
+  ASSERT_TRUE(viewer->ScaleClear());
+  Paint();
+}
+
+void HostedTool::Post(UINT message, WPARAM flags, int x, int y) {
+  ::PfPostInputMessage(window, message, flags, MAKELPARAM(x, y));
+  viewer_test::PumpPending();
+}
+
+void HostedTool::Drag(int x0, int y0, int x1, int y1) {
+  Post(WM_LBUTTONDOWN, MK_LBUTTON, x0, y0);
+  Post(WM_MOUSEMOVE, MK_LBUTTON, x1, y1);
+  Post(WM_LBUTTONUP, 0, x1, y1);
+}
+
+void HostedTool::Walk(const std::vector<StateStep>& steps) {
+  CViewerTool* tool = viewer->ToolHolder()->Tool();
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const StateStep& s = steps[i];
+    Post(s.message, s.flags, s.x, s.y);
+    EXPECT_EQ(tool->State(), s.state) << "step " << i << " at (" << s.x << ", " << s.y << ")";
+    EXPECT_EQ(tool->CursorId(), s.cursor) << "step " << i;
+  }
+}
+
+void HostedTool::Paint() { ::UpdateWindow(window); }
+
+std::vector<COLORREF> HostedTool::Pixels() {
+  std::vector<COLORREF> pixels;
+  pixels.reserve(static_cast<std::size_t>(width) * height);
+  HDC dc = ::GetDC(window);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixels.push_back(::GetPixel(dc, x, y));
+  ::ReleaseDC(window, dc);
+  return pixels;
+}
+
+POINT HostedTool::ImageOrigin() {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  OCHANDLE engine = viewer->GetHandle();
+  ocMethodAs<OcViewGetExtentFn>(engine, "mGetExtent")(engine, &left, &top, &right, &bottom);
+  return POINT{static_cast<LONG>(std::lround(left)), static_cast<LONG>(std::lround(top))};
+}
+
+}  // namespace tools_test
