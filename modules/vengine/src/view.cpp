@@ -171,16 +171,21 @@ OCHANDLE FirstView(OCHANDLE engine) {
 
 std::int32_t SetPort(OCHANDLE engine, double width, double height);
 
+// Flags 254 and 253 tell the current view's flips.
+void StoreFlips(EngineRecord* e) {
+  std::int32_t fx = 0, fy = 0;
+  ocMethodAs<VpGetFlipFn>(e->view, "mGetFlip")(e->view, &fx, &fy);
+  SetFlag(e, OC_VIEW_FLAG_FLIP_X, fx ? 1 : 0);
+  SetFlag(e, OC_VIEW_FLAG_FLIP_Y, fy ? 1 : 0);
+}
+
 std::int32_t SetView(OCHANDLE engine, OCHANDLE view) {
   EngineRecord* e = Rec(engine);
   if (!e || !IsViewport(view)) return 0;
   e->view = view;
   double w = 0, h = 0;
   ocMethodAs<VpGetPairFn>(view, "mGetPort")(view, &w, &h);
-  std::int32_t fx = 0, fy = 0;
-  ocMethodAs<VpGetFlipFn>(view, "mGetFlip")(view, &fx, &fy);
-  SetFlag(e, OC_VIEW_FLAG_FLIP_X, fx ? 1 : 0);
-  SetFlag(e, OC_VIEW_FLAG_FLIP_Y, fy ? 1 : 0);
+  StoreFlips(e);
   SetPort(engine, w, h);
   return 1;
 }
@@ -414,6 +419,9 @@ std::int32_t Flip(OCHANDLE engine, std::int32_t horizontal, std::int32_t vertica
   EngineRecord* e = Rec(engine);
   if (!e) return 0;
   const std::int32_t result = Vp<VpFlipFn>(e, "mFlip")(e->view, horizontal, vertical);
+  // The flags follow the flips, or the viewer's flip marks would show the
+  // state before the flip.
+  StoreFlips(e);
   MarkChanged(e);
   return result;
 }

@@ -101,6 +101,12 @@ TEST(ViewEngine, OnlyTheGridFlagIsWritableAndAPassClearsTheChangedFlag) {
   EXPECT_EQ(flag(255, -1), 0);
   Call<OcViewFlipFn>(e.get(), "mFlip", 1, 0);
   EXPECT_EQ(flag(255, -1), 1);
+  // Flags 254 and 253 follow the current view's flips.
+  EXPECT_EQ(flag(OC_VIEW_FLAG_FLIP_X, -1), 1);
+  EXPECT_EQ(flag(OC_VIEW_FLAG_FLIP_Y, -1), 0);
+  Call<OcViewFlipFn>(e.get(), "mFlip", 1, 1);
+  EXPECT_EQ(flag(OC_VIEW_FLAG_FLIP_X, -1), 0);
+  EXPECT_EQ(flag(OC_VIEW_FLAG_FLIP_Y, -1), 1);
 }
 
 TEST(ViewEngine, RectanglesOfNoSizeRenderNothingAndFractionsAreTruncated) {

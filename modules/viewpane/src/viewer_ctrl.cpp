@@ -1,5 +1,7 @@
 #include "viewer_ctrl.h"
 
+#include <numbers>
+
 #include "huekit_lut.h"
 #include "method_vocabulary.h"
 #include "rastra_cfinputdevice.h"
@@ -251,10 +253,11 @@ HRESULT CBxlViewerCtrl::CenterActivePickHandleMember(PfDispCall& call) {
   return S_OK;
 }
 
+// The engine keeps its turn in radians; hosts read degrees, as Rotate takes them.
 HRESULT CBxlViewerCtrl::GetRotateMember(PfDispCall& call) {
-  double degrees = 0.0;
-  if (m_engine) ocMethodAs<OcViewGetRotateFn>(m_engine, "mGetRotate")(m_engine, &degrees);
-  call.ReturnR8(degrees);
+  double radians = 0.0;
+  if (m_engine) ocMethodAs<OcViewGetRotateFn>(m_engine, "mGetRotate")(m_engine, &radians);
+  call.ReturnR8(radians * 180.0 / std::numbers::pi);
   return S_OK;
 }
 

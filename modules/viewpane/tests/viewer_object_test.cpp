@@ -268,6 +268,16 @@ TEST_F(Viewer, ZoomingOutStopsAtTheLargerOfOneAndTheFitValue) {
   EXPECT_DOUBLE_EQ(changes.back().values[0], 2.5);
 }
 
+// GetRotate answers degrees, as Rotate takes them; 0 without an image.
+TEST_F(Viewer, GetRotateAnswersTheViewsTurnInDegrees) {
+  EXPECT_EQ(I4(dispid::kGetRotate, {}), 0);
+  LoadGrey(40, 20);
+  EXPECT_TRUE(CallR8(dispid::kRotate, 30.0, true));
+  EXPECT_EQ(I4(dispid::kGetRotate, {}), 30);
+  EXPECT_TRUE(CallR8(dispid::kRotate, 60.0, false));
+  EXPECT_EQ(I4(dispid::kGetRotate, {}), 90);
+}
+
 TEST_F(Viewer, ViewOperationsAnswerZeroWithoutAnImage) {
   for (DISPID id : {dispid::kScaleExtents, dispid::kScaleClear, dispid::kScalePlus, dispid::kScaleMinus,
                     dispid::kRotateLeft, dispid::kRotateRight, dispid::kRotate180})

@@ -103,8 +103,10 @@ TEST_F(ViewsSpots, AnUnknownNameOrNoImageAnswersZeroAndFiresNothing) {
 TEST_F(ViewsSpots, ANamedViewBringsBackItsFlipsAndTheirBits) {
   LoadImage(400, 200, kGrey);
   ASSERT_TRUE(viewer->FlipImage(TRUE, FALSE));
+  EXPECT_TRUE(viewer->MethodActivated(kFlagFlipX)) << "the flip's own mark";
   ASSERT_TRUE(Named(dispid::kCreateNamedView, "Mirrored"));
   ASSERT_TRUE(viewer->FlipImage(TRUE, FALSE));
+  EXPECT_FALSE(viewer->MethodActivated(kFlagFlipX));
   ASSERT_TRUE(Named(dispid::kCreateNamedView, "Plain"));
   ASSERT_TRUE(Named(dispid::kSetNamedView, "Mirrored"));
   EXPECT_TRUE(viewer->MethodActivated(kFlagFlipX));
