@@ -4,9 +4,9 @@
 // to the view as it was.
 //
 // The tool takes the place of the current tool in the control's holder for
-// the overview and keeps that tool in `subTool`; at the end it puts it back
-// and hands itself to the control, which frees it once the call that ended
-// the overview has returned (a tool never deletes itself).
+// the overview and keeps that tool in `subTool`; at the end it puts it back,
+// and the holder destroys the outlook tool once the call that ended the
+// overview has returned (a tool never deletes itself).
 #pragma once
 
 #include <cstdint>
