@@ -18,16 +18,16 @@ constexpr double kMillimetresPerInch = 25.4;
 
 int CMeasureTool::CursorOf(int state) {
   switch (state) {
-    case kNoLine: return kCursorMeasure;
+    case kNoLine: return IDC_TOOL_MEASURE;
     case kDraggingEnd:
     case kNearEnd0:
-    case kNearEnd1: return kCursorHandle;
+    case kNearEnd1: return IDC_TOOL_DRAG_HANDLE;
     case kNearLine:
-    case kReadyToPan: return kCursorFourWay;
+    case kReadyToPan: return IDC_TOOL_MOVE_READY;
     case kMovingLineRight:
-    case kMovingLine: return kCursorDragging;
+    case kMovingLine: return IDC_TOOL_DRAG;
     case kZooming:
-    case kReadyToZoom: return kCursorZoomRect;
+    case kReadyToZoom: return IDC_TOOL_ZOOM_SELECT;
     default: return kArrowCursorId;
   }
 }

@@ -25,14 +25,6 @@ class CMeasureTool : public CViewerTool {
     kPanning = 10,  // a move tool takes the gesture
     kReadyToPan = 11,
   };
-  // Resource ids of the cursors and end marks.
-  enum Cursor : int {
-    kCursorDragging = 202,
-    kCursorZoomRect = 206,
-    kCursorMeasure = 223,
-    kCursorHandle = 224,
-    kCursorFourWay = 232,
-  };
   static int CursorOf(int state);
 
   explicit CMeasureTool(CBxlViewerCtrl* control);

@@ -6,8 +6,7 @@
 
 #include "method_vocabulary.h"
 #include "tool_holder.h"
-#include "tools/band_corners.h"
-#include "tools/tool_cursor_ids.h"
+#include "tools/rect_corners.h"
 #include "vengine_sys.h"
 #include "vengine_viewport.h"
 #include "viewer_ctrl.h"
@@ -88,20 +87,20 @@ void COutlookTool::SetState(int state, int cursorId) {
     case kPressedAway:
     case kSizing:
     case kOutside:
-      cursor = kCursorZoomSelect;
+      cursor = IDC_TOOL_ZOOM_SELECT;
       break;
     case kNearA:
     case kNearB:
     case kNearC:
     case kNearD:
-      cursor = kCursorDragHandle;
+      cursor = IDC_TOOL_DRAG_HANDLE;
       break;
     case kInside:
-      cursor = kCursorFourWayArrows;
+      cursor = IDC_TOOL_MOVE_READY;
       break;
     case kMovingRight:
     case kMovingLeft:
-      cursor = kCursorMoveRect;
+      cursor = IDC_TOOL_MOVE_RECT;
       break;
     default:
       break;
@@ -140,13 +139,10 @@ void COutlookTool::EndOverview(Ending ending) {
   SetState(kStarted);
   StopBandTimer(kOutlookTimerId);
   m_ended = true;
-  // The previous tool goes back into the holder; this tool is freed by the
-  // control after the call that ended the overview has returned.
+  // The previous tool goes back into the holder, which destroys this tool
+  // once the call that ended the overview has returned.
   CToolHolder* holder = m_control ? m_control->ToolHolder() : nullptr;
-  if (holder && holder->Tool() == this) {
-    holder->SwapTool(TakeSubTool());
-    m_control->RetireTool(this);
-  }
+  if (holder && holder->Tool() == this) holder->ReplaceTool(TakeSubTool());
 }
 
 int COutlookTool::ToWorld() {
@@ -185,9 +181,9 @@ int COutlookTool::OnTimer(std::uintptr_t id) {
 }
 
 int COutlookTool::HoverState(int x, int y) {
-  for (BandCorner corner : kBandCorners) {
-    const ToolIntPoint p = BandCornerPoint(m_points, corner);
-    if (IsNearPoint(x, y, p.x, p.y, m_hitRadius)) return kNearA + static_cast<int>(corner);
+  const std::array<ToolIntPoint, 4> corners = RectCornersOf(m_points);
+  for (int corner = kCornerA; corner <= kCornerD; ++corner) {
+    if (IsNearPoint(x, y, corners[corner].x, corners[corner].y, m_hitRadius)) return kNearA + corner;
   }
   return IsInBandRect(x, y) ? kInside : kOutside;
 }
@@ -198,7 +194,7 @@ void COutlookTool::OnLButtonDown(UINT, int x, int y) {
     case kNearB:
     case kNearC:
     case kNearD:
-      TakeBandCorner(m_points, static_cast<BandCorner>(m_state - kNearA));
+      TakeCorner(m_points, static_cast<RectCorner>(m_state - kNearA));
       SetState(kSizing);
       break;
     case kInside:
@@ -286,8 +282,5 @@ void COutlookTool::Draw(HDC dc) {
   if (!m_band.Enabled(-1)) return;
   m_band.Reset();
   m_band.Draw(dc);
-  for (BandCorner corner : kBandCorners) {
-    const ToolIntPoint p = BandCornerPoint(m_points, corner);
-    DrawMark(p.x, p.y, 0);
-  }
+  for (const ToolIntPoint& corner : RectCornersOf(m_points)) DrawMark(corner.x, corner.y);
 }

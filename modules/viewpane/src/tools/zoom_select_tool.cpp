@@ -1,7 +1,6 @@
 #include "tools/zoom_select_tool.h"
 
 #include "method_vocabulary.h"
-#include "tools/tool_cursor_ids.h"
 #include "viewer_ctrl.h"
 
 CZoomSelectTool::CZoomSelectTool(CBxlViewerCtrl* control) : CViewerTool(control) {
@@ -20,16 +19,16 @@ void CZoomSelectTool::SetState(int state, int cursorId) {
   switch (state) {
     case kIdle:
     case kSizing:
-      cursor = kCursorZoomSelect;
+      cursor = IDC_TOOL_ZOOM_SELECT;
       break;
     case kMovingBand:
-      cursor = kCursorMoveRect;
+      cursor = IDC_TOOL_MOVE_RECT;
       break;
     case kCtrlReady:
-      cursor = kCursorFourWayArrows;
+      cursor = IDC_TOOL_MOVE_READY;
       break;
     case kPanning:
-      cursor = kCursorDragging;
+      cursor = IDC_TOOL_DRAG;
       break;
     default:
       break;
