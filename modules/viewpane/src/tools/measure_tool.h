@@ -74,8 +74,6 @@ class CMeasureTool : public CViewerTool {
   bool ShiftInside(int i, int& dx, int& dy) const;
   // Offsets all points when end i is outside the image.
   void KeepEndInside(int i);
-  // Starts a sub-tool of `mode` with the press.
-  void DelegatePress(std::int32_t mode, int state, UINT flags, int x, int y);
   // A new line at (x, y) (end 0 kept inside the image when asked), its end 1
   // dragged from there.
   void StartLine(int x, int y, bool keepInside);

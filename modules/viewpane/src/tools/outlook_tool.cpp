@@ -40,7 +40,7 @@ void CopyView(OCHANDLE to, OCHANDLE from) {
 
 }  // namespace
 
-COutlookTool::COutlookTool(CBxlViewerCtrl* control, CToolHolder* holder) : CViewerTool(control) {
+COutlookTool::COutlookTool(CBxlViewerCtrl* control, CToolHolder* holder) : CRectBandTool(control) {
   SetState(kStarted);
   m_points.Create(kPointCount);
   SaveView();
@@ -158,10 +158,7 @@ int COutlookTool::ToPort() {
   m_subTool = nullptr;
   const int result = CViewerTool::ToPort();
   m_subTool = previous;
-  const ToolIntPoint a = m_points.GetPointInt(0);
-  const ToolIntPoint b = m_points.GetPointInt(1);
-  m_band.SetRect(a.x, a.y, b.x, b.y);
-  if (m_control) m_control->SetSelectionFromLine(m_points);
+  FollowViewChange();
   if (m_subTool) m_subTool->ToPort();
   return result;
 }
@@ -171,20 +168,11 @@ int COutlookTool::Cancel() {
   return 1;
 }
 
-int COutlookTool::OnTimer(std::uintptr_t id) {
-  if (id != kOutlookTimerId) return 0;
-  if (m_control && m_control->m_hWnd) {
-    CClientDC dc(m_control);
-    m_band.Draw(dc.GetSafeHdc());
-  }
-  return 1;
-}
+int COutlookTool::OnTimer(std::uintptr_t id) { return TickBand(id, kOutlookTimerId); }
 
 int COutlookTool::HoverState(int x, int y) {
-  const std::array<ToolIntPoint, 4> corners = RectCornersOf(m_points);
-  for (int corner = kCornerA; corner <= kCornerD; ++corner) {
-    if (IsNearPoint(x, y, corners[corner].x, corners[corner].y, m_hitRadius)) return kNearA + corner;
-  }
+  const int corner = CornerNear(x, y);
+  if (corner >= 0) return kNearA + corner;
   return IsInBandRect(x, y) ? kInside : kOutside;
 }
 
@@ -202,8 +190,7 @@ void COutlookTool::OnLButtonDown(UINT, int x, int y) {
       SetState(kMovingLeft);
       break;
     case kOutside:
-      for (int i = 0; i < kPointCount; ++i) m_points.SetPoint(i, x, y);
-      m_band.SetRect(x, y, x, y);
+      StartRect(x, y);
       SetState(kSizing);
       break;
     default:
@@ -212,20 +199,11 @@ void COutlookTool::OnLButtonDown(UINT, int x, int y) {
   }
 }
 
-void COutlookTool::MoveBandToPoints() {
-  ToolIntPoint a = m_points.GetPointInt(0);
-  ToolIntPoint b = m_points.GetPointInt(1);
-  FitToWindowAspect(a, b);
-  if (!m_control || !m_control->m_hWnd) return;
-  CClientDC dc(m_control);
-  m_band.MoveRect(dc.GetSafeHdc(), a.x, a.y, b.x, b.y);
-}
-
 void COutlookTool::OnMouseMove(UINT, int x, int y) {
   switch (m_state) {
     case kSizing:
       m_points.SetPoint(1, x, y);
-      MoveBandToPoints();
+      MoveBandToPoints(true);
       break;
     case kNearA:
     case kNearB:
@@ -237,21 +215,12 @@ void COutlookTool::OnMouseMove(UINT, int x, int y) {
       SetState(HoverState(x, y));
       break;
     case kMovingRight:
-    case kMovingLeft: {
-      const ToolIntPoint p2 = m_points.GetPointInt(2);
-      m_points.Offset(x - p2.x, y - p2.y);
-      MoveBandToPoints();
+    case kMovingLeft:
+      DragRect(x, y, true);
       break;
-    }
     default:
       break;
   }
-}
-
-void COutlookTool::ZoomToPoints() {
-  const ToolIntPoint a = m_points.GetPointInt(0);
-  const ToolIntPoint b = m_points.GetPointInt(1);
-  if (m_control) m_control->ZoomToRect(a.x, a.y, b.x, b.y);
 }
 
 void COutlookTool::OnLButtonUp(UINT, int, int) {
@@ -279,8 +248,5 @@ void COutlookTool::OnRButtonUp(UINT flags, int, int) {
 void COutlookTool::Draw(HDC dc) {
   // The previous tool's overlay stays visible under the rectangle.
   if (m_subTool) m_subTool->Draw(dc);
-  if (!m_band.Enabled(-1)) return;
-  m_band.Reset();
-  m_band.Draw(dc);
-  for (const ToolIntPoint& corner : RectCornersOf(m_points)) DrawMark(corner.x, corner.y);
+  DrawBandAndCorners(dc);
 }
