@@ -13,6 +13,7 @@
 #include "pf/afxctl.h"
 #include "pf/com.h"
 #include "pf/dispatch_table.h"
+#include "pf/ui.h"
 #include "bench_peer.h"
 #include "viewpane_ids.h"
 
@@ -59,12 +60,34 @@ class ViewerControlHost {
     VariantClear(&result);
     return yes;
   }
-  bool Open(const std::string& path) {
-    VARIANT name;
-    VariantInit(&name);
-    name.vt = VT_BSTR;
-    name.bstrVal = SysAllocStringByteLen(path.c_str(), static_cast<UINT>(path.size()));
-    return Call("OpenFile", {name});
+  // Calls a member that takes one file name.
+  bool CallWithName(const char* name, const std::string& path) {
+    VARIANT text;
+    VariantInit(&text);
+    text.vt = VT_BSTR;
+    text.bstrVal = SysAllocStringByteLen(path.c_str(), static_cast<UINT>(path.size()));
+    return Call(name, {text});
+  }
+  bool Open(const std::string& path) { return CallWithName("OpenFile", path); }
+  // Puts an I4 property by name; true when the control took it.
+  bool PutI4(const char* name, LONG value) {
+    DISPID id = 0;
+    if (PfDispIdOfName(m_control.Get(), name, &id) != S_OK) return false;
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = value;
+    return PfDispInvoke(m_control.Get(), id, DISPATCH_PROPERTYPUT, &v, 1, nullptr) == S_OK;
+  }
+  // Posts a mouse message to the control's window as real input and handles
+  // everything then queued, the input included.
+  void PostMouse(UINT message, WPARAM keys, int x, int y) {
+    ::PfPostInputMessage(m_window, message, keys, MAKELPARAM(x, y));
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
   }
   void Paint() { ::UpdateWindow(m_window); }
   void PaintAll() {

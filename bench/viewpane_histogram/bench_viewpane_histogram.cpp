@@ -128,22 +128,10 @@ int main(int argc, char** argv) {
   if (SuiteBenchSmoke()) g_width = 900, g_height = 1200;
   TakeOwnOptions(argc, argv,
                  {OwnOption("histogram_width", &g_width), OwnOption("histogram_height", &g_height)});
-  // Qt's offscreen display; the window layer starts Qt on this thread.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/viewpane-histogram-XXXXXX";
-  if (!mkdtemp(pattern.data())) {
-    std::fprintf(stderr, "no folder for the run\n");
-    return 1;
-  }
-  g_dir = pattern;
-  const std::string settings = g_dir + "/settings";
-  std::filesystem::create_directories(settings);
-  setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+  g_dir = PrepareViewerRun("viewpane-histogram", PF_REGCONTROL, VIEWPANE_MODULE);
+  if (g_dir.empty()) return 1;
   int status = 1;
-  if (RunProgramCpu({PF_REGCONTROL, VIEWPANE_MODULE}) != 0) {
-    std::fprintf(stderr, "regcontrol could not register %s\n", VIEWPANE_MODULE);
-  } else if (!MakeInputs()) {
+  if (!MakeInputs()) {
     std::fprintf(stderr, "the input could not be made (ppm2tiff)\n");
   } else {
     ViewerControlHost viewer;

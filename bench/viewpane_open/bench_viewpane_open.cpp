@@ -272,22 +272,10 @@ int main(int argc, char** argv) {
   TakeOwnOptions(argc, argv,
                  {OwnOption("open_width", &g_width), OwnOption("open_height", &g_height),
                   OwnOption("open_client_width", &g_clientWidth), OwnOption("open_client_height", &g_clientHeight)});
-  // Qt's offscreen display; the window layer starts Qt on this thread.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/viewpane-bench-XXXXXX";
-  if (!mkdtemp(pattern.data())) {
-    std::fprintf(stderr, "no folder for the run\n");
-    return 1;
-  }
-  g_dir = pattern;
-  const std::string settings = g_dir + "/settings";
-  std::filesystem::create_directories(settings);
-  setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+  g_dir = PrepareViewerRun("viewpane-bench", PF_REGCONTROL, VIEWPANE_MODULE);
+  if (g_dir.empty()) return 1;
   int status = 1;
-  if (RunProgramCpu({PF_REGCONTROL, VIEWPANE_MODULE}) != 0) {
-    std::fprintf(stderr, "regcontrol could not register %s\n", VIEWPANE_MODULE);
-  } else if (!MakeInputs()) {
+  if (!MakeInputs()) {
     std::fprintf(stderr, "the input TIFFs could not be made (ppm2tiff, tiffcp)\n");
   } else {
     Viewer viewer;

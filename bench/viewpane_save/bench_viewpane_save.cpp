@@ -22,16 +22,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench_peer.h"
 #include "bench_support.h"
-#include "pf/afxctl.h"
-#include "pf/com.h"
-#include "pf/dispatch_table.h"
-#include "viewpane_ids.h"
+#include "viewer_control_host.h"
 
 namespace {
 
@@ -103,56 +99,7 @@ std::string CompressionOf(const std::string& path) {
   return "none";
 }
 
-class Viewer {
- public:
-  bool Create() {
-    AfxOleInit();
-    m_host = std::make_unique<CWnd>();
-    if (!m_host->CreateEx(0, nullptr, "viewer save bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr,
-                          nullptr))
-      return false;
-    CLSID clsid;
-    if (CLSIDFromProgID(kProgIdBxlViewer, &clsid) != S_OK ||
-        CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&m_control)) !=
-            S_OK)
-      return false;
-    PfComPtr<IPfOleControl> ole;
-    if (m_control->QueryInterface(IID_IPfOleControl, reinterpret_cast<void**>(&ole)) != S_OK) return false;
-    const RECT rect{0, 0, 640, 480};
-    HWND window = nullptr;
-    return ole->CreateControlWindow(m_host->m_hWnd, rect, 140, &window) == S_OK && window;
-  }
-  void Destroy() {
-    PfComPtr<IPfOleControl> ole;
-    if (m_control && m_control->QueryInterface(IID_IPfOleControl, reinterpret_cast<void**>(&ole)) == S_OK)
-      ole->Close();
-    ole.Reset();
-    m_control.Reset();
-    if (m_host && m_host->m_hWnd) m_host->DestroyWindow();
-    m_host.reset();
-  }
-  // Calls a member that takes one file name; true when it answered TRUE.
-  bool CallWithName(const char* member, const std::string& path) {
-    DISPID id = 0;
-    if (PfDispIdOfName(m_control.Get(), member, &id) != S_OK) return false;
-    VARIANT name, result;
-    VariantInit(&name);
-    VariantInit(&result);
-    name.vt = VT_BSTR;
-    name.bstrVal = SysAllocStringByteLen(path.c_str(), static_cast<UINT>(path.size()));
-    const HRESULT hr = PfDispInvoke(m_control.Get(), id, DISPATCH_METHOD, &name, 1, &result);
-    VariantClear(&name);
-    const bool yes = hr == S_OK && result.vt == VT_BOOL && result.boolVal != VARIANT_FALSE;
-    VariantClear(&result);
-    return yes;
-  }
-
- private:
-  std::unique_ptr<CWnd> m_host;
-  PfComPtr<IDispatch> m_control;
-};
-
-Viewer* g_viewer = nullptr;
+ViewerControlHost* g_viewer = nullptr;
 
 void BM_Save(benchmark::State& state, int kind) {
   if (!WriteInput(kind) || !g_viewer->CallWithName("OpenFile", InputPath(kind))) {
@@ -195,22 +142,11 @@ void BM_Save(benchmark::State& state, int kind) {
 int main(int argc, char** argv) {
   if (SuiteBenchSmoke()) g_width = 900, g_height = 1200;
   TakeOwnOptions(argc, argv, {OwnOption("save_width", &g_width), OwnOption("save_height", &g_height)});
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/viewpane-save-bench-XXXXXX";
-  if (!mkdtemp(pattern.data())) {
-    std::fprintf(stderr, "no folder for the run\n");
-    return 1;
-  }
-  g_dir = pattern;
-  const std::string settings = g_dir + "/settings";
-  std::filesystem::create_directories(settings);
-  setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+  g_dir = PrepareViewerRun("viewpane-save-bench", PF_REGCONTROL, VIEWPANE_MODULE);
+  if (g_dir.empty()) return 1;
   int status = 1;
-  Viewer viewer;
-  if (RunProgramCpu({PF_REGCONTROL, VIEWPANE_MODULE}) != 0) {
-    std::fprintf(stderr, "regcontrol could not register %s\n", VIEWPANE_MODULE);
-  } else if (!viewer.Create()) {
+  ViewerControlHost viewer;
+  if (!viewer.Create(640, 480)) {
     std::fprintf(stderr, "the viewer control could not be created\n");
   } else {
     g_viewer = &viewer;

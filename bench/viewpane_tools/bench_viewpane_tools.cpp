@@ -7,10 +7,12 @@
 //     16.7), points.
 //   tools/dash_tick: one tick of the marching dashes of that band (Draw of
 //     the four lines). Counters: ms, frame_share.
-//   tools/zoom_release: the end of a zoom select on a 30000 x 40000 8-bit
-//     grey image in a 1920 x 1080 control: the view zoomed by "Scale" and
-//     the whole window repainted, zooming in and out by turns. Counters: ms,
-//     frame_share.
+//   tools/zoom_release: a zoom select on a 30000 x 40000 8-bit grey image in
+//     a 1920 x 1080 control in UiMode "Tools zoom select": the press, one
+//     move and the release posted to the control as input, the zoom-select
+//     tool's band and its zoom to the dragged middle half of the window, and
+//     the repaint. The whole image is shown again between runs, untimed.
+//     Counters: ms, frame_share.
 //
 // The image is a TIFF (uncompressed, 300 dpi) written at start-up with
 // ppm2tiff from a generated pattern; the control is created by its ProgID
@@ -31,6 +33,7 @@
 
 #include "bench_peer.h"
 #include "bench_support.h"
+#include "method_vocabulary.h"
 #include "tools/quad_band.h"
 #include "viewer_control_host.h"
 
@@ -116,36 +119,25 @@ void BM_DashTick(benchmark::State& state) {
   Report(state, times);
 }
 
-VARIANT Double(double v) {
-  VARIANT value;
-  VariantInit(&value);
-  value.vt = VT_R8;
-  value.dblVal = v;
-  return value;
-}
-
-VARIANT Bool(bool v) {
-  VARIANT value;
-  VariantInit(&value);
-  value.vt = VT_BOOL;
-  value.boolVal = v ? VARIANT_TRUE : VARIANT_FALSE;
-  return value;
-}
-
-// The zoom a zoom select ends with, and the repaint of the whole window.
+// A zoom select through the control's zoom-select tool, from the press to
+// the repaint after the release.
 void BM_ZoomRelease(benchmark::State& state) {
+  if (!g_viewer->PutI4("UiMode", kToolsZoomSelect)) {
+    state.SkipWithError("the control took no UiMode");
+    return;
+  }
+  const int left = kClientWidth / 4, top = kClientHeight / 4;
+  const int right = left + kClientWidth / 2, bottom = top + kClientHeight / 2;
   FastestTimes times;
-  bool zoomIn = true;
   for (auto _ : state) {
-    const auto start = BenchClock::now();
-    const bool ok = g_viewer->Call("Scale", {Double(zoomIn ? 4.0 : 0.25), Bool(false)});
+    g_viewer->Call("ScaleExtents");
     g_viewer->PaintAll();
+    const auto start = BenchClock::now();
+    g_viewer->PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, left, top);
+    g_viewer->PostMouse(WM_MOUSEMOVE, MK_LBUTTON, right, bottom);
+    g_viewer->PostMouse(WM_LBUTTONUP, 0, right, bottom);
+    g_viewer->Paint();
     const double ms = MsSince(start);
-    if (!ok) {
-      state.SkipWithError("the control did not zoom");
-      return;
-    }
-    zoomIn = !zoomIn;
     state.SetIterationTime(ms / 1000.0);
     times.add(ms, ms);
   }

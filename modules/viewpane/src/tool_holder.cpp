@@ -60,7 +60,10 @@ constexpr ModeTool kModeTools[] = {
 
 CToolHolder::CToolHolder(CBxlViewerCtrl* control, std::int32_t mode) : m_tool(MakeTool(control, mode)) {}
 
-CToolHolder::~CToolHolder() { delete m_tool; }
+CToolHolder::~CToolHolder() {
+  delete m_tool;
+  DestroyReplacedTools();
+}
 
 CViewerTool* CToolHolder::MakeTool(CBxlViewerCtrl* control, std::int32_t mode) {
   for (const ModeTool& entry : kModeTools) {
@@ -73,4 +76,17 @@ CViewerTool* CToolHolder::SwapTool(CViewerTool* tool) {
   CViewerTool* previous = m_tool;
   m_tool = tool;
   return previous;
+}
+
+void CToolHolder::ReplaceTool(CViewerTool* tool) {
+  CViewerTool* previous = SwapTool(tool);
+  if (previous) m_replaced.emplace_back(previous);
+}
+
+void CToolHolder::DestroyReplacedTools() {
+  // A destroyed tool may replace another: each round takes what is kept.
+  while (!m_replaced.empty()) {
+    std::vector<std::unique_ptr<CViewerTool>> going;
+    going.swap(m_replaced);
+  }
 }

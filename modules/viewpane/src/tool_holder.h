@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "viewer_tool.h"
 
@@ -24,28 +25,63 @@ class CToolHolder {
   // Puts `tool` in the holder and hands back the previous one, which the
   // caller takes over.
   CViewerTool* SwapTool(CViewerTool* tool);
+  // Puts `tool` in the holder in place of the current one, which the holder
+  // keeps until the outermost forwarded call has returned and then destroys
+  // (with the holder, when no call comes): a tool may replace itself inside
+  // one of its own operations.
+  void ReplaceTool(CViewerTool* tool);
 
-  int ToWorld() { return m_tool ? m_tool->ToWorld() : 0; }
-  int ToPort() { return m_tool ? m_tool->ToPort() : 0; }
-  int CenterActivePickHandle() { return m_tool ? m_tool->CenterActivePickHandle() : 0; }
-  int ActivateNextPickHandle() { return m_tool ? m_tool->ActivateNextPickHandle() : 0; }
-  void OnSetFocus() { if (m_tool) m_tool->OnSetFocus(); }
-  void OnKillFocus() { if (m_tool) m_tool->OnKillFocus(); }
-  void OnCtrlDown() { if (m_tool) m_tool->OnCtrlDown(); }
-  void OnCtrlUp() { if (m_tool) m_tool->OnCtrlUp(); }
-  int Cancel() { return m_tool ? m_tool->Cancel() : 0; }
-  int OnTimer(std::uintptr_t id) { return m_tool ? m_tool->OnTimer(id) : 0; }
-  void OnLButtonDown(UINT flags, int x, int y) { if (m_tool) m_tool->OnLButtonDown(flags, x, y); }
-  void OnLButtonUp(UINT flags, int x, int y) { if (m_tool) m_tool->OnLButtonUp(flags, x, y); }
-  void OnRButtonDown(UINT flags, int x, int y) { if (m_tool) m_tool->OnRButtonDown(flags, x, y); }
-  void OnRButtonUp(UINT flags, int x, int y) { if (m_tool) m_tool->OnRButtonUp(flags, x, y); }
-  void OnMouseMove(UINT flags, int x, int y) { if (m_tool) m_tool->OnMouseMove(flags, x, y); }
-  void Draw(HDC dc) { if (m_tool) m_tool->Draw(dc); }
+  int ToWorld() { return Forward(0, &CViewerTool::ToWorld); }
+  int ToPort() { return Forward(0, &CViewerTool::ToPort); }
+  int CenterActivePickHandle() { return Forward(0, &CViewerTool::CenterActivePickHandle); }
+  int ActivateNextPickHandle() { return Forward(0, &CViewerTool::ActivateNextPickHandle); }
+  void OnSetFocus() { Forward(&CViewerTool::OnSetFocus); }
+  void OnKillFocus() { Forward(&CViewerTool::OnKillFocus); }
+  void OnCtrlDown() { Forward(&CViewerTool::OnCtrlDown); }
+  void OnCtrlUp() { Forward(&CViewerTool::OnCtrlUp); }
+  int Cancel() { return Forward(0, &CViewerTool::Cancel); }
+  int OnTimer(std::uintptr_t id) { return Forward(0, &CViewerTool::OnTimer, id); }
+  void OnLButtonDown(UINT flags, int x, int y) { Forward(&CViewerTool::OnLButtonDown, flags, x, y); }
+  void OnLButtonUp(UINT flags, int x, int y) { Forward(&CViewerTool::OnLButtonUp, flags, x, y); }
+  void OnRButtonDown(UINT flags, int x, int y) { Forward(&CViewerTool::OnRButtonDown, flags, x, y); }
+  void OnRButtonUp(UINT flags, int x, int y) { Forward(&CViewerTool::OnRButtonUp, flags, x, y); }
+  void OnMouseMove(UINT flags, int x, int y) { Forward(&CViewerTool::OnMouseMove, flags, x, y); }
+  void Draw(HDC dc) { Forward(&CViewerTool::Draw, dc); }
   void ShowCursor() { if (m_tool) m_tool->ShowCursor(); }
   // The current tool's points (the control's Align takes its line).
   CToolPolyline* Polyline() { return m_tool ? &m_tool->Points() : nullptr; }
   void FitToWindowAspect(ToolIntPoint& a, ToolIntPoint& b) { if (m_tool) m_tool->FitToWindowAspect(a, b); }
 
  private:
+  // Counts the forwarded calls running; the last one to return destroys
+  // the replaced tools.
+  class CallScope {
+   public:
+    explicit CallScope(CToolHolder& holder) : m_holder(holder) { ++m_holder.m_callDepth; }
+    ~CallScope() {
+      if (--m_holder.m_callDepth == 0) m_holder.DestroyReplacedTools();
+    }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+   private:
+    CToolHolder& m_holder;
+  };
+
+  // One operation of the current tool; `none` without a tool.
+  template <typename Result, typename... Params, typename... Args>
+  Result Forward(Result none, Result (CViewerTool::*operation)(Params...), Args... args) {
+    CallScope scope(*this);
+    return m_tool ? (m_tool->*operation)(args...) : none;
+  }
+  template <typename... Params, typename... Args>
+  void Forward(void (CViewerTool::*operation)(Params...), Args... args) {
+    CallScope scope(*this);
+    if (m_tool) (m_tool->*operation)(args...);
+  }
+  void DestroyReplacedTools();
+
   CViewerTool* m_tool = nullptr;
+  int m_callDepth = 0;
+  std::vector<std::unique_ptr<CViewerTool>> m_replaced;
 };

@@ -232,14 +232,9 @@ class CBxlViewerCtrl : public COleControl {
   // Starts an overview of the whole image in place of the current tool;
   // FALSE without an image or while an overview runs.
   BOOL Outlook();
-  // Takes over a tool that left the holder inside one of its own calls; it
-  // is freed at the next overview or with the control, never during that
-  // call.
-  void RetireTool(CViewerTool* tool);
 
  private:
   HRESULT OutlookMember(PfDispCall& call);
-  std::unique_ptr<CViewerTool> m_retiredTool;
 
  public:
   // --- Busy cursor ---

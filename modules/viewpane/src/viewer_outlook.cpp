@@ -1,6 +1,5 @@
 // The Outlook command: an overview of the whole image through the outlook
-// tool, which takes the place of the current tool in the one holder; and
-// the keeping of a tool that ended itself until its call has returned.
+// tool, which takes the place of the current tool in the one holder.
 #include <new>
 
 #include "method_vocabulary.h"
@@ -10,12 +9,9 @@
 BOOL CBxlViewerCtrl::Outlook() {
   // Needs an image, and no overview already running (it closes the gate).
   if (!MethodAvailable(kImageShown) || !m_holder) return FALSE;
-  m_retiredTool.reset();
   // The tool puts itself into the holder, which owns it from then on.
   return new (std::nothrow) COutlookTool(this, m_holder.get()) ? TRUE : FALSE;
 }
-
-void CBxlViewerCtrl::RetireTool(CViewerTool* tool) { m_retiredTool.reset(tool); }
 
 HRESULT CBxlViewerCtrl::OutlookMember(PfDispCall& call) {
   call.ReturnBool(Outlook() != FALSE);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tool_holder.h"
 #include "view_rules.h"
 #include "viewer_ctrl.h"
 
@@ -167,4 +168,16 @@ CDefaultTool::~CDefaultTool() {
   m_state = 0;
   m_points.Destroy();
   Activated(0, 0);
+}
+
+void CViewerTool::StartGesture(std::int32_t mode, int state, UINT flags, int x, int y) {
+  DelegateTo(CToolHolder::MakeTool(m_control, mode));
+  SetState(state);
+  if (m_subTool) m_subTool->OnLButtonDown(flags, x, y);
+}
+
+void CViewerTool::EndGesture(int state, UINT flags, int x, int y) {
+  if (m_subTool) m_subTool->OnLButtonUp(flags, x, y);
+  EndSubTool();
+  SetState(state);
 }

@@ -114,6 +114,12 @@ class CViewerTool {
   void EndSubTool();
   // Hands the sub-tool over to the caller and keeps none.
   CViewerTool* TakeSubTool();
+  // Hands a press-drag-release gesture to a new sub-tool of `mode` (a
+  // navigation tool), which gets the press; this tool goes to `state`.
+  void StartGesture(std::int32_t mode, int state, UINT flags, int x, int y);
+  // The release goes to the gesture's sub-tool, which then goes; this tool
+  // goes to `state`.
+  void EndGesture(int state, UINT flags, int x, int y);
 
   // Starts (or restarts) a timer of the control's window with the band
   // period, and kills it; nothing without a window.

@@ -10,16 +10,6 @@
 
 class CColourTool : public CViewerTool {
  public:
-  // Resource ids of the tools' cursors.
-  enum Cursor : int {
-    kCursorPipette = 226,
-    kCursorPipetteArea = 228,
-    kCursorDrawRect = 231,
-    kCursorLutMerge = 234,
-    kCursorLutProtect = 235,
-    kCursorLutRemove = 236,
-  };
-
   ~CColourTool() override;
 
  protected:

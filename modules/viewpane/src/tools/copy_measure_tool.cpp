@@ -12,12 +12,12 @@ constexpr int kStartInset = 5;
 }  // namespace
 
 int CCopyMeasureTool::CopyCursorOf(int state) {
-  return state == kLineShown || state == kCopyPanning ? kArrowCursorId : kCursorCross;
+  return state == kLineShown || state == kCopyPanning ? kArrowCursorId : IDC_TOOL_CROSS;
 }
 
 CCopyMeasureTool::CCopyMeasureTool(CBxlViewerCtrl* control)
-    : CMeasureTool(control, Kind{kCopyToolMeasure, 4, kCopyMeasureTimerId, 12, kCursorFirstEndMark,
-                                 kCursorSecondEndMark}) {
+    : CMeasureTool(control, Kind{kCopyToolMeasure, 4, kCopyMeasureTimerId, 12, IDC_TOOL_FIRST_END,
+                                 IDC_TOOL_SECOND_END}) {
   const SIZE client = m_control ? m_control->ClientSize() : SIZE{0, 0};
   const int width = client.cx, inset = width / kStartInset, y = client.cy / 2;
   m_points.SetPoint(0, width - inset, y);

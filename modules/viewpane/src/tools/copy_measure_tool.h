@@ -15,11 +15,6 @@ class CCopyMeasureTool : public CMeasureTool {
     kCopyPanning = 9,
     kAwayFromLine = 10,
   };
-  enum CopyCursor : int {
-    kCursorFirstEndMark = 237,
-    kCursorSecondEndMark = 238,
-    kCursorCross = 239,
-  };
   static int CopyCursorOf(int state);
 
   explicit CCopyMeasureTool(CBxlViewerCtrl* control);

@@ -1,15 +1,14 @@
 #include "tools/copy_move_tool.h"
 
 #include "method_vocabulary.h"
-#include "tools/tool_cursor_ids.h"
 #include "viewer_ctrl.h"
 
 CCopyMoveTool::CCopyMoveTool(CBxlViewerCtrl* control) : CMoveTool(control, kCopyToolMove) {}
 
 void CCopyMoveTool::SetState(int state, int cursorId) {
   int cursor = kArrowCursorId;
-  if (state == kIdle) cursor = kCursorFourWayArrows;
-  if (state == kDragging) cursor = kCursorDragging;
+  if (state == kIdle) cursor = IDC_TOOL_MOVE_READY;
+  if (state == kDragging) cursor = IDC_TOOL_DRAG;
   CViewerTool::SetState(state, cursorId ? cursorId : cursor);
 }
 

@@ -5,13 +5,13 @@
 
 int CLutInsertTool::CursorOf(int state) {
   switch (state) {
-    case kHovering: return kCursorPipette;
-    case kDraggingArea: return kCursorDrawRect;
+    case kHovering: return IDC_TOOL_PIPETTE;
+    case kDraggingArea: return IDC_TOOL_SELECT_SIZE;
     default: return kArrowCursorId;
   }
 }
 
-CLutInsertTool::CLutInsertTool(CBxlViewerCtrl* control) : CAreaColourTool(control, kToolsLutInsert, kCursorPipette) {}
+CLutInsertTool::CLutInsertTool(CBxlViewerCtrl* control) : CAreaColourTool(control, kToolsLutInsert, IDC_TOOL_PIPETTE) {}
 
 void CLutInsertTool::SetState(int state, int cursorId) { CViewerTool::SetState(state, cursorId ? cursorId : CursorOf(state)); }
 

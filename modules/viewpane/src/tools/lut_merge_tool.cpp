@@ -3,7 +3,7 @@
 #include "huekit_lut.h"
 #include "method_vocabulary.h"
 
-CLutMergeTool::CLutMergeTool(CBxlViewerCtrl* control) : CColourTool(control, kToolsLutMerge, kCursorLutMerge) {
+CLutMergeTool::CLutMergeTool(CBxlViewerCtrl* control) : CColourTool(control, kToolsLutMerge, IDC_TOOL_LUT_MERGE) {
   LutClearSelection(Lut());
   LutSetCurSelectedIndex(Lut(), -1);
 }

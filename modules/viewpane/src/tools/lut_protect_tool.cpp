@@ -5,7 +5,7 @@
 #include "viewer_ctrl.h"
 
 CLutProtectTool::CLutProtectTool(CBxlViewerCtrl* control)
-    : CColourTool(control, kToolsLutProtect, kCursorLutProtect) {
+    : CColourTool(control, kToolsLutProtect, IDC_TOOL_LUT_PROTECT) {
   if (m_control && m_control->m_hWnd && ::GetFocus() == m_control->m_hWnd) StartEdit();
 }
 

@@ -3,7 +3,7 @@
 #include "huekit_lut.h"
 #include "method_vocabulary.h"
 
-CLutRemoveTool::CLutRemoveTool(CBxlViewerCtrl* control) : CColourTool(control, kToolsLutRemove, kCursorLutRemove) {
+CLutRemoveTool::CLutRemoveTool(CBxlViewerCtrl* control) : CColourTool(control, kToolsLutRemove, IDC_TOOL_LUT_REMOVE) {
   LutClearSelection(Lut());
   LutSetCurSelectedIndex(Lut(), -1);
   RefreshLut(true, true);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "method_vocabulary.h"
-#include "tool_holder.h"
 #include "tools/window_surface.h"
 #include "vengine_view.h"
 #include "viewer_ctrl.h"
@@ -18,16 +17,16 @@ constexpr double kMillimetresPerInch = 25.4;
 
 int CMeasureTool::CursorOf(int state) {
   switch (state) {
-    case kNoLine: return kCursorMeasure;
+    case kNoLine: return IDC_TOOL_MEASURE;
     case kDraggingEnd:
     case kNearEnd0:
-    case kNearEnd1: return kCursorHandle;
+    case kNearEnd1: return IDC_TOOL_DRAG_HANDLE;
     case kNearLine:
-    case kReadyToPan: return kCursorFourWay;
+    case kReadyToPan: return IDC_TOOL_MOVE_READY;
     case kMovingLineRight:
-    case kMovingLine: return kCursorDragging;
+    case kMovingLine: return IDC_TOOL_DRAG;
     case kZooming:
-    case kReadyToZoom: return kCursorZoomRect;
+    case kReadyToZoom: return IDC_TOOL_ZOOM_SELECT;
     default: return kArrowCursorId;
   }
 }
@@ -148,12 +147,6 @@ void CMeasureTool::KeepEndInside(int i) {
   if (ShiftInside(i, dx, dy)) m_points.Offset(dx, dy);
 }
 
-void CMeasureTool::DelegatePress(std::int32_t mode, int state, UINT flags, int x, int y) {
-  DelegateTo(CToolHolder::MakeTool(m_control, mode));
-  SetState(state);
-  if (m_subTool) m_subTool->OnLButtonDown(flags, x, y);
-}
-
 void CMeasureTool::StartLine(int x, int y, bool keepInside) {
   // A line still shown goes before the new one starts.
   if (m_band.Enabled(-1)) {
@@ -214,10 +207,10 @@ void CMeasureTool::OnLButtonDown(UINT flags, int x, int y) {
       SetState(kMovingLine);
       break;
     case kReadyToZoom:
-      DelegatePress(kToolsZoomSelect, kZooming, flags, x, y);
+      StartGesture(kToolsZoomSelect, kZooming, flags, x, y);
       break;
     case kReadyToPan:
-      DelegatePress(kToolsMove, kPanning, flags, x, y);
+      StartGesture(kToolsMove, kPanning, flags, x, y);
       break;
     default:
       SetState(kNoLine);
@@ -263,9 +256,7 @@ void CMeasureTool::OnLButtonUp(UINT flags, int x, int y) {
       Invalidate(false);
     }
   } else if (Delegating(m_state)) {
-    if (m_subTool) m_subTool->OnLButtonUp(flags, x, y);
-    EndSubTool();
-    SetState(kLineShown);
+    EndGesture(kLineShown, flags, x, y);
   }
 }
 

@@ -25,14 +25,6 @@ class CMeasureTool : public CViewerTool {
     kPanning = 10,  // a move tool takes the gesture
     kReadyToPan = 11,
   };
-  // Resource ids of the cursors and end marks.
-  enum Cursor : int {
-    kCursorDragging = 202,
-    kCursorZoomRect = 206,
-    kCursorMeasure = 223,
-    kCursorHandle = 224,
-    kCursorFourWay = 232,
-  };
   static int CursorOf(int state);
 
   explicit CMeasureTool(CBxlViewerCtrl* control);
@@ -82,8 +74,6 @@ class CMeasureTool : public CViewerTool {
   bool ShiftInside(int i, int& dx, int& dy) const;
   // Offsets all points when end i is outside the image.
   void KeepEndInside(int i);
-  // Starts a sub-tool of `mode` with the press.
-  void DelegatePress(std::int32_t mode, int state, UINT flags, int x, int y);
   // A new line at (x, y) (end 0 kept inside the image when asked), its end 1
   // dragged from there.
   void StartLine(int x, int y, bool keepInside);

@@ -1,7 +1,6 @@
 #include "tools/move_tool.h"
 
 #include "method_vocabulary.h"
-#include "tools/tool_cursor_ids.h"
 #include "viewer_ctrl.h"
 
 CMoveTool::CMoveTool(CBxlViewerCtrl* control) : CMoveTool(control, kToolsMove) {}
@@ -20,8 +19,8 @@ CMoveTool::~CMoveTool() {
 
 void CMoveTool::SetState(int state, int cursorId) {
   int cursor = kArrowCursorId;
-  if (state == kIdle) cursor = kCursorFourWayArrows;
-  if (state == kDragging) cursor = kCursorDragging;
+  if (state == kIdle) cursor = IDC_TOOL_MOVE_READY;
+  if (state == kDragging) cursor = IDC_TOOL_DRAG;
   CViewerTool::SetState(state, cursorId ? cursorId : cursor);
 }
 

@@ -6,8 +6,7 @@
 
 #include "method_vocabulary.h"
 #include "tool_holder.h"
-#include "tools/band_corners.h"
-#include "tools/tool_cursor_ids.h"
+#include "tools/rect_corners.h"
 #include "vengine_sys.h"
 #include "vengine_viewport.h"
 #include "viewer_ctrl.h"
@@ -41,7 +40,7 @@ void CopyView(OCHANDLE to, OCHANDLE from) {
 
 }  // namespace
 
-COutlookTool::COutlookTool(CBxlViewerCtrl* control, CToolHolder* holder) : CViewerTool(control) {
+COutlookTool::COutlookTool(CBxlViewerCtrl* control, CToolHolder* holder) : CRectBandTool(control) {
   SetState(kStarted);
   m_points.Create(kPointCount);
   SaveView();
@@ -88,20 +87,20 @@ void COutlookTool::SetState(int state, int cursorId) {
     case kPressedAway:
     case kSizing:
     case kOutside:
-      cursor = kCursorZoomSelect;
+      cursor = IDC_TOOL_ZOOM_SELECT;
       break;
     case kNearA:
     case kNearB:
     case kNearC:
     case kNearD:
-      cursor = kCursorDragHandle;
+      cursor = IDC_TOOL_DRAG_HANDLE;
       break;
     case kInside:
-      cursor = kCursorFourWayArrows;
+      cursor = IDC_TOOL_MOVE_READY;
       break;
     case kMovingRight:
     case kMovingLeft:
-      cursor = kCursorMoveRect;
+      cursor = IDC_TOOL_MOVE_RECT;
       break;
     default:
       break;
@@ -140,13 +139,10 @@ void COutlookTool::EndOverview(Ending ending) {
   SetState(kStarted);
   StopBandTimer(kOutlookTimerId);
   m_ended = true;
-  // The previous tool goes back into the holder; this tool is freed by the
-  // control after the call that ended the overview has returned.
+  // The previous tool goes back into the holder, which destroys this tool
+  // once the call that ended the overview has returned.
   CToolHolder* holder = m_control ? m_control->ToolHolder() : nullptr;
-  if (holder && holder->Tool() == this) {
-    holder->SwapTool(TakeSubTool());
-    m_control->RetireTool(this);
-  }
+  if (holder && holder->Tool() == this) holder->ReplaceTool(TakeSubTool());
 }
 
 int COutlookTool::ToWorld() {
@@ -162,10 +158,7 @@ int COutlookTool::ToPort() {
   m_subTool = nullptr;
   const int result = CViewerTool::ToPort();
   m_subTool = previous;
-  const ToolIntPoint a = m_points.GetPointInt(0);
-  const ToolIntPoint b = m_points.GetPointInt(1);
-  m_band.SetRect(a.x, a.y, b.x, b.y);
-  if (m_control) m_control->SetSelectionFromLine(m_points);
+  FollowViewChange();
   if (m_subTool) m_subTool->ToPort();
   return result;
 }
@@ -175,20 +168,11 @@ int COutlookTool::Cancel() {
   return 1;
 }
 
-int COutlookTool::OnTimer(std::uintptr_t id) {
-  if (id != kOutlookTimerId) return 0;
-  if (m_control && m_control->m_hWnd) {
-    CClientDC dc(m_control);
-    m_band.Draw(dc.GetSafeHdc());
-  }
-  return 1;
-}
+int COutlookTool::OnTimer(std::uintptr_t id) { return TickBand(id, kOutlookTimerId); }
 
 int COutlookTool::HoverState(int x, int y) {
-  for (BandCorner corner : kBandCorners) {
-    const ToolIntPoint p = BandCornerPoint(m_points, corner);
-    if (IsNearPoint(x, y, p.x, p.y, m_hitRadius)) return kNearA + static_cast<int>(corner);
-  }
+  const int corner = CornerNear(x, y);
+  if (corner >= 0) return kNearA + corner;
   return IsInBandRect(x, y) ? kInside : kOutside;
 }
 
@@ -198,7 +182,7 @@ void COutlookTool::OnLButtonDown(UINT, int x, int y) {
     case kNearB:
     case kNearC:
     case kNearD:
-      TakeBandCorner(m_points, static_cast<BandCorner>(m_state - kNearA));
+      TakeCorner(m_points, static_cast<RectCorner>(m_state - kNearA));
       SetState(kSizing);
       break;
     case kInside:
@@ -206,8 +190,7 @@ void COutlookTool::OnLButtonDown(UINT, int x, int y) {
       SetState(kMovingLeft);
       break;
     case kOutside:
-      for (int i = 0; i < kPointCount; ++i) m_points.SetPoint(i, x, y);
-      m_band.SetRect(x, y, x, y);
+      StartRect(x, y);
       SetState(kSizing);
       break;
     default:
@@ -216,20 +199,11 @@ void COutlookTool::OnLButtonDown(UINT, int x, int y) {
   }
 }
 
-void COutlookTool::MoveBandToPoints() {
-  ToolIntPoint a = m_points.GetPointInt(0);
-  ToolIntPoint b = m_points.GetPointInt(1);
-  FitToWindowAspect(a, b);
-  if (!m_control || !m_control->m_hWnd) return;
-  CClientDC dc(m_control);
-  m_band.MoveRect(dc.GetSafeHdc(), a.x, a.y, b.x, b.y);
-}
-
 void COutlookTool::OnMouseMove(UINT, int x, int y) {
   switch (m_state) {
     case kSizing:
       m_points.SetPoint(1, x, y);
-      MoveBandToPoints();
+      MoveBandToPoints(true);
       break;
     case kNearA:
     case kNearB:
@@ -241,21 +215,12 @@ void COutlookTool::OnMouseMove(UINT, int x, int y) {
       SetState(HoverState(x, y));
       break;
     case kMovingRight:
-    case kMovingLeft: {
-      const ToolIntPoint p2 = m_points.GetPointInt(2);
-      m_points.Offset(x - p2.x, y - p2.y);
-      MoveBandToPoints();
+    case kMovingLeft:
+      DragRect(x, y, true);
       break;
-    }
     default:
       break;
   }
-}
-
-void COutlookTool::ZoomToPoints() {
-  const ToolIntPoint a = m_points.GetPointInt(0);
-  const ToolIntPoint b = m_points.GetPointInt(1);
-  if (m_control) m_control->ZoomToRect(a.x, a.y, b.x, b.y);
 }
 
 void COutlookTool::OnLButtonUp(UINT, int, int) {
@@ -283,11 +248,5 @@ void COutlookTool::OnRButtonUp(UINT flags, int, int) {
 void COutlookTool::Draw(HDC dc) {
   // The previous tool's overlay stays visible under the rectangle.
   if (m_subTool) m_subTool->Draw(dc);
-  if (!m_band.Enabled(-1)) return;
-  m_band.Reset();
-  m_band.Draw(dc);
-  for (BandCorner corner : kBandCorners) {
-    const ToolIntPoint p = BandCornerPoint(m_points, corner);
-    DrawMark(p.x, p.y, 0);
-  }
+  DrawBandAndCorners(dc);
 }

@@ -4,19 +4,18 @@
 // to the view as it was.
 //
 // The tool takes the place of the current tool in the control's holder for
-// the overview and keeps that tool in `subTool`; at the end it puts it back
-// and hands itself to the control, which frees it once the call that ended
-// the overview has returned (a tool never deletes itself).
+// the overview and keeps that tool in `subTool`; at the end it puts it back,
+// and the holder destroys the outlook tool once the call that ended the
+// overview has returned (a tool never deletes itself).
 #pragma once
 
 #include <cstdint>
 
-#include "tools/quad_band.h"
-#include "viewer_tool.h"
+#include "tools/rect_band_tool.h"
 
 class CToolHolder;
 
-class COutlookTool : public CViewerTool {
+class COutlookTool : public CRectBandTool {
  public:
   enum State : std::int32_t {
     kPressedAway = 0,  // a press that does nothing
@@ -56,7 +55,6 @@ class COutlookTool : public CViewerTool {
 
   // The tool that was current before the overview; null once given back.
   CViewerTool* PreviousTool() const { return m_subTool; }
-  CQuadBand& Band() { return m_band; }
 
  private:
   enum class Ending { kKeepView, kReturn };
@@ -66,13 +64,9 @@ class COutlookTool : public CViewerTool {
   // tool zoomed to kept; the flags as before the overview; the previous
   // tool back in the holder. Nothing while "View outlook" is not on.
   void EndOverview(Ending ending);
-  void ZoomToPoints();
-  // The band to points 0 and 1 grown to the window's aspect.
-  void MoveBandToPoints();
   // The hover state for the pointer at (x, y).
   int HoverState(int x, int y);
 
-  CQuadBand m_band;
   // The overview ended and every trace of it in the control is undone.
   bool m_ended = false;
 };

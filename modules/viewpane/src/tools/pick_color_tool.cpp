@@ -11,13 +11,13 @@ constexpr int kSmallestKeptSide = 3;
 
 int CPickColorTool::CursorOf(int state) {
   switch (state) {
-    case kHovering: return kCursorPipette;
-    case kDraggingArea: return kCursorPipetteArea;
+    case kHovering: return IDC_TOOL_PIPETTE;
+    case kDraggingArea: return IDC_TOOL_PIPETTE_AREA;
     default: return kArrowCursorId;
   }
 }
 
-CPickColorTool::CPickColorTool(CBxlViewerCtrl* control) : CAreaColourTool(control, kToolsPickColor, kCursorPipette) {
+CPickColorTool::CPickColorTool(CBxlViewerCtrl* control) : CAreaColourTool(control, kToolsPickColor, IDC_TOOL_PIPETTE) {
   StartBandTimer(kPickColorTimerId);
 }
 

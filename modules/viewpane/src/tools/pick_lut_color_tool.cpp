@@ -4,7 +4,7 @@
 #include "method_vocabulary.h"
 
 CPickLutColorTool::CPickLutColorTool(CBxlViewerCtrl* control)
-    : CColourTool(control, kToolsPickLutColor, kCursorPipette) {
+    : CColourTool(control, kToolsPickLutColor, IDC_TOOL_PIPETTE) {
   LutClearSelection(Lut());
   RefreshLut(true, true);
 }

@@ -4,8 +4,7 @@
 #include <new>
 
 #include "method_vocabulary.h"
-#include "pf/afxwin.h"
-#include "tool_holder.h"
+#include "tools/rect_corners.h"
 #include "viewer_ctrl.h"
 
 namespace {
@@ -21,7 +20,7 @@ bool IsBelowTwoPixels(const CToolPolyline& points) {
 
 }  // namespace
 
-CSelectTool::CSelectTool(CBxlViewerCtrl* control) : CViewerTool(control) {
+CSelectTool::CSelectTool(CBxlViewerCtrl* control) : CRectBandTool(control) {
   SetState(kSelectNone);
   m_points.Create(3);
   Available(kFlagSelect, 1);
@@ -47,52 +46,27 @@ void CSelectTool::SetState(int state, int cursorId) {
 
 int CSelectTool::ToPort() {
   const int result = CViewerTool::ToPort();
-  const ToolIntPoint a = m_points.GetPointInt(0);
-  const ToolIntPoint b = m_points.GetPointInt(1);
-  m_band.SetRect(a.x, a.y, b.x, b.y);
-  if (m_control) m_control->SetSelectionFromLine(m_points);
+  FollowViewChange();
   return result;
 }
 
-int CSelectTool::OnTimer(std::uintptr_t id) {
-  if (id != kSelectTimerId) return 0;
-  if (m_control && m_control->m_hWnd) {
-    CClientDC dc(m_control);
-    m_band.Draw(dc.GetSafeHdc());
+int CSelectTool::OnTimer(std::uintptr_t id) { return TickBand(id, kSelectTimerId); }
+
+void CSelectTool::EndDrag(UINT flags, UINT otherButton, int otherState) {
+  if (flags & otherButton) {
+    SetState(otherState);
+    return;
   }
-  return 1;
-}
-
-void CSelectTool::MoveBandToPoints() {
-  if (!m_control || !m_control->m_hWnd) return;
-  const ToolIntPoint a = m_points.GetPointInt(0);
-  const ToolIntPoint b = m_points.GetPointInt(1);
-  CClientDC dc(m_control);
-  if (HDC hdc = dc.GetSafeHdc()) m_band.MoveRect(hdc, a.x, a.y, b.x, b.y);
-}
-
-void CSelectTool::StartGesture(std::int32_t mode, int state, UINT flags, int x, int y) {
-  DelegateTo(CToolHolder::MakeTool(m_control, mode));
-  SetState(state);
-  if (m_subTool) m_subTool->OnLButtonDown(flags, x, y);
-}
-
-void CSelectTool::EndGesture(UINT flags, int x, int y) {
-  if (!m_subTool) return;
-  m_subTool->OnLButtonUp(flags, x, y);
-  EndSubTool();
   SetState(kSelectShown);
+  Invalidate(false);
 }
 
 void CSelectTool::OnLButtonDown(UINT flags, int x, int y) {
   switch (m_state) {
-    case kSelectNone: {
-      for (int i = 0; i < 3; ++i) m_points.SetPoint(i, x, y);
-      m_band.SetRect(x, y, x, y);
-      m_band.Enabled(1);
+    case kSelectNone:
+      StartRect(x, y);
       SetState(kSelectSizing);
       break;
-    }
     case kSelectNearA:
     case kSelectNearB:
     case kSelectNearC:
@@ -117,14 +91,10 @@ void CSelectTool::OnLButtonDown(UINT flags, int x, int y) {
 }
 
 void CSelectTool::ClassifyPointer(UINT flags, int x, int y) {
-  const std::array<ToolIntPoint, 4> corners = RectCornersOf(m_points);
-  for (int corner = kCornerA; corner <= kCornerD; ++corner) {
-    if (IsNearPoint(x, y, corners[corner].x, corners[corner].y, 7)) {
-      SetState(kSelectNearA + corner);
-      return;
-    }
-  }
-  if (IsOnBandBorder(x, y))
+  const int corner = CornerNear(x, y);
+  if (corner >= 0)
+    SetState(kSelectNearA + corner);
+  else if (IsOnBandBorder(x, y))
     SetState(kSelectOnBorder);
   else
     SetState(flags & kToolCtrl ? kSelectPanReady : kSelectZoomReady);
@@ -154,13 +124,10 @@ void CSelectTool::OnMouseMove(UINT flags, int x, int y) {
       ClassifyPointer(flags, x, y);
       break;
     case kSelectMovingRight:
-    case kSelectMovingLeft: {
-      const ToolIntPoint grab = m_points.GetPointInt(2);
-      m_points.Offset(x - grab.x, y - grab.y);
-      MoveBandToPoints();
+    case kSelectMovingLeft:
+      DragRect(x, y);
       if (m_control) m_control->SetSelectionFromLine(m_points);
       break;
-    }
     case kSelectZooming:
     case kSelectPanning:
       if (m_subTool) m_subTool->OnMouseMove(flags, x, y);
@@ -174,16 +141,11 @@ void CSelectTool::OnLButtonUp(UINT flags, int x, int y) {
   switch (m_state) {
     case kSelectSizing:
     case kSelectMovingLeft:
-      if (flags & kToolRightButton) {
-        SetState(m_state == kSelectSizing ? kSelectMovingLeft : kSelectSizing);
-      } else {
-        SetState(kSelectShown);
-        Invalidate(false);
-      }
+      EndDrag(flags, kToolRightButton, m_state == kSelectSizing ? kSelectMovingLeft : kSelectSizing);
       break;
     case kSelectZooming:
     case kSelectPanning:
-      EndGesture(flags, x, y);
+      EndGesture(kSelectShown, flags, x, y);
       break;
     default:
       break;
@@ -206,11 +168,8 @@ void CSelectTool::OnRButtonDown(UINT flags, int x, int y) {
       SetState(static_cast<int>(kSelectNearA) + next);
       break;
     }
-    case kSelectZooming:
-    case kSelectPanning:
-      if (m_subTool) m_subTool->OnRButtonDown(flags, x, y);
-      break;
     default:
+      if (Delegating() && m_subTool) m_subTool->OnRButtonDown(flags, x, y);
       break;
   }
 }
@@ -218,25 +177,12 @@ void CSelectTool::OnRButtonDown(UINT flags, int x, int y) {
 void CSelectTool::OnRButtonUp(UINT flags, int x, int y) {
   switch (m_state) {
     case kSelectMovingRight:
-      if (flags & kToolLeftButton) {
-        SetState(kSelectSizing);
-      } else {
-        SetState(kSelectShown);
-        Invalidate(false);
-      }
-      break;
-    case kSelectZooming:
-    case kSelectPanning:
-      if (m_subTool) m_subTool->OnRButtonUp(flags, x, y);
+      EndDrag(flags, kToolLeftButton, kSelectSizing);
       break;
     default:
+      if (Delegating() && m_subTool) m_subTool->OnRButtonUp(flags, x, y);
       break;
   }
 }
 
-void CSelectTool::Draw(HDC dc) {
-  if (!m_band.Enabled(-1)) return;
-  m_band.Reset();
-  m_band.Draw(dc);
-  for (const ToolIntPoint& corner : RectCornersOf(m_points)) DrawMark(corner.x, corner.y);
-}
+void CSelectTool::Draw(HDC dc) { DrawBandAndCorners(dc); }

@@ -7,9 +7,7 @@
 
 #include <cstdint>
 
-#include "tools/quad_band.h"
-#include "tools/rect_corners.h"
-#include "viewer_tool.h"
+#include "tools/rect_band_tool.h"
 
 enum SelectState : std::int32_t {
   kSelectNone = 0,        // no rectangle; a press starts one
@@ -28,7 +26,7 @@ enum SelectState : std::int32_t {
   kSelectPanReady = 13,   // elsewhere with Ctrl: a press pans
 };
 
-class CSelectTool : public CViewerTool {
+class CSelectTool : public CRectBandTool {
  public:
   explicit CSelectTool(CBxlViewerCtrl* control);
   ~CSelectTool() override;
@@ -43,16 +41,11 @@ class CSelectTool : public CViewerTool {
   void Draw(HDC dc) override;
   void SetState(int state, int cursorId = 0) override;
 
-  const CQuadBand& Band() const { return m_band; }
-
  private:
-  // The band on a surface of the window to the rectangle of points 0 and 1.
-  void MoveBandToPoints();
-  // Hands the gesture to a new tool of `mode`, which gets the press.
-  void StartGesture(std::int32_t mode, int state, UINT flags, int x, int y);
-  // The release goes to the gesture's tool, which then goes.
-  void EndGesture(UINT flags, int x, int y);
   void ClassifyPointer(UINT flags, int x, int y);
-
-  CQuadBand m_band;
+  // A button that dragged the rectangle came up: with `otherButton` still
+  // down the drag goes on as `otherState`, else the rectangle is shown.
+  void EndDrag(UINT flags, UINT otherButton, int otherState);
+  // Whether a gesture's sub-tool takes the mouse.
+  bool Delegating() const { return m_state == kSelectZooming || m_state == kSelectPanning; }
 };

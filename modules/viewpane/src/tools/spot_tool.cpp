@@ -17,7 +17,7 @@ constexpr int kSpotCursors[] = {223, 231, 223, 231, 231, 209, kArrowCursorId, 20
 
 }  // namespace
 
-CSpotTool::CSpotTool(CBxlViewerCtrl* control) : CViewerTool(control) {
+CSpotTool::CSpotTool(CBxlViewerCtrl* control) : CRectBandTool(control) {
   SetState(kSpotIdle);
   m_points.Create(5);
   Activated(kToolsSpot, 1);
@@ -81,28 +81,15 @@ int CSpotTool::ToWorld() {
 int CSpotTool::ToPort() {
   const int result = CViewerTool::ToPort();
   MapSpots("mMapPolyPointToPort");
-  const ToolIntPoint a = m_points.GetPointInt(0);
-  const ToolIntPoint b = m_points.GetPointInt(1);
-  m_band.SetRect(a.x, a.y, b.x, b.y);
-  CopySelection();
+  FollowViewChange();
   return result;
-}
-
-void CSpotTool::MoveBandToPoints() {
-  if (!m_control || !m_control->m_hWnd) return;
-  const ToolIntPoint a = m_points.GetPointInt(0);
-  const ToolIntPoint b = m_points.GetPointInt(1);
-  CClientDC dc(m_control);
-  if (HDC hdc = dc.GetSafeHdc()) m_band.MoveRect(hdc, a.x, a.y, b.x, b.y);
 }
 
 void CSpotTool::OnLButtonDown(UINT, int x, int y) {
   switch (m_state) {
     case kSpotStart:
     case kSpotFree:
-      for (int i = 0; i < 3; ++i) m_points.SetPoint(i, x, y);
-      m_band.SetRect(x, y, x, y);
-      m_band.Enabled(1);
+      StartRect(x, y);
       SetState(kSpotDrawing);
       break;
     case kSpotOverHandle: {
@@ -162,13 +149,10 @@ void CSpotTool::OnMouseMove(UINT, int x, int y) {
       if (HDC hdc = dc.GetSafeHdc()) m_band.MoveQuad(hdc, corners[0], corners[1], corners[2], corners[3]);
       break;
     }
-    case kSpotMoving: {
-      const ToolIntPoint grab = m_points.GetPointInt(2);
-      m_points.Offset(x - grab.x, y - grab.y);
-      MoveBandToPoints();
+    case kSpotMoving:
+      DragRect(x, y);
       CopySelection();
       break;
-    }
     default:
       break;
   }

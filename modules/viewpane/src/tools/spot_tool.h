@@ -6,8 +6,7 @@
 
 #include <cstdint>
 
-#include "tools/quad_band.h"
-#include "viewer_tool.h"
+#include "tools/rect_band_tool.h"
 
 enum SpotState : std::int32_t {
   kSpotStart = 0,       // a press starts a rectangle
@@ -20,7 +19,7 @@ enum SpotState : std::int32_t {
   kSpotIdle = 9,        // after construction and after every release
 };
 
-class CSpotTool : public CViewerTool {
+class CSpotTool : public CRectBandTool {
  public:
   explicit CSpotTool(CBxlViewerCtrl* control);
   ~CSpotTool() override;
@@ -33,7 +32,6 @@ class CSpotTool : public CViewerTool {
   void Draw(HDC dc) override;
   void SetState(int state, int cursorId = 0) override;
 
-  const CQuadBand& Band() const { return m_band; }
   OCHANDLE Spots() const { return m_spots; }
 
  private:
@@ -42,9 +40,7 @@ class CSpotTool : public CViewerTool {
   void MapSpots(const char* method);
   // The picked spot's four corners; false when no spot is picked.
   bool PickedCorners(POINT corners[4]) const;
-  void MoveBandToPoints();
   void CopySelection();
 
-  CQuadBand m_band;
   OCHANDLE m_spots = nullptr;
 };

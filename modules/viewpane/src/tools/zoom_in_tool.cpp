@@ -1,10 +1,9 @@
 #include "tools/zoom_in_tool.h"
 
 #include "method_vocabulary.h"
-#include "tools/tool_cursor_ids.h"
 #include "viewer_ctrl.h"
 
-CZoomInTool::CZoomInTool(CBxlViewerCtrl* control) : CZoomInTool(control, kToolsZoomIn, kCursorZoomIn, true) {}
+CZoomInTool::CZoomInTool(CBxlViewerCtrl* control) : CZoomInTool(control, kToolsZoomIn, IDC_TOOL_ZOOM_IN, true) {}
 
 CZoomInTool::CZoomInTool(CBxlViewerCtrl* control, std::int32_t methodId, int idleCursor, bool leftZoomsIn)
     : CViewerTool(control), m_methodId(methodId), m_idleCursor(idleCursor), m_leftZoomsIn(leftZoomsIn) {

@@ -1,10 +1,9 @@
 #include "tools/zoom_select_tool.h"
 
 #include "method_vocabulary.h"
-#include "tools/tool_cursor_ids.h"
 #include "viewer_ctrl.h"
 
-CZoomSelectTool::CZoomSelectTool(CBxlViewerCtrl* control) : CViewerTool(control) {
+CZoomSelectTool::CZoomSelectTool(CBxlViewerCtrl* control) : CRectBandTool(control) {
   SetState(kIdle);
   m_points.Create(kPointCount);
   Activated(kToolsZoomSelect, 1);
@@ -20,16 +19,16 @@ void CZoomSelectTool::SetState(int state, int cursorId) {
   switch (state) {
     case kIdle:
     case kSizing:
-      cursor = kCursorZoomSelect;
+      cursor = IDC_TOOL_ZOOM_SELECT;
       break;
     case kMovingBand:
-      cursor = kCursorMoveRect;
+      cursor = IDC_TOOL_MOVE_RECT;
       break;
     case kCtrlReady:
-      cursor = kCursorFourWayArrows;
+      cursor = IDC_TOOL_MOVE_READY;
       break;
     case kPanning:
-      cursor = kCursorDragging;
+      cursor = IDC_TOOL_DRAG;
       break;
     default:
       break;
@@ -54,13 +53,10 @@ int CZoomSelectTool::Cancel() {
 
 void CZoomSelectTool::OnLButtonDown(UINT, int x, int y) {
   switch (m_state) {
-    case kIdle: {
-      for (int i = 0; i < kPointCount; ++i) m_points.SetPoint(i, x, y);
-      m_band.SetRect(x, y, x, y);
-      m_band.Enabled(1);
+    case kIdle:
+      StartRect(x, y);
       SetState(kSizing);
       break;
-    }
     case kCtrlReady:
       m_points.SetPoint(2, x, y);
       SetState(kPanning);
@@ -71,28 +67,16 @@ void CZoomSelectTool::OnLButtonDown(UINT, int x, int y) {
   }
 }
 
-void CZoomSelectTool::MoveBandToPoints() {
-  ToolIntPoint a = m_points.GetPointInt(0);
-  ToolIntPoint b = m_points.GetPointInt(1);
-  FitToWindowAspect(a, b);
-  if (!m_control || !m_control->m_hWnd) return;
-  CClientDC dc(m_control);
-  m_band.MoveRect(dc.GetSafeHdc(), a.x, a.y, b.x, b.y);
-}
-
 void CZoomSelectTool::OnMouseMove(UINT, int x, int y) {
   switch (m_state) {
     case kSizing:
       m_points.SetPoint(1, x, y);
-      MoveBandToPoints();
+      MoveBandToPoints(true);
       break;
     case kMovingBand:
-    case kMovingBandAlt: {
-      const ToolIntPoint p2 = m_points.GetPointInt(2);
-      m_points.Offset(x - p2.x, y - p2.y);
-      MoveBandToPoints();
+    case kMovingBandAlt:
+      DragRect(x, y, true);
       break;
-    }
     case kPanning: {
       const ToolIntPoint p2 = m_points.GetPointInt(2);
       if (m_control) m_control->MoveViewBy(p2.x - x, p2.y - y);
@@ -102,12 +86,6 @@ void CZoomSelectTool::OnMouseMove(UINT, int x, int y) {
     default:
       break;
   }
-}
-
-void CZoomSelectTool::ZoomToPoints() {
-  const ToolIntPoint a = m_points.GetPointInt(0);
-  const ToolIntPoint b = m_points.GetPointInt(1);
-  if (m_control) m_control->ZoomToRect(a.x, a.y, b.x, b.y);
 }
 
 void CZoomSelectTool::OnLButtonUp(UINT flags, int, int) {

@@ -4,10 +4,9 @@
 // down; with Ctrl held a drag pans instead.
 #pragma once
 
-#include "tools/quad_band.h"
-#include "viewer_tool.h"
+#include "tools/rect_band_tool.h"
 
-class CZoomSelectTool : public CViewerTool {
+class CZoomSelectTool : public CRectBandTool {
  public:
   enum State : std::int32_t {
     kIdle = 0,
@@ -33,14 +32,4 @@ class CZoomSelectTool : public CViewerTool {
   void OnRButtonUp(UINT flags, int x, int y) override;
   void OnMouseMove(UINT flags, int x, int y) override;
   void Draw(HDC dc) override;
-
-  CQuadBand& Band() { return m_band; }
-
- private:
-  // The band to points 0 and 1 grown to the window's aspect.
-  void MoveBandToPoints();
-  // ZoomToRect from point 0 to point 1, as dragged.
-  void ZoomToPoints();
-
-  CQuadBand m_band;
 };
