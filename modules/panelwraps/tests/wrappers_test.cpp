@@ -121,7 +121,7 @@ TEST_F(RecordedWrapperTest, WrappersAreMadeByTheirRuntimeClass) {
   }
 }
 
-TEST_F(RecordedWrapperTest, TheGraphCallsItsTabledMembers) {
+TEST_F(RecordedWrapperTest, TheGraphMakesOneCallPerOperation) {
   CBxlGraph graph;
   PfComPtr<IRecordingControl> recorder = Place(graph);
   ASSERT_TRUE(recorder);
@@ -145,7 +145,7 @@ TEST_F(RecordedWrapperTest, TheGraphCallsItsTabledMembers) {
   ExpectCalls(recorder.Get(), table);
 }
 
-TEST_F(RecordedWrapperTest, TheHistogramCallsItsTabledMembers) {
+TEST_F(RecordedWrapperTest, TheHistogramMakesOneCallPerOperation) {
   CBxlGtHistogram histogram;
   PfComPtr<IRecordingControl> recorder = Place(histogram);
   ASSERT_TRUE(recorder);
@@ -168,7 +168,7 @@ TEST_F(RecordedWrapperTest, TheHistogramCallsItsTabledMembers) {
   ExpectCalls(recorder.Get(), table);
 }
 
-TEST_F(RecordedWrapperTest, TheMiniScrollCallsItsTabledMembers) {
+TEST_F(RecordedWrapperTest, TheMiniScrollMakesOneCallPerOperation) {
   CBxlMiniScroll scroll;
   PfComPtr<IRecordingControl> recorder = Place(scroll);
   ASSERT_TRUE(recorder);
