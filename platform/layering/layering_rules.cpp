@@ -22,9 +22,15 @@ const std::vector<Deliverable>& KnownDeliverables() {
       {"vengine", Library, {"huekit"}},
       {"panelhost", ControlModule, {"vengine"}},
       {"viewpane", ControlModule, {"vengine", "rastra", "huekit"}},
-      {"askbox", Library, {"rastra", "vengine", "basekit", "huekit"}},
+      // The client wrappers of panelhost's controls, which they create by
+      // class id and call by DISPID.
+      {"panelwraps", Library, {}, {"panelhost"}},
+      {"askbox", Library, {"rastra", "vengine", "basekit", "huekit", "panelwraps"}, {"panelhost"}},
       {"setupkit", Library, {"plexor", "basekit"}},
-      {"scan", ControlModule, {"plexor", "setupkit", "rastra", "vengine", "basekit", "huekit"}},
+      {"scan",
+       ControlModule,
+       {"plexor", "setupkit", "rastra", "vengine", "basekit", "huekit", "panelwraps"},
+       {"panelhost"}},
       {"qiv", Program, {"rastra", "askbox", "basekit", "huekit"}},
       {"luted", ControlModule, {"huekit", "basekit", "rastra"}},
       {"pixtool", Library, {}},
@@ -102,6 +108,25 @@ bool MayUse(const Deliverable& user, const std::string& used) {
   return used == user.name || user.mayUse.count(used) != 0;
 }
 
+// What a link argument or an included header reaches of a deliverable: the
+// deliverable itself, or only its interface.
+struct Use {
+  std::string deliverable;  // empty: none of the suite's
+  bool interfaceOnly = false;
+};
+
+bool MayUse(const Deliverable& user, const Use& use) {
+  return MayUse(user, use.deliverable) || (use.interfaceOnly && user.mayUseInterfaceOf.count(use.deliverable) != 0);
+}
+
+// Why `user` may not use what `use` reaches, for a violation's text.
+std::string Forbidden(const Deliverable& user, const Use& use) {
+  if (!use.interfaceOnly && user.mayUseInterfaceOf.count(use.deliverable) != 0) {
+    return ", the control module " + use.deliverable + " itself, of which " + user.name + " may use only the interface";
+  }
+  return ", which " + user.name + " may not use";
+}
+
 std::string Relative(const fs::path& file, const fs::path& root) {
   return file.lexically_relative(root).generic_string();
 }
@@ -153,12 +178,21 @@ std::vector<std::string> LinkArguments(const fs::path& file) {
 }
 
 // The deliverable a link argument names: "rastra", "rastra_objects" or
-// "rastra_interface" all name rastra.
-std::string NamedDeliverable(const std::string& argument, const std::vector<Deliverable>& deliverables) {
+// "rastra_interface" all name rastra. A control module's interface target
+// reaches only its interface; a library's brings the library along.
+Use NamedDeliverable(const std::string& argument, const std::vector<Deliverable>& deliverables) {
   for (const auto& d : deliverables) {
-    if (argument == d.name || argument == d.name + "_objects" || argument == d.name + "_interface") return d.name;
+    if (argument == d.name || argument == d.name + "_objects") return {d.name, false};
+    if (argument == d.name + "_interface") return {d.name, d.kind == DeliverableKind::ControlModule};
   }
   return {};
+}
+
+// What including a header of `owner` reaches: a control module's exported
+// headers are its interface.
+Use IncludedDeliverable(const std::string& owner, const std::vector<Deliverable>& deliverables) {
+  const Deliverable* d = Find(deliverables, owner);
+  return {owner, d && d->kind == DeliverableKind::ControlModule};
 }
 
 // Header path as included -> deliverable that exports it.
@@ -238,9 +272,9 @@ void CheckModule(const Tree& tree, const fs::path& folder, const Deliverable& se
           violations->push_back({where, "links " + argument + ": Qt stays inside the platform layer"});
           continue;
         }
-        const std::string used = NamedDeliverable(argument, deliverables);
-        if (!used.empty() && !MayUse(self, used)) {
-          violations->push_back({where, "links " + argument + ", which " + self.name + " may not use"});
+        const Use used = NamedDeliverable(argument, deliverables);
+        if (!used.deliverable.empty() && !MayUse(self, used)) {
+          violations->push_back({where, "links " + argument + Forbidden(self, used)});
         }
       }
       continue;
@@ -252,9 +286,10 @@ void CheckModule(const Tree& tree, const fs::path& folder, const Deliverable& se
         continue;
       }
       const auto owner = tree.moduleHeaders.find(included);
-      if (owner != tree.moduleHeaders.end() && !MayUse(self, owner->second)) {
-        violations->push_back({where, "includes " + included + " of " + owner->second + ", which " + self.name +
-                                          " may not use"});
+      if (owner == tree.moduleHeaders.end()) continue;
+      const Use used = IncludedDeliverable(owner->second, deliverables);
+      if (!MayUse(self, used)) {
+        violations->push_back({where, "includes " + included + " of " + owner->second + Forbidden(self, used)});
       }
     }
   }
@@ -271,9 +306,9 @@ void CheckPlatformLibrary(const Tree& tree, const fs::path& folder, const Platfo
           violations->push_back({where, "links " + argument + noQt});
           continue;
         }
-        const std::string used = NamedDeliverable(argument, deliverables);
-        if (!used.empty()) {
-          violations->push_back({where, "links " + argument + " of the module " + used +
+        const Use used = NamedDeliverable(argument, deliverables);
+        if (!used.deliverable.empty()) {
+          violations->push_back({where, "links " + argument + " of the module " + used.deliverable +
                                             ": the platform layer uses no module"});
         }
       }

@@ -8,7 +8,10 @@
 //   Qt target (Qt6::...): Qt is the platform layer's business.
 // - A deliverable includes the headers of, and links against, only itself and
 //   the deliverables its layer allows (KnownDeliverables); a control
-//   module is created by its class id, never linked.
+//   module is created by its class id, never linked. What a deliverable may
+//   know of a control module is its interface: the headers of its include/
+//   folder (class ids, DISPIDs) and its <name>_interface target, and only of
+//   the control modules its row names for that.
 // - Under platform/, only the libraries of KnownPlatformLibraries() that may
 //   use Qt include Qt headers or link bridges and Qt targets, and no
 //   platform library includes a module's header or links a module.
@@ -35,6 +38,9 @@ struct Deliverable {
   std::string name;
   DeliverableKind kind = DeliverableKind::Library;
   std::set<std::string> mayUse;  // deliverables it may include and link
+  // Control modules whose interface (include/ headers, <name>_interface) it
+  // may use; the module itself stays out of reach.
+  std::set<std::string> mayUseInterfaceOf = {};
 };
 
 // Today's and the planned deliverables with what each may use.

@@ -57,7 +57,11 @@ TEST(Layering, PlantedFaultsInAFixtureTreeAreFound) {
       {"modules/huekit/src/planted_umbrella.cpp", "includes the Qt header <qwidget.h>"},
       {"modules/huekit/src/planted_widget.cpp", "includes the Qt header <QWidget>"},
       {"modules/mystery", "is not a known deliverable (add it to the layering table)"},
+      {"modules/panelwraps/CMakeLists.txt",
+       "links panelhost, the control module panelhost itself, of which panelwraps may use only the interface"},
+      {"modules/rastra/CMakeLists.txt", "links panelhost_interface, which rastra may not use"},
       {"modules/rastra/CMakeLists.txt", "links viewpane_objects, which rastra may not use"},
+      {"modules/rastra/src/histogram_host.cpp", "includes panelhost_ids.h of panelhost, which rastra may not use"},
       {"platform/afx/CMakeLists.txt", "links rastra of the module rastra" + noModule},
       {"platform/kernel/CMakeLists.txt", "links pf_ui_bridge: kernel" + noQt},
       {"platform/kernel/src/planted_timer.cpp", "includes the Qt header <QTimer>: kernel" + noQt},
@@ -125,12 +129,21 @@ TEST(Layering, ADeliverableNotBuiltOrNeedingQtIsFound) {
   EXPECT_GT(qt, 0) << "the Qt the window layer needs was not found\n" << Describe(violations);
 }
 
-TEST(Layering, NoDeliverableMayUseAControlModule) {
-  for (const auto& user : layering::KnownDeliverables()) {
-    for (const auto& used : layering::KnownDeliverables()) {
+TEST(Layering, NoDeliverableMayUseAControlModuleOnlyItsInterface) {
+  const auto& deliverables = layering::KnownDeliverables();
+  for (const auto& user : deliverables) {
+    for (const auto& used : deliverables) {
       if (used.kind == layering::DeliverableKind::ControlModule) {
         EXPECT_EQ(user.mayUse.count(used.name), 0u) << user.name << " uses " << used.name;
       }
+    }
+    // An interface apart from its module is a control module's alone: a
+    // library's interface brings the library.
+    for (const auto& name : user.mayUseInterfaceOf) {
+      const auto used = std::find_if(deliverables.begin(), deliverables.end(),
+                                     [&](const layering::Deliverable& d) { return d.name == name; });
+      ASSERT_NE(used, deliverables.end()) << user.name << " names the interface of " << name << ", no deliverable";
+      EXPECT_EQ(used->kind, layering::DeliverableKind::ControlModule) << user.name << " names the interface of " << name;
     }
   }
 }
