@@ -100,6 +100,9 @@ std::unique_ptr<CWnd> MakeTemporary(HWND hwnd) {
   if (is(PROGRESS_CLASSA)) return std::make_unique<CProgressCtrl>();
   if (is(TOOLTIPS_CLASSA)) return std::make_unique<CToolTipCtrl>();
   if (is(WC_TABCONTROLA)) return std::make_unique<CTabCtrl>();
+  if (is(WC_LISTVIEWA)) return std::make_unique<CListCtrl>();
+  if (is(WC_HEADERA)) return std::make_unique<CHeaderCtrl>();
+  if (is(ANIMATE_CLASSA)) return std::make_unique<CAnimateCtrl>();
   if (is(WC_DIALOG)) return std::make_unique<CDialog>();
   return std::make_unique<CWnd>();
 }

@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "controls_internal.h"
+#include "pf/animate.h"
+#include "pf/listview.h"
 
 namespace pf_controls {
 
@@ -24,6 +26,9 @@ void RegisterClasses() {
     RegisterControlClass(TRACKBAR_CLASSA, &TrackbarProc, CS_DBLCLKS, arrow, nullptr);
     RegisterControlClass(TOOLTIPS_CLASSA, &TooltipProc, CS_SAVEBITS, arrow, nullptr);
     RegisterControlClass(WC_TABCONTROLA, &TabProc, CS_DBLCLKS | CS_PARENTDC, arrow, nullptr);
+    RegisterControlClass(WC_HEADERA, &HeaderProc, CS_DBLCLKS, arrow, nullptr);
+    RegisterControlClass(WC_LISTVIEWA, &ListViewProc, CS_DBLCLKS, arrow, nullptr);
+    RegisterControlClass(ANIMATE_CLASSA, &AnimateProc, CS_DBLCLKS, arrow, nullptr);
     RegisterControlClass(WC_DIALOG, &DialogClassProc, CS_DBLCLKS | CS_SAVEBITS, arrow, nullptr,
                          DLGWINDOWEXTRA);
     InstallIconLoader();

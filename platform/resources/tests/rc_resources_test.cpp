@@ -271,6 +271,21 @@ TEST(ScriptImages, FilesBesideTheScriptThenOnThePath) {
                                                      "res/tool.bmp"}));
 }
 
+const std::string kClip = "PFCLIP 1\nsize 1 1\ncolour # 000000\nframe\n#\n";
+
+TEST(ScriptClips, AviStatementsKeepTheClipFilesUnderTheirIds) {
+  const auto module = Compile({{"res/main.rc", "304 AVI \"warm.clip\"\n217 AVI DISCARDABLE \"clips\\\\search.clip\"\n"},
+                               {"res/warm.clip", kClip},
+                               {"res/clips/search.clip", kClip + "frame\n#\n"}});
+  ASSERT_EQ(module.clips.size(), 2u);
+  EXPECT_EQ(module.clips[0].id, 217);
+  EXPECT_EQ(module.clips[0].path, "res/clips/search.clip");
+  EXPECT_EQ(module.clips[1].id, 304);
+  EXPECT_EQ(std::string(module.clips[1].data.begin(), module.clips[1].data.end()), kClip);
+  const std::string source = pfrc::GenerateModuleSource(module, "test");
+  EXPECT_NE(source.find("PF_RT_CLIP, kClips"), std::string::npos);
+}
+
 TEST(ScriptToolbar, ButtonsAndSeparators) {
   const auto module = Compile({{"res/main.rc", R"rc(#include <afxres.h>
 128 TOOLBAR DISCARDABLE  16, 15
@@ -372,6 +387,12 @@ const ErrorCase kErrorCases[] = {
      "is not an icon"},
     {"NotABitmap", {{"res/main.rc", "3 BITMAP \"a.bmp\""}, {"res/a.bmp", kIcon}}, 1,
      "is not a bitmap (.bmp) file"},
+    {"AviThatIsNoClip", {{"res/main.rc", "\n270 AVI \"a.avi\""}, {"res/a.avi", "RIFF" + std::string(40, 'x')}}, 2,
+     "is not a clip (PFCLIP 1) file"},
+    {"ClipOfAnotherVersion", {{"res/main.rc", "270 AVI \"a.clip\""}, {"res/a.clip", "PFCLIP 12\n"}}, 1,
+     "is not a clip"},
+    {"ClipTwice", {{"res/main.rc", "270 AVI \"a.clip\"\n270 AVI \"a.clip\""}, {"res/a.clip", kClip}}, 2,
+     "AVI 270 is defined twice"},
     {"MenuItemWithoutId", {{"res/main.rc", "1 MENU BEGIN\n MENUITEM \"a\"\nEND"}}, 3, "expected ','"},
     {"AcceleratorTooLong", {{"res/main.rc", "1 ACCELERATORS BEGIN\n \"ab\", 3\nEND"}}, 2,
      "one character"},

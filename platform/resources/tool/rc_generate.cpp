@@ -291,6 +291,10 @@ std::string GenerateModuleSource(const ResourceModule& module, const std::string
     WriteImages(out, module.bitmaps, "Bitmap");
     tables.emplace_back("PF_RT_BITMAP", "kBitmaps");
   }
+  if (!module.clips.empty()) {
+    WriteImages(out, module.clips, "Clip");
+    tables.emplace_back("PF_RT_CLIP", "kClips");
+  }
   if (!module.toolbars.empty()) {
     WriteToolbars(out, module.toolbars);
     tables.emplace_back("PF_RT_TOOLBAR", "kToolbars");

@@ -66,6 +66,7 @@ class Parser {
   void ParseIcon(const Token& name) { ParseImage(name, module_.icons, "ICON"); }
   void ParseCursor(const Token& name) { ParseImage(name, module_.cursors, "CURSOR"); }
   void ParseBitmap(const Token& name) { ParseImage(name, module_.bitmaps, "BITMAP"); }
+  void ParseClip(const Token& name) { ParseImage(name, module_.clips, "AVI"); }
   void ParseImage(const Token& name, std::vector<ImageResource>& list, const char* type);
   void ParseToolbar(const Token& name);
 
@@ -116,6 +117,7 @@ const Parser::ResourceType Parser::kResourceTypes[] = {
     {"DIALOGEX", &Parser::ParseDialogEx},       {"MENU", &Parser::ParseMenu},
     {"ACCELERATORS", &Parser::ParseAccelerators}, {"ICON", &Parser::ParseIcon},
     {"CURSOR", &Parser::ParseCursor},           {"BITMAP", &Parser::ParseBitmap},
+    {"AVI", &Parser::ParseClip},
     {"TOOLBAR", &Parser::ParseToolbar},
 };
 
@@ -809,6 +811,13 @@ bool HasSignature(const std::vector<std::uint8_t>& data, const char* type) {
   if (std::strcmp(type, "BITMAP") == 0) {
     return data.size() >= 14 + 12 && data[0] == 'B' && data[1] == 'M';
   }
+  if (std::strcmp(type, "AVI") == 0) {
+    // A clip of the layer's own format begins with its signature line.
+    static constexpr char kClipSignature[] = "PFCLIP 1";
+    const std::size_t length = sizeof kClipSignature - 1;
+    return data.size() > length && std::equal(kClipSignature, kClipSignature + length, data.begin()) &&
+           (data[length] == '\n' || data[length] == '\r');
+  }
   // An icon or cursor directory: reserved 0, type 1 (icon) or 2 (cursor),
   // at least one image, and room for the entries.
   if (data.size() < 6 || word(0) != 0) return false;
@@ -844,11 +853,11 @@ void Parser::ParseImage(const Token& name, std::vector<ImageResource>& list, con
   }
   if (image.path.empty()) Fail(where, "cannot find the " + std::string(type) + " file '" + file + "'");
   if (!HasSignature(image.data, type)) {
-    Fail(where, "'" + file + "' is not a" + (type[0] == 'I' ? "n " : " ") +
-                    std::string(type == std::string("BITMAP") ? "bitmap (.bmp)"
-                                : type == std::string("ICON") ? "icon (.ico)"
-                                                              : "cursor (.cur)") +
-                    " file");
+    const std::string kind = type == std::string("BITMAP") ? "a bitmap (.bmp)"
+                             : type == std::string("ICON") ? "an icon (.ico)"
+                             : type == std::string("AVI")  ? "a clip (PFCLIP 1)"
+                                                           : "a cursor (.cur)";
+    Fail(where, "'" + file + "' is not " + kind + " file");
   }
   AddResource(list, std::move(image), type);
 }

@@ -16,6 +16,8 @@
 //   name MENU / MENUEX BEGIN MENUITEM, POPUP ... END
 //   name ACCELERATORS BEGIN event, id [, VIRTKEY, SHIFT, CONTROL, ALT, ...] END
 //   name ICON / CURSOR / BITMAP "file"  (searched beside the script first)
+//   name AVI "file"   a clip of the animation control, in the layer's own
+//                     clip format (pf/animate.h), kept as PF_RT_CLIP
 //   name TOOLBAR width, height BEGIN BUTTON id / SEPARATOR END
 // Numbers are expressions of | & + - ~ NOT and parentheses; in a style,
 // NOT x takes x out of the defaults. Resource names are numbers. The
@@ -141,7 +143,7 @@ struct AcceleratorTable {
   SourceLocation where;
 };
 
-// An ICON, CURSOR or BITMAP: the image file's bytes.
+// An ICON, CURSOR, BITMAP or AVI clip: the file's bytes.
 struct ImageResource {
   std::uint16_t id = 0;
   std::string path;  // where the file was found
@@ -168,6 +170,7 @@ struct ResourceModule {
   std::vector<ImageResource> icons;
   std::vector<ImageResource> cursors;
   std::vector<ImageResource> bitmaps;
+  std::vector<ImageResource> clips;
   std::vector<Toolbar> toolbars;
   std::vector<std::string> inputs;  // every file read: the scripts, what they include, images
 };

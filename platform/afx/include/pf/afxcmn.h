@@ -1,7 +1,11 @@
 // The framework's wrappers of the common controls: up-down, trackbar,
-// progress bar, tooltip and tab control, and of image lists.
+// progress bar, tooltip and tab control, and of image lists; the list view,
+// its header and the animation control have headers of their own, included
+// here.
 #pragma once
 
+#include "pf/afxanimate.h"
+#include "pf/afxlistctrl.h"
 #include "pf/afxwin.h"
 #include "pf/imagelist.h"
 

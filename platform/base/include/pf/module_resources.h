@@ -25,6 +25,9 @@ constexpr UINT PF_RT_DIALOG = 5;
 constexpr UINT PF_RT_STRING = 6;
 constexpr UINT PF_RT_ACCELERATOR = 9;
 constexpr UINT PF_RT_TOOLBAR = 241;
+// Clips of the animation control (the scripts' AVI statement), in the
+// layer's own clip format (pf/animate.h); entries are PfImageResource.
+constexpr UINT PF_RT_CLIP = 242;
 
 // One entry of a string table: the UTF-8 text of string `id`.
 struct PfStringResource {
@@ -107,8 +110,8 @@ struct PfAcceleratorResource {
   UINT count;
 };
 
-// An ICON, CURSOR or BITMAP resource: the bytes of the image file that the
-// script names (.ico, .cur, .bmp with its file header).
+// An ICON, CURSOR, BITMAP or CLIP resource: the bytes of the file that the
+// script names (.ico, .cur, .bmp with its file header, a clip).
 struct PfImageResource {
   UINT id;
   const unsigned char* data;

@@ -3,7 +3,8 @@
 // Every control is a window of a class this library registers when it loads
 // ("BUTTON", "EDIT", "STATIC", "COMBOBOX", "LISTBOX", "SCROLLBAR",
 // "msctls_updown32", "msctls_progress32", "msctls_trackbar32",
-// "tooltips_class32", "SysTabControl32" and the dialog class "#32770"). Interactive controls
+// "tooltips_class32", "SysTabControl32", "SysListView32" with "SysHeader32"
+// (pf/listview.h), "SysAnimate32" (pf/animate.h) and the dialog class "#32770"). Interactive controls
 // show a Qt widget; the state the messages read and change lives in the
 // control, and input reaches it as window messages, so that a subclass sees
 // WM_CHAR, WM_KEYDOWN and the mouse messages before the control acts on them.

@@ -27,3 +27,4 @@
 #define IDI_SPLIT 200
 #define IDC_DIAGONAL 201
 #define IDB_CHECK 202
+#define IDA_MOVING 217
