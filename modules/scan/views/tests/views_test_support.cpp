@@ -135,6 +135,36 @@ std::vector<std::uint8_t> RgbLine(int line, int width) {
   return px;
 }
 
+std::vector<std::uint32_t> WindowPixels(HWND window) {
+  RECT client{};
+  ::GetClientRect(window, &client);
+  const int w = client.right, h = client.bottom;
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
+  if (w <= 0 || h <= 0) return out;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC source = ::GetDC(window);
+  HDC memory = ::CreateCompatibleDC(source);
+  HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  ::BitBlt(memory, 0, 0, w, h, source, 0, 0, SRCCOPY);
+  ::SelectObject(memory, old);
+  const auto* px = static_cast<const std::uint32_t*>(bits);
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = px[i] & 0xFFFFFFu;
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory);
+  ::ReleaseDC(window, source);
+  return out;
+}
+
+void RepaintNow(HWND window) { ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
+
 void ViewsFixture::InsertRgbLines(int first, int count, int width) {
   for (int line = first; line < first + count; ++line) {
     const std::vector<std::uint8_t> px = RgbLine(line, width);

@@ -84,6 +84,12 @@ class ViewsFixture : public ::testing::Test {
   std::unique_ptr<CScanViewSet> views;
 };
 
+// The client image of a window as the window layer keeps it, 0xRRGGBB a
+// pixel, rows top-down.
+std::vector<std::uint32_t> WindowPixels(HWND window);
+// Invalidates the whole window and paints it at once.
+void RepaintNow(HWND window);
+
 // One RGB line (three bytes a pixel) whose colours depend on the line number.
 std::vector<std::uint8_t> RgbLine(int line, int width);
 
