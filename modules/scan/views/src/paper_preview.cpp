@@ -43,6 +43,9 @@ BOOL CPaperPreview::CreateInParent(CWnd* parent, LPCSTR className, int x, int y,
 void CPaperPreview::MoveTo(const RECT& rect) {
   if (!m_background || !m_hWnd) return;
   m_background->MoveWindow(&rect, FALSE);
+  // Moved without repainting (no flicker of the preview over it); what it
+  // uncovered is painted with the next paint.
+  m_background->Invalidate(FALSE);
   Fit();
   MoveWindow(&m_fitted, TRUE);
   CRect client;

@@ -1,5 +1,7 @@
 #include "views_test_support.h"
 
+#include <cstdlib>
+
 #include "pf/gdi.h"
 
 namespace views_test {
@@ -63,6 +65,17 @@ void FakeAlignmentLine::Place() {
   CRect box(std::min(first.x, second.x) - 2, std::min(first.y, second.y) - 2, std::max(first.x, second.x) + 3,
             std::max(first.y, second.y) + 3);
   window_.MoveWindow(&box, TRUE);
+  // Only a band of 5 pixels along the line belongs to the window.
+  HRGN band = ::CreateRectRgn(0, 0, 0, 0);
+  const int steps = std::max(std::abs(second.x - first.x), std::abs(second.y - first.y)) + 1;
+  for (int i = 0; i <= steps; ++i) {
+    const int x = first.x + (second.x - first.x) * i / steps - box.left;
+    const int y = first.y + (second.y - first.y) * i / steps - box.top;
+    HRGN dot = ::CreateRectRgn(x - 2, y - 2, x + 3, y + 3);
+    ::CombineRgn(band, band, dot, RGN_OR);
+    ::DeleteObject(dot);
+  }
+  window_.SetWindowRgn(band, TRUE);
   window_.Invalidate(TRUE);
 }
 
