@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "layer_surface.h"
 #include "pf/gdi.h"
 
 namespace views_test {
@@ -110,15 +111,19 @@ void ViewsFixture::SetUp() {
   ASSERT_EQ(views->CreatePlainPreview(&parent, cls, 0, 10, 50, 50), kPlainPreviewIndex);
   ASSERT_EQ(views->CreateLiveScanView(&parent, cls, 200, 0, 400, 550), kLiveScanIndex);
   views->ResetAll(0);
+  LayOut();
+  views->ResetAll(0);
+  views->SetOwner(owner.m_hWnd);
+  PumpPending();
+}
+
+void ViewsFixture::LayOut() {
   views->SetCurrent(kPaperPreviewIndex);
   views->MoveCurrent(CRect(0, 10, 190, 290));
   views->SetCurrent(kPlainPreviewIndex);
   views->MoveCurrent(CRect(0, 300, 190, 540));
   views->SetCurrent(kLiveScanIndex);
   views->MoveCurrent(CRect(200, 0, 630, 550));
-  views->ResetAll(0);
-  views->SetOwner(owner.m_hWnd);
-  PumpPending();
 }
 
 void ViewsFixture::TearDown() {
@@ -151,28 +156,15 @@ std::vector<std::uint8_t> RgbLine(int line, int width) {
 std::vector<std::uint32_t> WindowPixels(HWND window) {
   RECT client{};
   ::GetClientRect(window, &client);
-  const int w = client.right, h = client.bottom;
-  std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
-  if (w <= 0 || h <= 0) return out;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
+  if (client.right <= 0 || client.bottom <= 0) return {};
+  vt::Surface surface(client.right, client.bottom);
   HDC source = ::GetDC(window);
-  HDC memory = ::CreateCompatibleDC(source);
-  HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = ::SelectObject(memory, bitmap);
-  ::BitBlt(memory, 0, 0, w, h, source, 0, 0, SRCCOPY);
-  ::SelectObject(memory, old);
-  const auto* px = static_cast<const std::uint32_t*>(bits);
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = px[i] & 0xFFFFFFu;
-  ::DeleteObject(bitmap);
-  ::DeleteDC(memory);
+  ::BitBlt(surface.dc, 0, 0, client.right, client.bottom, source, 0, 0, SRCCOPY);
   ::ReleaseDC(window, source);
+  std::vector<std::uint32_t> out;
+  out.reserve(static_cast<std::size_t>(client.right) * client.bottom);
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x) out.push_back(surface.At(x, y));
   return out;
 }
 

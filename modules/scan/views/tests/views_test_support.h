@@ -72,6 +72,9 @@ class ViewsFixture : public ::testing::Test {
   CLiveScanView& Live() const { return *static_cast<CLiveScanView*>(views->View(kLiveScanIndex)); }
   CPaperPreview& Paper() const { return *static_cast<CPaperPreview*>(views->View(kPaperPreviewIndex)); }
   CPlainPreview& Plain() const { return *static_cast<CPlainPreview*>(views->View(kPlainPreviewIndex)); }
+  // Moves the views to the control's layout: the previews at the left, one
+  // above the other, the live scan view at the right.
+  void LayOut();
   // Sets every view up for lines of `width` RGB pixels on a sheet of
   // `width` x `length` and shows the paper preview.
   void PrepareRgbScan(int width, int length);

@@ -61,14 +61,6 @@ class ViewThreads : public ViewsFixture {
     }
     return images;
   }
-  void LayOut() {
-    views->SetCurrent(kPaperPreviewIndex);
-    views->MoveCurrent(CRect(0, 10, 190, 290));
-    views->SetCurrent(kPlainPreviewIndex);
-    views->MoveCurrent(CRect(0, 300, 190, 540));
-    views->SetCurrent(kLiveScanIndex);
-    views->MoveCurrent(CRect(200, 0, 630, 550));
-  }
 
   std::thread reader;
   std::atomic<bool> done{false};
