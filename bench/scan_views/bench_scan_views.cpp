@@ -10,7 +10,7 @@
 // peer.
 //
 // A smoke run takes 100 lines of 2160 pixels; "--lines=N" sets the lines of a
-// full run (3000).
+// full run (10000).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -29,7 +29,7 @@
 
 namespace {
 
-int g_lines = 3000;
+int g_lines = 10000;
 
 using Clock = std::chrono::steady_clock;
 
