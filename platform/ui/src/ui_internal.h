@@ -52,7 +52,8 @@ struct ScrollBar {
   int pos = 0;
   int trackPos = 0;
   bool shown = false;
-  bool enabled = true;
+  bool enabled = true;                  // false: nothing to scroll (SIF_DISABLENOSCROLL)
+  UINT disabledArrows = ESB_ENABLE_BOTH;  // EnableScrollBar's
 };
 
 struct Window {
