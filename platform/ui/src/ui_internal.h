@@ -369,6 +369,11 @@ void ForgetWindowInput(HWND hwnd);
 void SetCursorPosInternal(QPoint screen);
 HWND GlobalCapture();  // the capture window, whatever its thread
 QPoint CursorPos();
+
+// ---- standard icons (standard_icons.cpp)
+// The 32 x 32 picture of a standard icon (IDI_ERROR, IDI_WARNING,
+// IDI_INFORMATION, IDI_QUESTION; any other id: IDI_APPLICATION's).
+QImage StandardIconImage(std::uintptr_t id);
 // Windows destroyed: focus and capture that were on them go.
 HWND FocusOfThread(DWORD threadId);
 void SendSetCursor(const MSG& msg);
