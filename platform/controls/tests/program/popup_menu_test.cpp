@@ -5,12 +5,8 @@
 // command. A picture of the open popup is saved as popup-menu.png.
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QTimer>
 
-#include "bounded_wait.h"
+#include "bridge/popup_menu_script_qt.h"
 #include "controls_test_support.h"
 #include "pf/menu.h"
 #include "picture_folder.h"
@@ -69,39 +65,22 @@ TEST_F(PopupMenuInAControl, ShowsCheckRadioGreyAndTextItemsAndSendsTheChoiceToTh
   tracked = -1;
 
   std::vector<Shown> shown;
-  bool typed = false;
-  bool timedOut = false;
   bool pictureSaved = false;
   // Once the popup is up: note its items, save its picture, then four steps
   // down (the grey item and the separator are not stops) and Return.
-  QTimer script;
-  script.setInterval(10);
-  QObject::connect(&script, &QTimer::timeout, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu || typed) return;
-    typed = true;
+  PopupMenuScript script({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, [&](QMenu* menu) {
     for (QAction* action : menu->actions()) {
       if (action->isSeparator()) continue;
       shown.push_back({action->text().toStdString(), action->isCheckable(), action->isChecked(), action->isEnabled(),
                        action->actionGroup() && action->actionGroup()->isExclusive()});
     }
     pictureSaved = menu->grab().save(QString::fromStdString(WindowPictureFolder() + "/popup-menu.png"));
-    for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) {
-      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-      QApplication::sendEvent(menu, &press);
-    }
-  });
-  script.start();
-  QTimer::singleShot(static_cast<int>(suite_test::kWaitLimit.count()), [&] {
-    timedOut = true;
-    if (QWidget* open = QApplication::activePopupWidget()) open->close();
   });
 
   SetFocus(button);
   PfPostInputMessage(button, WM_KEYUP, VK_SPACE, static_cast<LPARAM>(0xC0000001u));
   ASSERT_TRUE(suite_test::PumpUntil("the popup to close", [&] { return tracked != -1; }, [&] { Pump(parent_); }));
-  script.stop();
-  ASSERT_FALSE(timedOut) << "the popup took the scripted keys";
+  ASSERT_FALSE(script.TimedOut()) << "the popup took the scripted keys";
   EXPECT_TRUE(pictureSaved);
 
   const std::vector<Shown> expected = {
