@@ -4,6 +4,7 @@
 // that masked pixels keep the background.
 #include "pf/imagelist.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -44,6 +45,16 @@ HIMAGELIST Known(HIMAGELIST list) {
 
 std::uint32_t DibPixel(COLORREF color) {
   return ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+}
+
+// Each channel halfway between the two pixels' (rounded up).
+std::uint32_t HalfAndHalf(std::uint32_t a, std::uint32_t b) {
+  std::uint32_t result = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const std::uint32_t sum = ((a >> shift) & 0xFFu) + ((b >> shift) & 0xFFu);
+    result |= ((sum + 1) / 2) << shift;
+  }
+  return result;
 }
 
 BITMAPINFO TopDown32(int width, int height) {
@@ -161,13 +172,18 @@ int ImageList_AddMasked(HIMAGELIST list, HBITMAP bitmap, COLORREF maskColor) {
 }
 
 BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style) {
+  return ImageList_DrawEx(list, index, dc, x, y, 0, 0, CLR_DEFAULT, CLR_DEFAULT, style);
+}
+
+BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int width, int height,
+                      COLORREF background, COLORREF foreground, UINT style) {
   if (!Known(list)) return FALSE;
-  if (index < 0 || index >= static_cast<int>(list->pixels.size()) || !dc) {
+  if (index < 0 || index >= static_cast<int>(list->pixels.size()) || !dc || width < 0 || height < 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  const int cx = list->cx;
-  const int cy = list->cy;
+  const int cx = width > 0 ? std::min(width, list->cx) : list->cx;
+  const int cy = height > 0 ? std::min(height, list->cy) : list->cy;
   BITMAPINFO info = TopDown32(cx, cy);
   void* bits = nullptr;
   HDC memory = CreateCompatibleDC(dc);
@@ -183,13 +199,21 @@ BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style
   auto* out = static_cast<std::uint32_t*>(bits);
   const auto& pixels = list->pixels[static_cast<std::size_t>(index)];
   const auto& mask = list->masks[static_cast<std::size_t>(index)];
-  const bool fillMasked = !(style & ILD_TRANSPARENT) && list->background != CLR_NONE;
-  const std::uint32_t fill = DibPixel(list->background);
-  for (std::size_t at = 0; at < pixels.size(); ++at) {
-    if (!mask[at]) {
-      out[at] = pixels[at];
-    } else if (fillMasked) {
-      out[at] = fill;
+  const COLORREF under = background == CLR_DEFAULT ? list->background : background;
+  const bool fillMasked = !(style & ILD_TRANSPARENT) && under != CLR_NONE;
+  const std::uint32_t fill = DibPixel(under);
+  const COLORREF blendColour = foreground == CLR_DEFAULT ? GetSysColor(COLOR_HIGHLIGHT) : foreground;
+  const bool blend = (style & ILD_BLEND50) && blendColour != CLR_NONE;
+  const std::uint32_t blendPixel = DibPixel(blendColour);
+  for (int row = 0; row < cy; ++row) {
+    for (int column = 0; column < cx; ++column) {
+      const std::size_t from = static_cast<std::size_t>(row * list->cx + column);
+      std::uint32_t& to = out[static_cast<std::size_t>(row * cx + column)];
+      if (!mask[from]) {
+        to = blend ? HalfAndHalf(pixels[from], blendPixel) : pixels[from];
+      } else if (fillMasked) {
+        to = fill;
+      }
     }
   }
   BitBlt(dc, x, y, cx, cy, memory, 0, 0, SRCCOPY);

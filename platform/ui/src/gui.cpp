@@ -117,6 +117,10 @@ class WindowWidget : public QWidget {
           }
           default: return;
         }
+        if (ArrowDisabled(bar, code)) {
+          sb->setSliderPosition(sb->value());
+          return;
+        }
         // The window moves the thumb itself (SetScrollInfo).
         sb->setSliderPosition(sb->value());
         PostScroll(hwnd_, bar, code, 0);
@@ -131,6 +135,20 @@ class WindowWidget : public QWidget {
   }
 
   HWND hwnd() const { return hwnd_; }
+
+  // Whether EnableScrollBar disabled the arrow that a step towards the top
+  // (left) or the bottom (right) of `bar` stands for.
+  bool ArrowDisabled(int bar, int code) const {
+    UINT disabled;
+    {
+      Lock lock(Registry().mutex);
+      auto w = FindLocked(hwnd_);
+      if (!w) return true;
+      disabled = w->scroll[bar].disabledArrows;
+    }
+    const bool towardsTop = code == SB_LINEUP || code == SB_PAGEUP || code == SB_TOP;
+    return (disabled & (towardsTop ? ESB_DISABLE_LTUP : ESB_DISABLE_RTDN)) != 0;
+  }
 
   void SyncBars(const Snapshot& s) {
     const QRect client(s.insets.left(), s.insets.top(), std::max(0, s.rect.width() - s.insets.left() - s.insets.right()),
@@ -150,7 +168,7 @@ class WindowWidget : public QWidget {
       sb->setPageStep(std::max(page, 1));
       if (!sb->isSliderDown()) sb->setValue(b.pos);
       sb->blockSignals(false);
-      sb->setEnabled(b.enabled);
+      sb->setEnabled(b.enabled && b.disabledArrows != ESB_DISABLE_BOTH);
       if (bar == SB_VERT) {
         sb->setGeometry(client.x() + client.width(), client.y(), thickness, client.height());
       } else {

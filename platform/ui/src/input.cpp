@@ -580,11 +580,7 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
   }
   Lock lock(Registry().mutex);
   HICON& icon = State().standardIcons[id];
-  if (!icon) {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(0u);
-    icon = PfCreateIconFromImage(image, 16, 16, false);
-  }
+  if (!icon) icon = PfCreateIconFromImage(StandardIconImage(id), 16, 16, false);
   return icon;
 }
 

@@ -2,6 +2,7 @@
 // a QMainWindow, the popups of the bar (filled from the model each time
 // they open) and the popups of TrackPopupMenu.
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
@@ -78,6 +79,13 @@ QAction* MakeCommand(QWidget* parent, const MenuItem& item, HMENU menu, HWND own
   action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
   action->setCheckable((item.flags & MF_CHECKED) != 0 || item.radio);
   action->setChecked((item.flags & MF_CHECKED) != 0);
+  if (item.radio) {
+    // A radio item's mark is a bullet: Qt draws one for a member of an
+    // exclusive group.
+    auto* group = new QActionGroup(action);
+    group->setExclusive(true);
+    group->addAction(action);
+  }
   action->setProperty(kCommandProperty, item.id);
   const UINT id = item.id;
   const UINT flags = item.flags;

@@ -93,6 +93,25 @@ BOOL ShowScrollBar(HWND window, int bar, BOOL show) {
   return TRUE;
 }
 
+BOOL EnableScrollBar(HWND window, UINT bars, UINT arrows) {
+  if (bars == SB_CTL) return SendMessageA(window, SBM_ENABLE_ARROWS, arrows, 0) ? TRUE : FALSE;
+  if (bars != SB_HORZ && bars != SB_VERT && bars != SB_BOTH) return FALSE;
+  auto w = Find(window);
+  if (!w) return FALSE;
+  bool changed = false;
+  {
+    Lock lock(Registry().mutex);
+    for (int bar : {SB_HORZ, SB_VERT}) {
+      if (bars != SB_BOTH && static_cast<int>(bars) != bar) continue;
+      UINT& disabled = w->scroll[bar].disabledArrows;
+      changed = changed || disabled != (arrows & ESB_DISABLE_BOTH);
+      disabled = arrows & ESB_DISABLE_BOTH;
+    }
+  }
+  if (changed) RequestSync(window);
+  return changed ? TRUE : FALSE;
+}
+
 BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info) {
   if (!info) return FALSE;
   if (bar == SB_CTL) return SendMessageA(window, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)) ? TRUE : FALSE;

@@ -52,7 +52,8 @@ struct ScrollBar {
   int pos = 0;
   int trackPos = 0;
   bool shown = false;
-  bool enabled = true;
+  bool enabled = true;                  // false: nothing to scroll (SIF_DISABLENOSCROLL)
+  UINT disabledArrows = ESB_ENABLE_BOTH;  // EnableScrollBar's
 };
 
 struct Window {
@@ -368,6 +369,11 @@ void ForgetWindowInput(HWND hwnd);
 void SetCursorPosInternal(QPoint screen);
 HWND GlobalCapture();  // the capture window, whatever its thread
 QPoint CursorPos();
+
+// ---- standard icons (standard_icons.cpp)
+// The 32 x 32 picture of a standard icon (IDI_ERROR, IDI_WARNING,
+// IDI_INFORMATION, IDI_QUESTION; any other id: IDI_APPLICATION's).
+QImage StandardIconImage(std::uintptr_t id);
 // Windows destroyed: focus and capture that were on them go.
 HWND FocusOfThread(DWORD threadId);
 void SendSetCursor(const MSG& msg);

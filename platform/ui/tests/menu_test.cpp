@@ -2,13 +2,12 @@
 // popup menus for TrackPopupMenu, and accelerator tables.
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
 #include <string>
 
+#include "bridge/popup_menu_script_qt.h"
 #include "pf/menu.h"
 #include "pf/menu_qt.h"
 #include "ui_test_support.h"
@@ -303,30 +302,11 @@ TEST_F(Menus, TrackPopupMenuShowsARealPopupThatAKeyChoosesFrom) {
   HMENU popup = CreatePopupMenu();
   AppendMenuA(popup, MF_STRING, 11, "One");
   AppendMenuA(popup, MF_STRING, 12, "Two");
-  bool typed = false;
-  bool timedOut = false;
-  // Down to the second item and Return, once the popup is up; the popup is
-  // closed after a bound should the keys not reach it.
-  QTimer script;
-  script.setInterval(10);
-  QObject::connect(&script, &QTimer::timeout, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu || typed) return;
-    typed = true;
-    for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) {
-      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-      QApplication::sendEvent(menu, &press);
-    }
-  });
-  script.start();
-  QTimer::singleShot(10000, [&] {
-    timedOut = true;
-    if (QWidget* open = QApplication::activePopupWidget()) open->close();
-  });
+  // Down to the second item and Return, once the popup is up.
+  PopupMenuScript script({Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
   const BOOL chosen = TrackPopupMenu(popup, TPM_RETURNCMD, 20, 20, 0, w, nullptr);
-  script.stop();
-  ASSERT_FALSE(timedOut) << "the popup to take the scripted keys within 10 s";
-  EXPECT_TRUE(typed);
+  ASSERT_FALSE(script.TimedOut()) << "the popup to take the scripted keys";
+  EXPECT_TRUE(script.Typed());
   EXPECT_EQ(chosen, 12);
   DestroyMenu(popup);
 }

@@ -120,4 +120,68 @@ TEST(Widgets, WindowScrollBarsAreShownAndPostScrollMessages) {
   PfProcessGuiEvents();
 }
 
+// The Qt bar of a window's scroll bar.
+QScrollBar* BarOf(HWND w, Qt::Orientation orientation) {
+  for (QScrollBar* candidate : PfWindowWidget(w)->findChildren<QScrollBar*>()) {
+    if (candidate->orientation() == orientation) return candidate;
+  }
+  return nullptr;
+}
+
+// The scroll codes a step of the Qt bar posts (SB_ENDSCROLL left out).
+std::vector<int> CodesOf(QScrollBar* bar, QAbstractSlider::SliderAction action) {
+  Drain();
+  Recorder::Get().Clear();
+  bar->triggerAction(action);
+  Drain();
+  std::vector<int> codes;
+  for (const auto& seen : Recorder::Get().Only({WM_VSCROLL, WM_HSCROLL})) {
+    if (LOWORD(seen.wParam) != SB_ENDSCROLL) codes.push_back(LOWORD(seen.wParam));
+  }
+  return codes;
+}
+
+TEST(Widgets, EnableScrollBarDisablesArrowsUntilEnabledAgain) {
+  HWND w = MakeWindow(nullptr, 0, 0, 100, 80);
+  SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 20, 10, 0};
+  SetScrollInfo(w, SB_VERT, &si, TRUE);
+  SetScrollInfo(w, SB_HORZ, &si, TRUE);
+  PfProcessGuiEvents();
+  QScrollBar* vertical = BarOf(w, Qt::Vertical);
+  QScrollBar* horizontal = BarOf(w, Qt::Horizontal);
+  ASSERT_TRUE(vertical && horizontal);
+  const std::vector<int> none;
+  const std::vector<int> up{SB_LINEUP};
+  const std::vector<int> down{SB_LINEDOWN};
+
+  EXPECT_TRUE(EnableScrollBar(w, SB_BOTH, ESB_DISABLE_BOTH));
+  EXPECT_FALSE(EnableScrollBar(w, SB_VERT, ESB_DISABLE_BOTH)) << "already so";
+  PfProcessGuiEvents();
+  EXPECT_FALSE(vertical->isEnabled());
+  EXPECT_FALSE(horizontal->isEnabled());
+  EXPECT_TRUE(vertical->isVisible()) << "a disabled bar stays shown";
+  si.nPos = 30;
+  SetScrollInfo(w, SB_VERT, &si, TRUE);
+  PfProcessGuiEvents();
+  EXPECT_FALSE(vertical->isEnabled()) << "a new range does not enable the bar again";
+
+  EXPECT_TRUE(EnableScrollBar(w, SB_VERT, ESB_DISABLE_DOWN));
+  PfProcessGuiEvents();
+  EXPECT_TRUE(vertical->isEnabled());
+  EXPECT_FALSE(horizontal->isEnabled()) << "only the bar named";
+  EXPECT_EQ(CodesOf(vertical, QAbstractSlider::SliderSingleStepAdd), none) << "the down arrow is disabled";
+  EXPECT_EQ(CodesOf(vertical, QAbstractSlider::SliderPageStepAdd), none);
+  EXPECT_EQ(vertical->sliderPosition(), 30) << "the thumb stays";
+  EXPECT_EQ(CodesOf(vertical, QAbstractSlider::SliderSingleStepSub), up);
+
+  EXPECT_TRUE(EnableScrollBar(w, SB_BOTH, ESB_ENABLE_BOTH));
+  PfProcessGuiEvents();
+  EXPECT_TRUE(horizontal->isEnabled());
+  EXPECT_EQ(CodesOf(vertical, QAbstractSlider::SliderSingleStepAdd), down);
+  EXPECT_FALSE(EnableScrollBar(w, 7, ESB_ENABLE_BOTH)) << "no such bar";
+  DestroyWindow(w);
+  PfProcessGuiEvents();
+  EXPECT_FALSE(EnableScrollBar(w, SB_VERT, ESB_DISABLE_BOTH)) << "no window";
+}
+
 }  // namespace

@@ -103,4 +103,9 @@ class PF_AFX_API CImageList : public CObject {
   // first, -1 on failure.
   int Add(HBITMAP bitmap, COLORREF maskColor) { return ImageList_AddMasked(m_hImageList, bitmap, maskColor); }
   BOOL Draw(CDC* dc, int image, POINT at, UINT style);
+  // ImageList_DrawEx: `size` 0 x 0 draws the whole image.
+  BOOL DrawEx(CDC* dc, int image, POINT at, SIZE size, COLORREF background, COLORREF foreground, UINT style) {
+    return dc && ImageList_DrawEx(m_hImageList, image, dc->m_hDC, at.x, at.y, size.cx, size.cy, background,
+                                  foreground, style);
+  }
 };

@@ -776,6 +776,23 @@ constexpr UINT LR_SHARED = 0x8000;
 // A BITMAP resource as a colour bitmap (the caller deletes it); null when
 // the module has none of that number (ERROR_RESOURCE_NAME_NOT_FOUND).
 PF_CONTROLS_API HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
+// A colour of a BITMAP resource and what CreateMappedBitmap puts in its place.
+struct COLORMAP {
+  COLORREF from;
+  COLORREF to;
+};
+using LPCOLORMAP = COLORMAP*;
+// CreateMappedBitmap: the bitmap is meant for a mask (accepted, changes
+// nothing here).
+constexpr UINT CMB_MASKED = 0x02;
+// A copy of a BITMAP resource with colours replaced: each pixel of a `from`
+// colour of `map` gets its `to` colour (the first entry that matches; a
+// replaced pixel is not looked up again). Without a map, black, dark grey,
+// light grey and white become the button text, shadow, face and highlight
+// colours. Null (ERROR_RESOURCE_NAME_NOT_FOUND) when the module has no such
+// bitmap; the caller deletes the result.
+PF_CONTROLS_API HBITMAP CreateMappedBitmap(HINSTANCE instance, INT_PTR bitmapId, UINT flags, LPCOLORMAP map,
+                                           int mapSize);
 // BITMAP, ICON and CURSOR resources (or, with LR_LOADFROMFILE, .bmp, .ico
 // and .cur files); `width` and `height` 0 keep the image's own size, else the
 // icon image nearest that size is taken and scaled to it.

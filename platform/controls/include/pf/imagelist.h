@@ -30,6 +30,15 @@ constexpr UINT ILC_COLOR32 = 0x0020;
 // always leaves them alone.
 constexpr UINT ILD_NORMAL = 0x0000;
 constexpr UINT ILD_TRANSPARENT = 0x0001;
+// ILD_BLEND50 (ILD_SELECTED) mixes the image's own pixels half and half with
+// the foreground colour of ImageList_DrawEx (ImageList_Draw: the highlight
+// colour).
+constexpr UINT ILD_BLEND50 = 0x0004;
+constexpr UINT ILD_SELECTED = ILD_BLEND50;
+// The overlay bits of a style; no overlay images are kept, so an overlay
+// index draws nothing over the image.
+constexpr UINT ILD_OVERLAYMASK = 0x0F00;
+constexpr UINT INDEXTOOVERLAYMASK(UINT index) { return index << 8; }
 
 constexpr COLORREF CLR_NONE = 0xFFFFFFFFu;
 constexpr COLORREF CLR_DEFAULT = 0xFF000000u;
@@ -53,3 +62,9 @@ PF_CONTROLS_API int ImageList_AddMasked(HIMAGELIST list, HBITMAP bitmap, COLORRE
 // Draws image `index` with its top left corner at (x, y) in `dc`'s logical
 // coordinates.
 PF_CONTROLS_API BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);
+// ImageList_Draw with the colours given: `background` under masked pixels
+// (CLR_DEFAULT: the list's, CLR_NONE: none) and `foreground` for a blend
+// (CLR_DEFAULT: the highlight colour, CLR_NONE: no blend). `width` and
+// `height` draw only the top left part of the image (0: all of it).
+PF_CONTROLS_API BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int width, int height,
+                                      COLORREF background, COLORREF foreground, UINT style);

@@ -125,4 +125,60 @@ TEST(ImageList, BadHandlesIndexesAndSizesAreRefused) {
   EXPECT_FALSE(ImageList_Draw(list, 0, target.dc(), 0, 0, ILD_NORMAL));
 }
 
+// The 50 % blend: the image's own pixels mixed with the foreground colour,
+// masked pixels as the background colour says; a part of the image alone
+// when a size is given.
+TEST(ImageList, DrawExBlendsHalfWithTheForegroundAndKeepsTheMask) {
+  struct Case {
+    const char* what;
+    COLORREF background;
+    COLORREF foreground;
+    UINT style;
+    int width;
+    COLORREF ink;       // at (3, 1): an ink pixel
+    COLORREF underKey;  // at (2, 1): a masked pixel
+    COLORREF beyond;    // at (5, 1): the second column of the part
+  };
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  const auto half = [](COLORREF a, COLORREF b) {
+    return RGB((GetRValue(a) + GetRValue(b) + 1) / 2, (GetGValue(a) + GetGValue(b) + 1) / 2,
+               (GetBValue(a) + GetBValue(b) + 1) / 2);
+  };
+  const COLORREF white = RGB(255, 255, 255);
+  const Case cases[] = {
+      {"no blend", CLR_NONE, white, ILD_TRANSPARENT, 0, kInk, kBack, kInk},
+      {"blended with white, no background", CLR_NONE, white, ILD_TRANSPARENT | ILD_BLEND50, 0, half(kInk, white),
+       kBack, half(kInk, white)},
+      {"the selected style is the blend", CLR_NONE, white, ILD_SELECTED, 0, half(kInk, white), kBack,
+       half(kInk, white)},
+      {"default foreground: the highlight colour", CLR_NONE, CLR_DEFAULT, ILD_BLEND50, 0, half(kInk, highlight),
+       kBack, half(kInk, highlight)},
+      {"no foreground: no blend", CLR_NONE, CLR_NONE, ILD_BLEND50, 0, kInk, kBack, kInk},
+      {"a background colour under the mask", RGB(9, 9, 9), white, ILD_NORMAL | ILD_BLEND50, 0, half(kInk, white),
+       RGB(9, 9, 9), half(kInk, white)},
+      {"the list's background by default", CLR_DEFAULT, white, ILD_NORMAL, 0, kInk, RGB(1, 2, 3), kInk},
+      {"overlay bits draw nothing more", CLR_NONE, white, ILD_TRANSPARENT | INDEXTOOVERLAYMASK(1), 0, kInk, kBack,
+       kInk},
+      {"two columns of the image only", CLR_NONE, white, ILD_TRANSPARENT, 2, kInk, kBack, kBack},
+  };
+  Canvas strip(8, 3, kKey);
+  HIMAGELIST list = ImageList_Create(4, 3, ILC_MASK, 2, 2);
+  ImageList_SetBkColor(list, RGB(1, 2, 3));
+  ASSERT_EQ(ImageList_AddMasked(list, TwoImageStrip(strip), kKey), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Canvas target(10, 5, kBack);
+    // The image at x 2: its masked column at 2, ink from 3 to 5.
+    ASSERT_TRUE(ImageList_DrawEx(list, 0, target.dc(), 2, 1, c.width, 0, c.background, c.foreground, c.style));
+    EXPECT_EQ(target.At(3, 1), c.ink);
+    EXPECT_EQ(target.At(2, 1), c.underKey);
+    EXPECT_EQ(target.At(3, 3), c.ink) << "the last row of the image";
+    EXPECT_EQ(target.At(5, 1), c.beyond);
+    EXPECT_EQ(target.At(6, 1), kBack) << "right of the image";
+  }
+  Canvas target(4, 3, kBack);
+  EXPECT_FALSE(ImageList_DrawEx(list, 0, target.dc(), 0, 0, -1, 0, CLR_NONE, CLR_NONE, ILD_NORMAL));
+  ImageList_Destroy(list);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "controls_test_support.h"
 #include "dialog_ids.h"
@@ -105,6 +106,39 @@ TEST(SuppliedHeaders, ConstantsMatchThePlatform) {
     ASSERT_TRUE(supplied.has_value()) << c.name;
     EXPECT_EQ(*supplied, c.value) << c.name;
   }
+}
+
+// check.bmp: top row red, green, blue, black; the bottom row the other way
+// round.
+TEST(ResourceImages, AMappedBitmapReplacesEachColourOnce) {
+  struct Case {
+    const char* what;
+    std::vector<COLORMAP> map;
+    QRgb topRow[4];
+  };
+  const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255), black = qRgb(0, 0, 0);
+  const COLORREF text = GetSysColor(COLOR_BTNTEXT);
+  const QRgb buttonText = qRgb(GetRValue(text), GetGValue(text), GetBValue(text));
+  const Case cases[] = {
+      {"red to green and green to blue: no chain", {{RGB(255, 0, 0), RGB(0, 255, 0)}, {RGB(0, 255, 0), RGB(0, 0, 255)}},
+       {green, blue, blue, black}},
+      {"a colour the bitmap lacks changes nothing", {{RGB(1, 2, 3), RGB(4, 5, 6)}}, {red, green, blue, black}},
+      {"no map: black becomes the button text colour", {}, {red, green, blue, buttonText}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<COLORMAP> map = c.map;
+    HBITMAP bitmap = CreateMappedBitmap(PfProgramModule(), IDB_CHECK, 0, map.empty() ? nullptr : map.data(),
+                                        static_cast<int>(map.size()));
+    ASSERT_NE(bitmap, nullptr);
+    const QImage image = PfBitmapImage(bitmap);
+    ASSERT_EQ(image.size(), QSize(4, 2));
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(image.pixel(x, 0), c.topRow[x]) << "at " << x;
+    EXPECT_EQ(image.pixel(0, 1), c.topRow[3]) << "the bottom row too";
+    DeleteObject(bitmap);
+  }
+  EXPECT_EQ(CreateMappedBitmap(PfProgramModule(), 4711, 0, nullptr, 0), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
 }
 
 }  // namespace

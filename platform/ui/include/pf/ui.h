@@ -336,6 +336,16 @@ constexpr UINT SIF_POS = 0x0004;
 constexpr UINT SIF_DISABLENOSCROLL = 0x0008;
 constexpr UINT SIF_TRACKPOS = 0x0010;
 constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+// EnableScrollBar: which arrows of a bar are disabled (left or up, right or
+// down, both).
+constexpr UINT ESB_ENABLE_BOTH = 0x0000;
+constexpr UINT ESB_DISABLE_LTUP = 0x0001;
+constexpr UINT ESB_DISABLE_LEFT = ESB_DISABLE_LTUP;
+constexpr UINT ESB_DISABLE_UP = ESB_DISABLE_LTUP;
+constexpr UINT ESB_DISABLE_RTDN = 0x0002;
+constexpr UINT ESB_DISABLE_RIGHT = ESB_DISABLE_RTDN;
+constexpr UINT ESB_DISABLE_DOWN = ESB_DISABLE_RTDN;
+constexpr UINT ESB_DISABLE_BOTH = ESB_DISABLE_LTUP | ESB_DISABLE_RTDN;
 // Scroll bar control messages (the controls layer answers them for SB_CTL).
 constexpr UINT SBM_SETPOS = 0x00E0;
 constexpr UINT SBM_GETPOS = 0x00E1;
@@ -859,6 +869,12 @@ PF_UI_API int GetScrollPos(HWND window, int bar);
 // a shown bar stays until SetScrollInfo gives it a range without anything to
 // scroll (unless SIF_DISABLENOSCROLL).
 PF_UI_API BOOL ShowScrollBar(HWND window, int bar, BOOL show);
+// Enables or disables the arrows of a window's bars (SB_HORZ, SB_VERT,
+// SB_BOTH) or of a scroll-bar control (SB_CTL, as SBM_ENABLE_ARROWS). A bar
+// with both arrows disabled takes no input and looks disabled; with one, the
+// steps towards that end are not sent. The state stays through SetScrollInfo
+// until the next EnableScrollBar. FALSE when nothing changed or on error.
+PF_UI_API BOOL EnableScrollBar(HWND window, UINT bars, UINT arrows);
 
 // ---------------------------------------------------------------------------
 // Messages
