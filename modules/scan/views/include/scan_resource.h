@@ -3,3 +3,15 @@
 
 // The drag cursor of a preview's frame.
 #define IDC_SCAN_FRAME_DRAG 271
+
+// The wait dialog: its template, its controls and the clip of the scanner
+// search.
+#define IDD_SCAN_WAIT 231
+#define IDC_WAIT_MESSAGE 240
+#define IDC_WAIT_ANIMATION 241
+#define IDC_WAIT_ICON 242
+#define IDR_SCAN_SEARCH_CLIP 217
+
+// Texts of the wait dialog: looking for scanners, none found.
+#define IDS_SCAN_SEARCHING 2106
+#define IDS_SCAN_NONE_FOUND 1149
