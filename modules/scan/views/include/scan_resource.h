@@ -15,3 +15,6 @@
 // Texts of the wait dialog: looking for scanners, none found.
 #define IDS_SCAN_SEARCHING 2106
 #define IDS_SCAN_NONE_FOUND 1149
+
+// The 4×7 arrow of a popup-menu button (light grey is its background).
+#define IDB_SCAN_MENU_ARROW 257
