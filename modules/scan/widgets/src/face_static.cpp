@@ -1,0 +1,10 @@
+#include "face_static.h"
+
+#include "pf/gdi.h"
+
+BOOL CFaceStatic::OnEraseBkgnd(CDC* dc) {
+  CRect client;
+  GetClientRect(&client);
+  ::FillRect(dc->m_hDC, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+  return TRUE;
+}
