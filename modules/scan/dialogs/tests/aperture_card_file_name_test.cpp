@@ -36,55 +36,49 @@ INSTANTIATE_TEST_SUITE_P(
                       TemplateCheck{"#00#5", CardTemplateFault::kColumnZero},
                       TemplateCheck{"#5#00", CardTemplateFault::kBadColumn}));
 
-struct ExtensionCase {
+// A rule that turns a template and one argument (the extension or the
+// folder) into a new template.
+using TemplateRule = std::string (*)(const std::string&, const std::string&);
+
+struct RuleCase {
+  TemplateRule rule;
   const char* cardTemplate;
-  const char* extension;
+  const char* argument;
   const char* expected;
 };
 
-class CardExtension : public ::testing::TestWithParam<ExtensionCase> {};
+class CardTemplateRule : public ::testing::TestWithParam<RuleCase> {};
 
-TEST_P(CardExtension, EndsTheTemplateInTheFormatsExtension) {
-  const ExtensionCase& c = GetParam();
-  EXPECT_EQ(WithCardExtension(c.cardTemplate, c.extension), c.expected) << c.cardTemplate;
+TEST_P(CardTemplateRule, GivesTheExpectedTemplate) {
+  const RuleCase& c = GetParam();
+  EXPECT_EQ(c.rule(c.cardTemplate, c.argument), c.expected) << c.cardTemplate << " with " << c.argument;
 }
 
+// The format's extension ends the template.
 INSTANTIATE_TEST_SUITE_P(
-    Templates, CardExtension,
-    ::testing::Values(ExtensionCase{"D:\\cards\\#01#02_#10", "tif", "D:\\cards\\#01#02_#10.tif"},
-                      ExtensionCase{"card.jpg", "tif", "card.tif"},
-                      ExtensionCase{"card.jpeg", "tif", "card.jpeg.tif"},
-                      ExtensionCase{"card.old.name", "tif", "card.old.name.tif"},
-                      ExtensionCase{"card.TIF", "tif", "card.TIF"},
-                      ExtensionCase{"card.", "tif", "card.tif"},
-                      ExtensionCase{".ab", "tif", ".ab.tif"},
+    Extension, CardTemplateRule,
+    ::testing::Values(RuleCase{WithCardExtension, "D:\\cards\\#01#02_#10", "tif", "D:\\cards\\#01#02_#10.tif"},
+                      RuleCase{WithCardExtension, "card.jpg", "tif", "card.tif"},
+                      RuleCase{WithCardExtension, "card.jpeg", "tif", "card.jpeg.tif"},
+                      RuleCase{WithCardExtension, "card.old.name", "tif", "card.old.name.tif"},
+                      RuleCase{WithCardExtension, "card.TIF", "tif", "card.TIF"},
+                      RuleCase{WithCardExtension, "card.", "tif", "card.tif"},
+                      RuleCase{WithCardExtension, ".ab", "tif", ".ab.tif"},
                       // A dot in a folder's name is left alone.
-                      ExtensionCase{"D:\\a.b\\x", "tif", "D:\\a.b\\x.tif"},
-                      ExtensionCase{"/srv/a.b/x", "tif", "/srv/a.b/x.tif"}));
+                      RuleCase{WithCardExtension, "D:\\a.b\\x", "tif", "D:\\a.b\\x.tif"},
+                      RuleCase{WithCardExtension, "/srv/a.b/x", "tif", "/srv/a.b/x.tif"}));
 
-struct FolderCase {
-  const char* cardTemplate;
-  const char* folder;
-  const char* expected;
-};
-
-class CardFolder : public ::testing::TestWithParam<FolderCase> {};
-
-TEST_P(CardFolder, PutsTheTemplateIntoTheChosenFolder) {
-  const FolderCase& c = GetParam();
-  EXPECT_EQ(InCardFolder(c.cardTemplate, c.folder), c.expected) << c.cardTemplate << " in " << c.folder;
-}
-
+// The chosen folder goes in front.
 INSTANTIATE_TEST_SUITE_P(
-    Templates, CardFolder,
-    ::testing::Values(FolderCase{"#01.tif", "D:\\cards", "D:\\cards\\#01.tif"},
-                      FolderCase{"#01.tif", "D:\\cards\\", "D:\\cards\\#01.tif"},
-                      FolderCase{"", "D:\\cards", "D:\\cards"},
-                      FolderCase{"#01.tif", "/srv/cards", "/srv/cards/#01.tif"},
-                      FolderCase{"C:\\old\\#01.tif", "D:\\cards", "D:\\cards\\#01.tif"},
-                      FolderCase{"C:\\old\\#01.tif", "D:\\cards\\", "D:\\cards\\#01.tif"},
-                      FolderCase{"/old/#01.tif", "/srv/cards", "/srv/cards/#01.tif"},
-                      FolderCase{"/old/#01.tif", "/srv/cards/", "/srv/cards/#01.tif"},
-                      FolderCase{"#01.tif", "", "#01.tif"}));
+    Folder, CardTemplateRule,
+    ::testing::Values(RuleCase{InCardFolder, "#01.tif", "D:\\cards", "D:\\cards\\#01.tif"},
+                      RuleCase{InCardFolder, "#01.tif", "D:\\cards\\", "D:\\cards\\#01.tif"},
+                      RuleCase{InCardFolder, "", "D:\\cards", "D:\\cards"},
+                      RuleCase{InCardFolder, "#01.tif", "/srv/cards", "/srv/cards/#01.tif"},
+                      RuleCase{InCardFolder, "C:\\old\\#01.tif", "D:\\cards", "D:\\cards\\#01.tif"},
+                      RuleCase{InCardFolder, "C:\\old\\#01.tif", "D:\\cards\\", "D:\\cards\\#01.tif"},
+                      RuleCase{InCardFolder, "/old/#01.tif", "/srv/cards", "/srv/cards/#01.tif"},
+                      RuleCase{InCardFolder, "/old/#01.tif", "/srv/cards/", "/srv/cards/#01.tif"},
+                      RuleCase{InCardFolder, "#01.tif", "", "#01.tif"}));
 
 }  // namespace
