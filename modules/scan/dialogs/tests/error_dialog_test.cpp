@@ -9,10 +9,15 @@
 #include "pf/ui.h"
 #include "plexor_messages.h"
 #include "scan_error_dlg.h"
+#include "dialog_texts.h"
 #include "scan_resource.h"
 #include "window_picture.h"
 
 namespace {
+
+using scan_dialogs_test::ItemText;
+using scan_dialogs_test::StringResource;
+using scan_dialogs_test::WindowText;
 
 constexpr int kNone = -1;
 constexpr int kMediumNotPresent = 0x2600;
@@ -32,24 +37,6 @@ struct ErrorCase {
 };
 
 std::string Text(const CString& text) { return std::string(static_cast<const char*>(text)); }
-
-std::string StringResource(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return Text(text);
-}
-
-std::string ItemText(HWND dialog, int id) {
-  char buffer[1024] = {};
-  ::GetDlgItemTextA(dialog, id, buffer, sizeof buffer);
-  return buffer;
-}
-
-std::string WindowText(HWND window) {
-  char buffer[1024] = {};
-  ::GetWindowTextA(window, buffer, sizeof buffer);
-  return buffer;
-}
 
 HICON ShownIconOf(HWND dialog) {
   return reinterpret_cast<HICON>(::SendMessageA(::GetDlgItem(dialog, IDC_SCAN_ERROR_ICON), STM_GETICON, 0, 0));
