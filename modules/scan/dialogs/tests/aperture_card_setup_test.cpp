@@ -106,6 +106,50 @@ TEST_F(CardSetup, OkGivesBackTheTemplateWithTheExtensionAndTheGeneration) {
   EXPECT_EQ(dialog.GetGeneration(), kCardGenerationEven);
 }
 
+TEST_F(CardSetup, AnotherFormatGivesItsExtensionAndItsSettingsButton) {
+  Open("card");
+  const HWND list = ::GetDlgItem(dialog.m_hWnd, IDC_CARD_FORMAT);
+  const int count = static_cast<int>(::SendMessageA(list, CB_GETCOUNT, 0, 0));
+  ASSERT_GE(count, 2) << "grey scans need two formats here";
+  const int other = static_cast<int>(::SendMessageA(list, CB_GETCURSEL, 0, 0)) == 0 ? 1 : 0;
+  ::SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(other), 0);
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CARD_FORMAT, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  const std::unique_ptr<CFImageFormat> format(rastra::GetImageFormat(other, kGreyData));
+  ASSERT_TRUE(format);
+  EXPECT_EQ(dialog.GetFormat(), format->GetFormat());
+  const std::string extension = std::string(format->GetPattern()).substr(2);
+  EXPECT_EQ(std::string(dialog.GetExtension()), extension);
+  EXPECT_EQ(ItemText(dialog.m_hWnd, IDC_CARD_TEMPLATE), "card." + extension);
+  EXPECT_EQ(Enabled(dialog.m_hWnd, IDC_CARD_FORMAT_SETTINGS), format->HasOptionsDialog() != 0);
+}
+
+TEST_F(CardSetup, RefusesATemplateLongerThanTheLimit) {
+  Open("card");
+  suite_test::ScriptedMessageBoxes boxes;
+  const std::string tooLong(CApertureCardSetupDlg::kLongestTemplate + 1, 'a');
+  PressOkWith(tooLong.c_str());
+  EXPECT_EQ(boxes.Count(), 1);
+  EXPECT_TRUE(::IsWindow(dialog.m_hWnd));
+}
+
+// Every format offered for bilevel scans stores bilevel lines.
+TEST(CardSetupBilevel, OffersOnlyFormatsThatStoreTheDataType) {
+  constexpr int kBilevelData = 1;
+  CApertureCardSetupDlg dialog(kBilevelData);
+  ASSERT_TRUE(dialog.Create(IDD_APERTURE_CARD_SETUP));
+  const HWND list = ::GetDlgItem(dialog.m_hWnd, IDC_CARD_FORMAT);
+  const int count = static_cast<int>(::SendMessageA(list, CB_GETCOUNT, 0, 0));
+  EXPECT_GT(count, 0);
+  for (int index = 0; index < count; ++index) {
+    const std::unique_ptr<CFImageFormat> format(rastra::GetImageFormat(index, kBilevelData));
+    ASSERT_TRUE(format) << index;
+    EXPECT_EQ(rastra::IsDataTypeSupported(format->GetFormat(), kBilevelData), 1) << format->GetDescription();
+  }
+  // No format number was set: the first entry is selected.
+  EXPECT_EQ(::SendMessageA(list, CB_GETCURSEL, 0, 0), 0);
+  dialog.DestroyWindow();
+}
+
 TEST(CardSetupWithoutFormats, LeavesOkDisabled) {
   CApertureCardSetupDlg dialog(kNoSuchDataType);
   ASSERT_TRUE(dialog.Create(IDD_APERTURE_CARD_SETUP));
