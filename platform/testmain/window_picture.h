@@ -36,6 +36,18 @@ void SettleWindows();
 // The path is printed and recorded as the test's "picture" property.
 WindowPictureFacts SaveWindowPicture(HWND window, const char* name);
 
+// Creates `dialog` modelessly from its template `templateId`, shows it,
+// saves its picture as `name` and destroys it again. A dialog whose template
+// cannot be made gives facts with nothing taken.
+template <typename Dialog>
+WindowPictureFacts SaveDialogPicture(Dialog& dialog, UINT templateId, const char* name) {
+  if (!dialog.Create(templateId)) return WindowPictureFacts{};
+  dialog.ShowWindow(SW_SHOW);
+  WindowPictureFacts facts = SaveWindowPicture(dialog.m_hWnd, name);
+  dialog.DestroyWindow();
+  return facts;
+}
+
 // How many pixels of the saved picture at `path` have the colour `colour`;
 // -1 when the picture cannot be read.
 int CountPicturePixels(const std::string& path, COLORREF colour);

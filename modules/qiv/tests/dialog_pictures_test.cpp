@@ -34,13 +34,10 @@ class OneScanner : public qiv::ScannerInfoSource {
 
 // Shows the dialog modelessly and saves its picture.
 void ExpectPicture(CDialog& dialog, UINT templateId, const char* name) {
-  ASSERT_TRUE(dialog.Create(templateId));
-  dialog.ShowWindow(SW_SHOW);
-  const WindowPictureFacts facts = SaveWindowPicture(dialog.m_hWnd, name);
+  const WindowPictureFacts facts = SaveDialogPicture(dialog, templateId, name);
   EXPECT_TRUE(facts.taken) << name;
   EXPECT_TRUE(facts.saved) << facts.path;
   EXPECT_GT(facts.colours, 2) << name << " is blank";
-  dialog.DestroyWindow();
 }
 
 TEST(DialogPictures, TheAboutBoxWithAScanner) {

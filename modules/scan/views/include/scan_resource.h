@@ -18,3 +18,32 @@
 
 // The 4×7 arrow of a popup-menu button (light grey is its background).
 #define IDB_SCAN_MENU_ARROW 257
+
+// The error dialog: its template, the icon of a plain message, the icon
+// and message controls, the titles of the kinds and the text shown when
+// neither a key nor a message id was given.
+#define IDD_SCAN_ERROR 256
+#define IDI_SCAN_MESSAGE 1
+#define IDC_SCAN_ERROR_ICON 281
+#define IDC_SCAN_ERROR_TEXT 282
+#define IDS_SCAN_UNDEFINED_ERROR 1911
+#define IDS_SCAN_TITLE_SCSI_ERROR 1950
+#define IDS_SCAN_TITLE_SCSI_WARNING 1951
+#define IDS_SCAN_TITLE_ASPI_ERROR 1952
+#define IDS_SCAN_TITLE_ASPI_WARNING 1953
+#define IDS_SCAN_TITLE_FILE_WARNING 1954
+
+// The aperture-card setup dialog: its template, its controls and the texts
+// of its checks and of its folder chooser.
+#define IDD_APERTURE_CARD_SETUP 809
+#define IDC_CARD_TEMPLATE 507
+#define IDC_CARD_ODD_GENERATION 508
+#define IDC_CARD_EVEN_GENERATION 509
+#define IDC_CARD_FORMAT 510
+#define IDC_CARD_FORMAT_SETTINGS 511
+#define IDC_CARD_CHOOSE_FOLDER 518
+#define IDS_CARD_ENTER_FILE_NAME 2158
+#define IDS_CARD_BAD_COLUMN 2159
+#define IDS_CARD_COLUMN_RANGE 2160
+#define IDS_CARD_CHOOSE_FOLDER 2163
+#define IDS_CARD_BAD_FILE_NAME 2164
