@@ -47,3 +47,9 @@
 #define IDS_CARD_COLUMN_RANGE 2160
 #define IDS_CARD_CHOOSE_FOLDER 2163
 #define IDS_CARD_BAD_FILE_NAME 2164
+
+// The handle cursor of the alignment line and the curve points.
+#define IDC_SCAN_HANDLE 272
+// The selection window's cursors: away from every target, and over a target.
+#define IDC_SCAN_SELECT_ELSEWHERE 411
+#define IDC_SCAN_SELECT_TARGET 413
