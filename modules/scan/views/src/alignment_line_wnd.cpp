@@ -89,7 +89,7 @@ void CAlignmentLineWnd::LayOutHandles() {
 }
 
 // The window is only the widened line and its two handles.
-void CAlignmentLineWnd::BuildRegion() {
+void CAlignmentLineWnd::BuildRegion(BOOL redraw) {
   LayOutHandles();
   HDC dc = ::GetDC(m_hWnd);
   ::BeginPath(dc);
@@ -105,7 +105,7 @@ void CAlignmentLineWnd::BuildRegion() {
     ::CombineRgn(region, region, square, RGN_OR);
     ::DeleteObject(square);
   }
-  SetWindowRgn(region, TRUE);  // the window owns the region from here on
+  SetWindowRgn(region, redraw);  // the window owns the region from here on
 }
 
 int CAlignmentLineWnd::OnCreate(LPCREATESTRUCTA cs) {
@@ -134,7 +134,7 @@ void CAlignmentLineWnd::OnPaint() {
   ::DeleteObject(solid);
   ::DeleteObject(dotted);
   ::EndPaint(m_hWnd, &paint);
-  BuildRegion();
+  BuildRegion(FALSE);
 }
 
 void CAlignmentLineWnd::OnLButtonDown(UINT flags, CPoint point) {
