@@ -92,12 +92,18 @@ void CAlignmentLineWnd::LayOutHandles() {
 void CAlignmentLineWnd::BuildRegion(BOOL redraw) {
   LayOutHandles();
   HDC dc = ::GetDC(m_hWnd);
+  // A one-pixel widening of a slanted line encloses no whole pixel; three
+  // pixels keep every pixel of the drawn line inside the window.
+  HPEN widening = ::CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+  HGDIOBJ oldPen = ::SelectObject(dc, widening);
   ::BeginPath(dc);
   ::MoveToEx(dc, m_lineStart.x, m_lineStart.y, nullptr);
   ::LineTo(dc, m_lineEnd.x, m_lineEnd.y);
   ::EndPath(dc);
   ::WidenPath(dc);
   HRGN region = ::PathToRegion(dc);
+  ::SelectObject(dc, oldPen);
+  ::DeleteObject(widening);
   ::ReleaseDC(m_hWnd, dc);
   if (!region) region = ::CreateRectRgn(0, 0, 0, 0);
   for (const CRect& handle : {m_leftHandle, m_rightHandle}) {
