@@ -47,7 +47,9 @@ class CAlignmentLineWnd : public CWnd, public IAlignmentLineOverlay {
   // Orders the end points top to bottom and takes size, direction and angle.
   void TakeEndPoints(int& x1, int& y1, int& x2, int& y2);
   void LayOutHandles();
-  void BuildRegion();
+  // Set without a repaint from inside a paint, which would otherwise ask
+  // for the next paint without end.
+  void BuildRegion(BOOL redraw = TRUE);
   CRect RectInOwner() const;
 
   CWnd* m_owner;

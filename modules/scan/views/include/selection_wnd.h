@@ -53,7 +53,9 @@ class CSelectionWnd : public CWnd {
   // for none; unchanged while dragging.
   int HitTest(CPoint point);
   CPoint ToTarget(CPoint point) const;
-  void BuildRegion();
+  // Set without a repaint from inside a paint, which would otherwise ask
+  // for the next paint without end.
+  void BuildRegion(BOOL redraw = TRUE);
   static LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam);
 
   CWnd* m_parent;

@@ -89,15 +89,21 @@ void CAlignmentLineWnd::LayOutHandles() {
 }
 
 // The window is only the widened line and its two handles.
-void CAlignmentLineWnd::BuildRegion() {
+void CAlignmentLineWnd::BuildRegion(BOOL redraw) {
   LayOutHandles();
   HDC dc = ::GetDC(m_hWnd);
+  // A one-pixel widening of a slanted line encloses no whole pixel; three
+  // pixels keep every pixel of the drawn line inside the window.
+  HPEN widening = ::CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+  HGDIOBJ oldPen = ::SelectObject(dc, widening);
   ::BeginPath(dc);
   ::MoveToEx(dc, m_lineStart.x, m_lineStart.y, nullptr);
   ::LineTo(dc, m_lineEnd.x, m_lineEnd.y);
   ::EndPath(dc);
   ::WidenPath(dc);
   HRGN region = ::PathToRegion(dc);
+  ::SelectObject(dc, oldPen);
+  ::DeleteObject(widening);
   ::ReleaseDC(m_hWnd, dc);
   if (!region) region = ::CreateRectRgn(0, 0, 0, 0);
   for (const CRect& handle : {m_leftHandle, m_rightHandle}) {
@@ -105,7 +111,7 @@ void CAlignmentLineWnd::BuildRegion() {
     ::CombineRgn(region, region, square, RGN_OR);
     ::DeleteObject(square);
   }
-  SetWindowRgn(region, TRUE);  // the window owns the region from here on
+  SetWindowRgn(region, redraw);  // the window owns the region from here on
 }
 
 int CAlignmentLineWnd::OnCreate(LPCREATESTRUCTA cs) {
@@ -134,7 +140,7 @@ void CAlignmentLineWnd::OnPaint() {
   ::DeleteObject(solid);
   ::DeleteObject(dotted);
   ::EndPaint(m_hWnd, &paint);
-  BuildRegion();
+  BuildRegion(FALSE);
 }
 
 void CAlignmentLineWnd::OnLButtonDown(UINT flags, CPoint point) {

@@ -162,7 +162,7 @@ void CSelectionWnd::OnCancelMode() {
 }
 
 // Only the one-pixel outline belongs to the window.
-void CSelectionWnd::BuildRegion() {
+void CSelectionWnd::BuildRegion(BOOL redraw) {
   CRect client;
   GetClientRect(&client);
   if (client.Width() <= 1 || client.Height() <= 1) return;
@@ -170,11 +170,11 @@ void CSelectionWnd::BuildRegion() {
   HRGN inner = ::CreateRectRgn(1, 1, client.right - 1, client.bottom - 1);
   ::CombineRgn(outer, outer, inner, RGN_XOR);
   ::DeleteObject(inner);
-  SetWindowRgn(outer, TRUE);  // the window owns the region from here on
+  SetWindowRgn(outer, redraw);  // the window owns the region from here on
 }
 
 void CSelectionWnd::OnPaint() {
-  BuildRegion();
+  BuildRegion(FALSE);
   CRect client;
   GetClientRect(&client);
   PAINTSTRUCT paint{};
