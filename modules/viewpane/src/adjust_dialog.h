@@ -49,7 +49,6 @@ class CAdjustDialog : public CDialog {
   }
   OCHANDLE Filter() const { return m_filter; }
 
-  std::size_t ValueCount() const { return m_values.size(); }
   double Value(std::size_t index) const { return m_values[index]; }
   void SetValue(std::size_t index, double value) { m_values[index] = value; }
   const std::vector<double>& Values() const { return m_values; }

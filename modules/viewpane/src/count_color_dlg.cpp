@@ -45,11 +45,8 @@ void CCountColorDlg::StartCount() {
         }
         return COUNT_DONE;
       },
-      CREATE_SUSPENDED, nullptr);
-  if (m_thread)
-    ::ResumeThread(m_thread);
-  else
-    EndCount();
+      0, nullptr);
+  if (!m_thread) EndCount();
 }
 
 std::int32_t CCountColorDlg::Count() const {

@@ -5,13 +5,13 @@
 OutputLineLayout OutputLineLayoutOf(std::int32_t outputType) {
   switch (outputType) {
     case OC_FILTER_FORMAT_1BIT:
-      return {kPackedBilevelData, 1, 0, 0, 0};
+      return {CI_DT_PACKED, 1, 0, 0, 0};
     case OC_FILTER_FORMAT_8BIT:
-      return {kPaletteIndexData, 1, 0, 0, 0};
+      return {CI_DT_PAL256_RGB, 1, 0, 0, 0};
     case OC_FILTER_FORMAT_24BIT:
-      return {kRgbData, 3, 2, 1, 0};
+      return {CI_DT_RGB, 3, 2, 1, 0};
     case OC_FILTER_FORMAT_32BIT:
-      return {kRgbData, 4, 2, 1, 0};
+      return {CI_DT_RGB, 4, 2, 1, 0};
     default:
       return {};
   }

@@ -5,21 +5,16 @@
 
 #include <cstdint>
 
-// Image library data type codes of the lines the viewer writes.
-enum OutputDataType : int {
-  kNoOutputData = 0,
-  kPackedBilevelData = 2,
-  kRgbData = 16,
-  kPaletteIndexData = 128,
-};
+#include "rastra_imagedata.h"
 
 struct OutputLineLayout {
-  int dataType = kNoOutputData;
+  // The image library's data type (CIDataType) of the lines; 0: none.
+  int dataType = 0;
   int bytesPerPixel = 0;
   int redOffset = 0, greenOffset = 0, blueOffset = 0;
 
   // Whether lines of this output type can be written at all.
-  bool Writable() const { return dataType != kNoOutputData; }
+  bool Writable() const { return dataType != 0; }
 };
 
 // The layout for an engine output type (1 bit, 8-bit index, 24 and 32 bits

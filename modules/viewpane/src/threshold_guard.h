@@ -15,7 +15,6 @@ class ThresholdGuard {
 
   // Takes the filter out of the engine now (nothing when there is none).
   void Remove();
-  bool Installed() const { return m_filter != nullptr; }
 
  private:
   OCHANDLE m_filter = nullptr;

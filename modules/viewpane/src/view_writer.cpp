@@ -22,12 +22,12 @@ bool ViewWriter::Extent(ToolExtent& extent) {
 }
 
 ViewWriter::Result ViewWriter::Write(CFOutputDevice& device) {
-  m_written = m_done = m_lines = 0;
+  m_done = m_lines = 0;
   if (!m_engine) return Result::kFailed;
   ocMethodAs<OcViewActionFn>(m_engine, "mPushPort")(m_engine);
   const Result result = WriteLines(device);
-  bool ignored = m_hooks.progress ? m_hooks.progress(m_done, m_lines, true) : true;
-  (void)ignored;
+  // The last report: its answer changes nothing any more.
+  if (m_hooks.progress) m_hooks.progress(m_done, m_lines, true);
   ocMethodAs<OcViewActionFn>(m_engine, "mPopPort")(m_engine);
   if (m_hooks.finished) m_hooks.finished();
   return result;
@@ -84,7 +84,6 @@ ViewWriter::Result ViewWriter::WriteLines(CFOutputDevice& device) {
     const int written = device.Write(&line);
     ocDestroy(bitmap);
     if (!written) return Result::kFailed;
-    ++m_written;
   }
   return Result::kWritten;
 }

@@ -34,8 +34,6 @@ class ViewWriter {
 
   ViewWriter(OCHANDLE engine, Hooks hooks) : m_engine(engine), m_hooks(std::move(hooks)) {}
   Result Write(CFOutputDevice& device);
-  // Lines the device took.
-  int LinesWritten() const { return m_written; }
 
  private:
   bool Extent(ToolExtent& extent);
@@ -43,7 +41,6 @@ class ViewWriter {
 
   OCHANDLE m_engine;
   Hooks m_hooks;
-  int m_written = 0;
   int m_done = 0;
   int m_lines = 0;
 };

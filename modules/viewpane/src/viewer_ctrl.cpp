@@ -142,11 +142,6 @@ void CBxlViewerCtrl::BuildDispatchTable() {
   DispStockAboutBox();
 }
 
-HRESULT CBxlViewerCtrl::NotYetMember(PfDispCall& call) {
-  call.ReturnI4(0);
-  return S_OK;
-}
-
 HRESULT CBxlViewerCtrl::HostProtocolMember(PfDispCall& call) {
   call.ReturnI4(1);
   return S_OK;

@@ -19,7 +19,6 @@
 #include "tool_polyline.h"
 #include "vengine_view.h"
 
-class CCountColorDlg;
 class CAdjustDialog;
 class CFInputDevice;
 class CFOutputDevice;
@@ -352,8 +351,6 @@ class CBxlViewerCtrl : public COleControl {
   HRESULT ActivateNextPickHandleMember(PfDispCall& call);
   HRESULT CenterActivePickHandleMember(PfDispCall& call);
   HRESULT GetRotateMember(PfDispCall& call);
-  // Members of commands not built yet: the zero of their result.
-  HRESULT NotYetMember(PfDispCall& call);
 
   // Window.
   void OnSize(int width, int height);

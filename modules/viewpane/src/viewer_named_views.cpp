@@ -2,27 +2,10 @@
 // the host's name in an engine string object for the one call (the engine
 // compares names byte for byte, so case matters); after a switch the
 // control brings its flip bits, the selection's zoom and the tool up to date.
+#include "engine_name.h"
 #include "method_vocabulary.h"
-#include "vengine_sys.h"
 #include "viewer_ctrl.h"
 #include "viewer_events.h"
-
-namespace {
-
-// An engine string object holding a name, destroyed with the wrapper.
-class EngineName {
- public:
-  explicit EngineName(const char* text) : m_object(ocCreateString(text ? text : "")) {}
-  ~EngineName() { ocDestroy(m_object); }
-  EngineName(const EngineName&) = delete;
-  EngineName& operator=(const EngineName&) = delete;
-  OCHANDLE Object() const { return m_object; }
-
- private:
-  OCHANDLE m_object;
-};
-
-}  // namespace
 
 BOOL CBxlViewerCtrl::GetNamedView(const char* name) {
   if (!m_engine) return FALSE;

@@ -128,13 +128,7 @@ void CBxlViewerCtrl::OnPaint() {
     return;
   }
   const RECT paint = ps.rcPaint;
-  RECT image{0, 0, 0, 0};
-  if (m_engine) {
-    double left = 0, top = 0, right = 0, bottom = 0;
-    ocMethodAs<OcViewGetExtentFn>(m_engine, "mGetExtent")(m_engine, &left, &top, &right, &bottom);
-    image = {static_cast<LONG>(std::trunc(left + 0.5)), static_cast<LONG>(std::trunc(top + 0.5)),
-             static_cast<LONG>(std::trunc(right)), static_cast<LONG>(std::trunc(bottom))};
-  }
+  const RECT image = ImagePixelRect();
   RECT drawn{0, 0, 0, 0};
   if (m_engine) ::IntersectRect(&drawn, &image, &paint);
   HRGN imageArea = ::CreateRectRgn(drawn.left, drawn.top, drawn.right, drawn.bottom);

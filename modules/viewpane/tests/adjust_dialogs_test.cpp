@@ -18,13 +18,6 @@ namespace dispid = viewer_dispid;
 
 namespace {
 
-constexpr int kColourImage = 16;
-
-std::string DialogText(HWND dialog, int id) {
-  char text[64] = {};
-  ::GetDlgItemTextA(dialog, id, text, sizeof text);
-  return text;
-}
 void TypeInto(HWND dialog, int id, const char* text) { ::SetWindowTextA(::GetDlgItem(dialog, id), text); }
 int SliderAt(HWND dialog, int id) { return static_cast<int>(::SendMessageA(::GetDlgItem(dialog, id), TBM_GETPOS, 0, 0)); }
 std::pair<int, int> SliderRange(HWND dialog, int id) {
@@ -36,8 +29,6 @@ std::pair<int, int> SliderRange(HWND dialog, int id) {
 void PressButton(HWND dialog, int id) {
   ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
-// A button that ends the dialog, pressed once the script has returned.
-void CloseWith(HWND dialog, int id) { ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 // The operator steps a trackbar one position to the right with the keyboard.
 void StepRight(HWND dialog, int sliderId) { ::SendMessageA(::GetDlgItem(dialog, sliderId), WM_KEYDOWN, VK_RIGHT, 0); }
 
@@ -45,7 +36,7 @@ class AdjustDialogs : public ViewerTest {
  protected:
   void SetUp() override {
     ViewerTest::SetUp();
-    ASSERT_TRUE(Load(new MemoryImage(40, 30, kColourImage)));
+    ASSERT_TRUE(Load(new MemoryImage(40, 30, CI_DT_RGB)));
     viewer->SetModified(FALSE);
   }
   OCHANDLE Engine() const { return viewer->GetViewEngine(); }
@@ -89,10 +80,10 @@ TEST_F(AdjustDialogs, BrightnessContrastMakesItsFilterForTheDialogAndCancelRemov
   std::pair<int, int> range;
   const LONG result = Run(dispid::kBxlDlgBrightnessContrast, [&](HWND dialog) {
     during = viewer->FindFilter(OC_STOCK_ADJUST_CB);
-    brightness = DialogText(dialog, IDC_BRIGHTNESS_EDIT);
-    contrast = DialogText(dialog, IDC_CONTRAST_EDIT);
+    brightness = ItemText(dialog, IDC_BRIGHTNESS_EDIT);
+    contrast = ItemText(dialog, IDC_CONTRAST_EDIT);
     range = SliderRange(dialog, IDC_CONTRAST_SLIDER);
-    CloseWith(dialog, IDCANCEL);
+    PostCommand(dialog, IDCANCEL);
     return true;
   });
   EXPECT_EQ(result, 0);
@@ -114,7 +105,7 @@ TEST_F(AdjustDialogs, APreviewShowsAtOnceAndCancelPutsTheOldParametersBack) {
     slider = SliderAt(dialog, IDC_BRIGHTNESS_SLIDER);
     PressButton(dialog, IDC_ADJUST_PREVIEW);
     previewed = Params2(filter);
-    CloseWith(dialog, IDCANCEL);
+    PostCommand(dialog, IDCANCEL);
     return true;
   });
   EXPECT_EQ(slider, 50) << "the typed value did not move its trackbar";
@@ -135,7 +126,7 @@ TEST_F(AdjustDialogs, AnEntryOutOfRangeShowsTheRangeMessageAndKeepsTheTrackbar) 
     // OK does not pass the check either: the dialog stays.
     PressButton(dialog, IDOK);
     EXPECT_TRUE(::IsWindow(dialog));
-    CloseWith(dialog, IDCANCEL);
+    PostCommand(dialog, IDCANCEL);
     return true;
   });
   EXPECT_EQ(messages, "Please enter an integer between -100 and 100.");
@@ -149,9 +140,9 @@ TEST_F(AdjustDialogs, RedGreenBlueZerosConfirmedRemoveTheFilterAndMarkTheImageMo
   ocMethodAs<OcFilterSetParam3Fn>(filter, "mSetParam")(filter, 5, -5, 7);
   std::vector<std::string> shown;
   const LONG result = Run(dispid::kBxlDlgRedGreenBlue, [&](HWND dialog) {
-    for (int id : {IDC_RED_EDIT, IDC_GREEN_EDIT, IDC_BLUE_EDIT}) shown.push_back(DialogText(dialog, id));
+    for (int id : {IDC_RED_EDIT, IDC_GREEN_EDIT, IDC_BLUE_EDIT}) shown.push_back(ItemText(dialog, id));
     for (int id : {IDC_RED_EDIT, IDC_GREEN_EDIT, IDC_BLUE_EDIT}) TypeInto(dialog, id, "0");
-    CloseWith(dialog, IDOK);
+    PostCommand(dialog, IDOK);
     return true;
   });
   EXPECT_NE(result, 0);
@@ -179,7 +170,7 @@ TEST_F(AdjustDialogs, ConfirmedValuesStayOnTheFilterInItsParameterOrder) {
     Run(c.member, [&](HWND dialog) {
       const char* typed[] = {"1", "-2", "3"};
       for (std::size_t i = 0; i < c.edits.size(); ++i) TypeInto(dialog, c.edits[i], typed[i]);
-      CloseWith(dialog, IDOK);
+      PostCommand(dialog, IDOK);
       return true;
     });
     OCHANDLE filter = viewer->FindFilter(c.filterName);
@@ -205,7 +196,7 @@ TEST_F(AdjustDialogs, MovingATrackbarWithCtrlHeldPreviewsAtOnceAndWithoutItNot) 
     if (stage == 0) {
       StepRight(dialog, IDC_BRIGHTNESS_SLIDER);
       plain = Params2(filter);
-      edit = DialogText(dialog, IDC_BRIGHTNESS_EDIT);
+      edit = ItemText(dialog, IDC_BRIGHTNESS_EDIT);
       // Ctrl goes down as real input, then the trackbar steps on.
       ::PfPostInputMessage(slider, WM_KEYDOWN, VK_CONTROL, 0);
       ::PfPostInputMessage(slider, WM_KEYDOWN, VK_RIGHT, 0);
@@ -215,7 +206,7 @@ TEST_F(AdjustDialogs, MovingATrackbarWithCtrlHeldPreviewsAtOnceAndWithoutItNot) 
     }
     if (SliderAt(dialog, IDC_BRIGHTNESS_SLIDER) != 2) return false;
     withCtrl = Params2(filter);
-    CloseWith(dialog, IDCANCEL);
+    PostCommand(dialog, IDCANCEL);
     return true;
   });
   EXPECT_EQ(edit, "1") << "the edit did not follow its trackbar";
@@ -227,12 +218,12 @@ TEST_F(AdjustDialogs, TheGammaTrackbarShowsHundredthsAboveOne) {
   std::string red, opened;
   std::pair<int, int> range;
   const LONG result = Run(dispid::kBxlDlgGamma, [&](HWND dialog) {
-    opened = DialogText(dialog, IDC_RED_EDIT);
+    opened = ItemText(dialog, IDC_RED_EDIT);
     range = SliderRange(dialog, IDC_RED_SLIDER);
     ::SendMessageA(::GetDlgItem(dialog, IDC_RED_SLIDER), TBM_SETPOS, TRUE, 36);
     StepRight(dialog, IDC_RED_SLIDER);
-    red = DialogText(dialog, IDC_RED_EDIT);
-    CloseWith(dialog, IDCANCEL);
+    red = ItemText(dialog, IDC_RED_EDIT);
+    PostCommand(dialog, IDCANCEL);
     return true;
   });
   EXPECT_NE(result, 0);
@@ -248,7 +239,7 @@ TEST_F(AdjustDialogs, GammaKeepsItsValuesOnOkAndItsDeleteBoxRemovesTheFilter) {
     ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_GREEN_EDIT, EN_KILLFOCUS),
                    reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_GREEN_EDIT)));
     EXPECT_EQ(SliderAt(dialog, IDC_GREEN_SLIDER), 50);
-    CloseWith(dialog, IDOK);
+    PostCommand(dialog, IDOK);
     return true;
   });
   OCHANDLE filter = viewer->FindFilter(OC_STOCK_GAMMA);
@@ -258,9 +249,9 @@ TEST_F(AdjustDialogs, GammaKeepsItsValuesOnOkAndItsDeleteBoxRemovesTheFilter) {
   EXPECT_DOUBLE_EQ(g, 1.5);
   EXPECT_TRUE(viewer->IsImageModified());
   Run(dispid::kBxlDlgGamma, [&](HWND dialog) {
-    EXPECT_EQ(DialogText(dialog, IDC_GREEN_EDIT), "1.5");
+    EXPECT_EQ(ItemText(dialog, IDC_GREEN_EDIT), "1.5");
     ::CheckDlgButton(dialog, IDC_GAMMA_DELETE, BST_CHECKED);
-    CloseWith(dialog, IDOK);
+    PostCommand(dialog, IDOK);
     return true;
   });
   EXPECT_EQ(viewer->FindFilter(OC_STOCK_GAMMA), nullptr);
@@ -272,7 +263,7 @@ TEST_F(AdjustDialogs, GammaOutOfRangeShowsTheRealRangeMessage) {
     TypeInto(dialog, IDC_BLUE_EDIT, "2.5");
     PressButton(dialog, IDC_ADJUST_PREVIEW);
     EXPECT_EQ(SliderAt(dialog, IDC_BLUE_SLIDER), 0);
-    CloseWith(dialog, IDCANCEL);
+    PostCommand(dialog, IDCANCEL);
     return true;
   });
   std::string all;
@@ -285,10 +276,10 @@ TEST_F(AdjustDialogs, ThresholdOpensAtTheFiltersDefaultAndCancelLeavesNoFilter) 
   std::string opened;
   int slider = -1;
   const LONG result = Run(dispid::kBxlDlgThreshold, [&](HWND dialog) {
-    opened = DialogText(dialog, IDC_THRESHOLD_EDIT);
+    opened = ItemText(dialog, IDC_THRESHOLD_EDIT);
     slider = SliderAt(dialog, IDC_THRESHOLD_SLIDER);
     EXPECT_FALSE(::IsDlgButtonChecked(dialog, IDC_FILTER_DISABLE));
-    CloseWith(dialog, IDCANCEL);
+    PostCommand(dialog, IDCANCEL);
     return true;
   });
   EXPECT_EQ(result, 0);
@@ -305,21 +296,21 @@ TEST_F(AdjustDialogs, ThresholdKeepsAnOldFilterOnCancelAndItsDisableBoxRemovesIt
     TypeInto(dialog, IDC_THRESHOLD_EDIT, "30");
     PressButton(dialog, IDC_ADJUST_PREVIEW);
     EXPECT_EQ(Threshold(filter), 30);
-    CloseWith(dialog, IDCANCEL);
+    PostCommand(dialog, IDCANCEL);
     return true;
   });
   ASSERT_EQ(viewer->FindFilter(OC_STOCK_THRESHOLD), filter);
   EXPECT_EQ(Threshold(filter), 100);
   Run(dispid::kBxlDlgThreshold, [&](HWND dialog) {
     TypeInto(dialog, IDC_THRESHOLD_EDIT, "200");
-    CloseWith(dialog, IDOK);
+    PostCommand(dialog, IDOK);
     return true;
   });
   EXPECT_EQ(Threshold(filter), 200);
   EXPECT_TRUE(viewer->IsImageModified());
   Run(dispid::kBxlDlgThreshold, [&](HWND dialog) {
     ::CheckDlgButton(dialog, IDC_FILTER_DISABLE, BST_CHECKED);
-    CloseWith(dialog, IDOK);
+    PostCommand(dialog, IDOK);
     return true;
   });
   EXPECT_EQ(viewer->FindFilter(OC_STOCK_THRESHOLD), nullptr);
@@ -328,10 +319,10 @@ TEST_F(AdjustDialogs, ThresholdKeepsAnOldFilterOnCancelAndItsDisableBoxRemovesIt
 TEST_F(AdjustDialogs, TheScaleDialogOpensAtOneAndChangesNothing) {
   std::string opened;
   const LONG result = Run(dispid::kBxlDlgScale, [&](HWND dialog) {
-    opened = DialogText(dialog, IDC_SCALE_EDIT);
+    opened = ItemText(dialog, IDC_SCALE_EDIT);
     EXPECT_EQ(::GetDlgItem(dialog, IDC_ADJUST_PREVIEW), nullptr);
     EXPECT_EQ(SliderRange(dialog, IDC_SCALE_SLIDER), std::make_pair(0, 100));
-    CloseWith(dialog, IDOK);
+    PostCommand(dialog, IDOK);
     return true;
   });
   EXPECT_NE(result, 0);
@@ -358,7 +349,7 @@ TEST_F(AdjustDialogs, ThePicturesOfTheDialogs) {
       EXPECT_TRUE(facts.taken);
       EXPECT_TRUE(facts.saved) << facts.path;
       EXPECT_GT(facts.colours, 2) << "blank";
-      CloseWith(dialog, IDCANCEL);
+      PostCommand(dialog, IDCANCEL);
       return true;
     });
   }

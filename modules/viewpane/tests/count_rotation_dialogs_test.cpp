@@ -11,6 +11,7 @@
 
 #include "bounded_wait.h"
 #include "count_color_dlg.h"
+#include "lut_filters_fixtures.h"
 #include "method_vocabulary.h"
 #include "pf/clock.h"
 #include "rotation_setup_dlg.h"
@@ -24,16 +25,6 @@ using namespace viewer_test;
 namespace dispid = viewer_dispid;
 
 namespace count_rotation_dialogs_test {
-
-constexpr int kRgbData = 16;
-
-std::string ItemText(HWND dialog, int id) {
-  char text[256] = {};
-  ::GetDlgItemTextA(dialog, id, text, sizeof text);
-  return text;
-}
-
-void PostCommand(HWND dialog, int id) { ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
 // A count dialog whose operator is the test's script, run once the count
 // has started.
@@ -53,15 +44,10 @@ class CountAndRotation : public ViewerTest {
   // An RGB image whose pixels all differ: red and green from the position,
   // blue from the 256 x 256 block.
   void LoadDistinct(int width, int height) {
-    auto* image = new MemoryImage(width, height, kRgbData);
-    image->fill = [width](int y, unsigned char* buffer, unsigned) {
-      for (int x = 0; x < width; ++x) {
-        buffer[3 * x] = static_cast<unsigned char>(x & 0xFF);
-        buffer[3 * x + 1] = static_cast<unsigned char>(y & 0xFF);
-        buffer[3 * x + 2] = static_cast<unsigned char>((x >> 8) | ((y >> 8) << 4));
-      }
-    };
-    ASSERT_TRUE(Load(image));
+    ASSERT_TRUE(Load(ColourImage(width, height, [](int x, int y) {
+      return RGB(static_cast<BYTE>(x & 0xFF), static_cast<BYTE>(y & 0xFF),
+                 static_cast<BYTE>((x >> 8) | ((y >> 8) << 4)));
+    })));
   }
   double EngineDegrees() {
     OCHANDLE engine = viewer->GetHandle();

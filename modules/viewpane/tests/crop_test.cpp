@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lut_filters_fixtures.h"
 #include "method_vocabulary.h"
 #include "scoped_env.h"
 #include "temp_folder.h"
@@ -19,9 +20,6 @@
 using namespace viewer_test;
 
 namespace {
-
-constexpr int kCropGrey = 256;
-constexpr int kCropRgb = 16;
 
 class Cropping : public ViewerTest {
  protected:
@@ -65,15 +63,9 @@ class Cropping : public ViewerTest {
   }
   // A colour image whose pixels all differ.
   static MemoryImage* Colours(int width, int height) {
-    auto* image = new MemoryImage(width, height, kCropRgb);
-    image->fill = [width](int y, unsigned char* buffer, unsigned) {
-      for (int x = 0; x < width; ++x) {
-        buffer[3 * x] = static_cast<unsigned char>(20 * x + 3);
-        buffer[3 * x + 1] = static_cast<unsigned char>(30 * y + 7);
-        buffer[3 * x + 2] = static_cast<unsigned char>(250 - 9 * (x + y));
-      }
-    };
-    return image;
+    return ColourImage(width, height, [](int x, int y) {
+      return RGB(static_cast<BYTE>(20 * x + 3), static_cast<BYTE>(30 * y + 7), static_cast<BYTE>(250 - 9 * (x + y)));
+    });
   }
   suite_test::TempFolder folder{"viewpane-crop"};
 };
@@ -120,7 +112,7 @@ TEST_F(Cropping, NothingHappensWithoutAnImageOrWithASelectionUnderAPixel) {
   viewer->Selection().SetPoint(0, 0.0, 0.0, 0.0);
   viewer->Selection().SetPoint(1, 5.0, 5.0, 0.0);
   EXPECT_FALSE(viewer->BxlCrop());
-  ASSERT_TRUE(Load(new MemoryImage(8, 8, kCropGrey)));
+  ASSERT_TRUE(Load(new MemoryImage(8, 8, CI_DT_GREY)));
   OCHANDLE engine = viewer->GetHandle();
   for (auto [x1, y1] : {std::pair{2.5, 4.0}, std::pair{4.0, 2.9}, std::pair{2.0, 2.0}}) {
     Select(2, 2, 2, 2);
@@ -134,7 +126,7 @@ TEST_F(Cropping, NothingHappensWithoutAnImageOrWithASelectionUnderAPixel) {
 }
 
 TEST_F(Cropping, ACropFileThatCannotBeMadeLeavesNoNameAndTheImage) {
-  ASSERT_TRUE(Load(new MemoryImage(8, 8, kCropGrey)));
+  ASSERT_TRUE(Load(new MemoryImage(8, 8, CI_DT_GREY)));
   OCHANDLE engine = viewer->GetHandle();
   Select(1, 1, 5, 5);
   {
@@ -185,7 +177,7 @@ TEST_F(Cropping, ACropThatFailsMidWayKeepsTheBilevelImageUnthresholdedAndUnmodif
 }
 
 TEST_F(Cropping, SettingTheCropNameWithoutACropLeavesItEmptyAndModifies) {
-  ASSERT_TRUE(Load(new MemoryImage(4, 4, kCropGrey)));
+  ASSERT_TRUE(Load(new MemoryImage(4, 4, CI_DT_GREY)));
   ASSERT_FALSE(viewer->IsImageModified());
   SetTmpFileName("chosen.bmp");
   EXPECT_EQ(TmpFileName(), "");

@@ -2,13 +2,8 @@
 
 namespace viewer_test {
 
-namespace {
-// The image library's data type of 24-bit colour lines.
-constexpr int kRgbDataType = 16;
-}  // namespace
-
-MemoryImage* ColourImage(int width, int height, std::function<COLORREF(int x, int y)> colour) {
-  auto* image = new MemoryImage(width, height, kRgbDataType);
+MemoryImage* ColourImage(int width, int height, std::function<COLORREF(int x, int y)> colour, int resolution) {
+  auto* image = new MemoryImage(width, height, CI_DT_RGB, resolution);
   image->fill = [width, colour = std::move(colour)](int y, unsigned char* buffer, unsigned) {
     for (int x = 0; x < width; ++x) {
       const COLORREF c = colour(x, y);

@@ -10,6 +10,7 @@
 #include "pf/gdiprint.h"
 #include "scoped_env.h"
 #include "temp_folder.h"
+#include "lut_filters_fixtures.h"
 #include "tiff_fixtures.h"
 #include "viewer_test_support.h"
 
@@ -75,17 +76,8 @@ class Printing : public ViewerTest {
   }
   // Pixel (x, y) of an image whose pixels are all different.
   static COLORREF Colour(int x, int y) { return RGB(30 * x + 5, 30 * y + 5, 255 - 20 * (x + y)); }
-  MemoryImage* Distinct(int width, int height, int resolution) {
-    auto* image = new MemoryImage(width, height, 16, resolution);
-    image->fill = [width](int y, unsigned char* buffer, unsigned) {
-      for (int x = 0; x < width; ++x) {
-        const COLORREF c = Colour(x, y);
-        buffer[3 * x] = GetRValue(c);
-        buffer[3 * x + 1] = GetGValue(c);
-        buffer[3 * x + 2] = GetBValue(c);
-      }
-    };
-    return image;
+  static MemoryImage* Distinct(int width, int height, int resolution) {
+    return ColourImage(width, height, Colour, resolution);
   }
   // The dots expected of an image whose pixel covers `dots` x `dots`, drawn
   // from (0, 0) over `width` x `height` pixels of `at`, the rest paper.

@@ -20,8 +20,6 @@ using namespace viewer_test;
 
 namespace {
 
-constexpr int kGreyInput = 256;
-
 class Saving : public ViewerTest {
  protected:
   // Opens a grey TIFF of width x height by name (the viewer keeps its input
@@ -170,7 +168,7 @@ TEST_F(Saving, BilevelInputIsWrittenThroughAThresholdThatGoesAfterwards) {
     TiffKind kind;
     int dataType;
   };
-  for (const Case& c : {Case{TiffKind::kBilevelG4, kPackedBilevelData}, Case{TiffKind::kGrey, kPaletteIndexData}}) {
+  for (const Case& c : {Case{TiffKind::kBilevelG4, CI_DT_PACKED}, Case{TiffKind::kGrey, CI_DT_PAL256_RGB}}) {
     const std::string tiff = folder.File("in.tif");
     ASSERT_TRUE(MakeTiff(c.kind, 16, 6, 300, tiff));
     ASSERT_TRUE(viewer->OpenFile(tiff.c_str()));
@@ -196,7 +194,7 @@ TEST_F(Saving, BilevelInputIsWrittenThroughAThresholdThatGoesAfterwards) {
 TEST_F(Saving, WithoutAnOutputDeviceForItsInputSaveFileAsksWhereToSave) {
   // An image read through the open dialog from an input of the test's own:
   // the library has no file format to write it again.
-  format.input = [] { return new MemoryImage(5, 4, kGreyInput); };
+  format.input = [] { return new MemoryImage(5, 4, CI_DT_GREY); };
   dialogs.openAnswers.push_back("memory.rec");
   ASSERT_TRUE(viewer->OpenFile(""));
   viewer->SetModified(TRUE);
@@ -217,7 +215,7 @@ TEST_F(Saving, WithoutAnImageOrInputNothingIsSaved) {
   EXPECT_FALSE(viewer->SaveAs());
   EXPECT_EQ(dialogs.saveRuns, 0);
   // An image attached without a file has no input to save against.
-  ASSERT_TRUE(Load(new MemoryImage(4, 4, kGreyInput)));
+  ASSERT_TRUE(Load(new MemoryImage(4, 4, CI_DT_GREY)));
   EXPECT_FALSE(viewer->SaveFile("x.tif"));
 }
 
@@ -233,8 +231,8 @@ TEST_F(Saving, PrintingNeverChangesTheModifiedFlag) {
     EXPECT_FALSE(viewer->BxlPrint());
     EXPECT_EQ(viewer->IsImageModified(), modified);
   }
-  EXPECT_EQ(dialogs.printDataTypes, (std::vector<int>{kPaletteIndexData, kPaletteIndexData, kPaletteIndexData,
-                                                      kPaletteIndexData}));
+  EXPECT_EQ(dialogs.printDataTypes, (std::vector<int>{CI_DT_PAL256_RGB, CI_DT_PAL256_RGB, CI_DT_PAL256_RGB,
+                                                      CI_DT_PAL256_RGB}));
 }
 
 TEST(OutputLineLayout, OnlyTheFourRenderedFormatsCanBeWritten) {

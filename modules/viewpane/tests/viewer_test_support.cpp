@@ -74,6 +74,14 @@ int MemoryImage::DevRead(unsigned char* buffer, unsigned size, CIImageData* line
 
 std::unique_ptr<CFInputDevice> Handle(MemoryImage* image) { return std::make_unique<CFInputDevice>(image, true); }
 
+std::string ItemText(HWND dialog, int id) {
+  char text[256] = {};
+  ::GetDlgItemTextA(dialog, id, text, sizeof text);
+  return text;
+}
+
+void PostCommand(HWND dialog, int id) { ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
 void ViewerTest::Make(int width, int height) {
   host = std::make_unique<ControlHost>(width + 100, height + 100);
   viewer = new CBxlViewerCtrl;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "control_test_support.h"
@@ -64,6 +65,12 @@ class MemoryImage : public CIInputDevice {
 };
 // The device in an exported handle that owns it.
 std::unique_ptr<CFInputDevice> Handle(MemoryImage* image);
+
+// The text of a dialog's item.
+std::string ItemText(HWND dialog, int id);
+// A button click posted to a dialog: handled once the caller returns to the
+// dialog's loop (so a button that ends the dialog may be pressed this way).
+void PostCommand(HWND dialog, int id);
 
 // A viewer object in a host window with a client of width x height.
 class ViewerTest : public ::testing::Test {
