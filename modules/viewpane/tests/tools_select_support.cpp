@@ -2,16 +2,10 @@
 
 #include <cmath>
 
+#include "lut_filters_fixtures.h"
 #include "viewer_tool.h"
 
 namespace tools_test {
-
-namespace {
-
-// The image library's data type of 24-bit colour lines.
-constexpr int kRgbImage = 16;
-
-}  // namespace
 
 void HostedTool::Show(int w, int h, int imageWidth, int imageHeight) {
   width = w;
@@ -21,15 +15,8 @@ void HostedTool::Show(int w, int h, int imageWidth, int imageHeight) {
   ::SetActiveWindow(host->frame.m_hWnd);
   ::SetFocus(window);
   // A light colour image: the spots' black outlines and the dashes show.
-  auto* image = new viewer_test::MemoryImage(imageWidth, imageHeight, kRgbImage);
-  image->fill = [imageWidth](int y, unsigned char* buffer, unsigned) {
-    for (int x = 0; x < imageWidth; ++x) {
-      buffer[3 * x] = static_cast<unsigned char>(150 + x % 100);
-      buffer[3 * x + 1] = static_cast<unsigned char>(170 + y % 80);
-      buffer[3 * x + 2] = static_cast<unsigned char>(210 + (x + y) % 40);
-    }
-  };
-  ASSERT_TRUE(Load(image));
+  ASSERT_TRUE(Load(viewer_test::ColourImage(
+      imageWidth, imageHeight, [](int x, int y) { return RGB(150 + x % 100, 170 + y % 80, 210 + (x + y) % 40); })));
   ASSERT_TRUE(viewer->ScaleClear());
   Paint();
 }
@@ -57,15 +44,7 @@ void HostedTool::Walk(const std::vector<StateStep>& steps) {
 
 void HostedTool::Paint() { ::UpdateWindow(window); }
 
-std::vector<COLORREF> HostedTool::Pixels() {
-  std::vector<COLORREF> pixels;
-  pixels.reserve(static_cast<std::size_t>(width) * height);
-  HDC dc = ::GetDC(window);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) pixels.push_back(::GetPixel(dc, x, y));
-  ::ReleaseDC(window, dc);
-  return pixels;
-}
+std::vector<COLORREF> HostedTool::Pixels() { return viewer_test::ClientPixels(window, width, height); }
 
 POINT HostedTool::ImageOrigin() {
   double left = 0, top = 0, right = 0, bottom = 0;

@@ -56,6 +56,11 @@ void CColourTool::ToggleLutEntry(const ColourReading& c) {
   RefreshLut(true, true);
 }
 
+void CColourTool::ClearLutSelection() {
+  LutClearSelection(Lut());
+  LutSetCurSelectedIndex(Lut(), -1);
+}
+
 void CColourTool::RefreshLut(bool invalidate, bool fireEvent) {
   if (m_control) m_control->UpdateLutState(invalidate, fireEvent);
 }

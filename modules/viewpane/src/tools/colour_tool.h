@@ -34,6 +34,8 @@ class CColourTool : public CViewerTool {
   // The selection of the entry nearest the colour turns over; the host
   // hears of the change.
   void ToggleLutEntry(const ColourReading& c);
+  // No entry of the viewer's LUT selected, none current.
+  void ClearLutSelection();
   void RefreshLut(bool invalidate, bool fireEvent);
 
  private:

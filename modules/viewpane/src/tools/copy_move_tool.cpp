@@ -5,13 +5,6 @@
 
 CCopyMoveTool::CCopyMoveTool(CBxlViewerCtrl* control) : CMoveTool(control, kCopyToolMove) {}
 
-void CCopyMoveTool::SetState(int state, int cursorId) {
-  int cursor = kArrowCursorId;
-  if (state == kIdle) cursor = IDC_TOOL_MOVE_READY;
-  if (state == kDragging) cursor = IDC_TOOL_DRAG;
-  CViewerTool::SetState(state, cursorId ? cursorId : cursor);
-}
-
 void CCopyMoveTool::OnLButtonDown(UINT, int x, int y) {
   if (m_state != kIdle) {
     SetState(kIdle);

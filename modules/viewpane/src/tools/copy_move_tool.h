@@ -6,17 +6,16 @@
 
 class CCopyMoveTool : public CMoveTool {
  public:
-  enum State : std::int32_t {
-    kIdle = 0,
+  // Besides the move tool's kIdle and kDragging, whose cursors it shows; the
+  // press has the arrow.
+  enum : std::int32_t {
     kPressed = 5,  // not yet dragged beyond kDragThreshold
-    kDragging = 6,
   };
   // A press becomes a drag once the pointer is more than this far away.
   static constexpr double kDragThreshold = 10.0;
 
   explicit CCopyMoveTool(CBxlViewerCtrl* control);
 
-  void SetState(int state, int cursorId = 0) override;
   void OnLButtonDown(UINT flags, int x, int y) override;
   void OnLButtonUp(UINT flags, int x, int y) override;
   void OnMouseMove(UINT flags, int x, int y) override;

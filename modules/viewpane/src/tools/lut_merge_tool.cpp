@@ -1,16 +1,13 @@
 #include "tools/lut_merge_tool.h"
 
-#include "huekit_lut.h"
 #include "method_vocabulary.h"
 
 CLutMergeTool::CLutMergeTool(CBxlViewerCtrl* control) : CColourTool(control, kToolsLutMerge, IDC_TOOL_LUT_MERGE) {
-  LutClearSelection(Lut());
-  LutSetCurSelectedIndex(Lut(), -1);
+  ClearLutSelection();
 }
 
 CLutMergeTool::~CLutMergeTool() {
-  LutClearSelection(Lut());
-  LutSetCurSelectedIndex(Lut(), -1);
+  ClearLutSelection();
 }
 
 void CLutMergeTool::OnLButtonDown(UINT, int x, int y) {

@@ -62,8 +62,7 @@ void CLutProtectTool::EndEdit() {
   m_editActive = false;
   for (int i = 0; i < kEditedEntries; ++i)
     LutProtectIndex(m_protectLut, i, LutSetSelectedColor(m_viewLut, i, -1) != 0 ? 1 : 0);
-  LutClearSelection(Lut());
-  LutSetCurSelectedIndex(Lut(), -1);
+  ClearLutSelection();
   ShowLut(m_protectLut);
   RefreshLut(true, true);
   ColorHistDestroy(m_protectLut);

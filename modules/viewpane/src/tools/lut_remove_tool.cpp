@@ -1,17 +1,14 @@
 #include "tools/lut_remove_tool.h"
 
-#include "huekit_lut.h"
 #include "method_vocabulary.h"
 
 CLutRemoveTool::CLutRemoveTool(CBxlViewerCtrl* control) : CColourTool(control, kToolsLutRemove, IDC_TOOL_LUT_REMOVE) {
-  LutClearSelection(Lut());
-  LutSetCurSelectedIndex(Lut(), -1);
+  ClearLutSelection();
   RefreshLut(true, true);
 }
 
 CLutRemoveTool::~CLutRemoveTool() {
-  LutClearSelection(Lut());
-  LutSetCurSelectedIndex(Lut(), -1);
+  ClearLutSelection();
   RefreshLut(true, true);
 }
 

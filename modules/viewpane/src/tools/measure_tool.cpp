@@ -48,8 +48,6 @@ CMeasureTool::~CMeasureTool() {
   Activated(m_kind.ownId, 0);
   Available(kViewAlign, 0);
   StopBandTimer(m_kind.timer);
-  m_band.Enabled(0);
-  m_state = kNoLine;
 }
 
 void CMeasureTool::SetState(int state, int cursorId) { CViewerTool::SetState(state, cursorId ? cursorId : CursorFor(state)); }
@@ -70,12 +68,7 @@ int CMeasureTool::Cancel() {
   return 1;
 }
 
-int CMeasureTool::OnTimer(std::uintptr_t id) {
-  if (id != m_kind.timer) return 0;
-  WindowSurface surface(m_control);
-  if (surface) m_band.Draw(surface.Get());
-  return 1;
-}
+int CMeasureTool::OnTimer(std::uintptr_t id) { return TickBandOnWindow(m_control, m_band, id, m_kind.timer); }
 
 void CMeasureTool::Draw(HDC dc) {
   if (!m_band.Enabled(-1)) return;

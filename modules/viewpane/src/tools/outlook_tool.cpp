@@ -2,8 +2,6 @@
 
 #include <new>
 
-#include "pf/afxwin.h"
-
 #include "method_vocabulary.h"
 #include "tool_holder.h"
 #include "tools/rect_corners.h"
@@ -12,7 +10,6 @@
 #include "viewer_ctrl.h"
 
 namespace {
-
 
 // An engine string object holding the saved view's name for one call.
 class SavedViewName {

@@ -33,11 +33,11 @@ class COutlookTool : public CRectBandTool {
   // The engine's name of the view before the overview.
   static constexpr const char* kSavedViewName = "OutLook";
 
+  static constexpr int kPointCount = 3;
+
   // Starts an overview in place of the current tool of `holder`, which it
   // keeps; without a holder (the factory builds the tool for its own new
   // holder) or without a current tool it keeps a new default tool instead.
-  static constexpr int kPointCount = 3;
-
   explicit COutlookTool(CBxlViewerCtrl* control, CToolHolder* holder = nullptr);
   ~COutlookTool() override;
 

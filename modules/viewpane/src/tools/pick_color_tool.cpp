@@ -21,11 +21,7 @@ CPickColorTool::CPickColorTool(CBxlViewerCtrl* control) : CAreaColourTool(contro
   StartBandTimer(kPickColorTimerId);
 }
 
-CPickColorTool::~CPickColorTool() {
-  m_state = kHovering;
-  StopBandTimer(kPickColorTimerId);
-  m_band.Enabled(0);
-}
+CPickColorTool::~CPickColorTool() { StopBandTimer(kPickColorTimerId); }
 
 void CPickColorTool::SetState(int state, int cursorId) { CViewerTool::SetState(state, cursorId ? cursorId : CursorOf(state)); }
 
@@ -36,12 +32,7 @@ int CPickColorTool::ToPort() {
   return result;
 }
 
-int CPickColorTool::OnTimer(std::uintptr_t id) {
-  if (id != kPickColorTimerId) return 0;
-  WindowSurface surface(m_control);
-  if (surface) m_band.Draw(surface.Get());
-  return 1;
-}
+int CPickColorTool::OnTimer(std::uintptr_t id) { return TickBandOnWindow(m_control, m_band, id, kPickColorTimerId); }
 
 void CPickColorTool::OnLButtonDown(UINT, int x, int y) {
   if (m_state == kHovering) {

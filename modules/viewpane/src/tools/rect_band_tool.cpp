@@ -1,7 +1,9 @@
 #include "tools/rect_band_tool.h"
 
-#include "pf/afxwin.h"
+#include <cstdlib>
+
 #include "tools/rect_corners.h"
+#include "tools/window_surface.h"
 #include "viewer_ctrl.h"
 
 void CRectBandTool::StartRect(int x, int y) {
@@ -14,9 +16,8 @@ void CRectBandTool::MoveBandToPoints(bool fitToWindow) {
   ToolIntPoint a = m_points.GetPointInt(0);
   ToolIntPoint b = m_points.GetPointInt(1);
   if (fitToWindow) FitToWindowAspect(a, b);
-  if (!m_control || !m_control->m_hWnd) return;
-  CClientDC dc(m_control);
-  if (HDC hdc = dc.GetSafeHdc()) m_band.MoveRect(hdc, a.x, a.y, b.x, b.y);
+  WindowSurface surface(m_control);
+  if (surface) m_band.MoveRect(surface.Get(), a.x, a.y, b.x, b.y);
 }
 
 void CRectBandTool::DragRect(int x, int y, bool fitToWindow) {
@@ -32,13 +33,12 @@ void CRectBandTool::FollowViewChange() {
   if (m_control) m_control->SetSelectionFromLine(m_points);
 }
 
-int CRectBandTool::TickBand(std::uintptr_t id, ToolTimerId own) {
-  if (id != own) return 0;
-  if (m_control && m_control->m_hWnd) {
-    CClientDC dc(m_control);
-    m_band.Draw(dc.GetSafeHdc());
-  }
-  return 1;
+int CRectBandTool::TickBand(std::uintptr_t id, ToolTimerId own) { return TickBandOnWindow(m_control, m_band, id, own); }
+
+bool CRectBandTool::SpansTwoPixels() const {
+  const ToolIntPoint a = m_points.GetPointInt(0);
+  const ToolIntPoint b = m_points.GetPointInt(1);
+  return std::abs(b.x - a.x) >= 2 && std::abs(b.y - a.y) >= 2;
 }
 
 int CRectBandTool::CornerNear(int x, int y) const {

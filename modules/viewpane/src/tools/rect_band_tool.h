@@ -33,6 +33,9 @@ class CRectBandTool : public CViewerTool {
   // The corner (A to D as 0 to 3) within the hit radius of (x, y); -1 when
   // none is.
   int CornerNear(int x, int y) const;
+  // Whether the rectangle of points 0 and 1 is at least 2 pixels wide and
+  // high: a smaller one selects nothing.
+  bool SpansTwoPixels() const;
   // The band and a mark on each corner; nothing while the band is off.
   void DrawBandAndCorners(HDC dc);
   // ZoomToRect from point 0 to point 1.

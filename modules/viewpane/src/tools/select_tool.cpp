@@ -1,7 +1,6 @@
 #include "tools/select_tool.h"
 
-#include <cstdlib>
-#include <new>
+#include <iterator>
 
 #include "method_vocabulary.h"
 #include "tools/rect_corners.h"
@@ -9,14 +8,13 @@
 
 namespace {
 
-constexpr int kSelectCursors[] = {229, 231, 231, 231, 231, 231, 209, 209, 209, 104, 206, 206, 104, 232};
-
-// A rectangle below 2 pixels either way selects nothing.
-bool IsBelowTwoPixels(const CToolPolyline& points) {
-  const ToolIntPoint a = points.GetPointInt(0);
-  const ToolIntPoint b = points.GetPointInt(1);
-  return std::abs(b.x - a.x) < 2 || std::abs(b.y - a.y) < 2;
-}
+// The cursor of each state, kSelectNone to kSelectPanReady.
+constexpr int kSelectCursors[] = {
+    IDC_TOOL_SELECT,      IDC_TOOL_SELECT_SIZE, IDC_TOOL_SELECT_SIZE,   IDC_TOOL_SELECT_SIZE, IDC_TOOL_SELECT_SIZE,
+    IDC_TOOL_SELECT_SIZE, IDC_TOOL_MOVE_RECT,   IDC_TOOL_MOVE_RECT,     IDC_TOOL_MOVE_RECT,   kArrowCursorId,
+    IDC_TOOL_ZOOM_SELECT, IDC_TOOL_ZOOM_SELECT, kArrowCursorId,         IDC_TOOL_MOVE_READY,
+};
+static_assert(std::size(kSelectCursors) == kSelectPanReady + 1);
 
 }  // namespace
 
@@ -105,7 +103,7 @@ void CSelectTool::OnMouseMove(UINT flags, int x, int y) {
     case kSelectSizing: {
       m_points.SetPoint(1, x, y);
       m_points.SetPoint(2, x, y);
-      const bool usable = !IsBelowTwoPixels(m_points);
+      const bool usable = SpansTwoPixels();
       Available(kViewCrop, usable);
       Available(kLutAddSpot, usable);
       Activated(kFlagSelect, usable);

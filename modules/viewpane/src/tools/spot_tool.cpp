@@ -1,11 +1,10 @@
 #include "tools/spot_tool.h"
 
-#include <cstdlib>
 #include <iterator>
 
 #include "method_vocabulary.h"
-#include "pf/afxwin.h"
 #include "tools/rect_corners.h"
+#include "tools/window_surface.h"
 #include "vengine_geometry.h"
 #include "vengine_spots.h"
 #include "vengine_view.h"
@@ -13,7 +12,12 @@
 
 namespace {
 
-constexpr int kSpotCursors[] = {223, 231, 223, 231, 231, 209, kArrowCursorId, 209, kArrowCursorId, kArrowCursorId};
+// The cursor of each state, kSpotStart to kSpotIdle (state 6 and 8 unused).
+constexpr int kSpotCursors[] = {
+    IDC_TOOL_MEASURE,     IDC_TOOL_SELECT_SIZE, IDC_TOOL_MEASURE, IDC_TOOL_SELECT_SIZE, IDC_TOOL_SELECT_SIZE,
+    IDC_TOOL_MOVE_RECT,   kArrowCursorId,       IDC_TOOL_MOVE_RECT, kArrowCursorId,     kArrowCursorId,
+};
+static_assert(std::size(kSpotCursors) == kSpotIdle + 1);
 
 }  // namespace
 
@@ -120,9 +124,7 @@ void CSpotTool::OnMouseMove(UINT, int x, int y) {
     case kSpotDrawing: {
       m_points.SetPoint(1, x, y);
       m_points.SetPoint(2, x, y);
-      const ToolIntPoint a = m_points.GetPointInt(0);
-      const ToolIntPoint b = m_points.GetPointInt(1);
-      Available(kLutAddSpot, std::abs(b.x - a.x) > 1 && std::abs(b.y - a.y) > 1);
+      Available(kLutAddSpot, SpansTwoPixels());
       CopySelection();
       MoveBandToPoints();
       break;
@@ -144,9 +146,9 @@ void CSpotTool::OnMouseMove(UINT, int x, int y) {
       if (!m_spots) break;
       ocMethodAs<OcSpotMoveHandleFn>(m_spots, "mMoveHandle")(m_spots, x, y);
       POINT corners[4];
-      if (!PickedCorners(corners) || !m_control || !m_control->m_hWnd) break;
-      CClientDC dc(m_control);
-      if (HDC hdc = dc.GetSafeHdc()) m_band.MoveQuad(hdc, corners[0], corners[1], corners[2], corners[3]);
+      if (!PickedCorners(corners)) break;
+      WindowSurface surface(m_control);
+      if (surface) m_band.MoveQuad(surface.Get(), corners[0], corners[1], corners[2], corners[3]);
       break;
     }
     case kSpotMoving:

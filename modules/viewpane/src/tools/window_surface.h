@@ -2,6 +2,8 @@
 // call: the tools draw their overlays straight into the window with it.
 #pragma once
 
+#include <cstdint>
+
 #include "pf/gdi.h"
 #include "pf/ui.h"
 
@@ -22,3 +24,14 @@ class WindowSurface {
   HWND m_window = nullptr;
   HDC m_dc = nullptr;
 };
+
+// One dash step of `band` on the control's window for the timer `id` when it
+// is the tool's own timer `own`: 1 for that timer (drawn or, without a
+// window, not), 0 for any other.
+template <class Band>
+int TickBandOnWindow(CBxlViewerCtrl* control, Band& band, std::uintptr_t id, std::uintptr_t own) {
+  if (id != own) return 0;
+  WindowSurface surface(control);
+  if (surface) band.Draw(surface.Get());
+  return 1;
+}
