@@ -757,11 +757,20 @@ struct Threshold : NoHooks {
     std::int32_t threshold;
     std::uint8_t lowByte, highByte;
     std::uint8_t table[768];  // by the sum blue + green + red
+    bool bitOfIndex[256];     // by the saved palette's entry: table's answer
   };
   static void Rebuild(Record& r) {
     for (int i = 0; i < 256; ++i) {
       const std::uint8_t v = i < r.threshold ? r.lowByte : r.highByte;
       r.table[3 * i] = r.table[3 * i + 1] = r.table[3 * i + 2] = v;
+    }
+    RebuildIndexBits(r);
+  }
+  // One look-up per palette entry, so that an 8-bit line takes one per pixel.
+  static void RebuildIndexBits(Record& r) {
+    for (int i = 0; i < 256; ++i) {
+      const std::uint8_t* p = r.savedPalette + 4 * i;
+      r.bitOfIndex[i] = r.table[p[0] + p[1] + p[2]] != 0;
     }
   }
   static void Defaults(Record& r) {
@@ -786,22 +795,16 @@ struct Threshold : NoHooks {
         });
         break;
       }
-      case OC_FILTER_FORMAT_8BIT: {
-        // One look-up per palette entry, then one per pixel.
-        bool bitOfIndex[256];
-        for (int i = 0; i < 256; ++i) {
-          const std::uint8_t* p = r.savedPalette + 4 * i;
-          bitOfIndex[i] = r.table[p[0] + p[1] + p[2]] != 0;
-        }
-        PackBits(d, first, end, [&](std::int64_t x) { return bitOfIndex[s[x]]; });
+      case OC_FILTER_FORMAT_8BIT:
+        PackBits(d, first, end, [&](std::int64_t x) { return r.bitOfIndex[s[x]]; });
         break;
-      }
       default: CopyBits(first, count, s, d); break;
     }
     return 1;
   }
   static void Palette(Record& r, std::uint8_t* palette) {
     std::memcpy(r.savedPalette, palette, sizeof r.savedPalette);
+    RebuildIndexBits(r);
     for (int i = 0; i < 256; ++i) {
       const std::uint8_t v = i == 0 ? 0 : 255;
       palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = v;

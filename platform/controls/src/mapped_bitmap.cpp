@@ -30,12 +30,19 @@ HBITMAP CreateMappedBitmap(HINSTANCE instance, INT_PTR bitmapId, UINT, LPCOLORMA
   DeleteObject(original);
   if (image.isNull()) return nullptr;
   const std::vector<COLORMAP> colours = map && mapSize > 0 ? std::vector<COLORMAP>(map, map + mapSize) : ButtonColours();
+  // The map as pixels, converted once rather than at every pixel.
+  struct PixelMap {
+    QRgb from, to;
+  };
+  std::vector<PixelMap> pixels;
+  pixels.reserve(colours.size());
+  for (const COLORMAP& entry : colours) pixels.push_back({Rgb(entry.from) & 0xFFFFFFu, Rgb(entry.to)});
   for (int y = 0; y < image.height(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < image.width(); ++x) {
-      for (const COLORMAP& entry : colours) {
-        if ((row[x] & 0xFFFFFFu) == (Rgb(entry.from) & 0xFFFFFFu)) {
-          row[x] = Rgb(entry.to);
+      for (const PixelMap& entry : pixels) {
+        if ((row[x] & 0xFFFFFFu) == entry.from) {
+          row[x] = entry.to;
           break;
         }
       }

@@ -26,8 +26,9 @@ class CEngineView : public CScanView {
   int Kind() const { return m_kind; }
 
   void SetDefaultBackground() override;
-  void OnScanStopped() override;
-  void OnScanStarted() override;
+  // A scan's start and end both drop the cached strip method.
+  void OnScanStopped() override { ForgetStripExpose(); }
+  void OnScanStarted() override { ForgetStripExpose(); }
   int MoveToTop() override;
   int GetCurPaperLineNo() override;
   int SetLinePos(int line) override;
@@ -52,6 +53,7 @@ class CEngineView : public CScanView {
   static std::int32_t EngineCallback(OCHANDLE object, std::uint32_t code, std::int32_t value, OCPARAM user);
   void OnEngineScroll(std::int32_t distance);
   void OnEngineRepaint();
+  void ForgetStripExpose();
 
   struct Methods {
     OcPvIntFn* setXOffset = nullptr;

@@ -19,8 +19,8 @@
 #include <mutex>
 
 #include "alignment_line_overlay.h"
+#include "pf/afxtracker.h"
 #include "pf/afxwin.h"
-#include "view_tracker.h"
 
 class CScanViewSet;
 
@@ -90,7 +90,7 @@ class CScanView : public CWnd {
   void SetTrackerRect(const RECT& paper);
   int GetTrackerRect(RECT* paper);
   void DeleteTracker();
-  const CViewTracker* Tracker() const { return m_tracker.get(); }
+  const CRectTracker* Tracker() const { return m_tracker.get(); }
   // The tracker's hit code at a window point; -1 without a tracker.
   int HitTest(CPoint point) const;
 
@@ -120,6 +120,11 @@ class CScanView : public CWnd {
   void DoDeferredWork();
   // The base re-placing of both overlays after a scroll or repaint.
   void PlaceOverlays();
+  // After an inserted line, on the window's thread: the scroll bars of a
+  // sheet of no given length, then the overlays.
+  void AfterLineInserted();
+  // A rectangle of paper coordinates in window coordinates.
+  CRect PaperToWindowRect(const RECT& paper);
   void RaiseLineCount(int line);
   void ResetLineCount() { m_lineCount = 0; }
 
@@ -138,5 +143,5 @@ class CScanView : public CWnd {
   int m_alignment[4] = {0, 0, 0, 0};
   std::unique_ptr<IAlignmentLineOverlay> m_alignmentLine;
   CRect m_trackerPaper;
-  std::unique_ptr<CViewTracker> m_tracker;
+  std::unique_ptr<CRectTracker> m_tracker;
 };

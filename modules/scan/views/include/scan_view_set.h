@@ -26,7 +26,7 @@ class CScanViewSet {
   int CreatePaperPreview(CWnd* parent, LPCSTR className, int x, int y, int width, int height);
   int CreatePlainPreview(CWnd* parent, LPCSTR className, int x, int y, int width, int height);
 
-  int Count() const { return m_count; }
+  int Count() const { return static_cast<int>(m_views.size()); }
   int CurrentIndex() const { return m_current; }
   CScanView* View(int index) const;
 
@@ -78,8 +78,14 @@ class CScanViewSet {
  private:
   int Append(CScanView* view);
   CScanView* Current() const;
+  // The OR of `call` over the views in index order.
+  template <class Call>
+  int OrOverViews(Call&& call) const {
+    int result = 0;
+    for (CScanView* v : m_views) result |= call(*v);
+    return result;
+  }
 
-  int m_count = 0;
   int m_current = -1;
   std::vector<CScanView*> m_views;
   AlignmentLineFactory m_alignmentLineMaker;

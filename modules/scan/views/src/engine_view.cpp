@@ -30,7 +30,6 @@ CEngineView::CEngineView(CScanViewSet* viewSet, int kind) : CScanView(viewSet), 
   m_methods.moveToTop = ocMethodAs<OcPvValueFn>(m_handle, "mMoveToTop");
   m_methods.setBackground = ocMethodAs<OcPvSetBackgroundFn>(m_handle, "mSetBackground");
   m_methods.setPaperSize = ocMethodAs<OcPvSizeFn>(m_handle, "mSetPaperSize");
-  m_stripExpose = nullptr;
   SetDefaultBackground();
   m_methods.reset(m_handle);
 }
@@ -49,12 +48,7 @@ void CEngineView::SetDefaultBackground() {
   if (m_handle) m_methods.setBackground(m_handle, red, green, blue);
 }
 
-void CEngineView::OnScanStopped() {
-  std::lock_guard lock(m_mutex);
-  m_stripExpose = nullptr;
-}
-
-void CEngineView::OnScanStarted() {
+void CEngineView::ForgetStripExpose() {
   std::lock_guard lock(m_mutex);
   m_stripExpose = nullptr;
 }

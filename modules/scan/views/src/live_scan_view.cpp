@@ -53,10 +53,11 @@ void CLiveScanView::EnableScrollBars(int vertical, int horizontal) {
   EnableArrows(SB_VERT, vertical != 0);
 }
 
-// The window layer draws no disabled arrows yet: the state is kept here,
-// where the scroll handlers and the tests read it.
+// The bar shows the state; it is also kept here, as the window layer has no
+// query for it.
 void CLiveScanView::EnableArrows(int bar, bool enable) {
   (bar == SB_HORZ ? m_horizontalArrows : m_verticalArrows) = enable;
+  if (m_hWnd) ::EnableScrollBar(m_hWnd, static_cast<UINT>(bar), enable ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
 }
 
 void CLiveScanView::UpdateScrollBars() {

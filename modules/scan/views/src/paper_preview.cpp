@@ -71,12 +71,9 @@ int CPaperPreview::Show(int command) {
 
 void CPaperPreview::PlaceFrame(const RECT& paper) {
   if (!Frame()) return;
-  int l = 0, t = 0, r = 0, b = 0;
-  PaperToPoint(paper.left, paper.top, &l, &t);
-  PaperToPoint(paper.right, paper.bottom, &r, &b);
   CRect client;
   GetClientRect(&client);
-  const CRect placed(l, t, r, b);
+  const CRect placed = PaperToWindowRect(paper);
   ::IntersectRect(&m_frameRect, &placed, &client);
   Frame()->MoveWindow(&m_frameRect, TRUE);
 }

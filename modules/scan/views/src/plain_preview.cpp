@@ -9,10 +9,7 @@ int CPlainPreview::SetPaperSize(int width, int length) {
 void CPlainPreview::PlaceFrame(const RECT& paper) {
   m_framePaper = paper;
   if (!Frame()) return;
-  int l = 0, t = 0, r = 0, b = 0;
-  PaperToPoint(paper.left, paper.top, &l, &t);
-  PaperToPoint(paper.right, paper.bottom, &r, &b);
-  const CRect rect(l, t, r, b);
+  const CRect rect = PaperToWindowRect(paper);
   Frame()->MoveWindow(&rect, TRUE);
 }
 

@@ -58,10 +58,12 @@ void CScanView::DoDeferredWork() {
   const unsigned work = m_pending.exchange(0);
   if (work & kPendingScrolled) OnScrolled();
   if (work & kPendingRepaint) OnRepaint();
-  if (work & kPendingLineInserted) {
-    if (PaperLength() == 0) UpdateScrollBars();
-    RedrawOverlays();
-  }
+  if (work & kPendingLineInserted) AfterLineInserted();
+}
+
+void CScanView::AfterLineInserted() {
+  if (PaperLength() == 0) UpdateScrollBars();
+  RedrawOverlays();
 }
 
 void CScanView::RaiseLineCount(int line) {
@@ -77,15 +79,14 @@ int CScanView::OnLineInserted(int y, int width, int distance, const std::uint8_t
     DeferToWindowThread(kPendingLineInserted);
     return 0;
   }
-  if (PaperLength() == 0) UpdateScrollBars();
-  RedrawOverlays();
+  AfterLineInserted();
   return 0;
 }
 
 void CScanView::RedrawOverlays() {
   if (m_tracker && m_hWnd) {
     HDC dc = ::GetDC(m_hWnd);
-    m_tracker->Draw(dc);
+    m_tracker->Draw(CDC::FromHandle(dc));
     ::ReleaseDC(m_hWnd, dc);
   }
   if (m_alignmentLine) ::InvalidateRect(m_alignmentLine->Window(), nullptr, FALSE);
@@ -94,11 +95,8 @@ void CScanView::RedrawOverlays() {
 void CScanView::PlaceOverlays() {
   if (m_alignmentLine) {
     POINT a{}, b{};
-    int ax = 0, ay = 0, bx = 0, by = 0;
-    PaperToPoint(m_alignment[0], m_alignment[1], &ax, &ay);
-    PaperToPoint(m_alignment[2], m_alignment[3], &bx, &by);
-    a = {ax, ay};
-    b = {bx, by};
+    PaperToPoint(m_alignment[0], m_alignment[1], &a.x, &a.y);
+    PaperToPoint(m_alignment[2], m_alignment[3], &b.x, &b.y);
     m_alignmentLine->SetEndPoints(a, b);
   }
   if (m_tracker) SetTrackerRect(m_trackerPaper);
@@ -110,18 +108,20 @@ void CScanView::OnRepaint() { PlaceOverlays(); }
 // ---------------------------------------------------------------------------
 // Tracker
 
+CRect CScanView::PaperToWindowRect(const RECT& paper) {
+  CRect rect;
+  PaperToPoint(paper.left, paper.top, &rect.left, &rect.top);
+  PaperToPoint(paper.right, paper.bottom, &rect.right, &rect.bottom);
+  return rect;
+}
+
 void CScanView::CreateTracker(const RECT& paper, int minWidth, int minHeight) {
   m_trackerPaper = paper;
-  int l = 0, t = 0, r = 0, b = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  PaperToPoint(paper.left, paper.top, &l, &t);
-  PaperToPoint(paper.right, paper.bottom, &r, &b);
-  PaperToPoint(0, 0, &x0, &y0);
-  PaperToPoint(minWidth, minHeight, &x1, &y1);
-  const CSize minimum(x1 - x0, y1 - y0);
-  CRect rect(l, t, r, b);
+  const CSize minimum = PaperToWindowRect(RECT{0, 0, minWidth, minHeight}).Size();
+  CRect rect = PaperToWindowRect(paper);
   if (rect.Width() < minimum.cx) rect.right = rect.left + minimum.cx;
   if (rect.Height() < minimum.cy) rect.bottom = rect.top + minimum.cy;
-  m_tracker = std::make_unique<CViewTracker>(&rect, CViewTracker::dottedLine | CViewTracker::resizeOutside);
+  m_tracker = std::make_unique<CRectTracker>(&rect, CRectTracker::dottedLine | CRectTracker::resizeOutside);
   m_tracker->m_sizeMin = minimum;
   Invalidate(TRUE);
 }
@@ -129,10 +129,7 @@ void CScanView::CreateTracker(const RECT& paper, int minWidth, int minHeight) {
 void CScanView::SetTrackerRect(const RECT& paper) {
   if (!m_tracker) return;
   m_trackerPaper = paper;
-  int l = 0, t = 0, r = 0, b = 0;
-  PaperToPoint(paper.left, paper.top, &l, &t);
-  PaperToPoint(paper.right, paper.bottom, &r, &b);
-  m_tracker->m_rect.SetRect(l, t, r, b);
+  m_tracker->m_rect = PaperToWindowRect(paper);
   Invalidate(TRUE);
 }
 
@@ -187,7 +184,7 @@ void CScanView::OnPaint() {
   PAINTSTRUCT paint{};
   HDC dc = ::BeginPaint(m_hWnd, &paint);
   Expose(dc);
-  if (m_tracker) m_tracker->Draw(dc);
+  if (m_tracker) m_tracker->Draw(CDC::FromHandle(dc));
   ::EndPaint(m_hWnd, &paint);
 }
 

@@ -34,14 +34,13 @@ CScanViewSet::~CScanViewSet() {
     delete view;
   }
   m_views.clear();
-  m_count = 0;
   m_current = -1;
 }
 
 int CScanViewSet::Append(CScanView* view) {
   view->SetPaperSize(kInitialPaperSide, kInitialPaperSide);
   m_views.push_back(view);
-  m_current = m_count++;
+  m_current = Count() - 1;
   return m_current;
 }
 
@@ -66,13 +65,13 @@ int CScanViewSet::CreatePlainPreview(CWnd* parent, LPCSTR className, int x, int 
 }
 
 CScanView* CScanViewSet::View(int index) const {
-  return index >= 0 && index < m_count ? m_views[static_cast<std::size_t>(index)] : nullptr;
+  return index >= 0 && index < Count() ? m_views[static_cast<std::size_t>(index)] : nullptr;
 }
 
 CScanView* CScanViewSet::Current() const { return View(m_current); }
 
 int CScanViewSet::SetCurrent(int index) {
-  if (index < 0 || index >= m_count) return 0;
+  if (!View(index)) return 0;
   m_current = index;
   return 1;
 }
@@ -102,7 +101,7 @@ int CScanViewSet::SetCurrentActive(int active) {
 
 int CScanViewSet::SetAllActive(int active) {
   for (CScanView* v : m_views) v->SetActive(active);
-  return m_count;
+  return Count();
 }
 
 int CScanViewSet::HideCurrent() {
@@ -123,40 +122,32 @@ int CScanViewSet::ShowCurrent() {
 
 int CScanViewSet::SuspendAll(int suspended) {
   for (CScanView* v : m_views) v->SetSuspended(suspended);
-  return m_count;
+  return Count();
 }
 
 int CScanViewSet::SetOwner(HWND owner) {
   if (!owner) return 0;
   for (CScanView* v : m_views) v->SetOwner(owner);
-  return m_count > 0;
+  return Count() > 0;
 }
 
 int CScanViewSet::InsertLine(int width, int distance, const std::uint8_t* red, const std::uint8_t* green,
                              const std::uint8_t* blue) {
-  int result = 0;
-  for (CScanView* v : m_views) {
-    if (v->IsActive() && !v->IsSuspended()) result |= v->InsertLine(width, distance, red, green, blue);
-  }
-  return result;
+  return OrOverViews([&](CScanView& v) {
+    return v.IsActive() && !v.IsSuspended() ? v.InsertLine(width, distance, red, green, blue) : 0;
+  });
 }
 
 int CScanViewSet::ResetAll(int keepOffset) {
-  int result = 0;
-  for (CScanView* v : m_views) result |= v->Reset(keepOffset);
-  return result;
+  return OrOverViews([&](CScanView& v) { return v.Reset(keepOffset); });
 }
 
 int CScanViewSet::SetPaperSizeAll(int width, int length) {
-  int result = 0;
-  for (CScanView* v : m_views) result |= v->SetPaperSize(width, length);
-  return result;
+  return OrOverViews([&](CScanView& v) { return v.SetPaperSize(width, length); });
 }
 
 int CScanViewSet::SetPaperWidthAll(int width) {
-  int result = 0;
-  for (CScanView* v : m_views) result |= v->SetPaperSize(width, v->PaperLength());
-  return result;
+  return OrOverViews([&](CScanView& v) { return v.SetPaperSize(width, v.PaperLength()); });
 }
 
 int CScanViewSet::GetCurrentPaperSize(int* width, int* length) const {
@@ -170,28 +161,20 @@ int CScanViewSet::GetCurrentPaperSize(int* width, int* length) const {
 int CScanViewSet::SetFormatByDataType(int dataType) {
   const int format = EngineFormatForDataType(dataType);
   if (format == 0) return 0;
-  int result = 0;
-  for (CScanView* v : m_views) result |= v->SetFormat(format);
-  return result;
+  return OrOverViews([&](CScanView& v) { return v.SetFormat(format); });
 }
 
 int CScanViewSet::SetPaletteAll(int count, int step, const std::uint8_t* red, const std::uint8_t* green,
                                 const std::uint8_t* blue) {
-  int result = 0;
-  for (CScanView* v : m_views) result |= v->SetPalette(count, step, red, green, blue);
-  return result;
+  return OrOverViews([&](CScanView& v) { return v.SetPalette(count, step, red, green, blue); });
 }
 
 int CScanViewSet::SetDirectionAll(int direction) {
-  int result = 0;
-  for (CScanView* v : m_views) result |= v->SetDirection(direction);
-  return result;
+  return OrOverViews([&](CScanView& v) { return v.SetDirection(direction); });
 }
 
 int CScanViewSet::SetLinePosAll(int line) {
-  int result = 0;
-  for (CScanView* v : m_views) result |= v->SetLinePos(line);
-  return result;
+  return OrOverViews([&](CScanView& v) { return v.SetLinePos(line); });
 }
 
 void CScanViewSet::MoveToTopAll() {
@@ -233,7 +216,7 @@ void CScanViewSet::OnScanStoppedAll() {
 
 int CScanViewSet::EnableScrollBarsAll(int vertical, int horizontal) {
   for (CScanView* v : m_views) v->EnableScrollBars(vertical, horizontal);
-  return m_count;
+  return Count();
 }
 
 int CScanViewSet::PlaceCurrentFrame(const RECT& paper) {
@@ -245,28 +228,26 @@ int CScanViewSet::PlaceCurrentFrame(const RECT& paper) {
 
 int CScanViewSet::SetFrameMovableAll(int movable) {
   for (CScanView* v : m_views) v->SetFrameMovable(movable);
-  return m_count;
+  return Count();
 }
 
 int CScanViewSet::ShowFrameAll(int show) {
   for (CScanView* v : m_views) v->ShowFrame(show);
-  return m_count;
+  return Count();
 }
 
 int CScanViewSet::SetFrameStillAll(int still) {
   for (CScanView* v : m_views) v->SetFrameStill(still);
-  return m_count;
+  return Count();
 }
 
 int CScanViewSet::CreateAlignmentLineAll(int px1, int py1, int px2, int py2) {
-  int created = 0;
-  for (CScanView* v : m_views) created |= v->CreateAlignmentLine(px1, py1, px2, py2);
-  return created;
+  return OrOverViews([&](CScanView& v) { return v.CreateAlignmentLine(px1, py1, px2, py2); });
 }
 
 int CScanViewSet::DestroyAlignmentLineAll() {
   for (CScanView* v : m_views) v->DestroyAlignmentLine();
-  return m_count;
+  return Count();
 }
 
 int CScanViewSet::CreateCurrentTracker(const RECT& paper, int minWidth, int minHeight) {
@@ -293,5 +274,5 @@ int CScanViewSet::GetCurrentTrackerRect(RECT* paper) {
 
 int CScanViewSet::DeleteTrackerAll() {
   for (CScanView* v : m_views) v->DeleteTracker();
-  return m_count;
+  return Count();
 }
