@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine_name.h"
 #include "method_vocabulary.h"
 #include "tool_holder.h"
 #include "tools/rect_corners.h"
@@ -11,21 +12,9 @@
 
 namespace {
 
-// An engine string object holding the saved view's name for one call.
-class SavedViewName {
- public:
-  SavedViewName() : m_object(ocCreateString(COutlookTool::kSavedViewName)) {}
-  ~SavedViewName() { ocDestroy(m_object); }
-  SavedViewName(const SavedViewName&) = delete;
-  SavedViewName& operator=(const SavedViewName&) = delete;
-  OCHANDLE Object() const { return m_object; }
-
- private:
-  OCHANDLE m_object;
-};
-
+// The view saved under the outlook's name.
 OCHANDLE NamedView(OCHANDLE engine) {
-  SavedViewName name;
+  EngineName name(COutlookTool::kSavedViewName);
   return ocMethodAs<OcViewObjectQueryFn>(engine, "mGetNamedView")(engine, name.Object());
 }
 
@@ -107,7 +96,7 @@ void COutlookTool::SetState(int state, int cursorId) {
 
 void COutlookTool::SaveView() {
   if (!m_engine) return;
-  SavedViewName name;
+  EngineName name(COutlookTool::kSavedViewName);
   ocMethodAs<OcViewObjectFn>(m_engine, "mAddNamedView")(m_engine, name.Object());
   CopyView(ocMethodAs<OcViewObjectQueryFn>(m_engine, "mGetNamedView")(m_engine, name.Object()), CurrentView(m_engine));
 }
