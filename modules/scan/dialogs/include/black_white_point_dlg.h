@@ -80,8 +80,11 @@ class CBlackWhitePointDlg : public CDialog {
   void SetUpEdits();
   // The curves the graph shows: logarithms or counts.
   void ShowCurves();
-  // Limits applied; edits, colours and thumbs set from the values.
-  void Refresh();
+  // Limits applied; edits, colours and thumbs set from the values. The edit
+  // the operator is typing in (`typedEditId`) keeps its text, so that the
+  // limits do not rewrite a number half typed; it shows its value in range
+  // itself once the typing pauses or the focus leaves.
+  void Refresh(UINT typedEditId = 0);
   void OnEditChanged(UINT id);
   void OnLuminance();
   void StartPicking(int mode);

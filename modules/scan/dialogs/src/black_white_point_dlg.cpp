@@ -188,13 +188,15 @@ void CBlackWhitePointDlg::ShowCurves() {
   m_graph.Invalidate();
 }
 
-void CBlackWhitePointDlg::Refresh() {
+void CBlackWhitePointDlg::Refresh(UINT typedEditId) {
   m_points.ApplyLimits();
   if (!m_hWnd) return;
   m_updating = true;
   for (int channel = 0; channel < kColourChannels; ++channel) {
-    if (m_blackEdits[channel].m_hWnd) m_blackEdits[channel].SetInt(m_points.black[channel]);
-    if (m_whiteEdits[channel].m_hWnd) m_whiteEdits[channel].SetInt(m_points.white[channel]);
+    if (m_blackEdits[channel].m_hWnd && kBlackEditIds[channel] != typedEditId)
+      m_blackEdits[channel].SetInt(m_points.black[channel]);
+    if (m_whiteEdits[channel].m_hWnd && kWhiteEditIds[channel] != typedEditId)
+      m_whiteEdits[channel].SetInt(m_points.white[channel]);
     m_scroll.SetThumpPos(channel, kBlackThumb, m_points.black[channel]);
     m_scroll.SetThumpPos(channel, kWhiteThumb, m_points.white[channel]);
   }
@@ -239,7 +241,7 @@ void CBlackWhitePointDlg::OnEditChanged(UINT id) {
     } else {
       continue;
     }
-    Refresh();
+    Refresh(id);
     return;
   }
 }
@@ -309,6 +311,8 @@ void CBlackWhitePointDlg::StartPicking(int mode) {
 void CBlackWhitePointDlg::OnPickHover(LPARAM lParam) {
   POINT point = PickedPointOf(lParam);
   HWND window = ::WindowFromPoint(point);
+  // The band's outline is the picker's own; the colour is the preview's.
+  if (window && m_picker && window == m_picker->m_hWnd) window = ::GetParent(window);
   if (!window) return;
   ::ScreenToClient(window, &point);
   const COLORREF colour = WindowPixelOf(window, point.x, point.y);

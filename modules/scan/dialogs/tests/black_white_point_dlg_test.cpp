@@ -240,10 +240,21 @@ TEST_F(BlackWhitePointDialog, EditsSetTheirChannelAndAllWithBalanceKeptWithinThe
   Click(d, IDC_BW_KEEP_BALANCE);
   ::SetDlgItemTextA(d.m_hWnd, IDC_BW_BLACK_RED, "7");
   EXPECT_EQ(Blacks(d.Points()), (std::vector<int>{7, 7, 7}));
-  // Above the black limit only the channel changes, and comes back to 15.
+  // Above the black limit only the channel changes, and comes back to 15;
+  // the typed text stays until the edit corrects it when the focus leaves.
   ::SetDlgItemTextA(d.m_hWnd, IDC_BW_BLACK_RED, "40");
   EXPECT_EQ(Blacks(d.Points()), (std::vector<int>{15, 7, 7}));
+  EXPECT_EQ(ItemText(d.m_hWnd, IDC_BW_BLACK_RED), "40");
+  EXPECT_EQ(ItemText(d.m_hWnd, IDC_BW_BLACK_GREEN), "7");
+  ::SendMessageA(::GetDlgItem(d.m_hWnd, IDC_BW_BLACK_RED), WM_KILLFOCUS, 0, 0);
   EXPECT_EQ(ItemText(d.m_hWnd, IDC_BW_BLACK_RED), "15");
+  EXPECT_EQ(Blacks(d.Points()), (std::vector<int>{15, 15, 15}));  // now within the limit: all three
+  // A white value typed digit by digit is not rewritten on the way.
+  ::SetDlgItemTextA(d.m_hWnd, IDC_BW_WHITE_RED, "2");
+  ::SetDlgItemTextA(d.m_hWnd, IDC_BW_WHITE_RED, "20");
+  ::SetDlgItemTextA(d.m_hWnd, IDC_BW_WHITE_RED, "201");
+  EXPECT_EQ(Whites(d.Points()), (std::vector<int>{201, 201, 201}));
+  EXPECT_EQ(ItemText(d.m_hWnd, IDC_BW_WHITE_BLUE), "201");
 }
 
 TEST_F(BlackWhitePointDialog, PickingAWhiteAreaTakesItsMeansOrOneValueWithBalance) {
