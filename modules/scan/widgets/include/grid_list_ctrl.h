@@ -98,6 +98,7 @@ class CGridListCtrl : public CListCtrl {
   void OnKillFocus(CWnd* newWnd) override;
   void OnHScroll(UINT code, UINT position, CWnd* scrollBar) override;
   void OnVScroll(UINT code, UINT position, CWnd* scrollBar) override;
+  BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
   LRESULT OnTabMove(WPARAM backward, LPARAM);
   void OnEndLabelEdit(NMHDR* header, LRESULT* result);
 

@@ -254,3 +254,10 @@ void CGridListCtrl::OnVScroll(UINT code, UINT position, CWnd* scrollBar) {
   if (::GetFocus() != m_hWnd) SetFocus();
   CListCtrl::OnVScroll(code, position, scrollBar);
 }
+
+BOOL CGridListCtrl::OnMouseWheel(UINT flags, short delta, CPoint point) {
+  // The rows move under the editor, which stays where it is: the edit ends
+  // first, as it does for the scroll bars.
+  if (m_editing) SetFocus();
+  return CListCtrl::OnMouseWheel(flags, delta, point);
+}

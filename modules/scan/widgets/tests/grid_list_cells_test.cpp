@@ -16,6 +16,16 @@ TEST_F(GridListTest, TheListIsAlwaysAnOwnerDrawnReportWithLabelEditing) {
   EXPECT_NE(style & LVS_OWNERDRAWFIXED, 0u);
   EXPECT_NE(style & LVS_EDITLABELS, 0u);
   other.DestroyWindow();
+
+  // A list of a dialog template, taken over by the object, gets the same.
+  HWND plain = ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | LVS_LIST | LVS_SMALLICON, 0, 0, 100, 50, parent_.m_hWnd,
+                                 reinterpret_cast<HMENU>(302), nullptr, nullptr);
+  ASSERT_NE(plain, nullptr);
+  PaperGrid subclassed;
+  ASSERT_TRUE(subclassed.SubclassWindow(plain));
+  EXPECT_EQ(subclassed.GetStyle() & (LVS_TYPEMASK | LVS_OWNERDRAWFIXED | LVS_EDITLABELS),
+            LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_EDITLABELS);
+  subclassed.DestroyWindow();
 }
 
 TEST_F(GridListTest, ColumnsAreAsWideAsTheirHeadings) {
@@ -199,6 +209,19 @@ TEST_F(GridListTest, PictureOfAListBeingEdited) {
   const WindowPictureFacts facts = SaveWindowPicture(parent_.m_hWnd, "scan-grid-list-editing.png");
   EXPECT_TRUE(facts.saved) << facts.path;
   EXPECT_GT(facts.colours, 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridListTest, PictureOfASelectedRowWithTheFocus) {
+  grid_.SetHorzGridLines(TRUE);
+  grid_.SetVertGridLines(TRUE);
+  Click(2, 1);
+  const WindowPictureFacts facts = SaveWindowPicture(parent_.m_hWnd, "scan-grid-list-selected.png");
+  EXPECT_TRUE(facts.saved) << facts.path;
+  EXPECT_GT(CountPicturePixels(facts.path, ::GetSysColor(COLOR_HIGHLIGHT)), 0);
 }
 
 }  // namespace

@@ -116,6 +116,31 @@ TEST_F(GridListTest, TabAndShiftTabMoveTheEditorOverTheCellsThatMayBeEdited) {
   }
 }
 
+TEST_F(GridListTest, ScrollingEndsTheEditBeforeTheRowsMove) {
+  for (int r = kRowCount; r < 30; ++r) grid_.SetCell(r, 0, "C");
+  struct Case {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+  };
+  const Case cases[] = {
+      {"the scroll bar", WM_VSCROLL, SB_LINEDOWN},
+      {"the wheel", WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenEditor(1, 1);
+    Type("300");
+    const int top = grid_.GetTopIndex();
+    grid_.SendMessage(c.message, c.wParam, 0);
+    SettleWindows();
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_EQ(Text(1, 1), "300");
+    EXPECT_GT(grid_.GetTopIndex(), top);
+    grid_.EnsureVisible(0, FALSE);
+  }
+}
+
 TEST_F(GridListTest, EditCellRefusesWhatItCannotEdit) {
   grid_.SetColumnWidth(2, 4);
   struct Case {
