@@ -25,7 +25,7 @@ const std::vector<Deliverable>& KnownDeliverables() {
       // The client wrappers of panelhost's controls, which they create by
       // class id and call by DISPID.
       {"panelwraps", Library, {}, {"panelhost"}},
-      {"askbox", Library, {"rastra", "vengine", "basekit", "huekit", "panelwraps"}, {"panelhost"}},
+      {"askbox", Library, {"rastra", "vengine", "basekit", "huekit", "panelwraps"}, {"panelhost", "viewpane"}},
       {"setupkit", Library, {"plexor", "basekit"}},
       {"scan",
        ControlModule,

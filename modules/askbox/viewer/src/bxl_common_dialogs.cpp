@@ -1,0 +1,4 @@
+#include "bxl_common_dialogs.h"
+
+BxlCommonDialogs::BxlCommonDialogs() = default;
+BxlCommonDialogs::~BxlCommonDialogs() = default;
