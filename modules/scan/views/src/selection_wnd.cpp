@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "pf/gdi.h"
+#include "pf/thread.h"
 #include "scan_resource.h"
 
 namespace {
