@@ -3,8 +3,9 @@
 // one loop at a time run them.
 //
 // Events are processed only on the thread that made the machine (the thread
-// of the control's window): ProcessQueue asserts it, and elsewhere it leaves
-// the events queued for that thread. A loop that is already running (an
+// of the control's window): ProcessQueue on another thread stops the program
+// with a message, in every build. Other threads may queue events with the
+// engine's SendEvent; the owner's next ProcessQueue runs them. A loop that is already running (an
 // action that sends an event) finds the token taken and returns; the running
 // loop then takes the event after the current transition, in the state that
 // transition entered. The current state's id and flag word are also kept in

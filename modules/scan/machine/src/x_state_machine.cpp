@@ -2,6 +2,8 @@
 #include "x_state_machine.h"
 
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 #include "pf/sync.h"
 #include "pf/thread.h"
@@ -11,6 +13,13 @@ namespace {
 constexpr int kKeyPartLimit = 256;
 
 bool FitsInKey(int id) { return id >= 0 && id < kKeyPartLimit; }
+
+// Processing on another thread would run the actions there (modal dialogs,
+// view changes, host events): a fault of the caller, stopped in every build.
+[[noreturn]] void FailOffOwnerThread() {
+  std::fputs("CXStateMachine: a machine's events are processed on the thread that made it\n", stderr);
+  std::abort();
+}
 
 std::uint64_t PackStateWord(const CXStringEnumData& state) {
   return static_cast<std::uint64_t>(static_cast<std::uint32_t>(state.Id())) |
@@ -81,9 +90,7 @@ int CXStateMachine::ProcessEvent(const CXStringEnum& event, intptr_t param) {
 }
 
 void CXStateMachine::ProcessQueue() {
-  const bool onOwnerThread = GetCurrentThreadId() == m_ownerThreadId;
-  assert(onOwnerThread && "a machine's events are processed on the thread that made it");
-  if (!onOwnerThread) return;
+  if (GetCurrentThreadId() != m_ownerThreadId) FailOffOwnerThread();
   while (WaitForSingleObject(m_hToken, 0) == WAIT_OBJECT_0) {
     CXStringEnum event;
     intptr_t param = 0;

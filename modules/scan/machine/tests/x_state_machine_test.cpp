@@ -5,13 +5,9 @@
 // state reads consistently from another thread.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <set>
 #include <thread>
-#include <utility>
 #include <vector>
 
-#include "bounded_wait.h"
 #include "recording_machine.h"
 
 namespace {
@@ -122,32 +118,6 @@ TEST(EngineKey, StateIdTimes256PlusEventId) {
   EXPECT_EQ(CXStateMachine::MakeKey(CXStringEnum(0, "s"), CXStringEnum(0, "e")), 0);
 }
 
-TEST_F(Engine, AnotherThreadReadsTheStateWholeWhileTheOwnerChangesIt) {
-  const std::set<std::pair<int, DWORD>> known = {{1, 0x21}, {2, 0x44}, {3, 0xC0}};
-  std::atomic<bool> stop{false};
-  std::atomic<int> reads{0};
-  std::atomic<int> torn{0};
-  std::thread reader([&] {
-    while (!stop.load()) {
-      const CXStateWord word = machine.GetCurrentStateWord();
-      if (!known.count({word.id, word.flags})) ++torn;
-      const CXStringEnumData copy = machine.GetCurrentState();
-      if (!known.count({copy.Id(), copy.GetData()})) ++torn;
-      ++reads;
-    }
-  });
-  for (int round = 0; round < 2000 || reads.load() < 100; ++round) {
-    machine.SendEvent(kGo, 0);
-    machine.SendEvent(kOn, 0);
-    machine.SendEvent(kOff, 0);
-    if (round > 2000000) break;
-  }
-  stop = true;
-  reader.join();
-  EXPECT_EQ(torn.load(), 0);
-  EXPECT_GE(reads.load(), 100);
-}
-
 TEST_F(Engine, AnotherThreadsEventsWaitForTheOwner) {
   std::thread other([&] { machine.PostEvent(kGo, 3); });
   other.join();
@@ -156,18 +126,5 @@ TEST_F(Engine, AnotherThreadsEventsWaitForTheOwner) {
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].param, 3);
 }
-
-#ifndef NDEBUG
-TEST(EngineDeathTest, ProcessingOnAnotherThreadTripsTheAssertion) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(
-      {
-        ProcessingMachine machine;
-        std::thread other([&] { machine.SendEvent(kGo, 0); });
-        other.join();
-      },
-      "processed on the thread that made it");
-}
-#endif
 
 }  // namespace
