@@ -58,7 +58,7 @@ class CXStateMachine {
   // The current state's id and flag word in one read; from any thread.
   CXStateWord GetCurrentStateWord() const;
 
-  // Only queues the event; returns 0.
+  // Only queues the event, on any thread; returns 0.
   virtual int SendEvent(const CXStringEnum& event, intptr_t param);
 
   // Runs the transition of (current state, event): the action first, with
@@ -71,9 +71,6 @@ class CXStateMachine {
   void ProcessQueue();
 
   DWORD GetOwnerThreadId() const { return m_ownerThreadId; }
-
- protected:
-  CXEventQueue& Queue() { return m_queue; }
 
  private:
   HANDLE m_hToken;  // an auto-reset event, signalled while no loop runs
