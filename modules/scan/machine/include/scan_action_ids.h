@@ -1,0 +1,66 @@
+// The scan machine's actions, numbered in the order the machine creates them.
+// The state table names an action by this number; the machine makes one
+// action object per number.
+#pragma once
+
+enum class ScanActionId : int {
+  ActReady,
+  ActGetInitialInfoAndTransit,
+  ActStartScan,
+  ActPrepareToPrescan,
+  ActCheckPrescanConditions,
+  ActPrepareToScan,
+  ActCheckScanConditions,
+  ActStartPrescan,
+  ActStartAutoScan,
+  ActAbortAutoScan,
+  ActContinueAfterAutoScan,
+  ActContinueAfterScan,
+  ActLoadPaper,
+  ActUnloadPaper,
+  ActUnloadPaperAndTransit,
+  ActEjectPaper,
+  ActDisplayScsiError,
+  ActRecoverAfterScsiError,
+  ActNotifyScanEndingAndTransit,
+  ActNotifyPrescanEndingAndTransit,
+  ActNotifyAutoScanEndingAndTransit,
+  ActInitScan,
+  ActInitPreScan,
+  ActInitAutoScan,
+  ActAdjustScanWidth,
+  ActGoForward,
+  ActGoBackward,
+  ActGoHaltForward,
+  ActGoHaltFromBackward,
+  ActSendUpdateEvent,
+  ActDoNothing,
+  ActInvokeWaitDlg,
+  ActInvokeWarmingUpDlg,
+  ActCloseWaitDlg,
+  ActReScanHaltWindow,
+  ActRestoreScanWindowAndPrescanForward,
+  ActRestoreScanWindowAndPrescanBackward,
+  ActRestoreScanWindowTransit,
+  ActPositionAndContinuePrescan,
+  ActPositionAndStartHalt,
+  ActRestoreScanWndPositionAndStartPrescan,
+  ActStoreScanWndPosition,
+  ActNotifyScanAbortedTransit,
+  ActNotifyBatchScanEndingTransit,
+  ActContinueBatchScan,
+  ActAllowRepositioning,
+  ActContinuePrescanAfterReachingTop,
+  ActContinuePrescanAfterReachingBottom,
+  ActContinueForwardFromTop,
+  ActOpenReadPipe,
+  ActSelectACSPaperSize,
+  ActNotifyHaltScanStarting,
+  ActApplySettingsAndContinuePrescan,
+  ActStartReadThread,
+};
+
+constexpr int kScanActionCount = 54;
+
+// The action's name, the name of its class ("ActReady").
+const char* ScanActionName(ScanActionId id);
