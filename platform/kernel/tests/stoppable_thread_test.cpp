@@ -1,13 +1,14 @@
 // A stoppable thread: its body waits on the stop event on the layer's
 // clock; Stop ends the wait and joins, so what the body does after its wait
 // is done when Stop returns; a second Start stops the first thread.
+#include "pf/stoppable_thread.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 
 #include "bounded_wait.h"
 #include "pf/clock.h"
-#include "pf/stoppable_thread.h"
 #include "pf/sync.h"
 
 namespace {

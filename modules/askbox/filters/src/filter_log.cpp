@@ -29,8 +29,8 @@ template <std::size_t N>
 bool ReadBlock(OCHANDLE log, std::int32_t type, std::array<std::uint8_t, N>* bytes) {
   OCHANDLE record = FindLogRecord(log, type);
   if (!record) return false;
-  const std::int32_t length = ocMethodAs<OcLogRecordGetDataFn>(record, "mGetData")(
-      record, static_cast<std::int32_t>(N), bytes->data());
+  const std::int32_t length =
+      ocMethodAs<OcLogRecordGetDataFn>(record, "mGetData")(record, static_cast<std::int32_t>(N), bytes->data());
   return length >= static_cast<std::int32_t>(N);
 }
 

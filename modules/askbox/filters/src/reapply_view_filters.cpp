@@ -15,9 +15,8 @@ namespace {
 // Copies one exported line of the temporary image into `buffer` as an
 // image-library line: packed bits and bytes as they are, colour interleaved
 // red, green, blue.
-CIImageData TmpLineAsImageData(std::int32_t format, std::int32_t width, std::int32_t distance,
-                               const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue,
-                               std::vector<std::uint8_t>& buffer) {
+CIImageData TmpLineAsImageData(std::int32_t format, std::int32_t width, std::int32_t distance, const std::uint8_t* red,
+                               const std::uint8_t* green, const std::uint8_t* blue, std::vector<std::uint8_t>& buffer) {
   if (format == OC_DATA_24BPP || format == OC_DATA_32BPP) {
     std::uint8_t* out = buffer.data();
     for (std::int32_t x = 0; x < width; ++x, out += 3) {
