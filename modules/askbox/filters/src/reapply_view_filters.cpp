@@ -122,6 +122,9 @@ int ReapplyViewFilters(CBxlViewer& viewer) {
   if (engine) {
     if (viewer.IsMethodActivated(viewer.TranslateMethod("Flag crop file"))) {
       OCHANDLE tmpImage = ocGetHandleFromId(static_cast<std::uint32_t>(viewer.GetTmpFileHandle()));
+      // The viewer may hold the image open past its last row; the road
+      // reads it again from the first.
+      if (tmpImage) ocMethodAs<OcBmpCloseFn>(tmpImage, "mClose")(tmpImage);
       if (tmpImage && ocMethodAs<OcBmpOpenFn>(tmpImage, "mOpen")(tmpImage, 1)) {
         result = ReapplyFromTmpFile(viewer, engine, tmpImage);
         ocMethodAs<OcBmpCloseFn>(tmpImage, "mClose")(tmpImage);

@@ -17,6 +17,8 @@
 #include "reapply_view_filters.h"
 #include "vengine_bmpfile.h"
 #include "vengine_logger.h"
+#include "vengine_view.h"
+#include "viewpane_ids.h"
 #include "window_picture.h"
 
 namespace {
@@ -218,6 +220,50 @@ TEST_F(FilterCommands, AQuickReReadSendsOnlyTheFinalProgressAndNoWaitCursor) {
   // UiMode given again sets the tool's cursor; the wait cursor never came.
   EXPECT_NE(::GetCursor(), ::LoadCursorA(nullptr, IDC_WAIT));
   EXPECT_EQ(EngineSize(Engine()), std::make_pair(20, 15));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace filter_test;
+
+// A cropped image: the viewer's temporary image is the source of the re-read.
+class CroppedImage : public ViewerTest {
+ protected:
+  // Opens a 40 x 30 grey image and crops (x0, y0) to (x1, y1) with the
+  // select tool dragged over the window at 1:1.
+  void OpenAndCrop(int x0, int y0, int x1, int y1) {
+    const std::string path = folder.path() + "/crop-source.bmp";
+    ASSERT_TRUE(WriteBmp(path, OCBMP_8BIT, 40, 30, GreyPattern));
+    ASSERT_TRUE(Open(path));
+    BOOL done = FALSE;
+    viewer.InvokeHelper(viewer_dispid::kScaleClear, DISPATCH_METHOD, VT_BOOL, &done, VTS_NONE);
+    viewer.SetUiMode(viewer.TranslateMethod("Tools select"));
+    double left = 0, top = 0, right = 0, bottom = 0;
+    ocMethodAs<OcViewGetExtentFn>(Engine(), "mGetExtent")(Engine(), &left, &top, &right, &bottom);
+    const int ox = static_cast<int>(left), oy = static_cast<int>(top);
+    ::PfPostInputMessage(viewer.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ox + x0, oy + y0));
+    ::PfPostInputMessage(viewer.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ox + x1, oy + y1));
+    ::PfPostInputMessage(viewer.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(ox + x1, oy + y1));
+    control_test::PumpPending();
+    viewer.InvokeHelper(viewer_dispid::kBxlCrop, DISPATCH_METHOD, VT_BOOL, &done, VTS_NONE);
+    ASSERT_TRUE(done) << "the crop";
+    ASSERT_TRUE(viewer.IsMethodActivated(viewer.TranslateMethod("Flag crop file")));
+  }
+};
+
+TEST_F(CroppedImage, AScaleOf100IsAFilterOfTheSameSizeOnTheCrop) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndCrop(4, 6, 24, 16));
+  const auto size = EngineSize(Engine());
+  const auto rows = EngineRows(Engine());
+  ASSERT_TRUE(ReplaceScaleRecord(FindOrCreateFilterLog(Engine()), ScaleLogRecord{100}));
+  EXPECT_EQ(ReapplyViewFilters(viewer), 1);
+  EXPECT_EQ(EngineSize(Engine()), size);
+  EXPECT_EQ(EngineRows(Engine()), rows);
+  ASSERT_TRUE(ReplaceScaleRecord(FindOrCreateFilterLog(Engine()), ScaleLogRecord{50}));
+  EXPECT_EQ(ReapplyViewFilters(viewer), 1);
+  EXPECT_EQ(EngineSize(Engine()), std::make_pair(size.first / 2, size.second / 2));
 }
 
 }  // namespace
