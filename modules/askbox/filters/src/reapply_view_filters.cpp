@@ -27,7 +27,8 @@ CIImageData TmpLineAsImageData(std::int32_t format, std::int32_t width, std::int
     }
     return CIImageData(buffer.data(), width, 3, CI_DT_RGB);
   }
-  std::copy_n(red, buffer.size(), buffer.data());
+  // The line's own bytes only: the buffer may be longer than a short line.
+  std::copy_n(red, LineBufferSize(format, width), buffer.data());
   return CIImageData(buffer.data(), width, 1, format == OC_DATA_1BPP ? CI_DT_PACKED : CI_DT_PAL256_RGB);
 }
 
