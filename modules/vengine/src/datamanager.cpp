@@ -296,18 +296,24 @@ std::int32_t SetScale(OCHANDLE manager, double scale) {
   return ocMethodAs<OcStoreSetScaleFn>(s, "mSetScale")(s, scale);
 }
 
-// Throws every row away: one store of the new size.
+// Throws every row away: one store of the new size, or none for an image of
+// no rows (as a manager made with no rows). The new store is made before the
+// old ones go, so that a size that cannot be had (no memory, rows of no
+// pixels) answers 0 and leaves the image as it was.
 std::int32_t Resize(OCHANDLE manager, std::int32_t width, std::int32_t height) {
   ManagerRecord* m = Rec(manager);
   if (!m) return 0;
+  OCHANDLE store = nullptr;
+  if (height != 0) {
+    store = ocMethodAs<OcStoreCreateFn>(m->storeClass, "mCreate")(m->storeClass, 0, 0, width, height);
+    if (!store) return 0;
+  }
   while (OCHANDLE s = NextStore(manager, nullptr)) ocDestroy(s);
   m->width = width;
   m->height = height;
   m->budget = 0;
   m->setValue(m->size, 1, width, height, 0);
-  OCHANDLE store = NewStore(m, 0, height);
-  if (!store) return 0;
-  Adopt(manager, store);
+  if (store) Adopt(manager, store);
   return 1;
 }
 

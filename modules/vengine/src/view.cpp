@@ -646,7 +646,9 @@ std::int32_t SetPaletteHandle(OCHANDLE engine, OCHANDLE palette) {
 std::int32_t Resize(OCHANDLE engine, std::int32_t width, std::int32_t height) {
   EngineRecord* e = Rec(engine);
   if (!e) return 0;
-  ocMethodAs<OcDataManagerResizeFn>(e->dataManager, "mResize")(e->dataManager, width, height);
+  // The data manager keeps its store when the new one cannot be had; the
+  // rest of the engine then keeps the old size too.
+  if (!ocMethodAs<OcDataManagerResizeFn>(e->dataManager, "mResize")(e->dataManager, width, height)) return 0;
   ocMethodAs<CmResizeFn>(e->converterManager, "mResize")(e->converterManager, width, height);
   ocMethodAs<OcDataManagerResizeFn>(e->grid, "mResize")(e->grid, width, height);
   for (OCHANDLE c = ocFind(engine, OCF_FIRST_CHILD, vengine_classes::kEveryChild); c;

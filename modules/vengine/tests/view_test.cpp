@@ -159,6 +159,43 @@ TEST(ViewEngine, AnImageOfNoRowsMakesAnEmptyEngine) {
   }
 }
 
+// A resize whose new store cannot be had (rows of no pixels, a negative
+// size, more than the address space) answers 0 and keeps the image, its
+// size and its view's world; one that can be had starts an empty image of
+// the new size, and one to no rows an image of no rows.
+TEST(ViewEngine, AResizeWithoutItsNewStoreKeepsTheImage) {
+  for (std::int32_t type : {OC_DATA_1BPP, OC_DATA_8BPP, OC_DATA_24BPP}) {
+    SCOPED_TRACE(testing::Message() << "type " << type);
+    Engine e(type, 8, 8);
+    if (type == OC_DATA_24BPP)
+      e.InsertRgb(Rgb);
+    else if (type == OC_DATA_1BPP)
+      e.InsertOneBit(One);
+    else
+      e.InsertEightBit(Eight);
+    e.SetPort(8, 8);
+    const Pixels before = e.Render(0, 0, 8, 8);
+    for (auto [w, h] : {std::pair{0, 8}, std::pair{8, -2}, std::pair{-3, 4}, std::pair{INT32_MAX, INT32_MAX}}) {
+      SCOPED_TRACE(testing::Message() << w << " x " << h);
+      EXPECT_EQ(Call<OcViewIntPairFn>(e.get(), "mResize", w, h), 0);
+      std::int32_t width = 0, height = 0;
+      Call<OcViewGetSizeFn>(e.get(), "mGetSize", &width, &height);
+      EXPECT_EQ(width, 8);
+      EXPECT_EQ(height, 8);
+      const Pixels after = e.Render(0, 0, 8, 8);
+      EXPECT_EQ(after.rgb, before.rgb) << "the old store still holds the image";
+    }
+    ASSERT_EQ(Call<OcViewIntPairFn>(e.get(), "mResize", 4, 3), 1);
+    std::int32_t width = 0, height = 0;
+    Call<OcViewGetSizeFn>(e.get(), "mGetSize", &width, &height);
+    EXPECT_EQ(width, 4);
+    EXPECT_EQ(height, 3);
+    ASSERT_EQ(Call<OcViewIntPairFn>(e.get(), "mResize", 4, 0), 1);
+    Call<OcViewGetSizeFn>(e.get(), "mGetSize", &width, &height);
+    EXPECT_EQ(height, 0);
+  }
+}
+
 // Golden pixels at 1:1.
 TEST(ViewGolden, EightBitAtOneToOne) {
   Engine e(OC_DATA_8BPP, 8, 8);
@@ -475,7 +512,7 @@ TEST(ViewScroll, ValuesOfTheImageInTheWindowAndZeroForAnEmptyExtent) {
   const Case cases[] = {
       {"image twice the window", 16, 8, 1, {0, 8, 4, 0, 8, 8}},
       {"image of height 0", 16, 0, 0, {0, 0, 0, 0, 0, 0}},
-      {"image of width 0", 0, 8, 0, {0, 0, 0, 0, 0, 0}},
+      {"image of no pixels", 0, 0, 0, {0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,27 +8,22 @@
 #include <atomic>
 
 #include "pf/kernel.h"
+#include "pf/stoppable_thread.h"
 
 class BusyTimer {
  public:
   static constexpr DWORD kDelayMs = 500;
-
-  BusyTimer() = default;
-  ~BusyTimer() { Stop(); }
-  BusyTimer(const BusyTimer&) = delete;
-  BusyTimer& operator=(const BusyTimer&) = delete;
 
   // Clears the flag and starts a new timer (a running one is stopped first).
   // False when no thread could be started: the flag then stays clear.
   bool Start();
   // Ends the timer, if any, and waits for its thread. The flag keeps its
   // value until the next start.
-  void Stop();
+  void Stop() { m_thread.Stop(); }
   bool IsBusy() const { return m_busy.load(std::memory_order_acquire); }
-  bool IsRunning() const { return m_thread != nullptr; }
+  bool IsRunning() const { return m_thread.Running(); }
 
  private:
   std::atomic<bool> m_busy{false};
-  HANDLE m_thread = nullptr;
-  HANDLE m_stop = nullptr;
+  PfStoppableThread m_thread;
 };

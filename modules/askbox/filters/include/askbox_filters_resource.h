@@ -1,0 +1,12 @@
+// Resource ids of the speckle and resize dialogs.
+#pragma once
+
+#define IDD_SPECKLE_FILTER 132
+#define IDC_SPECKLE_SIZE 1004
+#define IDC_SPECKLE_SIZE_SPIN 1005
+#define IDC_SPECKLE_DESPECKLE 1006
+#define IDC_SPECKLE_HOLE_FILLING 1007
+
+#define IDD_RESIZE_IMAGE 133
+#define IDC_RESIZE_PERCENT 1007
+#define IDC_RESIZE_PERCENT_SPIN 1009
