@@ -116,9 +116,9 @@ void CDecreaseColorDlg::OnOK() {
     CDialog::OnOK();
     return;
   }
-  char text[1024] = {};
-  ::GetDlgItemTextA(m_hWnd, IDC_COLOR_PATH, text, sizeof text);
-  if (!LoadPalette(CString(text))) {
+  CString path;
+  GetDlgItemText(IDC_COLOR_PATH, path);
+  if (!LoadPalette(path)) {
     RefusePath();
     return;
   }

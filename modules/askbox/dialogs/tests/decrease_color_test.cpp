@@ -208,6 +208,37 @@ TEST_F(DecreaseColor, CustomPaletteFromEitherFileKindGoesToTheViewerAndIsRemembe
   EXPECT_FALSE(shown.countEnabled);
 }
 
+TEST_F(DecreaseColor, BrowseChoosesAnExistingPaletteFileForThePath) {
+  constexpr int kFileNameField = 1152;
+  enum class Stage { kColours, kChooser, kBack } stage = Stage::kColours;
+  std::string pathShown;
+  BxlCommonDialogs dialogs;
+  Drive("browse", [&](HWND active) {
+    if (HWND name = control_test::ChildById(active, kFileNameField)) {
+      // The file dialog over the colour dialog.
+      ::SetWindowTextA(name, palFile.c_str());
+      PostClick(active, IDOK);
+      stage = Stage::kBack;
+      return false;
+    }
+    if (!::GetDlgItem(active, IDC_COLOR_CUSTOM)) return false;
+    if (stage == Stage::kColours) {
+      ChooseCustom(active, "");
+      PostClick(active, IDC_COLOR_BROWSE);
+      stage = Stage::kChooser;
+      return false;
+    }
+    if (stage != Stage::kBack) return false;
+    char text[512] = {};
+    ::GetDlgItemTextA(active, IDC_COLOR_PATH, text, sizeof text);
+    pathShown = text;
+    PostClick(active, IDOK);
+    return true;
+  }, [&] { dialogs.DoDecreaseColor8Bit(&viewer); });
+  EXPECT_EQ(pathShown, palFile);
+  EXPECT_EQ(Value("Adaptive").bytes, (std::vector<BYTE>{1, 0, 0, 0})) << "the chosen file was not accepted";
+}
+
 TEST_F(DecreaseColor, AFileMissingOrUnreadableBeepsAndKeepsTheDialogOpen) {
   const std::string notAPalette = folder.File("notes.pal");
   {
