@@ -175,9 +175,23 @@ void CWnd::DoDataExchange(CDataExchange*) {}
 // Exchanges
 
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
-  if (dx->m_bFailed || control.m_hWnd) return;
+  if (dx->m_bFailed) return;
+  // A hosted control's handle lent in an earlier run of the dialog went
+  // with that dialog (a subclassed control's object lets go by itself).
+  if (control.m_hWnd && !::IsWindow(control.m_hWnd)) control.m_hWnd = nullptr;
+  if (control.m_hWnd) return;
   HWND hwnd = dx->PrepareCtrl(id);
-  if (!hwnd || !control.SubclassWindow(hwnd)) dx->Fail();
+  if (!hwnd) {
+    dx->Fail();
+    return;
+  }
+  // A control hosted by class id belongs to its site: the wrapper calls it
+  // through the borrowed handle, as CreateControl's caller does.
+  if (GetPropA(hwnd, kPfControlSiteProperty)) {
+    control.m_hWnd = hwnd;
+    return;
+  }
+  if (!control.SubclassWindow(hwnd)) dx->Fail();
 }
 
 void DDX_Text(CDataExchange* dx, int id, int& value) { TextInteger(dx, id, value); }

@@ -1,7 +1,11 @@
 // The dialog manager: dialogs built from templates in dialog units, the
 // dialog class and its default procedure, modal runs and EndDialog.
+#include <atomic>
+
 #include "controls_internal.h"
 #include "dialog_internal.h"
+#include "pf/braced_class_id.h"
+#include "pf/controls_framework.h"
 #include "pf/win_errors.h"
 
 namespace pf_controls {
@@ -198,19 +202,32 @@ HFONT TemplateFont(const PfDialogResource* t) {
   return MakeTemplateFont(t, -1);
 }
 
+std::atomic<PfTemplateControlFactory> g_templateControlFactory{nullptr};
+
+// A control the template names by class id, made in its place by the layer
+// of hosted controls; null when that layer has not enabled containment.
+HWND CreateHostedControl(HWND dialog, const PfDialogItemResource& item, const RECT& rect) {
+  const PfTemplateControlFactory factory = g_templateControlFactory.load();
+  return factory ? factory(dialog, item, rect) : nullptr;
+}
+
 bool CreateControls(HWND dialog, HINSTANCE instance, const PfDialogResource* t, DialogData* data) {
   for (UINT i = 0; i < t->itemCount; ++i) {
     const PfDialogItemResource& item = t->items[i];
     const RECT rect = MapTemplateRect(item.x, item.y, item.cx, item.cy);
-    HWND control = CreateWindowExA(item.exStyle | WS_EX_NOPARENTNOTIFY, item.className, item.textId ? "" : item.text,
-                                   item.style | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
-                                   rect.bottom - rect.top, dialog,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), instance, nullptr);
+    const bool hosted = item.className && PfIsBracedClassId(item.className);
+    HWND control = hosted ? CreateHostedControl(dialog, item, rect)
+                          : CreateWindowExA(item.exStyle | WS_EX_NOPARENTNOTIFY, item.className,
+                                            item.textId ? "" : item.text, item.style | WS_CHILD, rect.left,
+                                            rect.top, rect.right - rect.left, rect.bottom - rect.top, dialog,
+                                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), instance,
+                                            nullptr);
     if (!control) {
       if (!(t->style & DS_NOFAILCREATE)) return false;
       continue;
     }
-    if (data->font) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(data->font), FALSE);
+    // A hosted control keeps the font of its own.
+    if (data->font && !hosted) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(data->font), FALSE);
     if (item.textId) {
       // An ICON or bitmap static names its image by number.
       const DWORD type = item.style & SS_TYPEMASK;
@@ -351,6 +368,8 @@ const PfDialogResource* FindDialogTemplate(HINSTANCE instance, LPCSTR name) {
 }  // namespace pf_controls
 
 using namespace pf_controls;
+
+void PfSetTemplateControlFactory(PfTemplateControlFactory factory) { g_templateControlFactory.store(factory); }
 
 LONG GetDialogBaseUnits() { return MAKELONG(6, 13); }
 

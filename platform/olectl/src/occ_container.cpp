@@ -10,6 +10,7 @@
 
 #include "pf/afxdisp.h"
 #include "pf/cfile.h"
+#include "pf/controls_framework.h"
 #include "pf/debug_output.h"
 
 namespace {
@@ -99,6 +100,7 @@ class ControlSite final : public PfDispatchBase {
       std::lock_guard<std::mutex> guard(g_sitesLock);
       g_sites[window] = this;
     }
+    SetPropA(window, kPfControlSiteProperty, this);
     AddRef();  // the window's reference, dropped at WM_NCDESTROY
     m_oldProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SiteWindowProc)));
@@ -111,6 +113,7 @@ class ControlSite final : public PfDispatchBase {
       std::lock_guard<std::mutex> guard(g_sitesLock);
       g_sites.erase(m_window);
     }
+    RemovePropA(m_window, kPfControlSiteProperty);
     if (m_point) {
       m_point->Unadvise(m_cookie);
       m_point.Reset();
@@ -300,9 +303,32 @@ bool StoreResult(VARTYPE type, VARIANT* value, void* result) {
   return true;
 }
 
+// A control that a dialog template names by class id, made in its place
+// through CWnd::CreateControl while the dialog builder creates the
+// template's controls. The dialog then holds it as any other child: it dies
+// with the dialog, and its events go to the dialog's sink map.
+HWND CreateTemplateControl(HWND dialog, const PfDialogItemResource& item, const RECT& rect) {
+  CWnd control;
+  if (!control.CreateControl(item.className, item.textId ? "" : item.text, item.style, rect, CWnd::FromHandle(dialog),
+                             static_cast<UINT>(item.id))) {
+    return nullptr;
+  }
+  HWND window = control.m_hWnd;
+  control.m_hWnd = nullptr;  // the handle was only lent to the creating object
+  // The dialog keys need the template's tab stop and group; a disabled
+  // control starts disabled.
+  const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+  SetWindowLongPtrA(window, GWL_STYLE, style | static_cast<LONG_PTR>(item.style & (WS_TABSTOP | WS_GROUP)));
+  if (item.style & WS_DISABLED) EnableWindow(window, FALSE);
+  return window;
+}
+
 }  // namespace
 
-void AfxEnableControlContainer() { g_containerEnabled = true; }
+void AfxEnableControlContainer() {
+  g_containerEnabled = true;
+  PfSetTemplateControlFactory(&CreateTemplateControl);
+}
 BOOL PfControlContainerEnabled() { return g_containerEnabled ? TRUE : FALSE; }
 
 IDispatch* PfGetControlDispatch(HWND window) {

@@ -1,8 +1,8 @@
 // The container: controls hosted by CreateControl (by CLSID, ProgID and
 // version-independent ProgID, and the failures), calls through InvokeHelper
 // with every argument and result type, failed calls that return zero, event
-// sink maps keyed by control id, the application lock and the document
-// server.
+// sink maps keyed by control id, the application lock, the document server
+// and controls that dialog templates name by class id.
 #include <cstdint>
 #include <thread>
 
@@ -13,6 +13,7 @@
 #include "pf/idtable.h"
 #include "pf/registry.h"
 #include "pf/thread.h"
+#include "template_control_ids.h"
 
 namespace {
 
@@ -418,4 +419,134 @@ TEST_F(Container, TheTemplateServerRegistersTheDocumentAndHandsOutAnEmptyObject)
   EXPECT_NE(CoCreateInstance(CLSID_PfTestDocument, nullptr, CLSCTX_ALL, IID_IUnknown,
                              reinterpret_cast<void**>(&outside)),
             S_OK);
+}
+
+// Controls that a dialog template names by class id: the dialog builder
+// makes them in their place through CWnd::CreateControl, DDX_Control lends
+// their handle to a wrapper, and their events reach the dialog's sink map.
+namespace {
+
+class HostingDialog : public CDialog {
+ public:
+  explicit HostingDialog(UINT id = IDD_HOSTING) : CDialog(id) {}
+
+  void DoDataExchange(CDataExchange* dx) override {
+    CDialog::DoDataExchange(dx);
+    if (GetDlgItem(IDC_HOSTED)) DDX_Control(dx, IDC_HOSTED, hosted);
+  }
+
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    if (closeAtOnce) {
+      // Reads the control through the wrapper, then ends the modal run.
+      hosted.GetProperty(kHostValue, VT_I4, &valueSeen);
+      PostMessage(WM_COMMAND, IDOK);
+    }
+    return TRUE;
+  }
+
+  void OnSigned(LONG value) { signals.push_back(value); }
+
+  CWnd hosted;
+  std::vector<LONG> signals;
+  bool closeAtOnce = false;
+  LONG valueSeen = 0;
+
+  DECLARE_EVENTSINK_MAP()
+};
+
+BEGIN_EVENTSINK_MAP(HostingDialog, CDialog)
+  ON_EVENT(HostingDialog, IDC_HOSTED, kHostedSigned, OnSigned, VTS_I4)
+END_EVENTSINK_MAP()
+
+// The place of `child` in its parent's client area.
+RECT PlaceInParent(HWND child) {
+  RECT rect{};
+  ::GetWindowRect(child, &rect);
+  POINT origin{0, 0};
+  ::ClientToScreen(::GetParent(child), &origin);
+  ::OffsetRect(&rect, -origin.x, -origin.y);
+  return rect;
+}
+
+}  // namespace
+
+TEST_F(Container, ATemplateControlIsMadeInItsPlaceWithTheTemplatesStylesAndCalledThroughTheWrapper) {
+  ASSERT_EQ(PfGuidToString(CLSID_PfHostedControl), "{6C1B7A20-2F4E-4B8A-9011-3C5D7E8FB001}")
+      << "the template names another class";
+  HostingDialog dialog;
+  ASSERT_TRUE(dialog.Create(IDD_HOSTING));
+  HWND hosted = ::GetDlgItem(dialog.m_hWnd, IDC_HOSTED);
+  ASSERT_NE(hosted, nullptr);
+  EXPECT_NE(PfGetControlDispatch(hosted), nullptr);
+  EXPECT_EQ(::GetParent(hosted), dialog.m_hWnd);
+  EXPECT_EQ(PfHostedControlCount(), 2);
+
+  RECT expected{8, 20, 108, 60};
+  ::MapDialogRect(dialog.m_hWnd, &expected);
+  const RECT place = PlaceInParent(hosted);
+  EXPECT_EQ(place.left, expected.left);
+  EXPECT_EQ(place.top, expected.top);
+  EXPECT_EQ(place.right, expected.right);
+  EXPECT_EQ(place.bottom, expected.bottom);
+
+  // In the template's order, a tab stop after the edit; the second one
+  // starts disabled.
+  dialog.ShowWindow(SW_SHOW);
+  HWND before = ::GetDlgItem(dialog.m_hWnd, IDC_BEFORE);
+  EXPECT_TRUE(::GetWindowLongA(hosted, GWL_STYLE) & WS_TABSTOP);
+  EXPECT_EQ(::GetWindow(before, GW_HWNDNEXT), hosted);
+  EXPECT_EQ(::GetNextDlgTabItem(dialog.m_hWnd, before, FALSE), hosted);
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, IDC_HOSTED_OFF)));
+  EXPECT_TRUE(::IsWindowEnabled(hosted));
+
+  // DDX_Control lent the handle: the wrapper calls the control.
+  EXPECT_EQ(dialog.hosted.m_hWnd, hosted);
+  LONG value = 0;
+  dialog.hosted.GetProperty(kHostValue, VT_I4, &value);
+  EXPECT_EQ(value, 42);
+
+  dialog.DestroyWindow();
+  EXPECT_EQ(PfHostedControlCount(), 0) << "the controls outlived their dialog";
+}
+
+TEST_F(Container, TemplateControlEventsReachTheDialogsSinkMap) {
+  HostingDialog dialog;
+  ASSERT_TRUE(dialog.Create(IDD_HOSTING));
+  dialog.hosted.InvokeHelper(kHostSignal, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I2, -7);
+  dialog.hosted.InvokeHelper(kHostSignal, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I2, 300);
+  EXPECT_EQ(dialog.signals, (std::vector<LONG>{-7, 300}));
+  // The other control's events have no entry and are dropped.
+  CWnd other;
+  other.m_hWnd = ::GetDlgItem(dialog.m_hWnd, IDC_HOSTED_OFF);
+  other.InvokeHelper(kHostSignal, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I2, 5);
+  other.m_hWnd = nullptr;
+  EXPECT_EQ(dialog.signals.size(), 2u);
+  dialog.DestroyWindow();
+}
+
+TEST_F(Container, ASecondModalRunLendsTheNewTemplateControlToTheWrapper) {
+  HostingDialog dialog;
+  dialog.closeAtOnce = true;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    dialog.valueSeen = 0;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.valueSeen, 42);
+    EXPECT_EQ(PfHostedControlCount(), 0);
+  }
+}
+
+TEST_F(Container, ATemplateClassNoModuleRegistersFailsTheDialogUnlessItMayGoWithout) {
+  {
+    HostingDialog dialog(IDD_UNKNOWN_CLASS);
+    EXPECT_FALSE(dialog.Create(IDD_UNKNOWN_CLASS));
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+  }
+  HostingDialog dialog(IDD_UNKNOWN_CLASS_NOFAIL);
+  ASSERT_TRUE(dialog.Create(IDD_UNKNOWN_CLASS_NOFAIL));
+  EXPECT_EQ(::GetDlgItem(dialog.m_hWnd, IDC_HOSTED), nullptr);
+  EXPECT_NE(::GetDlgItem(dialog.m_hWnd, IDOK), nullptr);
+  EXPECT_EQ(PfHostedControlCount(), 0);
+  dialog.DestroyWindow();
 }

@@ -166,6 +166,27 @@ END
   EXPECT_EQ(d.items[1].x, -1);
 }
 
+TEST(ScriptDialog, ControlNamedByClassIdKeepsItsClassIdStyleAndPlace) {
+  const auto module = Compile({{"res/main.rc", R"rc(#include <windows.h>
+1001 DIALOG 0, 0, 200, 120
+BEGIN
+    CONTROL "",218,"{6C1B7A20-2F4E-4B8A-9011-3C5D7E8FB001}",WS_TABSTOP,7,7,150,80
+    CONTROL "Hist",219,"{6c1b7a20-2f4e-4b8a-9011-3c5d7e8fb001}",NOT WS_VISIBLE | WS_DISABLED,7,90,150,20
+END
+)rc"}});
+  const pfrc::Dialog& d = module.dialogs.at(0);
+  ASSERT_EQ(d.items.size(), 2u);
+  EXPECT_EQ(d.items[0].id, 218);
+  EXPECT_EQ(d.items[0].className, "{6C1B7A20-2F4E-4B8A-9011-3C5D7E8FB001}");
+  EXPECT_EQ(d.items[0].style, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+  EXPECT_EQ((std::vector<int>{d.items[0].x, d.items[0].y, d.items[0].cx, d.items[0].cy}),
+            (std::vector<int>{7, 7, 150, 80}));
+  // Written in lower case, the class id stays as written.
+  EXPECT_EQ(d.items[1].className, "{6c1b7a20-2f4e-4b8a-9011-3c5d7e8fb001}");
+  EXPECT_EQ(d.items[1].text, "Hist");
+  EXPECT_EQ(d.items[1].style, WS_CHILD | 0x08000000u);
+}
+
 TEST(ScriptDialog, SuppliedHeaderGivesWayToAFileOnThePath) {
   const auto module = Compile({{"res/main.rc", "#include <windows.h>\n"
                                                "1 DIALOG 0, 0, 1, 1 STYLE WS_CHILD BEGIN END"},
@@ -377,6 +398,17 @@ const ErrorCase kErrorCases[] = {
      "the text of PUSHBUTTON"},
     {"DialogWithoutEnd", {{"res/main.rc", "5 DIALOG 0,0,1,1 BEGIN\n LTEXT \"a\",1,2,3,4,5\n"}}, 1,
      "DIALOG without END"},
+    {"ClassIdTooShort",
+     {{"res/main.rc", "5 DIALOG 0,0,1,1 BEGIN\n CONTROL \"\",1,\"{6C1B7A20-2F4E-4B8A-9011}\",0,1,2,3,4\nEND"}}, 2,
+     "is not a class id in braces"},
+    {"ClassIdWithoutClosingBrace",
+     {{"res/main.rc",
+       "5 DIALOG 0,0,1,1 BEGIN\n CONTROL \"\",1,\"{6C1B7A20-2F4E-4B8A-9011-3C5D7E8FB001\",0,1,2,3,4\nEND"}},
+     2, "is not a class id in braces"},
+    {"ClassIdNotHex",
+     {{"res/main.rc",
+       "5 DIALOG 0,0,1,1 BEGIN\n CONTROL \"\",1,\"{6C1B7A20-2F4E-4B8A-9011-3C5D7E8FB00G}\",0,1,2,3,4\nEND"}},
+     2, "is not a class id in braces"},
     {"MissingIcon", {{"res/main.rc", "\n3 ICON \"none.ico\""}}, 2, "cannot find the ICON file 'none.ico'"},
     {"NotAnIcon", {{"res/main.rc", "3 ICON \"a.ico\""}, {"res/a.ico", "BM" + std::string(30, 'x')}}, 1,
      "is not an icon (.ico) file"},

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "pf/braced_class_id.h"
 #include "rc_script.h"
 #include "rc_tokens.h"
 
@@ -603,6 +604,12 @@ void Parser::ParseDialogControl(Dialog& dialog) {
     const Token classToken = tokens_.Peek();
     if (classToken.kind == TokenKind::String) {
       item.className = ParseString("a class name");
+      // A control hosted by class id: the dialog builder makes it through
+      // the control container, so a class id that cannot be one is refused
+      // here rather than failing the dialog at run time.
+      if (!item.className.empty() && item.className.front() == '{' && !PfIsBracedClassId(item.className)) {
+        Fail(classToken.where, "'" + item.className + "' is not a class id in braces");
+      }
     } else {
       tokens_.Next();
       for (const char* keyword : kControlClassKeywords) {

@@ -12,7 +12,9 @@
 //     options: STYLE, EXSTYLE, CAPTION, FONT, MENU, CLASS, LANGUAGE,
 //     CHARACTERISTICS, VERSION; controls: CONTROL and the short forms
 //     (LTEXT, PUSHBUTTON, EDITTEXT, COMBOBOX, ICON, ...) with the styles
-//     that the resource compiler of the platform gives them by default
+//     that the resource compiler of the platform gives them by default; a
+//     CONTROL whose class is a class id in braces ("{xxxxxxxx-...}") names
+//     a control the dialog builder hosts by that class id
 //   name MENU / MENUEX BEGIN MENUITEM, POPUP ... END
 //   name ACCELERATORS BEGIN event, id [, VIRTKEY, SHIFT, CONTROL, ALT, ...] END
 //   name ICON / CURSOR / BITMAP "file"  (searched beside the script first)

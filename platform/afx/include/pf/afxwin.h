@@ -841,6 +841,10 @@ constexpr DWORD MLF_NOIDLEMSG = 0x0001;
 constexpr DWORD MLF_NOKICKIDLE = 0x0002;
 constexpr DWORD MLF_SHOWONIDLE = 0x0004;
 
+// The window property of a window that hosts a control made by
+// CWnd::CreateControl (its value is the control's site).
+inline constexpr char kPfControlSiteProperty[] = "PfControlSite";
+
 class PF_AFX_API CWnd : public CCmdTarget {
  public:
   CWnd();
@@ -883,7 +887,10 @@ class PF_AFX_API CWnd : public CCmdTarget {
 
   // Controls hosted in this object's place (the control layer, pf_olectl,
   // defines these; pf/afxdisp.h describes them). The object takes the
-  // control's window; the control is released with that window.
+  // control's window; the control is released with that window. A window
+  // that hosts a control carries the property kPfControlSiteProperty; a
+  // dialog template may name such a control by class id, and DDX_Control
+  // then lends its handle to the wrapper object.
   BOOL CreateControl(const GUID& clsid, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
                      UINT id, CFile* persist = nullptr, BOOL storage = FALSE, char* licenseKey = nullptr);
   BOOL CreateControl(LPCSTR classOrProgId, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,

@@ -182,6 +182,15 @@ constexpr UINT CDM_SETDEFEXT = CDM_FIRST + 6;      // lParam extension without t
 PF_COMMDLG_API BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn);
 PF_COMMDLG_API BOOL GetSaveFileNameA(LPOPENFILENAMEA ofn);
 
+// The title of a file as the file dialogs show it: the name after the last
+// folder separator ('\' or '/') or drive, extensions kept ("a.b.exe" stays
+// "a.b.exe"; PfPathFileTitle of pf/path.h drops the last one). Returns 0
+// with the title in `buffer`; when `buffer` is null or `size` cannot hold
+// the title and its NUL, the size needed (NUL included) and nothing
+// written; -1 for a name that is empty, ends in a separator or holds a
+// character no file name may hold (* ? " < > |, or a control character).
+PF_COMMDLG_API short GetFileTitleA(LPCSTR file, LPSTR buffer, WORD size);
+
 // The multiple-selection result "folder\0name\0...\0\0" (or one path
 // ending in "\0\0"), read within `size` bytes: the folder and the names, or
 // one path when only one string is there. False when the block is not a
