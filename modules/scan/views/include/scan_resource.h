@@ -96,6 +96,6 @@
 #define IDS_UNIT_SCALE_UNIT 1500
 #define IDS_UNIT_MILLIMETRE 1501
 #define IDS_UNIT_INCH 1502
+// The standard paper format names are strings 1100 to 1148.
 #define IDS_PAPER_FORMAT_FIRST 1100
-#define IDS_PAPER_FORMAT_LAST 1148
 // ---- end of the settings block
