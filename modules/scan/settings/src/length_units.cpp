@@ -61,11 +61,24 @@ void CLengthUnits::InsertUnitName(CString& text, int unitId) const {
   const UnitRow* row = FindUnit(unitId);
   CString name = "??";
   if (row != nullptr) name.LoadString(row->nameId);
-  // The one "%s" is replaced as text, so that no other character of the
-  // format is read as a conversion.
-  const int at = text.Find("%s");
-  if (at < 0) return;
-  text = text.Left(at) + name + text.Mid(at + 2);
+  // The format is filled here rather than by printf, so that a text with a
+  // stray conversion (a translated text, say) cannot read a missing
+  // argument: "%%" gives "%", the first "%s" the name, other characters stay.
+  CString filled;
+  bool named = false;
+  for (int i = 0; text[i] != '\0'; ++i) {
+    if (text[i] == '%' && text[i + 1] == '%') {
+      filled += '%';
+      ++i;
+    } else if (!named && text[i] == '%' && text[i + 1] == 's') {
+      filled += name;
+      named = true;
+      ++i;
+    } else {
+      filled += text[i];
+    }
+  }
+  text = filled;
 }
 
 double CLengthUnits::GetStep(int unitId) const {

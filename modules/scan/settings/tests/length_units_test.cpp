@@ -66,16 +66,16 @@ TEST_P(LengthUnitTable, GivesTheRowOfTheUnit) {
   CString format;
   units.GetFormat(c.unitId, format);
   EXPECT_STREQ(format, c.format);
-  CString text = "Width (%s): 50% of %d";
+  CString text = "Width (%s): 50%% of %d %s";
   units.InsertUnitName(text, c.unitId);
   EXPECT_STREQ(text, c.named);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Units, LengthUnitTable,
-    ::testing::Values(UnitRowCase{kUnitScaleUnit, 2, 0.1, CXValue::ScaleUnit, "%.2f", "Width (su): 50% of %d"},
-                      UnitRowCase{kUnitMillimetre, 0, 1.0, CXValue::Millimetre, "%.0f", "Width (mm): 50% of %d"},
-                      UnitRowCase{kUnitInch, 1, 0.1, CXValue::Inch, "%.1f", "Width (inch): 50% of %d"},
-                      UnitRowCase{7, 0, 0.0, -1, "%.0f", "Width (?" "?): 50% of %d"}));
+    ::testing::Values(UnitRowCase{kUnitScaleUnit, 2, 0.1, CXValue::ScaleUnit, "%.2f", "Width (su): 50% of %d %s"},
+                      UnitRowCase{kUnitMillimetre, 0, 1.0, CXValue::Millimetre, "%.0f", "Width (mm): 50% of %d %s"},
+                      UnitRowCase{kUnitInch, 1, 0.1, CXValue::Inch, "%.1f", "Width (inch): 50% of %d %s"},
+                      UnitRowCase{7, 0, 0.0, -1, "%.0f", "Width (?" "?): 50% of %d %s"}));
 
 }  // namespace
