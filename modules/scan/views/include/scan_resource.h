@@ -138,3 +138,10 @@
 #define IDS_LOG_TITLE_HOLLERITH 2214
 #define IDS_LOG_TITLE_REDUCTION_FACTOR 2215
 // ---- end of the batch scan log block
+// ---- The settings: names of the length units and of the paper formats.
+#define IDS_UNIT_SCALE_UNIT 1500
+#define IDS_UNIT_MILLIMETRE 1501
+#define IDS_UNIT_INCH 1502
+// The standard paper format names are strings 1100 to 1148.
+#define IDS_PAPER_FORMAT_FIRST 1100
+// ---- end of the settings block
