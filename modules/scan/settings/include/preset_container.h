@@ -11,6 +11,7 @@
 
 #include "basekit_ini.h"
 #include "pf/afxwin.h"
+#include "preset_container_section.h"
 
 template <typename Item>
 class TContainer {
@@ -34,8 +35,9 @@ class TContainer {
 
   // Appends the stored items whose element can be read and whose id is not
   // in the container yet, takes the current id and the next unique id, and
-  // raises the next unique id above every id loaded. An element that cannot
-  // be entered ends the loading.
+  // raises the next unique id above every id loaded. A missing element ends
+  // the loading, so a stored count beyond the stored elements makes neither
+  // empty items nor a long walk.
   void Load();
 
   // Takes `item` over and appends it; the next unique id then lies above its
@@ -97,6 +99,10 @@ void TContainer<Item>::Load() {
   for (int number = 0; number < count; ++number) {
     auto item = std::make_unique<Item>(0, CString(), 0);
     if (!EnterElement(m_pIni, number)) return;
+    if (!StoredSectionExists(*m_pIni)) {
+      m_pIni->SectionCD("..");
+      return;
+    }
     if (item->Read(m_pIni) && !Find(item->GetId())) Append(std::move(item));
     m_pIni->SectionCD("..");
   }

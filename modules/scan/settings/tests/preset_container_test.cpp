@@ -9,6 +9,7 @@
 
 #include "scan_preset_container.h"
 #include "scripted_message_boxes.h"
+#include "temp_folder.h"
 #include "scan_preset_test_store.h"
 
 namespace {
@@ -74,6 +75,14 @@ TEST_F(PresetStore, LoadsOnlyTheFirstOfTwoElementsWithOneId) {
   Store({1000, 1000, 1001}, 1002);
   presets.Load();
   EXPECT_EQ(Ids(), (std::vector<int>{1000, 1001}));
+}
+
+TEST_F(PresetStore, AStoredCountBeyondTheElementsEndsAtTheFirstMissingOne) {
+  Store({1000, 1001}, 1002);
+  ini.SetSection("Scan Presets");
+  ini.WriteValue("Number Of Items", 2000000000);
+  presets.Load();
+  EXPECT_EQ(Ids(), (std::vector<int>{1000, 1001})) << "no empty preset of id 0";
 }
 
 TEST_F(PresetStore, AStoredIdAboveTheNextUniqueIdRaisesIt) {
@@ -144,6 +153,26 @@ TEST_F(PresetStore, ARoundTripKeepsThePresetsAndTheirValues) {
   EXPECT_STREQ(back->GetGammaCurve(), "1.8");
   EXPECT_EQ(loaded.GetCurrent(), 1042);
   EXPECT_EQ(loaded.GetNextUniqueId(), 1043);
+}
+
+TEST(PresetContainerInIniFile, SavesAndLoadsThroughAPrivateIniFile) {
+  suite_test::TempFolder folder("presets");
+  const std::string file = folder.path() + "/scan.ini";
+  CXIni ini;
+  ini.SetIniFile(file.c_str());
+  CScanPresetContainer saved;
+  saved.SetIni(&ini);
+  for (int id : {1000, 1001, 1002}) saved.Append(std::make_unique<CScanPreset>(id, CString("ini"), 0));
+  ASSERT_EQ(saved.Save(), 3);
+  saved.Remove(1001);
+  ASSERT_EQ(saved.Save(), 2);
+
+  CScanPresetContainer loaded;
+  loaded.SetIni(&ini);
+  loaded.Load();
+  EXPECT_EQ(loaded.GetCount(), 2);
+  EXPECT_NE(loaded.Find(1002), nullptr);
+  EXPECT_EQ(loaded.GetNextUniqueId(), 1003);
 }
 
 TEST(PresetContainer, WithoutAStoreNothingIsLoadedOrSaved) {
