@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -78,8 +79,10 @@ class TContainer {
     std::snprintf(name, sizeof name, "Element #%d", number);
     return ini->SectionCD(name);
   }
+  // A stored id is outside input: the largest one leaves the next unique id
+  // at it rather than overflowing.
   void RaiseNextUniqueId(int id) {
-    if (id >= m_nNextUniqueId) m_nNextUniqueId = id + 1;
+    if (id >= m_nNextUniqueId) m_nNextUniqueId = id < std::numeric_limits<int>::max() ? id + 1 : id;
   }
 
   CXIni* m_pIni = nullptr;  // not owned

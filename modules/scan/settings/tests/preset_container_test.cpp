@@ -91,6 +91,13 @@ TEST_F(PresetStore, AStoredIdAboveTheNextUniqueIdRaisesIt) {
   EXPECT_EQ(presets.GetNextUniqueId(), 1501);
 }
 
+TEST_F(PresetStore, TheLargestStoredIdDoesNotOverflowTheNextUniqueId) {
+  Store({2147483647}, 1000);
+  presets.Load();
+  EXPECT_EQ(presets.GetCount(), 1);
+  EXPECT_EQ(presets.GetNextUniqueId(), 2147483647);
+}
+
 TEST_F(PresetStore, SavingFewerPresetsDeletesTheStaleElements) {
   Store({1000, 1001, 1002, 1003, 1004}, 1005);
   presets.Load();
