@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +71,10 @@ struct Naming {
   INT_PTR result;
   int target;
 };
+
+void PrintTo(const Naming& naming, std::ostream* out) {
+  *out << "renaming " << naming.renamed << " to \"" << naming.typed << "\", answer " << naming.answer;
+}
 
 class SavePresetNaming : public SavePreset, public ::testing::WithParamInterface<Naming> {};
 
