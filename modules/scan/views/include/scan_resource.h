@@ -145,3 +145,13 @@
 // The standard paper format names are strings 1100 to 1148.
 #define IDS_PAPER_FORMAT_FIRST 1100
 // ---- end of the settings block
+// ---- The dialog that names a new scan preset or renames one: its template,
+// its label and edit, the question before an existing preset is
+// overwritten, and the title and label of a renaming.
+#define IDD_SAVE_PRESET 264
+#define IDC_PRESET_NAME 289
+#define IDC_PRESET_NAME_LABEL 290
+#define IDS_PRESET_OVERWRITE 2101
+#define IDS_PRESET_RENAME_TITLE 2102
+#define IDS_PRESET_RENAME_LABEL 2103
+// ---- end of the scan preset block
