@@ -91,3 +91,11 @@
 #define IDR_SCAN_PROGRESS_CLIP 270
 #define IDR_SCAN_WARMUP_CLIP 304
 // ---- end of the black-and-white point block
+
+// ---- The settings: names of the length units and of the paper formats.
+#define IDS_UNIT_SCALE_UNIT 1500
+#define IDS_UNIT_MILLIMETRE 1501
+#define IDS_UNIT_INCH 1502
+#define IDS_PAPER_FORMAT_FIRST 1100
+#define IDS_PAPER_FORMAT_LAST 1148
+// ---- end of the settings block

@@ -1,0 +1,79 @@
+#include "length_units.h"
+
+#include "scan_resource.h"
+
+namespace {
+
+struct UnitRow {
+  int unitId;
+  UINT nameId;
+  int valueUnit;
+  int decimals;
+  double step;
+};
+
+constexpr UnitRow kUnits[] = {
+    {kUnitScaleUnit, IDS_UNIT_SCALE_UNIT, CXValue::ScaleUnit, 2, 0.1},
+    {kUnitMillimetre, IDS_UNIT_MILLIMETRE, CXValue::Millimetre, 0, 1.0},
+    {kUnitInch, IDS_UNIT_INCH, CXValue::Inch, 1, 0.1},
+};
+
+const UnitRow* FindUnit(int unitId) {
+  for (const UnitRow& row : kUnits) {
+    if (row.unitId == unitId) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+double CLengthUnits::GetValue(CXValue& length, int unitId) const {
+  const UnitRow* row = FindUnit(unitId);
+  if (row == nullptr) return 0.0;
+  double value = -1.0;
+  switch (row->valueUnit) {
+    case CXValue::ScaleUnit: value = length.GetSU(); break;
+    case CXValue::Millimetre: value = length.GetMM(); break;
+    default: value = length.GetInch(); break;
+  }
+  // A pixel length keeps its resolution; only its unit and number change.
+  length = CXValue(value, row->valueUnit, length.GetResolution());
+  return value;
+}
+
+int CLengthUnits::MakeValue(double value, CXValue& length, int unitId) const {
+  const UnitRow* row = FindUnit(unitId);
+  if (row == nullptr) return 0;
+  length = CXValue(value, row->valueUnit, 1);
+  return 1;
+}
+
+int CLengthUnits::GetDecimals(int unitId) const {
+  const UnitRow* row = FindUnit(unitId);
+  return row != nullptr ? row->decimals : 0;
+}
+
+void CLengthUnits::GetFormat(int unitId, CString& format) const {
+  format.Format("%%.%df", GetDecimals(unitId));
+}
+
+void CLengthUnits::InsertUnitName(CString& text, int unitId) const {
+  const UnitRow* row = FindUnit(unitId);
+  CString name = "??";
+  if (row != nullptr) name.LoadString(row->nameId);
+  // The one "%s" is replaced as text, so that no other character of the
+  // format is read as a conversion.
+  const int at = text.Find("%s");
+  if (at < 0) return;
+  text = text.Left(at) + name + text.Mid(at + 2);
+}
+
+double CLengthUnits::GetStep(int unitId) const {
+  const UnitRow* row = FindUnit(unitId);
+  return row != nullptr ? row->step : 0.0;
+}
+
+int CLengthUnits::GetValueUnit(int unitId) const {
+  const UnitRow* row = FindUnit(unitId);
+  return row != nullptr ? row->valueUnit : -1;
+}
