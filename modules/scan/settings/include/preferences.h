@@ -8,14 +8,12 @@
 #pragma once
 
 #include "basekit_common.h"
+#include "length_units.h"
 #include "pf/cstring.h"
 
-// The units that decide how the two prescan lengths are counted.
-enum PreferencesUnit : int {
-  kPreferencesUnitUnset = -1,
-  kPreferencesUnitMillimetres = 2001,
-  kPreferencesUnitInches = 2002,
-};
+// The unit of the two prescan lengths (kUnitMillimetre or kUnitInch of the
+// length units) before the control has told the record its unit.
+inline constexpr int kPreferencesUnitUnset = -1;
 
 // The ranges of a prescan length in each unit.
 struct PrescanLengthRange {

@@ -15,7 +15,7 @@ int Clamp(int length, PrescanLengthRange range) { return std::clamp(length, rang
 }  // namespace
 
 PrescanLengthRange PrescanRangeFor(int unit) {
-  return unit == kPreferencesUnitMillimetres ? kPrescanMillimetres : kPrescanInches;
+  return unit == kUnitMillimetre ? kPrescanMillimetres : kPrescanInches;
 }
 
 void CSOPreferences::Read() { Initialize(kSection); }
@@ -23,7 +23,7 @@ void CSOPreferences::Read() { Initialize(kSection); }
 void CSOPreferences::Write() { WriteToIniFile(kSection); }
 
 void CSOPreferences::DoSpecifyIniValues() {
-  const int defaultPrescanLength = m_nUnit == kPreferencesUnitMillimetres ? 100 : 4;
+  const int defaultPrescanLength = m_nUnit == kUnitMillimetre ? 100 : 4;
   IniValue("Show detail view", 1, &m_nShowDetailView);
   IniValue("Show overview", 1, &m_nShowOverview);
   IniValue("Default scan file", kLastCreatedScanFile, &m_nDefaultScanFile);
@@ -69,9 +69,9 @@ void CSOPreferences::SetUnit(int unit) {
   if (unit == m_nUnit) return;
   m_nUnit = unit;
   for (int* length : {&m_nAlignmentPrescanLength, &m_nPaperSizePrescanLength}) {
-    if (unit == kPreferencesUnitMillimetres && *length < kPrescanMillimetres.minimum) {
+    if (unit == kUnitMillimetre && *length < kPrescanMillimetres.minimum) {
       *length = Clamp(*length * kTenthsOfMillimetrePerInch / 10, kPrescanMillimetres);
-    } else if (unit == kPreferencesUnitInches && *length > kPrescanInches.maximum) {
+    } else if (unit == kUnitInch && *length > kPrescanInches.maximum) {
       *length = Clamp(*length * 10 / kTenthsOfMillimetrePerInch, kPrescanInches);
     }
   }

@@ -64,7 +64,7 @@ TEST_F(PreferencesRecord, FreshReadGivesTheDefaults) {
 }
 
 TEST_F(PreferencesRecord, PrescanLengthDefaultFollowsTheUnitAtReading) {
-  record.SetUnit(kPreferencesUnitMillimetres);
+  record.SetUnit(kUnitMillimetre);
   record.Read();
   EXPECT_EQ(record.m_nAlignmentPrescanLength, 100);
   EXPECT_EQ(record.m_nPaperSizePrescanLength, 100);
@@ -126,21 +126,21 @@ INSTANTIATE_TEST_SUITE_P(
     Lengths, PreferencesUnitChange,
     ::testing::Values(
         // 4 inches are 101.6 mm, truncated.
-        UnitChange{kPreferencesUnitUnset, 4, kPreferencesUnitMillimetres, 101},
+        UnitChange{kPreferencesUnitUnset, 4, kUnitMillimetre, 101},
         // 0 inches are 0 mm, raised to the millimetre minimum.
-        UnitChange{kPreferencesUnitInches, 0, kPreferencesUnitMillimetres, 25},
+        UnitChange{kUnitInch, 0, kUnitMillimetre, 25},
         // 25 mm and more are taken as millimetres already.
-        UnitChange{kPreferencesUnitInches, 30, kPreferencesUnitMillimetres, 30},
+        UnitChange{kUnitInch, 30, kUnitMillimetre, 30},
         // 100 mm are 3.9 inches, 250 mm are 9.8 inches, truncated.
-        UnitChange{kPreferencesUnitMillimetres, 100, kPreferencesUnitInches, 3},
-        UnitChange{kPreferencesUnitMillimetres, 250, kPreferencesUnitInches, 9},
+        UnitChange{kUnitMillimetre, 100, kUnitInch, 3},
+        UnitChange{kUnitMillimetre, 250, kUnitInch, 9},
         // 10 inches and less are taken as inches already.
-        UnitChange{kPreferencesUnitMillimetres, 10, kPreferencesUnitInches, 10},
+        UnitChange{kUnitMillimetre, 10, kUnitInch, 10},
         // 5000 mm are far above the inch maximum.
-        UnitChange{kPreferencesUnitMillimetres, 5000, kPreferencesUnitInches, 10},
+        UnitChange{kUnitMillimetre, 5000, kUnitInch, 10},
         // The same unit, or another id: no conversion.
-        UnitChange{kPreferencesUnitInches, 100, kPreferencesUnitInches, 100},
-        UnitChange{kPreferencesUnitMillimetres, 4, 2000, 4}));
+        UnitChange{kUnitInch, 100, kUnitInch, 100},
+        UnitChange{kUnitMillimetre, 4, kUnitScaleUnit, 4}));
 
 struct ClampCase {
   int unit;
@@ -161,11 +161,11 @@ TEST_P(PreferencesClamp, GettersClampToTheUnitsRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, PreferencesClamp,
-                         ::testing::Values(ClampCase{kPreferencesUnitMillimetres, 300, 250},
-                                           ClampCase{kPreferencesUnitMillimetres, 10, 25},
-                                           ClampCase{kPreferencesUnitMillimetres, 120, 120},
-                                           ClampCase{kPreferencesUnitInches, 0, 1},
-                                           ClampCase{kPreferencesUnitInches, 11, 10},
+                         ::testing::Values(ClampCase{kUnitMillimetre, 300, 250},
+                                           ClampCase{kUnitMillimetre, 10, 25},
+                                           ClampCase{kUnitMillimetre, 120, 120},
+                                           ClampCase{kUnitInch, 0, 1},
+                                           ClampCase{kUnitInch, 11, 10},
                                            ClampCase{kPreferencesUnitUnset, 7, 7}));
 
 }  // namespace
