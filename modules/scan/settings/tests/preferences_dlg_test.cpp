@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "../../dialogs/tests/dialog_texts.h"
+#include "bounded_wait.h"
 #include "pf/controls.h"
 #include "plexor_genericscanner.h"
 #include "plexor_vocabulary.h"
@@ -107,11 +108,10 @@ class PreferencesSheet : public ::testing::Test {
   std::unique_ptr<CSOPreferencesDlg> sheet;
 };
 
-TEST_F(PreferencesSheet, HasItsCaptionThreePagesAndNoApplyButton) {
+TEST_F(PreferencesSheet, HasItsCaptionAndThreePages) {
   Open({});
   EXPECT_EQ(WindowText(sheet->m_hWnd), "Scan Settings");
   EXPECT_EQ(sheet->GetPageCount(), 3);
-  EXPECT_EQ(::GetDlgItem(sheet->m_hWnd, ID_APPLY_NOW), nullptr);
 }
 
 TEST_F(PreferencesSheet, SpeedZeroShowsAndStoresOneHundred) {
@@ -241,15 +241,47 @@ TEST_F(PreferencesSheet, InchesShowTheirUnit) {
   EXPECT_EQ(ItemText(prescan, IDC_PREF_PAPER_SIZE_UNIT), "inch");
 }
 
-TEST_F(PreferencesSheet, PicturesOfTheThreePages) {
-  record.Read();
-  Open({.speedEnabled = TRUE, .colorSupport = TRUE});
-  const char* names[] = {"scan-preferences-general.png", "scan-preferences-log.png", "scan-preferences-prescan.png"};
-  for (int page = 0; page < 3; ++page) {
-    sheet->SetActivePage(page);
-    const WindowPictureFacts facts = SaveWindowPicture(sheet->m_hWnd, names[page]);
-    EXPECT_TRUE(facts.saved) << facts.path;
+// A modal sheet that, once on the screen, saves a picture of each page and
+// closes.
+class PicturedSheet : public CSOPreferencesDlg {
+ public:
+  using CSOPreferencesDlg::CSOPreferencesDlg;
+  BOOL OnInitDialog() override {
+    const BOOL result = CSOPreferencesDlg::OnInitDialog();
+    ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(kTakePictures, 0), 0);
+    return result;
   }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) != kTakePictures) return CSOPreferencesDlg::OnCommand(wParam, lParam);
+    buttonsShown = ::IsWindowVisible(::GetDlgItem(m_hWnd, IDOK)) && ::IsWindowVisible(::GetDlgItem(m_hWnd, IDCANCEL));
+    applyShown = ::GetDlgItem(m_hWnd, ID_APPLY_NOW) && ::IsWindowVisible(::GetDlgItem(m_hWnd, ID_APPLY_NOW));
+    const char* names[] = {"scan-preferences-general.png", "scan-preferences-log.png", "scan-preferences-prescan.png"};
+    for (int page = 0; page < 3; ++page) {
+      SetActivePage(page);
+      saved[page] = SaveWindowPicture(m_hWnd, names[page]).saved;
+    }
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
+  static constexpr int kTakePictures = 0x7F00;
+  bool buttonsShown = false;
+  bool applyShown = true;
+  bool saved[3] = {};
+};
+
+TEST(PreferencesSheetPictures, EachOfTheThreePages) {
+  CSOPreferences record;
+  record.SetUnit(kUnitMillimetre);
+  record.m_nAlignmentPrescanLength = 100;
+  record.m_nPaperSizePrescanLength = 150;
+  record.m_nScanSpeed = 80;
+  PicturedSheet sheet(&record, PreferencesScannerTraits{.speedEnabled = TRUE, .colorSupport = TRUE},
+                      IDS_SCAN_SETTINGS_CAPTION);
+  suite_test::QuitWatchdog watchdog("the preferences sheet to close after its pictures");
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  EXPECT_TRUE(sheet.buttonsShown);
+  EXPECT_FALSE(sheet.applyShown);
+  for (bool saved : sheet.saved) EXPECT_TRUE(saved);
 }
 
 }  // namespace
