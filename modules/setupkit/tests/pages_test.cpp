@@ -13,7 +13,6 @@
 #include "scanner_setup_page0.h"
 #include "scanner_setup_page1.h"
 #include "scripted_message_boxes.h"
-#include "scsilink.h"
 #include "setup_bus_fixture.h"
 #include "setupkit_resource.h"
 
@@ -380,10 +379,10 @@ TEST_F(SetupPages, TheStitchEditsTakeTheThreeCharactersMinusTenNeeds) {
 
 TEST_F(SetupPages, AScannerThatCannotBeOpenedIsToldInAMessageBoxAndNothingIsRead) {
   Attach("scanner 0:1 preset=gen5\n");
-  int adapter = -1, target = -1;
-  ASSERT_EQ(Scanner(0)->GetScsiInfo(&adapter, &target), 0);
   // Another client holds the scanner open.
-  ASSERT_EQ(scanOpenScanner(target), 0);
+  CSScannerSet other;
+  ASSERT_EQ(other.Length(), 1);
+  ASSERT_EQ(other[0]->OpenScanner(), 0);
   suite_test::ScriptedMessageBoxes boxes;
   auto sheet = MakeSheet();
   Device(1)->ClearLog();
@@ -397,7 +396,7 @@ TEST_F(SetupPages, AScannerThatCannotBeOpenedIsToldInAMessageBoxAndNothingIsRead
   EXPECT_EQ(boxes.boxes[0].text, "スキャナを開けません。");
   EXPECT_EQ(boxes.boxes[0].type & 0x0F, static_cast<UINT>(MB_OK));
   EXPECT_TRUE(Device(1)->LogOf(kOpReadBuffer).empty());
-  EXPECT_EQ(scanCloseScanner(target), 0);
+  EXPECT_EQ(other[0]->CloseScanner(), 0);
 }
 
 TEST_F(SetupPages, AnOpenScannerIsLeftOpenAndAClosedOneClosed) {
