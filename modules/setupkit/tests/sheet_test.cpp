@@ -160,14 +160,18 @@ TEST_F(SetupSheet, SwitchingScannersWritesTheEditsToTheFirstAtOnceAndCancelKeeps
   });
 }
 
-TEST_F(SetupSheet, ChoosingTheSelectedScannerAgainChangesNothing) {
+TEST_F(SetupSheet, ChoosingTheSelectedScannerAgainOrNoneChangesNothing) {
   Attach("scanner 0:1 preset=gen5\n");
   auto sheet = MakeSheet();
   Run(*sheet, [this](CScannerSetupDlg& shown) {
     CPropertyPage* third = shown.GetThirdPage();
     Device(1)->ClearLog();
-    shown.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SCANNER_LIST, CBN_SELCHANGE), 0);
-    EXPECT_EQ(shown.GetThirdPage(), third);
+    for (WPARAM selection : {WPARAM(0), static_cast<WPARAM>(-1)}) {
+      SendItem(shown.m_hWnd, IDC_SCANNER_LIST, CB_SETCURSEL, selection);
+      shown.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SCANNER_LIST, CBN_SELCHANGE), 0);
+      EXPECT_EQ(shown.GetCurrentScanner(), 0);
+      EXPECT_EQ(shown.GetThirdPage(), third);
+    }
     EXPECT_TRUE(Device(1)->Log().empty());
     return IDCANCEL;
   });
