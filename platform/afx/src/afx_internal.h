@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "pf/afxwin.h"
 
@@ -16,6 +17,8 @@ struct ThreadState {
   MSG current{};                            // the message being handled
   HWND lockoutNotify = nullptr;             // a window in UpdateData: its controls' notifications wait
   CWinThread* thread = nullptr;
+  CFrameWnd* routingFrame = nullptr;        // CPushRoutingFrame
+  std::vector<HCURSOR> waitCursorStack;     // the cursors the wait cursor replaced
   std::unordered_map<HWND, std::unique_ptr<CWnd>> tempWindows;
   std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>> tempObjects;
   std::unordered_map<HDC, std::unique_ptr<CDC>> tempDCs;

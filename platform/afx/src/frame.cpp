@@ -75,7 +75,10 @@ CFrameWnd* CWnd::GetParentFrame() const {
     CWnd* wnd = CWnd::FromHandlePermanent(parent);
     if (wnd && wnd->IsKindOf(RUNTIME_CLASS(CFrameWnd))) return static_cast<CFrameWnd*>(wnd);
   }
-  return nullptr;
+  // A frame's own lookups stay within its family, so that the walk to the
+  // outermost frame ends.
+  if (IsKindOf(RUNTIME_CLASS(CFrameWnd))) return nullptr;
+  return PfAfxGetRoutingFrame();
 }
 
 CFrameWnd* CWnd::GetTopLevelFrame() const {

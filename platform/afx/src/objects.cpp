@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "afx_internal.h"
+#include "pf/afxframe.h"
 #include "pf/resources.h"
 #include "pf/system_info.h"
 
@@ -171,7 +172,16 @@ CWinThread* AfxGetThread() {
   return thread ? thread : AfxGetApp();
 }
 
+CFrameWnd* PfAfxGetRoutingFrame() { return State().routingFrame; }
+
+CPushRoutingFrame::CPushRoutingFrame(CFrameWnd* frame) : m_pPrevious(State().routingFrame) {
+  State().routingFrame = frame;
+}
+
+CPushRoutingFrame::~CPushRoutingFrame() { State().routingFrame = m_pPrevious; }
+
 CWnd* AfxGetMainWnd() {
+  if (CFrameWnd* routing = State().routingFrame) return routing;
   CWinThread* thread = AfxGetThread();
   return thread ? thread->GetMainWnd() : nullptr;
 }
@@ -240,6 +250,37 @@ int PfAfxMessageBoxId(UINT promptId, UINT type, UINT helpId, HINSTANCE fallback)
 
 CCmdTarget::CCmdTarget() = default;
 CCmdTarget::~CCmdTarget() = default;
+
+void CCmdTarget::BeginWaitCursor() {
+  State().waitCursorStack.push_back(::GetCursor());
+  ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
+}
+
+void CCmdTarget::EndWaitCursor() {
+  std::vector<HCURSOR>& stack = State().waitCursorStack;
+  if (stack.empty()) return;
+  const HCURSOR previous = stack.back();
+  stack.pop_back();
+  ::SetCursor(previous);
+}
+
+void CCmdTarget::RestoreWaitCursor() {
+  if (!State().waitCursorStack.empty()) ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
+}
+
+namespace {
+
+// The command target the wait cursor objects call through.
+CCmdTarget& WaitCursorTarget() {
+  thread_local CCmdTarget target;
+  return target;
+}
+
+}  // namespace
+
+CWaitCursor::CWaitCursor() { WaitCursorTarget().BeginWaitCursor(); }
+CWaitCursor::~CWaitCursor() { WaitCursorTarget().EndWaitCursor(); }
+void CWaitCursor::Restore() { WaitCursorTarget().RestoreWaitCursor(); }
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 

@@ -153,8 +153,9 @@ void CPropertySheet::AddPage(CPropertyPage* page) {
   if (!m_hWnd) return;
   HINSTANCE module = nullptr;
   const PfDialogResource* t = page->FindTemplate(&module);
+  // A shown sheet keeps its size and its tab's place (the caller may have
+  // made room of its own); the new page takes the page area as it is.
   m_tab.InsertItem(GetPageCount() - 1, PageTitle(page, t));
-  Layout();
   if (m_nActive < 0) ShowPage(0);
 }
 

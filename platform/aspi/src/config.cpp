@@ -94,7 +94,7 @@ class Parser {
       return Fail("adapter " + std::to_string(d.adapter) + " is not declared");
     if (!positions_.insert(d.adapter * 8 + d.target).second) return Fail("position already taken");
     const std::set<std::string> keys = kind == DeviceSpec::Kind::Scanner
-                                           ? std::set<std::string>{"preset", "image"}
+                                           ? std::set<std::string>{"preset", "image", "firmware", "cameras", "new-scu"}
                                            : std::set<std::string>{"product", "ready-after", "printing-after"};
     for (std::size_t i = 2; i < t.size(); ++i) {
       const std::size_t eq = t[i].find('=');
@@ -107,6 +107,9 @@ class Parser {
       ScannerPreset preset;
       if (key == "preset" && !ScannerPresetFromName(value, preset)) return Fail("unknown preset \"" + value + "\"");
       if (key == "product" && value.size() > kMaxIdentifier) return Fail("product longer than 16 characters");
+      if (key == "firmware" && value.size() != 4) return Fail("firmware must be 4 characters");
+      if (key == "cameras" && !Number(value, 1, 255, polls)) return Fail("cameras must be a number from 1 to 255");
+      if (key == "new-scu" && value != "0" && value != "1") return Fail("new-scu must be 0 or 1");
       if ((key == "ready-after" || key == "printing-after") && !Number(value, 0, kMaxPolls, polls))
         return Fail(key + " must be a number of polls");
     }
@@ -156,6 +159,9 @@ std::shared_ptr<Bus> BuildBusFromConfiguration(const std::string& text, const st
       ScannerPreset preset = ScannerPreset::Gen4Colour;
       ScannerPresetFromName(option("preset", "gen4-colour"), preset);
       auto scanner = std::make_shared<EmulatedScanner>(preset);
+      if (d.options.count("firmware")) scanner->SetFirmwareRevision(option("firmware", ""));
+      if (d.options.count("cameras")) scanner->SetCameraCount(std::atoi(option("cameras", "1").c_str()));
+      if (d.options.count("new-scu")) scanner->SetNewScu(option("new-scu", "0") == "1");
       const std::string image = option("image", "");
       if (!image.empty()) {
         const std::string path = image[0] == '/' || baseDir.empty() ? image : baseDir + "/" + image;

@@ -604,6 +604,33 @@ void EmulatedScanner::SetInquiryPage(BYTE page, std::vector<BYTE> data) {
   }
 }
 
+void EmulatedScanner::SetFirmwareRevision(const std::string& revision) {
+  std::lock_guard lock(StateMutex());
+  State& s = *state_;
+  if (s.standard.size() >= 36) PutText(s.standard, 32, 4, revision.c_str());
+  if (auto c0 = s.pages.find(0xC0); c0 != s.pages.end() && c0->second.size() >= 105) {
+    PutText(c0->second, 28, 4, revision.c_str());
+    PutText(c0->second, 101, 4, revision.c_str());
+  }
+}
+
+void EmulatedScanner::SetCameraCount(int cameras) {
+  std::lock_guard lock(StateMutex());
+  State& s = *state_;
+  const BYTE count = static_cast<BYTE>(std::clamp(cameras, 1, 255));
+  if (auto c1 = s.pages.find(0xC1); c1 != s.pages.end() && c1->second.size() >= 20) {
+    PutBe32(c1->second, 16, count);
+  } else if (s.standard.size() > 41) {
+    s.standard[41] = count;
+  }
+}
+
+void EmulatedScanner::SetNewScu(bool newScu) {
+  std::lock_guard lock(StateMutex());
+  if (auto c1 = state_->pages.find(0xC1); c1 != state_->pages.end() && c1->second.size() > 50)
+    c1->second[50] = newScu ? 1 : 0;
+}
+
 void EmulatedScanner::SetStatusData(std::vector<BYTE> data) {
   std::lock_guard lock(StateMutex());
   state_->status = std::move(data);

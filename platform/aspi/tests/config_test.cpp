@@ -23,6 +23,7 @@ TEST(BusConfigurationTest, GoodConfigurations) {
       {"adapter 0 sparrow # the first\nadapter 1 Symc8XX\nprinter 1:5 product=Xpress\n", 2, 1},
       {"adapter 0 a\n\tscanner  0:0\tpreset=gen5 \nprinter 0:7 ready-after=3 printing-after=0", 1, 2},
       {"adapter 0 sixteen-chars-id\nscanner 0:1 preset=aperture-card\nscanner 0:2 preset=gen3\n", 1, 2},
+      {"adapter 0 a\nscanner 0:1 preset=gen4-colour firmware=0055 cameras=4 new-scu=1\n", 1, 1},
   };
   for (const Case& c : cases) {
     BusSpec spec;
@@ -61,6 +62,11 @@ TEST(BusConfigurationTest, BadLinesAreReportedWithTheirNumber) {
       {"adapter 0 x\nprinter 0:3 ready-after=-1", "line 2: ready-after must be a number of polls"},
       {"adapter 0 x\nprinter 0:3 printing-after=9999999999", "line 2: printing-after must be a number of polls"},
       {"adapter 0 x\nprinter 0:3 product=a-very-long-product", "line 2: product longer than 16 characters"},
+      {"adapter 0 x\nscanner 0:3 firmware=56", "line 2: firmware must be 4 characters"},
+      {"adapter 0 x\nscanner 0:3 cameras=0", "line 2: cameras must be a number from 1 to 255"},
+      {"adapter 0 x\nscanner 0:3 cameras=two", "line 2: cameras must be a number from 1 to 255"},
+      {"adapter 0 x\nscanner 0:3 new-scu=yes", "line 2: new-scu must be 0 or 1"},
+      {"adapter 0 x\nprinter 0:3 cameras=2", "line 2: unknown key \"cameras\""},
       {"adapter 0 x\x01", "line 1: unexpected character"},
       {"adapter 0 caf\xC3\xA9", "line 1: unexpected character"},
   };
@@ -90,6 +96,33 @@ TEST(BusConfigurationTest, BuildsTheDevices) {
 
   EXPECT_FALSE(BuildBusFromConfiguration("adapter 0 s\n\nscanner 0:3 image=missing.ppm\n", dir, error));
   EXPECT_EQ(error.rfind("line 3: cannot open ", 0), 0u) << error;
+}
+
+TEST(BusConfigurationTest, SetsTheFirmwareCamerasAndControlUnitInTheInquiryAnswers) {
+  std::string error;
+  auto bus = BuildBusFromConfiguration(
+      "adapter 0 s\nscanner 0:1 preset=gen4-bw firmware=0056 cameras=4 new-scu=1\n"
+      "scanner 0:2 preset=gen3 firmware=0055 cameras=2\nscanner 0:3 preset=gen5\n",
+      "", error);
+  ASSERT_TRUE(bus) << error;
+  auto text = [](const std::vector<BYTE>& bytes, std::size_t at) {
+    return std::string(reinterpret_cast<const char*>(bytes.data()) + at, 4);
+  };
+  auto newStyle = bus->DeviceAs<EmulatedScanner>(0, 1);
+  ASSERT_TRUE(newStyle);
+  EXPECT_EQ(text(newStyle->StandardInquiry(), 32), "0056");
+  EXPECT_EQ(text(newStyle->InquiryPage(0xC0), 28), "0056");
+  const std::vector<BYTE> c1 = newStyle->InquiryPage(0xC1);
+  EXPECT_EQ((std::vector<BYTE>(c1.begin() + 16, c1.begin() + 20)), (std::vector<BYTE>{0, 0, 0, 4}));
+  EXPECT_EQ(c1[50], 1);
+
+  auto oldStyle = bus->DeviceAs<EmulatedScanner>(0, 2);
+  ASSERT_TRUE(oldStyle);
+  EXPECT_EQ(text(oldStyle->StandardInquiry(), 32), "0055");
+  EXPECT_EQ(oldStyle->StandardInquiry()[41], 2);
+
+  // Without the keys the preset's own answers stay.
+  EXPECT_EQ(bus->DeviceAs<EmulatedScanner>(0, 3)->InquiryPage(0xC1), EmulatedScanner(ScannerPreset::Gen5).InquiryPage(0xC1));
 }
 
 TEST(BusConfigurationTest, EnvironmentNamesTheBusFile) {

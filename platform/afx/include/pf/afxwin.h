@@ -319,7 +319,38 @@ PF_AFX_API HINSTANCE AfxGetResourceHandle();
 PF_AFX_API void AfxSetResourceHandle(HINSTANCE module);
 PF_AFX_API LPCSTR AfxGetAppName();
 PF_AFX_API CWinApp* AfxGetApp();
+// The thread's routing frame when one is set (CPushRoutingFrame), else the
+// main window of the thread's application object.
 PF_AFX_API CWnd* AfxGetMainWnd();
+
+// The frame through which this thread routes commands and finds its main
+// window (null: none). A frame is set for the lifetime of a
+// CPushRoutingFrame, which puts the previous one back when it goes; pushing
+// null clears it for that time (a library's modal dialog does, so that the
+// host's frame is not taken for its own).
+PF_AFX_API CFrameWnd* PfAfxGetRoutingFrame();
+class PF_AFX_API CPushRoutingFrame {
+ public:
+  explicit CPushRoutingFrame(CFrameWnd* frame);
+  ~CPushRoutingFrame();
+  CPushRoutingFrame(const CPushRoutingFrame&) = delete;
+  CPushRoutingFrame& operator=(const CPushRoutingFrame&) = delete;
+
+ private:
+  CFrameWnd* m_pPrevious;
+};
+
+// Shows the wait cursor for its lifetime (CCmdTarget::BeginWaitCursor and
+// EndWaitCursor).
+class PF_AFX_API CWaitCursor {
+ public:
+  CWaitCursor();
+  ~CWaitCursor();
+  CWaitCursor(const CWaitCursor&) = delete;
+  CWaitCursor& operator=(const CWaitCursor&) = delete;
+  // Shows the wait cursor again after something else changed the cursor.
+  void Restore();
+};
 PF_AFX_API CWinThread* AfxGetThread();
 // The module whose resources hold `id` of `type`: the current resource
 // module, then `fallback` (the module of the code that asks), then the
@@ -406,6 +437,14 @@ class PF_AFX_API CCmdTarget : public CObject {
  public:
   CCmdTarget();
   ~CCmdTarget() override;
+
+  // The wait cursor while a long operation runs: BeginWaitCursor shows it
+  // and keeps the cursor it replaced, EndWaitCursor puts that one back;
+  // RestoreWaitCursor shows it again after a message box or dialog took it.
+  // The calls nest, per thread.
+  void BeginWaitCursor();
+  void EndWaitCursor();
+  void RestoreWaitCursor();
   static CRuntimeClass* GetThisClass();
   CRuntimeClass* GetRuntimeClass() const override;
 
@@ -938,7 +977,8 @@ class PF_AFX_API CWnd : public CCmdTarget {
   CWnd* GetParent() const;
   CWnd* GetTopWindow() const;
   // The nearest frame window above this one (pf/afxframe.h), and the
-  // outermost.
+  // outermost. A window that is no frame and has none above it gets the
+  // thread's routing frame, when one is set.
   CFrameWnd* GetParentFrame() const;
   CFrameWnd* GetTopLevelFrame() const;
   // Lays out the children with ids first..last (bars) by WM_SIZEPARENT in

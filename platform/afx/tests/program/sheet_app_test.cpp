@@ -167,6 +167,53 @@ TEST(PropertySheet, PagesComeAndGoWhileTheSheetRuns) {
   sheet.DestroyWindow();
 }
 
+TEST(PropertySheet, APageAddedToAShownSheetKeepsItsSizeTabsAndTheRoomItsOwnerAdded) {
+  Log log;
+  LoggingPage one(IDD_PAGE_ONE, "one", &log);
+  LoggingPage two(IDD_PAGE_TWO, "two", &log);
+  LoggingPage three(IDD_PAGE_THREE, "three", &log);
+  CPropertySheet sheet("room");
+  sheet.AddPage(&one);
+  ASSERT_TRUE(sheet.Create());
+  // The owner makes the sheet 34 pixels taller and moves the tabs and the
+  // shown page down into the room.
+  constexpr int kRoom = 34;
+  CRect frame;
+  sheet.GetWindowRect(&frame);
+  sheet.SetWindowPos(nullptr, 0, 0, frame.Width(), frame.Height() + kRoom, SWP_NOMOVE | SWP_NOZORDER);
+  for (CWnd* moved : {static_cast<CWnd*>(sheet.GetTabControl()), static_cast<CWnd*>(&one)}) {
+    CRect r;
+    moved->GetWindowRect(&r);
+    sheet.ScreenToClient(&r);
+    r.OffsetRect(0, kRoom);
+    moved->MoveWindow(&r);
+  }
+  CRect sheetBefore, tabBefore, pageBefore;
+  sheet.GetWindowRect(&sheetBefore);
+  sheet.GetTabControl()->GetWindowRect(&tabBefore);
+  one.GetWindowRect(&pageBefore);
+
+  for (CPropertyPage* added : {static_cast<CPropertyPage*>(&two), static_cast<CPropertyPage*>(&three)}) {
+    sheet.AddPage(added);
+    CRect sheetAfter, tabAfter;
+    sheet.GetWindowRect(&sheetAfter);
+    sheet.GetTabControl()->GetWindowRect(&tabAfter);
+    EXPECT_EQ(sheetAfter, sheetBefore);
+    EXPECT_EQ(tabAfter, tabBefore);
+  }
+  EXPECT_EQ(sheet.GetTabControl()->GetItemCount(), 3);
+  // A page shown later takes the page area where the owner moved it.
+  ASSERT_TRUE(sheet.SetActivePage(2));
+  CRect shown;
+  three.GetWindowRect(&shown);
+  EXPECT_EQ(shown, pageBefore);
+  sheet.RemovePage(&three);
+  CRect sheetAfter;
+  sheet.GetWindowRect(&sheetAfter);
+  EXPECT_EQ(sheetAfter, sheetBefore);
+  sheet.DestroyWindow();
+}
+
 TEST(PropertySheet, ASheetCanBeAChildWindow) {
   Log log;
   LoggingPage one(IDD_PAGE_ONE, "one", &log);

@@ -371,6 +371,15 @@ class WNASPI32_API EmulatedScanner : public Device {
   std::vector<BYTE> InquiryPage(BYTE page) const;  // empty: no such page
   void SetInquiryPage(BYTE page, std::vector<BYTE> data);
 
+  // The attributes a scanner's setup depends on, written into its INQUIRY
+  // answers (the standard answer and, from generation 4 on, pages C0 and
+  // C1): the firmware revision (4 characters, e.g. "0056"), the number of
+  // cameras (1 to 255; the presets have 1) and, from generation 4 on, the
+  // new scanner control unit flag.
+  void SetFirmwareRevision(const std::string& revision);
+  void SetCameraCount(int cameras);
+  void SetNewScu(bool newScu);
+
   // READ data type 128: scanner mode, media status, ... (16 bytes; by
   // default mode 1, media status 1 with an image and 0, no medium, without).
   void SetStatusData(std::vector<BYTE> data);
@@ -483,8 +492,8 @@ WNASPI32_API std::vector<BYTE> PunchedCardSamples(const std::string& text, int s
                                                   bool rawRowOrder = false);
 
 // Builds a bus from configuration text (lines "adapter 0 sparrow",
-// "scanner 0:3 preset=gen4-colour image=page.ppm", "printer 0:5
-// product=Xpress"; '#' starts a comment). Image paths are relative to
+// "scanner 0:3 preset=gen4-colour image=page.ppm firmware=0056 cameras=3
+// new-scu=1", "printer 0:5 product=Xpress"; '#' starts a comment). Image paths are relative to
 // baseDir. Null with "line N: ..." in error when the text is not valid.
 WNASPI32_API std::shared_ptr<Bus> BuildBusFromConfiguration(const std::string& text, const std::string& baseDir,
                                                             std::string& error);

@@ -1,0 +1,54 @@
+// Resource ids of the scanner setup sheet and its pages.
+#pragma once
+
+// Strings.
+#define IDS_PAPER_OFFSET_INCH 1
+#define IDS_PAPER_OFFSET_MM 2
+#define IDS_SCANNER_SETTINGS 3
+#define IDS_SCANNER_SELECTION 4
+#define IDS_CANNOT_OPEN_SCANNER 5
+
+// Page templates.
+#define IDD_PAPER_OFFSET_PAGE 1000
+#define IDD_THICK_DOCUMENT_PAGE_A 1001
+#define IDD_THICK_DOCUMENT_PAGE_B 1002
+#define IDD_PAPER_LOADING_PAGE 1003
+
+// Controls the sheet makes at run time.
+#define IDC_SCANNER_LABEL 90
+#define IDC_SCANNER_LIST 100
+
+// Paper offset page.
+#define IDC_CORRECTION_EDIT 101
+#define IDC_CORRECTION_SPIN 102
+#define IDC_OFFSET_GROUP 103
+#define IDC_TOP_LABEL 104
+#define IDC_TOP_EDIT 105
+#define IDC_TOP_SPIN 106
+#define IDC_BOTTOM_LABEL 107
+#define IDC_BOTTOM_EDIT 108
+#define IDC_BOTTOM_SPIN 109
+#define IDC_LEFT_LABEL 110
+#define IDC_LEFT_EDIT 111
+#define IDC_LEFT_SPIN 112
+
+// Thick document pages.
+#define IDC_THICK_ADJUST_CHECK 113
+#define IDC_STITCH_GROUP 114
+#define IDC_STITCH_AB_EDIT 115
+#define IDC_STITCH_AB_LABEL 116
+#define IDC_STITCH_AB_SPIN 117
+#define IDC_STITCH_BC_EDIT 118
+#define IDC_STITCH_BC_LABEL 119
+#define IDC_STITCH_BC_SPIN 120
+#define IDC_STITCH_CD_EDIT 121
+#define IDC_STITCH_CD_LABEL 122
+#define IDC_STITCH_CD_SPIN 123
+#define IDC_USE_THICK_CHECK 124
+
+// Paper loading page.
+#define IDC_MANUAL_LOAD_RADIO 125
+#define IDC_AUTOMATIC_LOAD_RADIO 126
+#define IDC_LOAD_DELAY_EDIT 127
+#define IDC_LOAD_DELAY_SPIN 128
+#define IDC_LOAD_DELAY_LABEL 129
