@@ -6,6 +6,7 @@
 #pragma once
 
 #include "basekit_value.h"
+#include "scan_mode_id.h"
 #include "pf/cstring.h"
 
 class CSOPageBasic;
@@ -21,7 +22,7 @@ class CSOScanSettings {
  public:
   enum Defaults : int {
     kDefaultResolution = 300,
-    kDefaultScanMode = 1000,
+    kDefaultScanMode = kScanModeBwThreshold,
     kDefaultAutosizeMethod = 4,
   };
 
