@@ -59,8 +59,12 @@ class CLutEditCore : public CColorHistHandle {
   virtual void SetEditMode(int id);
   int GetEditMode() const { return m_editMode; }
   // Runs the apply operation of the current mode and leaves it; the views
-  // supply it.
+  // supply it (a wait cursor, RunApplyOperation, SetEditMode(0)).
   virtual void ApplyEdit() {}
+  // The apply operation of the current mode: MergeSelected in modes 3 and 4,
+  // InsertPendingColor in 5, ExplodeCurrent in 6, RemoveSelected in 7 to 9.
+  // Its result; 0 in the other modes, which apply nothing.
+  int RunApplyOperation();
   virtual void OnLutChanged(int kind) = 0;
 
   // The modeless apply-function dialogs of modes 4 and 8, 6 and 9; the view

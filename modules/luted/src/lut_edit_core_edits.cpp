@@ -217,6 +217,24 @@ int CLutEditCore::RemoveSelected() {
   return removed;
 }
 
+int CLutEditCore::RunApplyOperation() {
+  switch (m_editMode) {
+    case kLutEditMergeColor:
+    case kLutEditMergeSimilar:
+      return MergeSelected();
+    case kLutEditInsertColor:
+      return InsertPendingColor();
+    case kLutEditExplodeColor:
+      return ExplodeCurrent();
+    case kLutEditRemoveColor:
+    case kLutEditRemoveSimilar:
+    case kLutEditRemoveMinor:
+      return RemoveSelected();
+    default:
+      return 0;
+  }
+}
+
 int CLutEditCore::Undo(int times) {
   if (times < 1) return 0;
   int undone = 0;

@@ -201,6 +201,34 @@ TEST(LutEditCoreEdits, AProtectedColourCannotBeSelected) {
   EXPECT_EQ(f.editor.ToggleSelectRgb(1, 1, 1), 0) << "a colour not in the list";
 }
 
+TEST(LutEditCoreEdits, EachModeAppliesItsOwnOperation) {
+  // Entry 1 is selected and entry 0 current; what is left of entry 1 tells
+  // which operation ran.
+  struct Case {
+    int mode;
+    int result;
+    bool oneFree;        // merged or removed
+    bool oneBlackened;   // removed
+  };
+  const Case cases[] = {
+      {kLutEditProtectColor, 0, false, false}, {kLutEditPickColor, 0, false, false},
+      {kLutEditMergeColor, 1, true, false},    {kLutEditMergeSimilar, 1, true, false},
+      {kLutEditRemoveColor, 1, true, true},    {kLutEditRemoveSimilar, 1, true, true},
+      {kLutEditRemoveMinor, 1, true, true},    {kLutEditInsertColor, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    HistPtr lut = MakeLut({{64, 64, 64, 100}, {120, 64, 64, 50}, {200, 200, 200, 10}});
+    EditorFixture f(lut.get());
+    f.editor.SetCurrentAt(0);
+    f.editor.SetEditMode(c.mode);
+    f.editor.ToggleSelectAt(1);
+    EXPECT_EQ(f.editor.RunApplyOperation(), c.result) << c.mode;
+    EXPECT_EQ(IsFree(f.lut(), 1), c.oneFree) << c.mode;
+    EXPECT_EQ(EntryRgb(f.lut(), 1) == (Rgb{0, 0, 0}), c.oneBlackened) << c.mode;
+    EXPECT_EQ(ColorHistGetIndexColorCount(f.lut(), 0), c.oneFree ? 150 : 100) << c.mode;
+  }
+}
+
 TEST(LutEditCoreEdits, EachChangingOperationNotifiesOnceWithItsKind) {
   struct Case {
     const char* name;
