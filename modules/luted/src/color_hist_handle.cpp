@@ -114,8 +114,8 @@ int CColorHistHandle::Remap() {
 
 int CColorHistHandle::SetEntryColor(int index, const LutColorRecord& c) {
   if (!IsLive(m_handle)) return 0;
-  const int result = ColorHistSetIndexRgb(m_handle, static_cast<int>(c.r), static_cast<int>(c.g),
-                                          static_cast<int>(c.b), index);
+  const int result =
+      ColorHistSetIndexRgb(m_handle, static_cast<int>(c.r), static_cast<int>(c.g), static_cast<int>(c.b), index);
   if (result) m_modified = 1;
   return result ? 1 : 0;
 }
@@ -127,8 +127,8 @@ LutColorRecord CColorHistHandle::GetEntryColor(int index) const {
 
 int CColorHistHandle::InsertColorAt(const LutColorRecord& c, int index) {
   if (!IsLive(m_handle)) return 0;
-  const int result = ColorHistInsertPalColor(m_handle, static_cast<int>(c.r), static_cast<int>(c.g),
-                                             static_cast<int>(c.b), index);
+  const int result =
+      ColorHistInsertPalColor(m_handle, static_cast<int>(c.r), static_cast<int>(c.g), static_cast<int>(c.b), index);
   if (result) m_modified = 1;
   return result ? 1 : 0;
 }

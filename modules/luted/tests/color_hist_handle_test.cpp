@@ -138,16 +138,20 @@ TEST(ColorHistHandleTest, ModifiedFlagFollowsWhatChanged) {
          return w.RemoveEntry(4);
        },
        0},
-      {"explode into one colour", [&](CColorHistHandle& w) {
+      {"explode into one colour",
+       [&](CColorHistHandle& w) {
          unsigned char quads[4] = {};
          return w.Explode(4, 1, quads);
-       }, 0},
+       },
+       0},
       {"merge refused for itself", [&](CColorHistHandle& w) { return w.MergeInto(4, 4); }, 1},
-      {"select similar", [&](CColorHistHandle& w) {
+      {"select similar",
+       [&](CColorHistHandle& w) {
          w.SetCurrentIndex(4);
          w.SelectSimilarToCurrent(50);
          return 1;
-       }, 0},
+       },
+       0},
       {"remap", [&](CColorHistHandle& w) { return w.Remap(); }, 1},
   };
   for (const Case& c : cases) {

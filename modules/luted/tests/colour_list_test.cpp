@@ -92,8 +92,8 @@ TEST(LutColorTest, StatusPrefersProtectedOverSelected) {
   struct Case {
     int selected, isProtected;
     LutColorStatus status;
-  } const cases[] = {{0, 0, kLutColorPlain}, {1, 0, kLutColorSelected}, {0, 1, kLutColorProtected},
-                     {1, 1, kLutColorProtected}};
+  } const cases[] = {
+      {0, 0, kLutColorPlain}, {1, 0, kLutColorSelected}, {0, 1, kLutColorProtected}, {1, 1, kLutColorProtected}};
   for (const Case& c : cases) {
     CLutColor e(1, 2, 3);
     EXPECT_EQ(e.SetSelected(c.selected), c.selected);
@@ -138,11 +138,9 @@ struct OrderCase {
 // blue; counts 3, 1, 4, 2.
 TEST(LutColorListTest, EachOrderSortsByItsKeyAndDirection) {
   const OrderCase cases[] = {
-      {kLutSortIndex, {0, 1, 2, 3}},
-      {kLutSortLuma, {3, 2, 1, 0}},       // 299 r + 587 g + 114 b, largest first
-      {kLutSortPixelCount, {2, 0, 3, 1}},
-      {kLutSortDepth, {2, 1, 3, 0}},      // blue: z largest first
-      {kLutSortHsv, {2, 3, 0, 1}},        // hue 180, 60, 0, and grey with no hue
+      {kLutSortIndex, {0, 1, 2, 3}},      {kLutSortLuma, {3, 2, 1, 0}},   // 299 r + 587 g + 114 b, largest first
+      {kLutSortPixelCount, {2, 0, 3, 1}}, {kLutSortDepth, {2, 1, 3, 0}},  // blue: z largest first
+      {kLutSortHsv, {2, 3, 0, 1}},                                        // hue 180, 60, 0, and grey with no hue
   };
   for (const OrderCase& c : cases) {
     for (const bool sortAfterwards : {false, true}) {
@@ -261,8 +259,8 @@ TEST(LutColorListTest, ClearSelectedLeavesOtherFlags) {
 TEST(LutColorListTest, TransformsMovePointsAndResortTheDepthOrder) {
   CLutColorList list;
   list.SetOrder(kLutSortDepth);
-  list.Add(Entry(0, 0, 0, 1));        // z -1
-  list.Add(Entry(0, 0, 255, 2));      // z +1
+  list.Add(Entry(0, 0, 0, 1));    // z -1
+  list.Add(Entry(0, 0, 255, 2));  // z +1
   EXPECT_EQ(Indexes(list), (std::vector<int>{2, 1}));
 
   CMatrix4 halfTurn;

@@ -10,8 +10,8 @@ testing::AssertionResult SameRect(const RECT& a, const RECT& b) {
   if (a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom)
     return testing::AssertionSuccess();
   return testing::AssertionFailure() << "(" << a.left << ", " << a.top << ", " << a.right << ", " << a.bottom
-                                     << ") is not (" << b.left << ", " << b.top << ", " << b.right << ", "
-                                     << b.bottom << ")";
+                                     << ") is not (" << b.left << ", " << b.top << ", " << b.right << ", " << b.bottom
+                                     << ")";
 }
 
 struct PlaceCase {
@@ -24,16 +24,15 @@ struct PlaceCase {
 TEST(DialogLayoutTest, EachEdgeModePlacesTheControl) {
   const RECT rect{10, 20, 60, 40};
   const PlaceCase cases[] = {
-      {{0, 0, 0, 0}, 400, 300, {10, 20, 60, 40}},
-      {{1, 1, 1, 1}, 400, 300, {10, 20, 60, 40}},
-      {{0, 2, 1, 3}, 400, 300, {10, 20, 160, 140}},  // stretches
+      {{0, 0, 0, 0}, 400, 300, {10, 20, 60, 40}},     {{1, 1, 1, 1}, 400, 300, {10, 20, 60, 40}},
+      {{0, 2, 1, 3}, 400, 300, {10, 20, 160, 140}},    // stretches
       {{2, 2, 3, 3}, 400, 300, {110, 120, 160, 140}},  // keeps to the lower right
-      {{4, 4, 5, 5}, 400, 300, {60, 70, 110, 90}},   // centred
-      {{4, 4, 5, 5}, 249, 199, {-15, 20, 35, 40}},   // half of -51 and -1, truncated toward zero
-      {{4, 0, 5, 0}, 400, 300, {10, 20, 60, 40}},    // 4 and 5 alone move nothing
-      {{6, 6, 6, 6}, 400, 300, {13, 30, 80, 60}},    // scaled by 4/3 and 3/2
-      {{4, 6, 5, 6}, 400, 300, {30, 40, 80, 60}},    // size kept, far edges scaled
-      {{0, 2, 1, 3}, 300, 200, {10, 20, 60, 40}},    // the initial size
+      {{4, 4, 5, 5}, 400, 300, {60, 70, 110, 90}},     // centred
+      {{4, 4, 5, 5}, 249, 199, {-15, 20, 35, 40}},     // half of -51 and -1, truncated toward zero
+      {{4, 0, 5, 0}, 400, 300, {10, 20, 60, 40}},      // 4 and 5 alone move nothing
+      {{6, 6, 6, 6}, 400, 300, {13, 30, 80, 60}},      // scaled by 4/3 and 3/2
+      {{4, 6, 5, 6}, 400, 300, {30, 40, 80, 60}},      // size kept, far edges scaled
+      {{0, 2, 1, 3}, 300, 200, {10, 20, 60, 40}},      // the initial size
   };
   for (const PlaceCase& c : cases) {
     EXPECT_TRUE(SameRect(CDialogLayout::Place(rect, c.modes, 300, 200, c.width, c.height), c.expected))
