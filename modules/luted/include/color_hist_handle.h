@@ -4,9 +4,9 @@
 // remap uses and which entries end free). Palette entries are addressed by
 // index 0 to 255; a locked entry is what the views call protected.
 //
-// Calls on a missing or invalid handle answer as the library does (0, or -2
-// for the current entry) and change nothing; the operations built on the
-// library's unchecked functions answer 0 and change nothing, too.
+// With a missing or invalid handle every operation answers as a refused
+// library call does (0, -2 for the current entry, a black record) and
+// changes nothing.
 #pragma once
 
 #include "colour_list_record.h"
@@ -103,7 +103,6 @@ class CColorHistHandle {
   int BuildPalette(int a, int b, int c, int method, int count, int space);
 
  private:
-  static bool IsLive(ColorHist* h);
   int BuildLinear(int red, int green, int blue);
   int BuildAdaptive(int redBits, int greenBits, int blueBits, int method, int count, int space);
 

@@ -1,18 +1,34 @@
 #include "color_hist_handle.h"
 
-#include "huekit_color.h"
 #include "lut_view_settings.h"
 
-CColorHistHandle::~CColorHistHandle() { ReleaseHandle(nullptr); }
+namespace {
 
-// The library's counting, mapping and remapping functions read their handle
-// without looking it up, so the wrapper looks it up before them.
-bool CColorHistHandle::IsLive(ColorHist* h) { return ColorHistVerify(h) != 0; }
+// Most of the library's palette, counting and remapping functions read their
+// handle without looking it up, so every operation looks its handles up
+// first and answers as a refused call would.
+bool IsLive(ColorHist* h) { return ColorHistVerify(h) != 0; }
+
+struct Rgb {
+  int r = 0;
+  int g = 0;
+  int b = 0;
+};
+
+Rgb EntryRgb(ColorHist* h, int index) {
+  Rgb c;
+  ColorHistGetIndexRgb(h, &c.r, &c.g, &c.b, index);
+  return c;
+}
+
+}  // namespace
+
+CColorHistHandle::~CColorHistHandle() { ReleaseHandle(nullptr); }
 
 void CColorHistHandle::NewHandle() {
   if (m_handle) ColorHistDestroy(m_handle);
   m_handle = ColorHistCreate();
-  ColorHistEnableMapping(m_handle, 1);
+  if (m_handle) ColorHistEnableMapping(m_handle, 1);
   m_modified = 0;
 }
 
@@ -29,7 +45,7 @@ void CColorHistHandle::ReleaseHandle(ColorHist* h) {
 void CColorHistHandle::Adopt(ColorHist* h) {
   ReleaseHandle(nullptr);
   m_handle = h;
-  ColorHistEnableMapping(h, 1);
+  if (IsLive(h)) ColorHistEnableMapping(h, 1);
   m_modified = 0;
 }
 
@@ -48,33 +64,46 @@ void CColorHistHandle::UnselectAll() { ColorHistSetSelect(m_handle, -1, 0); }
 int CColorHistHandle::Select(int index) { return ColorHistSetSelect(m_handle, index, 1); }
 int CColorHistHandle::Unselect(int index) { return ColorHistSetSelect(m_handle, index, 0); }
 int CColorHistHandle::IsSelected(int index) const { return ColorHistSetSelect(m_handle, index, -1); }
-int CColorHistHandle::Lock(int index) { return ColorHistLockIndex(m_handle, index, 1); }
-int CColorHistHandle::Unlock(int index) { return ColorHistLockIndex(m_handle, index, 0); }
-int CColorHistHandle::IsLocked(int index) const { return ColorHistLockIndex(m_handle, index, -1); }
+
+int CColorHistHandle::Lock(int index) { return IsLive(m_handle) ? ColorHistLockIndex(m_handle, index, 1) : 0; }
+int CColorHistHandle::Unlock(int index) { return IsLive(m_handle) ? ColorHistLockIndex(m_handle, index, 0) : 0; }
+int CColorHistHandle::IsLocked(int index) const {
+  return IsLive(m_handle) ? ColorHistLockIndex(m_handle, index, -1) : 0;
+}
 
 void CColorHistHandle::LockSelected() {
+  if (!IsLive(m_handle)) return;
   for (int i = 0; i < kPaletteSize; ++i)
-    if (IsSelected(i) > 0) Lock(i);
+    if (IsSelected(i) > 0) ColorHistLockIndex(m_handle, i, 1);
 }
 
 void CColorHistHandle::UnlockSelected() {
+  if (!IsLive(m_handle)) return;
   for (int i = 0; i < kPaletteSize; ++i)
-    if (IsSelected(i) > 0) Unlock(i);
+    if (IsSelected(i) > 0) ColorHistLockIndex(m_handle, i, 0);
 }
 
 int CColorHistHandle::SetCurrentIndex(int index) { return ColorHistSetCurSelect(m_handle, index); }
 int CColorHistHandle::ClearCurrent() { return ColorHistSetCurSelect(m_handle, -1); }
 int CColorHistHandle::GetCurrentIndex() const { return ColorHistGetCurSelect(m_handle); }
-int CColorHistHandle::IsFree(int index) const { return ColorHistSetRemovePalColor(m_handle, index, -1); }
-int CColorHistHandle::GetPixelCount(int index) const { return ColorHistGetIndexColorCount(m_handle, index); }
-int CColorHistHandle::GetUsedEntryCount() const { return ColorHistGetUsedPalColors(m_handle); }
+
+int CColorHistHandle::IsFree(int index) const {
+  return IsLive(m_handle) ? ColorHistSetRemovePalColor(m_handle, index, -1) : 0;
+}
+
+int CColorHistHandle::GetPixelCount(int index) const {
+  return IsLive(m_handle) ? ColorHistGetIndexColorCount(m_handle, index) : 0;
+}
+
+int CColorHistHandle::GetUsedEntryCount() const { return IsLive(m_handle) ? ColorHistGetUsedPalColors(m_handle) : 0; }
 
 void CColorHistHandle::SetHsvSpace(int flag) {
-  if (m_handle) ColorHistSetHsvSpace(m_handle, flag);
+  if (IsLive(m_handle)) ColorHistSetHsvSpace(m_handle, flag);
 }
 
 int CColorHistHandle::History(int op) { return ColorHistHistory(m_handle, op); }
-int CColorHistHandle::EnableQuantised() { return ColorHistEnableQuantisize(m_handle, 1); }
+
+int CColorHistHandle::EnableQuantised() { return IsLive(m_handle) ? ColorHistEnableQuantisize(m_handle, 1) : 0; }
 
 int CColorHistHandle::Remap() {
   if (!IsLive(m_handle)) return 0;
@@ -84,34 +113,35 @@ int CColorHistHandle::Remap() {
 }
 
 int CColorHistHandle::SetEntryColor(int index, const LutColorRecord& c) {
-  const int result = ColorHistSetIndexRgb(m_handle, static_cast<int>(c.r), static_cast<int>(c.g),
-                                          static_cast<int>(c.b), index);
+  if (!IsLive(m_handle)) return 0;
+  const int result =
+      ColorHistSetIndexRgb(m_handle, static_cast<int>(c.r), static_cast<int>(c.g), static_cast<int>(c.b), index);
   if (result) m_modified = 1;
   return result ? 1 : 0;
 }
 
 LutColorRecord CColorHistHandle::GetEntryColor(int index) const {
-  int r = 0;
-  int g = 0;
-  int b = 0;
-  ColorHistGetIndexRgb(m_handle, &r, &g, &b, index);
-  return MakeLutColorRecord(r, g, b);
+  const Rgb c = IsLive(m_handle) ? EntryRgb(m_handle, index) : Rgb();
+  return MakeLutColorRecord(c.r, c.g, c.b);
 }
 
 int CColorHistHandle::InsertColorAt(const LutColorRecord& c, int index) {
-  const int result = ColorHistInsertPalColor(m_handle, static_cast<int>(c.r), static_cast<int>(c.g),
-                                             static_cast<int>(c.b), index);
+  if (!IsLive(m_handle)) return 0;
+  const int result =
+      ColorHistInsertPalColor(m_handle, static_cast<int>(c.r), static_cast<int>(c.g), static_cast<int>(c.b), index);
   if (result) m_modified = 1;
   return result ? 1 : 0;
 }
 
 int CColorHistHandle::RemoveEntry(int index) {
+  if (!IsLive(m_handle)) return 0;
   const int result = ColorHistRemoveIndexColor(m_handle, index);
   if (result) m_modified = 1;
   return result ? 1 : 0;
 }
 
 int CColorHistHandle::RemoveSelectedEntries(int remap) {
+  if (!IsLive(m_handle)) return 0;
   int removed = 0;
   for (int i = 0; i < kPaletteSize; ++i) {
     if (IsSelected(i) <= 0) continue;
@@ -131,17 +161,11 @@ void CColorHistHandle::SelectSimilarToCurrent(double d) {
   const int current = GetCurrentIndex();
   if (current < 0) return;
   UnselectAll();
-  int cr = 0;
-  int cg = 0;
-  int cb = 0;
-  ColorHistGetIndexRgb(m_handle, &cr, &cg, &cb, current);
+  const Rgb c = EntryRgb(m_handle, current);
   const double limit = 3.0 * d * d;
   for (int i = 0; i < kPaletteSize; ++i) {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-    ColorHistGetIndexRgb(m_handle, &r, &g, &b, i);
-    const int distance = (r - cr) * (r - cr) + (g - cg) * (g - cg) + (b - cb) * (b - cb);
+    const Rgb e = EntryRgb(m_handle, i);
+    const int distance = (e.r - c.r) * (e.r - c.r) + (e.g - c.g) * (e.g - c.g) + (e.b - c.b) * (e.b - c.b);
     if (static_cast<double>(distance) <= limit) Select(i);
   }
 }
@@ -169,15 +193,13 @@ int CColorHistHandle::UpdateHits() {
 }
 
 void CColorHistHandle::CopyPaletteFrom(ColorHist* h) {
+  if (!IsLive(m_handle) || !IsLive(h)) return;
   SelectAll();
   UnlockSelected();
   UnselectAll();
   for (int i = 0; i < kPaletteSize; ++i) {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-    ColorHistGetIndexRgb(h, &r, &g, &b, i);
-    ColorHistSetIndexRgb(m_handle, r, g, b, i);
+    const Rgb c = EntryRgb(h, i);
+    ColorHistSetIndexRgb(m_handle, c.r, c.g, c.b, i);
     ColorHistReusedPalColor(m_handle, i);
   }
   m_modified = 1;
@@ -192,12 +214,10 @@ void CColorHistHandle::CopyColorMapFrom(ColorHist* h) {
 }
 
 int CColorHistHandle::ContainsRgb(int r, int g, int b) const {
+  if (!IsLive(m_handle)) return 0;
   for (int i = 0; i < kPaletteSize; ++i) {
-    int er = 0;
-    int eg = 0;
-    int eb = 0;
-    ColorHistGetIndexRgb(m_handle, &er, &eg, &eb, i);
-    if (er == r && eg == g && eb == b) return 1;
+    const Rgb e = EntryRgb(m_handle, i);
+    if (e.r == r && e.g == g && e.b == b) return 1;
   }
   return 0;
 }
@@ -212,7 +232,7 @@ int CColorHistHandle::BuildPalette(int a, int b, int c, int method, int count, i
 int CColorHistHandle::BuildLinear(int red, int green, int blue) {
   const int inserted = ColorHistInsertLinearPalette(m_handle, red, green, blue);
   for (int i = 0; i < kPaletteSize; ++i) {
-    Unlock(i);
+    ColorHistLockIndex(m_handle, i, 0);
     ColorHistReusedPalColor(m_handle, i);
   }
   ColorHistRemapColorsEx(m_handle, 0, 2);
@@ -221,6 +241,7 @@ int CColorHistHandle::BuildLinear(int red, int green, int blue) {
 
 int CColorHistHandle::BuildAdaptive(int redBits, int greenBits, int blueBits, int method, int count, int space) {
   ColorHist* built = ColorHistCreate();
+  if (!built) return 0;
   ColorHistSetHsvSpace(built, space);
   const int bits = ColorHistSetRgbBitCount(built, redBits, greenBits, blueBits);
   const int counts = ColorHistDuplicateColorCount(m_handle, built);

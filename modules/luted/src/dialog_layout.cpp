@@ -95,8 +95,7 @@ void CDialogLayout::Resize(int width, int height) {
     if (present.left == placed.left && present.top == placed.top && present.right == placed.right &&
         present.bottom == placed.bottom)
       continue;
-    ::MoveWindow(record.control, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
-                 TRUE);
+    ::MoveWindow(record.control, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top, TRUE);
     ::UpdateWindow(record.control);
   }
 }

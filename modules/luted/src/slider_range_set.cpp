@@ -26,8 +26,7 @@ void CSliderRangeSet::SetMode(int mode) {
 }
 
 void CSliderRangeSet::SetRange(const Range& range, int maximum) const {
-  ::SendMessageA(::GetDlgItem(m_dialog, range.sliderId), TBM_SETRANGE, TRUE,
-                 MAKELONG(0, static_cast<WORD>(maximum)));
+  ::SendMessageA(::GetDlgItem(m_dialog, range.sliderId), TBM_SETRANGE, TRUE, MAKELONG(0, static_cast<WORD>(maximum)));
   // The edit is a CXEditInt subclassed by the dialog; its limits live in
   // that object.
   if (auto* edit = dynamic_cast<CXEditInt*>(CWnd::FromHandlePermanent(::GetDlgItem(m_dialog, range.editId))))
