@@ -120,7 +120,8 @@ class CLutEditCore : public CColorHistHandle {
   int GetEntryIndexAt(int pos);
   // A copy of the current entry's colour; null when there is none.
   std::unique_ptr<LutColorRecord> GetCurrentColor() const;
-  // The r, g, b doubles of the entry at pos, or null.
+  // The r, g, b doubles of the entry at pos (a copy, valid until the next
+  // call), or null.
   const double* GetEntryRgbAt(int pos);
   int GetEntryStatusAt(int pos);
   int GetEntryCountAt(int pos);
@@ -196,4 +197,5 @@ class CLutEditCore : public CColorHistHandle {
   std::int64_t m_totalCount = 0;
   int m_showAll = 0;
   int m_quantised = 0;
+  double m_rgbAt[3] = {0, 0, 0};
 };

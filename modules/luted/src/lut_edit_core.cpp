@@ -234,7 +234,11 @@ std::unique_ptr<LutColorRecord> CLutEditCore::GetCurrentColor() const {
 
 const double* CLutEditCore::GetEntryRgbAt(int pos) {
   const CLutColor* entry = pos >= 0 ? m_colors->GetAt(pos) : nullptr;
-  return entry ? &entry->r : nullptr;
+  if (!entry) return nullptr;
+  m_rgbAt[0] = entry->r;
+  m_rgbAt[1] = entry->g;
+  m_rgbAt[2] = entry->b;
+  return m_rgbAt;
 }
 
 int CLutEditCore::GetEntryStatusAt(int pos) {

@@ -119,6 +119,38 @@ TEST(LutEditCore, TheCurrentEntryFollowsTheListAndItsColourIsACopy) {
   EXPECT_EQ(f.editor.SetCurrentRgb(1, 2, 3), 0) << "a colour not in the list";
 }
 
+TEST(LutEditCore, EntriesAreReadByPosition) {
+  HistPtr lut = MakeLut({{200, 40, 40, 500}, {40, 200, 40, 300, -1, -1, -1, true}, {40, 40, 200, 200}});
+  EditorFixture f(lut.get());
+  f.editor.ToggleSelectAt(2);
+  struct Case {
+    int pos;
+    int index;
+    Rgb rgb;
+    int status;
+    int count;
+  };
+  const Case cases[] = {{0, 0, {200, 40, 40}, kLutColorPlain, 500},
+                        {1, 1, {40, 200, 40}, kLutColorProtected, 300},
+                        {2, 2, {40, 40, 200}, kLutColorSelected, 200},
+                        {3, -1, {}, kLutColorPlain, 0},
+                        {-1, -1, {}, kLutColorPlain, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(f.editor.GetEntryIndexAt(c.pos), c.index) << c.pos;
+    EXPECT_EQ(f.editor.GetEntryStatusAt(c.pos), c.status) << c.pos;
+    EXPECT_EQ(f.editor.GetEntryCountAt(c.pos), c.count) << c.pos;
+    const double* rgb = f.editor.GetEntryRgbAt(c.pos);
+    ASSERT_EQ(rgb != nullptr, c.index >= 0) << c.pos;
+    if (rgb) {
+      EXPECT_EQ((Rgb{int(rgb[0]), int(rgb[1]), int(rgb[2])}), c.rgb) << c.pos;
+    }
+  }
+  // Iteration: a position, then the entries after it.
+  EXPECT_EQ(f.editor.GetEntryAt(1)->GetIndex(), 1);
+  EXPECT_EQ(f.editor.GetEntryAt(-1)->GetIndex(), 2);
+  EXPECT_EQ(f.editor.GetEntryAt(-1), nullptr);
+}
+
 struct SortCase {
   int order;
   int activatedMethod;

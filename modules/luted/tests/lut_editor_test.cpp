@@ -123,6 +123,19 @@ TEST(LutEditorCreation, AnAdaptiveCreateMakesAtMostTheAskedColours) {
   EXPECT_EQ(f.editor.CreationSettings().adaptiveColors, 3);
 }
 
+TEST(LutEditorCreation, TheLutIsBuiltFromTheHandleTheHostHandsInOnRequest) {
+  HistPtr lut = SpreadLut();
+  HistPtr selection = MakeLut({{8, 8, 8, 1000}, {248, 8, 8, 24}});
+  EditorFixture f(lut.get(), 0);
+  f.editor.handOver = selection.get();
+  f.window.createEdits = true;
+  f.window.createAnswer.method = kLutMethodPhoto;
+  f.window.createAnswer.adaptiveColors = 256;
+  EXPECT_EQ(f.editor.Create(nullptr, 1), CLutEditor::kCreateBuilt);
+  EXPECT_EQ(f.editor.GetTotalPixelCount(), 1024);
+  EXPECT_EQ(f.editor.GetEntryCount(), 2);
+}
+
 TEST(LutEditorCreation, ReducingBy2PercentUsesTheSmallestDistance8) {
   HistPtr lut = SpreadLut();
   EditorFixture f(lut.get());
