@@ -9,8 +9,10 @@
 
 #include "pf/registry.h"
 
-// The file title of the running program up to its first "."; empty when it
-// cannot be had.
+// The file title of a program's path up to its first "."; empty when the
+// path has no file title.
+std::string LutHostTitleOf(const char* programPath);
+// LutHostTitleOf the running program.
 std::string LutHostTitle();
 
 class CLutRegKey {

@@ -15,8 +15,12 @@ std::string LutHostTitle() {
   char path[kPathBufferSize] = {};
   const DWORD length = GetModuleFileNameA(nullptr, path, kPathBufferSize);
   if (length == 0 || length >= kPathBufferSize) return std::string();
+  return LutHostTitleOf(path);
+}
+
+std::string LutHostTitleOf(const char* programPath) {
   char title[kPathBufferSize] = {};
-  if (GetFileTitleA(path, title, static_cast<WORD>(kPathBufferSize)) != 0) return std::string();
+  if (!programPath || GetFileTitleA(programPath, title, static_cast<WORD>(kPathBufferSize)) != 0) return std::string();
   std::string host(title);
   const std::size_t dot = host.find('.');
   if (dot != std::string::npos) host.resize(dot);

@@ -54,6 +54,17 @@ TEST_F(LutViewSettingsTest, KeyIsNamedAfterTheProgramAndTheView) {
   EXPECT_EQ(ViewKey(kLutViewPyramid), "Software\\bxl\\luted_tests\\LUT\\Pyramid");
 }
 
+TEST(LutHostTitleTest, TitleEndsAtTheFirstDot) {
+  const struct {
+    const char* path;
+    const char* title;
+  } cases[] = {
+      {"/opt/suite/qiv", "qiv"},  {"/opt/suite/qiv.bin", "qiv"}, {"C:\\bxl\\scan.view.exe", "scan"},
+      {"/opt/suite/.hidden", ""}, {"/opt/suite/", ""},           {nullptr, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LutHostTitleOf(c.path), c.title) << (c.path ? c.path : "null");
+}
+
 TEST_F(LutViewSettingsTest, FirstStartKeepsTheDefaultsAndLeavesFiveFourByteValues) {
   LutCreationSettings settings;
   ReadLutViewSettings(kLutViewCube, settings);
