@@ -70,4 +70,3 @@ inline PhotoImage GeneratePhotoImage(int width, int height) {
   for (auto& t : pool) t.join();
   return img;
 }
-

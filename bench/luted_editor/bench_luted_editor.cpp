@@ -75,7 +75,8 @@ void BM_SelectSimilarStep(benchmark::State& state) {
   editor.SetEditMode(kLutEditMergeSimilar);
   editor.OpenSimilarDialog(nullptr);
   int d = 0;
-  g_run.similarMs = TimeSteps(state, [] {}, [&] { editor.SetParameter(++d % 100 + 1); });
+  g_run.similarMs = TimeSteps(
+      state, [] {}, [&] { editor.SetParameter(++d % 100 + 1); });
   state.counters["selected"] = editor.GetSelectedCount();
 }
 
@@ -84,10 +85,12 @@ void BM_RemapRebuildSort(benchmark::State& state) {
   BenchEditor editor(window);
   editor.SetLutHandle(g_run.lut, 1);
   editor.SetSortOrder(kLutSortPixelCount);
-  g_run.remapMs = TimeSteps(state, [] {}, [&] {
-    editor.Remap();
-    editor.RefreshFromHandle();
-  });
+  g_run.remapMs = TimeSteps(
+      state, [] {},
+      [&] {
+        editor.Remap();
+        editor.RefreshFromHandle();
+      });
   state.counters["entries"] = editor.GetEntryCount();
 }
 
@@ -95,8 +98,8 @@ void BM_ReduceByDistance(benchmark::State& state) {
   luted_test::ScriptedLutWindow window;
   BenchEditor editor(window);
   const int distance = ReductionDistanceFor(1, 10);
-  g_run.reduceMs = TimeSteps(state, [&] { editor.SetLutHandle(g_run.lut, 1); },
-                             [&] { editor.ReduceByDistance(distance); });
+  g_run.reduceMs = TimeSteps(
+      state, [&] { editor.SetLutHandle(g_run.lut, 1); }, [&] { editor.ReduceByDistance(distance); });
   g_run.reducedColours = editor.GetUsedEntryCount();
   state.counters["colours"] = g_run.reducedColours;
 }
@@ -107,8 +110,9 @@ void BM_CreateAdaptive(benchmark::State& state) {
   window.createAnswer.method = kLutMethodPhoto;
   window.createAnswer.adaptiveColors = 256;
   BenchEditor editor(window);
-  g_run.createMs = TimeSteps(state, [&] { editor.SetLutHandle(g_run.image, 0); },
-                             [&] { benchmark::DoNotOptimize(editor.Create(nullptr, 0)); });
+  g_run.createMs = TimeSteps(
+      state, [&] { editor.SetLutHandle(g_run.image, 0); },
+      [&] { benchmark::DoNotOptimize(editor.Create(nullptr, 0)); });
   g_run.createdColours = editor.GetUsedEntryCount();
   state.counters["colours"] = g_run.createdColours;
 }
@@ -119,10 +123,12 @@ void BM_Snapshot(benchmark::State& state) {
   editor.SetLutHandle(g_run.lut, 1);
   const std::size_t before = mallinfo2().uordblks;
   std::int64_t snapshots = 0;
-  g_run.snapshotMs = TimeSteps(state, [] {}, [&] {
-    editor.History(kLutHistorySave);
-    ++snapshots;
-  });
+  g_run.snapshotMs = TimeSteps(
+      state, [] {},
+      [&] {
+        editor.History(kLutHistorySave);
+        ++snapshots;
+      });
   const std::size_t after = mallinfo2().uordblks;
   g_run.snapshotBytes = snapshots && after > before ? double(after - before) / double(snapshots) : 0;
   state.counters["bytes"] = g_run.snapshotBytes;
@@ -141,8 +147,8 @@ int main(int argc, char** argv) {
   const PhotoImage image = GeneratePhotoImage(width, height);
   g_run.image = ColorHistCreate();
   ColorHistEnableMapping(g_run.image, 1);
-  ColorHistIncCountEx(g_run.image, image.rgb.data(), image.rgb.data() + 1, image.rgb.data() + 2,
-                      int(image.pixels()), 3);
+  ColorHistIncCountEx(g_run.image, image.rgb.data(), image.rgb.data() + 1, image.rgb.data() + 2, int(image.pixels()),
+                      3);
   g_run.lut = ColorHistCopyHandle(g_run.image);
   ColorHistQuantisize(g_run.lut, 0, 0, 256);
   std::printf("LUT of a %dx%d photo-like image: %d colours\n", width, height, ColorHistGetUsedPalColors(g_run.lut));

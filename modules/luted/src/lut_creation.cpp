@@ -10,9 +10,9 @@ struct LinearSize {
   LutLinearLevels levels;
 };
 constexpr LinearSize kLinearSizes[] = {
-    {8, {2, 2, 2}},     {12, {2, 3, 2}},    {18, {3, 3, 2}},    {27, {3, 3, 3}},    {36, {3, 4, 3}},
-    {48, {4, 4, 3}},    {64, {4, 4, 4}},    {80, {4, 5, 4}},    {100, {5, 5, 4}},   {125, {5, 5, 5}},
-    {150, {5, 6, 5}},   {180, {6, 6, 5}},   {216, {6, 6, 6}},   {252, {6, 7, 6}},
+    {8, {2, 2, 2}},   {12, {2, 3, 2}},  {18, {3, 3, 2}},  {27, {3, 3, 3}},  {36, {3, 4, 3}},
+    {48, {4, 4, 3}},  {64, {4, 4, 4}},  {80, {4, 5, 4}},  {100, {5, 5, 4}}, {125, {5, 5, 5}},
+    {150, {5, 6, 5}}, {180, {6, 6, 5}}, {216, {6, 6, 6}}, {252, {6, 7, 6}},
 };
 constexpr LutLinearLevels kUnlistedLevels{2, 2, 2};
 
@@ -44,9 +44,7 @@ LutLinearLevels LinearLevelsFor(int colours) {
   return kUnlistedLevels;
 }
 
-int ReductionDistanceFor(int useDistance, int distancePercent) {
-  return useDistance ? distancePercent * 255 / 100 : 0;
-}
+int ReductionDistanceFor(int useDistance, int distancePercent) { return useDistance ? distancePercent * 255 / 100 : 0; }
 
 int CLutEditor::Create(CWnd* parent, int option) {
   if (!IsMethodAvailable(kLutEditCreate, kLutScopeAll)) return kCreateFailed;
@@ -79,20 +77,17 @@ int CLutEditor::Create(CWnd* parent, int option) {
     case kLutMethodPhoto:
     case kLutMethodMaps:
       SetHsvSpace(m_settings.colorSpace);
-      result = CreateLut(kAdaptiveBits, kAdaptiveBits, kAdaptiveBits, m_settings.method, colours,
-                         m_settings.colorSpace, distance);
+      result = CreateLut(kAdaptiveBits, kAdaptiveBits, kAdaptiveBits, m_settings.method, colours, m_settings.colorSpace,
+                         distance);
       break;
     case kLutMethodLinear: {
       const LutLinearLevels levels = LinearLevelsFor(m_settings.linearColors);
-      result = CreateLut(levels.red, levels.green, levels.blue, kLutMethodLinear, colours, m_settings.colorSpace,
-                         distance);
+      result =
+          CreateLut(levels.red, levels.green, levels.blue, kLutMethodLinear, colours, m_settings.colorSpace, distance);
       break;
     }
-    case kLutMethodFile:
-      result = CreateFromFile(parent);
-      break;
-    default:
-      break;
+    case kLutMethodFile: result = CreateFromFile(parent); break;
+    default: break;
   }
   return result ? kCreateBuilt : kCreateFailed;
 }

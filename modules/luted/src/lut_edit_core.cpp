@@ -15,8 +15,8 @@ struct FrameCorner {
   int index, r, g, b;
 };
 constexpr FrameCorner kFrameCorners[] = {
-    {1, 0, 0, 0},     {2, 0, 0, 255},     {3, 0, 255, 255},   {4, 0, 255, 0},
-    {5, 255, 0, 0},   {6, 255, 0, 255},   {7, 255, 255, 255}, {8, 255, 255, 0},
+    {1, 0, 0, 0},   {2, 0, 0, 255},   {3, 0, 255, 255},   {4, 0, 255, 0},
+    {5, 255, 0, 0}, {6, 255, 0, 255}, {7, 255, 255, 255}, {8, 255, 255, 0},
 };
 
 // The sort methods and the list order each stands for.
@@ -151,17 +151,10 @@ void CLutEditCore::OpenMinorDialog(CWnd* parent) {
 void CLutEditCore::SetParameter(double value) {
   switch (m_editMode) {
     case kLutEditMergeSimilar:
-    case kLutEditRemoveSimilar:
-      SelectSimilar(TruncateToInt(value));
-      break;
-    case kLutEditExplodeColor:
-      m_explodeCount = TruncateToInt(value);
-      break;
-    case kLutEditRemoveMinor:
-      SelectMinor(value);
-      break;
-    default:
-      break;
+    case kLutEditRemoveSimilar: SelectSimilar(TruncateToInt(value)); break;
+    case kLutEditExplodeColor: m_explodeCount = TruncateToInt(value); break;
+    case kLutEditRemoveMinor: SelectMinor(value); break;
+    default: break;
   }
 }
 

@@ -220,18 +220,13 @@ int CLutEditCore::RemoveSelected() {
 int CLutEditCore::RunApplyOperation() {
   switch (m_editMode) {
     case kLutEditMergeColor:
-    case kLutEditMergeSimilar:
-      return MergeSelected();
-    case kLutEditInsertColor:
-      return InsertPendingColor();
-    case kLutEditExplodeColor:
-      return ExplodeCurrent();
+    case kLutEditMergeSimilar: return MergeSelected();
+    case kLutEditInsertColor: return InsertPendingColor();
+    case kLutEditExplodeColor: return ExplodeCurrent();
     case kLutEditRemoveColor:
     case kLutEditRemoveSimilar:
-    case kLutEditRemoveMinor:
-      return RemoveSelected();
-    default:
-      return 0;
+    case kLutEditRemoveMinor: return RemoveSelected();
+    default: return 0;
   }
 }
 

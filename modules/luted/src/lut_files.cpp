@@ -26,23 +26,15 @@ using ReadHandle = std::unique_ptr<ColorHist, ReadHandleDeleter>;
 
 const char* ReasonOf(const CFileException& error) {
   switch (error.m_cause) {
-    case CFileException::fileNotFound:
-      return "the file was not found";
-    case CFileException::badPath:
-      return "the path is not valid";
-    case CFileException::accessDenied:
-      return "access was denied";
+    case CFileException::fileNotFound: return "the file was not found";
+    case CFileException::badPath: return "the path is not valid";
+    case CFileException::accessDenied: return "access was denied";
     case CFileException::sharingViolation:
-    case CFileException::lockViolation:
-      return "the file is in use";
-    case CFileException::diskFull:
-      return "the disk is full";
-    case CFileException::tooManyOpenFiles:
-      return "too many files are open";
-    case CFileException::hardIO:
-      return "a device error occurred";
-    default:
-      return "an error occurred";
+    case CFileException::lockViolation: return "the file is in use";
+    case CFileException::diskFull: return "the disk is full";
+    case CFileException::tooManyOpenFiles: return "too many files are open";
+    case CFileException::hardIO: return "a device error occurred";
+    default: return "an error occurred";
   }
 }
 
@@ -60,8 +52,8 @@ LutFileDialogRequest LutFileRequest(bool open, const char* name) {
 
 void CLutEditor::ReportFileError(CWnd* parent, const CString& path, const CFileException& error, bool writing) {
   CString text;
-  text.Format("The file \"%s\" could not be %s: %s.", static_cast<const char*>(path),
-              writing ? "written" : "read", ReasonOf(error));
+  text.Format("The file \"%s\" could not be %s: %s.", static_cast<const char*>(path), writing ? "written" : "read",
+              ReasonOf(error));
   Seam().ShowErrorBox(parent, text);
 }
 

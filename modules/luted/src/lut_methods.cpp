@@ -3,14 +3,31 @@
 #include <strings.h>
 
 CLutMethodList::CLutMethodList() {
-  static const char* const kNames[kLutEditMethodCount] = {
-      "Unknown",           "Protect Color",     "Pick Color",          "Merge Color",
-      "Merge Similar Colors", "Insert Color",   "Explode Color",       "Remove Color",
-      "Remove Similar Colors", "Remove Minor Colors", "Apply Function", "Undo Last Change",
-      "Sort By Palette Index", "Sort By Pixel Count", "Sort By HSV",    "Sort By RGB",
-      "Create New LUT",    "Save LUT",          "Open LUT",            "Close LUT",
-      "Setup",             "Import Color",      "Internal function",   "Internal function",
-      "Internal function"};
+  static const char* const kNames[kLutEditMethodCount] = {"Unknown",
+                                                          "Protect Color",
+                                                          "Pick Color",
+                                                          "Merge Color",
+                                                          "Merge Similar Colors",
+                                                          "Insert Color",
+                                                          "Explode Color",
+                                                          "Remove Color",
+                                                          "Remove Similar Colors",
+                                                          "Remove Minor Colors",
+                                                          "Apply Function",
+                                                          "Undo Last Change",
+                                                          "Sort By Palette Index",
+                                                          "Sort By Pixel Count",
+                                                          "Sort By HSV",
+                                                          "Sort By RGB",
+                                                          "Create New LUT",
+                                                          "Save LUT",
+                                                          "Open LUT",
+                                                          "Close LUT",
+                                                          "Setup",
+                                                          "Import Color",
+                                                          "Internal function",
+                                                          "Internal function",
+                                                          "Internal function"};
   for (int id = 0; id < kLutEditMethodCount; ++id) {
     const bool internal = id >= kLutEditInternalLoaded;
     Add(kNames[id], id, internal ? 0 : 1, id == kLutEditSetup ? 1 : 0);
@@ -29,14 +46,10 @@ void CLutMethodList::Add(const char* name, int id, int isPublic, int available) 
 
 bool CLutMethodList::PassesScope(const CLutMethod& row, int scope) {
   switch (scope) {
-    case kLutScopeAll:
-      return true;
-    case kLutScopePublic:
-      return row.isPublic != 0;
-    case kLutScopeInternal:
-      return row.isPublic == 0;
-    default:
-      return false;
+    case kLutScopeAll: return true;
+    case kLutScopePublic: return row.isPublic != 0;
+    case kLutScopeInternal: return row.isPublic == 0;
+    default: return false;
   }
 }
 

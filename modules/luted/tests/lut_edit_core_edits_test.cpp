@@ -14,10 +14,8 @@ using Kinds = std::vector<int>;
 // Entries 0, 1 and 2 share one colour (their pixels lie in three cells);
 // entry 2 is protected; entry 3 is far away.
 HistPtr ThreeGreysLut() {
-  return MakeLut({{64, 64, 64, 100},
-                  {64, 64, 64, 50, 72, 72, 72},
-                  {64, 64, 64, 30, 80, 80, 80, true},
-                  {200, 0, 0, 10}});
+  return MakeLut(
+      {{64, 64, 64, 100}, {64, 64, 64, 50, 72, 72, 72}, {64, 64, 64, 30, 80, 80, 80, true}, {200, 0, 0, 10}});
 }
 
 std::vector<int> SelectedIndexes(ColorHist* h) {
@@ -207,8 +205,8 @@ TEST(LutEditCoreEdits, EachModeAppliesItsOwnOperation) {
   struct Case {
     int mode;
     int result;
-    bool oneFree;        // merged or removed
-    bool oneBlackened;   // removed
+    bool oneFree;       // merged or removed
+    bool oneBlackened;  // removed
   };
   const Case cases[] = {
       {kLutEditProtectColor, 0, false, false}, {kLutEditPickColor, 0, false, false},

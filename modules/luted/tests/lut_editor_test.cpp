@@ -25,8 +25,8 @@ TEST(LutEditorCreation, LinearSizesGiveTheirLevels) {
     int colours;
     LutLinearLevels levels;
   };
-  const Case cases[] = {{252, {6, 7, 6}}, {100, {5, 5, 4}}, {8, {2, 2, 2}},   {12, {2, 3, 2}},
-                        {150, {5, 6, 5}}, {200, {2, 2, 2}}, {0, {2, 2, 2}},   {-5, {2, 2, 2}}};
+  const Case cases[] = {{252, {6, 7, 6}}, {100, {5, 5, 4}}, {8, {2, 2, 2}}, {12, {2, 3, 2}},
+                        {150, {5, 6, 5}}, {200, {2, 2, 2}}, {0, {2, 2, 2}}, {-5, {2, 2, 2}}};
   for (const Case& c : cases) {
     const LutLinearLevels got = LinearLevelsFor(c.colours);
     EXPECT_EQ(got.red, c.levels.red) << c.colours;
@@ -251,9 +251,8 @@ TEST_F(LutEditorFiles, OpeningAFileThatIsNotALutKeepsTheLutAndThePath) {
     std::string path;
     bool reported;
   };
-  const Case cases[] = {{folder.File("text.lut", "not a LUT\r\n"), false},
-                        {folder.path() + "/missing.lut", true},
-                        {"", false}};
+  const Case cases[] = {
+      {folder.File("text.lut", "not a LUT\r\n"), false}, {folder.path() + "/missing.lut", true}, {"", false}};
   for (const Case& c : cases) {
     f.window.errorBoxes.clear();
     f.window.filePath = c.path;

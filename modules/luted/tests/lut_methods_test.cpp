@@ -1,7 +1,7 @@
 // The method table: lookup by name and scope, flags by id.
-#include <gtest/gtest.h>
-
 #include "lut_methods.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -29,7 +29,7 @@ class ScriptedLutWindow : public CLutWindowSeam {
   std::vector<LutSetupDialogValues> setupShown;
   int importShown = 0;
   std::vector<LutFileDialogRequest> fileRequests;
-  int waitDepth = 0;     // begins minus ends
+  int waitDepth = 0;  // begins minus ends
   int waitBegun = 0;
   std::vector<LutApplyDialogSpec> dialogsOpened;
   std::vector<int> dialogsClosed;  // the numbers of the closed dialogs (1-based)
