@@ -269,10 +269,14 @@ BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists) {
     }
     if (got == 0) break;
   }
+  // No half copy is left behind; a device (/dev/full) is no copy and stays.
+  struct stat written {};
+  const auto targetObject = LookupFile(target);
+  const bool regular = targetObject && ::fstat(targetObject->fd(), &written) == 0 && S_ISREG(written.st_mode);
   CloseHandle(source);
   CloseHandle(target);
   if (!copied) {
-    ::unlink(newFileName);  // no half copy is left behind
+    if (regular) ::unlink(newFileName);
     return FailWith(error);
   }
   return TRUE;

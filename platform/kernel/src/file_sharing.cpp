@@ -26,8 +26,10 @@ OpenTable& Table() {
   return *table;
 }
 
-// Each side must share what the other side uses.
+// Each side must share what the other side uses. An open without data
+// access takes no part in sharing.
 bool Compatible(OpenMode a, OpenMode b) {
+  if (a.access == 0 || b.access == 0) return true;
   auto allows = [](OpenMode user, OpenMode sharer) {
     if ((user.access & GENERIC_READ) && !(sharer.share & FILE_SHARE_READ)) return false;
     if ((user.access & GENERIC_WRITE) && !(sharer.share & FILE_SHARE_WRITE)) return false;

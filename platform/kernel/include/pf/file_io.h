@@ -13,6 +13,7 @@
 // one to share reading (writing). A refused open fails with
 // ERROR_SHARING_VIOLATION before it creates or empties anything. Deleting or
 // moving a file that is open without FILE_SHARE_DELETE fails the same way.
+// An open without read or write access takes no part in the check.
 // The check covers the opens of this process only.
 //
 // Every call sets the thread's last error on failure (pf/win_errors.h).
