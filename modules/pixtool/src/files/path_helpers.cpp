@@ -10,13 +10,13 @@
 
 namespace {
 
-int Fail(DWORD error) {
+int HelperFails(DWORD error) {
   SetLastError(error);
   return 0;
 }
 
-int Open(HANDLE* file, const char* path, DWORD access, DWORD disposition) {
-  if (!file) return Fail(ERROR_INVALID_PARAMETER);
+int OpenForHelper(HANDLE* file, const char* path, DWORD access, DWORD disposition) {
+  if (!file) return HelperFails(ERROR_INVALID_PARAMETER);
   *file = CreateFileA(path, access, FILE_SHARE_READ, nullptr, disposition,
                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   return *file != INVALID_HANDLE_VALUE ? 1 : 0;
@@ -28,7 +28,7 @@ int SeekWithinFile(HANDLE file, DWORD offset) {
   const DWORD sizeLow = GetFileSize(file, &sizeHigh);
   if (sizeLow == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS) return 0;
   const std::uint64_t size = (std::uint64_t{sizeHigh} << 32) | sizeLow;
-  if (offset > size) return Fail(ERROR_HANDLE_EOF);
+  if (offset > size) return HelperFails(ERROR_HANDLE_EOF);
   LONG high = 0;
   if (SetFilePointer(file, static_cast<LONG>(offset), &high, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
       GetLastError() != ERROR_SUCCESS) {
@@ -44,39 +44,39 @@ int FileClose(HANDLE file) { return CloseHandle(file) ? 1 : 0; }
 int FileFlush(HANDLE file) { return FlushFileBuffers(file) ? 1 : 0; }
 
 int FileCopy(const char* source, const char* destination, BOOL failIfExists) {
-  if (!source || !destination) return Fail(ERROR_INVALID_PARAMETER);
+  if (!source || !destination) return HelperFails(ERROR_INVALID_PARAMETER);
   return CopyFileA(source, destination, failIfExists) ? 1 : 0;
 }
 
 int FileMove(const char* source, const char* destination) {
-  if (!source || !destination) return Fail(ERROR_INVALID_PARAMETER);
+  if (!source || !destination) return HelperFails(ERROR_INVALID_PARAMETER);
   return MoveFileA(source, destination) ? 1 : 0;
 }
 
 int FileDelete(const char* path) {
-  if (!path) return Fail(ERROR_INVALID_PARAMETER);
+  if (!path) return HelperFails(ERROR_INVALID_PARAMETER);
   OFSTRUCT info{};
   return OpenFile(path, &info, OF_DELETE) != HFILE_ERROR ? 1 : 0;
 }
 
 int FileExists(const char* path) {
-  if (!path) return Fail(ERROR_INVALID_PARAMETER);
+  if (!path) return HelperFails(ERROR_INVALID_PARAMETER);
   OFSTRUCT info{};
   return OpenFile(path, &info, OF_EXIST) != HFILE_ERROR ? 1 : 0;
 }
 
 int FileOpen(HANDLE* file, const char* path, DWORD creationDisposition) {
-  return Open(file, path, GENERIC_READ | GENERIC_WRITE, creationDisposition);
+  return OpenForHelper(file, path, GENERIC_READ | GENERIC_WRITE, creationDisposition);
 }
 
 int FileOpenReadWrite(HANDLE* file, const char* path) { return FileOpen(file, path, OPEN_EXISTING); }
 
-int FileOpenRead(HANDLE* file, const char* path) { return Open(file, path, GENERIC_READ, OPEN_EXISTING); }
+int FileOpenRead(HANDLE* file, const char* path) { return OpenForHelper(file, path, GENERIC_READ, OPEN_EXISTING); }
 
-int FileCreateWrite(HANDLE* file, const char* path) { return Open(file, path, GENERIC_WRITE, CREATE_ALWAYS); }
+int FileCreateWrite(HANDLE* file, const char* path) { return OpenForHelper(file, path, GENERIC_WRITE, CREATE_ALWAYS); }
 
 int FileGetSize(HANDLE file, DWORD* size) {
-  if (!size) return Fail(ERROR_INVALID_PARAMETER);
+  if (!size) return HelperFails(ERROR_INVALID_PARAMETER);
   const DWORD low = GetFileSize(file, nullptr);
   if (low == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS) return 0;
   *size = low;
@@ -96,9 +96,9 @@ int FileWriteAt(const void* buffer, DWORD offset, DWORD count, DWORD* written, H
 }
 
 int PathToFolder(char* path, std::size_t size) {
-  if (!path || size == 0) return Fail(ERROR_INVALID_PARAMETER);
+  if (!path || size == 0) return HelperFails(ERROR_INVALID_PARAMETER);
   const std::size_t length = ::strnlen(path, size);
-  if (length == 0 || length == size) return Fail(ERROR_INVALID_PARAMETER);
+  if (length == 0 || length == size) return HelperFails(ERROR_INVALID_PARAMETER);
   std::string folder(path, length);
   if (PfIsPathSeparator(folder.back())) return 1;
   // The extension starts at the last '.' of the last part.
@@ -109,7 +109,7 @@ int PathToFolder(char* path, std::size_t size) {
   // A bare extension (".cfg") names the current folder, never the root.
   if (folder.empty()) folder = ".";
   if (!PfIsPathSeparator(folder.back())) folder += '/';
-  if (folder.size() + 1 > size) return Fail(ERROR_INSUFFICIENT_BUFFER);
+  if (folder.size() + 1 > size) return HelperFails(ERROR_INSUFFICIENT_BUFFER);
   std::memcpy(path, folder.c_str(), folder.size() + 1);
   return 1;
 }

@@ -9,18 +9,18 @@ namespace {
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
-enum class Axis { x, y, z };
+enum class G3Axis { x, y, z };
 
 // The pair of coordinates a rotation about `axis` turns, in turning order.
-void TurnAbout(G3Point& p, Axis axis, double s, double c) {
+void TurnAbout(G3Point& p, G3Axis axis, double s, double c) {
   switch (axis) {
-    case Axis::x: g3RotatePoint(&p.y, &p.z, s, c); break;
-    case Axis::y: g3RotatePoint(&p.z, &p.x, s, c); break;
-    case Axis::z: g3RotatePoint(&p.x, &p.y, s, c); break;
+    case G3Axis::x: g3RotatePoint(&p.y, &p.z, s, c); break;
+    case G3Axis::y: g3RotatePoint(&p.z, &p.x, s, c); break;
+    case G3Axis::z: g3RotatePoint(&p.x, &p.y, s, c); break;
   }
 }
 
-int RotateTimes(G3Point* point, Axis axis, int count, double angle) {
+int RotateTimes(G3Point* point, G3Axis axis, int count, double angle) {
   if (!point) return 0;
   const double s = std::sin(angle), c = std::cos(angle);
   for (int i = 0; i < count; ++i) TurnAbout(*point, axis, s, c);
@@ -28,7 +28,7 @@ int RotateTimes(G3Point* point, Axis axis, int count, double angle) {
 }
 
 // A real as a 32-bit coordinate, held at the 32-bit range (NaN gives 0).
-std::int32_t Held(double v) {
+std::int32_t HeldTo32Bits(double v) {
   if (std::isnan(v)) return 0;
   constexpr double low = std::numeric_limits<std::int32_t>::min(), high = std::numeric_limits<std::int32_t>::max();
   if (v <= low) return std::numeric_limits<std::int32_t>::min();
@@ -37,12 +37,12 @@ std::int32_t Held(double v) {
 }
 
 template <class Change>
-int EachPoint(G3IntPoint* points, int count, Change change) {
+int ForEachIntPoint(G3IntPoint* points, int count, Change change) {
   if (!points) return 0;
   for (int i = 0; i < count; ++i) {
     G3Point p{static_cast<double>(points[i].x), static_cast<double>(points[i].y), static_cast<double>(points[i].z)};
     change(p);
-    points[i] = G3IntPoint{Held(p.x), Held(p.y), Held(p.z)};
+    points[i] = G3IntPoint{HeldTo32Bits(p.x), HeldTo32Bits(p.y), HeldTo32Bits(p.z)};
   }
   return 0;
 }
@@ -74,36 +74,36 @@ int g3RotatePoint(double* a, double* b, double sinAngle, double cosAngle) {
 }
 
 int g3Rotate_X(G3Point* point, double sinAngle, double cosAngle) {
-  if (point) TurnAbout(*point, Axis::x, sinAngle, cosAngle);
+  if (point) TurnAbout(*point, G3Axis::x, sinAngle, cosAngle);
   return 0;
 }
 
 int g3Rotate_Y(G3Point* point, double sinAngle, double cosAngle) {
-  if (point) TurnAbout(*point, Axis::y, sinAngle, cosAngle);
+  if (point) TurnAbout(*point, G3Axis::y, sinAngle, cosAngle);
   return 0;
 }
 
 int g3Rotate_Z(G3Point* point, double sinAngle, double cosAngle) {
-  if (point) TurnAbout(*point, Axis::z, sinAngle, cosAngle);
+  if (point) TurnAbout(*point, G3Axis::z, sinAngle, cosAngle);
   return 0;
 }
 
-int g3RotateX(G3Point* point, int count, double angle) { return RotateTimes(point, Axis::x, count, angle); }
-int g3RotateY(G3Point* point, int count, double angle) { return RotateTimes(point, Axis::y, count, angle); }
-int g3RotateZ(G3Point* point, int count, double angle) { return RotateTimes(point, Axis::z, count, angle); }
+int g3RotateX(G3Point* point, int count, double angle) { return RotateTimes(point, G3Axis::x, count, angle); }
+int g3RotateY(G3Point* point, int count, double angle) { return RotateTimes(point, G3Axis::y, count, angle); }
+int g3RotateZ(G3Point* point, int count, double angle) { return RotateTimes(point, G3Axis::z, count, angle); }
 
 int g3RotateXDeg(G3Point* point, int count, double degrees) {
-  return RotateTimes(point, Axis::x, count, degrees * kRadiansPerDegree);
+  return RotateTimes(point, G3Axis::x, count, degrees * kRadiansPerDegree);
 }
 int g3RotateYDeg(G3Point* point, int count, double degrees) {
-  return RotateTimes(point, Axis::y, count, degrees * kRadiansPerDegree);
+  return RotateTimes(point, G3Axis::y, count, degrees * kRadiansPerDegree);
 }
 int g3RotateZDeg(G3Point* point, int count, double degrees) {
-  return RotateTimes(point, Axis::z, count, degrees * kRadiansPerDegree);
+  return RotateTimes(point, G3Axis::z, count, degrees * kRadiansPerDegree);
 }
 
 int g3RotatePointsDegrees(G3IntPoint* points, int count, double degreesX, double degreesY, double degreesZ) {
-  return EachPoint(points, count, [&](G3Point& p) {
+  return ForEachIntPoint(points, count, [&](G3Point& p) {
     g3RotateXDeg(&p, 1, degreesX);
     g3RotateYDeg(&p, 1, degreesY);
     g3RotateZDeg(&p, 1, degreesZ);
@@ -112,13 +112,13 @@ int g3RotatePointsDegrees(G3IntPoint* points, int count, double degreesX, double
 }
 
 int g3ScalePoints(G3IntPoint* points, int count, double sx, double sy, double sz) {
-  return EachPoint(points, count, [&](G3Point& p) {
+  return ForEachIntPoint(points, count, [&](G3Point& p) {
     p = G3Point{std::round(p.x * sx), std::round(p.y * sy), std::round(p.z * sz)};
   });
 }
 
 int g3OffsetPoints(G3IntPoint* points, int count, double dx, double dy, double dz) {
-  return EachPoint(points, count, [&](G3Point& p) {
+  return ForEachIntPoint(points, count, [&](G3Point& p) {
     p = G3Point{std::trunc(p.x + dx), std::trunc(p.y + dy), std::trunc(p.z + dz)};
   });
 }

@@ -10,15 +10,15 @@ namespace {
 
 // A box with non-negative extents. Coordinates are kept in 64 bits, so that
 // x + width never overflows.
-struct Box {
+struct GmBox {
   std::int64_t x0;
   std::int64_t y0;
   std::int64_t a;  // width
   std::int64_t b;  // height
 };
 
-Box Normalised(int x, int y, int width, int height) {
-  Box box{x, y, width, height};
+GmBox NormalisedBox(int x, int y, int width, int height) {
+  GmBox box{x, y, width, height};
   if (box.a < 0) {
     box.x0 += box.a;
     box.a = -box.a;
@@ -30,13 +30,13 @@ Box Normalised(int x, int y, int width, int height) {
   return box;
 }
 
-Box Grown(const Box& box, std::int64_t by) { return Box{box.x0 - by, box.y0 - by, box.a + 2 * by, box.b + 2 * by}; }
+GmBox GrownBox(const GmBox& box, std::int64_t by) { return GmBox{box.x0 - by, box.y0 - by, box.a + 2 * by, box.b + 2 * by}; }
 
-bool InBox(std::int64_t px, std::int64_t py, const Box& box) {
+bool PointInBox(std::int64_t px, std::int64_t py, const GmBox& box) {
   return box.x0 <= px && px <= box.x0 + box.a && box.y0 <= py && py <= box.y0 + box.b;
 }
 
-bool InEllipse(std::int64_t px, std::int64_t py, const Box& box) {
+bool PointInEllipse(std::int64_t px, std::int64_t py, const GmBox& box) {
   if (box.a == 0 || box.b == 0) return false;
   const double halfA = static_cast<double>(box.a / 2), halfB = static_cast<double>(box.b / 2);
   // A box one unit wide has no inside.
@@ -55,27 +55,27 @@ bool InEllipse(std::int64_t px, std::int64_t py, const Box& box) {
 // Near an outline: inside the shape grown by the tolerance and, for a shape
 // large enough to have an inside, not inside the shape shrunk by it.
 template <class InShape>
-bool OnOutline(std::int64_t px, std::int64_t py, const Box& box, InShape inShape) {
+bool PointOnOutline(std::int64_t px, std::int64_t py, const GmBox& box, InShape inShape) {
   const std::int64_t t = GM_OUTLINE_TOLERANCE;
-  if (!inShape(px, py, Grown(box, t))) return false;
+  if (!inShape(px, py, GrownBox(box, t))) return false;
   if (box.a < 2 * t || box.b < 2 * t) return true;
-  return !inShape(px, py, Grown(box, -t));
+  return !inShape(px, py, GrownBox(box, -t));
 }
 
 std::int16_t Low16(std::int64_t value) { return static_cast<std::int16_t>(value); }
 
-GmRect16 AbsCopy(GmRect16 rect) {
+GmRect16 NormalisedCopy(GmRect16 rect) {
   GmAbsRect(&rect);
   return rect;
 }
 
-GmXywh AbsCopy(GmXywh record) {
+GmXywh NormalisedCopy(GmXywh record) {
   GmXywhAbs(&record);
   return record;
 }
 
 // (v + 0.5) truncated toward zero, as a real (no integer overflow).
-double RoundedUp(double v) { return std::trunc(v + 0.5); }
+double RoundedHalfUp(double v) { return std::trunc(v + 0.5); }
 
 }  // namespace
 
@@ -142,14 +142,14 @@ GmRect16* GmUnionRect(GmRect16* out, const GmRect16* a, const GmRect16* b) {
     *out = a ? *a : *b;
     return out;
   }
-  const GmRect16 na = AbsCopy(*a), nb = AbsCopy(*b);
+  const GmRect16 na = NormalisedCopy(*a), nb = NormalisedCopy(*b);
   return GmRectSet(out, std::min(na.left, nb.left), std::min(na.top, nb.top), std::max(na.right, nb.right),
                    std::max(na.bottom, nb.bottom));
 }
 
 int GmXywhIntersect(GmXywh* out, const GmXywh* a, const GmXywh* b) {
   if (!a || !b) return 0;
-  const GmXywh na = AbsCopy(*a), nb = AbsCopy(*b);
+  const GmXywh na = NormalisedCopy(*a), nb = NormalisedCopy(*b);
   const std::int64_t x = std::max(na.x, nb.x), y = std::max(na.y, nb.y);
   const std::int64_t width = std::min(std::int64_t{na.x} + na.width, std::int64_t{nb.x} + nb.width) - x;
   const std::int64_t height = std::min(std::int64_t{na.y} + na.height, std::int64_t{nb.y} + nb.height) - y;
@@ -174,38 +174,38 @@ GmRect16* GmRectOffset(GmRect16* rect, int dx, int dy) {
 
 int GmXyInRect(const GmRect16* rect, int x, int y) {
   if (!rect) return 0;
-  const GmRect16 n = AbsCopy(*rect);
+  const GmRect16 n = NormalisedCopy(*rect);
   return n.left <= x && x <= n.right && n.top <= y && y <= n.bottom ? 1 : 0;
 }
 
 int GmXyInXywh(const GmXywh* record, int x, int y) {
   if (!record) return 0;
-  return InBox(x, y, Box{record->x, record->y, record->width, record->height}) ? 1 : 0;
+  return PointInBox(x, y, GmBox{record->x, record->y, record->width, record->height}) ? 1 : 0;
 }
 
 int GmPtInRect(int px, int py, int x, int y, int width, int height) {
-  return InBox(px, py, Normalised(x, y, width, height)) ? 1 : 0;
+  return PointInBox(px, py, NormalisedBox(x, y, width, height)) ? 1 : 0;
 }
 
 int GmPtInHandle(int px, int py, int cx, int cy, int size) {
-  return InBox(px, py, Box{std::int64_t{cx} - size / 2, std::int64_t{cy} - size / 2, size, size}) ? 1 : 0;
+  return PointInBox(px, py, GmBox{std::int64_t{cx} - size / 2, std::int64_t{cy} - size / 2, size, size}) ? 1 : 0;
 }
 
 int GmPtInEllipse(int px, int py, int x, int y, int width, int height) {
-  return InEllipse(px, py, Normalised(x, y, width, height)) ? 1 : 0;
+  return PointInEllipse(px, py, NormalisedBox(x, y, width, height)) ? 1 : 0;
 }
 
 int GmPtOnBox(int px, int py, int x, int y, int width, int height) {
-  return OnOutline(px, py, Normalised(x, y, width, height), InBox) ? 1 : 0;
+  return PointOnOutline(px, py, NormalisedBox(x, y, width, height), PointInBox) ? 1 : 0;
 }
 
 int GmPtOnCir(int px, int py, int x, int y, int width, int height) {
-  return OnOutline(px, py, Normalised(x, y, width, height), InEllipse) ? 1 : 0;
+  return PointOnOutline(px, py, NormalisedBox(x, y, width, height), PointInEllipse) ? 1 : 0;
 }
 
 int GmPtOnLine(int px, int py, int x, int y, int width, int height) {
   const std::int64_t t = GM_OUTLINE_TOLERANCE;
-  const Box box = Normalised(x, y, width, height);
+  const GmBox box = NormalisedBox(x, y, width, height);
   if (px + t < box.x0 || px - t > box.x0 + box.a || py + t < box.y0 || py - t > box.y0 + box.b) return 0;
   if (width == 0) return box.x0 - t < px && px < box.x0 + t ? 1 : 0;
   if (height == 0) return box.y0 - t < py && py < box.y0 + t ? 1 : 0;
@@ -215,12 +215,12 @@ int GmPtOnLine(int px, int py, int x, int y, int width, int height) {
   const double c = y - x * m;
   double low = 0, high = 0, at = 0;
   if (std::llabs(width) >= std::llabs(height)) {
-    low = RoundedUp((py - t - c) / m);
-    high = RoundedUp((py + t - c) / m);
+    low = RoundedHalfUp((py - t - c) / m);
+    high = RoundedHalfUp((py + t - c) / m);
     at = px;
   } else {
-    low = RoundedUp(m * (px - t) + c);
-    high = RoundedUp(m * (px + t) + c);
+    low = RoundedHalfUp(m * (px - t) + c);
+    high = RoundedHalfUp(m * (px + t) + c);
     at = py;
   }
   if (high < low) std::swap(low, high);

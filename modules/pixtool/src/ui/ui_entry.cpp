@@ -8,7 +8,7 @@
 
 namespace {
 
-class LiveElements {
+class UiElementSet {
  public:
   void Add(UiElement* element) {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -30,36 +30,36 @@ class LiveElements {
   std::unordered_set<UiElement*> elements_;
 };
 
-LiveElements& Live() {
-  static LiveElements* live = new LiveElements;  // elements may outlive static destruction
+UiElementSet& LiveUiElements() {
+  static UiElementSet* live = new UiElementSet;  // elements may outlive static destruction
   return *live;
 }
 
-LRESULT CallProcedure(UiElement* element, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CallElementProcedure(UiElement* element, UINT message, WPARAM wParam, LPARAM lParam) {
   return element->procedure ? element->procedure(element, message, wParam, lParam) : 0;
 }
 
-UiElement* Enter(UiElement* element) {
-  if (element) Live().Add(element);
+UiElement* EnterElement(UiElement* element) {
+  if (element) LiveUiElements().Add(element);
   return element;
 }
 
-LRESULT Create(WPARAM procedure, LPARAM userValue) {
-  auto* element = Enter(new (std::nothrow) UiElement{});
+LRESULT CreateElement(WPARAM procedure, LPARAM userValue) {
+  auto* element = EnterElement(new (std::nothrow) UiElement{});
   if (!element) return 0;
   element->magic = UI_ELEMENT_MAGIC;
   element->procedure = reinterpret_cast<UiElementProc>(procedure);
   element->userValue = userValue;
-  CallProcedure(element, UI_ELEMENT_CREATED, reinterpret_cast<WPARAM>(element), 0);
+  CallElementProcedure(element, UI_ELEMENT_CREATED, reinterpret_cast<WPARAM>(element), 0);
   return reinterpret_cast<LRESULT>(element);
 }
 
-LRESULT Command(UiElement* element, UINT message, WPARAM wParam) {
+LRESULT ElementCommand(UiElement* element, UINT message, WPARAM wParam) {
   switch (message) {
     case UI_ENTRY_DESTROY:
-      CallProcedure(element, UI_ELEMENT_DESTROYED, reinterpret_cast<WPARAM>(element), 0);
+      CallElementProcedure(element, UI_ELEMENT_DESTROYED, reinterpret_cast<WPARAM>(element), 0);
       // The procedure may have destroyed it already.
-      if (Live().Remove(element)) {
+      if (LiveUiElements().Remove(element)) {
         element->magic = 0;
         delete element;
       }
@@ -68,7 +68,7 @@ LRESULT Command(UiElement* element, UINT message, WPARAM wParam) {
       auto* clone = new (std::nothrow) UiElement(*element);
       if (!clone) return 0;
       clone->userValue = static_cast<LONG_PTR>(wParam);
-      return reinterpret_cast<LRESULT>(Enter(clone));
+      return reinterpret_cast<LRESULT>(EnterElement(clone));
     }
     case UI_ENTRY_GET_VALUE: return element->value;
     case UI_ENTRY_SET_VALUE: element->value = static_cast<LONG_PTR>(wParam); return 1;
@@ -77,7 +77,7 @@ LRESULT Command(UiElement* element, UINT message, WPARAM wParam) {
   }
 }
 
-struct EventRow {
+struct UiEventRow {
   UINT event;
   UINT procedureMessage;
   bool onlyWhenChanged;  // an unchanged pair is not forwarded
@@ -85,7 +85,7 @@ struct EventRow {
   bool commits;          // the last pair is set as well as the current one
 };
 
-constexpr EventRow kEvents[] = {
+constexpr UiEventRow kUiEvents[] = {
     {UI_ENTRY_POINTER_MOVE, UI_ELEMENT_POINTER_MOVE, true, false, false},
     {UI_ENTRY_POINTER_DOWN, UI_ELEMENT_POINTER_DOWN, false, false, true},
     {UI_ENTRY_POINTER_DOWN_ASK, UI_ELEMENT_POINTER_DOWN_ASK, false, true, true},
@@ -94,13 +94,13 @@ constexpr EventRow kEvents[] = {
     {UI_ENTRY_POINTER_TRACK_ASK, UI_ELEMENT_POINTER_TRACK_ASK, false, true, false},
 };
 
-LRESULT Event(UiElement* element, UINT message, WPARAM wParam, LPARAM lParam) {
-  for (const EventRow& row : kEvents) {
+LRESULT ElementEvent(UiElement* element, UINT message, WPARAM wParam, LPARAM lParam) {
+  for (const UiEventRow& row : kUiEvents) {
     if (row.event != message) continue;
     const UiPair pair{wParam, lParam};
     if (row.onlyWhenChanged && element->current == pair) return 0;
-    const LRESULT result = CallProcedure(element, row.procedureMessage, wParam, lParam);
-    if (!Live().Contains(element)) return result;  // the procedure destroyed it
+    const LRESULT result = CallElementProcedure(element, row.procedureMessage, wParam, lParam);
+    if (!LiveUiElements().Contains(element)) return result;  // the procedure destroyed it
     if (!row.needsConsent || result != 0) {
       element->current = pair;
       if (row.commits) element->last = pair;
@@ -110,7 +110,7 @@ LRESULT Event(UiElement* element, UINT message, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-LRESULT Flag(UiElement* element, WPARAM bit, LPARAM change) {
+LRESULT ElementFlag(UiElement* element, WPARAM bit, LPARAM change) {
   if (bit >= 32) return 0;
   const DWORD mask = DWORD{1} << bit;
   const DWORD old = element->flags & mask;
@@ -120,9 +120,9 @@ LRESULT Flag(UiElement* element, WPARAM bit, LPARAM change) {
 }
 
 void NotifyChangeIfDue(UiElement* element) {
-  if (!Live().Contains(element) || !(element->flags & UI_ELEMENT_CHANGE_DUE)) return;
+  if (!LiveUiElements().Contains(element) || !(element->flags & UI_ELEMENT_CHANGE_DUE)) return;
   element->flags &= ~UI_ELEMENT_CHANGE_DUE;
-  CallProcedure(element, UI_ELEMENT_CHANGED, static_cast<WPARAM>(element->notifyValue), 0);
+  CallElementProcedure(element, UI_ELEMENT_CHANGED, static_cast<WPARAM>(element->notifyValue), 0);
 }
 
 }  // namespace
@@ -130,16 +130,16 @@ void NotifyChangeIfDue(UiElement* element) {
 LRESULT UiEntry(UiElement* element, UINT message, WPARAM wParam, LPARAM lParam) {
   const UINT group = message >> 16;
   if (group == (UI_ENTRY_FORWARD >> 16)) {
-    return Live().Contains(element) ? CallProcedure(element, message, wParam, lParam) : 0;
+    return LiveUiElements().Contains(element) ? CallElementProcedure(element, message, wParam, lParam) : 0;
   }
   if (group > 3) return 0;
   LRESULT result = 0;
   if (group == 0) {
-    result = Create(wParam, lParam);
-  } else if (Live().Contains(element)) {
-    if (group == 1) result = Command(element, message, wParam);
-    if (group == 2) result = Event(element, message, wParam, lParam);
-    if (group == 3) result = Flag(element, wParam, lParam);
+    result = CreateElement(wParam, lParam);
+  } else if (LiveUiElements().Contains(element)) {
+    if (group == 1) result = ElementCommand(element, message, wParam);
+    if (group == 2) result = ElementEvent(element, message, wParam, lParam);
+    if (group == 3) result = ElementFlag(element, wParam, lParam);
   } else {
     return 0;
   }
