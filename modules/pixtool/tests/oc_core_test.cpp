@@ -57,6 +57,7 @@ std::vector<std::string> LibraryNames() {
   std::vector<std::string> names;
   PXHANDLE any = InitializeScannerSetting();
   InitializeDynamicData();
+  pixtool_core::NotifierClass();
   for (PXHANDLE cls = ocFindFirst(any); cls != nullptr; cls = ocFindNext(cls)) {
     if ((ocGetClassType(cls) >> 24) == 0x77) continue;  // this test's own classes
     names.emplace_back(ocGetClassName(cls));
@@ -71,7 +72,7 @@ TEST(NameHash, NoTwoNamesOfTheLibraryCollide) {
   const std::vector<std::string> names = LibraryNames();
   EXPECT_GT(names.size(), 60u);
   for (const std::string& name : names) {
-    auto [it, fresh] = seen.emplace(pxNameHash(name), name);
+    auto [it, fresh] = seen.emplace(pxNameHash(name.c_str()), name);
     EXPECT_TRUE(fresh || it->second == name) << name << " and " << it->second;
   }
 }

@@ -36,7 +36,7 @@ struct Search {
   // At least n unread bytes in `ahead`; false when the file ends first or a read fails.
   bool Fill(std::size_t n) {
     if (Available() >= n) return true;
-    std::memmove(ahead.data(), ahead.data() + begin, Available());
+    if (begin > 0 && Available() > 0) std::memmove(ahead.data(), ahead.data() + begin, Available());
     end -= begin;
     begin = 0;
     if (ahead.size() < std::max(n, kReadAhead)) ahead.resize(std::max(n, kReadAhead));
