@@ -65,12 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ocMethodAs<PxRecordFileOpFn>(records, "FindStop")(records);
   }
 
-  std::size_t touched = 0;
+  // Each enumeration reads at most the bytes of the file.
   auto enumerate = ocMethodAs<PxEnumUserDataFn>(records, "EnumUserData");
-  enumerate(records, nullptr, &Touch, reinterpret_cast<PxParam>(&touched));
-  enumerate(records, "VN", &Touch, reinterpret_cast<PxParam>(&touched));
-  if (touched > size) std::abort();
-  sink = static_cast<std::uint32_t>(touched);
+  for (const char* name : {static_cast<const char*>(nullptr), "VN"}) {
+    std::size_t touched = 0;
+    enumerate(records, name, &Touch, reinterpret_cast<PxParam>(&touched));
+    if (touched > size) std::abort();
+    sink = static_cast<std::uint32_t>(touched);
+  }
 
   ocDestroy(records);
   close(fd);
