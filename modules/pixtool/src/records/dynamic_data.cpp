@@ -68,6 +68,7 @@ struct RecordFile {
   PxFileReadFn* read = nullptr;
   PxFileSetPointerFn* setPointer = nullptr;
   std::uint32_t counter = 0;
+  std::uint32_t end = 0;  // where the next record goes: only this object moves its file's position
   std::vector<std::uint8_t> staging;  // header and payload of the record being appended
   Search* search = nullptr;
   std::uint8_t* buffer = nullptr;  // payload of the current record, one 0 byte behind it
@@ -151,12 +152,13 @@ std::int32_t Append(RecordFile* r, std::uint32_t kind, const void* first, std::u
   PutWord(out + 12, r->counter);
   if (firstSize > 0) std::memcpy(out + PX_RECORD_HEADER_SIZE, first, firstSize);
   if (secondSize > 0) std::memcpy(out + PX_RECORD_HEADER_SIZE + firstSize, second, secondSize);
-  const std::int64_t start = pxFilePosition(r->file);
-  if (start < 0) return 0;
-  if (r->write(r->file, static_cast<std::uint32_t>(r->staging.size()), out) != 1) {
-    ocMethodAs<PxFileSetSizeFn>(r->file, "SetSize")(r->file, static_cast<std::uint32_t>(start));
+  const std::uint32_t bytes = static_cast<std::uint32_t>(r->staging.size());
+  if (bytes > 0xffffffffu - r->end) return 0;  // the file's size and positions are 32-bit
+  if (r->write(r->file, bytes, out) != 1) {
+    ocMethodAs<PxFileSetSizeFn>(r->file, "SetSize")(r->file, r->end);
     return 0;
   }
+  r->end += bytes;
   ++r->counter;
   return 1;
 }
@@ -200,6 +202,7 @@ std::int32_t Clear(PXHANDLE object) {
   RecordFile* r = StateOf(object);
   if (r == nullptr || r->file == nullptr) return 0;
   r->counter = 0;
+  r->end = 0;
   EndSearch(r);
   r->setPointer(r->file, PX_FILE_BEGIN, 0);
   return ocMethodAs<PxFileSetSizeFn>(r->file, "SetSize")(r->file, 0) != 0 ? 1 : 0;

@@ -180,16 +180,6 @@ std::int64_t pxFileReadSome(PXHANDLE object, void* buffer, std::uint32_t size) {
   }
 }
 
-std::int64_t pxFilePosition(PXHANDLE object) {
-  CFile* file = pixtool_file::OpenFile(object);
-  if (file == nullptr) return -1;
-  try {
-    return file->GetPosition();
-  } catch (const CFileException&) {
-    return -1;
-  }
-}
-
 std::int64_t pxFileLength(PXHANDLE object) {
   CFile* file = pixtool_file::OpenFile(object);
   if (file == nullptr) return -1;

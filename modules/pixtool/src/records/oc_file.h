@@ -40,6 +40,5 @@ PXHANDLE pxInitializeFileClass();
 // the count read (fewer only at the end of the file), -1 when the object is
 // not an open file object or the system reports an error.
 std::int64_t pxFileReadSome(PXHANDLE object, void* buffer, std::uint32_t size);
-// The current position and the size of an open file object; -1 when closed or on error.
-std::int64_t pxFilePosition(PXHANDLE object);
+// The size of an open file object; -1 when closed or on error.
 std::int64_t pxFileLength(PXHANDLE object);

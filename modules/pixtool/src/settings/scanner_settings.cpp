@@ -1,7 +1,7 @@
 // The scanner settings class: its methods and its registration.
 #include "scanner_settings.h"
 
-#include <cstring>
+#include <initializer_list>
 #include <limits>
 
 namespace pixtool_settings {
