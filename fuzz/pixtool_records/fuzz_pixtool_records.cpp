@@ -3,16 +3,13 @@
 // end, then "EnumUserData" of every record and of one name. Every payload
 // handed out must lie inside the file and end in a 0 byte, and the records
 // read may not add up to more bytes than the file holds.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "dynamic_data.h"
+#include "mem_file.h"
 
 namespace {
 
@@ -36,17 +33,9 @@ void CheckPayload(const std::uint8_t* payload, std::uint32_t size, std::uint64_t
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const int fd = memfd_create("pixtool_records", MFD_CLOEXEC);
-  if (fd < 0) std::abort();
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t put = write(fd, data + done, size - done);
-    if (put <= 0) std::abort();
-    done += static_cast<std::size_t>(put);
-  }
-  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  const suite_fuzz::MemFile file("pixtool_records", data, size);
   PXHANDLE cls = InitializeDynamicData();
-  PXHANDLE records = ocMethodAs<PxRecordFileCreateFn>(cls, "mOpen")(cls, path.c_str());
+  PXHANDLE records = ocMethodAs<PxRecordFileCreateFn>(cls, "mOpen")(cls, file.path());
   if (records == nullptr) std::abort();
 
   for (std::int32_t skip = 0; skip < 3; ++skip) {
@@ -75,6 +64,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   ocDestroy(records);
-  close(fd);
   return 0;
 }

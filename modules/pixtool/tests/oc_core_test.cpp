@@ -334,4 +334,26 @@ TEST(Properties, TableThenProvidersThenClassProperties) {
   ocDestroy(o);
 }
 
+std::int32_t ProviderGetProp(PXHANDLE, std::uint32_t hash, PxParam* result) {
+  if (hash != pxNameHash("pExtra")) return 0;
+  *result = 77;
+  return 1;
+}
+
+TEST(Properties, AnAttachedProviderAnswersUnknownNames) {
+  TestClass c("PropsOwner");
+  PXHANDLE o = c.New();
+  const PxMethodDef rows[] = {pxMethodRow("mGetProp", 0, &ProviderGetProp), pxMethodEnd()};
+  const PxClassDescriptor d{nullptr, PX_TYPE_PROPERTY_PROVIDER, {0, 0}, nullptr, nullptr, rows};
+  PXHANDLE providerClass = ocRegisterClass("PropsProvider", &d);
+  PXHANDLE provider = ocCreate(providerClass, 8, nullptr);
+  o->notifier = provider;  // as a notifier of the owner, newest first
+  provider->parent = o;
+  EXPECT_EQ(ocGetProperty(o, "pExtra"), 77);
+  EXPECT_STREQ(reinterpret_cast<const char*>(ocGetProperty(o, "cpClassName")), "PropsOwner");
+  ocDestroy(o);
+  EXPECT_EQ(pxIsObject(provider), 0) << "destroyed with its owner";
+  ocUnregisterClass(providerClass);
+}
+
 }  // namespace oc_core_test

@@ -39,6 +39,29 @@ PxMethodEntry* Lookup(PxObject* object, const char* name) {
   return nullptr;
 }
 
+// The row of a name in the property table of the object's class.
+struct PropertyRow {
+  bool hasTable = false;  // a live object whose class has a property table, and a name
+  bool found = false;
+  std::int32_t id = 0;
+};
+PropertyRow FindProperty(PxObject* object, const char* name) {
+  PropertyRow result;
+  PxObject* cls = IsLive(object) ? LiveClass(object->cls) : nullptr;
+  const PxPropertyDef* table = cls != nullptr ? RecordOf(cls)->descriptor.properties : nullptr;
+  if (table == nullptr || name == nullptr) return result;
+  result.hasTable = true;
+  const std::uint32_t hash = pxNameHash(name);
+  for (const PxPropertyDef* row = table; row->name != nullptr; ++row) {
+    if (pxNameHash(row->name) == hash) {
+      result.found = true;
+      result.id = row->id;
+      break;
+    }
+  }
+  return result;
+}
+
 }  // namespace
 
 bool AddMethodEntry(PxObject* object, const char* name, PxFunction function, const std::type_info* signature) {
@@ -103,14 +126,10 @@ PxParam occGetProperty(PXHANDLE object, std::uint32_t nameHash) {
 }
 
 PxParam ocGetProperty(PXHANDLE object, const char* name) {
-  PxObject* cls = IsLive(object) ? LiveClass(object->cls) : nullptr;
-  if (cls == nullptr || name == nullptr) return 0;
-  const PxPropertyDef* table = RecordOf(cls)->descriptor.properties;
-  if (table == nullptr) return 0;
+  const PropertyRow row = FindProperty(object, name);
+  if (!row.hasTable) return 0;
+  if (row.found) return ocMethodAs<PxGetPropFn>(object, "mGetProp")(object, row.id);
   const std::uint32_t hash = pxNameHash(name);
-  for (const PxPropertyDef* row = table; row->name != nullptr; ++row) {
-    if (pxNameHash(row->name) == hash) return ocMethodAs<PxGetPropFn>(object, "mGetProp")(object, row->id);
-  }
   // Providers attached to the object answer names its class does not know.
   for (PxObject* n = object->notifier; n != nullptr && IsLive(n); n = n->notifier) {
     if (n->type != PX_TYPE_PROPERTY_PROVIDER) continue;
@@ -121,15 +140,8 @@ PxParam ocGetProperty(PXHANDLE object, const char* name) {
 }
 
 PxParam ocSetProperty(PXHANDLE object, const char* name, PxParam value) {
-  PxObject* cls = IsLive(object) ? LiveClass(object->cls) : nullptr;
-  if (cls == nullptr || name == nullptr) return 0;
-  const PxPropertyDef* table = RecordOf(cls)->descriptor.properties;
-  if (table == nullptr) return 0;
-  const std::uint32_t hash = pxNameHash(name);
-  for (const PxPropertyDef* row = table; row->name != nullptr; ++row) {
-    if (pxNameHash(row->name) == hash) return ocMethodAs<PxSetPropFn>(object, "mSetProp")(object, row->id, value);
-  }
-  return 0;
+  const PropertyRow row = FindProperty(object, name);
+  return row.found ? ocMethodAs<PxSetPropFn>(object, "mSetProp")(object, row.id, value) : 0;
 }
 
 }  // extern "C"
