@@ -222,8 +222,19 @@ TEST(Trees, FirstChildrenRunNewestFirstAndOnlyTheFirstIsMarked) {
   EXPECT_EQ(ocFindFirst(f.c1), f.c2);
   EXPECT_EQ(ocFindLast(f.c2), f.c1);
   EXPECT_EQ(ocFindRoot(f.c1), f.p);
-  EXPECT_EQ(ocLink(f.p, f.c1, 2), 0);
-  EXPECT_EQ(ocLink(nullptr, f.c1, 1), 0);
+  const struct {
+    PXHANDLE a, b;
+    std::int32_t mode;
+  } refused[] = {
+      {f.p, f.c2, 2},        // no such mode
+      {nullptr, f.c2, 1},    // no object
+      {f.p, f.p, 1},         // itself
+      {f.p, f.c1, 0},        // c1 stands inside a chain
+      {f.c1, f.c2, 1},       // c1 follows c2: the chain would loop
+  };
+  for (const auto& r : refused) EXPECT_EQ(ocLink(r.a, r.b, r.mode), 0) << r.mode;
+  EXPECT_EQ(ocFindNext(f.c2), f.c1);
+  EXPECT_EQ(ocFindNext(f.c1), nullptr);
   ocDestroy(f.p);
 }
 

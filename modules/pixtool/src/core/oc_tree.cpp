@@ -4,20 +4,17 @@
 
 using namespace pixtool_core;
 
-namespace pixtool_tree {
-
-PxObject* LastOfChain(PxObject* object) {
-  while (object->next != nullptr) object = object->next;
-  return object;
-}
-
-}  // namespace pixtool_tree
-
 extern "C" {
 
 std::int32_t ocLink(PXHANDLE a, PXHANDLE b, std::int32_t mode) {
   if (a == b || !IsLive(a) || !IsLive(b)) return 0;
-  PxObject* last = pixtool_tree::LastOfChain(b);
+  // b must head a chain of its own that does not hold a: a link into the
+  // middle of a chain, or into itself, would tear or loop the tree.
+  if (b->prev != nullptr) return 0;
+  PxObject* last = b;
+  for (; last->next != nullptr; last = last->next) {
+    if (last->next == a) return 0;
+  }
   if (mode == PX_LINK_FIRST_CHILD) {
     PxObject* former = a->firstChild;
     if (former != nullptr) {
@@ -69,7 +66,9 @@ PXHANDLE ocFindFirst(PXHANDLE object) {
 }
 
 PXHANDLE ocFindLast(PXHANDLE object) {
-  return IsLive(object) ? pixtool_tree::LastOfChain(object) : nullptr;
+  if (!IsLive(object)) return nullptr;
+  while (object->next != nullptr) object = object->next;
+  return object;
 }
 
 PXHANDLE ocFindParent(PXHANDLE object) {
