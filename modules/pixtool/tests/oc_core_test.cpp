@@ -320,6 +320,26 @@ std::int32_t CountNotice(PXHANDLE, std::uint32_t code, PxParam) {
   return 0;
 }
 
+std::int32_t DestroyAgain(PXHANDLE object, std::uint32_t code, PxParam) {
+  if (code == PXN_DESTROYING) {
+    ++g_destroyNotices;
+    EXPECT_EQ(ocDestroy(object), 0) << "already being destroyed";
+    EXPECT_EQ(ocDestroy(ocFindParent(object)), 0) << "the parent too";
+  }
+  return 0;
+}
+
+TEST(Destruction, ANoticeCannotDestroyTheObjectAgain) {
+  TestClass c("DestroyReenter", {pxMethodRow("mNotify", 0, &DestroyAgain)});
+  g_destroyNotices = 0;
+  PXHANDLE parent = c.New();
+  PXHANDLE child = c.New();
+  ocLink(parent, child, 1);
+  EXPECT_EQ(ocDestroy(parent), 1);
+  EXPECT_EQ(g_destroyNotices, 2);
+  EXPECT_EQ(pxIsObject(child), 0);
+}
+
 TEST(Destruction, SendsTheDestroyNoticeOnce) {
   TestClass c("DestroyNotice", {pxMethodRow("mNotify", 0, &CountNotice)});
   g_destroyNotices = 0;

@@ -188,7 +188,8 @@ PXHANDLE ocCreate(PXHANDLE cls, std::size_t size, const void* initial) {
 }
 
 std::int32_t ocDestroy(PXHANDLE object) {
-  if (!IsLive(object)) return 0;
+  if (!IsLive(object) || object->dying != 0) return 0;
+  object->dying = 1;
   if (object->type == PX_TYPE_NOTIFIER) {
     DetachNotifier(object);
   } else {

@@ -33,6 +33,7 @@ struct alignas(16) PxObject {
   PxObject* next;
   PxObject* prev;
   std::uint32_t handleId;  // id in the process-wide table
+  std::uint32_t dying;     // 1 from the start of ocDestroy: a second destruction is refused
 };
 static_assert(sizeof(PxObject) % 16 == 0, "the data block must start 16-byte aligned");
 
