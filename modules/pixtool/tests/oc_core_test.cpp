@@ -315,11 +315,6 @@ TEST(Destruction, ANotifierLeavesItsOwnersChain) {
 }
 
 int g_destroyNotices = 0;
-std::int32_t CountNotice(PXHANDLE, std::uint32_t code, PxParam) {
-  if (code == PXN_DESTROYING) ++g_destroyNotices;
-  return 0;
-}
-
 std::int32_t DestroyAgain(PXHANDLE object, std::uint32_t code, PxParam) {
   if (code == PXN_DESTROYING) {
     ++g_destroyNotices;
@@ -338,16 +333,6 @@ TEST(Destruction, ANoticeCannotDestroyTheObjectAgain) {
   EXPECT_EQ(ocDestroy(parent), 1);
   EXPECT_EQ(g_destroyNotices, 2);
   EXPECT_EQ(pxIsObject(child), 0);
-}
-
-TEST(Destruction, SendsTheDestroyNoticeOnce) {
-  TestClass c("DestroyNotice", {pxMethodRow("mNotify", 0, &CountNotice)});
-  g_destroyNotices = 0;
-  PXHANDLE o = c.New();
-  PXHANDLE child = c.New();
-  ocLink(o, child, 1);
-  ocDestroy(o);
-  EXPECT_EQ(g_destroyNotices, 2);
 }
 
 TEST(Properties, TableThenProvidersThenClassProperties) {

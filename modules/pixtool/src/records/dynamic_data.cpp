@@ -182,18 +182,12 @@ std::int32_t AddText(PXHANDLE object, std::uint32_t kind, const char* format, va
   return Append(StateOf(object), kind, text, size, nullptr, 0);
 }
 
-std::int32_t AddString(PXHANDLE object, const char* format, ...) {
+// "AddString" and "AddDebugString": a text record of their kind.
+template <std::uint32_t Kind>
+std::int32_t AddKindString(PXHANDLE object, const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  const std::int32_t result = AddText(object, PX_RECORD_STRING, format, arguments);
-  va_end(arguments);
-  return result;
-}
-
-std::int32_t AddDebugString(PXHANDLE object, const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  const std::int32_t result = AddText(object, PX_RECORD_DEBUG_STRING, format, arguments);
+  const std::int32_t result = AddText(object, Kind, format, arguments);
   va_end(arguments);
   return result;
 }
@@ -332,8 +326,8 @@ extern "C" PXHANDLE InitializeDynamicData() {
       pxMethodRow("mNotify", 0, &Notify),
       pxMethodRow("AddData", 0, &AddData),
       pxMethodRow("AddUserData", 0, &AddUserData),
-      pxMethodRow("AddString", 0, &AddString),
-      pxMethodRow("AddDebugString", 0, &AddDebugString),
+      pxMethodRow("AddString", 0, &AddKindString<PX_RECORD_STRING>),
+      pxMethodRow("AddDebugString", 0, &AddKindString<PX_RECORD_DEBUG_STRING>),
       pxMethodRow("Clear", 0, &Clear),
       pxMethodRow("Close", 0, &Close),
       pxMethodRow("mOpen", 0, &OpenExisting),
