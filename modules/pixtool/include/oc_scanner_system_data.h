@@ -1,0 +1,67 @@
+// The data block of the calibration object (ocScannerSystemClass): one
+// object per opened scanner. The class itself, its methods and its steps
+// are built on this block; the camera geometry exports read and write some
+// of its fields directly.
+#pragma once
+
+#include <cstdint>
+
+#include "dynamic_data.h"
+#include "oc_core.h"
+
+// Type id of the calibration objects.
+constexpr std::uint32_t PX_TYPE_SCANNER_SYSTEM = 0x321d721eu;
+// IDs the calibration object gives its children.
+constexpr std::uint32_t PX_ID_COLOR_CALIBRATION = 0x322d6e24u;
+
+// Longest chart file name, without its NUL.
+constexpr std::size_t PX_CHART_FILE_MAX = 256;
+
+// The monitor callback: (object, code, parameter, user value) -> answer.
+using PxMonitorProc = std::int32_t (*)(PXHANDLE object, std::int32_t code, PxParam parameter, PxParam user);
+// The message callback: (user value, text) -> answer.
+using PxMessageProc = std::int32_t (*)(PxParam user, const char* text);
+
+// Which steps of a calibration were skipped.
+struct PxSkipMarks {
+  std::int32_t basic;
+  std::int32_t graytone;
+  std::int32_t color;
+  std::int32_t verification;
+};
+
+struct PxScannerSystemData {
+  PXHANDLE colorCalibration;  // ocCCSystemClass child; null outside an open calibration
+  PXHANDLE scanData;          // record file over "Scan.Data"
+  PXHANDLE calibrationLog;    // record file over "Calibrate.Log.Data"
+  PxMonitorProc monitor;      // may be null
+  void* savedColorMatrix;     // the scanner's first colour-space matrix while the identity is in use; null otherwise
+  std::int32_t waiting;       // 1 while polling the scanner library for the end of an operation
+  PxParam monitorUser;        // fourth argument of every monitor call
+  PxAddDataFn* lineAppender;  // the scan data file's "AddData", looked up when a scan starts
+  PxMessageProc message;      // null until "SetDebug"
+  PxParam messageUser;
+  char chartFile[PX_CHART_FILE_MAX + 1];  // the colour test's chart file; empty otherwise
+  double sumError;            // of the last colour matrix fit; 0 until a fit succeeded
+  double whiteScale;          // 210.0
+  std::int32_t calibrationResolution;  // dpi of every chart scan
+  std::int32_t backgroundResolution;   // scanner attribute 49
+  std::int32_t cameraCount;            // scanner attribute 37
+  std::int32_t currentCamera;          // from 1; selects the camera geometry row
+  std::int32_t cameraLog;              // stored, read by nothing
+  std::int32_t attribute136;           // scanner attribute 136
+  std::int32_t referenceCapable;       // 1 when the basic calibration takes the reference steps
+  std::int32_t generation;             // scanner attribute 32
+  std::int32_t level;                  // scanner attribute 131 as an integer
+  std::int32_t scanWidth;              // pixels per line of the current scan window
+  std::int32_t scanLength;             // lines of the current scan window
+  std::int32_t scannerHandle;          // the scanner library's handle
+  std::int32_t calibrationState;       // 0, 5, 10, 15, 20, 30 or 100
+  std::int32_t readBufferSize;         // scanner attribute 46, then SetOPTIXScannerBufferSize
+  std::int32_t busy;                   // 1 from the start of a scanner operation to its end
+  std::int32_t unadjusted;             // 1 after "Unadjust" undid the camera adjustment
+  std::int32_t colorTest;              // 1 in an object made by the colour test
+  std::int32_t calibrationOpened;      // 1 after a successful "StartCalibration", never cleared
+  PxSkipMarks skipped;
+  std::int32_t colorStartPending;      // 1 until the first colour step of a generation-5 scanner started
+};
