@@ -38,6 +38,11 @@ void CLutAdaptiveDlg::EnableByMode() {
   }
 }
 
+void CLutAdaptiveDlg::OnCancel() {
+  m_cancelling = true;
+  CDialog::OnCancel();
+}
+
 BOOL CLutAdaptiveDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
@@ -51,7 +56,10 @@ BOOL CLutAdaptiveDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
   }
   // Leaving either number checks both ranges with the framework's message.
+  // Not while the dialog is being cancelled: the focus leaving a field of a
+  // closing dialog is no reason for a range message.
   if (lParam && code == EN_KILLFOCUS && (id == IDC_ADAPTIVE_DISTANCE || id == IDC_ADAPTIVE_COUNT)) {
+    if (m_cancelling) return TRUE;
     UpdateData(TRUE);
     return TRUE;
   }

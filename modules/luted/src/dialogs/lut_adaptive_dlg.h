@@ -26,10 +26,12 @@ class CLutAdaptiveDlg : public CDialog {
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnCancel() override;
 
  private:
   // Enables the distance pair or the count pair after the use-distance flag.
   void EnableByMode();
 
   LutAdaptiveSettings m_settings;
+  bool m_cancelling = false;
 };
