@@ -223,7 +223,7 @@ void CPaletteGrid::OnLButtonUp(UINT, CPoint) {
 void CPaletteGrid::DrawCell(HDC dc, const Cell& cell) const {
   RECT outer = cell.outer;
   RECT inner = cell.inner;
-  Fill(dc, outer, m_background);
+  // The outer rectangle lies on the background the paint filled first.
   if (cell.entry->GetSelected()) {
     if (m_flags & kGridCurrentEntry) {
       ::DrawEdge(dc, &outer, EDGE_ETCHED, BF_RECT);
