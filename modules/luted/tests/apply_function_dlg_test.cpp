@@ -4,6 +4,8 @@
 // nothing, OK checks the text before applying, Cancel withdraws and notifies
 // once, and the dialog is deleted once after its handler returned. With the
 // tooltip's show-now tool and the memory surface.
+#include "dialogs/apply_function_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,9 +13,8 @@
 
 #include "bounded_wait.h"
 #include "dialog_test_support.h"
-#include "dialogs/apply_function_dlg.h"
-#include "dialogs/luted_dialog_resource.h"
 #include "dialogs/lut_tooltip.h"
+#include "dialogs/luted_dialog_resource.h"
 #include "dialogs/memory_dc.h"
 #include "pf/clock.h"
 #include "pf/controls.h"
@@ -118,15 +119,13 @@ TEST_F(ApplyFunction, TypedTextPreviewsOnlyNewValuesInsideTheRange) {
   Open(kApplyExplode);
   const struct {
     const char* text;
-    int position;        // the slider afterwards
-    size_t previews;     // previews so far
+    int position;     // the slider afterwards
+    size_t previews;  // previews so far
   } steps[] = {
-      {"64", 10, 0},  // above the maximum 63
-      {"0", 10, 0},   // below the minimum 1
-      {"12", 12, 1},
-      {"12", 12, 1},  // the value already previewed
-      {"abc", 12, 1},
-      {"63", 63, 2},
+      {"64", 10, 0},                  // above the maximum 63
+      {"0", 10, 0},                   // below the minimum 1
+      {"12", 12, 1},  {"12", 12, 1},  // the value already previewed
+      {"abc", 12, 1}, {"63", 63, 2},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.text);

@@ -3,6 +3,8 @@
 // the strip growing in steps and shrinking at once, colours taken from
 // palette files (a LUT file, a file without a palette, and PCX and TIFF
 // files written by ImageMagick), the caller's result, and a picture.
+#include "dialogs/import_color_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,7 +15,6 @@
 
 #include "basekit_lutfile.h"
 #include "dialog_test_support.h"
-#include "dialogs/import_color_dlg.h"
 #include "dialogs/luted_dialog_resource.h"
 #include "huekit_colorhist.h"
 #include "pf/controls.h"
@@ -155,7 +156,8 @@ TEST_F(ImportColor, AColourAddedTwiceStaysOneEntryAndFreeIndexesAreReused) {
     Click(hwnd, IDC_IMPORT_ADD);
   }
   std::set<int> indexes;
-  for (int i = 0; i < dialog.ImportList().GetEntryCount(); ++i) indexes.insert(dialog.ImportList().GetAt(i)->GetIndex());
+  for (int i = 0; i < dialog.ImportList().GetEntryCount(); ++i)
+    indexes.insert(dialog.ImportList().GetAt(i)->GetIndex());
   EXPECT_EQ(indexes, (std::set<int>{0, 1}));
 }
 

@@ -3,6 +3,8 @@
 // selected-area box, the enabling by method, the adaptive settings carried
 // between the two "..." buttons, the range check of the adaptive numbers and
 // the setup dialog's radios; with pictures of all three.
+#include "dialogs/lut_create_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,6 @@
 
 #include "bounded_wait.h"
 #include "dialog_test_support.h"
-#include "dialogs/lut_create_dlg.h"
 #include "dialogs/lut_setup_dlg.h"
 #include "dialogs/luted_dialog_resource.h"
 #include "pf/controls.h"

@@ -3,6 +3,8 @@
 // layout and the height a list needs, hit tests of swatches, gaps and empty
 // cells, clicks and drags that toggle entries, the notifications to the
 // parent, removing the current entry, and a picture of 256 colours.
+#include "dialogs/palette_grid.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,7 +16,6 @@
 #include "dialog_test_support.h"
 #include "dialogs/luted_dialog_resource.h"
 #include "dialogs/palette_color_dlg.h"
-#include "dialogs/palette_grid.h"
 #include "test_windows.h"
 #include "window_picture.h"
 
@@ -41,8 +42,8 @@ HWND MakeRecordingParent(int width, int height) {
     return ::RegisterClassA(&wc) != 0;
   }();
   EXPECT_TRUE(registered);
-  return ::CreateWindowExA(0, "LutedGridParent", "grid", WS_POPUP | WS_VISIBLE, 10, 10, width, height, nullptr,
-                           nullptr, nullptr, nullptr);
+  return ::CreateWindowExA(0, "LutedGridParent", "grid", WS_POPUP | WS_VISIBLE, 10, 10, width, height, nullptr, nullptr,
+                           nullptr, nullptr);
 }
 
 // A list of `count` greys and colours with palette indexes 0 to count - 1.
@@ -100,11 +101,11 @@ TEST(PaletteGridHeight, TheNeededHeightFollowsTheColumnsThatFit) {
   const struct {
     int width, entries, height;
   } cases[] = {
-      {200, 9, 64},   // 8 columns, 2 rows: 2 x 24 + 16
-      {200, 8, 40},   // one full row
-      {200, 0, 16},   // only the margins
-      {32, 3, 88},    // exactly one column
-      {10, 3, 88},    // no room for a column: still one, rows of one
+      {200, 9, 64},  // 8 columns, 2 rows: 2 x 24 + 16
+      {200, 8, 40},  // one full row
+      {200, 0, 16},  // only the margins
+      {32, 3, 88},   // exactly one column
+      {10, 3, 88},   // no room for a column: still one, rows of one
       {0, 2, 64},
   };
   for (const auto& c : cases) {
@@ -184,7 +185,7 @@ TEST_F(Strip, RemovingTheCurrentEntryRemovesItEvenWhenAnotherSharesItsIndex) {
 TEST(PaletteColorDialog, APaletteFillsTheGridRowByRowAndOnlySwatchesAreHit) {
   const struct {
     int entries;
-    int lastHit;     // the last cell with a swatch
+    int lastHit;  // the last cell with a swatch
   } cases[] = {{256, 255}, {16, 15}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entries);
@@ -249,8 +250,8 @@ TEST(PaletteColorDialog, TheEntryUnderTheMouseIsDescribed) {
     int id;
     const char* text;
   } fields[] = {
-      {IDC_PALETTE_INDEX, "42"}, {IDC_PALETTE_RED, "0"},         {IDC_PALETTE_GREEN, "255"},
-      {IDC_PALETTE_BLUE, "255"}, {IDC_PALETTE_HUE, "500"},       {IDC_PALETTE_SATURATION, "1000"},
+      {IDC_PALETTE_INDEX, "42"},   {IDC_PALETTE_RED, "0"},   {IDC_PALETTE_GREEN, "255"},
+      {IDC_PALETTE_BLUE, "255"},   {IDC_PALETTE_HUE, "500"}, {IDC_PALETTE_SATURATION, "1000"},
       {IDC_PALETTE_VALUE, "1000"},
   };
   for (const auto& field : fields) EXPECT_EQ(ItemText(dialog.m_hWnd, field.id), field.text) << field.id;

@@ -26,8 +26,8 @@ int OrderOf(ImportColorMode mode) { return mode == kImportHsv ? kLutSortHsv : kL
 
 CImportColorDlg::CImportColorDlg(CWnd* parent)
     : CResizableDialog(IDD_IMPORT_COLOR, parent),
-      m_strip(&m_importList, kGridCarried | kGridFixedSize | kGridCurrentEntry, kStripSwatch, kStripSwatch,
-              kStripGap) {}
+      m_strip(&m_importList, kGridCarried | kGridFixedSize | kGridCurrentEntry, kStripSwatch, kStripSwatch, kStripGap) {
+}
 
 CImportColorDlg::~CImportColorDlg() { ReleaseSources(); }
 

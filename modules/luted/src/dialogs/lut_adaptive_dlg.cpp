@@ -50,8 +50,14 @@ BOOL CLutAdaptiveDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (id) {
       case IDC_SPACE_RGB: m_settings.colorSpace = 0; return TRUE;
       case IDC_SPACE_HSV: m_settings.colorSpace = 1; return TRUE;
-      case IDC_ADAPTIVE_USE_DISTANCE: m_settings.useDistance = 1; EnableByMode(); return TRUE;
-      case IDC_ADAPTIVE_USE_COUNT: m_settings.useDistance = 0; EnableByMode(); return TRUE;
+      case IDC_ADAPTIVE_USE_DISTANCE:
+        m_settings.useDistance = 1;
+        EnableByMode();
+        return TRUE;
+      case IDC_ADAPTIVE_USE_COUNT:
+        m_settings.useDistance = 0;
+        EnableByMode();
+        return TRUE;
       default: break;
     }
   }

@@ -6,10 +6,10 @@
 #include "pf/afxwin.h"
 
 struct LutAdaptiveSettings {
-  int colorSpace = 0;        // 0 RGB, 1 HSV
-  int distancePercent = 0;   // 0 to 100
-  int adaptiveColors = 2;    // 2 to 256
-  int useDistance = 0;       // 1 distance mode, 0 count mode
+  int colorSpace = 0;       // 0 RGB, 1 HSV
+  int distancePercent = 0;  // 0 to 100
+  int adaptiveColors = 2;   // 2 to 256
+  int useDistance = 0;      // 1 distance mode, 0 count mode
 };
 
 class CLutAdaptiveDlg : public CDialog {

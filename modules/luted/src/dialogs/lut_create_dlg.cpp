@@ -93,8 +93,10 @@ void CLutCreateDlg::EnableByMethod() {
   const struct {
     int id;
     bool enable;
-  } rows[] = {{IDC_CREATE_FILE, on.fileAndBrowse},       {IDC_CREATE_BROWSE, on.fileAndBrowse},
-              {IDC_CREATE_LINEAR_COUNT, on.sizes},       {IDC_CREATE_PHOTO_SETTINGS, on.photoSettings},
+  } rows[] = {{IDC_CREATE_FILE, on.fileAndBrowse},
+              {IDC_CREATE_BROWSE, on.fileAndBrowse},
+              {IDC_CREATE_LINEAR_COUNT, on.sizes},
+              {IDC_CREATE_PHOTO_SETTINGS, on.photoSettings},
               {IDC_CREATE_MAP_SETTINGS, on.mapSettings}};
   for (const auto& row : rows) {
     if (CWnd* item = GetDlgItem(row.id)) item->EnableWindow(row.enable ? TRUE : FALSE);

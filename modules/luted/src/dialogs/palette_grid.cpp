@@ -114,8 +114,7 @@ int CPaletteGrid::HitTest(POINT point) const {
   const auto found = m_cells.find(index);
   if (found == m_cells.end() || !found->second.entry) return -1;
   const RECT& inner = found->second.inner;
-  const bool inside =
-      point.x >= inner.left && point.x < inner.right && point.y >= inner.top && point.y < inner.bottom;
+  const bool inside = point.x >= inner.left && point.x < inner.right && point.y >= inner.top && point.y < inner.bottom;
   return inside ? index : -1;
 }
 
