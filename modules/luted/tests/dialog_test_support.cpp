@@ -1,22 +1,6 @@
 #include "dialog_test_support.h"
 
-#include "pf/controls.h"
-
 namespace luted_test {
-
-std::string ItemText(HWND dialog, int id) {
-  char text[512] = {};
-  ::GetDlgItemTextA(dialog, id, text, sizeof text);
-  return text;
-}
-
-bool IsItemEnabled(HWND dialog, int id) { return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE; }
-
-bool IsItemChecked(HWND dialog, int id) { return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-
-void Click(HWND dialog, int id) { ::SendMessageA(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
-
-void PostCommand(HWND dialog, int id) { ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
 void TypeText(HWND dialog, int id, const char* text) {
   HWND edit = ::GetDlgItem(dialog, id);

@@ -96,8 +96,8 @@ std::string LoadText(UINT id) {
 
 TEST_F(ImportColor, ANewDialogOpensCompactInHsvWithABlackSwatch) {
   EXPECT_EQ(dialog.Mode(), kImportHsv);
-  EXPECT_TRUE(IsItemChecked(hwnd, IDC_IMPORT_HSV));
-  EXPECT_FALSE(IsItemChecked(hwnd, IDC_IMPORT_RGB));
+  EXPECT_TRUE(Checked(hwnd, IDC_IMPORT_HSV));
+  EXPECT_FALSE(Checked(hwnd, IDC_IMPORT_RGB));
   for (int id : {IDC_IMPORT_EDIT1, IDC_IMPORT_EDIT2, IDC_IMPORT_EDIT3}) EXPECT_EQ(ItemText(hwnd, id), "0");
   EXPECT_EQ(ItemText(hwnd, IDC_IMPORT_GROUP1), "色相");
   EXPECT_EQ(::SendMessageA(::GetDlgItem(hwnd, IDC_IMPORT_SLIDER1), TBM_GETRANGEMAX, 0, 0), 1000);
@@ -105,9 +105,9 @@ TEST_F(ImportColor, ANewDialogOpensCompactInHsvWithABlackSwatch) {
   EXPECT_EQ(std::make_tuple(c.r, c.g, c.b), std::make_tuple(0.0, 0.0, 0.0));
   EXPECT_FALSE(StripVisible());
   EXPECT_EQ(WindowHeight(), CompactHeight());
-  EXPECT_FALSE(IsItemEnabled(hwnd, IDC_IMPORT_REMOVE));
-  EXPECT_FALSE(IsItemEnabled(hwnd, IDC_IMPORT_REPLACE));
-  EXPECT_TRUE(IsItemEnabled(hwnd, IDC_IMPORT_ADD));
+  EXPECT_FALSE(Enabled(hwnd, IDC_IMPORT_REMOVE));
+  EXPECT_FALSE(Enabled(hwnd, IDC_IMPORT_REPLACE));
+  EXPECT_TRUE(Enabled(hwnd, IDC_IMPORT_ADD));
 }
 
 TEST_F(ImportColor, ChannelsInBothUnitsAndTheSwitchKeepsTheColour) {
@@ -182,7 +182,7 @@ TEST_F(ImportColor, TheStripGrowsInStepsAndShrinksAtOnce) {
   EXPECT_EQ(dialog.heights.size(), 1u) << "no steps";
   EXPECT_EQ(WindowHeight(), compact);
   EXPECT_FALSE(StripVisible());
-  EXPECT_FALSE(IsItemEnabled(hwnd, IDC_IMPORT_REMOVE));
+  EXPECT_FALSE(Enabled(hwnd, IDC_IMPORT_REMOVE));
 }
 
 TEST_F(ImportColor, ReplaceGivesTheSelectedEntryTheColourAndKeepsItsIndex) {
@@ -190,7 +190,7 @@ TEST_F(ImportColor, ReplaceGivesTheSelectedEntryTheColourAndKeepsItsIndex) {
   Type(1, 2, 3);
   Click(hwnd, IDC_IMPORT_ADD);
   Type(200, 100, 50);
-  EXPECT_TRUE(IsItemEnabled(hwnd, IDC_IMPORT_REPLACE)) << "a changed channel offers the replacement";
+  EXPECT_TRUE(Enabled(hwnd, IDC_IMPORT_REPLACE)) << "a changed channel offers the replacement";
   Click(hwnd, IDC_IMPORT_REPLACE);
   ASSERT_EQ(dialog.ImportList().GetEntryCount(), 1);
   const CLutColor* entry = dialog.ImportList().GetAt(0);

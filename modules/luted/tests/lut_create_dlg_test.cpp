@@ -97,8 +97,8 @@ TEST(LutCreateDialog, TheSelectedAreaBoxIsOfferedOnlyWhenTheCallGaveIt) {
     CLutCreateDlg dialog;
     dialog.m_selectedArea = opt;
     Open(dialog);
-    EXPECT_EQ(IsItemChecked(dialog.m_hWnd, IDC_CREATE_SELECTED_AREA), opt == 1);
-    EXPECT_EQ(IsItemEnabled(dialog.m_hWnd, IDC_CREATE_SELECTED_AREA), opt == 1);
+    EXPECT_EQ(Checked(dialog.m_hWnd, IDC_CREATE_SELECTED_AREA), opt == 1);
+    EXPECT_EQ(Enabled(dialog.m_hWnd, IDC_CREATE_SELECTED_AREA), opt == 1);
     dialog.DestroyWindow();
   }
 }
@@ -116,12 +116,12 @@ TEST(LutCreateDialog, EachMethodEnablesItsOwnControls) {
       {kLutCreateLoad, IDC_CREATE_LOAD, true, true, false, false, false},
   };
   auto expectEnabling = [](HWND d, const auto& c) {
-    EXPECT_TRUE(IsItemChecked(d, c.radio));
-    EXPECT_EQ(IsItemEnabled(d, IDC_CREATE_FILE), c.file);
-    EXPECT_EQ(IsItemEnabled(d, IDC_CREATE_BROWSE), c.browse);
-    EXPECT_EQ(IsItemEnabled(d, IDC_CREATE_LINEAR_COUNT), c.sizes);
-    EXPECT_EQ(IsItemEnabled(d, IDC_CREATE_PHOTO_SETTINGS), c.photo);
-    EXPECT_EQ(IsItemEnabled(d, IDC_CREATE_MAP_SETTINGS), c.map);
+    EXPECT_TRUE(Checked(d, c.radio));
+    EXPECT_EQ(Enabled(d, IDC_CREATE_FILE), c.file);
+    EXPECT_EQ(Enabled(d, IDC_CREATE_BROWSE), c.browse);
+    EXPECT_EQ(Enabled(d, IDC_CREATE_LINEAR_COUNT), c.sizes);
+    EXPECT_EQ(Enabled(d, IDC_CREATE_PHOTO_SETTINGS), c.photo);
+    EXPECT_EQ(Enabled(d, IDC_CREATE_MAP_SETTINGS), c.map);
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method);
@@ -188,18 +188,18 @@ TEST(LutAdaptiveDialog, TheFlagChoosesWhichNumberCanBeEdited) {
     CLutAdaptiveDlg dialog({1, 10, 100, useDistance});
     ASSERT_TRUE(dialog.Create(IDD_LUT_ADAPTIVE, nullptr));
     HWND d = dialog.m_hWnd;
-    EXPECT_TRUE(IsItemChecked(d, IDC_SPACE_HSV));
-    EXPECT_EQ(IsItemChecked(d, IDC_ADAPTIVE_USE_DISTANCE), useDistance == 1);
-    EXPECT_EQ(IsItemChecked(d, IDC_ADAPTIVE_USE_COUNT), useDistance == 0);
-    EXPECT_EQ(IsItemEnabled(d, IDC_ADAPTIVE_DISTANCE), useDistance == 1);
-    EXPECT_EQ(IsItemEnabled(d, IDC_ADAPTIVE_DISTANCE_SPIN), useDistance == 1);
-    EXPECT_EQ(IsItemEnabled(d, IDC_ADAPTIVE_COUNT), useDistance == 0);
-    EXPECT_EQ(IsItemEnabled(d, IDC_ADAPTIVE_COUNT_SPIN), useDistance == 0);
+    EXPECT_TRUE(Checked(d, IDC_SPACE_HSV));
+    EXPECT_EQ(Checked(d, IDC_ADAPTIVE_USE_DISTANCE), useDistance == 1);
+    EXPECT_EQ(Checked(d, IDC_ADAPTIVE_USE_COUNT), useDistance == 0);
+    EXPECT_EQ(Enabled(d, IDC_ADAPTIVE_DISTANCE), useDistance == 1);
+    EXPECT_EQ(Enabled(d, IDC_ADAPTIVE_DISTANCE_SPIN), useDistance == 1);
+    EXPECT_EQ(Enabled(d, IDC_ADAPTIVE_COUNT), useDistance == 0);
+    EXPECT_EQ(Enabled(d, IDC_ADAPTIVE_COUNT_SPIN), useDistance == 0);
     // The other radio turns it round.
     Click(d, useDistance ? IDC_ADAPTIVE_USE_COUNT : IDC_ADAPTIVE_USE_DISTANCE);
     EXPECT_EQ(dialog.Settings().useDistance, 1 - useDistance);
-    EXPECT_EQ(IsItemEnabled(d, IDC_ADAPTIVE_DISTANCE), useDistance == 0);
-    EXPECT_EQ(IsItemEnabled(d, IDC_ADAPTIVE_COUNT), useDistance == 1);
+    EXPECT_EQ(Enabled(d, IDC_ADAPTIVE_DISTANCE), useDistance == 0);
+    EXPECT_EQ(Enabled(d, IDC_ADAPTIVE_COUNT), useDistance == 1);
     dialog.DestroyWindow();
   }
 }
@@ -256,8 +256,8 @@ TEST(LutSetupDialog, TheRadiosShowTheValuesAndAClickSetsThem) {
     dialog.m_distanceSpace = c.space;
     dialog.m_method = c.method;
     ASSERT_TRUE(dialog.CreateModeless(nullptr));
-    EXPECT_TRUE(IsItemChecked(dialog.m_hWnd, c.spaceRadio));
-    EXPECT_TRUE(IsItemChecked(dialog.m_hWnd, c.methodRadio));
+    EXPECT_TRUE(Checked(dialog.m_hWnd, c.spaceRadio));
+    EXPECT_TRUE(Checked(dialog.m_hWnd, c.methodRadio));
     dialog.DestroyWindow();
   }
   CLutSetupDlg dialog;

@@ -4,9 +4,9 @@
 
 #include "basekit_lutfile.h"
 #include "dialogs/luted_dialog_resource.h"
+#include "dialogs/open_file_name.h"
 #include "dialogs/palette_color_dlg.h"
 #include "huekit_color.h"
-#include "pf/commdlg.h"
 #include "pf/controls.h"
 #include "rastra_facade.h"
 
@@ -295,17 +295,7 @@ void CImportColorDlg::HideStrip() {
 }
 
 bool CImportColorDlg::AskPaletteFileName(CString& path) {
-  char file[MAX_PATH] = {};
-  OPENFILENAMEA ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = m_hWnd;
-  ofn.lpstrFilter = "Palette Files(*.lut;*.tif;*.pcx;*.pal)\0*.lut;*.tif;*.pcx;*.pal\0\0";
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = sizeof file;
-  ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-  if (!::GetOpenFileNameA(&ofn)) return false;
-  path = file;
-  return true;
+  return AskOpenFileName(m_hWnd, "Palette Files(*.lut;*.tif;*.pcx;*.pal)\0*.lut;*.tif;*.pcx;*.pal\0\0", nullptr, path);
 }
 
 bool CImportColorDlg::RunPaletteColors(CLutColorList& list) {

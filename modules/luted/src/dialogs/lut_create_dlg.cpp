@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "dialogs/luted_dialog_resource.h"
-#include "pf/commdlg.h"
+#include "dialogs/open_file_name.h"
 #include "pf/controls.h"
 
 namespace {
@@ -104,19 +104,7 @@ void CLutCreateDlg::EnableByMethod() {
 }
 
 bool CLutCreateDlg::AskLutFileName(CString& path) {
-  char file[MAX_PATH] = {};
-  std::snprintf(file, sizeof file, "%s", static_cast<const char*>(path));
-  OPENFILENAMEA ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = m_hWnd;
-  ofn.lpstrFilter = "LUT Files (*.lut)\0*.lut\0\0";
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = sizeof file;
-  ofn.lpstrDefExt = "*.lut";
-  ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-  if (!::GetOpenFileNameA(&ofn)) return false;
-  path = file;
-  return true;
+  return AskOpenFileName(m_hWnd, "LUT Files (*.lut)\0*.lut\0\0", "*.lut", path);
 }
 
 bool CLutCreateDlg::RunAdaptiveSettings(LutAdaptiveSettings& settings) {
