@@ -262,3 +262,53 @@ TEST_F(ImportColor, PictureWithAStrip) {
   EXPECT_TRUE(facts.saved) << facts.path;
   EXPECT_GT(facts.colours, 8);
 }
+
+namespace {
+
+// The sixteen colours of the peer's palette files.
+const std::vector<std::tuple<int, int, int>> kSixteen = {
+    {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128}, {128, 0, 128},
+    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0}, {255, 255, 0},
+    {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
+};
+
+// ImageMagick writes `name` from a 16 x 1 picture of the sixteen colours as
+// a palette image (PCX with 8 bits a pixel, TIFF with 4), at 100 dpi: the
+// image library reads no TIFF without a resolution.
+::testing::AssertionResult WriteWithImageMagick(const suite_test::TempFolder& folder, const std::string& name) {
+  if (std::system("command -v convert >/dev/null 2>&1") != 0) {
+    return ::testing::AssertionFailure() << "convert (ImageMagick) is not installed";
+  }
+  std::string ppm = "P3 16 1 255\n";
+  for (const auto& [r, g, b] : kSixteen)
+    ppm += std::to_string(r) + " " + std::to_string(g) + " " + std::to_string(b) + "\n";
+  const std::string source = folder.File("sixteen.ppm", ppm);
+  const std::string command =
+      "convert '" + source + "' -type Palette -density 100 -units PixelsPerInch '" + folder.path() + "/" + name + "'";
+  if (std::system(command.c_str()) != 0) return ::testing::AssertionFailure() << "failed: " << command;
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST_F(ImportColor, PcxAndTiffPalettesWrittenByImageMagickOfferExactlyTheirColours) {
+  for (const char* name : {"sixteen.pcx", "sixteen.tif"}) {
+    SCOPED_TRACE(name);
+    suite_test::TempFolder folder("peer");
+    ASSERT_TRUE(WriteWithImageMagick(folder, name));
+    dialog.offered.clear();
+    dialog.paletteFile = (folder.path() + "/" + name).c_str();
+    suite_test::ScriptedMessageBoxes boxes;
+    Click(hwnd, IDC_IMPORT_FROM_PALETTE);
+    EXPECT_EQ(boxes.Count(), 0);
+    ASSERT_FALSE(dialog.offered.empty());
+    std::set<std::tuple<int, int, int>> colours;
+    for (size_t i = 0; i < dialog.offered.size(); ++i) {
+      const auto& [r, g, b, index] = dialog.offered[i];
+      colours.insert({r, g, b});
+      EXPECT_EQ(index, static_cast<int>(i)) << "entry i carries palette index i";
+    }
+    const std::set<std::tuple<int, int, int>> expected(kSixteen.begin(), kSixteen.end());
+    EXPECT_EQ(colours, expected);
+  }
+}

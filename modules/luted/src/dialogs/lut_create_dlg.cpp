@@ -27,12 +27,6 @@ constexpr MethodEnabling kEnabling[] = {
     {true, false, false, false},
 };
 
-CString LoadModuleString(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
 }  // namespace
 
 CLutCreateDlg::CLutCreateDlg(CWnd* parent) : CDialog(IDD_LUT_CREATE, parent) {}
@@ -58,8 +52,10 @@ BOOL CLutCreateDlg::OnInitDialog() {
 }
 
 void CLutCreateDlg::FillSizes() {
-  const CString sizes = LoadModuleString(IDS_LINEAR_SIZES);
-  const CString suffix = LoadModuleString(IDS_COLOURS_SUFFIX);
+  CString sizes;
+  sizes.LoadString(IDS_LINEAR_SIZES);
+  CString suffix;
+  suffix.LoadString(IDS_COLOURS_SUFFIX);
   const char* text = sizes;
   // A piece counts only when a line feed ends it and it is not empty.
   while (const char* end = std::strchr(text, '\n')) {
