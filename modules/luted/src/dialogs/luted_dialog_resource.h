@@ -61,6 +61,10 @@
 #define IDC_IMPORT_SLIDER1 281
 #define IDC_IMPORT_SLIDER2 282
 #define IDC_IMPORT_SLIDER3 283
+// The import dialog's group and label have ids of their own, so that the
+// size grip is the only control with the id 0xFFFF that its layout follows.
+#define IDC_IMPORT_MODE_GROUP 284
+#define IDC_IMPORT_STRIP_LABEL 285
 
 // Palette colour dialog.
 #define IDC_PALETTE_RESET 3

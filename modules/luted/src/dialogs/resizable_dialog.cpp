@@ -37,7 +37,8 @@ BOOL CResizableDialog::OnInitDialog() {
       RECT client{};
       ::GetClientRect(m_hWnd, &client);
       const RECT place{client.right - kGripSize, client.bottom - kGripSize, client.right, client.bottom};
-      if (m_grip.Create("", WS_CHILD | SS_BITMAP, place, this, kGripId)) {
+      // Centred, the static keeps its own size instead of the bitmap's.
+      if (m_grip.Create("", WS_CHILD | SS_BITMAP | SS_CENTERIMAGE, place, this, kGripId)) {
         ::SetWindowLongA(m_grip.m_hWnd, GWL_EXSTYLE, ::GetWindowLongA(m_grip.m_hWnd, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
         m_grip.SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_gripBitmap));
         m_grip.ShowWindow(SW_SHOW);
