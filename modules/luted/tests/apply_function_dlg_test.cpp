@@ -211,6 +211,15 @@ TEST(LutToolTip, AShowNowToolComesUpAtOnceWithItsText) {
   EXPECT_GT(PfTooltipShownText(tip.m_hWnd, shown, sizeof shown), 0);
   EXPECT_STREQ(shown, "column 7");
   EXPECT_TRUE(tip.OnSetCursor(&tip, HTCLIENT, WM_MOUSEMOVE)) << "the tip never sets the cursor";
+
+  // A window tool, held by the window's parent, with a text of this module.
+  CWnd parentWnd;
+  ASSERT_TRUE(parentWnd.Attach(parent));
+  ASSERT_TRUE(tip.AddWindowTool(&view, MAKEINTRESOURCEA(IDS_IMPORT_RED)));
+  CString text;
+  tip.GetText(text, &parentWnd, reinterpret_cast<UINT_PTR>(view.m_hWnd));
+  EXPECT_STREQ(text, "Red");
+  parentWnd.Detach();
   tip.DestroyWindow();
   view.Detach();
   ::DestroyWindow(parent);
