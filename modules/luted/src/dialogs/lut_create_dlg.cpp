@@ -57,7 +57,7 @@ void CLutCreateDlg::FillSizes() {
   CString suffix;
   suffix.LoadString(IDS_COLOURS_SUFFIX);
   const char* text = sizes;
-  // A piece counts only when a line feed ends it and it is not empty.
+  // A size counts only when a line feed ends it and it is not empty.
   while (const char* end = std::strchr(text, '\n')) {
     if (end > text) {
       CString item(text, static_cast<int>(end - text));
