@@ -159,6 +159,19 @@ TEST_F(ImportColor, AColourAddedTwiceStaysOneEntryAndFreeIndexesAreReused) {
   for (int i = 0; i < dialog.ImportList().GetEntryCount(); ++i)
     indexes.insert(dialog.ImportList().GetAt(i)->GetIndex());
   EXPECT_EQ(indexes, (std::set<int>{0, 1}));
+  EXPECT_FALSE(Enabled(hwnd, IDC_IMPORT_ADD)) << "the colour just added is current";
+  Click(hwnd, IDC_IMPORT_REMOVE);
+  EXPECT_TRUE(Enabled(hwnd, IDC_IMPORT_ADD)) << "a remove that leaves entries offers adding again";
+  EXPECT_TRUE(StripVisible());
+}
+
+TEST_F(ImportColor, TypedChannelsAreHeldToTheModesRange) {
+  Click(hwnd, IDC_IMPORT_RGB);
+  Type(1000, 300, 40);
+  EXPECT_EQ(dialog.Channel(0), 255);
+  EXPECT_EQ(dialog.Channel(1), 255);
+  EXPECT_EQ(dialog.Channel(2), 40);
+  EXPECT_EQ(::SendMessageA(::GetDlgItem(hwnd, IDC_IMPORT_SLIDER1), TBM_GETPOS, 0, 0), 255);
 }
 
 TEST_F(ImportColor, TheStripGrowsInStepsAndShrinksAtOnce) {

@@ -234,6 +234,16 @@ TEST(PaletteColorDialog, DraggingOverFiveSwatchesTogglesFiveAndResetClearsThem) 
 
   Click(dialog.m_hWnd, IDC_PALETTE_RESET);
   EXPECT_EQ(SelectedCount(list), 0);
+
+  // The sort radios reorder the list and the cells with it.
+  Click(dialog.m_hWnd, IDC_PALETTE_BY_HSV);
+  EXPECT_EQ(list.GetOrder(), kLutSortHsv);
+  EXPECT_EQ(grid.HitTest(CentreOf(grid.CellRect(0))), 0);
+  Mouse(grid.m_hWnd, WM_MOUSEMOVE, CentreOf(grid.CellRect(0)));
+  EXPECT_EQ(ItemText(dialog.m_hWnd, IDC_PALETTE_INDEX), std::to_string(list.GetAt(0)->GetIndex()));
+  Click(dialog.m_hWnd, IDC_PALETTE_BY_INDEX);
+  EXPECT_EQ(list.GetOrder(), kLutSortIndex);
+  EXPECT_EQ(list.GetAt(0)->GetIndex(), 0);
   dialog.DestroyWindow();
 }
 
