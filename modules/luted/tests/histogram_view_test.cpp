@@ -14,8 +14,8 @@ using luted_test::MakeLut;
 namespace {
 
 namespace hl = histogram_layout;
-constexpr int kWidth = 300;
-constexpr int kHeight = 120;
+constexpr int kWidth = 600;
+constexpr int kHeight = 160;
 
 // Ten colours, entry k with 10 + k pixels.
 HistPtr TenColours() {
@@ -126,7 +126,6 @@ TEST_F(HistogramView, PictureOfSixtyFourColoursWithArrowAndMarkers) {
   ColorHistUpdateHitOnPalColor(many.get());
   ColorHistEnableQuantisize(many.get(), 1);
 
-  ::MoveWindow(window, 0, 0, 600, 160, TRUE);
   ASSERT_NO_FATAL_FAILURE(Hand(histogram_dispid::kSetLutHandle, many.get()));
   ASSERT_EQ(Do(histogram_dispid::kSortByIndex, {}), S_OK);
   const auto& first = swatches[4];
@@ -143,8 +142,17 @@ TEST_F(HistogramView, PictureOfSixtyFourColoursWithArrowAndMarkers) {
   EXPECT_TRUE(facts.saved) << facts.path;
   EXPECT_GT(facts.colours, 8);
   // The arrow over column 4, the marker cells of 1 (red) and 6 (blue).
+  // With 64 entries the scroll bar takes its share of the height.
+  RECT client;
+  ::GetClientRect(window, &client);
   const hl::Spacing s;
   EXPECT_EQ(PixelAt(hl::ColumnLeft(4, s) + 5, hl::kMargin + 3 + 9), RGB(255, 0, 0));
-  EXPECT_EQ(PixelAt(hl::ColumnLeft(1, s) + 5, hl::MarkerTop(160, s) + 5), RGB(255, 0, 0));
-  EXPECT_EQ(PixelAt(hl::ColumnLeft(6, s) + 5, hl::MarkerTop(160, s) + 5), RGB(0, 0, 255));
+  EXPECT_EQ(PixelAt(hl::ColumnLeft(1, s) + 5, hl::MarkerTop(client.bottom, s) + 5), RGB(255, 0, 0));
+  EXPECT_EQ(PixelAt(hl::ColumnLeft(6, s) + 5, hl::MarkerTop(client.bottom, s) + 5), RGB(0, 0, 255));
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ASSERT_TRUE(::GetScrollInfo(window, SB_HORZ, &info));
+  EXPECT_EQ(info.nMax, 63);
+  EXPECT_EQ(info.nPage, 40u);
 }

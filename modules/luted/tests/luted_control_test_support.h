@@ -60,7 +60,7 @@ class ViewControlTest : public RegisteredModuleTest {
   // Paints what waits to be painted; the colour at (x, y) of the window.
   COLORREF PixelAt(int x, int y);
 
-  ControlHost host{640, 320, WS_OVERLAPPEDWINDOW | WS_VISIBLE};
+  ControlHost host{700, 320, WS_OVERLAPPEDWINDOW | WS_VISIBLE};
   PfComPtr<IDispatch> control;
   HWND window = nullptr;
   PfComPtr<EventRecorder> events;
