@@ -275,3 +275,43 @@ TEST_F(ControlProtocol, HostCallsThatNeedNoLutAnswer) {
   EXPECT_EQ(I4(d::kTranslateMethod, {method.arg}), kLutEditMergeColor);
   EXPECT_TRUE(events->fired.empty());
 }
+
+TEST_F(ControlProtocol, EachControlShowsItsOwnAboutBox) {
+  struct Case {
+    const char* progId;
+    IID events;
+    const char* caption;
+    const char* line;
+  };
+  for (const Case& c : {Case{kProgIdHistogramCtrl, DIID__DHistogramEvents, "Color Histogram View ｺﾝﾄﾛｰﾙ について",
+                             "Color Histogram View Control, Version 1.0"},
+                        Case{kProgIdCubeCtrl, DIID__DCubeEvents, "Color Cube View Control について",
+                             "Color Cube View Control, Version 1.0"},
+                        Case{kProgIdPyramidCtrl, DIID__DPyramidEvents, "Hsv Pyramid View Control について",
+                             "Hsv Pyramid View Control, Version 1.0"},
+                        Case{kProgIdLutCtrl, DIID__DlutEvents, "lut ｺﾝﾄﾛｰﾙ について", "lut Control, Version 1.0"}}) {
+    SCOPED_TRACE(c.progId);
+    ASSERT_NO_FATAL_FAILURE(Place(c.progId, c.events));
+    std::string caption;
+    bool found = false;
+    const bool shown = DriveModal(
+        "the about box to be shown and closed",
+        [&](HWND dialog) {
+          char text[256] = {};
+          ::GetWindowTextA(dialog, text, sizeof text);
+          caption = text;
+          for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            ::GetWindowTextA(child, text, sizeof text);
+            if (std::string(text) == c.line) found = true;
+          }
+          ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+          return true;
+        },
+        [&] { EXPECT_EQ(Do(kLutDispidAboutBox, {}), S_OK); });
+    ASSERT_TRUE(shown) << "no about box was shown";
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_TRUE(found) << c.line;
+    TearDown();
+    SetUp();
+  }
+}

@@ -155,4 +155,33 @@ TEST_F(HistogramView, PictureOfSixtyFourColoursWithArrowAndMarkers) {
   ASSERT_TRUE(::GetScrollInfo(window, SB_HORZ, &info));
   EXPECT_EQ(info.nMax, 63);
   EXPECT_EQ(info.nPage, 40u);
+
+  // Scrolling: a page right stops where the last page is full, a line
+  // right there does nothing, a line left moves back by one.
+  struct Step {
+    int code;
+    int position;
+  };
+  for (const Step& step : {Step{SB_PAGERIGHT, 24}, Step{SB_LINERIGHT, 24}, Step{SB_LINELEFT, 23},
+                           Step{SB_PAGELEFT, 0}}) {
+    SCOPED_TRACE(step.code);
+    ::SendMessageA(window, WM_HSCROLL, MAKEWPARAM(step.code, 0), 0);
+    info.fMask = SIF_POS;
+    ASSERT_TRUE(::GetScrollInfo(window, SB_HORZ, &info));
+    EXPECT_EQ(info.nPos, step.position);
+  }
+}
+
+TEST_F(HistogramView, WithoutEntriesTheBarHasNothingToScroll) {
+  ASSERT_EQ(Do(histogram_dispid::kClose, {}), S_OK);  // the list empties
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ::GetScrollInfo(window, SB_HORZ, &info);
+  // The control asks for the range 0 to -1; the window layer keeps a
+  // range no smaller than its minimum.
+  EXPECT_LE(info.nMax, 0);
+  EXPECT_EQ(info.nPage, 0u);
+  EXPECT_EQ(info.nPos, 0);
+  EXPECT_EQ(PixelAt(Centre(0), hl::SwatchTop(kHeight, hl::Spacing{}) + 4), ::GetSysColor(COLOR_3DFACE));
 }

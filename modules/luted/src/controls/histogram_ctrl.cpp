@@ -52,6 +52,13 @@ CString ModuleString(UINT id) {
 CHistogramCtrl::CHistogramCtrl()
     : CLutControlBase(LutViewKind::kHistogram, kLutViewHistogram, IDD_ABOUTBOX_HISTOGRAM, CLSID_HistogramPropPage) {}
 
+int CHistogramCtrl::ListedEntryCount() {
+  // The core lists entries only for a quantised LUT or with show-all on;
+  // otherwise its list is not shown, whatever it still counts.
+  CLutViewEditor& core = Editor();
+  return core.IsQuantised() || core.GetShowAllEntries() ? core.GetEntryCount() : 0;
+}
+
 int CHistogramCtrl::PositionAt(int x) const {
   const int k = hl::ColumnAt(x, m_spacing);
   return k < 0 ? -1 : m_first + k;
@@ -175,7 +182,7 @@ void CHistogramCtrl::OnViewChanged(int kind) {
 }
 
 void CHistogramCtrl::UpdateScrollBar() {
-  const int n = Editor().GetEntryCount();
+  const int n = ListedEntryCount();
   const int page = hl::PageOf(m_width, m_spacing);
   const int first = hl::ClampFirst(m_first, n, page);
   if (first != m_first) {
@@ -230,7 +237,7 @@ LRESULT CHistogramCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONDOWN: {
       const int pos = PositionAt(SignedLow(lParam));
-      if (pos >= 0 && pos < Editor().GetEntryCount()) ClickAt(pos);
+      if (pos >= 0 && pos < ListedEntryCount()) ClickAt(pos);
       return 0;
     }
     case WM_MOUSEMOVE: {

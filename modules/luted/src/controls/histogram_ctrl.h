@@ -36,6 +36,8 @@ class CHistogramCtrl : public CLutControlBase {
   void SetFirstVisible(int first);
   void OnHorizontalScroll(int code);
   void OnWheel(int delta);
+  // Entries of the list that the view shows.
+  int ListedEntryCount();
   // The list position under x, or -1.
   int PositionAt(int x) const;
   void AddTip(const RECT& rect, const CString& text);
