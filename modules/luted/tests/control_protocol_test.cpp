@@ -1,6 +1,8 @@
 // The host protocol of the three view controls, through the component
 // layer: their dispatch numbers, their events, SetLutHandle by table id with
 // its echo flag, the flags the host reads, and the settings they keep.
+#include <algorithm>
+
 #include "lut_reg_key.h"
 #include "lut_view_settings.h"
 #include "luted_control_test_support.h"
@@ -314,4 +316,63 @@ TEST_F(ControlProtocol, EachControlShowsItsOwnAboutBox) {
     TearDown();
     SetUp();
   }
+}
+
+namespace {
+
+// The first descendant of `parent` whose text is `text`; null when none.
+HWND DescendantWithText(HWND parent, const std::string& text) {
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    char buffer[256] = {};
+    ::GetWindowTextA(child, buffer, sizeof buffer);
+    if (text == buffer) return child;
+    if (HWND below = DescendantWithText(child, text)) return below;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ControlProtocol, EachControlListsItsOwnPlaceholderPage) {
+  for (const View& v : kViews) {
+    SCOPED_TRACE(v.progId);
+    ASSERT_NO_FATAL_FAILURE(Place(v.progId, v.events));
+    const bool shown = DrivePropertySheet(control.Get(), host.frame.m_hWnd, "the page to be shown and cancelled",
+                                          [&](HWND sheet) {
+                                            HWND text = DescendantWithText(sheet, "(no properties)");
+                                            if (!text) return false;
+                                            ::PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                                            return true;
+                                          });
+    ASSERT_TRUE(shown) << "the sheet never showed the page";
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(ControlProtocol, EachEditMethodShowsItsOwnCursorUntilItEnds) {
+  ASSERT_NO_FATAL_FAILURE(Place(kProgIdHistogramCtrl, DIID__DHistogramEvents));
+  namespace d = lut_view_dispid;
+  auto cursorOver = [&] {
+    ::SetCursor(nullptr);
+    ::SendMessageA(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return ::GetCursor();
+  };
+  const HCURSOR plain = cursorOver();
+  std::vector<HCURSOR> seen{plain};
+  for (DISPID id : {d::kPickColor, d::kProtectColor, d::kInsertColor, d::kRemoveColor, d::kRemoveMinorColors}) {
+    SCOPED_TRACE(id);
+    ASSERT_EQ(Do(id, {Arg::Bool(true)}), S_OK);
+    const HCURSOR shown = cursorOver();
+    EXPECT_NE(shown, nullptr);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), shown), 0) << "a cursor of its own";
+    seen.push_back(shown);
+  }
+  // Any switch called with false ends the method and brings back the arrow.
+  ASSERT_EQ(Do(d::kPickColor, {Arg::Bool(false)}), S_OK);
+  EXPECT_EQ(cursorOver(), plain);
+  ASSERT_EQ(Do(d::kInsertColor, {Arg::Bool(true)}), S_OK);
+  ASSERT_EQ(Do(d::kApplyFunction, {Arg::Bool(false)}), S_OK);
+  EXPECT_EQ(cursorOver(), plain);
+  EXPECT_EQ(I4(d::kIsMethodActivated, {Arg::I4(kLutEditInsertColor)}), 0);
 }
