@@ -376,3 +376,30 @@ TEST_F(ControlProtocol, EachEditMethodShowsItsOwnCursorUntilItEnds) {
   EXPECT_EQ(cursorOver(), plain);
   EXPECT_EQ(I4(d::kIsMethodActivated, {Arg::I4(kLutEditInsertColor)}), 0);
 }
+
+TEST_F(ControlProtocol, PersistenceKeepsTheVersionAndTheBackground) {
+  struct Case {
+    const char* progId;
+    IID events;
+    const char* background;  // null: none stored
+  };
+  for (const Case& c : {Case{kProgIdHistogramCtrl, DIID__DHistogramEvents, "12632256"},
+                        Case{kProgIdCubeCtrl, DIID__DCubeEvents, "12632256"},
+                        Case{kProgIdPyramidCtrl, DIID__DPyramidEvents, "12632256"},
+                        Case{kProgIdLutCtrl, DIID__DlutEvents, nullptr}}) {
+    SCOPED_TRACE(c.progId);
+    ASSERT_NO_FATAL_FAILURE(Place(c.progId, c.events));
+    PfComPtr<IPfOleControl> ole;
+    ASSERT_EQ(control->QueryInterface(IID_IPfOleControl, reinterpret_cast<void**>(&ole)), S_OK);
+    PfPropertyBag bag;
+    ASSERT_EQ(ole->Save(&bag), S_OK);
+    EXPECT_EQ(bag["_Version"], std::to_string(MAKELONG(0, 1)));
+    EXPECT_EQ(bag.count("BackColor") != 0, c.background != nullptr);
+    if (c.background) {
+      EXPECT_EQ(bag["BackColor"], c.background);
+    }
+    ole.Reset();
+    TearDown();
+    SetUp();
+  }
+}

@@ -185,3 +185,19 @@ TEST_F(HistogramView, WithoutEntriesTheBarHasNothingToScroll) {
   EXPECT_EQ(info.nPos, 0);
   EXPECT_EQ(PixelAt(Centre(0), hl::SwatchTop(kHeight, hl::Spacing{}) + 4), ::GetSysColor(COLOR_3DFACE));
 }
+
+TEST_F(HistogramView, ARightDoubleClickShowsAndHidesTheUnusedEntries) {
+  auto scrollMaximum = [&] {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE;
+    ::GetScrollInfo(window, SB_HORZ, &info);
+    return info.nMax;
+  };
+  EXPECT_EQ(scrollMaximum(), 9);
+  Mouse(WM_RBUTTONDBLCLK, 50, 50);
+  EXPECT_GT(scrollMaximum(), 9);
+  EXPECT_EQ(events->Ids(), std::vector<DISPID>{lut_event_dispid::kLutChanged});
+  Mouse(WM_RBUTTONDBLCLK, 50, 50);
+  EXPECT_EQ(scrollMaximum(), 9);
+}
