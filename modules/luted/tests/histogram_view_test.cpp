@@ -5,6 +5,7 @@
 
 #include "histogram_layout.h"
 #include "luted_control_test_support.h"
+#include "scripted_message_boxes.h"
 #include "window_picture.h"
 
 using namespace luted_control_test;
@@ -200,4 +201,26 @@ TEST_F(HistogramView, ARightDoubleClickShowsAndHidesTheUnusedEntries) {
   EXPECT_EQ(events->Ids(), std::vector<DISPID>{lut_event_dispid::kLutChanged});
   Mouse(WM_RBUTTONDBLCLK, 50, 50);
   EXPECT_EQ(scrollMaximum(), 9);
+}
+
+TEST_F(HistogramView, SelectingAProtectedColourIsRefusedWithTheModulesMessage) {
+  suite_test::ScriptedMessageBoxes boxes;
+  ASSERT_EQ(Do(histogram_dispid::kDoProtect, {Arg::I4(0), Arg::I4(255), Arg::I4(0)}), S_OK);
+  ASSERT_EQ(Do(histogram_dispid::kSetPickColor, {Arg::I4(255), Arg::I4(0), Arg::I4(0)}), S_OK);
+  ASSERT_EQ(Do(lut_view_dispid::kMergeColor, {Arg::Bool(true)}), S_OK);
+  events->fired.clear();
+  // By dispatch and by a press on its column alike.
+  EXPECT_EQ(I4(histogram_dispid::kDoSelect, {Arg::I4(0), Arg::I4(255), Arg::I4(0)}), 0);
+  Mouse(WM_LBUTTONDOWN, Centre(1), 60, MK_LBUTTON);
+  ASSERT_EQ(boxes.Count(), 2);
+  for (const auto& box : boxes.boxes) {
+    EXPECT_EQ(box.text, "ﾌﾟﾛﾃｸﾄ指定された色を選択することはできません。");
+    EXPECT_EQ(box.type & MB_ICONSTOP, static_cast<UINT>(MB_ICONSTOP));
+  }
+  EXPECT_TRUE(events->fired.empty());
+  EXPECT_EQ(I4(histogram_dispid::kIsSelected, {Arg::I4(0), Arg::I4(255), Arg::I4(0)}), 0);
+  // An unprotected one is selected and reported.
+  Mouse(WM_LBUTTONDOWN, Centre(2), 60, MK_LBUTTON);
+  EXPECT_EQ(events->Ids(), std::vector<DISPID>{lut_event_dispid::kLutChanged});
+  EXPECT_EQ(I4(histogram_dispid::kIsSelected, {Arg::I4(0), Arg::I4(0), Arg::I4(255)}), -1);
 }
