@@ -403,3 +403,23 @@ TEST_F(ControlProtocol, PersistenceKeepsTheVersionAndTheBackground) {
     SetUp();
   }
 }
+
+TEST_F(ControlProtocol, ApplyFunctionCarriesOutThePendingEditAndEndsTheMethod) {
+  ASSERT_NO_FATAL_FAILURE(Place(kProgIdHistogramCtrl, DIID__DHistogramEvents));
+  HistPtr lut = ThreeColours();
+  ASSERT_NO_FATAL_FAILURE(Hand(histogram_dispid::kSetLutHandle, lut.get()));
+  namespace d = lut_view_dispid;
+  const HCURSOR before = ::GetCursor();
+  ASSERT_EQ(Do(d::kInsertColor, {Arg::Bool(true)}), S_OK);
+  ASSERT_EQ(Do(d::kColorToInsert, {Arg::I4(12), Arg::I4(34), Arg::I4(56)}), S_OK);
+  EXPECT_EQ(I4(histogram_dispid::kIsSelected, {Arg::I4(12), Arg::I4(34), Arg::I4(56)}), 0);
+  events->fired.clear();
+  ASSERT_EQ(Do(d::kApplyFunction, {Arg::Bool(true)}), S_OK);
+  // The LUT changed and the change went to the host, the method
+  // ended and the wait cursor is gone again.
+  EXPECT_FALSE(events->fired.empty());
+  for (const EventRecorder::Fired& f : events->fired) EXPECT_EQ(f.id, lut_event_dispid::kLutChanged);
+  EXPECT_EQ(I4(d::kIsMethodActivated, {Arg::I4(kLutEditInsertColor)}), 0);
+  EXPECT_EQ(I4(histogram_dispid::kBxlIsModified, {Arg::I4(0)}), kTrue);
+  EXPECT_EQ(::GetCursor(), before);
+}
