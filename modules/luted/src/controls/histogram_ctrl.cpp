@@ -87,15 +87,16 @@ void CHistogramCtrl::DrawColumns(HDC dc, int width, int height) {
   m_tips.clear();
   CLutViewEditor& core = Editor();
   const int maxCount = core.GetMaxCount();
+  const TipTexts texts{ModuleString(IDS_TIP_ENTRY), ModuleString(IDS_TIP_SELECTED), ModuleString(IDS_TIP_PROTECTED)};
   int k = 0;
   for (CLutColor* entry = core.GetEntryAt(m_first); entry; entry = core.GetEntryAt(-1), ++k) {
     const int x = hl::ColumnLeft(k, m_spacing);
     if (x >= width) break;
-    DrawColumn(dc, x, m_first + k, height, maxCount);
+    DrawColumn(dc, x, m_first + k, height, maxCount, texts);
   }
 }
 
-void CHistogramCtrl::DrawColumn(HDC dc, int x, int pos, int height, int maxCount) {
+void CHistogramCtrl::DrawColumn(HDC dc, int x, int pos, int height, int maxCount, const TipTexts& texts) {
   CLutViewEditor& core = Editor();
   const double* rgb = core.GetEntryRgbAt(pos);
   if (!rgb) return;
@@ -107,7 +108,7 @@ void CHistogramCtrl::DrawColumn(HDC dc, int x, int pos, int height, int maxCount
   const COLORREF colour = RGB(r, g, b);
 
   char entryText[128];
-  std::snprintf(entryText, sizeof entryText, static_cast<const char*>(ModuleString(IDS_TIP_ENTRY)), r, g, b, count);
+  std::snprintf(entryText, sizeof entryText, static_cast<const char*>(texts.entry), r, g, b, count);
 
   const int swatchTop = hl::SwatchTop(height, m_spacing);
   Square(dc, x, swatchTop, w, w, colour);
@@ -121,11 +122,11 @@ void CHistogramCtrl::DrawColumn(HDC dc, int x, int pos, int height, int maxCount
   const bool protectedEntry = status == kLutEntryProtected;
   if (selected) {
     Fill(dc, x + inset, markerTop + inset, w - 2 * inset, kBlue);
-    AddTip(marker, ModuleString(IDS_TIP_SELECTED));
+    AddTip(marker, texts.selected);
   }
   if (protectedEntry) {
     Fill(dc, x + inset, markerTop + inset, w - 2 * inset, kRed);
-    AddTip(marker, ModuleString(IDS_TIP_PROTECTED));
+    AddTip(marker, texts.protectedColour);
   }
 
   const int h = hl::BarHeight(count, maxCount, height, m_spacing);

@@ -31,7 +31,11 @@ class CHistogramCtrl : public CLutControlBase {
 
  private:
   void DrawColumns(HDC dc, int width, int height);
-  void DrawColumn(HDC dc, int x, int pos, int height, int maxCount);
+  // The tooltip texts, loaded once per paint.
+  struct TipTexts {
+    CString entry, selected, protectedColour;
+  };
+  void DrawColumn(HDC dc, int x, int pos, int height, int maxCount, const TipTexts& texts);
   void UpdateScrollBar();
   void SetFirstVisible(int first);
   void OnHorizontalScroll(int code);
