@@ -1,0 +1,82 @@
+#include "luted_control_test_support.h"
+
+namespace luted_control_test {
+
+HRESULT EventRecorder::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
+  Fired f{id, {}};
+  // Arguments arrive last first.
+  for (UINT i = params ? params->cArgs : 0; i-- > 0;) {
+    VARIANT converted;
+    VariantInit(&converted);
+    f.args.push_back(SUCCEEDED(VariantChangeType(&converted, &params->rgvarg[i], 0, VT_I4)) ? converted.lVal
+                                                                                                  : -9999);
+  }
+  fired.push_back(f);
+  return S_OK;
+}
+
+std::vector<DISPID> EventRecorder::Ids() const {
+  std::vector<DISPID> ids;
+  for (const Fired& f : fired) ids.push_back(f.id);
+  return ids;
+}
+
+StringArg::StringArg(const char* text) {
+  VariantInit(&arg.v);
+  arg.v.vt = VT_BSTR;
+  arg.v.bstrVal = SysAllocString(text);
+}
+
+StringArg::~StringArg() { SysFreeString(arg.v.bstrVal); }
+
+void ViewControlTest::TearDown() {
+  if (control) {
+    PfComPtr<IPfOleControl> ole;
+    if (control->QueryInterface(IID_IPfOleControl, reinterpret_cast<void**>(&ole)) == S_OK) ole->Close();
+    control.Reset();
+  }
+  events.Reset();
+  RegisteredModuleTest::TearDown();
+}
+
+void ViewControlTest::Place(const char* progId, REFIID eventIid, int width, int height) {
+  CreateControl(progId, &control);
+  ASSERT_TRUE(control) << progId;
+  CreateControlWindow(control.Get(), host.frame.m_hWnd, RECT{0, 0, width, height}, 101, &window);
+  ASSERT_NE(window, nullptr);
+  events = PfComPtr<EventRecorder>(new EventRecorder);
+  PfComPtr<IConnectionPointContainer> container;
+  ASSERT_EQ(control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+  PfComPtr<IConnectionPoint> point;
+  ASSERT_EQ(container->FindConnectionPoint(eventIid, &point), S_OK);
+  DWORD cookie = 0;
+  ASSERT_EQ(point->Advise(events.Get(), &cookie), S_OK);
+}
+
+HRESULT ViewControlTest::Do(DISPID id, std::initializer_list<Arg> args, LONG* result) {
+  return Call(control.Get(), id, DISPATCH_METHOD, args, result);
+}
+
+LONG ViewControlTest::I4(DISPID id, std::initializer_list<Arg> args) {
+  LONG result = -9999;
+  EXPECT_EQ(Do(id, args, &result), S_OK) << "DISPID " << id;
+  return result;
+}
+
+void ViewControlTest::Hand(DISPID setLutHandle, ColorHist* lut, bool quantised) {
+  ASSERT_EQ(Do(setLutHandle, {Arg::I4(static_cast<LONG>(ColorHistGetId(lut))), Arg::Bool(quantised)}), S_OK);
+}
+
+void ViewControlTest::Mouse(UINT message, int x, int y, WPARAM keys) {
+  ::SendMessageA(window, message, keys, MAKELPARAM(x, y));
+}
+
+COLORREF ViewControlTest::PixelAt(int x, int y) {
+  ::UpdateWindow(window);
+  HDC dc = ::GetDC(window);
+  const COLORREF colour = ::GetPixel(dc, x, y);
+  ::ReleaseDC(window, dc);
+  return colour;
+}
+
+}  // namespace luted_control_test
