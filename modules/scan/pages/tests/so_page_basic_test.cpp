@@ -21,6 +21,7 @@
 #include "plexor_optionsets.h"
 #include "scan_panel_services.h"
 #include "scan_preset.h"
+#include "scan_resource.h"
 #include "scanner_list_entry.h"
 #include "so_page_basic.h"
 #include "so_page_basic_resource.h"
@@ -331,6 +332,13 @@ TEST_F(PageBase, SharpeningAppliesAtTheEndOfTracking) {
   Advance(1);
   EXPECT_EQ(Changes(), 1u);
   EXPECT_EQ(set_.GetSharpen().GetValue(), 2);
+
+  page_.SetSharpening(0);
+  EXPECT_EQ(::SendMessageA(slider, TBM_GETPOS, 0, 0), 0);
+  CString off;
+  ASSERT_TRUE(off.LoadString(IDS_LOG_OFF));
+  page_.GetDlgItemText(IDC_PAGE_SHARPEN_VALUE, shown);
+  EXPECT_STREQ(shown, off) << "0 shows the text for off";
 }
 
 TEST_F(PageBase, NoSharpenRangeDisablesTheSlider) {
