@@ -1,0 +1,3 @@
+#include "scan_panel_services.h"
+
+CSOScanPanelServices::~CSOScanPanelServices() = default;
