@@ -64,10 +64,22 @@ struct Bitmap : Object {
   std::vector<unsigned char> info;  // BITMAPINFOHEADER + colour table / masks
   std::size_t bitsSize = 0;
 
+  // The bits as the image last matched them, and the image as a drawing call
+  // found it: a call reloads only the rows the caller rewrote since, and
+  // stores back every pixel it changed.
+  std::vector<unsigned char> synced;
+  std::vector<QRgb> drawnOn;
+
   int Width() const { return image.width(); }
   int Height() const { return image.height(); }
-  // Under `mutex`: the DIB bits into the image and back.
+  // Under `mutex`: the rows of the DIB bits that differ from `synced` into
+  // the image.
   void LoadFromBits();
+  // Under `mutex`, around one drawing call on the image: keeps the image as
+  // the call finds it, then stores `area` and every other pixel the call
+  // changed into the bits, and reads them back, so that the image shows what
+  // the bits hold (the nearest colour of a palette, the bits of a mask).
+  void BeginDrawing();
   void StoreToBits(const QRect& area);
 };
 

@@ -1,6 +1,9 @@
 // Bitmaps, DIB sections, block transfers, objects and regions.
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "gdi_test_support.h"
@@ -140,6 +143,132 @@ TEST(DibSection, EightBitSectionsMapDrawingToTheNearestColour) {
   SelectObject(dc, old);
   DeleteDC(dc);
   DeleteObject(section);
+}
+
+// A section of every depth and row order, with black and white as its
+// first two colours; pixels are read and written in the bits as stored.
+struct SectionCase {
+  int bits;
+  bool bottomUp;
+  std::uint32_t white;  // the stored value of white
+};
+
+class SectionBits {
+ public:
+  SectionBits(const SectionCase& c, int width, int height) : c_(c), height_(height) {
+    std::memset(&info_, 0, sizeof(info_));
+    info_.header = Header(width, c.bottomUp ? height : -height, c.bits).bmiHeader;
+    if (c.bits <= 8) {
+      info_.header.biClrUsed = 2;
+      info_.colours[1] = RGBQUAD{255, 255, 255, 0};
+    }
+    section_ = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info_), DIB_RGB_COLORS, &raw_, nullptr, 0);
+    stride_ = ((width * c.bits + 31) / 32) * 4;
+  }
+  ~SectionBits() { DeleteObject(section_); }
+  SectionBits(const SectionBits&) = delete;
+  SectionBits& operator=(const SectionBits&) = delete;
+  HBITMAP section() const { return section_; }
+  bool ok() const { return section_ != nullptr && raw_ != nullptr; }
+
+  std::uint32_t Get(int x, int y) const {
+    const unsigned char* row = Row(y);
+    if (c_.bits < 8) {
+      const int bit = x * c_.bits;
+      return (row[bit / 8] >> (8 - c_.bits - bit % 8)) & ((1u << c_.bits) - 1);
+    }
+    std::uint32_t v = 0;
+    for (int i = c_.bits / 8 - 1; i >= 0; --i) v = (v << 8) | row[x * (c_.bits / 8) + i];
+    return c_.bits == 32 ? v & 0x00FFFFFFu : v;
+  }
+  void Set(int x, int y, std::uint32_t value) {
+    unsigned char* row = Row(y);
+    if (c_.bits < 8) {
+      const int bit = x * c_.bits;
+      const int shift = 8 - c_.bits - bit % 8;
+      const unsigned mask = ((1u << c_.bits) - 1) << shift;
+      row[bit / 8] = static_cast<unsigned char>((row[bit / 8] & ~mask) | ((value << shift) & mask));
+      return;
+    }
+    for (int i = 0; i < c_.bits / 8; ++i) row[x * (c_.bits / 8) + i] = static_cast<unsigned char>(value >> (8 * i));
+  }
+  // One character per pixel, rows top-down: 'W' white, '.' black, '?' else.
+  std::vector<std::string> Grid(int width) const {
+    std::vector<std::string> rows;
+    for (int y = 0; y < height_; ++y) {
+      std::string row;
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t v = Get(x, y);
+        row += v == c_.white ? 'W' : v == 0 ? '.' : '?';
+      }
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
+ private:
+  unsigned char* Row(int y) const {
+    const int stored = c_.bottomUp ? height_ - 1 - y : y;
+    return static_cast<unsigned char*>(raw_) + static_cast<std::ptrdiff_t>(stored) * stride_;
+  }
+  SectionCase c_;
+  int height_;
+  int stride_ = 0;
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[2];
+  } info_;
+  HBITMAP section_ = nullptr;
+  void* raw_ = nullptr;
+};
+
+TEST(DibSection, DrawingAndDirectWritesAlternateAtEveryDepth) {
+  const SectionCase cases[] = {{1, true, 1},        {1, false, 1},        {4, true, 1},
+                               {4, false, 1},       {8, true, 1},         {8, false, 1},
+                               {16, true, 0x7FFF},  {16, false, 0x7FFF},  {24, true, 0xFFFFFF},
+                               {24, false, 0xFFFFFF}, {32, true, 0xFFFFFF}, {32, false, 0xFFFFFF}};
+  const std::map<COLORREF, char> legend = {{RGB(0, 0, 0), '.'}, {RGB(255, 255, 255), 'W'}};
+  for (const SectionCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bits << " bits, " << (c.bottomUp ? "bottom-up" : "top-down"));
+    constexpr int kWidth = 5, kHeight = 3;
+    SectionBits section(c, kWidth, kHeight);
+    ASSERT_TRUE(section.ok());
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, section.section());
+
+    // A drawing call is in the bits as soon as it returns.
+    SetPixel(dc, 3, 1, RGB(255, 255, 255));
+    EXPECT_EQ(section.Grid(kWidth), (std::vector<std::string>{".....", "...W.", "....."}));
+
+    // A direct write, on a row the last call stored and on another, is what
+    // the next call draws on.
+    section.Set(1, 1, c.white);
+    section.Set(4, 2, c.white);
+    EXPECT_TRUE(BitBlt(dc, 1, 0, 4, 3, nullptr, 0, 0, DSTINVERT));
+    EXPECT_EQ(section.Grid(kWidth), (std::vector<std::string>{".WWWW", "..W.W", ".WWW."}));
+
+    // Written again between two calls that only read.
+    section.Set(0, 0, c.white);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255));
+    section.Set(0, 0, 0);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0));
+
+    // Copies from and to the section see the same pixels.
+    Canvas copy(kWidth, kHeight, RGB(255, 0, 0));
+    EXPECT_TRUE(BitBlt(copy.dc(), 0, 0, kWidth, kHeight, dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(copy.Grid(legend), (std::vector<std::string>{".WWWW", "..W.W", ".WWW."}));
+    EXPECT_TRUE(BitBlt(dc, 0, 0, kWidth, kHeight, copy.dc(), 0, 0, NOTSRCCOPY));
+    EXPECT_EQ(section.Grid(kWidth), (std::vector<std::string>{"W....", "WW.W.", "W...W"}));
+    BITMAPINFO request = Header(kWidth, -kHeight, 32);
+    std::vector<std::uint32_t> pixels(kWidth * kHeight, 0x12345678u);
+    EXPECT_EQ(GetDIBits(dc, section.section(), 0, kHeight, pixels.data(), &request, DIB_RGB_COLORS), kHeight);
+    EXPECT_EQ(pixels[0] & 0x00FFFFFFu, 0x00FFFFFFu);
+    EXPECT_EQ(pixels[1] & 0x00FFFFFFu, 0u);
+    EXPECT_EQ(pixels[2 * kWidth + 4] & 0x00FFFFFFu, 0x00FFFFFFu);
+
+    SelectObject(dc, old);
+    DeleteDC(dc);
+  }
 }
 
 TEST(DibSection, DamagedHeadersAreRefusedWithoutAllocating) {
