@@ -41,10 +41,7 @@ bool Describe(HPXTBMP bitmap, BITMAP* bm) {
 
 }  // namespace
 
-PxtBmpRecord* PxtBmpLive(HPXTBMP bitmap) {
-  if (!LiveBitmaps().Contains(bitmap) || bitmap->magic != PXT_BMP_MAGIC) return nullptr;
-  return bitmap;
-}
+PxtBmpRecord* PxtBmpLive(HPXTBMP bitmap) { return LiveBitmaps().Checked(bitmap, PXT_BMP_MAGIC); }
 
 PxtBmpRecord* PxtBmpLiveDib(HPXTBMP bitmap) {
   PxtBmpRecord* r = PxtBmpLive(bitmap);

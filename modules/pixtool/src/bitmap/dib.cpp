@@ -28,15 +28,23 @@ void Attach(PxtDibRecord& d, HPXTBMP bitmap) {
 
 }  // namespace
 
-PxtDibRecord* PxtDibLive(HPXTDIB dib) {
-  if (!LiveDibs().Contains(dib) || dib->magic != PXT_DIB_MAGIC) return nullptr;
-  return dib;
-}
+PxtDibRecord* PxtDibLive(HPXTDIB dib) { return LiveDibs().Checked(dib, PXT_DIB_MAGIC); }
 
 PxtBmpRecord* PxtDibBitmap(HPXTDIB dib) {
   PxtDibRecord* d = PxtDibLive(dib);
   return d ? PxtBmpLiveDib(d->bitmap) : nullptr;
 }
+
+namespace {
+
+// A field of a live record; zero (null) for anything else.
+template <class T>
+T FieldOf(HPXTDIB dib, T PxtDibRecord::*field) {
+  PxtDibRecord* d = PxtDibLive(dib);
+  return d ? d->*field : T{};
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -81,38 +89,14 @@ std::int32_t DibDestroyHandle(HPXTDIB dib) {
   return 1;
 }
 
-HPXTBMP DibGetBitmap(HPXTDIB dib) {
-  PxtDibRecord* d = PxtDibLive(dib);
-  return d ? d->bitmap : nullptr;
-}
-std::uint8_t* DibGetBits(HPXTDIB dib) {
-  PxtDibRecord* d = PxtDibLive(dib);
-  return d ? d->bits : nullptr;
-}
-std::int32_t DibGetWidth(HPXTDIB dib) {
-  PxtDibRecord* d = PxtDibLive(dib);
-  return d ? d->width : 0;
-}
-std::int32_t DibGetHeight(HPXTDIB dib) {
-  PxtDibRecord* d = PxtDibLive(dib);
-  return d ? d->height : 0;
-}
-std::int32_t DibGetScanLineWidth(HPXTDIB dib) {
-  PxtDibRecord* d = PxtDibLive(dib);
-  return d ? d->scanLineWidth : 0;
-}
-std::int32_t DibGetBPP(HPXTDIB dib) {
-  PxtDibRecord* d = PxtDibLive(dib);
-  return d ? d->bitsPerPixel : 0;
-}
-std::int32_t DibGetColorCount(HPXTDIB dib) {
-  PxtDibRecord* d = PxtDibLive(dib);
-  return d ? d->colorCount : 0;
-}
-HPALETTE DibGetPalette(HPXTDIB dib) {
-  PxtDibRecord* d = PxtDibLive(dib);
-  return d ? d->palette : nullptr;
-}
+HPXTBMP DibGetBitmap(HPXTDIB dib) { return FieldOf(dib, &PxtDibRecord::bitmap); }
+std::uint8_t* DibGetBits(HPXTDIB dib) { return FieldOf(dib, &PxtDibRecord::bits); }
+std::int32_t DibGetWidth(HPXTDIB dib) { return FieldOf(dib, &PxtDibRecord::width); }
+std::int32_t DibGetHeight(HPXTDIB dib) { return FieldOf(dib, &PxtDibRecord::height); }
+std::int32_t DibGetScanLineWidth(HPXTDIB dib) { return FieldOf(dib, &PxtDibRecord::scanLineWidth); }
+std::int32_t DibGetBPP(HPXTDIB dib) { return FieldOf(dib, &PxtDibRecord::bitsPerPixel); }
+std::int32_t DibGetColorCount(HPXTDIB dib) { return FieldOf(dib, &PxtDibRecord::colorCount); }
+HPALETTE DibGetPalette(HPXTDIB dib) { return FieldOf(dib, &PxtDibRecord::palette); }
 
 std::uint8_t* DibGetScanLine(HPXTDIB dib, std::int32_t y) {
   PxtDibRecord* d = PxtDibLive(dib);

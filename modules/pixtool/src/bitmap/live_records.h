@@ -3,6 +3,7 @@
 // refused without touching freed memory.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <unordered_set>
 
@@ -22,6 +23,10 @@ class PxtLiveRecords {
     if (!record) return false;
     std::lock_guard<std::mutex> guard(mutex_);
     return live_.count(record) != 0;
+  }
+  // The record when it is alive and carries `magic`, else null.
+  Record* Checked(Record* record, std::uint32_t magic) const {
+    return Contains(record) && record->magic == magic ? record : nullptr;
   }
 
  private:
