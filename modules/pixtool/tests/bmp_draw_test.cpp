@@ -10,21 +10,21 @@ namespace {
 using pxt_test::Bitmap;
 
 // A memory DC on a 32-bit device bitmap of the given size, filled black.
-class Surface {
+class DrawSurface {
  public:
-  Surface(int width, int height) : dc_(CreateCompatibleDC(nullptr)) {
+  DrawSurface(int width, int height) : dc_(CreateCompatibleDC(nullptr)) {
     HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
     bitmap_ = CreateCompatibleBitmap(screen, width, height);
     DeleteDC(screen);
     old_ = SelectObject(dc_, bitmap_);
   }
-  ~Surface() {
+  ~DrawSurface() {
     SelectObject(dc_, old_);
     DeleteObject(bitmap_);
     DeleteDC(dc_);
   }
-  Surface(const Surface&) = delete;
-  Surface& operator=(const Surface&) = delete;
+  DrawSurface(const DrawSurface&) = delete;
+  DrawSurface& operator=(const DrawSurface&) = delete;
   HDC dc() const { return dc_; }
 
  private:
@@ -34,7 +34,7 @@ class Surface {
 };
 
 // A 3 x 2 24-bit DIB: top row red, green, blue; bottom row white, black, grey.
-HPXTBMP Sample() {
+HPXTBMP SampleBitmap() {
   HPXTBMP b = BmpCreate(3, 2, 24, nullptr);
   std::uint8_t* bits = BmpGetBits(b);
   const std::uint8_t bottom[] = {255, 255, 255, 0, 0, 0, 128, 128, 128};
@@ -45,8 +45,8 @@ HPXTBMP Sample() {
 }
 
 TEST(BmpDraw, CopiesAtOneToOneFromTheTopLeftOfTheSource) {
-  Bitmap b(Sample());
-  Surface s(4, 4);
+  Bitmap b(SampleBitmap());
+  DrawSurface s(4, 4);
   EXPECT_EQ(BmpDraw(s.dc(), b, 1, 1, 10, 10, 1, 0), 0);  // cut to 2 x 2
   EXPECT_EQ(GetPixel(s.dc(), 1, 1), RGB(0, 255, 0));
   EXPECT_EQ(GetPixel(s.dc(), 2, 1), RGB(0, 0, 255));
@@ -55,21 +55,21 @@ TEST(BmpDraw, CopiesAtOneToOneFromTheTopLeftOfTheSource) {
   EXPECT_EQ(GetPixel(s.dc(), 3, 1), RGB(0, 0, 0));  // nothing past the bitmap
   EXPECT_EQ(GetStretchBltMode(s.dc()), COLORONCOLOR);
 
-  Surface inverted(3, 2);
+  DrawSurface inverted(3, 2);
   EXPECT_EQ(BmpDrawEx(inverted.dc(), b, 0, 0, 3, 2, 0, 0, NOTSRCCOPY), 0);
   EXPECT_EQ(GetPixel(inverted.dc(), 0, 0), RGB(0, 255, 255));
 }
 
 TEST(BmpDraw, PrintStretchesTheWholeBitmap) {
-  Bitmap b(Sample());
-  Surface s(6, 4);
+  Bitmap b(SampleBitmap());
+  DrawSurface s(6, 4);
   EXPECT_EQ(BmpPrint(s.dc(), b, 0, 0, 6, 4), 0);
   EXPECT_EQ(GetPixel(s.dc(), 1, 1), RGB(255, 0, 0));
   EXPECT_EQ(GetPixel(s.dc(), 5, 3), RGB(128, 128, 128));
 }
 
 TEST(BmpConvert, ColourDeviceBitmapsBecomeDibsAndMonochromeOnesAreWrapped) {
-  Surface s(3, 2);
+  DrawSurface s(3, 2);
   SetPixel(s.dc(), 2, 0, RGB(10, 20, 30));
   HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
   HBITMAP colour = CreateCompatibleBitmap(screen, 3, 2);
@@ -95,7 +95,7 @@ TEST(BmpConvert, ColourDeviceBitmapsBecomeDibsAndMonochromeOnesAreWrapped) {
   EXPECT_EQ(BmpGetBits(wrapped), nullptr);
   EXPECT_EQ(BmpGetPixel(wrapped, 0, 0), -1);  // pixels need a DIB
   EXPECT_EQ(BmpWriteFile("/dev/null", wrapped), 0);
-  Surface target(9, 4);
+  DrawSurface target(9, 4);
   EXPECT_EQ(BmpDraw(target.dc(), wrapped, 0, 0, 9, 4, 0, 0), 0);
   EXPECT_EQ(GetPixel(target.dc(), 8, 3), RGB(255, 255, 255));  // a new monochrome bitmap is white
   EXPECT_EQ(BmpConvertToDib(nullptr), nullptr);
@@ -116,7 +116,7 @@ TEST(BmpConvert, AlwaysADibMakesMonochromeBitmapsOneBitDibs) {
 }
 
 TEST(BmpCopyBitmap, CopiesIntoADibThroughItsOwnLayout) {
-  Bitmap source(Sample());
+  Bitmap source(SampleBitmap());
   Bitmap target(BmpCreate(4, 3, 32, nullptr));
   BmpFillColor(target, 9, 9, 9, 0, 0, 0, 0);
   EXPECT_EQ(BmpCopyBitmap(target, source), 0);

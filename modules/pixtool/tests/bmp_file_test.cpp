@@ -13,7 +13,7 @@ using pxt_test::Bytes;
 using pxt_test::Le32;
 
 // The parts of a BMP file made up byte by byte.
-struct FileSpec {
+struct BmpFileSpec {
   std::uint32_t headerSize = 40;
   std::int32_t width = 2;
   std::int32_t height = 2;
@@ -27,36 +27,36 @@ struct FileSpec {
   char first = 'B';
 };
 
-void Put32(Bytes& f, std::size_t at, std::uint32_t v) {
+void PutFileLe32(Bytes& f, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) f[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 // Pixels: byte i of the pixel block is (i * 7 + 1) & 0xFF.
-Bytes MakeFile(const FileSpec& s) {
+Bytes MakeBmpFile(const BmpFileSpec& s) {
   Bytes f(14 + std::max<std::uint32_t>(s.headerSize, 40), 0);
   f[0] = static_cast<std::uint8_t>(s.first);
   f[1] = 'M';
-  Put32(f, 14, s.headerSize);
-  Put32(f, 18, static_cast<std::uint32_t>(s.width));
-  Put32(f, 22, static_cast<std::uint32_t>(s.height));
+  PutFileLe32(f, 14, s.headerSize);
+  PutFileLe32(f, 18, static_cast<std::uint32_t>(s.width));
+  PutFileLe32(f, 22, static_cast<std::uint32_t>(s.height));
   f[26] = 1;
   f[28] = static_cast<std::uint8_t>(s.bits);
-  Put32(f, 30, s.compression);
-  Put32(f, 46, s.used);
+  PutFileLe32(f, 30, s.compression);
+  PutFileLe32(f, 46, s.used);
   f.resize(14 + s.headerSize);
   for (std::size_t i = 0; i < s.masks.size(); ++i) {
     if (s.headerSize > 40) {
-      Put32(f, 54 + 4 * i, s.masks[i]);
+      PutFileLe32(f, 54 + 4 * i, s.masks[i]);
     } else {
       f.resize(f.size() + 4);
-      Put32(f, f.size() - 4, s.masks[i]);
+      PutFileLe32(f, f.size() - 4, s.masks[i]);
     }
   }
   for (std::size_t i = 0; i < s.tableEntries && s.bits <= 8; ++i) {
     f.insert(f.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 9, 0});
   }
   const std::uint32_t offset = s.offset < 0 ? static_cast<std::uint32_t>(f.size()) : static_cast<std::uint32_t>(s.offset);
-  Put32(f, 10, offset);
+  PutFileLe32(f, 10, offset);
   const std::size_t stride = (static_cast<std::size_t>(std::max(s.width, 1)) * s.bits + 31) / 32 * 4;
   const std::size_t image = stride * static_cast<std::size_t>(std::max(s.height, 1));
   if (offset < (1u << 24)) f.resize(std::max<std::size_t>(f.size(), offset), 0);
@@ -121,7 +121,7 @@ TEST_F(BmpFile, EveryDepthReadsBackAsWritten) {
 TEST_F(BmpFile, SoundVariantsAreRead) {
   struct Case {
     const char* what;
-    FileSpec spec;
+    BmpFileSpec spec;
   };
   Case cases[] = {
       {"a larger header with masks inside", {.headerSize = 124, .bits = 32, .compression = BI_BITFIELDS,
@@ -132,7 +132,7 @@ TEST_F(BmpFile, SoundVariantsAreRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Bytes f = MakeFile(c.spec);
+    const Bytes f = MakeBmpFile(c.spec);
     Bitmap b(pxt_test::ReadBmp(Write(f)));
     ASSERT_NE(b.get(), nullptr);
     EXPECT_EQ(BmpGetBPP(b), c.spec.bits);
@@ -140,7 +140,7 @@ TEST_F(BmpFile, SoundVariantsAreRead) {
     EXPECT_EQ(std::memcmp(BmpGetBits(b), f.data() + Le32(f, 10), image), 0);
   }
   // A short table: the entries past it are black, not pixel bytes.
-  Bitmap b(pxt_test::ReadBmp(Write(MakeFile({.bits = 8, .used = 3, .tableEntries = 3}))));
+  Bitmap b(pxt_test::ReadBmp(Write(MakeBmpFile({.bits = 8, .used = 3, .tableEntries = 3}))));
   RGBQUAD table[256];
   ASSERT_NE(BmpGetRgbColors(b, table), nullptr);
   EXPECT_EQ(table[2].rgbGreen, 253);
@@ -150,7 +150,7 @@ TEST_F(BmpFile, SoundVariantsAreRead) {
 TEST_F(BmpFile, DamagedAndForeignFilesAreRefused) {
   struct Case {
     const char* what;
-    FileSpec spec;
+    BmpFileSpec spec;
   };
   const Case cases[] = {
       {"not BM", {.first = 'X'}},
@@ -173,11 +173,11 @@ TEST_F(BmpFile, DamagedAndForeignFilesAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HPALETTE palette = reinterpret_cast<HPALETTE>(1);
-    EXPECT_EQ(pxt_test::ReadBmp(Write(MakeFile(c.spec)), &palette), nullptr);
+    EXPECT_EQ(pxt_test::ReadBmp(Write(MakeBmpFile(c.spec)), &palette), nullptr);
     EXPECT_EQ(palette, nullptr);
   }
   for (std::size_t size : {0u, 1u, 2u, 53u}) {
-    Bytes f = MakeFile({});
+    Bytes f = MakeBmpFile({});
     f.resize(size);
     EXPECT_EQ(pxt_test::ReadBmp(Write(f)), nullptr) << size << " bytes";
   }
@@ -202,7 +202,7 @@ TEST_F(BmpFile, VerifyOpenAndAddFiles) {
   EXPECT_EQ(DibVerifyFile(Write({'M', 'B', 0}, "swapped.bmp").c_str()), 0);
   EXPECT_EQ(DibOpenFile((folder_.path() + "/missing.bmp").c_str()), INVALID_HANDLE_VALUE);
 
-  const std::string path = Write(MakeFile({.width = 3, .height = 2, .bits = 8}), "eight.bmp");
+  const std::string path = Write(MakeBmpFile({.width = 3, .height = 2, .bits = 8}), "eight.bmp");
   HPALETTE palette = nullptr;
   HPXTDIB dib = DibAddFile(nullptr, path.c_str(), &palette);
   ASSERT_NE(dib, nullptr);

@@ -38,7 +38,7 @@ Bytes RgbOfBitmap(HPXTBMP b) {
 }
 
 // A bitmap of the depth with a pattern of every colour its table has.
-HPXTBMP Pattern(int bits) {
+HPXTBMP PatternBitmap(int bits) {
   HPXTBMP b = BmpCreate(kWidth, kHeight, bits, nullptr);
   const int colours = BmpBppToColors(bits);
   for (int i = 0; i < colours; ++i) {
@@ -58,7 +58,7 @@ HPXTBMP Pattern(int bits) {
   return b;
 }
 
-::testing::AssertionResult SamePixels(const Bytes& got, const Bytes& want) {
+::testing::AssertionResult SameRgbPixels(const Bytes& got, const Bytes& want) {
   if (got.size() != want.size()) return ::testing::AssertionFailure() << got.size() / 3 << " pixels, not " << want.size() / 3;
   for (std::size_t i = 0; i < got.size(); ++i) {
     if (got[i] != want[i]) {
@@ -79,7 +79,7 @@ class BmpPeers : public ::testing::Test {
 TEST_F(BmpPeers, OurFilesDecodeAlikeInNetpbmAndImageMagick) {
   for (int bits : {1, 4, 8, 24, 32}) {
     SCOPED_TRACE(testing::Message() << bits << " bits");
-    Bitmap b(Pattern(bits));
+    Bitmap b(PatternBitmap(bits));
     const Bytes want = RgbOfBitmap(b);
     const std::string bmp = Path("ours.bmp"), pnm = Path("peer.pnm");
     ASSERT_EQ(BmpWriteFile(bmp.c_str(), b), 1);
@@ -91,13 +91,13 @@ TEST_F(BmpPeers, OurFilesDecodeAlikeInNetpbmAndImageMagick) {
       ASSERT_TRUE(pnm_test::ReadPnmFile(pnm, image));
       EXPECT_EQ(image.width, kWidth);
       EXPECT_EQ(image.height, kHeight);
-      EXPECT_TRUE(SamePixels(pnm_test::RgbOf(image), want));
+      EXPECT_TRUE(SameRgbPixels(pnm_test::RgbOf(image), want));
     }
   }
 }
 
 // A PPM picture of kWidth x kHeight in `colours` colours (all when 0).
-Bytes Picture(int colours) {
+Bytes PeerPicture(int colours) {
   std::string head = "P6\n" + std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n255\n";
   Bytes f(head.begin(), head.end());
   for (int i = 0; i < kWidth * kHeight; ++i) {
@@ -130,7 +130,7 @@ TEST_F(BmpPeers, NetpbmAndImageMagickFilesReadPixelForPixel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string in = Path("in.ppm"), bmp = Path("peer.bmp");
-    pxt_test::WriteBytes(in, Picture(c.colours));
+    pxt_test::WriteBytes(in, PeerPicture(c.colours));
     std::vector<std::string> command;
     for (const std::string& a : c.command) {
       std::string arg = a;
@@ -144,8 +144,8 @@ TEST_F(BmpPeers, NetpbmAndImageMagickFilesReadPixelForPixel) {
     ASSERT_NE(b.get(), nullptr);
     EXPECT_EQ(BmpGetBPP(b), c.bits);
     pnm_test::PnmImage picture;
-    ASSERT_TRUE(pnm_test::ReadPnmBytes(Picture(c.colours), picture));
-    EXPECT_TRUE(SamePixels(RgbOfBitmap(b), pnm_test::RgbOf(picture)));
+    ASSERT_TRUE(pnm_test::ReadPnmBytes(PeerPicture(c.colours), picture));
+    EXPECT_TRUE(SameRgbPixels(RgbOfBitmap(b), pnm_test::RgbOf(picture)));
   }
 }
 

@@ -11,7 +11,7 @@ namespace {
 using pxt_test::Bitmap;
 
 // Stores the bytes of one pixel of stored row `row`.
-void PutPixel(HPXTBMP b, int x, int row, std::initializer_list<std::uint8_t> bytes) {
+void PutStoredPixel(HPXTBMP b, int x, int row, std::initializer_list<std::uint8_t> bytes) {
   std::uint8_t* p = BmpGetBits(b) + row * BmpGetScanLineWidth(b) + x * (BmpGetBPP(b) / 8);
   std::memcpy(p, bytes.begin(), bytes.size());
 }
@@ -104,13 +104,13 @@ TEST(BmpGetPixel, RowsCountFromTheTopAndOnlyEightAndThirtyTwoBitsAnswer) {
   Bitmap eight(BmpCreate(3, 2, 8, nullptr));
   RGBQUAD colour{30, 20, 10, 0};
   ASSERT_EQ(BmpSetRgbColor(eight, &colour, 5), &colour);
-  PutPixel(eight, 0, 1, {5});  // stored row 1 is the top row
+  PutStoredPixel(eight, 0, 1, {5});  // stored row 1 is the top row
   EXPECT_EQ(BmpGetPixel(eight, 0, 0), 0x000A141E);
   EXPECT_EQ(BmpGetPixel8Bpp(eight, 0, 1), 0x000A141E);
   EXPECT_EQ(BmpGetPixel(eight, 0, 1), 0);
 
   Bitmap thirtyTwo(BmpCreate(2, 2, 32, nullptr));
-  PutPixel(thirtyTwo, 1, 0, {16, 32, 48, 255});
+  PutStoredPixel(thirtyTwo, 1, 0, {16, 32, 48, 255});
   EXPECT_EQ(BmpGetPixel(thirtyTwo, 1, 1), 0x00302010);
   EXPECT_EQ(BmpGetPixel32Bpp(thirtyTwo, 1, 0), 0x00302010);
 
@@ -132,10 +132,10 @@ TEST(BmpGetPixel, RowsCountFromTheTopAndOnlyEightAndThirtyTwoBitsAnswer) {
 TEST(BmpGetAverageColor, TakesBothEndsOfTheRectangle) {
   Bitmap b(BmpCreate(3, 3, 24, nullptr));
   // Top-left 2 x 2: red 40, 80, 120, 160; everything else 0.
-  PutPixel(b, 0, 2, {0, 0, 40});
-  PutPixel(b, 1, 2, {0, 0, 80});
-  PutPixel(b, 0, 1, {0, 0, 120});
-  PutPixel(b, 1, 1, {0, 10, 160});
+  PutStoredPixel(b, 0, 2, {0, 0, 40});
+  PutStoredPixel(b, 1, 2, {0, 0, 80});
+  PutStoredPixel(b, 0, 1, {0, 0, 120});
+  PutStoredPixel(b, 1, 1, {0, 10, 160});
   struct Case {
     int x, y, w, h;
     int red, green;
@@ -167,7 +167,7 @@ TEST(BmpGetAverageColor, TakesBothEndsOfTheRectangle) {
 
 TEST(BmpFillColor, FillsTheWholeTrueColourBitmap) {
   Bitmap b(BmpCreate(3, 2, 32, nullptr));
-  PutPixel(b, 2, 0, {1, 2, 3, 99});
+  PutStoredPixel(b, 2, 0, {1, 2, 3, 99});
   ASSERT_EQ(BmpFillColor(b, 10, 20, 30, 0, 0, 1, 1), 1);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x) EXPECT_EQ(BmpGetPixel(b, x, y), 0x000A141E) << x << ", " << y;
@@ -180,7 +180,7 @@ TEST(BmpMaps, ThresholdMergeAndTheDisabledRendering) {
   // 3 x 3, 24 bits: a dark pixel in the middle, the rest light.
   Bitmap source(BmpCreate(3, 3, 24, nullptr));
   BmpFillColor(source, 250, 250, 250, 0, 0, 0, 0);
-  PutPixel(source, 1, 1, {10, 10, 10});
+  PutStoredPixel(source, 1, 1, {10, 10, 10});
   Bitmap map(BmpCreateThresholdMap(source, 128));
   ASSERT_NE(map.get(), nullptr);
   EXPECT_EQ(BmpGetPixel(map, 0, 0), -1);  // 24 bits keep their depth
@@ -221,7 +221,7 @@ TEST(BmpConvertTo32, WidensEachDepthsPixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Bitmap b(BmpCreate(1, 1, c.bits, nullptr));
-    PutPixel(b, 0, 0, c.bytes);
+    PutStoredPixel(b, 0, 0, c.bytes);
     Bitmap wide(PxtBmpConvertTo32(b));
     ASSERT_NE(wide.get(), nullptr);
     EXPECT_EQ(BmpGetPixel(wide, 0, 0), c.colour);

@@ -7,11 +7,11 @@
 namespace {
 
 // A DIB handle destroyed when the scope ends.
-struct Dib {
-  explicit Dib(HPXTDIB d) : h(d) {}
-  ~Dib() { DibDestroyHandle(h); }
-  Dib(const Dib&) = delete;
-  Dib& operator=(const Dib&) = delete;
+struct ScopedDib {
+  explicit ScopedDib(HPXTDIB d) : h(d) {}
+  ~ScopedDib() { DibDestroyHandle(h); }
+  ScopedDib(const ScopedDib&) = delete;
+  ScopedDib& operator=(const ScopedDib&) = delete;
   HPXTDIB h;
 };
 
@@ -28,7 +28,7 @@ std::int32_t Pixel24(HPXTDIB d, int x, int y) {
 }
 
 TEST(Dib, KeepsItsBitmapsGeometry) {
-  Dib d(DibCreate(5, 3, 8));
+  ScopedDib d(DibCreate(5, 3, 8));
   ASSERT_NE(d.h, nullptr);
   EXPECT_EQ(DibGetWidth(d.h), 5);
   EXPECT_EQ(DibGetHeight(d.h), 3);
@@ -57,7 +57,7 @@ TEST(Dib, DestroyedAndForeignHandlesAnswerNothing) {
 }
 
 TEST(Dib, SetBitmapReplacesWithoutDestroying) {
-  Dib d(DibCreate(2, 2, 8));
+  ScopedDib d(DibCreate(2, 2, 8));
   HPXTBMP first = DibGetBitmap(d.h);
   pxt_test::Bitmap second(BmpCreate(4, 1, 24, nullptr));
   ASSERT_EQ(DibSetBitmap(d.h, second), d.h);
@@ -69,7 +69,7 @@ TEST(Dib, SetBitmapReplacesWithoutDestroying) {
 }
 
 TEST(Dib, SetPaletteHandsBackThePreviousOne) {
-  Dib d(DibCreate(2, 2, 8));
+  ScopedDib d(DibCreate(2, 2, 8));
   const RGBQUAD a[1] = {{1, 2, 3, 0}}, b[1] = {{4, 5, 6, 0}};
   HPALETTE first = PalCreateRgb(1, a), second = PalCreateRgb(1, b);
   EXPECT_EQ(DibSetPalette(d.h, first), nullptr);
@@ -83,7 +83,7 @@ TEST(Dib, SetPaletteHandsBackThePreviousOne) {
 }
 
 TEST(Dib, ColourTableEntries) {
-  Dib d(DibCreate(2, 2, 8));
+  ScopedDib d(DibCreate(2, 2, 8));
   const RGBQUAD* stored = DibSetColorIndex(d.h, RGBQUAD{9, 8, 7, 0}, 3);
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->rgbRed, 7);
@@ -94,7 +94,7 @@ TEST(Dib, ColourTableEntries) {
   line[0] = 1;
   EXPECT_EQ(DibGetPixel(d.h, 0, 0), 0x0028323C);
   // Index c fills block c: 0 at the start of the pixels, 255 at their end.
-  Dib palette(DibCreatePalBitmap(PaletteCreateGraytone(), 0));
+  ScopedDib palette(DibCreatePalBitmap(PaletteCreateGraytone(), 0));
   ASSERT_NE(palette.h, nullptr);
   EXPECT_EQ(DibGetPixel(palette.h, 0, 255), 0x00000000);
   EXPECT_EQ(DibGetPixel(palette.h, 255, 255), 0x000F0F0F);
@@ -107,7 +107,7 @@ TEST(Dib, ColourMapRecoloursTwentyFourBitsAndKeepsUnknownEntries) {
   const RGBQUAD colours[4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {30, 20, 10, 0}};
   HPALETTE palette = PalCreateRgb(4, colours);
   std::vector<std::uint32_t> map(32768, 3);
-  Dib d(DibCreate(2, 1, 24));
+  ScopedDib d(DibCreate(2, 1, 24));
   SetPixel24(d.h, 0, 0, 255, 0, 0);
   SetPixel24(d.h, 1, 0, 0, 0, 255);
   map[(0 >> 3) * 1024 + (0 >> 3) * 32 + (255 >> 3)] = 4;  // beyond the palette
@@ -115,7 +115,7 @@ TEST(Dib, ColourMapRecoloursTwentyFourBitsAndKeepsUnknownEntries) {
   EXPECT_EQ(Pixel24(d.h, 0, 0), 0x000A141E);
   EXPECT_EQ(Pixel24(d.h, 1, 0), 0x000000FF);
   // Eight bits: nothing changes.
-  Dib eight(DibCreate(2, 1, 8));
+  ScopedDib eight(DibCreate(2, 1, 8));
   DibGetScanLine(eight.h, 0)[0] = 5;
   DibAssignColorMap(eight.h, palette, map.data());
   EXPECT_EQ(DibGetScanLine(eight.h, 0)[0], 5);
@@ -123,7 +123,7 @@ TEST(Dib, ColourMapRecoloursTwentyFourBitsAndKeepsUnknownEntries) {
 }
 
 TEST(Dib, FiltersWorkOnTheHandlesBitmap) {
-  Dib d(DibCreate(1, 1, 24));
+  ScopedDib d(DibCreate(1, 1, 24));
   SetPixel24(d.h, 0, 0, 200, 100, 50);
   EXPECT_EQ(DibFilterColor(d.h, 0x00FF6464), 1);  // green 100 stays, blue 50 stays, red 200 stays
   EXPECT_EQ(Pixel24(d.h, 0, 0), 0x00C86432);
@@ -134,7 +134,7 @@ TEST(Dib, FiltersWorkOnTheHandlesBitmap) {
   const int grey = (299 * 200 + 587 * 100 + 114 * 50) / 1000;
   EXPECT_EQ(Pixel24(d.h, 0, 0), grey * 0x010101);
 
-  Dib sixteen(DibCreate(3, 2, 16));
+  ScopedDib sixteen(DibCreate(3, 2, 16));
   std::uint8_t* p = DibGetScanLine(sixteen.h, 0);
   p[0] = 0x00;
   p[1] = 0x7C;  // red 31
@@ -146,7 +146,7 @@ TEST(Dib, FiltersWorkOnTheHandlesBitmap) {
   EXPECT_EQ(bits[2 * 2], 2);        // third pixel of the first stored row
   EXPECT_EQ(bits[8 + 2 * 1], 4);    // second pixel of the next (rows of 8 bytes)
   EXPECT_EQ(DibFillCount(d.h), 0);  // 24 bits
-  Dib eight(DibCreate(1, 1, 8));
+  ScopedDib eight(DibCreate(1, 1, 8));
   EXPECT_EQ(DibToGray(eight.h), 0);
   EXPECT_EQ(DibFilterColor(eight.h, 0), 0);
 }

@@ -5,13 +5,13 @@
 namespace {
 
 // A palette deleted when the scope ends.
-struct Palette {
-  explicit Palette(HPALETTE p) : h(p) {}
-  ~Palette() {
+struct ScopedPalette {
+  explicit ScopedPalette(HPALETTE p) : h(p) {}
+  ~ScopedPalette() {
     if (h) PaletteDestroy(h);
   }
-  Palette(const Palette&) = delete;
-  Palette& operator=(const Palette&) = delete;
+  ScopedPalette(const ScopedPalette&) = delete;
+  ScopedPalette& operator=(const ScopedPalette&) = delete;
   HPALETTE h;
 };
 
@@ -28,13 +28,13 @@ TEST(PalCreate, RgbPalettesTakeOneToTwoHundredFiftySixEntries) {
   const Case cases[] = {{0, false}, {-1, false}, {1, true}, {256, true}, {257, false}, {300, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
-    Palette rgb(PalCreateRgb(c.count, colours.data()));
+    ScopedPalette rgb(PalCreateRgb(c.count, colours.data()));
     EXPECT_EQ(rgb.h != nullptr, c.made);
     if (rgb.h) {
       EXPECT_EQ(PalGetColorCount(rgb.h), c.count);
     }
     const std::uint8_t red[600] = {}, green[600] = {}, blue[600] = {};
-    Palette ex(PalCreateRgbEx(c.count, red, green, blue, 2));
+    ScopedPalette ex(PalCreateRgbEx(c.count, red, green, blue, 2));
     EXPECT_EQ(ex.h != nullptr, c.made);
   }
   EXPECT_EQ(PalCreateRgb(3, nullptr), nullptr);
@@ -43,13 +43,13 @@ TEST(PalCreate, RgbPalettesTakeOneToTwoHundredFiftySixEntries) {
 TEST(PalCreate, SequencesAdvanceByTheirStride) {
   // Interleaved red, green, blue triples.
   const std::uint8_t rgb[] = {10, 20, 30, 40, 50, 60};
-  Palette p(PalCreateRgbEx(2, rgb, rgb + 1, rgb + 2, 3));
+  ScopedPalette p(PalCreateRgbEx(2, rgb, rgb + 1, rgb + 2, 3));
   RGBQUAD table[2] = {};
   ASSERT_EQ(PalGetColor(p.h, table), table);
   EXPECT_EQ(table[1].rgbRed, 40);
   EXPECT_EQ(table[1].rgbGreen, 50);
   EXPECT_EQ(table[1].rgbBlue, 60);
-  Palette grey(PaletteCreateGraytone());
+  ScopedPalette grey(PaletteCreateGraytone());
   RGBQUAD greys[256] = {};
   ASSERT_NE(PalGetColor(grey.h, greys), nullptr);
   EXPECT_EQ(PalGetColorCount(grey.h), 256);
@@ -59,7 +59,7 @@ TEST(PalCreate, SequencesAdvanceByTheirStride) {
 
 TEST(PalColours, GetLeavesTheFourthByteAndSetClearsTheFlags) {
   const RGBQUAD in[2] = {Quad(1, 2, 3), Quad(4, 5, 6)};
-  Palette p(PalCreateRgb(2, in));
+  ScopedPalette p(PalCreateRgb(2, in));
   RGBQUAD out[2] = {{0, 0, 0, 0xAA}, {0, 0, 0, 0xBB}};
   ASSERT_EQ(PalGetColor(p.h, out), out);
   EXPECT_EQ(out[0].rgbReserved, 0xAA);
@@ -82,7 +82,7 @@ TEST(PalColours, LargerPalettesThanATableHoldsAreRefused) {
   auto* logical = reinterpret_cast<LOGPALETTE*>(bytes.data());
   logical->palVersion = PF_LOGPALETTE_VERSION;
   logical->palNumEntries = 300;
-  Palette big(CreatePalette(logical));
+  ScopedPalette big(CreatePalette(logical));
   ASSERT_NE(big.h, nullptr);
   RGBQUAD table[256];
   EXPECT_EQ(PalGetColor(big.h, table), nullptr);
@@ -91,7 +91,7 @@ TEST(PalColours, LargerPalettesThanATableHoldsAreRefused) {
 
 TEST(PalColours, InvertAndSortByBrightness) {
   const RGBQUAD in[3] = {Quad(0, 128, 255), Quad(255, 255, 255), Quad(0, 0, 0)};
-  Palette p(PalCreateRgb(3, in));
+  ScopedPalette p(PalCreateRgb(3, in));
   EXPECT_EQ(PaletteInvertColor(p.h), 0);
   RGBQUAD out[3] = {};
   PalGetColor(p.h, out);
@@ -105,7 +105,7 @@ TEST(PalColours, InvertAndSortByBrightness) {
     const int v = (i * 97) % 256;
     shuffled.push_back(Quad(v, v, v));
   }
-  Palette grey(PalCreateRgb(256, shuffled.data()));
+  ScopedPalette grey(PalCreateRgb(256, shuffled.data()));
   EXPECT_EQ(PalSortColors(grey.h), 0);
   RGBQUAD sorted[256] = {};
   PalGetColor(grey.h, sorted);
@@ -124,7 +124,7 @@ TEST(PalToDib, SetsTheSelectedSectionsTable) {
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, section);
   const RGBQUAD red = Quad(250, 0, 0);
-  Palette p(PalCreateRgb(1, &red));
+  ScopedPalette p(PalCreateRgb(1, &red));
   EXPECT_EQ(PalToDib(dc, p.h), 0);
   EXPECT_EQ(GetPixel(dc, 0, 0), RGB(250, 0, 0));
   EXPECT_EQ(PalToDib(dc, nullptr), 1);

@@ -16,50 +16,50 @@ constexpr std::size_t kFileHeaderBytes = 14;
 constexpr std::size_t kInfoHeaderBytes = 40;
 constexpr std::size_t kMaskBytes = 12;
 
-std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t Le32(const std::uint8_t* p) {
+std::uint16_t BmpFileLe16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t BmpFileLe32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+void BmpFilePut16(std::vector<std::uint8_t>& out, std::uint32_t v) {
   out.push_back(static_cast<std::uint8_t>(v));
   out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
+void BmpFilePut32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  BmpFilePut16(out, v & 0xFFFF);
+  BmpFilePut16(out, v >> 16);
 }
 
 // The 40 bytes of an info header, field by field.
 BITMAPINFOHEADER ParseInfoHeader(const std::uint8_t* p) {
   BITMAPINFOHEADER h{};
-  h.biSize = Le32(p);
-  h.biWidth = static_cast<LONG>(Le32(p + 4));
-  h.biHeight = static_cast<LONG>(Le32(p + 8));
-  h.biPlanes = Le16(p + 12);
-  h.biBitCount = Le16(p + 14);
-  h.biCompression = Le32(p + 16);
-  h.biSizeImage = Le32(p + 20);
-  h.biXPelsPerMeter = static_cast<LONG>(Le32(p + 24));
-  h.biYPelsPerMeter = static_cast<LONG>(Le32(p + 28));
-  h.biClrUsed = Le32(p + 32);
-  h.biClrImportant = Le32(p + 36);
+  h.biSize = BmpFileLe32(p);
+  h.biWidth = static_cast<LONG>(BmpFileLe32(p + 4));
+  h.biHeight = static_cast<LONG>(BmpFileLe32(p + 8));
+  h.biPlanes = BmpFileLe16(p + 12);
+  h.biBitCount = BmpFileLe16(p + 14);
+  h.biCompression = BmpFileLe32(p + 16);
+  h.biSizeImage = BmpFileLe32(p + 20);
+  h.biXPelsPerMeter = static_cast<LONG>(BmpFileLe32(p + 24));
+  h.biYPelsPerMeter = static_cast<LONG>(BmpFileLe32(p + 28));
+  h.biClrUsed = BmpFileLe32(p + 32);
+  h.biClrImportant = BmpFileLe32(p + 36);
   return h;
 }
 
 void PutInfoHeader(std::vector<std::uint8_t>& out, const BITMAPINFOHEADER& h) {
-  Put32(out, static_cast<std::uint32_t>(kInfoHeaderBytes));
-  Put32(out, static_cast<std::uint32_t>(h.biWidth));
-  Put32(out, static_cast<std::uint32_t>(h.biHeight));
-  Put16(out, h.biPlanes);
-  Put16(out, h.biBitCount);
-  Put32(out, h.biCompression);
-  Put32(out, h.biSizeImage);
-  Put32(out, static_cast<std::uint32_t>(h.biXPelsPerMeter));
-  Put32(out, static_cast<std::uint32_t>(h.biYPelsPerMeter));
-  Put32(out, h.biClrUsed);
-  Put32(out, h.biClrImportant);
+  BmpFilePut32(out, static_cast<std::uint32_t>(kInfoHeaderBytes));
+  BmpFilePut32(out, static_cast<std::uint32_t>(h.biWidth));
+  BmpFilePut32(out, static_cast<std::uint32_t>(h.biHeight));
+  BmpFilePut16(out, h.biPlanes);
+  BmpFilePut16(out, h.biBitCount);
+  BmpFilePut32(out, h.biCompression);
+  BmpFilePut32(out, h.biSizeImage);
+  BmpFilePut32(out, static_cast<std::uint32_t>(h.biXPelsPerMeter));
+  BmpFilePut32(out, static_cast<std::uint32_t>(h.biYPelsPerMeter));
+  BmpFilePut32(out, h.biClrUsed);
+  BmpFilePut32(out, h.biClrImportant);
 }
 
 // A palette of the colour table, realised on the display as a window's
@@ -80,8 +80,8 @@ HPALETTE RealisedPalette(std::int32_t count, const RGBQUAD* table) {
 
 HPXTBMP PxtBmpReadBytes(const std::uint8_t* data, std::size_t size, HPALETTE* palette) {
   if (palette) *palette = nullptr;
-  if (!data || size < kFileHeaderBytes + kInfoHeaderBytes || Le16(data) != kBmpSignature) return nullptr;
-  const std::uint64_t pixelOffset = Le32(data + 10);
+  if (!data || size < kFileHeaderBytes + kInfoHeaderBytes || BmpFileLe16(data) != kBmpSignature) return nullptr;
+  const std::uint64_t pixelOffset = BmpFileLe32(data + 10);
   const BITMAPINFOHEADER header = ParseInfoHeader(data + kFileHeaderBytes);
   if (header.biSize < kInfoHeaderBytes || header.biSize > size - kFileHeaderBytes) return nullptr;
   if (header.biWidth <= 0 || header.biHeight <= 0 || !PxtBmpDepthSupported(header.biBitCount)) return nullptr;
@@ -139,10 +139,10 @@ std::int32_t BmpWriteFile(const char* path, HPXTBMP bitmap) {
 
   std::vector<std::uint8_t> head;
   head.reserve(headerBytes);
-  Put16(head, kBmpSignature);
-  Put32(head, static_cast<std::uint32_t>(headerBytes + imageBytes));
-  Put32(head, 0);
-  Put32(head, static_cast<std::uint32_t>(headerBytes));
+  BmpFilePut16(head, kBmpSignature);
+  BmpFilePut32(head, static_cast<std::uint32_t>(headerBytes + imageBytes));
+  BmpFilePut32(head, 0);
+  BmpFilePut32(head, static_cast<std::uint32_t>(headerBytes));
   PutInfoHeader(head, h);
   const auto* colours = reinterpret_cast<const std::uint8_t*>(PxtBmpTable(*r));
   head.insert(head.end(), colours, colours + colourBytes);

@@ -10,14 +10,14 @@
 namespace {
 
 // A memory DC for one call, deleted with it.
-class MemoryDc {
+class BmpWorkDc {
  public:
-  MemoryDc() : dc_(CreateCompatibleDC(nullptr)) {}
-  ~MemoryDc() {
+  BmpWorkDc() : dc_(CreateCompatibleDC(nullptr)) {}
+  ~BmpWorkDc() {
     if (dc_) DeleteDC(dc_);
   }
-  MemoryDc(const MemoryDc&) = delete;
-  MemoryDc& operator=(const MemoryDc&) = delete;
+  BmpWorkDc(const BmpWorkDc&) = delete;
+  BmpWorkDc& operator=(const BmpWorkDc&) = delete;
   HDC get() const { return dc_; }
 
  private:
@@ -72,7 +72,7 @@ extern "C" {
 HPXTBMP _BmpConvertToDib(HBITMAP device) {
   BITMAP description{};
   if (GetObjectA(device, sizeof(description), &description) != static_cast<int>(sizeof(description))) return nullptr;
-  MemoryDc work;
+  BmpWorkDc work;
   if (!work.get()) return nullptr;
   std::vector<std::uint8_t> block(kPxtBmpInfoBytes, 0);
   auto* info = reinterpret_cast<BITMAPINFO*>(block.data());
@@ -122,7 +122,7 @@ HPXTBMP BmpConvertToDib(HBITMAP device) {
   HPXTBMP bitmap = BmpCreate(description.bmWidth, description.bmHeight, description.bmBitsPixel, nullptr);
   PxtBmpRecord* r = PxtBmpLiveDib(bitmap);
   if (!r) return nullptr;
-  MemoryDc work;
+  BmpWorkDc work;
   if (!work.get() ||
       GetDIBits(work.get(), device, 0, static_cast<UINT>(PxtBmpHeight(*r)), r->bits, r->info, DIB_RGB_COLORS) == 0) {
     BmpDestroy(bitmap);
@@ -137,7 +137,7 @@ std::int32_t _BmpDraw(HDC dc, HBITMAP device, std::int32_t x, std::int32_t y, st
   BITMAP description{};
   if (GetObjectA(device, sizeof(description), &description) != static_cast<int>(sizeof(description))) return 0;
   if (!CutToBitmap(description.bmWidth, description.bmHeight, sourceX, sourceY, width, height)) return 0;
-  MemoryDc source;
+  BmpWorkDc source;
   HGDIOBJ previous = SelectObject(source.get(), device);
   if (!previous) return 0;
   BitBlt(dc, x, y, width, height, source.get(), sourceX, sourceY, SRCCOPY);
@@ -180,7 +180,7 @@ std::int32_t BmpCopyBitmap(HPXTBMP destination, HPXTBMP source) {
   PxtBmpRecord* to = PxtBmpLive(destination);
   PxtBmpRecord* from = PxtBmpLive(source);
   if (!to || !from) return kNotSelected;
-  MemoryDc dc;
+  BmpWorkDc dc;
   if (!dc.get()) return kNoDc;
   // A DIB destination is drawn on through a DIB section of its layout.
   void* sectionBits = nullptr;

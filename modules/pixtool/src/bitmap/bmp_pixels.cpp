@@ -10,9 +10,9 @@ namespace {
 
 constexpr std::int32_t kNoPixel = -1;
 
-std::int32_t Rgb(int red, int green, int blue) { return (red << 16) | (green << 8) | blue; }
+std::int32_t PackedRgb(int red, int green, int blue) { return (red << 16) | (green << 8) | blue; }
 
-bool Inside(const PxtBmpRecord& r, std::int64_t x, std::int64_t storedRow) {
+bool InsideBitmap(const PxtBmpRecord& r, std::int64_t x, std::int64_t storedRow) {
   return x >= 0 && x < PxtBmpWidth(r) && storedRow >= 0 && storedRow < PxtBmpHeight(r);
 }
 
@@ -22,10 +22,10 @@ std::int32_t ColourAt(PxtBmpRecord& r, int x, int storedRow) {
   switch (PxtBmpBits(r)) {
     case 8: {
       const RGBQUAD& q = PxtBmpTable(r)[row[x]];
-      return Rgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
+      return PackedRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
     }
-    case 24: return Rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-    case 32: return Rgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+    case 24: return PackedRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+    case 32: return PackedRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
     default: return kNoPixel;
   }
 }
@@ -80,13 +80,13 @@ extern "C" {
 
 std::int32_t BmpGetPixel8Bpp(HPXTBMP bitmap, std::int32_t x, std::int32_t storedRow) {
   PxtBmpRecord* r = PxtBmpLiveDib(bitmap);
-  if (!r || PxtBmpBits(*r) != 8 || !Inside(*r, x, storedRow)) return kNoPixel;
+  if (!r || PxtBmpBits(*r) != 8 || !InsideBitmap(*r, x, storedRow)) return kNoPixel;
   return ColourAt(*r, x, storedRow);
 }
 
 std::int32_t BmpGetPixel32Bpp(HPXTBMP bitmap, std::int32_t x, std::int32_t storedRow) {
   PxtBmpRecord* r = PxtBmpLiveDib(bitmap);
-  if (!r || PxtBmpBits(*r) != 32 || !Inside(*r, x, storedRow)) return kNoPixel;
+  if (!r || PxtBmpBits(*r) != 32 || !InsideBitmap(*r, x, storedRow)) return kNoPixel;
   return ColourAt(*r, x, storedRow);
 }
 
@@ -96,7 +96,7 @@ std::int32_t BmpGetPixel(HPXTBMP bitmap, std::int32_t x, std::int32_t y) {
   PxtBmpRecord* r = PxtBmpLiveDib(bitmap);
   if (!r) return kNoPixel;
   const std::int64_t storedRow = static_cast<std::int64_t>(PxtBmpHeight(*r)) - 1 - y;
-  if (!Inside(*r, x, storedRow)) return kNoPixel;
+  if (!InsideBitmap(*r, x, storedRow)) return kNoPixel;
   const int row = static_cast<int>(storedRow);
   switch (PxtBmpBits(*r)) {
     case 8: return BmpGetPixel8Bpp(bitmap, x, row);
@@ -182,7 +182,7 @@ HPXTBMP BmpCreateThresholdMap(HPXTBMP bitmap, std::int32_t threshold) {
   for (int row = 0; row < PxtBmpHeight(*r); ++row) {
     for (int x = 0; x < PxtBmpWidth(*r); ++x) {
       const std::int32_t c = ColourAt(*r, x, row);
-      const int luminance = (299 * ((c >> 16) & 0xFF) + 587 * ((c >> 8) & 0xFF) + 114 * (c & 0xFF)) / 1000;
+      const int luminance = PxtBmpLuminance((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
       const int level = luminance < threshold ? 0 : 255;
       SetColour(*map, x, row, level, level, level);
     }

@@ -11,11 +11,12 @@
 namespace {
 
 PxtLiveRecords<PxtBmpRecord>& LiveBitmaps() {
-  static PxtLiveRecords<PxtBmpRecord> live;
-  return live;
+  // Never destroyed: records may be destroyed by static destructors at exit.
+  static auto* live = new PxtLiveRecords<PxtBmpRecord>;
+  return *live;
 }
 
-HPXTBMP Enter(PxtBmpRecord* record) {
+HPXTBMP EnterBitmap(PxtBmpRecord* record) {
   LiveBitmaps().Add(record);
   return record;
 }
@@ -34,7 +35,7 @@ BITMAP DescribeDib(PxtBmpRecord& r) {
 }
 
 // The BITMAP of any bitmap, through the object query.
-bool Describe(HPXTBMP bitmap, BITMAP* bm) {
+bool DescribeBitmap(HPXTBMP bitmap, BITMAP* bm) {
   *bm = BITMAP{};
   return PxtBmpGetObject(bitmap, sizeof(BITMAP), bm) == static_cast<int>(sizeof(BITMAP));
 }
@@ -95,7 +96,7 @@ HPXTBMP PxtBmpCreateFromHeader(const BITMAPINFOHEADER& header, const RGBQUAD* ta
   record->info = info;
   record->bits = pixels;
   record->bitsEnd = pixels + imageBytes;
-  return Enter(record);
+  return EnterBitmap(record);
 }
 
 HPXTBMP PxtBmpWrap(HBITMAP device) {
@@ -103,7 +104,7 @@ HPXTBMP PxtBmpWrap(HBITMAP device) {
   auto* record = new (std::nothrow) PxtBmpRecord;
   if (!record) return nullptr;
   record->device = device;
-  return Enter(record);
+  return EnterBitmap(record);
 }
 
 int PxtBmpGetObject(HPXTBMP bitmap, int size, void* buffer) {
@@ -165,27 +166,27 @@ std::int32_t BmpDestroy(HPXTBMP bitmap) {
 
 std::int32_t BmpGetWidth(HPXTBMP bitmap) {
   BITMAP bm;
-  return Describe(bitmap, &bm) ? bm.bmWidth : 0;
+  return DescribeBitmap(bitmap, &bm) ? bm.bmWidth : 0;
 }
 
 std::int32_t BmpGetHeight(HPXTBMP bitmap) {
   BITMAP bm;
-  return Describe(bitmap, &bm) ? bm.bmHeight : 0;
+  return DescribeBitmap(bitmap, &bm) ? bm.bmHeight : 0;
 }
 
 std::int32_t BmpGetBPP(HPXTBMP bitmap) {
   BITMAP bm;
-  return Describe(bitmap, &bm) ? bm.bmBitsPixel : 0;
+  return DescribeBitmap(bitmap, &bm) ? bm.bmBitsPixel : 0;
 }
 
 std::uint8_t* BmpGetBits(HPXTBMP bitmap) {
   BITMAP bm;
-  return Describe(bitmap, &bm) ? static_cast<std::uint8_t*>(bm.bmBits) : nullptr;
+  return DescribeBitmap(bitmap, &bm) ? static_cast<std::uint8_t*>(bm.bmBits) : nullptr;
 }
 
 std::int32_t BmpGetScanLineWidth(HPXTBMP bitmap) {
   BITMAP bm;
-  return Describe(bitmap, &bm) ? bm.bmWidthBytes : 0;
+  return DescribeBitmap(bitmap, &bm) ? bm.bmWidthBytes : 0;
 }
 
 std::int32_t BmpWidthToScanWidth(std::int32_t bytes) {

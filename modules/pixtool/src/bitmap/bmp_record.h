@@ -51,6 +51,8 @@ inline int PxtBmpHeight(const PxtBmpRecord& r) { return r.info->bmiHeader.biHeig
 inline std::int64_t PxtBmpRowBytes(const PxtBmpRecord& r) { return PxtBmpStride(PxtBmpWidth(r), PxtBmpBits(r)); }
 // Stored row `row` (0 is the bottom row of the image).
 inline std::uint8_t* PxtBmpStoredRow(PxtBmpRecord& r, int row) { return r.bits + row * PxtBmpRowBytes(r); }
+// The grey level of a colour: (299 red + 587 green + 114 blue) / 1000.
+inline int PxtBmpLuminance(int red, int green, int blue) { return (299 * red + 587 * green + 114 * blue) / 1000; }
 // The colour-table entries a depth has (2^bits up to 8 bits, else 0).
 int PxtBmpColorsOf(int bits);
 

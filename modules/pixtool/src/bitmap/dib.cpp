@@ -10,12 +10,13 @@
 namespace {
 
 PxtLiveRecords<PxtDibRecord>& LiveDibs() {
-  static PxtLiveRecords<PxtDibRecord> live;
-  return live;
+  // Never destroyed: records may be destroyed by static destructors at exit.
+  static auto* live = new PxtLiveRecords<PxtDibRecord>;
+  return *live;
 }
 
 // Copies the bitmap's geometry into the record.
-void Attach(PxtDibRecord& d, HPXTBMP bitmap) {
+void AttachBitmap(PxtDibRecord& d, HPXTBMP bitmap) {
   d.bitmap = bitmap;
   d.bits = BmpGetBits(bitmap);
   d.width = BmpGetWidth(bitmap);
@@ -53,12 +54,12 @@ HPXTDIB DibSetBitmap(HPXTDIB dib, HPXTBMP bitmap) {
   if (dib) {
     PxtDibRecord* d = PxtDibLive(dib);
     if (!d) return nullptr;
-    Attach(*d, bitmap);
+    AttachBitmap(*d, bitmap);
     return d;
   }
   auto* d = new (std::nothrow) PxtDibRecord;
   if (!d) return nullptr;
-  Attach(*d, bitmap);
+  AttachBitmap(*d, bitmap);
   LiveDibs().Add(d);
   return d;
 }

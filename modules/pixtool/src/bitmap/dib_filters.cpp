@@ -2,12 +2,6 @@
 // filter and a running count.
 #include "bitmap/dib_record.h"
 
-namespace {
-
-int Luminance(int red, int green, int blue) { return (299 * red + 587 * green + 114 * blue) / 1000; }
-
-}  // namespace
-
 extern "C" {
 
 std::int32_t DibToGray(HPXTDIB dib) {
@@ -20,13 +14,13 @@ std::int32_t DibToGray(HPXTDIB dib) {
       if (sixteen) {
         std::uint8_t* px = p + 2 * x;
         const unsigned v = px[0] | (px[1] << 8);
-        const unsigned grey = static_cast<unsigned>(Luminance((v >> 10) & 0x1F, (v >> 5) & 0x1F, v & 0x1F));
+        const unsigned grey = static_cast<unsigned>(PxtBmpLuminance((v >> 10) & 0x1F, (v >> 5) & 0x1F, v & 0x1F));
         const unsigned out = (grey << 10) | (grey << 5) | grey;
         px[0] = static_cast<std::uint8_t>(out);
         px[1] = static_cast<std::uint8_t>(out >> 8);
       } else {
         std::uint8_t* px = p + 3 * x;
-        const auto grey = static_cast<std::uint8_t>(Luminance(px[2], px[1], px[0]));
+        const auto grey = static_cast<std::uint8_t>(PxtBmpLuminance(px[2], px[1], px[0]));
         px[0] = px[1] = px[2] = grey;
       }
     }

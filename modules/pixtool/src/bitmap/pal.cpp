@@ -11,18 +11,18 @@ namespace {
 
 // The entries of a palette of at most 256 entries; false when it cannot be
 // read.
-bool ReadEntries(HPALETTE palette, std::vector<PALETTEENTRY>& entries) {
+bool ReadPaletteEntries(HPALETTE palette, std::vector<PALETTEENTRY>& entries) {
   const UINT count = palette ? GetPaletteEntries(palette, 0, 0, nullptr) : 0;
   if (count == 0 || count > static_cast<UINT>(PXT_PAL_MAX_COLORS)) return false;
   entries.resize(count);
   return GetPaletteEntries(palette, 0, count, entries.data()) == count;
 }
 
-bool WriteEntries(HPALETTE palette, const std::vector<PALETTEENTRY>& entries) {
+bool WritePaletteEntries(HPALETTE palette, const std::vector<PALETTEENTRY>& entries) {
   return SetPaletteEntries(palette, 0, static_cast<UINT>(entries.size()), entries.data()) == entries.size();
 }
 
-HPALETTE MakePalette(const std::vector<PALETTEENTRY>& entries) {
+HPALETTE NewLogicalPalette(const std::vector<PALETTEENTRY>& entries) {
   if (entries.empty() || entries.size() > static_cast<std::size_t>(PXT_PAL_MAX_COLORS)) return nullptr;
   std::vector<unsigned char> bytes(sizeof(LOGPALETTE) + entries.size() * sizeof(PALETTEENTRY));
   auto* logical = reinterpret_cast<LOGPALETTE*>(bytes.data());
@@ -32,7 +32,7 @@ HPALETTE MakePalette(const std::vector<PALETTEENTRY>& entries) {
   return CreatePalette(logical);
 }
 
-int Brightness(const RGBQUAD& q) {
+int PalBrightness(const RGBQUAD& q) {
   return static_cast<int>(std::sqrt(static_cast<double>(q.rgbRed * q.rgbRed + q.rgbGreen * q.rgbGreen +
                                                         q.rgbBlue * q.rgbBlue)));
 }
@@ -49,7 +49,7 @@ std::int32_t PalGetColorCount(HPALETTE palette) {
 
 RGBQUAD* PalGetColor(HPALETTE palette, RGBQUAD* colors) {
   std::vector<PALETTEENTRY> entries;
-  if (!colors || !ReadEntries(palette, entries)) return nullptr;
+  if (!colors || !ReadPaletteEntries(palette, entries)) return nullptr;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     colors[i].rgbBlue = entries[i].peBlue;
     colors[i].rgbGreen = entries[i].peGreen;
@@ -60,10 +60,10 @@ RGBQUAD* PalGetColor(HPALETTE palette, RGBQUAD* colors) {
 
 RGBQUAD* PalSetColor(HPALETTE palette, RGBQUAD* colors) {
   std::vector<PALETTEENTRY> entries;
-  if (!colors || !ReadEntries(palette, entries)) return nullptr;
+  if (!colors || !ReadPaletteEntries(palette, entries)) return nullptr;
   for (std::size_t i = 0; i < entries.size(); ++i)
     entries[i] = PALETTEENTRY{colors[i].rgbRed, colors[i].rgbGreen, colors[i].rgbBlue, 0};
-  return WriteEntries(palette, entries) ? colors : nullptr;
+  return WritePaletteEntries(palette, entries) ? colors : nullptr;
 }
 
 std::int32_t PalSortColors(HPALETTE palette) {
@@ -71,20 +71,20 @@ std::int32_t PalSortColors(HPALETTE palette) {
   const std::int32_t count = PalGetColorCount(palette);
   if (!PalGetColor(palette, table)) return 0;
   std::stable_sort(table, table + count,
-                   [](const RGBQUAD& a, const RGBQUAD& b) { return Brightness(a) < Brightness(b); });
+                   [](const RGBQUAD& a, const RGBQUAD& b) { return PalBrightness(a) < PalBrightness(b); });
   PalSetColor(palette, table);
   return 0;
 }
 
 std::int32_t PaletteInvertColor(HPALETTE palette) {
   std::vector<PALETTEENTRY> entries;
-  if (!ReadEntries(palette, entries)) return 0;
+  if (!ReadPaletteEntries(palette, entries)) return 0;
   for (PALETTEENTRY& e : entries) {
     e.peRed = static_cast<BYTE>(255 - e.peRed);
     e.peGreen = static_cast<BYTE>(255 - e.peGreen);
     e.peBlue = static_cast<BYTE>(255 - e.peBlue);
   }
-  WriteEntries(palette, entries);
+  WritePaletteEntries(palette, entries);
   return 0;
 }
 
@@ -102,7 +102,7 @@ HPALETTE PaletteCreateGraytone() {
     const BYTE v = static_cast<BYTE>(i);
     entries[static_cast<std::size_t>(i)] = PALETTEENTRY{v, v, v, 0};
   }
-  return MakePalette(entries);
+  return NewLogicalPalette(entries);
 }
 
 HPALETTE PalCreateRgb(std::int32_t count, const RGBQUAD* colors) {
@@ -110,7 +110,7 @@ HPALETTE PalCreateRgb(std::int32_t count, const RGBQUAD* colors) {
   std::vector<PALETTEENTRY> entries(static_cast<std::size_t>(count));
   for (std::size_t i = 0; i < entries.size(); ++i)
     entries[i] = PALETTEENTRY{colors[i].rgbRed, colors[i].rgbGreen, colors[i].rgbBlue, 0};
-  return MakePalette(entries);
+  return NewLogicalPalette(entries);
 }
 
 HPALETTE PalCreateRgbEx(std::int32_t count, const std::uint8_t* red, const std::uint8_t* green,
@@ -121,7 +121,7 @@ HPALETTE PalCreateRgbEx(std::int32_t count, const std::uint8_t* red, const std::
     const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i) * stride;
     entries[i] = PALETTEENTRY{red[at], green[at], blue[at], 0};
   }
-  return MakePalette(entries);
+  return NewLogicalPalette(entries);
 }
 
 BOOL PaletteDestroy(HPALETTE palette) { return DeleteObject(palette); }
