@@ -88,11 +88,13 @@ struct Region : Object {
   QRegion region;
 };
 
-// The stock palette (DEFAULT_PALETTE): the display has true colour, so a
-// palette changes nothing drawn.
+// A logical palette (the stock DEFAULT_PALETTE holds the display's 20
+// static colours). The display has true colour, so a palette changes
+// nothing drawn.
 struct Palette : Object {
   Palette() : Object(Kind::Palette) {}
-  WORD entries = 20;  // the static colours of the display palette
+  std::mutex mutex;  // guards `entries`
+  std::vector<PALETTEENTRY> entries;
 };
 
 struct Icon : Object {
@@ -109,6 +111,9 @@ struct DcState {
   HGDIOBJ brushHandle = nullptr;
   HGDIOBJ fontHandle = nullptr;
   HGDIOBJ bitmapHandle = nullptr;
+  std::shared_ptr<Palette> palette;  // null: the stock palette
+  HGDIOBJ paletteHandle = nullptr;
+  int stretchMode = BLACKONWHITE;
   std::optional<QRegion> clip;  // device coordinates
   COLORREF bkColor = RGB(255, 255, 255);
   COLORREF textColor = RGB(0, 0, 0);
@@ -279,5 +284,11 @@ bool FontsAvailable();
 
 // System colours (syscolors.cpp).
 COLORREF SysColor(int index);
+
+// ---- palettes (palette.cpp)
+// Entry i of the display's fixed 256-entry palette.
+PALETTEENTRY SystemPaletteEntry(int index);
+// The stock palette: the display's 20 static colours.
+std::shared_ptr<Palette> NewDefaultPalette();
 
 }  // namespace pf_gdi

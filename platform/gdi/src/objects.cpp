@@ -84,7 +84,7 @@ std::shared_ptr<Object> MakeStock(int index) {
     case SYSTEM_FONT:
     case DEVICE_DEFAULT_FONT: return NewFont(16, FW_BOLD, "System");
     case DEFAULT_GUI_FONT: return NewFont(-11, FW_NORMAL, "MS Shell Dlg");
-    case DEFAULT_PALETTE: return std::make_shared<Palette>();
+    case DEFAULT_PALETTE: return NewDefaultPalette();
     // The DC brush and pen, in the colours a new DC gives them.
     case DC_BRUSH: return NewSolidBrush(RGB(255, 255, 255));
     case DC_PEN: return NewPen(PS_SOLID, 0, 0);
@@ -288,7 +288,9 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
     }
     case Kind::Font: return copyOut(&static_cast<const Font&>(*o).lf, sizeof(LOGFONTA));
     case Kind::Palette: {
-      const WORD count = static_cast<const Palette&>(*o).entries;
+      auto& palette = static_cast<Palette&>(*o);
+      std::lock_guard<std::mutex> guard(palette.mutex);
+      const WORD count = static_cast<WORD>(palette.entries.size());
       return copyOut(&count, sizeof(count));
     }
     case Kind::Bitmap: {

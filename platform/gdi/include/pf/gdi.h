@@ -35,6 +35,7 @@ PF_DECLARE_HANDLE(HFONT);
 PF_DECLARE_HANDLE(HBITMAP);
 PF_DECLARE_HANDLE(HRGN);
 PF_DECLARE_HANDLE(HICON);
+PF_DECLARE_HANDLE(HPALETTE);
 using HCURSOR = HICON;
 using HGDIOBJ = void*;
 
@@ -812,6 +813,67 @@ PF_GDI_API BOOL GetIconInfo(HICON icon, PICONINFO info);
 PF_GDI_API BOOL DestroyIcon(HICON icon);
 PF_GDI_API BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step,
                            HBRUSH flickerFreeBrush, UINT flags);
+
+// ---------------------------------------------------------------------------
+// Logical palettes and stretch modes
+//
+// The display has true colour: a logical palette holds its entries, keeps
+// them for the calls that read them back, and is selected into and realised
+// in a DC without changing anything drawn there. A palette selected into a
+// DC lives on until the DC lets it go, even after DeleteObject.
+
+// peFlags of a palette entry (kept as given, no effect on drawing).
+constexpr BYTE PC_RESERVED = 0x01;
+constexpr BYTE PC_EXPLICIT = 0x02;
+constexpr BYTE PC_NOCOLLAPSE = 0x04;
+
+// The version a LOGPALETTE must carry.
+constexpr WORD PF_LOGPALETTE_VERSION = 0x300;
+// The most entries a logical palette holds.
+constexpr WORD PF_LOGPALETTE_MAX_ENTRIES = 1024;
+
+// A palette of palNumEntries (1 to PF_LOGPALETTE_MAX_ENTRIES) entries; null
+// for another version, no entries or too many.
+PF_GDI_API HPALETTE CreatePalette(const LOGPALETTE* palette);
+// Copies entries [start, start + count) (cut to the palette's size) into
+// `entries`; the number copied. With `entries` null: the palette's size.
+// 0 for a bad handle or a start past the end.
+PF_GDI_API UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
+// Stores entries [start, start + count) (cut to the palette's size); the
+// number stored, 0 for a bad handle, null entries or a start past the end.
+PF_GDI_API UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries);
+// Selects the palette into the DC (the stock DEFAULT_PALETTE to begin with);
+// returns the palette it replaced, null for a bad DC or palette.
+PF_GDI_API HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
+// Maps the selected palette onto the display's colours: the number of
+// system palette entries that changed, which on a true-colour display is
+// 0. GDI_ERROR for a bad DC.
+PF_GDI_API UINT RealizePalette(HDC dc);
+// The display's fixed 256-entry palette: the 20 static colours (entries 0 to
+// 9 and 246 to 255) around a 6 x 6 x 6 colour cube and a 20-step grey ramp.
+// Copies entries [start, start + count) (cut to 256); the number copied.
+// With `entries` null: 256. 0 for a bad DC.
+PF_GDI_API UINT GetSystemPaletteEntries(HDC dc, UINT start, UINT count, PALETTEENTRY* entries);
+// Sets entries [start, start + count) of the colour table of the DIB section
+// selected into the memory DC (cut to 2^bits entries); the number set. 0 when
+// no DIB section of 8 bits or fewer is selected or `colors` is null.
+PF_GDI_API UINT SetDIBColorTable(HDC dc, UINT start, UINT count, const RGBQUAD* colors);
+
+// Stretch modes: how rows and columns are dropped when a transfer shrinks.
+// Every mode drops them (nearest pixel), as COLORONCOLOR does; the mode is
+// kept for GetStretchBltMode.
+constexpr int BLACKONWHITE = 1;
+constexpr int WHITEONBLACK = 2;
+constexpr int COLORONCOLOR = 3;
+constexpr int HALFTONE = 4;
+constexpr int STRETCH_ANDSCANS = BLACKONWHITE;
+constexpr int STRETCH_ORSCANS = WHITEONBLACK;
+constexpr int STRETCH_DELETESCANS = COLORONCOLOR;
+constexpr int STRETCH_HALFTONE = HALFTONE;
+// The previous mode (BLACKONWHITE in a new DC); 0 for a bad DC or a mode
+// outside 1 to 4.
+PF_GDI_API int SetStretchBltMode(HDC dc, int mode);
+PF_GDI_API int GetStretchBltMode(HDC dc);
 
 // ---------------------------------------------------------------------------
 // Text (UTF-8)
