@@ -19,8 +19,8 @@ struct CorrectionControls {
 
 // In the order of CBrightnessDlg::Value.
 constexpr CorrectionControls kCorrectionControls[] = {
-    {IDC_BRIGHTNESS_EDIT, IDC_BRIGHTNESS_SLIDER},       {IDC_SATURATION_EDIT, IDC_SATURATION_SLIDER},
-    {IDC_RED_BALANCE_EDIT, IDC_RED_BALANCE_SLIDER},     {IDC_GREEN_BALANCE_EDIT, IDC_GREEN_BALANCE_SLIDER},
+    {IDC_BRIGHTNESS_EDIT, IDC_BRIGHTNESS_SLIDER},     {IDC_SATURATION_EDIT, IDC_SATURATION_SLIDER},
+    {IDC_RED_BALANCE_EDIT, IDC_RED_BALANCE_SLIDER},   {IDC_GREEN_BALANCE_EDIT, IDC_GREEN_BALANCE_SLIDER},
     {IDC_BLUE_BALANCE_EDIT, IDC_BLUE_BALANCE_SLIDER},
 };
 
@@ -97,8 +97,7 @@ void CBrightnessDlg::OnEditChanged(int index) {
 
 void CBrightnessDlg::ReadSliders() {
   for (int i = 0; i < kValues; ++i)
-    *Value(i) =
-        static_cast<std::int32_t>(SendToItem(m_hWnd, kCorrectionControls[i].slider, TBM_GETPOS, 0, 0));
+    *Value(i) = static_cast<std::int32_t>(SendToItem(m_hWnd, kCorrectionControls[i].slider, TBM_GETPOS, 0, 0));
 }
 
 void CBrightnessDlg::OnDefaults() {

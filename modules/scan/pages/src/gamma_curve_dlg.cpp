@@ -192,7 +192,8 @@ void CGammaCurveDlg::ComputeChannel(int c) {
   channel.curves = ComputeChannelCurves(channel.points, m_factors);
   if (!m_graph.m_hWnd) return;
   int values[kCurveLevels];
-  for (int i = 0; i < kCurveLevels; ++i) values[i] = static_cast<int>(channel.curves.output[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < kCurveLevels; ++i)
+    values[i] = static_cast<int>(channel.curves.output[static_cast<std::size_t>(i)]);
   m_graph.InsertData(channel.graphIndex, values);
 }
 
@@ -414,28 +415,17 @@ BOOL CGammaCurveDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
   }
   switch (id) {
-    case IDC_GAMMA_GRID:
-      m_graph.ShowGrid(m_channels[0].graphIndex, Checked(IDC_GAMMA_GRID) ? 1 : 0);
-      return TRUE;
-    case IDC_GAMMA_RESET:
-      OnReset();
-      return TRUE;
-    case IDC_GAMMA_LINE:
-      OnLine();
-      return TRUE;
-    case IDC_GAMMA_S_CURVE:
-      OnSCurve();
-      return TRUE;
-    case IDC_GAMMA_DISCARD:
-      LoadFromCurveString(true);
-      return TRUE;
+    case IDC_GAMMA_GRID: m_graph.ShowGrid(m_channels[0].graphIndex, Checked(IDC_GAMMA_GRID) ? 1 : 0); return TRUE;
+    case IDC_GAMMA_RESET: OnReset(); return TRUE;
+    case IDC_GAMMA_LINE: OnLine(); return TRUE;
+    case IDC_GAMMA_S_CURVE: OnSCurve(); return TRUE;
+    case IDC_GAMMA_DISCARD: LoadFromCurveString(true); return TRUE;
     case IDC_GAMMA_APPLY:
       m_curveString = BuildCurveString();
       if (m_parent && m_parent->m_hWnd)
         m_parent->SendMessage(kGammaCurveApplied, 0, static_cast<LPARAM>(reinterpret_cast<std::intptr_t>(this)));
       return TRUE;
-    default:
-      return CDialog::OnCommand(wParam, lParam);
+    default: return CDialog::OnCommand(wParam, lParam);
   }
 }
 

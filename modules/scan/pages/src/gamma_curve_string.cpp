@@ -40,8 +40,8 @@ int CurveNumberOf(const char* field) {
 
 void CurveChannelPoints::Place(int x, int y) {
   const CurveKnot knot{std::clamp(x, 0, kCurveTop), std::clamp(y, 0, kCurveTop)};
-  auto at = std::lower_bound(points.begin(), points.end(), knot.x,
-                             [](const CurveKnot& p, int value) { return p.x < value; });
+  auto at =
+      std::lower_bound(points.begin(), points.end(), knot.x, [](const CurveKnot& p, int value) { return p.x < value; });
   if (at != points.end() && at->x == knot.x) {
     at->y = knot.y;
     return;
@@ -55,7 +55,8 @@ double ClampCurveGamma(double gamma) {
 }
 
 std::string WriteCurveString(const CurveSettings& settings) {
-  const int hundredths = static_cast<int>(ClampCurveGamma(settings.gamma) * kCurveGammaScale + kCurveGammaRoundingSlack);
+  const int hundredths =
+      static_cast<int>(ClampCurveGamma(settings.gamma) * kCurveGammaScale + kCurveGammaRoundingSlack);
   std::string text;
   char group[32];
   for (int c = 0; c < kCurveChannels; ++c) {

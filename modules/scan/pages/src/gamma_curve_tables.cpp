@@ -96,8 +96,8 @@ std::vector<double> NaturalSplineAtIntegers(const std::vector<double>& xs, const
   for (int x = first; x <= last; ++x) {
     while (k + 2 < n && x > xs[k + 1]) ++k;
     const double a = xs[k + 1] - x, b = x - xs[k];
-    values.push_back((m[k] * a * a * a + m[k + 1] * b * b * b) / (6.0 * h[k]) +
-                     (ys[k] / h[k] - m[k] * h[k] / 6.0) * a + (ys[k + 1] / h[k] - m[k + 1] * h[k] / 6.0) * b);
+    values.push_back((m[k] * a * a * a + m[k + 1] * b * b * b) / (6.0 * h[k]) + (ys[k] / h[k] - m[k] * h[k] / 6.0) * a +
+                     (ys[k + 1] / h[k] - m[k + 1] * h[k] / 6.0) * b);
   }
   return values;
 }

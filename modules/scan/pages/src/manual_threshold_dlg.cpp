@@ -29,8 +29,7 @@ LONG LogarithmicThresholdValue(LONG count) {
 }
 
 BEGIN_EVENTSINK_MAP(CManualThresholdDlg, CDialog)
-  ON_EVENT(CManualThresholdDlg, IDC_THRESHOLD_HISTOGRAM, gt_histogram_dispid::kBlackPosChanged, OnBlackPosChanged,
-           VTS_I2)
+ON_EVENT(CManualThresholdDlg, IDC_THRESHOLD_HISTOGRAM, gt_histogram_dispid::kBlackPosChanged, OnBlackPosChanged, VTS_I2)
 END_EVENTSINK_MAP()
 
 CManualThresholdDlg::CManualThresholdDlg(CWnd* parent) : CDialog(IDD_MANUAL_THRESHOLD, parent), m_parent(parent) {}
@@ -45,8 +44,8 @@ void CManualThresholdDlg::SetHistogram(const int* counts) {
 void CManualThresholdDlg::SetHistogramCounts(const std::int64_t* counts) {
   if (!counts) return;
   for (int i = 0; i < kThresholdLevels; ++i)
-    m_histogram[static_cast<std::size_t>(i)] = static_cast<LONG>(
-        std::clamp<std::int64_t>(counts[i], 0, std::numeric_limits<std::int32_t>::max()));
+    m_histogram[static_cast<std::size_t>(i)] =
+        static_cast<LONG>(std::clamp<std::int64_t>(counts[i], 0, std::numeric_limits<std::int32_t>::max()));
 }
 
 void CManualThresholdDlg::DoDataExchange(CDataExchange* dx) {

@@ -1,6 +1,8 @@
 // The brightness, saturation and balance dialog offscreen: what it opens
 // with, sliders and edits following each other, the defaults, Apply to the
 // parent, OK and Cancel, and its picture.
+#include "brightness_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "brightness_dlg.h"
 #include "brightness_dlg_resource.h"
 #include "pf/controls.h"
 #include "window_picture.h"
@@ -61,9 +62,7 @@ class BrightnessDialog : public ::testing::Test {
     SettleWindows();
     return *dialog;
   }
-  int SliderPos(int id) {
-    return static_cast<int>(::SendMessageA(::GetDlgItem(dialog->m_hWnd, id), TBM_GETPOS, 0, 0));
-  }
+  int SliderPos(int id) { return static_cast<int>(::SendMessageA(::GetDlgItem(dialog->m_hWnd, id), TBM_GETPOS, 0, 0)); }
   std::string Text(int id) {
     char text[32] = {};
     ::GetDlgItemTextA(dialog->m_hWnd, id, text, sizeof text);

@@ -1,6 +1,8 @@
 // The gamma curve dialog offscreen: what it opens with, double clicks and
 // drags on the graph, the curve buttons, the gamma edit, Apply to the parent
 // and OK, and its picture with an S-curve.
+#include "gamma_curve_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,15 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "gamma_curve_dlg.h"
 #include "gamma_curve_resource.h"
 #include "pf/controls.h"
 #include "window_picture.h"
 
 namespace {
 
-constexpr const char* kToneIdentityText =
-    "C00G0100P0000000P0255255C10G1100P1000000P1255255C20G2100P2000000P2255255";
+constexpr const char* kToneIdentityText = "C00G0100P0000000P0255255C10G1100P1000000P1255255C20G2100P2000000P2255255";
 
 // The parent window: records what Apply sends.
 class ApplyRecorder : public CWnd {
@@ -179,8 +179,7 @@ TEST_F(GammaCurveDialog, ApplySendsTheDialogToTheParentAndOkKeepsTheEditedText) 
   // Reset takes the points back and keeps each channel's mode.
   Click(IDC_GAMMA_RESET);
   d.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  EXPECT_EQ(d.GetCurveString(),
-            "C01G0100P0000000P0255255C11G1100P1000000P1255255C21G2100P2000000P2255255");
+  EXPECT_EQ(d.GetCurveString(), "C01G0100P0000000P0255255C11G1100P1000000P1255255C21G2100P2000000P2255255");
 }
 
 TEST_F(GammaCurveDialog, PictureWithAnSCurve) {

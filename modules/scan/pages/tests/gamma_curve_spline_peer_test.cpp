@@ -72,8 +72,7 @@ TEST_P(GammaCurveSplinePeer, ScipysNaturalSplineGivesTheSameTable) {
 INSTANTIATE_TEST_SUITE_P(Knots, GammaCurveSplinePeer,
                          ::testing::Values(std::vector<CurveKnot>{{0, 0}, {16, 0}, {240, 255}, {255, 255}},
                                            std::vector<CurveKnot>{{0, 0}, {255, 255}},
-                                           std::vector<CurveKnot>{{0, 30}, {60, 200}, {128, 90}, {200, 250},
-                                                                  {255, 10}},
+                                           std::vector<CurveKnot>{{0, 30}, {60, 200}, {128, 90}, {200, 250}, {255, 10}},
                                            std::vector<CurveKnot>{{0, 255}, {7, 0}, {255, 128}}));
 
 }  // namespace

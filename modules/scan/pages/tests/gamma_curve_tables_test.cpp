@@ -1,11 +1,11 @@
 // The gamma factors, the straight and spline curves and the tables computed
 // from a curve string without a dialog.
+#include "gamma_curve_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
-
-#include "gamma_curve_tables.h"
 
 namespace {
 

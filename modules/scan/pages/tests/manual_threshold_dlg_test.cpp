@@ -1,6 +1,8 @@
 // The manual threshold dialog over panelhost's own grey-tone histogram
 // control: what it opens with, the slider's level and count, the linear and
 // logarithmic scales, OK and Cancel in the modal loop, and its picture.
+#include "manual_threshold_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include <string>
 
 #include "control_test_support.h"
-#include "manual_threshold_dlg.h"
 #include "manual_threshold_dlg_resource.h"
 #include "pf/controls.h"
 #include "window_picture.h"
