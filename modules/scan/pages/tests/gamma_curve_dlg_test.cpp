@@ -1,6 +1,7 @@
 // The gamma curve dialog offscreen: what it opens with, double clicks and
 // drags on the graph, the curve buttons, the gamma edit, Apply to the parent
 // and OK, and its picture with an S-curve.
+#include "control_test_support.h"
 #include "gamma_curve_dlg.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,30 @@ TEST_F(GammaCurveDialog, ApplySendsTheDialogToTheParentAndOkKeepsTheEditedText) 
   d.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   EXPECT_EQ(d.GetCurveString(), "C01G0100P0000000P0255255C11G1100P1000000P1255255C21G2100P2000000P2255255");
 }
+
+// Run modally and ended by OK or Cancel: the dialog and its point windows go
+// cleanly, and only OK gives back the edited text.
+class GammaCurveModal : public ::testing::TestWithParam<int> {};
+
+TEST_P(GammaCurveModal, EndsAndGivesBackTheTextOnOkOnly) {
+  ApplyRecorder page;
+  CGammaCurveDlg d(&page, FALSE, kToneIdentityText);
+  INT_PTR result = -1;
+  control_test::DriveModal(
+      "gamma curve dialog",
+      [&](HWND active) {
+        if (active != d.m_hWnd) return false;
+        ::SendMessageA(::GetDlgItem(active, IDC_GAMMA_S_CURVE), BM_CLICK, 0, 0);
+        ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(GetParam(), BN_CLICKED), 0);
+        return true;
+      },
+      [&] { result = d.DoModal(); });
+  EXPECT_EQ(result, GetParam());
+  const bool edited = d.GetCurveString() != kToneIdentityText;
+  EXPECT_EQ(edited, GetParam() == IDOK) << d.GetCurveString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, GammaCurveModal, ::testing::Values(IDOK, IDCANCEL));
 
 TEST_F(GammaCurveDialog, PictureWithAnSCurve) {
   CGammaCurveDlg& d = Open(kToneIdentityText);
