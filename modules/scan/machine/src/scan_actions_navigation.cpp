@@ -27,6 +27,13 @@ void RestoreScanWindow(CScanHolder& holder) {
   }
 }
 
+// Where the prescan goes on without handing the window to the scanner, the
+// option page still gets its window of before back (and drops the kept
+// copy), so that the next pass, and the next halt, start from it.
+void DropKeptScanWindow(CScanHolder& holder) {
+  if (CScanOptionPageSeam* page = holder.GetOptionSetHolder()) page->RestoreWindow();
+}
+
 void ContinuePrescan(CScanAction& action, PrescanDirection direction) {
   if (CSScannerInterface* scanner = action.GetHolder()->GetCurrentInterface()) scanner->ContinuePreScan(direction);
 }
@@ -110,7 +117,9 @@ void CActRestoreScanWindowTransit::Execute(intptr_t) {
 void CActRestoreScanWindowAndPrescanForward::Execute(intptr_t) {
   CScanMachineBase& machine = *GetMachine();
   CScanHolder& holder = *GetHolder();
-  if (!IsCardScanner(machine)) {
+  if (IsCardScanner(machine)) {
+    DropKeptScanWindow(holder);
+  } else {
     MovePreviewToLine(machine, machine.GetHaltTopLine());
     RestoreScanWindow(holder);
   }
@@ -126,12 +135,15 @@ void CActRestoreScanWindowAndPrescanBackward::Execute(intptr_t) {
   CScanMachineBase& machine = *GetMachine();
   CScanHolder& holder = *GetHolder();
   if (IsCardScanner(machine)) {
+    DropKeptScanWindow(holder);
     holder.SetForwardFlag(0);
     ContinuePrescan(*this, kPrescanBackward);
     return;
   }
-  // Stopped at the bottom: reading goes on backward with the block in hand.
+  // Stopped at the bottom: reading goes on backward with the block in hand;
+  // the scanner keeps its window until its next pass.
   if (holder.GetForwardFlag() != 0) {
+    DropKeptScanWindow(holder);
     holder.SetForwardFlag(0);
     SetInputReadPipeState(machine, kReadPipeSameBlock);
     if (CSScannerInterface* scanner = GetHolder()->GetCurrentInterface()) scanner->Backward();

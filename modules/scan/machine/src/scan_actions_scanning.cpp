@@ -60,6 +60,18 @@ void LoadCardIfAllowed(CScanAction& action, int pass) {
   if (CSScannerInterface* scanner = action.GetHolder()->GetCurrentInterface()) scanner->LoadAcsCard();
 }
 
+// An automatic pass first, after which `followUp` brings the machine back to
+// the checks, or the pass itself.
+void PassOrGoOn(CScanAction& action, int pass, const CXStringEnum& followUp) {
+  CScanMachineBase& machine = *action.GetMachine();
+  if (machine.NextAutoScanPass(pass) != 0) {
+    action.GetHolder()->SetFollowUpEvent(followUp);
+    machine.PostEvent(evStartAutoScan, 0);
+    return;
+  }
+  machine.PostEvent(evTransit, 0);
+}
+
 void ApplyOptionPage(CScanHolder& holder) {
   if (CScanOptionPageSeam* page = holder.GetOptionSetHolder()) page->ApplyToScanner();
 }
@@ -109,35 +121,20 @@ void CActSelectACSPaperSize::Execute(intptr_t) {
 // pass posts the follow-up event when it ends, which brings the machine back
 // here until the control has no pass left.
 void CActCheckPrescanConditions::Execute(intptr_t) {
-  CScanMachineBase& machine = *GetMachine();
-  if (machine.CheckScanConditions(kPrescanPass) == 0) {
+  if (GetMachine()->CheckScanConditions(kPrescanPass) == 0) {
     GetMachine()->PostEvent(evAbort, 0);
     return;
   }
-  if (machine.NextAutoScanPass(kPrescanPass) != 0) {
-    GetHolder()->SetFollowUpEvent(evPrescanAfterAutoScan);
-    GetMachine()->PostEvent(evStartAutoScan, 0);
-    return;
-  }
-  GetMachine()->PostEvent(evTransit, 0);
+  PassOrGoOn(*this, kPrescanPass, evPrescanAfterAutoScan);
 }
 
 void CActCheckScanConditions::Execute(intptr_t) {
   CScanMachineBase& machine = *GetMachine();
-  if (machine.CheckScanConditions(kScanPass) == 0) {
-    GetMachine()->PostEvent(evAbort, 0);
+  if (machine.CheckScanConditions(kScanPass) == 0 || (machine.IsBatchScanOn() != 0 && machine.PrepareBatchFile() == 0)) {
+    machine.PostEvent(evAbort, 0);
     return;
   }
-  if (machine.IsBatchScanOn() != 0 && machine.PrepareBatchFile() == 0) {
-    GetMachine()->PostEvent(evAbort, 0);
-    return;
-  }
-  if (machine.NextAutoScanPass(kScanPass) != 0) {
-    GetHolder()->SetFollowUpEvent(evScanAfterAutoScan);
-    GetMachine()->PostEvent(evStartAutoScan, 0);
-    return;
-  }
-  GetMachine()->PostEvent(evTransit, 0);
+  PassOrGoOn(*this, kScanPass, evScanAfterAutoScan);
 }
 
 void CActStartPrescan::Execute(intptr_t) {
