@@ -12,6 +12,8 @@
 
 class CScanMachineBase;
 
+static_assert(sizeof(std::intptr_t) == 8, "a position parameter holds 32 bits of line and a flag above them");
+
 // Bit 32 of a position parameter: every view moves, not only the preview.
 inline constexpr std::intptr_t kScanPositionAllViews = std::intptr_t{1} << 32;
 

@@ -176,5 +176,6 @@ void CActApplySettingsAndContinuePrescan::Execute(intptr_t) {
     views->SetCurrent(holder.GetScrollWindowId());
     line = ScaledScannerLine(factor, views->GetCurrentPaperLineNo());
   }
-  if (CSScannerInterface* scanner = GetHolder()->GetCurrentInterface()) scanner->ScanFromLine(line, kScanFromLinePrescan, 0);
+  if (CSScannerInterface* scanner = GetHolder()->GetCurrentInterface())
+    scanner->ScanFromLine(line, kScanFromLinePrescan, 0);
 }

@@ -130,7 +130,8 @@ void CActCheckPrescanConditions::Execute(intptr_t) {
 
 void CActCheckScanConditions::Execute(intptr_t) {
   CScanMachineBase& machine = *GetMachine();
-  if (machine.CheckScanConditions(kScanPass) == 0 || (machine.IsBatchScanOn() != 0 && machine.PrepareBatchFile() == 0)) {
+  if (machine.CheckScanConditions(kScanPass) == 0 ||
+      (machine.IsBatchScanOn() != 0 && machine.PrepareBatchFile() == 0)) {
     machine.PostEvent(evAbort, 0);
     return;
   }

@@ -100,7 +100,8 @@ void HaltScanFromTopLine(CScanMachineBase& machine, int top) {
     start = ScaledScannerLine(holder.GetReductionFactor(), top);
     count = ScaledScannerLine(holder.GetReductionFactor(), PreviewHeight(*views));
   }
-  if (CSScannerInterface* scanner = holder.GetCurrentInterface()) scanner->ScanFromLine(start, kScanFromLineHalt, count);
+  if (CSScannerInterface* scanner = holder.GetCurrentInterface())
+    scanner->ScanFromLine(start, kScanFromLineHalt, count);
   holder.SetForwardFlag(0);
 }
 
@@ -132,7 +133,8 @@ void GoHalt(CScanMachineBase& machine, int fromBackward) {
       start = NonNegativeLine(line - top);
     }
   }
-  if (CSScannerInterface* scanner = holder.GetCurrentInterface()) scanner->ScanFromLine(start, kScanFromLineHalt, count);
+  if (CSScannerInterface* scanner = holder.GetCurrentInterface())
+    scanner->ScanFromLine(start, kScanFromLineHalt, count);
   holder.SetForwardFlag(0);
 }
 

@@ -90,9 +90,8 @@ TEST_F(AdjustmentWarningTest, ComesPastTwoHoursAndAtMostEveryTenMinutes) {
     int warnings;
     std::uint32_t age;  // the holder's age of the last warning afterwards
   } steps[] = {
-      {7200, 0, 0},     {7201, 1, 7201}, {7801, 0, 7201}, {7802, 1, 7802}, {7200, 0, 0},
-      {7300, 1, 7300},  {3000, 0, 0},    {9000, 1, 9000}, {8000, 1, 8000},
-      {0xFFFFFFFFu, 1, 0xFFFFFFFFu},
+      {7200, 0, 0},    {7201, 1, 7201}, {7801, 0, 7201}, {7802, 1, 7802}, {7200, 0, 0},
+      {7300, 1, 7300}, {3000, 0, 0},    {9000, 1, 9000}, {8000, 1, 8000}, {0xFFFFFFFFu, 1, 0xFFFFFFFFu},
   };
   for (const ScanActionId action : {ScanActionId::ActPrepareToPrescan, ScanActionId::ActPrepareToScan}) {
     machine_.GetHolder().SetAdjustmentWarningAge(0);

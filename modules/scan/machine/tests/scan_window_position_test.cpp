@@ -1,6 +1,8 @@
 // The machine's positioning operations: the scan window of a halt taken from
 // what the preview shows, the lines of halt scans and of a prescan continued
 // from a clicked line, and the packing of paper lines into event parameters.
+#include "scan_window_position.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,7 +14,6 @@
 #include "scan_actions_scanning_fixture.h"
 #include "scan_events.h"
 #include "scan_states.h"
-#include "scan_window_position.h"
 
 namespace {
 
@@ -126,8 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         HaltCase{"FromForward", &stForward, &evUIHalt, false, 700, "ScanFromLine(367, 1, 0)", "stGoHaltForward"},
         HaltCase{"FromForwardBeforeTheTop", &stForward, &evUIHalt, false, 300, "ScanFromLine(0, 1, 0)",
                  "stGoHaltForward"},
-        HaltCase{"CardFromForward", &stForward, &evUIHalt, true, 500, "ScanFromLine(1250, 1, 332)",
-                 "stGoHaltForward"},
+        HaltCase{"CardFromForward", &stForward, &evUIHalt, true, 500, "ScanFromLine(1250, 1, 332)", "stGoHaltForward"},
         HaltCase{"CardFromForwardPastThePreview", &stForward, &evUIHalt, true, 700, "ScanFromLine(1750, 1, 0)",
                  "stGoHaltForward"},
         HaltCase{"Rescan", &stWaitingForUser, &evSettingsChanged, false, 0, "ScanFromLine(0, 1, 0)",
@@ -205,15 +205,15 @@ const Strings kRestored{"RestoreWindow()", "ApplyToScanner()"};
 
 INSTANTIATE_TEST_SUITE_P(
     Clicks, PositionTest,
-    ::testing::Values(PositionCase{"Forward", &stForward, false, false, kPreviewTo70000, {}, "ScanFromLine(70000, 0, 0)"},
-                      PositionCase{"Backward", &stBackward, false, false, kPreviewTo70000, {},
-                                   "ScanFromLine(70000, 0, 0)"},
-                      PositionCase{"EveryView", &stForward, false, true, kAllTo70000, {}, "ScanFromLine(70000, 0, 0)"},
-                      PositionCase{"Card", &stForward, true, false, kPreviewTo70000, {}, "ScanFromLine(175000, 0, 0)"},
-                      PositionCase{"WhileHalted", &stWaitingForUser, false, false, kPreviewTo70000, kRestored,
-                                   "ScanFromLine(70000, 0, 0)"},
-                      PositionCase{"EveryViewWhileHalted", &stWaitingForUser, false, true, kAllTo70000, kRestored,
-                                   "ScanFromLine(70000, 0, 0)"}),
+    ::testing::Values(
+        PositionCase{"Forward", &stForward, false, false, kPreviewTo70000, {}, "ScanFromLine(70000, 0, 0)"},
+        PositionCase{"Backward", &stBackward, false, false, kPreviewTo70000, {}, "ScanFromLine(70000, 0, 0)"},
+        PositionCase{"EveryView", &stForward, false, true, kAllTo70000, {}, "ScanFromLine(70000, 0, 0)"},
+        PositionCase{"Card", &stForward, true, false, kPreviewTo70000, {}, "ScanFromLine(175000, 0, 0)"},
+        PositionCase{"WhileHalted", &stWaitingForUser, false, false, kPreviewTo70000, kRestored,
+                     "ScanFromLine(70000, 0, 0)"},
+        PositionCase{"EveryViewWhileHalted", &stWaitingForUser, false, true, kAllTo70000, kRestored,
+                     "ScanFromLine(70000, 0, 0)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A click without shift halts at the clicked line.
