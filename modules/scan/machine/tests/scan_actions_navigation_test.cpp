@@ -16,7 +16,7 @@
 #include "scan_events.h"
 #include "scan_states.h"
 
-namespace {
+namespace scan_actions_navigation_test {
 
 using scan_machine_test::ScanActionsTest;
 using scan_machine_test::ScanStepCase;
@@ -302,4 +302,4 @@ TEST_F(NavigationTest, ChangedSettingsOnACardGoOnFromTheScaledLine) {
   EXPECT_EQ(scanner.TakeCommands(), Strings{"ScanFromLine(832, 0, 0)"});
 }
 
-}  // namespace
+}  // namespace scan_actions_navigation_test

@@ -17,7 +17,7 @@
 #include "scanner_list_entry.h"
 #include "scripted_message_boxes.h"
 
-namespace {
+namespace scan_actions_scanning_adjustment_test {
 
 using pf::aspi::EmulatedScanner;
 using scan_machine_test::RecordingScanMachine;
@@ -121,4 +121,4 @@ TEST_F(AdjustmentWarningTest, BatchScansSkipTheCheck) {
   }
 }
 
-}  // namespace
+}  // namespace scan_actions_scanning_adjustment_test

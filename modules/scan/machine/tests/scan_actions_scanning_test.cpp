@@ -15,7 +15,7 @@
 #include "scan_events.h"
 #include "scan_states.h"
 
-namespace {
+namespace scan_actions_scanning_test {
 
 using scan_machine_test::ScanActionsTest;
 using scan_machine_test::ScanStepCase;
@@ -317,4 +317,4 @@ TEST_F(ScanActionsTest, TheFirstLineSetsThePaperWidthUnlessItIsZero) {
   }
 }
 
-}  // namespace
+}  // namespace scan_actions_scanning_test

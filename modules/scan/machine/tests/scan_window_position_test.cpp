@@ -15,7 +15,7 @@
 #include "scan_events.h"
 #include "scan_states.h"
 
-namespace {
+namespace scan_window_position_test {
 
 using scan_machine_test::ScanActionsTest;
 using Strings = std::vector<std::string>;
@@ -227,4 +227,4 @@ TEST_F(ScanActionsTest, AClickAtLine70000HaltsThere) {
   EXPECT_EQ(scanner.TakeCommands(), Strings{"ScanFromLine(0, 1, 0)"});
 }
 
-}  // namespace
+}  // namespace scan_window_position_test
