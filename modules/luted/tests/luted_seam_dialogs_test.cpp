@@ -6,10 +6,12 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "dialog_test_support.h"
 #include "dialogs/luted_dialog_resource.h"
 #include "lut_methods.h"
+#include "pf/controls.h"
 #include "luted_control_test_support.h"
 
 using namespace luted_control_test;
@@ -58,6 +60,19 @@ HWND TopLevelWith(int first, int second) {
     if (::IsWindowVisible(w) && ::GetDlgItem(w, first) && ::GetDlgItem(w, second)) return w;
   }
   return nullptr;
+}
+
+// The tooltip windows made for `view` (a child window: its top-level
+// window owns them).
+std::vector<HWND> ToolTipsOf(HWND view) {
+  const HWND owner = ::GetAncestor(view, GA_ROOT);
+  std::vector<HWND> tips;
+  for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+    char name[64] = {};
+    ::GetClassNameA(w, name, sizeof name);
+    if (::GetWindow(w, GW_OWNER) == owner && std::string(name) == TOOLTIPS_CLASSA) tips.push_back(w);
+  }
+  return tips;
 }
 
 HWND ApplyDialog() { return TopLevelWith(IDC_APPLY_SLIDER, IDC_APPLY_EDIT); }
@@ -266,4 +281,25 @@ TEST_F(LutedSeamDialogs, AnApplyDialogStillOpenGoesWithItsControl) {
   TearDown();
   EXPECT_FALSE(::IsWindow(dialog));
   SetUp();
+}
+
+TEST_F(LutedSeamDialogs, EachPaintOfTheHistogramLeavesOneTooltipWithItsTools) {
+  ASSERT_EQ(I4(view_ids::kBxlActivate, {Arg::I4(0)}), 1);
+  for (int paint = 1; paint <= 2; ++paint) {
+    SCOPED_TRACE(paint);
+    ::InvalidateRect(window, nullptr, TRUE);
+    PixelAt(0, 0);
+    const std::vector<HWND> tips = ToolTipsOf(window);
+    ASSERT_EQ(tips.size(), 1u) << "the previous paint's tooltip is not replaced";
+    // A swatch and a bar for each of the three entries.
+    EXPECT_EQ(::SendMessageA(tips[0], TTM_GETTOOLCOUNT, 0, 0), 6);
+    TOOLINFOA info{};
+    info.cbSize = sizeof info;
+    info.hwnd = window;
+    info.uId = 1;
+    char text[128] = {};
+    info.lpszText = text;
+    ::SendMessageA(tips[0], TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(std::string(text), "RGB = (100, 100 , 100) : 50 Pixels");
+  }
 }

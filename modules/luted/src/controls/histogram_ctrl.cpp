@@ -52,6 +52,8 @@ CString ModuleString(UINT id) {
 CHistogramCtrl::CHistogramCtrl()
     : CLutControlBase(LutViewKind::kHistogram, kLutViewHistogram, IDD_ABOUTBOX_HISTOGRAM, CLSID_HistogramPropPage) {}
 
+CHistogramCtrl::~CHistogramCtrl() { DestroyToolTip(); }
+
 int CHistogramCtrl::ListedEntryCount() {
   // The core lists entries only for a quantised LUT or with show-all on;
   // otherwise its list is not shown, whatever it still counts.
@@ -80,7 +82,10 @@ void CHistogramCtrl::OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) 
     ::DeleteObject(face);
     m_paintedOnce = true;
   }
-  if (IsActive()) DrawColumns(hdc, bounds.Width(), bounds.Height());
+  if (IsActive()) {
+    DrawColumns(hdc, bounds.Width(), bounds.Height());
+    RebuildToolTip();
+  }
 }
 
 void CHistogramCtrl::DrawColumns(HDC dc, int width, int height) {
@@ -156,6 +161,24 @@ void CHistogramCtrl::DrawColumn(HDC dc, int x, int pos, int height, int maxCount
 }
 
 void CHistogramCtrl::AddTip(const RECT& rect, const CString& text) { m_tips.push_back(HistogramTip{rect, text}); }
+
+void CHistogramCtrl::DestroyToolTip() {
+  if (!m_toolTip) return;
+  if (m_toolTip->m_hWnd) m_toolTip->DestroyWindow();
+  m_toolTip.reset();
+}
+
+void CHistogramCtrl::RebuildToolTip() {
+  DestroyToolTip();
+  // A paint into a caller's DC without the control's window has no window
+  // to show tips over.
+  if (!m_hWnd) return;
+  auto tip = std::make_unique<CLutToolTip>();
+  if (!tip->Create(this)) return;
+  UINT_PTR id = 0;
+  for (const HistogramTip& t : m_tips) tip->AddRectTool(this, static_cast<const char*>(t.text), t.rect, ++id, FALSE);
+  m_toolTip = std::move(tip);
+}
 
 // ---------------------------------------------------------------------------
 // Changes and scrolling
