@@ -3,6 +3,7 @@
 // after OK, and the modeless apply-function dialog applies or withdraws its
 // edit once and is deleted once, by itself.
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <tuple>
@@ -11,7 +12,9 @@
 #include "dialog_test_support.h"
 #include "dialogs/luted_dialog_resource.h"
 #include "lut_methods.h"
+#include "pf/commdlg.h"
 #include "pf/controls.h"
+#include "temp_folder.h"
 #include "luted_control_test_support.h"
 
 using namespace luted_control_test;
@@ -301,5 +304,38 @@ TEST_F(LutedSeamDialogs, EachPaintOfTheHistogramLeavesOneTooltipWithItsTools) {
     info.lpszText = text;
     ::SendMessageA(tips[0], TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(std::string(text), "RGB = (100, 100 , 100) : 50 Pixels");
+  }
+}
+
+TEST_F(LutedSeamDialogs, SaveAndOpenGoThroughTheLutFileDialog) {
+  suite_test::TempFolder folder("luted-seam");
+  const std::string saved = folder.path() + "/saved.lut";
+  StringArg noName("");
+  struct Case {
+    DISPID call;
+    const char* typed;  // null: the dialog is cancelled
+    bool succeeds;
+  };
+  for (const Case& c : {Case{histogram_dispid::kSave, nullptr, false}, Case{histogram_dispid::kSave, saved.c_str(), true},
+                        Case{histogram_dispid::kOpen, nullptr, false}, Case{histogram_dispid::kOpen, saved.c_str(), true}}) {
+    SCOPED_TRACE(std::to_string(c.call) + (c.typed ? " typed" : " cancelled"));
+    std::string types, field;
+    LONG result = -2;
+    Drive(
+        "the LUT file dialog", edt1,
+        [&](HWND frame) {
+          types = luted_test::ItemText(frame, cmb1);
+          field = luted_test::ItemText(frame, edt1);
+          if (c.typed) ::SetDlgItemTextA(frame, edt1, c.typed);
+          ::PostMessageA(frame, WM_COMMAND, MAKEWPARAM(c.typed ? IDOK : IDCANCEL, BN_CLICKED), 0);
+        },
+        [&] { result = I4(c.call, {noName.arg}); });
+    EXPECT_EQ(types, "LUT Files(*.lut)");
+    // Save starts from the default name (Open's "*.lut" is a pattern).
+    if (c.call == histogram_dispid::kSave) {
+      EXPECT_EQ(field, "Default.lut");
+    }
+    EXPECT_EQ(result != 0, c.succeeds);
+    EXPECT_EQ(std::filesystem::exists(saved), c.succeeds || c.call == histogram_dispid::kOpen);
   }
 }
