@@ -52,7 +52,10 @@ CString ModuleString(UINT id) {
 CHistogramCtrl::CHistogramCtrl()
     : CLutControlBase(LutViewKind::kHistogram, kLutViewHistogram, IDD_ABOUTBOX_HISTOGRAM, CLSID_HistogramPropPage) {}
 
-CHistogramCtrl::~CHistogramCtrl() { DestroyToolTip(); }
+CHistogramCtrl::~CHistogramCtrl() {
+  DestroyToolTip();
+  m_surface.reset();
+}
 
 int CHistogramCtrl::ListedEntryCount() {
   // The core lists entries only for a quantised LUT or with show-all on;
@@ -70,7 +73,23 @@ int CHistogramCtrl::PositionAt(int x) const {
 // Paint
 
 void CHistogramCtrl::OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) {
-  HDC hdc = dc->GetSafeHdc();
+  const int width = bounds.Width(), height = bounds.Height();
+  if (!m_surface || !m_surface->Bits() || m_surface->Width() != width || m_surface->Height() != height) {
+    // No surface of this size (a paint without the window, or into another
+    // DC): the view paints straight into the DC.
+    PaintInto(dc->GetSafeHdc(), bounds, invalid);
+    return;
+  }
+  // The surface keeps what it holds between paints, so a partial repaint
+  // keeps the background it painted before; one block transfer shows it.
+  const CRect local(0, 0, width, height);
+  CRect dirty = invalid;
+  dirty.OffsetRect(-bounds.left, -bounds.top);
+  PaintInto(m_surface->GetSafeHdc(), local, dirty);
+  ::BitBlt(dc->GetSafeHdc(), bounds.left, bounds.top, width, height, m_surface->GetSafeHdc(), 0, 0, SRCCOPY);
+}
+
+void CHistogramCtrl::PaintInto(HDC hdc, const CRect& bounds, const CRect& invalid) {
   if (m_partialRepaint && m_paintedOnce) {
     // The colours of the columns changed, not their places: what lies
     // between them stays as painted.
@@ -254,6 +273,9 @@ LRESULT CHistogramCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       m_width = LOWORD(static_cast<DWORD>(lParam));
       m_height = HIWORD(static_cast<DWORD>(lParam));
+      m_surface = std::make_unique<CMemoryDC>(this, m_width, m_height);
+      // The new surface holds no background yet.
+      m_paintedOnce = false;
       UpdateScrollBar();
       break;
     case WM_HSCROLL:

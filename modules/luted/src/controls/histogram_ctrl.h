@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs/lut_tooltip.h"
+#include "dialogs/memory_dc.h"
 #include "histogram_layout.h"
 #include "lut_control_base.h"
 
@@ -35,6 +36,8 @@ class CHistogramCtrl : public CLutControlBase {
   void OnViewChanged(int kind) override;
 
  private:
+  // The background and the columns into `dc`, of the size of `bounds`.
+  void PaintInto(HDC dc, const CRect& bounds, const CRect& invalid);
   void DrawColumns(HDC dc, int width, int height);
   // The tooltip texts, loaded once per paint.
   struct TipTexts {
@@ -66,4 +69,6 @@ class CHistogramCtrl : public CLutControlBase {
   int m_lastInfo = -1;
   std::vector<HistogramTip> m_tips;
   std::unique_ptr<CLutToolTip> m_toolTip;
+  // The off-screen surface of the client size, made anew at every resize.
+  std::unique_ptr<CMemoryDC> m_surface;
 };
