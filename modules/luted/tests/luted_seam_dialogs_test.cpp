@@ -339,3 +339,33 @@ TEST_F(LutedSeamDialogs, SaveAndOpenGoThroughTheLutFileDialog) {
     EXPECT_EQ(std::filesystem::exists(saved), c.succeeds || c.call == histogram_dispid::kOpen);
   }
 }
+
+TEST_F(LutedSeamDialogs, CreateTakesTheAdaptiveSettingsOfItsNestedDialog) {
+  // Photo method with a minimum distance of 100 percent: every colour lies
+  // within it of the most used one, which alone survives.
+  enum Stage { kOpenSettings, kSetDistance, kConfirm, kDone } stage = kOpenSettings;
+  LONG result = -1;
+  const bool shown = DriveModal(
+      "the Create LUT dialog and its adaptive settings",
+      [&](HWND active) {
+        if (!active) return false;
+        if (stage == kOpenSettings && ::GetDlgItem(active, IDC_CREATE_PHOTO_SETTINGS)) {
+          luted_test::Click(active, IDC_CREATE_PHOTO);
+          luted_test::PostCommand(active, IDC_CREATE_PHOTO_SETTINGS);
+          stage = kSetDistance;
+        } else if (stage == kSetDistance && ::GetDlgItem(active, IDC_ADAPTIVE_USE_DISTANCE)) {
+          luted_test::Click(active, IDC_ADAPTIVE_USE_DISTANCE);
+          ::SetDlgItemTextA(active, IDC_ADAPTIVE_DISTANCE, "100");
+          luted_test::PostCommand(active, IDOK);
+          stage = kConfirm;
+        } else if (stage == kConfirm && ::GetDlgItem(active, IDC_CREATE_PHOTO_SETTINGS)) {
+          luted_test::PostCommand(active, IDOK);
+          stage = kDone;
+        }
+        return stage == kDone;
+      },
+      [&] { result = I4(histogram_dispid::kCreate, {Arg::I4(0)}); });
+  ASSERT_TRUE(shown) << "stopped at stage " << stage;
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(EntriesInUse(I4(histogram_dispid::kGetLutHandle)), 1);
+}
