@@ -97,6 +97,7 @@ class CLutWindowSeam {
   // and never deletes it. Null when it could not be created.
   virtual CApplyFunctionDlg* OpenApplyFunctionDialog(CLutEditCore& owner, CWnd* parent,
                                                      const LutApplyDialogSpec& spec) = 0;
-  // Destroys the dialog's window when it still exists.
+  // Asks the dialog to close when it still exists; it destroys its window
+  // and deletes itself after the handler that may be running in it.
   virtual void CloseApplyFunctionDialog(CApplyFunctionDlg* dialog) = 0;
 };

@@ -52,6 +52,11 @@ CString ModuleString(UINT id) {
 CHistogramCtrl::CHistogramCtrl()
     : CLutControlBase(LutViewKind::kHistogram, kLutViewHistogram, IDD_ABOUTBOX_HISTOGRAM, CLSID_HistogramPropPage) {}
 
+CHistogramCtrl::~CHistogramCtrl() {
+  DestroyToolTip();
+  m_surface.reset();
+}
+
 int CHistogramCtrl::ListedEntryCount() {
   // The core lists entries only for a quantised LUT or with show-all on;
   // otherwise its list is not shown, whatever it still counts.
@@ -68,7 +73,23 @@ int CHistogramCtrl::PositionAt(int x) const {
 // Paint
 
 void CHistogramCtrl::OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) {
-  HDC hdc = dc->GetSafeHdc();
+  const int width = bounds.Width(), height = bounds.Height();
+  if (!m_surface || !m_surface->Bits() || m_surface->Width() != width || m_surface->Height() != height) {
+    // No surface of this size (a paint without the window, or into another
+    // DC): the view paints straight into the DC.
+    PaintInto(dc->GetSafeHdc(), bounds, invalid);
+    return;
+  }
+  // The surface keeps what it holds between paints, so a partial repaint
+  // keeps the background it painted before; one block transfer shows it.
+  const CRect local(0, 0, width, height);
+  CRect dirty = invalid;
+  dirty.OffsetRect(-bounds.left, -bounds.top);
+  PaintInto(m_surface->GetSafeHdc(), local, dirty);
+  ::BitBlt(dc->GetSafeHdc(), bounds.left, bounds.top, width, height, m_surface->GetSafeHdc(), 0, 0, SRCCOPY);
+}
+
+void CHistogramCtrl::PaintInto(HDC hdc, const CRect& bounds, const CRect& invalid) {
   if (m_partialRepaint && m_paintedOnce) {
     // The colours of the columns changed, not their places: what lies
     // between them stays as painted.
@@ -80,7 +101,10 @@ void CHistogramCtrl::OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) 
     ::DeleteObject(face);
     m_paintedOnce = true;
   }
-  if (IsActive()) DrawColumns(hdc, bounds.Width(), bounds.Height());
+  if (IsActive()) {
+    DrawColumns(hdc, bounds.Width(), bounds.Height());
+    RebuildToolTip();
+  }
 }
 
 void CHistogramCtrl::DrawColumns(HDC dc, int width, int height) {
@@ -157,6 +181,24 @@ void CHistogramCtrl::DrawColumn(HDC dc, int x, int pos, int height, int maxCount
 
 void CHistogramCtrl::AddTip(const RECT& rect, const CString& text) { m_tips.push_back(HistogramTip{rect, text}); }
 
+void CHistogramCtrl::DestroyToolTip() {
+  if (!m_toolTip) return;
+  if (m_toolTip->m_hWnd) m_toolTip->DestroyWindow();
+  m_toolTip.reset();
+}
+
+void CHistogramCtrl::RebuildToolTip() {
+  DestroyToolTip();
+  // A paint into a caller's DC without the control's window has no window
+  // to show tips over.
+  if (!m_hWnd) return;
+  auto tip = std::make_unique<CLutToolTip>();
+  if (!tip->Create(this)) return;
+  UINT_PTR id = 0;
+  for (const HistogramTip& t : m_tips) tip->AddRectTool(this, static_cast<const char*>(t.text), t.rect, ++id, FALSE);
+  m_toolTip = std::move(tip);
+}
+
 // ---------------------------------------------------------------------------
 // Changes and scrolling
 
@@ -231,6 +273,9 @@ LRESULT CHistogramCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       m_width = LOWORD(static_cast<DWORD>(lParam));
       m_height = HIWORD(static_cast<DWORD>(lParam));
+      m_surface = std::make_unique<CMemoryDC>(this, m_width, m_height);
+      // The new surface holds no background yet.
+      m_paintedOnce = false;
       UpdateScrollBar();
       break;
     case WM_HSCROLL:

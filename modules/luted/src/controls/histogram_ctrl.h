@@ -5,8 +5,11 @@
 // wheel changes bar width and gap, a press acts on the column under it.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "dialogs/lut_tooltip.h"
+#include "dialogs/memory_dc.h"
 #include "histogram_layout.h"
 #include "lut_control_base.h"
 
@@ -20,16 +23,21 @@ class CHistogramCtrl : public CLutControlBase {
  public:
   static CCmdTarget* PfCreateObject() { return new CHistogramCtrl; }
   CHistogramCtrl();
+  ~CHistogramCtrl() override;
 
   void OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   const std::vector<HistogramTip>& Tips() const { return m_tips; }
+  // The tooltip control of the last paint with a window; null before.
+  CLutToolTip* ToolTip() const { return m_toolTip.get(); }
 
  protected:
   void OnViewChanged(int kind) override;
 
  private:
+  // The background and the columns into `dc`, of the size of `bounds`.
+  void PaintInto(HDC dc, const CRect& bounds, const CRect& invalid);
   void DrawColumns(HDC dc, int width, int height);
   // The tooltip texts, loaded once per paint.
   struct TipTexts {
@@ -45,6 +53,10 @@ class CHistogramCtrl : public CLutControlBase {
   // The list position under x, or -1.
   int PositionAt(int x) const;
   void AddTip(const RECT& rect, const CString& text);
+  // Replaces the tooltip control by a new one holding the tools of the
+  // paint that just ended.
+  void RebuildToolTip();
+  void DestroyToolTip();
 
   histogram_layout::Spacing m_spacing;
   int m_first = 0;
@@ -56,4 +68,7 @@ class CHistogramCtrl : public CLutControlBase {
   int m_height = 0;
   int m_lastInfo = -1;
   std::vector<HistogramTip> m_tips;
+  std::unique_ptr<CLutToolTip> m_toolTip;
+  // The off-screen surface of the client size, made anew at every resize.
+  std::unique_ptr<CMemoryDC> m_surface;
 };
