@@ -4,6 +4,8 @@
 
 #include "bitmap/bmp_record.h"
 #include "bitmap_test_support.h"
+#include "pf/file_io.h"
+#include "pf/win_errors.h"
 #include "temp_folder.h"
 
 namespace {
@@ -183,6 +185,30 @@ TEST_F(BmpFile, DamagedAndForeignFilesAreRefused) {
   }
   EXPECT_EQ(BmpReadFile(nullptr, nullptr), nullptr);
   EXPECT_EQ(BmpReadFile(INVALID_HANDLE_VALUE, nullptr), nullptr);
+}
+
+// The file handles are the kernel layer's: one from CreateFileA is read from
+// its start whatever its file pointer, and DibOpenFile's handle shares nothing.
+TEST_F(BmpFile, KernelFileHandlesAreRead) {
+  const std::string path = Write(MakeBmpFile({.width = 3, .height = 2, .bits = 8}), "kernel.bmp");
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  ASSERT_NE(SetFilePointer(file, 0, nullptr, FILE_END), INVALID_SET_FILE_POINTER);
+  Bitmap b(BmpReadFile(file, nullptr));
+  EXPECT_TRUE(CloseHandle(file));
+  ASSERT_NE(b.get(), nullptr);
+  EXPECT_EQ(BmpGetWidth(b), 3);
+  EXPECT_EQ(BmpGetHeight(b), 2);
+  EXPECT_EQ(BmpGetBits(b)[1], 8);  // pixel byte i is (i * 7 + 1) & 0xFF
+
+  HANDLE exclusive = DibOpenFile(path.c_str());
+  ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  EXPECT_TRUE(CloseHandle(exclusive));
 }
 
 TEST_F(BmpFile, WriteFailuresAnswerZero) {

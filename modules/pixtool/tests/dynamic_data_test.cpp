@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "dynamic_data.h"
+#include "pf/file_io.h"
+#include "pf/win_errors.h"
 #include "records/oc_file.h"
 #include "temp_folder.h"
 
@@ -366,6 +368,28 @@ TEST_F(FileObject, DeleteOnlyWhenClosedAndOnlyWhenDone) {
   EXPECT_EQ(Op("Delete"), 1);
   EXPECT_FALSE(std::ifstream(path_).good());
   EXPECT_EQ(Op("Delete"), 0) << "nothing was deleted";
+}
+
+// Two file objects share one file (a search reads while the other appends);
+// a kernel handle that shares nothing keeps them out.
+TEST_F(FileObject, SharingWithOtherHandles) {
+  ASSERT_EQ(Op("OpenNew"), 1);
+  PXHANDLE reader = ocMethodAs<PxFileCreateFn>(cls_, "mCreate")(cls_, path_.c_str());
+  ASSERT_NE(reader, nullptr);
+  ASSERT_EQ(ocMethodAs<PxFileOpFn>(reader, "Open")(reader), 1);
+  ASSERT_EQ(Write("abc"), 1);
+  std::string got(3, '\0');
+  EXPECT_EQ(ocMethodAs<PxFileReadFn>(reader, "Read")(reader, 3, got.data()), 1);
+  EXPECT_EQ(got, "abc");
+  ocDestroy(reader);
+  Op("Close");
+
+  HANDLE exclusive = CreateFileA(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(Op("Open"), 0);
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  CloseHandle(exclusive);
+  EXPECT_EQ(Op("Open"), 1);
 }
 
 TEST_F(FileObject, ClosedFileRefusesEverything) {

@@ -2,11 +2,13 @@
 // against the file's size) and writing a bitmap as one.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
-#include "bitmap/bmp_file_handle.h"
 #include "bitmap/bmp_record.h"
-#include "pf/cfile.h"
+#include "files/path_helpers.h"
+#include "pf/file_io.h"
+#include "pf/win_errors.h"
 #include "pixtool_pal.h"
 
 namespace {
@@ -15,6 +17,29 @@ constexpr std::uint16_t kBmpSignature = 0x4D42;  // "BM"
 constexpr std::size_t kFileHeaderBytes = 14;
 constexpr std::size_t kInfoHeaderBytes = 40;
 constexpr std::size_t kMaskBytes = 12;
+
+// The whole file open in `file`, read from its start; false when it is no
+// open file, is 4 GiB or more, cannot be held in memory or cannot be read.
+bool ReadWholeFile(HANDLE file, std::vector<std::uint8_t>& bytes) {
+  DWORD sizeHigh = 0;
+  const DWORD size = GetFileSize(file, &sizeHigh);
+  if (size == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS) return false;
+  if (sizeHigh != 0) return false;
+  try {
+    bytes.resize(size);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  DWORD read = 0;
+  return FileReadAt(bytes.data(), 0, size, &read, file) && read == size;
+}
+
+// Writes all `count` bytes at the file pointer.
+bool WriteAll(HANDLE file, const void* data, std::size_t count) {
+  if (count > 0xFFFFFFFFu) return false;
+  DWORD written = 0;
+  return WriteFile(file, data, static_cast<DWORD>(count), &written, nullptr) && written == count;
+}
 
 std::uint16_t BmpFileLe16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t BmpFileLe32(const std::uint8_t* p) {
@@ -124,7 +149,7 @@ extern "C" {
 HPXTBMP BmpReadFile(HANDLE file, HPALETTE* palette) {
   if (palette) *palette = nullptr;
   std::vector<std::uint8_t> bytes;
-  if (!PxtReadWholeFile(file, bytes) || bytes.empty()) return nullptr;
+  if (!ReadWholeFile(file, bytes) || bytes.empty()) return nullptr;
   return PxtBmpReadBytes(bytes.data(), bytes.size(), palette);
 }
 
@@ -147,17 +172,11 @@ std::int32_t BmpWriteFile(const char* path, HPXTBMP bitmap) {
   const auto* colours = reinterpret_cast<const std::uint8_t*>(PxtBmpTable(*r));
   head.insert(head.end(), colours, colours + colourBytes);
 
-  CFile file;
-  if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return 0;
-  try {
-    file.Write(head.data(), static_cast<UINT>(head.size()));
-    file.Write(r->bits, static_cast<UINT>(imageBytes));
-    file.Close();
-  } catch (const CFileException&) {
-    file.Abort();
-    return 0;
-  }
-  return 1;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  if (!FileCreateWrite(&file, path)) return 0;
+  const bool written = WriteAll(file, head.data(), head.size()) && WriteAll(file, r->bits, imageBytes);
+  const bool closed = CloseHandle(file) != FALSE;
+  return written && closed ? 1 : 0;
 }
 
 }  // extern "C"

@@ -1,20 +1,30 @@
 // DIB handles and BMP files: checking, opening and reading.
-#include "bitmap/bmp_file_handle.h"
 #include "bitmap/dib_record.h"
-#include "pf/handle.h"
+#include "pf/file_io.h"
+#include "pf/win_errors.h"
 
 extern "C" {
 
 std::int32_t DibVerifyFile(const char* path) {
-  HANDLE file = PxtOpenFileForReading(path);
+  HANDLE file = DibOpenFile(path);
   if (file == INVALID_HANDLE_VALUE) return 0;
-  std::vector<std::uint8_t> bytes;
-  const bool bmp = PxtReadWholeFile(file, bytes) && bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
+  char signature[2] = {};
+  DWORD read = 0;
+  const bool bmp = ReadFile(file, signature, sizeof signature, &read, nullptr) && read == sizeof signature &&
+                   signature[0] == 'B' && signature[1] == 'M';
   CloseHandle(file);
   return bmp ? 1 : 0;
 }
 
-HANDLE DibOpenFile(const char* path) { return PxtOpenFileForReading(path); }
+// Existing files only, read without sharing: no one writes the file while it
+// is read.
+HANDLE DibOpenFile(const char* path) {
+  if (!path) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
+  return CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
 
 HPXTDIB DibReadFile(HANDLE file) {
   HPALETTE palette = nullptr;

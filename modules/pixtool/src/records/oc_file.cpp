@@ -1,5 +1,6 @@
-// The file object class over the platform's CFile (reading and writing
-// shared, so that a search can read a file that is still being appended to).
+// The file object class over the kernel layer's file handles (reading and
+// writing shared, so that a search can read a file that is still being
+// appended to).
 #include "records/oc_file.h"
 
 #include <cstdarg>
@@ -7,14 +8,15 @@
 #include <cstring>
 #include <string>
 
-#include "pf/cfile.h"
+#include "pf/file_io.h"
+#include "pf/win_errors.h"
 
 namespace pixtool_file {
 
 // The object's data block holds a pointer to this state.
 struct FileState {
   std::string name;
-  CFile* file = nullptr;  // null while closed
+  HANDLE file = nullptr;  // null while closed
 };
 
 FileState* StateOf(PXHANDLE object) {
@@ -22,29 +24,31 @@ FileState* StateOf(PXHANDLE object) {
   return *static_cast<FileState**>(ocGetData(object));
 }
 
-CFile* OpenFile(PXHANDLE object) {
+HANDLE HandleOf(PXHANDLE object) {
   FileState* state = StateOf(object);
   return state != nullptr ? state->file : nullptr;
 }
 
 void CloseState(FileState* state) {
   if (state->file == nullptr) return;
-  state->file->Abort();
-  delete state->file;
+  CloseHandle(state->file);
   state->file = nullptr;
 }
 
-std::int32_t OpenWith(PXHANDLE object, UINT flags) {
+std::int32_t OpenWith(PXHANDLE object, DWORD disposition) {
   FileState* state = StateOf(object);
   if (state == nullptr) return 0;
   CloseState(state);
-  auto* file = new CFile;
-  if (!file->Open(state->name.c_str(), flags | CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary)) {
-    delete file;
-    return 0;
-  }
+  HANDLE file = CreateFileA(state->name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 0;
   state->file = file;
   return 1;
+}
+
+// Moves the file pointer; false when the system reports a failure.
+bool MovePointer(HANDLE file, LONG offset, DWORD from) {
+  return SetFilePointer(file, offset, nullptr, from) != INVALID_SET_FILE_POINTER || GetLastError() == ERROR_SUCCESS;
 }
 
 PXHANDLE Create(PXHANDLE cls, const char* fileName) {
@@ -67,19 +71,13 @@ std::int32_t Notify(PXHANDLE object, std::uint32_t code, PxParam) {
   return 0;
 }
 
-std::int32_t Open(PXHANDLE object) { return OpenWith(object, 0); }
-std::int32_t OpenNew(PXHANDLE object) { return OpenWith(object, CFile::modeCreate); }
+std::int32_t Open(PXHANDLE object) { return OpenWith(object, OPEN_EXISTING); }
+std::int32_t OpenNew(PXHANDLE object) { return OpenWith(object, CREATE_ALWAYS); }
 
 std::int32_t Clear(PXHANDLE object) {
-  CFile* file = OpenFile(object);
+  HANDLE file = HandleOf(object);
   if (file == nullptr) return 0;
-  try {
-    file->Seek(0, CFile::begin);
-    file->SetLength(0);
-    return 1;
-  } catch (const CFileException&) {
-    return 0;
-  }
+  return MovePointer(file, 0, FILE_BEGIN) && SetEndOfFile(file) ? 1 : 0;
 }
 
 std::int32_t Close(PXHANDLE object) {
@@ -95,14 +93,10 @@ std::int32_t Read(PXHANDLE object, std::uint32_t size, void* buffer) {
 }
 
 std::int32_t Write(PXHANDLE object, std::uint32_t size, const void* buffer) {
-  CFile* file = OpenFile(object);
+  HANDLE file = HandleOf(object);
   if (file == nullptr || (size > 0 && buffer == nullptr)) return 0;
-  try {
-    file->Write(buffer, size);
-    return 1;
-  } catch (const CFileException&) {
-    return 0;
-  }
+  DWORD written = 0;
+  return WriteFile(file, buffer, size, &written, nullptr) && written == size ? 1 : 0;
 }
 
 std::int32_t WriteF(PXHANDLE object, const char* format, ...) {
@@ -119,19 +113,14 @@ std::int32_t WriteF(PXHANDLE object, const char* format, ...) {
 std::int32_t Delete(PXHANDLE object) {
   FileState* state = StateOf(object);
   if (state == nullptr || state->file != nullptr) return 0;
-  return std::remove(state->name.c_str()) == 0 ? 1 : 0;
+  return DeleteFileA(state->name.c_str()) ? 1 : 0;
 }
 
 std::int32_t SetPointer(PXHANDLE object, std::int32_t origin, std::int32_t offset) {
-  CFile* file = OpenFile(object);
+  HANDLE file = HandleOf(object);
   if (file == nullptr) return 0;
-  const UINT from = origin == PX_FILE_CURRENT ? CFile::current : origin == PX_FILE_END ? CFile::end : CFile::begin;
-  try {
-    file->Seek(offset, from);
-    return 1;
-  } catch (const CFileException&) {
-    return 0;
-  }
+  const DWORD from = origin == PX_FILE_CURRENT ? FILE_CURRENT : origin == PX_FILE_END ? FILE_END : FILE_BEGIN;
+  return MovePointer(file, offset, from) ? 1 : 0;
 }
 
 std::uint32_t GetSize(PXHANDLE object) {
@@ -140,15 +129,14 @@ std::uint32_t GetSize(PXHANDLE object) {
 }
 
 std::int32_t SetSize(PXHANDLE object, std::uint32_t size) {
-  CFile* file = OpenFile(object);
+  HANDLE file = HandleOf(object);
   if (file == nullptr) return 0;
-  try {
-    file->SetLength(size);
-    file->Seek(static_cast<LONG>(size), CFile::begin);
-    return 1;
-  } catch (const CFileException&) {
+  LONG high = 0;  // sizes from 2 GiB on need the 64-bit form
+  if (SetFilePointer(file, static_cast<LONG>(size), &high, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
+      GetLastError() != ERROR_SUCCESS) {
     return 0;
   }
+  return SetEndOfFile(file) ? 1 : 0;
 }
 
 }  // namespace pixtool_file
@@ -171,21 +159,18 @@ PXHANDLE pxInitializeFileClass() {
 }
 
 std::int64_t pxFileReadSome(PXHANDLE object, void* buffer, std::uint32_t size) {
-  CFile* file = pixtool_file::OpenFile(object);
+  HANDLE file = pixtool_file::HandleOf(object);
   if (file == nullptr) return -1;
-  try {
-    return file->Read(buffer, size);
-  } catch (const CFileException&) {
-    return -1;
-  }
+  DWORD read = 0;
+  if (!ReadFile(file, buffer, size, &read, nullptr)) return -1;
+  return read;
 }
 
 std::int64_t pxFileLength(PXHANDLE object) {
-  CFile* file = pixtool_file::OpenFile(object);
+  HANDLE file = pixtool_file::HandleOf(object);
   if (file == nullptr) return -1;
-  try {
-    return file->GetLength();
-  } catch (const CFileException&) {
-    return -1;
-  }
+  DWORD high = 0;
+  const DWORD low = GetFileSize(file, &high);
+  if (low == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS) return -1;
+  return static_cast<std::int64_t>((std::uint64_t{high} << 32) | low);
 }

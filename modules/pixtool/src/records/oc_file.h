@@ -1,6 +1,7 @@
-// The file object (ocFileClass): a named file opened for reading and writing
-// with reading and writing shared, so that a second file object may read a
-// file that a first one is still appending to. Reached by method name.
+// The file object (ocFileClass): a named file opened through the kernel
+// layer (CreateFileA) for reading and writing with reading and writing
+// shared, so that a second file object may read a file that a first one is
+// still appending to. Reached by method name.
 #pragma once
 
 #include <cstdint>
