@@ -75,6 +75,9 @@ struct Bitmap : Object {
   // Under `mutex`: the rows of the DIB bits that differ from `synced` into
   // the image.
   void LoadFromBits();
+  // Under `mutex`: every row into the image, as after a change of the
+  // colour table, which changes what unchanged bits show.
+  void ReloadAllFromBits();
   // Under `mutex`, around one drawing call on the image: keeps the image as
   // the call finds it, then stores `area` and every other pixel the call
   // changed into the bits, and reads them back, so that the image shows what

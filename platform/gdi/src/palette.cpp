@@ -157,7 +157,7 @@ UINT SetDIBColorTable(HDC dc, UINT start, UINT count, const RGBQUAD* colors) {
       quad.rgbReserved = 0;
       std::memcpy(table + (start + i) * sizeof(RGBQUAD), &quad, sizeof(quad));
     }
-    bitmap->LoadFromBits();
+    bitmap->ReloadAllFromBits();
     return n;
   });
 }

@@ -81,6 +81,11 @@ void Bitmap::LoadFromBits() {
   }
 }
 
+void Bitmap::ReloadAllFromBits() {
+  synced.clear();
+  LoadFromBits();
+}
+
 void Bitmap::BeginDrawing() {
   const auto width = static_cast<std::size_t>(Width());
   drawnOn.resize(width * static_cast<std::size_t>(Height()));
