@@ -4,6 +4,7 @@
 
 #include "huekit_colorhist.h"
 #include "luted_controls_resource.h"
+#include "luted_ids.h"
 #include "pf/resources.h"
 
 namespace {
