@@ -80,10 +80,21 @@ TEST(RaceDetectorSetup, ARaceBelowQtsFramesIsReported) {
   const int status = pclose(child);
   ASSERT_NE(WEXITSTATUS(status), 124) << "the child ran past its 120 s bound:\n" << output;
   EXPECT_NE(output.find("WARNING: ThreadSanitizer: data race"), std::string::npos) << output;
-  EXPECT_NE(output.find("race_detector_setup_test.cpp:" + std::to_string(kPlantedLine) + " in paintEvent"),
-            std::string::npos)
-      << "the race was not reported in the planted paint event:\n"
-      << output;
+  // The paint event's access is either of the two in the report (the
+  // detector names whichever came second in its summary), so any line of the
+  // report that names the planted line in paintEvent counts: a stack frame
+  // ("paintEvent <file>:<line>") or the summary ("<file>:<line> in paintEvent").
+  const std::string planted = "race_detector_setup_test.cpp:" + std::to_string(kPlantedLine);
+  bool reportedInPaintEvent = false;
+  std::size_t start = 0;
+  while (start < output.size() && !reportedInPaintEvent) {
+    std::size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    const std::string line = output.substr(start, end - start);
+    reportedInPaintEvent = line.find(planted) != std::string::npos && line.find("paintEvent") != std::string::npos;
+    start = end + 1;
+  }
+  EXPECT_TRUE(reportedInPaintEvent) << "the race was not reported in the planted paint event:\n" << output;
   EXPECT_NE(output.find("QWidget::event"), std::string::npos) << "the race was not reported under Qt's frames:\n"
                                                               << output;
 #endif
