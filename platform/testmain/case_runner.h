@@ -7,6 +7,9 @@
 // the same program would be in (no test has run in the parent, no thread has
 // started, the child gets a folder of its own), so every case stays
 // isolated while the start is paid once per shard instead of once per case.
+// A child ends as soon as its case has run (test_main.cpp): the leak check
+// runs, its folder is removed, and the normal exit, costly under the
+// sanitizers, is skipped.
 //
 // Command line (given after gtest's own options):
 //   --suite_fork_shard=I/N   run the cases whose index in the program's list

@@ -42,6 +42,10 @@ extern "C" __attribute__((weak)) const char* __tsan_default_options() {
   return "ignore_noninstrumented_modules=1";
 }
 
+// LeakSanitizer's check, present when the program runs under
+// AddressSanitizer (weak: absent otherwise).
+extern "C" __attribute__((weak)) void __lsan_do_leak_check();
+
 namespace {
 
 std::string g_test_root;
@@ -77,6 +81,26 @@ void MakeTestRoot() {
   std::atexit(RemoveTestRoot);
 }
 
+// The end of a case's child process. Its case has run and its result is
+// printed; what a normal exit would add costs more than the case itself: the
+// sanitizer runtime unregisters the globals of every loaded library, and the
+// static destructors of Qt and the libraries write to memory the child still
+// shares with the runner, copying it page by page. The child therefore runs
+// the leak check at once (as the exit would, with every global still
+// reachable), removes its folder and ends. Under ThreadSanitizer the exit
+// stays normal: that runtime turns the races it reported into the exit code
+// only at the end of the process.
+[[noreturn]] void EndCaseChild(int code) {
+  RemoveTestRoot();
+#if !defined(__SANITIZE_THREAD__)
+  if (__lsan_do_leak_check) __lsan_do_leak_check();
+  std::fflush(nullptr);
+  std::_Exit(code);
+#else
+  std::exit(code);
+#endif
+}
+
 }  // namespace
 
 void SuitePrepareOffscreenDisplay() {
@@ -96,5 +120,7 @@ int main(int argc, char** argv) {
     if (const auto code = suite_test::RunShardInChildren(*shard)) return *code;
   }
   MakeTestRoot();
-  return RUN_ALL_TESTS();
+  const int code = RUN_ALL_TESTS();
+  if (shard) EndCaseChild(code);
+  return code;
 }

@@ -1,5 +1,5 @@
 // Cases for the test of the case runner (case_runner_test.cpp): one that
-// passes, one that fails, one that crashes, one that outlives its time and a
+// passes (and, when asked, leaks a block), one that fails, one that crashes, one that outlives its time and a
 // pair that would see each other's traces if they shared a process or a
 // folder. Not a test program of its own: the test runs it.
 #include <gtest/gtest.h>
@@ -21,7 +21,13 @@ void ReportCase(const char* name) {
   std::fflush(stdout);
 }
 
-TEST(Cases, Passes) { ReportCase("Passes"); }
+TEST(Cases, Passes) {
+  ReportCase("Passes");
+  if (std::getenv("CASE_RUNNER_FIXTURE_LEAK")) {
+    int* volatile lost = new int[7];
+    lost[0] = 1;
+  }
+}
 
 TEST(Cases, Fails) {
   ReportCase("Fails");

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -33,7 +34,9 @@ FixtureRun RunFixture(const std::string& arguments, const std::string& environme
 }
 
 // "case <name> root=<folder> cases_in_process=<n>" lines of the fixture.
-std::multimap<std::string, std::string> CasesRun(const std::string& output, std::set<std::string>* roots = nullptr) {
+// `roots`, when given, gets each case's folder by the case's name.
+std::multimap<std::string, std::string> CasesRun(const std::string& output,
+                                                 std::map<std::string, std::string>* roots = nullptr) {
   std::multimap<std::string, std::string> cases;
   size_t at = 0;
   while ((at = output.find("case ", at)) != std::string::npos) {
@@ -44,7 +47,7 @@ std::multimap<std::string, std::string> CasesRun(const std::string& output, std:
     int in_process = 0;
     if (std::sscanf(line.c_str(), "case %63s root=%511s cases_in_process=%d", name, root, &in_process) != 3) continue;
     cases.emplace(name, std::to_string(in_process));
-    if (roots) roots->insert(root);
+    if (roots) roots->emplace(name, root);
   }
   return cases;
 }
@@ -61,12 +64,32 @@ TEST(CaseRunner, NamesEveryCaseThatFailedCrashedOrOutlivedItsTime) {
 }
 
 TEST(CaseRunner, EachCaseRunsAloneInAProcessAndFolderOfItsOwn) {
-  std::set<std::string> roots;
+  std::map<std::string, std::string> roots;
   const auto cases = CasesRun(RunFixture("--suite_fork_shard=0/1").output, &roots);
   ASSERT_EQ(cases.size(), 6u);
   for (const auto& [name, in_process] : cases) EXPECT_EQ(in_process, "1") << name;
-  EXPECT_EQ(roots.size(), 6u);
+  std::set<std::string> distinct;
+  for (const auto& [name, root] : roots) distinct.insert(root);
+  EXPECT_EQ(distinct.size(), 6u);
+  // A child ends without the normal exit; its folder goes all the same,
+  // unless the case crashed.
+  for (const auto& [name, root] : roots) {
+    if (name == "Crashes") continue;
+    EXPECT_FALSE(std::filesystem::exists(root)) << name << ": " << root;
+  }
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The children skip the normal exit, where LeakSanitizer would look: the
+// leak check must still run in each of them and fail the leaking case.
+TEST(CaseRunner, ALeakFailsTheCaseThatLeaked) {
+  const FixtureRun run = RunFixture("--suite_fork_shard=0/1", "CASE_RUNNER_FIXTURE_LEAK=1");
+  EXPECT_EQ(run.exit_code, 1) << run.output;
+  EXPECT_NE(run.output.find("detected memory leaks"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("FAILED Cases.Passes (exit code"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("6 cases, each in a child process; 3 failed"), std::string::npos) << run.output;
+}
+#endif
 
 TEST(CaseRunner, ShardsTogetherRunEveryEnabledCaseOnce) {
   std::multimap<std::string, std::string> all;
