@@ -338,7 +338,8 @@ LRESULT CCubeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_TIMER:
       if (wParam != cl::kSpinTimer) break;
-      SpinTick();
+      // A tick that was already waiting when the spin stopped turns nothing.
+      if (m_spinning) SpinTick();
       DropQueued(WM_TIMER);
       return 0;
     case WM_COMMAND:
