@@ -76,7 +76,7 @@ void CCubeCtrl::OnSetLevel(LONG maxLevel, LONG minLevel) {
 // ---------------------------------------------------------------------------
 // Size
 
-void CCubeCtrl::OnSize(int width, int height) {
+void CCubeCtrl::Resize(int width, int height) {
   m_indicator.Cover(this);
   if (width >= kMinSide && height >= kMinSide) {
     if (width == m_width && height == m_height) return;
@@ -302,7 +302,7 @@ LRESULT CCubeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return result;
     }
     case WM_SIZE:
-      OnSize(LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)));
+      Resize(LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)));
       break;
     case WM_MOUSEMOVE:
       OnMouseMove(x, y, wParam);

@@ -25,6 +25,9 @@ class CCubeCtrl : public CLutControlBase {
   void OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+  // The view's answer to a new client size: the scale, the centre and the
+  // dot scale follow it, and the off-screen surface is made anew.
+  void Resize(int width, int height);
   // One tick of the spin: the turn by the spin speeds and the repaint.
   void SpinTick();
   // What is drawn: centre, mode, band, sizing and hover.
@@ -38,7 +41,6 @@ class CCubeCtrl : public CLutControlBase {
   void OnSetLevel(LONG maxLevel, LONG minLevel) override;
 
  private:
-  void OnSize(int width, int height);
   void OnMouseMove(int x, int y, WPARAM keys);
   void HitTest(int x, int y);
   void OnLeftUp();
