@@ -29,7 +29,27 @@ CCubeCtrl::CCubeCtrl() : CLutControlBase(LutViewKind::kCube, kLutViewCube, IDD_A
 
 CCubeCtrl::~CCubeCtrl() {
   DestroyToolTip();
-  m_surface.reset();
+  FreeSurface();
+}
+
+void CCubeCtrl::MakeSurface() {
+  FreeSurface();
+  if (m_width <= 0 || m_height <= 0) return;
+  HDC screen = ::GetDC(nullptr);
+  m_surfaceDc = ::CreateCompatibleDC(screen);
+  m_surfaceBitmap = ::CreateCompatibleBitmap(screen, m_width, m_height);
+  ::ReleaseDC(nullptr, screen);
+  m_surfaceOld = ::SelectObject(m_surfaceDc, m_surfaceBitmap);
+}
+
+void CCubeCtrl::FreeSurface() {
+  if (!m_surfaceDc) return;
+  ::SelectObject(m_surfaceDc, m_surfaceOld);
+  ::DeleteObject(m_surfaceBitmap);
+  ::DeleteDC(m_surfaceDc);
+  m_surfaceDc = nullptr;
+  m_surfaceBitmap = nullptr;
+  m_surfaceOld = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -39,7 +59,7 @@ void CCubeCtrl::OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) {
   const int width = bounds.Width(), height = bounds.Height();
   CubeScene scene = m_scene;
   scene.dragging = m_dragging;
-  if (!m_surface || !m_surface->Bits() || m_surface->Width() != width || m_surface->Height() != height) {
+  if (!m_surfaceDc || width != m_width || height != m_height) {
     // No surface of this size (a paint into another DC): straight into it.
     scene.cx += bounds.left;
     scene.cy += bounds.top;
@@ -48,8 +68,8 @@ void CCubeCtrl::OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) {
   }
   CRect dirty = invalid;
   dirty.OffsetRect(-bounds.left, -bounds.top);
-  PaintCubeScene(m_surface->GetSafeHdc(), dirty, Editor(), scene);
-  ::BitBlt(dc->GetSafeHdc(), bounds.left, bounds.top, width, height, m_surface->GetSafeHdc(), 0, 0, SRCCOPY);
+  PaintCubeScene(m_surfaceDc, dirty, Editor(), scene);
+  ::BitBlt(dc->GetSafeHdc(), bounds.left, bounds.top, width, height, m_surfaceDc, 0, 0, SRCCOPY);
 }
 
 void CCubeCtrl::Repaint() {
@@ -88,7 +108,7 @@ void CCubeCtrl::Resize(int width, int height) {
     m_scene.cy = height / 2;
     m_scene.dotScale = cl::DotScale(m_radius);
   }
-  m_surface = std::make_unique<CMemoryDC>(this, m_width, m_height);
+  MakeSurface();
 }
 
 // ---------------------------------------------------------------------------

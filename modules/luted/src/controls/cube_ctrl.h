@@ -13,7 +13,6 @@
 #include "cube_paint.h"
 #include "cube_spin_indicator.h"
 #include "dialogs/lut_tooltip.h"
-#include "dialogs/memory_dc.h"
 #include "lut_control_base.h"
 
 class CCubeCtrl : public CLutControlBase {
@@ -55,6 +54,8 @@ class CCubeCtrl : public CLutControlBase {
   void Repaint();
   void RebuildToolTip(int x, int y, int pos);
   void DestroyToolTip();
+  void MakeSurface();
+  void FreeSurface();
   // Drops the messages of `message` already waiting for the window.
   void DropQueued(UINT message);
 
@@ -72,6 +73,12 @@ class CCubeCtrl : public CLutControlBase {
   int m_startX = 0;
   int m_startY = 0;
   CCubeSpinIndicator m_indicator;
-  std::unique_ptr<CMemoryDC> m_surface;
+  // The off-screen surface of the client size: a bitmap compatible with
+  // the screen, which the drawing layer writes without copying a DIB
+  // section's bits at every call, so that a whole spin tick's paint stays
+  // far inside the tick.
+  HDC m_surfaceDc = nullptr;
+  HBITMAP m_surfaceBitmap = nullptr;
+  HGDIOBJ m_surfaceOld = nullptr;
   std::unique_ptr<CLutToolTip> m_toolTip;
 };
