@@ -228,3 +228,74 @@ TEST_F(CubeView, PicturesOfTheCubeAndTheWheelWithABand) {
   EXPECT_TRUE(cube.saved) << cube.path;
   EXPECT_GT(cube.colours, 8);
 }
+
+namespace {
+
+// The centre of the pixels of `colour` in the view, (-1, -1) when none.
+POINT CentreOf(HWND window, COLORREF colour) {
+  ::UpdateWindow(window);
+  HDC dc = ::GetDC(window);
+  long sx = 0, sy = 0, n = 0;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x)
+      if (::GetPixel(dc, x, y) == colour) {
+        sx += x;
+        sy += y;
+        ++n;
+      }
+  ::ReleaseDC(window, dc);
+  if (n == 0) return POINT{-1, -1};
+  return POINT{static_cast<LONG>(sx / n), static_cast<LONG>(sy / n)};
+}
+
+}  // namespace
+
+TEST_F(CubeView, HoveringADotReportsItAndAReleaseOnItPicksIt) {
+  const POINT dot = CentreOf(window, kBright);
+  ASSERT_GE(dot.x, 0);
+  events->fired.clear();
+  Mouse(WM_MOUSEMOVE, dot.x, dot.y);
+  ASSERT_EQ(events->Ids(), std::vector<DISPID>{lut_event_dispid::kColorInfo});
+  EXPECT_EQ(events->fired[0].args[4], 900) << "the hovered entry's pixel count";
+  // The same entry again reports nothing; the empty corner ends the hover.
+  Mouse(WM_MOUSEMOVE, dot.x + 1, dot.y);
+  EXPECT_EQ(events->fired.size(), 1u);
+  ASSERT_EQ(Do(lut_view_dispid::kPickColor, {Arg::Bool(true)}), S_OK);
+  events->fired.clear();
+  Mouse(WM_LBUTTONDOWN, dot.x, dot.y, MK_LBUTTON);
+  Mouse(WM_LBUTTONUP, dot.x, dot.y);
+  const std::vector<DISPID> ids = events->Ids();
+  ASSERT_FALSE(ids.empty());
+  EXPECT_EQ(ids.back(), lut_event_dispid::kColorSelected);
+  EXPECT_EQ(events->fired.back().args, (std::vector<LONG>{0, 200, 40, 40}));
+  // The current entry now wears its red ring.
+  Mouse(WM_MOUSEMOVE, 2, 2);
+  EXPECT_GT(Count(RGB(255, 0, 0)), 0);
+  events->fired.clear();
+  Mouse(WM_LBUTTONUP, 2, 2);
+  EXPECT_TRUE(events->fired.empty()) << "a release off every dot picks nothing";
+}
+
+TEST_F(CubeView, TheSpinIndicatorShowsWhileSpinningAndHandsItsInputToTheView) {
+  HWND indicator = ::GetDlgItem(window, 101);
+  ASSERT_NE(indicator, nullptr) << "the indicator is made with the window";
+  EXPECT_FALSE(::IsWindowVisible(indicator));
+  Choose(ID_CUBE_RGB);
+  Mouse(WM_MBUTTONDOWN, 100, 100, MK_MBUTTON);
+  EXPECT_TRUE(::IsWindowVisible(indicator));
+  // A move over the indicator steers the spin as a move over the view does.
+  ::SendMessageA(indicator, WM_MOUSEMOVE, 0, MAKELPARAM(140, 100));
+  const HCURSOR viaIndicator = CursorOver();
+  Mouse(WM_MOUSEMOVE, 110, 100);
+  const HCURSOR dot = CursorOver();
+  Mouse(WM_MOUSEMOVE, 140, 100);
+  EXPECT_EQ(CursorOver(), viaIndicator);
+  EXPECT_NE(viaIndicator, dot);
+  // Back in the dead zone the ticks turn nothing while the picture is taken;
+  // then a middle click on the indicator stops the spin and hides it.
+  Mouse(WM_MOUSEMOVE, 110, 100);
+  const WindowPictureFacts spin = SaveWindowPicture(window, "luted_cube_spin.png");
+  EXPECT_TRUE(spin.saved) << spin.path;
+  ::SendMessageA(indicator, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(100, 100));
+  EXPECT_FALSE(::IsWindowVisible(indicator));
+}
