@@ -14,14 +14,14 @@ struct BandLevels {
   int top, bottom;
 };
 
-BrightnessBand BandOf(BandLevels l) {
+BrightnessBand PyramidBandOf(BandLevels l) {
   BrightnessBand band;
   band.top = l.top;
   band.bottom = l.bottom;
   return band;
 }
 
-void ExpectBand(const BrightnessBand& band, BandLevels l) {
+void ExpectPyramidBand(const BrightnessBand& band, BandLevels l) {
   EXPECT_EQ(band.top, l.top);
   EXPECT_EQ(band.bottom, l.bottom);
 }
@@ -98,7 +98,7 @@ TEST(PyramidLayout, DotsLieByHueSaturationAndValue) {
 
 TEST(PyramidLayout, StripsSitAboveAndBelowTheBand) {
   const pl::Geometry g = pl::MakeGeometry(300, 200, -60.0, 60.0);
-  const RECT band = pl::BandRect(g, BandOf({20, 10}));
+  const RECT band = pl::BandRect(g, PyramidBandOf({20, 10}));
   const RECT top = pl::StripRect(g, band, pl::kZoneTopStrip);
   const RECT bottom = pl::StripRect(g, band, pl::kZoneBottomStrip);
   EXPECT_EQ(top.bottom, band.top);
@@ -135,9 +135,9 @@ TEST(PyramidLayout, StripsStayWithinTheLevelsAndNeverPassEachOther) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.zone << " " << c.before.top << "-" << c.before.bottom << " by " << c.delta);
-    BrightnessBand band = BandOf(c.before);
+    BrightnessBand band = PyramidBandOf(c.before);
     EXPECT_EQ(pl::MoveStrip(band, c.zone, c.delta), c.changed);
-    ExpectBand(band, c.after);
+    ExpectPyramidBand(band, c.after);
   }
 }
 
@@ -155,9 +155,9 @@ TEST(PyramidLayout, TheBandMovesWholeAndStopsAtTheEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.before.top << "-" << c.before.bottom << " by " << c.delta);
-    BrightnessBand band = BandOf(c.before);
+    BrightnessBand band = PyramidBandOf(c.before);
     EXPECT_EQ(pl::MoveBand(band, c.delta), c.moved);
-    ExpectBand(band, c.after);
+    ExpectPyramidBand(band, c.after);
   }
 }
 
@@ -197,8 +197,8 @@ TEST(PyramidLayout, AWheelStepMovesOneLevelWithinItsLimits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.target) << (c.up ? " up " : " down ") << c.before.top
                                     << "-" << c.before.bottom);
-    BrightnessBand band = BandOf(c.before);
+    BrightnessBand band = PyramidBandOf(c.before);
     EXPECT_EQ(pl::WheelStep(band, c.target, c.up), c.changed);
-    ExpectBand(band, c.after);
+    ExpectPyramidBand(band, c.after);
   }
 }

@@ -12,17 +12,17 @@ namespace pl = pyramid_layout;
 
 namespace {
 
-constexpr int kWidth = 300;
-constexpr int kHeight = 200;
+constexpr int kPyramidWidth = 300;
+constexpr int kPyramidHeight = 200;
 
 class PyramidView : public ViewControlTest {
  protected:
   void Open(int height, std::initializer_list<luted_test::Swatch> colours) {
-    ASSERT_NO_FATAL_FAILURE(Place(kProgIdPyramidCtrl, DIID__DPyramidEvents, kWidth, height));
+    ASSERT_NO_FATAL_FAILURE(Place(kProgIdPyramidCtrl, DIID__DPyramidEvents, kPyramidWidth, height));
     lut = MakeLut(colours);
     ASSERT_NO_FATAL_FAILURE(Hand(pyramid_dispid::kSetLutHandle, lut.get()));
     // The heights of the triangle do not depend on its width.
-    geometry = pl::MakeGeometry(kWidth, height, 0.0, 0.0);
+    geometry = pl::MakeGeometry(kPyramidWidth, height, 0.0, 0.0);
     events->fired.clear();
   }
   void Wheel(int steps, WORD keys) {
@@ -59,21 +59,21 @@ class PyramidView : public ViewControlTest {
 };
 
 // Colours away from the middle line, so that presses there hit no dot.
-constexpr luted_test::Swatch kRed{255, 0, 0, 30};
-constexpr luted_test::Swatch kDarkCyan{0, 90, 90, 10};
+constexpr luted_test::Swatch kRedSwatch{255, 0, 0, 30};
+constexpr luted_test::Swatch kDarkCyanSwatch{0, 90, 90, 10};
 
 }  // namespace
 
 TEST_F(PyramidView, TheFullBandRunsFromThirteenAndCannotBeGrabbed) {
-  ASSERT_NO_FATAL_FAILURE(Open(kHeight, {kRed, kDarkCyan}));
+  ASSERT_NO_FATAL_FAILURE(Open(kPyramidHeight, {kRedSwatch, kDarkCyanSwatch}));
   const COLORREF window = ::GetSysColor(COLOR_WINDOW), face = ::GetSysColor(COLOR_3DFACE);
   // Inside the band at its ends the window colour (the sunken frame takes
   // the first two rows), outside the strips the face colour.
-  const int x = kWidth / 2 + 30;
+  const int x = kPyramidWidth / 2 + 30;
   EXPECT_EQ(PixelAt(x, 13 + 4), window);
-  EXPECT_EQ(PixelAt(x, kHeight - 13 - 3), window);
+  EXPECT_EQ(PixelAt(x, kPyramidHeight - 13 - 3), window);
   EXPECT_EQ(PixelAt(5, 3), face);
-  EXPECT_EQ(PixelAt(5, kHeight - 3), face);
+  EXPECT_EQ(PixelAt(5, kPyramidHeight - 3), face);
   // A drag inside the band moves nothing.
   Drag(POINT{x, 100}, POINT{x, 40});
   Drag(POINT{x, 60}, POINT{x, 170});
@@ -81,7 +81,7 @@ TEST_F(PyramidView, TheFullBandRunsFromThirteenAndCannotBeGrabbed) {
 }
 
 TEST_F(PyramidView, AGrabbedBandKeepsItsWidthAtTheEnds) {
-  ASSERT_NO_FATAL_FAILURE(Open(kHeight, {kRed, kDarkCyan}));
+  ASSERT_NO_FATAL_FAILURE(Open(kPyramidHeight, {kRedSwatch, kDarkCyanSwatch}));
   struct Case {
     int by;
     std::vector<LONG> levels;  // LevelChanged(top, bottom)
@@ -90,7 +90,7 @@ TEST_F(PyramidView, AGrabbedBandKeepsItsWidthAtTheEnds) {
     SCOPED_TRACE(c.by);
     SetBand(20, 10);
     const int from = YOfLevel(15), to = YOfLevel(15 + c.by);
-    Drag(POINT{kWidth / 2, from}, POINT{kWidth / 2, to});
+    Drag(POINT{kPyramidWidth / 2, from}, POINT{kPyramidWidth / 2, to});
     ASSERT_EQ(events->Ids(), std::vector<DISPID>{lut_event_dispid::kPyramidLevelChanged});
     EXPECT_EQ(LastLevels(), c.levels);
     Wheel(c.by > 0 ? -31 : 31, 0);  // back to a known place for the next case
@@ -100,7 +100,7 @@ TEST_F(PyramidView, AGrabbedBandKeepsItsWidthAtTheEnds) {
 }
 
 TEST_F(PyramidView, StripDragsMoveTheirOwnLevel) {
-  ASSERT_NO_FATAL_FAILURE(Open(kHeight, {kRed, kDarkCyan}));
+  ASSERT_NO_FATAL_FAILURE(Open(kPyramidHeight, {kRedSwatch, kDarkCyanSwatch}));
   // Full band: the top strip lies above y 13, the bottom one from H - 13.
   Drag(POINT{5, 10}, POINT{5, YOfLevel(20)});
   ASSERT_EQ(events->Ids(), std::vector<DISPID>{lut_event_dispid::kPyramidLevelChanged});
@@ -115,7 +115,7 @@ TEST_F(PyramidView, StripDragsMoveTheirOwnLevel) {
 }
 
 TEST_F(PyramidView, TheWheelMovesTheBandOnlyWhileItFits) {
-  ASSERT_NO_FATAL_FAILURE(Open(kHeight, {kRed}));
+  ASSERT_NO_FATAL_FAILURE(Open(kPyramidHeight, {kRedSwatch}));
   SetBand(5, 0);
   Wheel(-1, 0);
   EXPECT_TRUE(events->fired.empty()) << "the band cannot go below 0";
@@ -125,12 +125,12 @@ TEST_F(PyramidView, TheWheelMovesTheBandOnlyWhileItFits) {
 }
 
 TEST_F(PyramidView, RedSitsOneDotBesideTheRightCorner) {
-  ASSERT_NO_FATAL_FAILURE(Open(kHeight, {kRed}));
+  ASSERT_NO_FATAL_FAILURE(Open(kPyramidHeight, {kRedSwatch}));
   // The triangle's right corner: the last outline pixel on the top edge.
   int rightX = -1;
-  for (int x = kWidth - 1; x > kWidth / 2 && rightX < 0; --x)
+  for (int x = kPyramidWidth - 1; x > kPyramidWidth / 2 && rightX < 0; --x)
     if (PixelAt(x, geometry.topY) == RGB(0, 0, 0)) rightX = x;
-  ASSERT_GT(rightX, kWidth / 2) << "no triangle outline on the top edge";
+  ASSERT_GT(rightX, kPyramidWidth / 2) << "no triangle outline on the top edge";
   const POINT red = pl::DotCentre(geometry, 0.0, 1.0, 255.0);
   const int x = rightX - pl::kDotDiameter;
   for (int dx : {-3, 0, 3}) EXPECT_EQ(PixelAt(x + dx, red.y), RGB(255, 0, 0)) << dx;
@@ -140,14 +140,14 @@ TEST_F(PyramidView, RedSitsOneDotBesideTheRightCorner) {
 TEST_F(PyramidView, ViewsTooLowForTheTriangleDrawAndDragWithoutFault) {
   for (int height : {50, 51}) {
     SCOPED_TRACE(height);
-    ASSERT_NO_FATAL_FAILURE(Open(height, {kRed, kDarkCyan}));
+    ASSERT_NO_FATAL_FAILURE(Open(height, {kRedSwatch, kDarkCyanSwatch}));
     EXPECT_EQ(PixelAt(5, 2), ::GetSysColor(COLOR_3DFACE));
     // Strips and band: no level, so nothing moves.
     Drag(POINT{5, 10}, POINT{5, height - 5});
     Drag(POINT{5, height - 12}, POINT{5, 2});
     SetBand(20, 10);
-    Drag(POINT{kWidth / 2, height / 2}, POINT{kWidth / 2, 2});
-    Drag(POINT{kWidth / 2, height / 2}, POINT{kWidth / 2, height - 1});
+    Drag(POINT{kPyramidWidth / 2, height / 2}, POINT{kPyramidWidth / 2, 2});
+    Drag(POINT{kPyramidWidth / 2, height / 2}, POINT{kPyramidWidth / 2, height - 1});
     for (const EventRecorder::Fired& f : events->fired) EXPECT_NE(f.id, lut_event_dispid::kPyramidLevelChanged);
     EXPECT_EQ(PixelAt(5, 2), ::GetSysColor(COLOR_3DFACE));
     // The wheel still works.
@@ -159,9 +159,9 @@ TEST_F(PyramidView, ViewsTooLowForTheTriangleDrawAndDragWithoutFault) {
 }
 
 TEST_F(PyramidView, HoveringADotReportsItsColour) {
-  ASSERT_NO_FATAL_FAILURE(Open(kHeight, {kRed}));
+  ASSERT_NO_FATAL_FAILURE(Open(kPyramidHeight, {kRedSwatch}));
   int rightX = -1;
-  for (int x = kWidth - 1; x > kWidth / 2 && rightX < 0; --x)
+  for (int x = kPyramidWidth - 1; x > kPyramidWidth / 2 && rightX < 0; --x)
     if (PixelAt(x, geometry.topY) == RGB(0, 0, 0)) rightX = x;
   const POINT red{rightX - pl::kDotDiameter, pl::DotCentre(geometry, 0.0, 1.0, 255.0).y};
   ASSERT_EQ(Do(lut_view_dispid::kPickColor, {Arg::Bool(true)}), S_OK);
@@ -177,8 +177,41 @@ TEST_F(PyramidView, HoveringADotReportsItsColour) {
             (std::vector<DISPID>{lut_event_dispid::kLutChanged, lut_event_dispid::kColorSelected}));
 }
 
+TEST_F(PyramidView, StripsAndBandShowTheirOwnCursors) {
+  ASSERT_NO_FATAL_FAILURE(Open(kPyramidHeight, {kRedSwatch}));
+  auto cursorAt = [&](int x, int y) {
+    Mouse(WM_MOUSEMOVE, x, y);
+    ::SetCursor(nullptr);
+    ::SendMessageA(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return ::GetCursor();
+  };
+  const int x = kPyramidWidth / 2 + 40;
+  const HCURSOR plain = cursorAt(x, kPyramidHeight / 2);
+  // Entering a strip shows its cursor at once, before the next WM_SETCURSOR.
+  ::SetCursor(nullptr);
+  Mouse(WM_MOUSEMOVE, 5, 10);
+  const HCURSOR strip = ::GetCursor();
+  EXPECT_NE(strip, nullptr);
+  EXPECT_NE(strip, plain);
+  EXPECT_EQ(cursorAt(5, 10), strip);
+  // The full band is no band to grab: the plain cursor over it.
+  EXPECT_EQ(cursorAt(x, kPyramidHeight / 2), plain);
+  SetBand(20, 10);
+  const HCURSOR band = cursorAt(x, YOfLevel(15));
+  EXPECT_NE(band, plain);
+  EXPECT_NE(band, strip);
+  EXPECT_EQ(cursorAt(x, YOfLevel(28)), plain);
+  // With an edit method on: the pipette over the band, the mode cursor
+  // elsewhere.
+  ASSERT_EQ(Do(lut_view_dispid::kPickColor, {Arg::Bool(true)}), S_OK);
+  const HCURSOR pipetteBand = cursorAt(x, YOfLevel(15));
+  const HCURSOR mode = cursorAt(x, YOfLevel(28));
+  for (HCURSOR other : {plain, strip, band, mode}) EXPECT_NE(pipetteBand, other);
+  EXPECT_NE(mode, plain);
+}
+
 TEST_F(PyramidView, PictureOfABandFromTenToTwenty) {
-  ASSERT_NO_FATAL_FAILURE(Open(kHeight, {}));
+  ASSERT_NO_FATAL_FAILURE(Open(kPyramidHeight, {}));
   HistPtr many = MakeLut({{255, 0, 0, 9},    {255, 128, 0, 9}, {255, 255, 0, 9}, {128, 255, 0, 9},
                           {0, 255, 0, 9},    {0, 255, 128, 9}, {0, 255, 255, 9}, {0, 128, 255, 9},
                           {0, 0, 255, 9},    {128, 0, 255, 9}, {255, 0, 255, 9}, {255, 0, 128, 9},

@@ -10,7 +10,9 @@
 namespace pl = pyramid_layout;
 namespace pp = pyramid_paint;
 
-namespace {
+// Named, so that no other view's helpers of the same names meet these when
+// the sources are compiled together.
+namespace pyramid_window {
 
 POINT PointOf(LPARAM lParam) {
   const DWORD packed = static_cast<DWORD>(lParam);
@@ -27,11 +29,13 @@ constexpr double kDefaultTurnZ = -90.0;
 // The smallest side a resize takes.
 constexpr int kSmallestSide = 6;
 
-}  // namespace
+}  // namespace pyramid_window
+
+namespace pw = pyramid_window;
 
 CPyramidCtrl::CPyramidCtrl()
     : CLutControlBase(LutViewKind::kPyramid, kLutViewPyramid, IDD_ABOUTBOX_PYRAMID, CLSID_PyramidPropPage) {
-  Editor().Rotate(kDefaultTurnX, kDefaultTurnY, kDefaultTurnZ);
+  Editor().Rotate(pw::kDefaultTurnX, pw::kDefaultTurnY, pw::kDefaultTurnZ);
 }
 
 CPyramidCtrl::~CPyramidCtrl() {
@@ -193,7 +197,7 @@ bool CPyramidCtrl::UpdateZone(POINT p) {
   const pl::HotZone zone = pl::HotZoneAt(m_geometry, CurrentBandRect(), p);
   if (zone == m_zone) return false;
   m_zone = zone;
-  if (zone != pl::kZoneNone) ShowModuleCursor(IDC_STRIP_DRAG);
+  if (zone != pl::kZoneNone) pw::ShowModuleCursor(IDC_STRIP_DRAG);
   return true;
 }
 
@@ -257,11 +261,11 @@ void CPyramidCtrl::OnWheel(int delta, unsigned keys) {
 
 bool CPyramidCtrl::OnSetCursor() {
   if (m_zone != pl::kZoneNone) {
-    ShowModuleCursor(IDC_STRIP_DRAG);
+    pw::ShowModuleCursor(IDC_STRIP_DRAG);
     return true;
   }
   if (!m_overBand) return false;
-  ShowModuleCursor(ModeCursor() == kLutArrowCursor ? IDC_BAND_DRAG : IDC_PIPETTE_POINT);
+  pw::ShowModuleCursor(ModeCursor() == kLutArrowCursor ? IDC_BAND_DRAG : IDC_PIPETTE_POINT);
   return true;
 }
 
@@ -269,7 +273,7 @@ bool CPyramidCtrl::OnSetCursor() {
 // Window
 
 void CPyramidCtrl::OnSize(int width, int height) {
-  if (width < kSmallestSide || height < kSmallestSide) {
+  if (width < pw::kSmallestSide || height < pw::kSmallestSide) {
     // The sizes stay; the surface keeps the stored size.
     if (m_geometry.width > 0 && m_geometry.height > 0)
       m_surface = std::make_unique<CMemoryDC>(this, m_geometry.width, m_geometry.height);
@@ -296,13 +300,13 @@ LRESULT CPyramidCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return result;
     }
     case WM_LBUTTONDOWN:
-      OnLeftDown(PointOf(lParam));
+      OnLeftDown(pw::PointOf(lParam));
       return 0;
     case WM_LBUTTONUP:
       OnLeftUp();
       return 0;
     case WM_MOUSEMOVE:
-      OnMove(PointOf(lParam));
+      OnMove(pw::PointOf(lParam));
       return 0;
     case WM_MOUSEWHEEL:
       OnWheel(static_cast<short>(HIWORD(static_cast<DWORD>(wParam))), LOWORD(static_cast<DWORD>(wParam)));
