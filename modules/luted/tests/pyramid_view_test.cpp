@@ -177,6 +177,24 @@ TEST_F(PyramidView, HoveringADotReportsItsColour) {
             (std::vector<DISPID>{lut_event_dispid::kLutChanged, lut_event_dispid::kColorSelected}));
 }
 
+TEST_F(PyramidView, APressWhoseCaptureWasTakenEndsWithoutARelease) {
+  ASSERT_NO_FATAL_FAILURE(Open(kPyramidHeight, {kRedSwatch}));
+  SetBand(20, 10);
+  const int x = kPyramidWidth / 2 - 40;
+  Mouse(WM_MOUSEMOVE, x, YOfLevel(15));
+  Mouse(WM_LBUTTONDOWN, x, YOfLevel(15), MK_LBUTTON);
+  ASSERT_EQ(::GetCapture(), window);
+  ::SetCapture(host.frame.m_hWnd);
+  ::ReleaseCapture();
+  // The next press, on the top strip, drags that strip, not the band.
+  const RECT band = pl::BandRect(geometry, BrightnessBand{20, 10});
+  const int stripY = band.top - 3;
+  const int level = *pl::LevelAt(geometry, stripY);
+  Drag(POINT{x, stripY}, POINT{x, YOfLevel(level + 4)});
+  ASSERT_EQ(events->Ids(), std::vector<DISPID>{lut_event_dispid::kPyramidLevelChanged});
+  EXPECT_EQ(LastLevels(), (std::vector<LONG>{24, 10}));
+}
+
 TEST_F(PyramidView, StripsAndBandShowTheirOwnCursors) {
   ASSERT_NO_FATAL_FAILURE(Open(kPyramidHeight, {kRedSwatch}));
   auto cursorAt = [&](int x, int y) {

@@ -305,6 +305,11 @@ LRESULT CPyramidCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
       OnLeftUp();
       return 0;
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse: the press ends without a release,
+      // so that the next press starts afresh.
+      m_captured = false;
+      break;
     case WM_MOUSEMOVE:
       OnMove(pw::PointOf(lParam));
       return 0;
