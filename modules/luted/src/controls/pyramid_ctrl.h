@@ -27,6 +27,8 @@ class CPyramidCtrl : public CLutControlBase {
   const pyramid_layout::Geometry& Geometry() const { return m_geometry; }
   // The list position of the hovered dot, -1 when none.
   int HoveredPosition() const { return m_hovered; }
+  // The tooltip of the hovered dot; null while none is hovered.
+  CLutToolTip* ToolTip() const { return m_toolTip.get(); }
 
  protected:
   void OnViewChanged(int kind) override;
