@@ -53,3 +53,7 @@
 #define IDC_PIPETTE_EXPLODE 250
 #define IDC_PIPETTE_INSERT 251
 #define IDC_PIPETTE_POINT 243
+// The Pyramid's band cursors: over a strip (a double bar with arrows up and
+// down) and over the band (an arrow with a two-way vertical arrow).
+#define IDC_STRIP_DRAG 240
+#define IDC_BAND_DRAG 241

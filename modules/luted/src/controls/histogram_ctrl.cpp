@@ -41,12 +41,6 @@ void Fill(HDC dc, int x, int y, int side, COLORREF colour) {
   ::DeleteObject(brush);
 }
 
-CString ModuleString(UINT id) {
-  char text[256] = {};
-  ::LoadStringA(PfThisModule(), id, text, sizeof text);
-  return CString(text);
-}
-
 }  // namespace
 
 CHistogramCtrl::CHistogramCtrl()
@@ -111,7 +105,7 @@ void CHistogramCtrl::DrawColumns(HDC dc, int width, int height) {
   m_tips.clear();
   CLutViewEditor& core = Editor();
   const int maxCount = core.GetMaxCount();
-  const TipTexts texts{ModuleString(IDS_TIP_ENTRY), ModuleString(IDS_TIP_SELECTED), ModuleString(IDS_TIP_PROTECTED)};
+  const TipTexts texts{LutModuleString(IDS_TIP_ENTRY), LutModuleString(IDS_TIP_SELECTED), LutModuleString(IDS_TIP_PROTECTED)};
   int k = 0;
   for (CLutColor* entry = core.GetEntryAt(m_first); entry; entry = core.GetEntryAt(-1), ++k) {
     const int x = hl::ColumnLeft(k, m_spacing);

@@ -34,6 +34,12 @@ UINT LutModeCursorOf(int editMode) {
   }
 }
 
+CString LutModuleString(UINT id) {
+  char text[256] = {};
+  ::LoadStringA(PfThisModule(), id, text, sizeof text);
+  return CString(text);
+}
+
 // ---------------------------------------------------------------------------
 // The editor core's calls back
 

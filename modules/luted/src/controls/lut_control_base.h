@@ -45,6 +45,8 @@ constexpr COLORREF kLutViewBackground = RGB(0xC0, 0xC0, 0xC0);
 int LutIntensity(int red, int green, int blue);
 // The mode cursor of an edit method; the arrow for any other id.
 UINT LutModeCursorOf(int editMode);
+// A string of the control module's string table ("" when missing).
+CString LutModuleString(UINT id);
 
 class CLutControlBase : public COleControl {
  public:
