@@ -288,7 +288,10 @@ class GreyTonePictures : public GreyTonePage, public ::testing::WithParamInterfa
 
 TEST_P(GreyTonePictures, Template) {
   GreyPage page(GetParam().templateId);
+  CSGraytoneOptionSet set = FilterOptionSet<CSGraytoneOptionSet>();
+  page.SetOptionSet(&set);
   ASSERT_TRUE(page.Create(GetParam().templateId, &host_));
+  host_.ShowWindow(SW_SHOW);
   page.ShowWindow(SW_SHOW);
   const WindowPictureFacts facts = SaveWindowPicture(page.m_hWnd, GetParam().name);
   page.DestroyWindow();

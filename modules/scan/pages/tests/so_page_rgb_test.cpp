@@ -270,7 +270,10 @@ class ColourPictures : public ColourPage, public ::testing::WithParamInterface<P
 
 TEST_P(ColourPictures, Template) {
   RecordingRgbPage page(GetParam().templateId);
+  CSRGBOptionSet set = FilterOptionSet<CSRGBOptionSet>();
+  page.SetOptionSet(&set);
   ASSERT_TRUE(page.Create(GetParam().templateId, &host_));
+  host_.ShowWindow(SW_SHOW);
   page.ShowWindow(SW_SHOW);
   const WindowPictureFacts facts = SaveWindowPicture(page.m_hWnd, GetParam().name);
   page.DestroyWindow();

@@ -19,6 +19,7 @@
 #include "gamma_curve_dlg.h"
 #include "pf/clock.h"
 #include "plexor_interface.h"
+#include "plexor_optionsets.h"
 #include "scan_preset.h"
 #include "scanner_list_entry.h"
 #include "tone_tables.h"
@@ -94,6 +95,16 @@ struct TableLengthCase {
   int featureRam;
   int length;
 };
+
+// An option set with the blur and sharpening ranges of a generation-5
+// scanner, for the pages' pictures.
+template <typename Set>
+Set FilterOptionSet() {
+  Set set;
+  set.GetBlur().SetRange(1, 8);
+  set.GetSharpen().SetRange(-3, 3);
+  return set;
+}
 
 // A template and the name of its picture.
 struct PagePictureCase {
