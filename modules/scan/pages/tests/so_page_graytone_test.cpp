@@ -160,6 +160,23 @@ TEST_F(GreyTonePage, TenQuickBrightnessEditsApplyOnce) {
   EXPECT_EQ(page_.tables.size(), 1u) << "an empty edit is no change";
 }
 
+TEST_F(GreyTonePage, ToneEditsTakeThreeDigitsAndASign) {
+  Open();
+  Click(IDC_PAGE_METHOD_LIGHTNESS);
+  for (int id : {IDC_PAGE_BRIGHTNESS_EDIT, IDC_PAGE_CONTRAST_EDIT, IDC_PAGE_LIGHTNESS_EDIT}) {
+    const HWND edit = ::GetDlgItem(page_.m_hWnd, id);
+    ::EnableWindow(edit, TRUE);
+    for (const char* typed : {"-100", "1000"}) {
+      page_.SetDlgItemText(id, "");
+      ::SetFocus(edit);
+      for (const char* c = typed; *c; ++c) ::SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(*c), 1);
+      CString text;
+      page_.GetDlgItemText(id, text);
+      EXPECT_STREQ(text, typed[0] == '-' ? "-100" : "100") << "edit " << id << " typed " << typed;
+    }
+  }
+}
+
 TEST_F(GreyTonePage, LightnessEditAppliesItsTableAfterTheQuietTime) {
   Open();
   Click(IDC_PAGE_METHOD_LIGHTNESS);
