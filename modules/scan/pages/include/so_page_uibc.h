@@ -57,6 +57,9 @@ class CSOPageUIBC : public CSOPageBasic {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnTimer(UINT_PTR id) override;
 
+  // A tone value from outside (a preset, the registry) held to -100 .. 100.
+  static int ValidToneValue(int value);
+
   // Runs a tone dialog modally and returns its result (IDOK, IDCANCEL).
   virtual INT_PTR RunToneDialog(CDialog& dialog);
   // RunToneDialog with the dialog known as the open one while it runs.

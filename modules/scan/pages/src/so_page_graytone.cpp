@@ -134,7 +134,7 @@ int CSOPageBasicGraytone::StorePreset(CScanPreset* preset) {
 int CSOPageBasicGraytone::LoadPreset(CScanPreset* preset) {
   if (!CSOPageUIBC::LoadPreset(preset)) return 0;
   m_nAdjustmentMethod = ValidGreyMethod(preset->GetAdjustmentMethod());
-  m_nLightness = std::clamp(preset->GetLightness(), kLightnessLower, kLightnessUpper);
+  m_nLightness = ValidToneValue(preset->GetLightness());
   m_strGammaCurve = preset->GetGammaCurve();
   if (HasControl(IDC_PAGE_LIGHTNESS_EDIT)) {
     const int wasSuspended = m_nSuspended;
@@ -185,6 +185,7 @@ void CSOPageBasicGraytone::DoSpecifyIniValues(int writing) {
   IniValue("Graytone method", kGreyBrightnessContrast, &m_nAdjustmentMethod);
   IniValue("Lightness", 0, &m_nLightness);
   IniValue("Gamma curve init string", CString(), &m_strGammaCurve);
+  if (!writing) m_nLightness = ValidToneValue(m_nLightness);
 }
 
 void CSOPageBasicGraytone::DoSpecifyTooltips() {

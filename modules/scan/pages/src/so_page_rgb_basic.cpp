@@ -198,11 +198,11 @@ int CSOPageRGBBasic::LoadPreset(CScanPreset* preset) {
   if (!CSOPageUIBC::LoadPreset(preset)) return 0;
   m_nAdjustmentMethod = preset->GetAdjustmentMethod();
   m_nAdjustmentMethod = ValidMethod();
-  m_nLightness = preset->GetLightness();
-  m_nSaturation = preset->GetSaturation();
-  m_nBalanceRed = preset->GetBalanceRed();
-  m_nBalanceGreen = preset->GetBalanceGreen();
-  m_nBalanceBlue = preset->GetBalanceBlue();
+  m_nLightness = ValidToneValue(preset->GetLightness());
+  m_nSaturation = ValidToneValue(preset->GetSaturation());
+  m_nBalanceRed = ValidToneValue(preset->GetBalanceRed());
+  m_nBalanceGreen = ValidToneValue(preset->GetBalanceGreen());
+  m_nBalanceBlue = ValidToneValue(preset->GetBalanceBlue());
   m_strGammaCurve = preset->GetGammaCurve();
   if (HasControl(IDC_PAGE_METHOD_BRIGHTNESS_CONTRAST)) {
     // The method counts as changed, so that it is applied again.
@@ -280,6 +280,9 @@ void CSOPageRGBBasic::DoSpecifyIniValues(int writing) {
   IniValue("BalanceGreen", 0, &m_nBalanceGreen);
   IniValue("BalanceBlue", 0, &m_nBalanceBlue);
   IniValue("Gamma curve init string", CString(), &m_strGammaCurve);
+  if (writing) return;
+  for (int* value : {&m_nLightness, &m_nSaturation, &m_nBalanceRed, &m_nBalanceGreen, &m_nBalanceBlue})
+    *value = ValidToneValue(*value);
 }
 
 BOOL CSOPageRGBBasic::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -152,6 +152,8 @@ void CSOPageUIBC::OnTimer(UINT_PTR id) {
   NotifyChanged();
 }
 
+int CSOPageUIBC::ValidToneValue(int value) { return std::clamp(value, kBrightnessLower, kBrightnessUpper); }
+
 INT_PTR CSOPageUIBC::RunToneDialog(CDialog& dialog) { return dialog.DoModal(); }
 
 INT_PTR CSOPageUIBC::OpenToneDialog(CDialog& dialog) {

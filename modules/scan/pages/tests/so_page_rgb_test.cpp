@@ -101,7 +101,8 @@ TEST_P(ColourSaturation, FactorOfTheMethod) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, ColourSaturation,
-                         ::testing::Values(SaturationCase{kColourLightnessBalance, -100, 0.4},
+                         ::testing::Values(SaturationCase{kColourLightnessBalance, -900, 0.4},
+                                           SaturationCase{kColourLightnessBalance, -100, 0.4},
                                            SaturationCase{kColourLightnessBalance, 100, 1.6},
                                            SaturationCase{kColourLightnessBalance, 0, 1.0},
                                            SaturationCase{kColourBrightnessContrast, 100, 1.0},
