@@ -1,0 +1,77 @@
+// CSOPageUIBC: the brightness and contrast controls that the grey-tone and
+// colour pages share. Both values run from -100 to 100; a change in either
+// edit reaches the page 600 ms after the last keystroke and is handed to
+// ApplyBrightnessContrast, which the derived pages turn into their transfer
+// tables. The class also holds what those pages share beside it: the length
+// of the scanner's transfer tables and the seam through which the tone
+// dialogs are run.
+#pragma once
+
+#include "basekit_editint.h"
+#include "so_page_basic.h"
+
+class CDialog;
+
+class CSOPageUIBC : public CSOPageBasic {
+ public:
+  static constexpr int kBrightnessLower = -100;
+  static constexpr int kBrightnessUpper = 100;
+  static constexpr int kBrightnessDefault = 0;
+  static constexpr int kContrastLower = -100;
+  static constexpr int kContrastUpper = 100;
+  static constexpr int kContrastDefault = 0;
+  // The edits take at most three digits (a minus sign is not one).
+  static constexpr int kToneEditDigits = 3;
+  // The length of a transfer table when the scanner names none.
+  static constexpr int kDefaultTableLength = 256;
+
+  explicit CSOPageUIBC(UINT templateId);
+  ~CSOPageUIBC() override;
+
+  int GetBrightness() const { return m_nBrightness; }
+  int GetContrast() const { return m_nContrast; }
+  // Stores both values and reloads the controls when the window exists.
+  void SetBrightnessContrast(int brightness, int contrast);
+
+  // Writes the transfer table(s) for brightness and contrast.
+  virtual void ApplyBrightnessContrast(int /*brightness*/, int /*contrast*/) {}
+
+  int InitFilterControls() override;
+  void ValidateInput() override;
+  void RecheckEdits() override;
+  int StorePreset(CScanPreset* preset) override;
+  int LoadPreset(CScanPreset* preset) override;
+  int MatchesPreset(CScanPreset* preset) override;
+
+  // Entries of the scanner's transfer tables: naSizeOfGammaTable, else
+  // naSizeOfFeatureRAM, else 256; a length below 2 counts as none.
+  int GetTableLength() const;
+
+ protected:
+  void DoSpecifyIniValues(int writing) override;
+  void DoSpecifyTooltips() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnTimer(UINT_PTR id) override;
+
+  // Runs a tone dialog modally and returns its result (IDOK, IDCANCEL).
+  virtual INT_PTR RunToneDialog(CDialog& dialog);
+
+  // Puts the stored brightness and contrast into the edits, suspended.
+  void ShowBrightnessContrast();
+  // Enables or disables the brightness and contrast edits and spins.
+  void EnableBrightnessContrast(BOOL enable);
+  // Reads an edit as its clamped value; false when it is empty.
+  bool ReadToneEdit(int id, int lower, int upper, int* value) const;
+  void OnBrightnessContrastEdited();
+
+  CXEditInt m_ContrastEdit;
+  CXEditInt m_BrightnessEdit;
+  int m_nBrightness = kBrightnessDefault;
+  int m_nContrast = kContrastDefault;
+  int m_nBrightnessLower = kBrightnessLower;
+  int m_nBrightnessUpper = kBrightnessUpper;
+  int m_nBrightnessDefault = kBrightnessDefault;
+  int m_nContrastLower = kContrastLower;
+  int m_nContrastUpper = kContrastUpper;
+  int m_nContrastDefault = kContrastDefault;
+};
