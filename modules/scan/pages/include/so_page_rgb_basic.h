@@ -47,6 +47,8 @@ class CSOPageRGBBasic : public CSOPageUIBC {
 
   void ApplyBrightnessContrast(int brightness, int contrast) override;
   void ApplyValues() override;
+  // Skipped while the window is being destroyed.
+  void ValidateInput() override;
   void OnAttach() override;
   int StorePreset(CScanPreset* preset) override;
   int LoadPreset(CScanPreset* preset) override;
@@ -73,6 +75,8 @@ class CSOPageRGBBasic : public CSOPageUIBC {
   void TakeGammaCurve(const CGammaCurveDlg& dialog);
   // Builds the lightness and balance tables and hands them on.
   void ApplyLightnessBalance();
+  // The adjustment method, anything outside 0 to 2 read as 0.
+  int ValidMethod() const;
 
   int m_nAdjustmentMethod = kColourBrightnessContrast;
   int m_nLightness = 0;
@@ -81,4 +85,5 @@ class CSOPageRGBBasic : public CSOPageUIBC {
   int m_nBalanceGreen = 0;
   int m_nBalanceBlue = 0;
   CString m_strGammaCurve;
+  bool m_bDestroying = false;
 };

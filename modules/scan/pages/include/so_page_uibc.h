@@ -22,8 +22,12 @@ class CSOPageUIBC : public CSOPageBasic {
   static constexpr int kContrastDefault = 0;
   // The edits take at most three digits (a minus sign is not one).
   static constexpr int kToneEditDigits = 3;
-  // The length of a transfer table when the scanner names none.
+  // The length of a transfer table when the scanner names none, and the
+  // shortest table that has a slope (a shorter length counts as none).
   static constexpr int kDefaultTableLength = 256;
+  static constexpr int kShortestTable = 2;
+  // Per step of lightness the exponent of the tone curve grows by this.
+  static constexpr double kLightnessStep = 0.0048;
 
   explicit CSOPageUIBC(UINT templateId);
   ~CSOPageUIBC() override;
@@ -55,6 +59,11 @@ class CSOPageUIBC : public CSOPageBasic {
 
   // Runs a tone dialog modally and returns its result (IDOK, IDCANCEL).
   virtual INT_PTR RunToneDialog(CDialog& dialog);
+  // RunToneDialog with the dialog known as the open one while it runs.
+  INT_PTR OpenToneDialog(CDialog& dialog);
+  // Whether lParam of a dialog's message names the tone dialog now open
+  // (messages of any other sender are ignored).
+  bool IsOpenToneDialog(LPARAM lParam) const;
 
   // Puts the stored brightness and contrast into the edits, suspended.
   void ShowBrightnessContrast();
@@ -74,4 +83,5 @@ class CSOPageUIBC : public CSOPageBasic {
   int m_nContrastLower = kContrastLower;
   int m_nContrastUpper = kContrastUpper;
   int m_nContrastDefault = kContrastDefault;
+  CDialog* m_pOpenToneDialog = nullptr;
 };

@@ -1,0 +1,25 @@
+// CSOPageRGB: the option page of RGB colour scans, over the scanner's RGB
+// option set.
+#pragma once
+
+#include "so_page_rgb_basic.h"
+
+class CSRGBOptionSet;
+
+class CSOPageRGB : public CSOPageRGBBasic {
+ public:
+  explicit CSOPageRGB(UINT templateId);
+
+  void OnAttach() override;
+  void ApplyToScanner() override;
+  void ApplySaturation(double factor) override;
+  void ApplyGammaTables(const BYTE* red, const BYTE* green, const BYTE* blue, int length) override;
+  int StorePreset(CScanPreset* preset) override;
+  int LoadPreset(CScanPreset* preset) override;
+  int MatchesPreset(CScanPreset* preset) override;
+
+ protected:
+  // The values live in the page's own section below the scanner's.
+  void DoSpecifyIniValues(int writing) override;
+  CSRGBOptionSet* RGBSet() const;
+};
