@@ -21,10 +21,10 @@ CSOPageRGBClassified::CSOPageRGBClassified() : CSOPageRGBIndexedSet(IDD_PAGE_RGB
 CSOPageRGBClassified::~CSOPageRGBClassified() = default;
 
 void CSOPageRGBClassified::DoSpecifyIniValues(int writing) {
-  IniFileSectionCD(kSection);
+  const BOOL entered = IniFileSectionCD(kSection);
   CSOPageRGBIndexedSet::DoSpecifyIniValues(writing);
   IniValue("LUT file", IDS_LUT_FILE_PATTERN, &m_strLutFile);
-  IniFileSectionCD("..");
+  if (entered) IniFileSectionCD("..");
 }
 
 void CSOPageRGBClassified::ApplyToScanner() {

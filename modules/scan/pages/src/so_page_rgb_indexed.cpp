@@ -22,11 +22,11 @@ void CSOPageRGBIndexed::DestroyHistogram() {
 }
 
 void CSOPageRGBIndexed::DoSpecifyIniValues(int writing) {
-  IniFileSectionCD(kSection);
+  const BOOL entered = IniFileSectionCD(kSection);
   CSOPageRGBIndexedSet::DoSpecifyIniValues(writing);
   IniValue("LUT generation method", 0, &m_nMethod);
   IniValue("Number of colors in LUT", kDefaultColors, &m_nColors);
-  IniFileSectionCD("..");
+  if (entered) IniFileSectionCD("..");
 }
 
 CString CSOPageRGBIndexed::MethodName() const {
