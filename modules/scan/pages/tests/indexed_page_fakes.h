@@ -4,12 +4,15 @@
 // script.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "pf/afxwin.h"
 #include "plexor_interface.h"
+#include "plexor_optionsets.h"
 #include "rastra_device.h"
 #include "scan_panel_services.h"
 
@@ -67,6 +70,23 @@ class ScriptedPage : public Page {
     if (script) script(dialog);
     return answer;
   }
+};
+
+// A scripted page over a free indexed-colour set, with the recording panel
+// and the input device.
+template <typename Page>
+class PageFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    panel_.device = &device_;
+    page_.SetListener(&panel_);
+    page_.SetOptionSet(&set_);
+  }
+
+  FakeScanInputDevice device_;
+  InfoRecordingPanel panel_;
+  CSRGBIndexedOptionSet set_;
+  ScriptedPage<Page> page_;
 };
 
 }  // namespace indexed_page_test

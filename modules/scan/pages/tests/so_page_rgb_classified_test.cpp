@@ -29,13 +29,8 @@ using lut_page_test::LutBytes;
 using lut_page_test::Ramp;
 using LutPage = indexed_page_test::ScriptedPage<CSOPageRGBClassified>;
 
-class LutColourPage : public ::testing::Test {
+class LutColourPage : public indexed_page_test::PageFixture<CSOPageRGBClassified> {
  protected:
-  void SetUp() override {
-    panel_.device = &device_;
-    page_.SetListener(&panel_);
-    page_.SetOptionSet(&set_);
-  }
   std::string Write(const LutBytes& bytes, const char* name = "table.lut") {
     const std::string path = folder_.path() + "/" + name;
     bytes.Write(path);
@@ -43,10 +38,6 @@ class LutColourPage : public ::testing::Test {
   }
 
   suite_test::TempFolder folder_{"lut-page"};
-  FakeScanInputDevice device_;
-  InfoRecordingPanel panel_;
-  CSRGBIndexedOptionSet set_;
-  LutPage page_;
 };
 
 TEST_F(LutColourPage, RefusesToScanUntilALutIsLoaded) {

@@ -27,13 +27,8 @@ using indexed_page_test::InfoRecordingPanel;
 using indexed_page_test::FakeScanInputDevice;
 using IndexedPage = indexed_page_test::ScriptedPage<CSOPageRGBIndexed>;
 
-class IndexedColourPage : public ::testing::Test {
+class IndexedColourPage : public indexed_page_test::PageFixture<CSOPageRGBIndexed> {
  protected:
-  void SetUp() override {
-    panel_.device = &device_;
-    page_.SetListener(&panel_);
-    page_.SetOptionSet(&set_);
-  }
   // Confirms the index colour dialog with `method` and `colors`.
   void Choose(int method, int colors) {
     page_.answer = IDOK;
@@ -51,10 +46,6 @@ class IndexedColourPage : public ::testing::Test {
     page_.PrescanLine(&line);
   }
 
-  FakeScanInputDevice device_;
-  InfoRecordingPanel panel_;
-  CSRGBIndexedOptionSet set_;
-  IndexedPage page_;
 };
 
 TEST_F(IndexedColourPage, RefusesToScanUntilTheDialogIsConfirmed) {
