@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../../machine/tests/scanner_bus_fixture.h"
+#include "../../views/tests/views_test_support.h"
 #include "basekit_ini.h"
 #include "control_test_support.h"
 #include "indexed_page_fakes.h"
@@ -19,7 +20,10 @@
 #include "so_page_rgb_classified.h"
 #include "so_page_rgb_indexed.h"
 #include "so_page_rgb_indexed_resource.h"
+#include "so_page_uibc_resource.h"
+#include "so_page_basic_resource.h"
 #include "temp_folder.h"
+#include "window_picture.h"
 
 namespace {
 
@@ -224,6 +228,54 @@ TEST_F(LutColourPageOnScanner, TableTravelsOnceAndValuesStayInTheSection) {
   reader.ReadValue("LUT file", "", stored);
   EXPECT_STREQ(stored, path.c_str()) << "written when the file was loaded";
   page.Detach();
+}
+
+// The shown page: a loaded LUT's brightness and contrast reach the edits and
+// tick the brightness/contrast method; the pictures of both pages.
+class ShownIndexedSetPages : public indexed_page_test::PageFixture<CSOPageRGBClassified> {
+ protected:
+  void TearDown() override {
+    if (page_.GetSafeHwnd()) page_.DestroyWindow();
+    views_test::PumpPending();
+  }
+  suite_test::TempFolder folder_{"lut-page-shown"};
+  indexed_page_test::PageHostWindow host_;
+};
+
+TEST_F(ShownIndexedSetPages, LoadedLutShowsItsBrightnessAndContrast) {
+  page_.SetAdjustmentMethod(kColourLightnessBalance);
+  ASSERT_TRUE(page_.Create(page_.GetTemplateId(), &host_));
+  page_.ShowWindow(SW_SHOW);
+  views_test::PumpPending();
+  page_.script = [](CDialog&) {};
+  page_.answer = IDCANCEL;  // the balance dialog, should the method open it
+  LutBytes bytes;
+  bytes.palette = Ramp(16);
+  bytes.records = {{"CO", 30}, {"BR", 20}};
+  const std::string path = folder_.path() + "/shown.lut";
+  bytes.Write(path);
+  ASSERT_EQ(page_.LoadLutFile(path.c_str()), 1);
+  views_test::PumpPending();
+  EXPECT_EQ(::GetDlgItemInt(page_.m_hWnd, IDC_PAGE_BRIGHTNESS_EDIT, nullptr, TRUE), 20u);
+  EXPECT_EQ(::GetDlgItemInt(page_.m_hWnd, IDC_PAGE_CONTRAST_EDIT, nullptr, TRUE), 30u);
+  EXPECT_EQ(::IsDlgButtonChecked(page_.m_hWnd, IDC_PAGE_METHOD_BRIGHTNESS_CONTRAST), static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(::IsDlgButtonChecked(page_.m_hWnd, IDC_PAGE_BLUR_ON), static_cast<UINT>(BST_UNCHECKED));
+  const WindowPictureFacts facts = SaveWindowPicture(page_.m_hWnd, "page-rgb-classified-144.png");
+  EXPECT_TRUE(facts.saved) << facts.path;
+  EXPECT_GT(facts.colours, 2) << "the page shows its controls";
+}
+
+TEST_F(ShownIndexedSetPages, IndexedPagePicture) {
+  indexed_page_test::ScriptedPage<CSOPageRGBIndexed> page;
+  page.SetOptionSet(&set_);
+  ASSERT_TRUE(page.Create(page.GetTemplateId(), &host_));
+  page.ShowWindow(SW_SHOW);
+  views_test::PumpPending();
+  const WindowPictureFacts facts = SaveWindowPicture(page.m_hWnd, "page-rgb-indexed-144.png");
+  page.DestroyWindow();
+  views_test::PumpPending();
+  EXPECT_TRUE(facts.saved) << facts.path;
+  EXPECT_GT(facts.colours, 2) << "the page shows its controls";
 }
 
 }  // namespace
