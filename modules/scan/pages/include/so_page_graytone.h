@@ -102,4 +102,3 @@ class CSOPageGraytoneDither : public CSOPageGraytoneMode {
  public:
   explicit CSOPageGraytoneDither(UINT templateId);
 };
-

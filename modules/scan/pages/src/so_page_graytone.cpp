@@ -9,10 +9,10 @@
 #include "pf/controls.h"
 #include "plexor_interface.h"
 #include "plexor_optionsets.h"
-#include "scanner_list_entry.h"
 #include "scan_preset.h"
-#include "tone_tables.h"
+#include "scanner_list_entry.h"
 #include "so_page_uibc_resource.h"
+#include "tone_tables.h"
 
 namespace {
 
@@ -45,18 +45,14 @@ void CSOPageBasicGraytone::ApplyLightness() {
 void CSOPageBasicGraytone::ApplyValues() {
   CSOPageUIBC::ApplyValues();
   switch (ValidGreyMethod(m_nAdjustmentMethod)) {
-    case kGreyLightness:
-      ApplyLightness();
-      break;
+    case kGreyLightness: ApplyLightness(); break;
     case kGreyGammaCurve: {
       CurveTable table{};
       ComputeRedTable(m_strGammaCurve, &table);
       ApplyGammaTable(table.data(), static_cast<int>(table.size()));
       break;
     }
-    default:
-      ApplyBrightnessContrast(m_nBrightness, m_nContrast);
-      break;
+    default: ApplyBrightnessContrast(m_nBrightness, m_nContrast); break;
   }
 }
 
@@ -93,7 +89,8 @@ void CSOPageBasicGraytone::OnAdjustmentMethod() {
   EnableBrightnessContrast(method == kGreyBrightnessContrast);
   for (int id : {IDC_PAGE_LIGHTNESS_EDIT, IDC_PAGE_LIGHTNESS_SPIN})
     if (HWND control = ::GetDlgItem(m_hWnd, id)) ::EnableWindow(control, method == kGreyLightness);
-  if (HWND button = ::GetDlgItem(m_hWnd, IDC_PAGE_GAMMA_CURVE_DIALOG)) ::EnableWindow(button, method == kGreyGammaCurve);
+  if (HWND button = ::GetDlgItem(m_hWnd, IDC_PAGE_GAMMA_CURVE_DIALOG))
+    ::EnableWindow(button, method == kGreyGammaCurve);
   if (method == m_nAdjustmentMethod) return;
   m_nAdjustmentMethod = method;
   ApplyValues();
@@ -169,17 +166,14 @@ void CSOPageBasicGraytone::AddLogItems(CBatchScanLog* log) {
       log->SetEntryNumber(kLogBrightness, m_nBrightness);
       log->SetEntryNumber(kLogContrast, m_nContrast);
       break;
-    case kGreyLightness:
-      log->SetEntryNumber(kLogLightness, m_nLightness);
-      break;
+    case kGreyLightness: log->SetEntryNumber(kLogLightness, m_nLightness); break;
     case kGreyGammaCurve: {
       CString yes;
       yes.LoadString(IDS_LOG_YES);
       log->SetEntry(kLogGammaCurve, yes);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   CSOPageUIBC::AddLogItems(log);
 }
@@ -201,8 +195,8 @@ void CSOPageBasicGraytone::DoSpecifyTooltips() {
 BOOL CSOPageBasicGraytone::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
-  if (code == BN_CLICKED &&
-      (id == IDC_PAGE_METHOD_BRIGHTNESS_CONTRAST || id == IDC_PAGE_METHOD_LIGHTNESS || id == IDC_PAGE_METHOD_GAMMA_CURVE)) {
+  if (code == BN_CLICKED && (id == IDC_PAGE_METHOD_BRIGHTNESS_CONTRAST || id == IDC_PAGE_METHOD_LIGHTNESS ||
+                             id == IDC_PAGE_METHOD_GAMMA_CURVE)) {
     OnAdjustmentMethod();
     return TRUE;
   }
@@ -235,7 +229,8 @@ void CSOPageBasicGraytone::OnTimer(UINT_PTR id) {
 LRESULT CSOPageBasicGraytone::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kGammaCurveApplied) {
     if (!IsOpenToneDialog(lParam)) return 0;
-    if (const auto* curve = dynamic_cast<const CGammaCurveDlg*>(reinterpret_cast<CDialog*>(lParam))) TakeGammaCurve(*curve);
+    if (const auto* curve = dynamic_cast<const CGammaCurveDlg*>(reinterpret_cast<CDialog*>(lParam)))
+      TakeGammaCurve(*curve);
     return 0;
   }
   return CSOPageUIBC::WindowProc(message, wParam, lParam);

@@ -63,7 +63,8 @@ void CSOPageRGBBasic::ApplyBrightnessContrast(int brightness, int contrast) {
   const int length = GetTableLength();
   ChannelTables channels(length);
   if (!channels.ok) return;
-  for (std::vector<BYTE>& table : channels.tables) BuildBrightnessContrastTable(brightness, contrast, table.data(), length);
+  for (std::vector<BYTE>& table : channels.tables)
+    BuildBrightnessContrastTable(brightness, contrast, table.data(), length);
   ApplyGammaTables(channels.tables[0].data(), channels.tables[1].data(), channels.tables[2].data(), length);
 }
 
@@ -72,7 +73,8 @@ void CSOPageRGBBasic::ApplyLightnessBalance() {
   ChannelTables channels(length);
   if (!channels.ok) return;
   const int balances[3] = {m_nBalanceRed, m_nBalanceGreen, m_nBalanceBlue};
-  for (int c = 0; c < 3; ++c) BuildGammaTable(ChannelExponent(m_nLightness, balances[c]), channels.tables[c].data(), length);
+  for (int c = 0; c < 3; ++c)
+    BuildGammaTable(ChannelExponent(m_nLightness, balances[c]), channels.tables[c].data(), length);
   ApplyGammaTables(channels.tables[0].data(), channels.tables[1].data(), channels.tables[2].data(), length);
   ApplySaturation(SaturationFactor(m_nSaturation));
 }
@@ -129,7 +131,8 @@ void CSOPageRGBBasic::OnAdjustmentMethod() {
   EnableBrightnessContrast(method == kColourBrightnessContrast);
   if (HWND button = ::GetDlgItem(m_hWnd, IDC_PAGE_BALANCE_DIALOG))
     ::EnableWindow(button, method == kColourLightnessBalance);
-  if (HWND button = ::GetDlgItem(m_hWnd, IDC_PAGE_GAMMA_CURVE_DIALOG)) ::EnableWindow(button, method == kColourGammaCurve);
+  if (HWND button = ::GetDlgItem(m_hWnd, IDC_PAGE_GAMMA_CURVE_DIALOG))
+    ::EnableWindow(button, method == kColourGammaCurve);
   if (method == m_nAdjustmentMethod) return;
   m_nAdjustmentMethod = method;
   ApplyValues();
@@ -240,8 +243,7 @@ void CSOPageRGBBasic::AddLogItems(CBatchScanLog* log) {
       log->SetEntry(kLogGammaCurve, yes);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   CSOPageUIBC::AddLogItems(log);
 }
@@ -286,17 +288,10 @@ BOOL CSOPageRGBBasic::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (id) {
       case IDC_PAGE_METHOD_BRIGHTNESS_CONTRAST:
       case IDC_PAGE_METHOD_LIGHTNESS:
-      case IDC_PAGE_METHOD_GAMMA_CURVE:
-        OnAdjustmentMethod();
-        return TRUE;
-      case IDC_PAGE_BALANCE_DIALOG:
-        OnBalanceDialog();
-        return TRUE;
-      case IDC_PAGE_GAMMA_CURVE_DIALOG:
-        OnGammaCurveDialog();
-        return TRUE;
-      default:
-        break;
+      case IDC_PAGE_METHOD_GAMMA_CURVE: OnAdjustmentMethod(); return TRUE;
+      case IDC_PAGE_BALANCE_DIALOG: OnBalanceDialog(); return TRUE;
+      case IDC_PAGE_GAMMA_CURVE_DIALOG: OnGammaCurveDialog(); return TRUE;
+      default: break;
     }
   }
   return CSOPageUIBC::OnCommand(wParam, lParam);
