@@ -72,15 +72,6 @@ class ScriptedPage : public Page {
   }
 };
 
-// The top-level window a shown page is the child of.
-class PageHostWindow : public CWnd {
- public:
-  PageHostWindow() { CreateEx(0, AfxRegisterWndClass(0), "Pages", WS_OVERLAPPEDWINDOW, 0, 0, 420, 360, nullptr, nullptr); }
-  ~PageHostWindow() override {
-    if (m_hWnd) DestroyWindow();
-  }
-};
-
 // A scripted page over a free indexed-colour set, with the recording panel
 // and the input device.
 template <typename Page>

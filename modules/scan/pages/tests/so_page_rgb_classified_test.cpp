@@ -21,6 +21,7 @@
 #include "so_page_rgb_indexed.h"
 #include "so_page_rgb_indexed_resource.h"
 #include "so_page_uibc_resource.h"
+#include "so_page_uibc_test_support.h"
 #include "so_page_basic_resource.h"
 #include "temp_folder.h"
 #include "window_picture.h"
@@ -239,7 +240,7 @@ class ShownIndexedSetPages : public indexed_page_test::PageFixture<CSOPageRGBCla
     views_test::PumpPending();
   }
   suite_test::TempFolder folder_{"lut-page-shown"};
-  indexed_page_test::PageHostWindow host_;
+  tone_page_test::PageHost host_;
 };
 
 TEST_F(ShownIndexedSetPages, LoadedLutShowsItsBrightnessAndContrast) {
