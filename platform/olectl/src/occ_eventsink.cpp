@@ -37,7 +37,10 @@ int Depth(const std::unordered_map<std::type_index, SinkMap>& maps, std::type_in
 PfEventSinkRegistrar::PfEventSinkRegistrar(const std::type_info& type, const std::type_info& base,
                                            const PfEventSinkEntries& (*entries)(), bool (*isA)(CWnd*)) {
   std::lock_guard<std::mutex> guard(MapsLock());
-  Maps().insert_or_assign(std::type_index(type), SinkMap{std::type_index(base), entries, isA});
+  // The first map of a class stays: a module loaded later that carries the
+  // same class (a control module opened by a program that links its code)
+  // must not leave its functions behind when it is unloaded again.
+  Maps().try_emplace(std::type_index(type), SinkMap{std::type_index(base), entries, isA});
 }
 
 const PfEventSinkEntry* PfFindEventSinkEntry(CWnd* host, UINT controlId, DISPID dispid) {
