@@ -131,6 +131,7 @@ TEST_F(It8Chart, LinesThatDoNotReadAreSkipped) {
                    "SAMPLE_ID XYZ_X\n"
                    "E2 1 2 3\n"               // the further three default to 0
                    "F2 1 2 3 4 x 6\n"
+                   " \tH3 7 7 7 0 0 0\n"        // indented, as some writers do
                    "END_DATA\n"));
   EXPECT_EQ(At(1, 1), (Xyz{8, 8, 8}));
   EXPECT_EQ(At(23, 1), (Xyz{0, 0, 0}));
@@ -138,11 +139,12 @@ TEST_F(It8Chart, LinesThatDoNotReadAreSkipped) {
   EXPECT_EQ(At(1, 4), (Xyz{0, 0, 0}));
   EXPECT_EQ(At(2, 5), (Xyz{1, 2, 3}));
   EXPECT_EQ(At(2, 6), (Xyz{1, 2, 3}));
+  EXPECT_EQ(At(3, 8), (Xyz{7, 7, 7}));
 }
 
 TEST_F(It8Chart, MissingFileMakesNoObject) {
   PXHANDLE cls = pxInitializeIt8Class();
-  const std::string path = folder_.File("absent.it8");
+  const std::string path = folder_.path() + "/absent.it8";
   EXPECT_EQ(ocMethodAs<PxIt8CreateFn>(cls, "mCreate")(cls, path.c_str()), nullptr);
 }
 
