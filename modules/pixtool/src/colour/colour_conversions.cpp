@@ -3,25 +3,19 @@
 #include "colour_conversions.h"
 
 #include <cmath>
-#include <memory>
 
 #include "mat.h"
 
 namespace {
 
-struct MatDeleter {
-  void operator()(Mat* matrix) const { MatFree(matrix); }
-};
-using MatPtr = std::unique_ptr<Mat, MatDeleter>;
-
-MatPtr Matrix3x3(const double (&values)[9]) {
-  MatPtr matrix(MatCreate(3, 3));
+MatHolder Matrix3x3(const double (&values)[9]) {
+  MatHolder matrix(MatCreate(3, 3));
   if (matrix) MatFromArray(matrix.get(), values);
   return matrix;
 }
 
-MatPtr Column(double v0, double v1, double v2) {
-  MatPtr column(MatCreate(3, 1));
+MatHolder Column(double v0, double v1, double v2) {
+  MatHolder column(MatCreate(3, 1));
   if (column) {
     const double values[3] = {v0, v1, v2};
     MatFromArray(column.get(), values);
@@ -32,9 +26,9 @@ MatPtr Column(double v0, double v1, double v2) {
 // out = matrix x (v0, v1, v2); false (out untouched) when a matrix cannot be made.
 bool Apply(const Mat* matrix, double v0, double v1, double v2, double* out0, double* out1, double* out2) {
   if (matrix == nullptr) return false;
-  const MatPtr column = Column(v0, v1, v2);
+  const MatHolder column = Column(v0, v1, v2);
   if (!column) return false;
-  const MatPtr result(MatMultiply(matrix, column.get()));
+  const MatHolder result(MatMultiply(matrix, column.get()));
   if (!result) return false;
   *out0 = MatGet(result.get(), 0, 0);
   *out1 = MatGet(result.get(), 1, 0);
@@ -45,12 +39,12 @@ bool Apply(const Mat* matrix, double v0, double v1, double v2, double* out0, dou
 // (X, Y, Z) <- to x from^-1 x (X, Y, Z): back to NTSC RGB under one white,
 // out to XYZ under the other.
 std::int32_t ChangeWhite(const double (&to)[9], const double (&from)[9], double* x, double* y, double* z) {
-  const MatPtr toMatrix = Matrix3x3(to);
-  const MatPtr fromMatrix = Matrix3x3(from);
+  const MatHolder toMatrix = Matrix3x3(to);
+  const MatHolder fromMatrix = Matrix3x3(from);
   if (!toMatrix || !fromMatrix) return 0;
-  const MatPtr fromInverse(MatInverse(fromMatrix.get()));
+  const MatHolder fromInverse(MatInverse(fromMatrix.get()));
   if (!fromInverse) return 0;
-  const MatPtr change(MatMultiply(toMatrix.get(), fromInverse.get()));
+  const MatHolder change(MatMultiply(toMatrix.get(), fromInverse.get()));
   return Apply(change.get(), *x, *y, *z, x, y, z) ? 1 : 0;
 }
 
@@ -62,7 +56,7 @@ double LabFunction(double t) {
 }  // namespace
 
 std::int32_t NtscToXyzD65(double* x, double* y, double* z, double r, double g, double b) {
-  const MatPtr ntsc = Matrix3x3(kNtscToXyzD65);
+  const MatHolder ntsc = Matrix3x3(kNtscToXyzD65);
   return Apply(ntsc.get(), r, g, b, x, y, z) ? 1 : 0;
 }
 
@@ -71,9 +65,9 @@ std::int32_t LumD65ToD50(double* x, double* y, double* z) { return ChangeWhite(k
 std::int32_t LumD50ToD65(double* x, double* y, double* z) { return ChangeWhite(kNtscToXyzD65, kNtscToXyzD50, x, y, z); }
 
 std::int32_t XyzD65ToNtsc(double* r, double* g, double* b, double x, double y, double z) {
-  const MatPtr ntsc = Matrix3x3(kNtscToXyzD65);
+  const MatHolder ntsc = Matrix3x3(kNtscToXyzD65);
   if (!ntsc) return 0;
-  const MatPtr inverse(MatInverse(ntsc.get()));
+  const MatHolder inverse(MatInverse(ntsc.get()));
   return Apply(inverse.get(), x, y, z, r, g, b) ? 1 : 0;
 }
 
