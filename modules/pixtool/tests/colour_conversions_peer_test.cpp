@@ -61,8 +61,8 @@ TEST(ColourConversionsPeer, ColourDifferencesAgreeWithLittleCms) {
     Lab lp{}, lq{};
     XyzToLab(&lp.l, &lp.a, &lp.b, p[0], p[1], p[2], kWhite[0], kWhite[1], kWhite[2]);
     XyzToLab(&lq.l, &lq.a, &lq.b, q[0], q[1], q[2], kWhite[0], kWhite[1], kWhite[2]);
-    const double ours = std::sqrt((lp.l - lq.l) * (lp.l - lq.l) + (lp.a - lq.a) * (lp.a - lq.a) +
-                                  (lp.b - lq.b) * (lp.b - lq.b));
+    const double ours =
+        std::sqrt((lp.l - lq.l) * (lp.l - lq.l) + (lp.a - lq.a) * (lp.a - lq.a) + (lp.b - lq.b) * (lp.b - lq.b));
     const cmsCIEXYZ xp{p[0] / 100.0, p[1] / 100.0, p[2] / 100.0};
     const cmsCIEXYZ xq{q[0] / 100.0, q[1] / 100.0, q[2] / 100.0};
     cmsCIELab pp{}, pq{};

@@ -11,7 +11,7 @@
   do {                  \
   } while (false)
 #else
-#define REQUIRE_LCMS2()                                                                                  \
+#define REQUIRE_LCMS2()                                                                                   \
   FAIL() << "littleCMS is missing: install liblcms2-dev (scripts/install-deps.sh --tests) and configure " \
             "again"
 #endif

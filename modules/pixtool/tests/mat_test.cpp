@@ -1,10 +1,10 @@
 // The dense matrix: element access, products and the in-place inverse.
+#include "mat.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
-
-#include "mat.h"
 
 namespace mat_test {
 
@@ -132,7 +132,8 @@ TEST(Mat, RandomMatricesTimesTheirInversesGiveTheIdentity) {
       ASSERT_TRUE(product);
       for (int i = 0; i < order; ++i)
         for (int j = 0; j < order; ++j)
-          EXPECT_NEAR(MatGet(product.get(), i, j), i == j ? 1.0 : 0.0, 1e-12) << "order " << order << " " << i << "," << j;
+          EXPECT_NEAR(MatGet(product.get(), i, j), i == j ? 1.0 : 0.0, 1e-12)
+              << "order " << order << " " << i << "," << j;
     }
   }
 }

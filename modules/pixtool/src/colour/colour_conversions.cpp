@@ -71,8 +71,7 @@ std::int32_t XyzD65ToNtsc(double* r, double* g, double* b, double x, double y, d
   return Apply(inverse.get(), x, y, z, r, g, b) ? 1 : 0;
 }
 
-std::int32_t XyzToLab(double* l, double* a, double* b, double x, double y, double z, double xn, double yn,
-                      double zn) {
+std::int32_t XyzToLab(double* l, double* a, double* b, double x, double y, double z, double xn, double yn, double zn) {
   const double fx = LabFunction(x / xn);
   const double fy = LabFunction(y / yn);
   const double fz = LabFunction(z / zn);
