@@ -5,6 +5,8 @@
 //
 // The matrix conversions build their matrices as Mat objects on every call;
 // when one cannot be made they answer 0 and leave the outputs unchanged.
+// Null outputs are skipped; the white changes, whose arguments are both in
+// and out, answer 0 for a null one.
 #pragma once
 
 #include <cstdint>

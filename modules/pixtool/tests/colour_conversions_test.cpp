@@ -130,4 +130,18 @@ TEST(ColourConversions, LabUsesTheEnginesLinearSegment) {
   EXPECT_EQ(l, 116.0 * std::pow(u, 0.3333333333333333) - 16.0);
 }
 
+TEST(ColourConversions, NullOutputsAreSkipped) {
+  double y = -1;
+  EXPECT_EQ(NtscToXyzD65(nullptr, &y, nullptr, 100, 100, 100), 1);
+  EXPECT_NEAR(y, 100.0, 1e-9);
+  double l = -1;
+  EXPECT_EQ(XyzToLab(&l, nullptr, nullptr, 96.42, 100.0, 82.49, 96.42, 100.0, 82.49), 1);
+  EXPECT_NEAR(l, 100.0, 1e-9);
+  double x = 1, z = 1;
+  EXPECT_EQ(LumD65ToD50(&x, nullptr, &z), 0);
+  EXPECT_EQ(LumD50ToD65(nullptr, &x, &z), 0);
+  EXPECT_EQ(x, 1.0);
+  EXPECT_EQ(z, 1.0);
+}
+
 }  // namespace colour_conversions_test

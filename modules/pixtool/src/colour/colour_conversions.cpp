@@ -30,15 +30,16 @@ bool Apply(const Mat* matrix, double v0, double v1, double v2, double* out0, dou
   if (!column) return false;
   const MatHolder result(MatMultiply(matrix, column.get()));
   if (!result) return false;
-  *out0 = MatGet(result.get(), 0, 0);
-  *out1 = MatGet(result.get(), 1, 0);
-  *out2 = MatGet(result.get(), 2, 0);
+  if (out0 != nullptr) *out0 = MatGet(result.get(), 0, 0);
+  if (out1 != nullptr) *out1 = MatGet(result.get(), 1, 0);
+  if (out2 != nullptr) *out2 = MatGet(result.get(), 2, 0);
   return true;
 }
 
 // (X, Y, Z) <- to x from^-1 x (X, Y, Z): back to NTSC RGB under one white,
 // out to XYZ under the other.
 std::int32_t ChangeWhite(const double (&to)[9], const double (&from)[9], double* x, double* y, double* z) {
+  if (x == nullptr || y == nullptr || z == nullptr) return 0;
   const MatHolder toMatrix = Matrix3x3(to);
   const MatHolder fromMatrix = Matrix3x3(from);
   if (!toMatrix || !fromMatrix) return 0;
@@ -75,8 +76,8 @@ std::int32_t XyzToLab(double* l, double* a, double* b, double x, double y, doubl
   const double fx = LabFunction(x / xn);
   const double fy = LabFunction(y / yn);
   const double fz = LabFunction(z / zn);
-  *l = 116.0 * fy - 16.0;
-  *a = 500.0 * (fx - fy);
-  *b = 200.0 * (fy - fz);
+  if (l != nullptr) *l = 116.0 * fy - 16.0;
+  if (a != nullptr) *a = 500.0 * (fx - fy);
+  if (b != nullptr) *b = 200.0 * (fy - fz);
   return 1;
 }
