@@ -276,6 +276,8 @@ BOOL CSOPageBW::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDC_BW_METHOD_HISTOGRAM_AUTO:
     case IDC_BW_METHOD_HISTOGRAM_MANUAL:
       if (code == BN_CLICKED) {
+        // The clicked method alone stays ticked, whatever the group's order.
+        CheckRadioButton(IDC_BW_METHOD_MANUAL, IDC_BW_METHOD_HISTOGRAM_AUTO, id);
         OnMethodClicked();
         return TRUE;
       }
