@@ -378,6 +378,10 @@ TEST_P(BwPageTemplates, Picture) {
   page.SetOptionSet(&set);
   ASSERT_TRUE(page.Create(GetParam(), &host));
   page.ShowWindow(SW_SHOW);
+  RECT area{};
+  ::GetWindowRect(page.m_hWnd, &area);
+  ::MoveWindow(host.m_hWnd, 0, 0, area.right - area.left, area.bottom - area.top, TRUE);
+  ::ShowWindow(host.m_hWnd, SW_SHOW);
   PumpPending();
   const bool filters = GetParam() == IDD_PAGE_BW_FILTERS;
   EXPECT_EQ(::GetDlgItem(page.m_hWnd, IDC_PAGE_SHARPEN_SLIDER) != nullptr, filters);
