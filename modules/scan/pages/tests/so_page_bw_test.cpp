@@ -12,6 +12,8 @@
 
 #include "../../views/tests/views_test_support.h"
 #include "basekit_ini.h"
+#include "control_test_support.h"
+#include "manual_threshold_dlg_resource.h"
 #include "page_log_record.h"
 #include "pf/clock.h"
 #include "pf/controls.h"
@@ -365,6 +367,49 @@ TEST_F(BwPage, FilterSizeReachesTheControlAfterTheQuietTime) {
   ASSERT_EQ(owner_.Of(kPageDespeckleSize).size(), 1u) << "resent even when unchanged";
   EXPECT_EQ(owner_.Of(kPageDespeckleSwitches).size(), 1u);
 }
+
+// The page's own manual threshold dialog, ended by its buttons: OK takes
+// the level the dialog opened with (the detector's), Cancel gives 0.
+class BwPageDialog : public control_test::RegisteredModuleTest, public ::testing::WithParamInterface<int> {
+ protected:
+  BwPageDialog() : RegisteredModuleTest(PANELHOST_MODULE) {}
+  void SetUp() override {
+    RegisteredModuleTest::SetUp();
+    AfxEnableControlContainer();
+  }
+};
+
+TEST_P(BwPageDialog, ButtonsEndThePrescan) {
+  CSBWThresholdOptionSet set = MakeThresholdSet();
+  CSOPageBW page;
+  page.SetOptionSet(&set);
+  CScanPreset preset = PresetOfMode(kScanModeBwThreshold);
+  page.StorePreset(&preset);
+  preset.SetAdjustmentMethod(kThresholdMethodHistogramManual);
+  ASSERT_EQ(page.LoadPreset(&preset), 1);
+  page.BeginPrescan();
+  FeedLines(page, kTwoHumps);
+  int result = -1;
+  const bool driven = control_test::DriveModal(
+      "manual threshold dialog",
+      [&](HWND active) {
+        if (!active || !::GetDlgItem(active, IDC_THRESHOLD_LINEAR)) return false;
+        ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(GetParam(), BN_CLICKED), 0);
+        return true;
+      },
+      [&] { result = page.EndPrescan(0); });
+  ASSERT_TRUE(driven);
+  if (GetParam() == IDOK) {
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(page.GetThreshold(), OwnDetectorThreshold(kTwoHumps));
+    EXPECT_EQ(set.GetThreshold().GetValue(), page.GetThreshold());
+  } else {
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(page.GetThreshold(), 128);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, BwPageDialog, ::testing::Values(IDOK, IDCANCEL));
 
 // The two templates: 131 for generation-4 scanners, 132 (with sharpening
 // and blur) for generation 5.
