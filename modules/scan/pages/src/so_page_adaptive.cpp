@@ -60,6 +60,9 @@ int CSOPageBasicAdaptive::LoadPreset(CScanPreset* preset) {
   if (!preset || preset->GetScanMode() != m_nMode) return 0;
   CSOPageBasic::LoadPreset(preset);
   m_nLevel = preset->GetAdaptiveLevel();
+  // A shown page shows the loaded level, or reading its controls back later
+  // would put the old one back.
+  LoadControls();
   return 1;
 }
 

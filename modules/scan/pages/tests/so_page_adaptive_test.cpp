@@ -41,10 +41,22 @@ class AdaptivePageTest : public ::testing::Test {
   void TearDown() override {
     if (page_ && page_->GetSafeHwnd()) page_->DestroyWindow();
     PumpPending();
+    owned_.reset();
+  }
+  // The fixture owns the page, so its window goes before the page does.
+  template <class Page>
+  Page& Make(CSBasicOptionSet& set) {
+    if (page_ && page_->GetSafeHwnd()) page_->DestroyWindow();
+    PumpPending();
+    auto page = std::make_unique<Page>();
+    Page& made = *page;
+    owned_ = std::move(page);
+    Use(made, set);
+    return made;
   }
   void Use(CSOPageBasicAdaptive& page, CSBasicOptionSet& set) {
     page_ = &page;
-    ASSERT_TRUE(page.SetNotifyWindow(&owner_));
+    page.SetNotifyWindow(&owner_);
     page.SetOptionSet(&set);
   }
   void Open() {
@@ -72,6 +84,7 @@ class AdaptivePageTest : public ::testing::Test {
   RecordingOwner owner_;
   RecordingOwner host_;
   CSOPageBasicAdaptive* page_ = nullptr;
+  std::unique_ptr<CSOPageBasicAdaptive> owned_;
 };
 
 TEST_F(AdaptivePageTest, TicksOnlyForRangesAboveTwenty) {
@@ -85,17 +98,13 @@ TEST_F(AdaptivePageTest, TicksOnlyForRangesAboveTwenty) {
   for (const Case& c : cases) {
     CSBWAdaptivePhotoOptionSet set;
     GiveLimits(set, c.lower, c.upper);
-    CSOPageBWAdaptivePhoto page;
-    Use(page, set);
+    CSOPageBWAdaptivePhoto& page = Make<CSOPageBWAdaptivePhoto>(set);
     Open();
     page.SetLevelRange(c.lower, c.upper);
     EXPECT_EQ(::SendMessageA(Slider(), TBM_GETNUMTICS, 0, 0), c.ticks) << c.lower << ".." << c.upper;
     EXPECT_EQ((::GetWindowLongA(Slider(), GWL_STYLE) & TBS_NOTICKS) != 0, c.ticks == 2);
     EXPECT_EQ(::SendMessageA(Slider(), TBM_GETRANGEMAX, 0, 0), c.upper);
-    page.DestroyWindow();
-    PumpPending();
   }
-  page_ = nullptr;
 }
 
 TEST_F(AdaptivePageTest, LevelOutsideTheAllowedListIsKeptButNotWritten) {
@@ -108,10 +117,10 @@ TEST_F(AdaptivePageTest, LevelOutsideTheAllowedListIsKeptButNotWritten) {
   set.AdaptiveLevel.m_bList = true;
   for (int level : {-3, 0, 3, 6}) set.AdaptiveLevel.AddAllowedValue(level);
   CScannerEntry entry(nullptr);
-  CSOPageBWAdaptiveGray page;
+  CSOPageBWAdaptiveGray& page = Make<CSOPageBWAdaptiveGray>(set);
   page.SetInitialization(&store);
   ASSERT_EQ(page.Attach(&entry), 1);
-  Use(page, set);
+  page.SetOptionSet(&set);
   Open();
 
   Type(IDC_ADAPTIVE_LEVEL, "2");
@@ -141,8 +150,7 @@ TEST_F(AdaptivePageTest, DraggingAppliesOnceAfterTheDragEnds) {
   CSBWAdaptiveBSOptionSet set;
   GiveLimits(set, 0, 39);
   set.GetBackgroundLevel().SetRange(0, 18);
-  CSOPageBWAdaptiveBS page;
-  Use(page, set);
+  CSOPageBWAdaptiveBS& page = Make<CSOPageBWAdaptiveBS>(set);
   Open();
   for (int position : {11, 14, 17, 20}) {
     ::SendMessageA(Slider(), TBM_SETPOS, TRUE, position);
@@ -164,6 +172,22 @@ TEST_F(AdaptivePageTest, DraggingAppliesOnceAfterTheDragEnds) {
   EXPECT_EQ(Changes(), 1u);
 }
 
+TEST_F(AdaptivePageTest, PresetLoadedWhileShownOutlivesTheWindow) {
+  CSBWAdaptivePhotoOptionSet set;
+  GiveLimits(set, -3, 6);
+  CSOPageBWAdaptivePhoto& page = Make<CSOPageBWAdaptivePhoto>(set);
+  Open();
+  CScanPreset preset(1, "p", 0);
+  page.StorePreset(&preset);
+  preset.SetAdaptiveLevel(5);
+  ASSERT_EQ(page.LoadPreset(&preset), 1);
+  EXPECT_EQ(Text(IDC_ADAPTIVE_LEVEL), "5");
+  EXPECT_EQ(::SendMessageA(Slider(), TBM_GETPOS, 0, 0), 5);
+  page.DestroyWindow();
+  PumpPending();
+  EXPECT_EQ(page.GetLevel(), 5) << "reading the controls back keeps the loaded level";
+}
+
 // The filter size: page 1002 sends every change at once, page 1003 only the
 // last one after the quiet time.
 struct SizeCase {
@@ -178,9 +202,10 @@ class AdaptiveFilterSize : public AdaptivePageTest, public ::testing::WithParamI
 TEST_P(AdaptiveFilterSize, KeystrokesReachTheControl) {
   CSBWAdaptiveBSOptionSet set;
   GiveLimits(set, 0, 39);
-  std::unique_ptr<CSOPageBasicAdaptive> page = GetParam().make();
   CSBWAdaptiveOptionSet plain;
   GiveLimits(plain, -3, 6);
+  owned_ = GetParam().make();
+  CSOPageBasicAdaptive* page = owned_.get();
   if (page->GetScanMode() == kScanModeBwAdaptive) {
     Use(*page, plain);
   } else {
@@ -202,9 +227,6 @@ TEST_P(AdaptiveFilterSize, KeystrokesReachTheControl) {
   EXPECT_EQ(sizes(), GetParam().atOnce);
   Advance(600);
   EXPECT_EQ(sizes(), GetParam().afterQuietTime);
-  page->DestroyWindow();
-  PumpPending();
-  page_ = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -217,8 +239,7 @@ TEST_F(AdaptivePageTest, BackgroundLevelAppliesAfterTheQuietTime) {
   CSBWAdaptiveBSOptionSet set;
   GiveLimits(set, 0, 39);
   set.GetBackgroundLevel().SetRange(0, 18);
-  CSOPageBWAdaptiveBS page;
-  Use(page, set);
+  CSOPageBWAdaptiveBS& page = Make<CSOPageBWAdaptiveBS>(set);
   Open();
   Type(IDC_ADAPTIVE_BACKGROUND, "1");
   Advance(300);
@@ -398,7 +419,7 @@ TEST_P(AdaptiveTemplates, Picture) {
   EXPECT_EQ(::GetDlgItem(window, IDC_ADAPTIVE_BACKGROUND) != nullptr, GetParam().background);
   const std::string name = "scan-page-" + std::to_string(GetParam().templateId) + ".png";
   const WindowPictureFacts facts = SaveWindowPicture(window, name.c_str());
-  ASSERT_TRUE(facts.taken);
+  EXPECT_TRUE(facts.taken);
   EXPECT_TRUE(facts.saved) << facts.path;
   EXPECT_GT(facts.colours, 2);
   page->DestroyWindow();

@@ -433,7 +433,7 @@ TEST_P(BwPageTemplates, Picture) {
   EXPECT_EQ(::GetDlgItem(page.m_hWnd, IDC_PAGE_BLUR_ON) != nullptr, filters);
   const std::string name = "scan-page-" + std::to_string(GetParam()) + ".png";
   const WindowPictureFacts facts = SaveWindowPicture(page.m_hWnd, name.c_str());
-  ASSERT_TRUE(facts.taken);
+  EXPECT_TRUE(facts.taken);
   EXPECT_TRUE(facts.saved) << facts.path;
   EXPECT_GT(facts.colours, 2);
   page.DestroyWindow();
