@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../../machine/tests/scanner_bus_fixture.h"
 #include "../../views/tests/views_test_support.h"
 #include "basekit_ini.h"
 #include "control_test_support.h"
@@ -441,5 +442,33 @@ TEST_P(BwPageTemplates, Picture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, BwPageTemplates, ::testing::Values(IDD_PAGE_BW, IDD_PAGE_BW_FILTERS));
+
+}  // namespace
+
+namespace {
+
+// On a scanner of the simulated bus the page takes the scanner's threshold
+// set with its limits, and keeps its values under the product id.
+class BwPageOnScanner : public scan_machine_test::ScannerBusTest {};
+
+TEST_F(BwPageOnScanner, TakesTheScannersThresholdSet) {
+  FindScanners({3}, pf::aspi::ScannerPreset::Gen4Bw);
+  CScannerEntry entry((*set_)[0]);
+  entry.Prepare();
+  ASSERT_NE(entry.GetBWThresholdOptionSet(), nullptr) << "the scanner offers b/w threshold scanning";
+  CSOPageBW page;
+  ASSERT_EQ(page.Attach(&entry), 1);
+  EXPECT_EQ(page.GetOptionSet(), entry.GetBWThresholdOptionSet());
+  const CXRestricted<int>& threshold = entry.GetBWThresholdOptionSet()->GetThreshold();
+  EXPECT_EQ(page.GetThresholdLower(), threshold.GetMin());
+  EXPECT_EQ(page.GetThresholdUpper(), threshold.GetMax());
+  CString name;
+  page.GetScannerName(name);
+  EXPECT_STRNE(name, "Unknown scanner");
+  page.ApplyValues();
+  EXPECT_EQ(threshold.GetValue(), page.GetThreshold());
+  page.Detach();
+  EXPECT_EQ(page.GetOptionSet(), nullptr);
+}
 
 }  // namespace
