@@ -6,7 +6,7 @@
 #include <limits>
 #include <new>
 
-namespace pixtool_colour {
+namespace pixtool_measurements {
 namespace {
 
 PxCmSystemData* DataOf(PXHANDLE object) {
@@ -175,10 +175,10 @@ std::int32_t ReleaseList(PXHANDLE, double* list) {
 }
 
 }  // namespace
-}  // namespace pixtool_colour
+}  // namespace pixtool_measurements
 
 PXHANDLE pxInitializeCmSystemClass() {
-  using namespace pixtool_colour;
+  using namespace pixtool_measurements;
   static const PxPropertyDef properties[] = {{"pObject", 0}, {nullptr, 0}};
   static const PxMethodDef methods[] = {
       pxMethodRow("mCreate", 0, &Create),
