@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 #include "cm_system.h"
 #include "colour_conversions.h"
@@ -53,6 +55,13 @@ std::int32_t TruncateToInt(double value) {
 
 bool ValidCamera(std::int32_t camera) { return camera >= 1 && camera <= PX_CC_MOST_CAMERAS; }
 
+// A field of the data block; 0 for a handle that is no live object of the class.
+template <auto Field>
+auto GetField(PXHANDLE object) -> std::remove_cvref_t<decltype(std::declval<PxCCSystemData&>().*Field)> {
+  const PxCCSystemData* data = DataOf(object);
+  return data != nullptr ? data->*Field : 0;
+}
+
 PXHANDLE Create(PXHANDLE cls) { return ocCreate(cls, sizeof(PxCCSystemData), nullptr); }
 std::int32_t Verify(PXHANDLE object) { return ocVerifyType(object, PX_TYPE_CC_SYSTEM); }
 
@@ -83,11 +92,6 @@ std::int32_t OpenIT8File(PXHANDLE object, const char* fileName) {
   ocLink(object, chart, PX_LINK_FIRST_CHILD);
   data->chart = chart;
   return 1;
-}
-
-std::uint32_t GetScannerHandle(PXHANDLE object) {
-  const PxCCSystemData* data = DataOf(object);
-  return data != nullptr ? data->scannerHandle : 0;
 }
 
 std::int32_t SetScannerHandle(PXHANDLE object, std::uint32_t handle) {
@@ -131,11 +135,6 @@ std::int32_t GetIt8Pos(PXHANDLE object, std::int32_t column, std::int32_t row, s
   if (x != nullptr) *x = centre.x;
   if (y != nullptr) *y = centre.y;
   return 1;
-}
-
-std::int32_t GetCurrentCamera(PXHANDLE object) {
-  const PxCCSystemData* data = DataOf(object);
-  return data != nullptr ? data->currentCamera : 0;
 }
 
 std::int32_t SetCurrentCamera(PXHANDLE object, std::int32_t camera) {
@@ -206,11 +205,6 @@ std::int32_t Flags(PXHANDLE object, std::int32_t bit, std::int32_t operation) {
   return (data->cameraFlags & mask) != 0 ? 1 : 0;
 }
 
-std::uint32_t GetFlags(PXHANDLE object) {
-  const PxCCSystemData* data = DataOf(object);
-  return data != nullptr ? data->cameraFlags : 0;
-}
-
 // The matrix fit comes with the fit and verification; until then it answers failure.
 Mat* GenerateColorMatrix(PXHANDLE, double*, PxCcProgressProc, PxParam, double) { return nullptr; }
 // The verification comes with the fit and verification; until then it answers failure.
@@ -225,11 +219,6 @@ std::int32_t Clear(PXHANDLE object) {
   if (PXHANDLE newest = ChildWithId(chart, PX_ID_CAMERA_MEASUREMENTS)) ocDestroy(newest);
   data->cameraFlags = 0;
   return 1;
-}
-
-std::int32_t GetLastError(PXHANDLE object) {
-  const PxCCSystemData* data = DataOf(object);
-  return data != nullptr ? data->lastError : 0;
 }
 
 std::int32_t GetNormRgb(PXHANDLE object, std::int32_t* red, std::int32_t* green, std::int32_t* blue) {
@@ -332,13 +321,13 @@ PXHANDLE pxInitializeCCSystemClass() {
       pxMethodRow("mGetProp", 0, &GetProp),
       pxMethodRow("mSetProp", 0, &SetProp),
       pxMethodRow("OpenIT8File", 0, &OpenIT8File),
-      pxMethodRow("GetScannerHandle", 0, &GetScannerHandle),
+      pxMethodRow("GetScannerHandle", 0, &GetField<&PxCCSystemData::scannerHandle>),
       pxMethodRow("SetScannerHandle", 0, &SetScannerHandle),
       pxMethodRow("GetIT8PrescanPos", 0, &GetIT8PrescanPos),
       pxMethodRow("SetIT8PrescanPos", 0, &SetIT8PrescanPos),
       pxMethodRow("GetIt8Points", 0, &GetIt8Points),
       pxMethodRow("GetIt8Pos", 0, &GetIt8Pos),
-      pxMethodRow("GetCurrentCamera", 0, &GetCurrentCamera),
+      pxMethodRow("GetCurrentCamera", 0, &GetField<&PxCCSystemData::currentCamera>),
       pxMethodRow("SetCurrentCamera", 0, &SetCurrentCamera),
       pxMethodRow("GetIt8Image", 0, &GetIt8Image),
       pxMethodRow("SetIt8Image", 0, &SetIt8Image),
@@ -348,11 +337,11 @@ PXHANDLE pxInitializeCCSystemClass() {
       pxMethodRow("SetBackground", 0, &SetBackground),
       pxMethodRow("SetState", 0, &SetState),
       pxMethodRow("Flags", 0, &Flags),
-      pxMethodRow("GetFlags", 0, &GetFlags),
+      pxMethodRow("GetFlags", 0, &GetField<&PxCCSystemData::cameraFlags>),
       pxMethodRow("GenerateColorMatrix", 0, &GenerateColorMatrix),
       pxMethodRow("VerifyColorMatrix", 0, &VerifyColorMatrix),
       pxMethodRow("Clear", 0, &Clear),
-      pxMethodRow("GetLastError", 0, &GetLastError),
+      pxMethodRow("GetLastError", 0, &GetField<&PxCCSystemData::lastError>),
       pxMethodRow("GetNormRgb", 0, &GetNormRgb),
       pxMethodEnd(),
   };
