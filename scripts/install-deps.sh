@@ -31,7 +31,7 @@ test_packages=(
   locales
   # outside peers of the benchmarks and tests (the spooler's test runs a private cupsd)
   cups cups-daemon cups-client
-  imagemagick libtiff-tools libtiff-dev netpbm libjpeg-turbo-progs python3-ezdxf python3-scipy hp2xx ghostscript
+  imagemagick libtiff-tools libtiff-dev liblcms2-dev netpbm libjpeg-turbo-progs python3-ezdxf python3-scipy hp2xx ghostscript
   # reads printed pages (recorded as PDF) back as pixels
   poppler-utils
   # a real X server and real input for the programs' tests under X
