@@ -9,13 +9,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "it8_chart.h"
 #include "mat.h"
 #include "oc_core.h"
 
 // Type id of the class's objects.
 constexpr std::uint32_t PX_TYPE_CC_SYSTEM = 0x32195ff1u;
-// Object IDs in the tree below a colour-calibration object.
-constexpr std::uint32_t PX_ID_CHART_REFERENCE = 0x32366c1du;
+// The ID of the measurement objects below the chart reference object (whose
+// own ID is PX_ID_IT8_CHART).
 constexpr std::uint32_t PX_ID_CAMERA_MEASUREMENTS = 0x32366c1eu;
 // Patch records of a camera's measurement object.
 constexpr std::int32_t PX_CC_PATCH_COUNT = 108;

@@ -8,6 +8,7 @@
 
 #include "cc_system.h"
 #include "cm_system.h"
+#include "temp_folder.h"
 
 namespace cc_system_test {
 
@@ -23,10 +24,10 @@ class Calibration : public ::testing::Test {
   }
   void TearDown() override { ocDestroy(object_); }
   // A stand-in for the chart reference object: any object carrying its ID as first child.
-  PXHANDLE PlantChart() {
+  PXHANDLE PlantChart() {  // (the real one needs a chart file)
     PXHANDLE cls = pxInitializeCmSystemClass();
     PXHANDLE chart = ocMethodAs<PxCmCreateFn>(cls, "mCreate")(cls, 0);
-    ocSetID(chart, PX_ID_CHART_REFERENCE);
+    ocSetID(chart, PX_ID_IT8_CHART);
     ocLink(object_, chart, PX_LINK_FIRST_CHILD);
     return chart;
   }
@@ -157,6 +158,36 @@ TEST_F(Calibration, WhitePointOfTheCurrentCameraIsTruncated) {
   EXPECT_EQ(rgb, (Rgb{12, -1, 0}));
   EXPECT_EQ(pxCcCameraMeasurements(object_, 3, true), cm);
   EXPECT_EQ(GetRgb("GetNormRgb", &rgb), 0);  // the stand-in chart has no reference values
+}
+
+TEST_F(Calibration, OpeningAChartFileReplacesTheChartAndItsMeasurements) {
+  suite_test::TempFolder folder{"ccchart"};
+  // The white step at half the D50 white: NTSC RGB 50 in every channel.
+  const std::string chart = folder.File("IT8DATA.IT8", "BEGIN_DATA\r\nGS0 48.21 50.0 41.245 0 0 0\r\nEND_DATA\r\n");
+  const auto open = [&](const std::string& path) {
+    return ocMethodAs<PxCcOpenFn>(object_, "OpenIT8File")(object_, path.c_str());
+  };
+  ASSERT_EQ(open(chart), 1);
+  PXHANDLE first = ocFindChild(object_);
+  EXPECT_EQ(ocGetID(first), PX_ID_IT8_CHART);
+  EXPECT_EQ(ocGetType(first), PX_TYPE_IT8_CHART);
+  EXPECT_EQ(Data()->referenceWhite[0], 96.42);
+  EXPECT_EQ(Data()->referenceWhite[2], 82.49);
+  Rgb rgb{};
+  EXPECT_EQ(GetRgb("GetNormRgb", &rgb), 1);
+  EXPECT_EQ(rgb, (Rgb{127, 127, 127}));
+
+  PXHANDLE cm = pxCcCameraMeasurements(object_, 1, true);
+  ASSERT_NE(cm, nullptr);
+  EXPECT_EQ(ocFindParent(cm), first);
+  ASSERT_EQ(open(chart), 1);
+  EXPECT_EQ(pxIsObject(cm), 0);
+  EXPECT_EQ(pxCcCameraMeasurements(object_, 1, false), nullptr);
+
+  EXPECT_EQ(open(folder.path() + "/missing.it8"), 0);
+  EXPECT_EQ(ocFindChild(object_), nullptr);
+  EXPECT_EQ(Int("Clear"), 0);
+  EXPECT_EQ(GetRgb("GetNormRgb", &rgb), 0);
 }
 
 TEST(CalibrationGrid, PatchIndexes) {

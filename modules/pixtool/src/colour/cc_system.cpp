@@ -15,15 +15,9 @@
 namespace pixtool_calibration {
 namespace {
 
-// "It8FileDataGetXyz" of the chart reference object: (object, column, row, out X, out Y, out Z).
-using ChartGetXyzFn = std::int32_t(PXHANDLE object, std::int32_t column, std::int32_t row, double* x, double* y,
-                                   double* z);
-// "mCreate" of the chart reference class: (class, file name).
-using ChartCreateFn = PXHANDLE(PXHANDLE cls, const char* fileName);
-
 // Chart cell of the white step of the grey scale.
 constexpr std::int32_t kWhiteStepColumn = 0;
-constexpr std::int32_t kWhiteStepRow = 14;
+constexpr std::int32_t kWhiteStepRow = PX_CHART_GREY_ROW_TOP;
 
 PxCCSystemData* DataOf(PXHANDLE object) {
   return ocVerifyType(object, PX_TYPE_CC_SYSTEM) ? static_cast<PxCCSystemData*>(ocGetData(object)) : nullptr;
@@ -36,9 +30,6 @@ PXHANDLE ChildWithId(PXHANDLE parent, std::uint32_t id) {
   }
   return nullptr;
 }
-
-// The class of the chart reference objects; null while it is not registered.
-PXHANDLE ChartClass() { return ocGetClassHandle("ocIt8SystemClass"); }
 
 // A double channel as an integer, truncated towards zero; NaN gives 0 and
 // values beyond the 32-bit range stop at its ends.
@@ -81,13 +72,12 @@ PxParam SetProp(PXHANDLE, std::int32_t, PxParam) { return 0; }
 std::int32_t OpenIT8File(PXHANDLE object, const char* fileName) {
   PxCCSystemData* data = DataOf(object);
   if (data == nullptr) return 0;
-  if (PXHANDLE old = ChildWithId(object, PX_ID_CHART_REFERENCE)) ocDestroy(old);
+  if (PXHANDLE old = ChildWithId(object, PX_ID_IT8_CHART)) ocDestroy(old);
   data->chart = nullptr;
-  PXHANDLE cls = ChartClass();
-  if (cls == nullptr) return 0;
-  PXHANDLE chart = ocMethodAs<ChartCreateFn>(cls, "mCreate")(cls, fileName);
+  PXHANDLE cls = pxInitializeIt8Class();
+  PXHANDLE chart = ocMethodAs<PxIt8CreateFn>(cls, "mCreate")(cls, fileName);
   if (chart == nullptr) return 0;
-  ocSetID(chart, PX_ID_CHART_REFERENCE);
+  ocSetID(chart, PX_ID_IT8_CHART);
   for (int i = 0; i < 3; ++i) data->referenceWhite[i] = kCcReferenceWhite[i];
   ocLink(object, chart, PX_LINK_FIRST_CHILD);
   data->chart = chart;
@@ -213,7 +203,7 @@ std::int32_t VerifyColorMatrix(PXHANDLE, double*, PXHANDLE, double) { return 0; 
 std::int32_t Clear(PXHANDLE object) {
   PxCCSystemData* data = DataOf(object);
   if (data == nullptr) return 0;
-  PXHANDLE chart = ChildWithId(object, PX_ID_CHART_REFERENCE);
+  PXHANDLE chart = ChildWithId(object, PX_ID_IT8_CHART);
   if (chart == nullptr) return 0;
   data->currentCamera = 0;
   if (PXHANDLE newest = ChildWithId(chart, PX_ID_CAMERA_MEASUREMENTS)) ocDestroy(newest);
@@ -223,10 +213,10 @@ std::int32_t Clear(PXHANDLE object) {
 
 std::int32_t GetNormRgb(PXHANDLE object, std::int32_t* red, std::int32_t* green, std::int32_t* blue) {
   if (DataOf(object) == nullptr) return 0;
-  PXHANDLE chart = ChildWithId(object, PX_ID_CHART_REFERENCE);
+  PXHANDLE chart = ChildWithId(object, PX_ID_IT8_CHART);
   if (chart == nullptr) return 0;
   double x = 0, y = 0, z = 0;
-  if (ocMethodAs<ChartGetXyzFn>(chart, "It8FileDataGetXyz")(chart, kWhiteStepColumn, kWhiteStepRow, &x, &y, &z) ==
+  if (ocMethodAs<PxIt8GetXyzFn>(chart, "It8FileDataGetXyz")(chart, kWhiteStepColumn, kWhiteStepRow, &x, &y, &z) ==
       0) {
     return 0;
   }
@@ -280,7 +270,7 @@ std::int32_t pxCcCellCentre(const PxCcPoint marks[4], std::int32_t column, std::
 
 PXHANDLE pxCcCameraMeasurements(PXHANDLE object, std::int32_t camera, bool create) {
   using pixtool_calibration::ChildWithId;
-  PXHANDLE chart = ChildWithId(object, PX_ID_CHART_REFERENCE);
+  PXHANDLE chart = ChildWithId(object, PX_ID_IT8_CHART);
   if (chart == nullptr) return nullptr;
   for (PXHANDLE child = ocFindChild(chart); child != nullptr; child = ocFindNext(child)) {
     if (ocMethodAs<PxCmGetCameraIdFn>(child, "GetCameraID")(child) == static_cast<std::uint32_t>(camera)) {
