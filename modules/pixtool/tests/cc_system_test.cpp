@@ -190,6 +190,22 @@ TEST_F(Calibration, OpeningAChartFileReplacesTheChartAndItsMeasurements) {
   EXPECT_EQ(GetRgb("GetNormRgb", &rgb), 0);
 }
 
+TEST(CalibrationClass, MethodTableInOrder) {
+  const char* expected[] = {
+      "mCreate",          "mVerify",          "mNotify",          "mGetProp",         "mSetProp",
+      "OpenIT8File",      "GetScannerHandle", "SetScannerHandle", "GetIT8PrescanPos", "SetIT8PrescanPos",
+      "GetIt8Points",     "GetIt8Pos",        "GetCurrentCamera", "SetCurrentCamera", "GetIt8Image",
+      "SetIt8Image",      "GetWhitePoint",    "GetBlackPoint",    "GetBackground",    "SetBackground",
+      "SetState",         "Flags",            "GetFlags",         "GenerateColorMatrix", "VerifyColorMatrix",
+      "Clear",            "GetLastError",     "GetNormRgb"};
+  const PxMethodDef* methods = ocGetClassMethode(pxInitializeCCSystemClass());
+  for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_STREQ(methods[i].name, expected[i]) << i;
+  EXPECT_EQ(methods[std::size(expected)].name, nullptr);
+  const PxPropertyDef* properties = occGetProperties(pxInitializeCCSystemClass());
+  EXPECT_STREQ(properties[2].name, "ScannerHandle");
+  EXPECT_EQ(properties[2].id, 56);
+}
+
 TEST(CalibrationGrid, PatchIndexes) {
   const std::tuple<std::int32_t, std::int32_t, std::int32_t> cases[] = {
       {1, 1, 0},   {2, 1, 12},  {3, 12, 35}, {5, 1, 36},  {7, 2, 61}, {9, 1, 72},  {10, 1, 84},

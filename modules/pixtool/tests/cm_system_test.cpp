@@ -46,6 +46,17 @@ TEST_F(Measurements, ClassAndCreation) {
   EXPECT_EQ(MakeCm(-1), nullptr);
 }
 
+TEST(MeasurementClass, MethodTableInOrder) {
+  const char* expected[] = {"mCreate",       "mVerify",       "mNotify",       "mGetProp",      "mSetProp",
+                            "GetCameraID",   "SetCameraID",   "SetValue",      "GetValue",      "SetXyzValue",
+                            "GetPos",        "SetPos",        "GetWhitePoint", "GetBlackPoint", "GetBackground",
+                            "SetWhitePoint", "SetBlackPoint", "SetBackground", "CopyValues",    "AddValues",
+                            "DivValues",     "CreateColorList", "CreateRefList", "ReleaseList"};
+  const PxMethodDef* methods = ocGetClassMethode(pxInitializeCmSystemClass());
+  for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_STREQ(methods[i].name, expected[i]) << i;
+  EXPECT_EQ(methods[std::size(expected)].name, nullptr);
+}
+
 TEST_F(Measurements, SingleRecordsAnswerWhetherTheyWereSet) {
   for (const char* name : {"WhitePoint", "BlackPoint", "Background"}) {
     SCOPED_TRACE(name);

@@ -66,10 +66,12 @@ std::int32_t SetCameraID(PXHANDLE object, std::uint32_t id) {
   return 1;
 }
 
-std::int32_t SetValue(PXHANDLE object, std::int32_t index, double red, double green, double blue) {
+// "SetValue" and "SetXyzValue": one triple of the patch record.
+template <double (PxCmRecord::*Field)[3]>
+std::int32_t SetTriple(PXHANDLE object, std::int32_t index, double a, double b, double c) {
   PxCmRecord* patch = PatchOf(object, index);
   if (patch == nullptr) return 0;
-  Store(patch->value, red, green, blue);
+  Store(patch->*Field, a, b, c);
   return 1;
 }
 
@@ -77,13 +79,6 @@ std::int32_t GetValue(PXHANDLE object, std::int32_t index, double* red, double* 
   const PxCmRecord* patch = PatchOf(object, index);
   if (patch == nullptr) return 0;
   Fetch(patch->value, red, green, blue);
-  return 1;
-}
-
-std::int32_t SetXyzValue(PXHANDLE object, std::int32_t index, double x, double y, double z) {
-  PxCmRecord* patch = PatchOf(object, index);
-  if (patch == nullptr) return 0;
-  Store(patch->reference, x, y, z);
   return 1;
 }
 
@@ -188,9 +183,9 @@ PXHANDLE pxInitializeCmSystemClass() {
       pxMethodRow("mSetProp", 0, &SetProp),
       pxMethodRow("GetCameraID", 0, &GetCameraID),
       pxMethodRow("SetCameraID", 0, &SetCameraID),
-      pxMethodRow("SetValue", 0, &SetValue),
+      pxMethodRow("SetValue", 0, &SetTriple<&PxCmRecord::value>),
       pxMethodRow("GetValue", 0, &GetValue),
-      pxMethodRow("SetXyzValue", 0, &SetXyzValue),
+      pxMethodRow("SetXyzValue", 0, &SetTriple<&PxCmRecord::reference>),
       pxMethodRow("GetPos", 0, &GetPos),
       pxMethodRow("SetPos", 0, &SetPos),
       pxMethodRow("GetWhitePoint", 0, &GetPoint<&PxCmSystemData::whitePoint>),
