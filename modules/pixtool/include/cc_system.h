@@ -124,6 +124,10 @@ using PxCcVerifyFn = std::int32_t(PXHANDLE object, double* meanError, PXHANDLE l
 // Registers the class on the first call; the class object on every call.
 PXHANDLE pxInitializeCCSystemClass();
 
+// The data block of a colour-calibration object; null for a handle that is
+// no live object of the class.
+PxCCSystemData* pxCcDataOf(PXHANDLE object);
+
 // Value index of the colour patch in that grid cell (columns 1-3, 5-7 and
 // 9-11, rows 1 to 12; column bases 0, 12, ..., 96); -1 for a cell without one.
 std::int32_t pxCcPatchIndex(std::int32_t column, std::int32_t row);

@@ -42,7 +42,7 @@ class Calibration : public ::testing::Test {
   std::int32_t GetRgb(const char* name, Rgb* rgb) {
     return ocMethodAs<PxCcGetRgbFn>(object_, name)(object_, &(*rgb)[0], &(*rgb)[1], &(*rgb)[2]);
   }
-  PxCCSystemData* Data() { return static_cast<PxCCSystemData*>(ocGetData(object_)); }
+  PxCCSystemData* Data() { return pxCcDataOf(object_); }
   PXHANDLE object_ = nullptr;
 };
 

@@ -118,7 +118,7 @@ TEST_F(Measurements, CopyAddDivideGivesTheMeanWithTheFirstCamerasPositions) {
   ocDestroy(camera2);
 }
 
-TEST_F(Measurements, CombiningNeedsTheSameCountAndClass) {
+TEST_F(Measurements, CombiningNeedsTheSameCountAndClassAndDividingANonZero) {
   PXHANDLE smaller = MakeCm(12), larger = MakeCm(200);
   SetValue(object_, 50, {5, 5, 5});
   for (const char* method : {"CopyValues", "AddValues"}) {
@@ -128,6 +128,7 @@ TEST_F(Measurements, CombiningNeedsTheSameCountAndClass) {
     EXPECT_EQ(ocMethodAs<PxCmCombineFn>(object_, method)(object_, nullptr), 0);
     EXPECT_EQ(ocMethodAs<PxCmCombineFn>(object_, method)(object_, pxInitializeCmSystemClass()), 0);
   }
+  EXPECT_EQ(ocMethodAs<PxCmDivFn>(object_, "DivValues")(object_, 0.0), 0);
   EXPECT_EQ(Value(object_, 50), (Rgb{5, 5, 5}));
   ocDestroy(smaller);
   ocDestroy(larger);

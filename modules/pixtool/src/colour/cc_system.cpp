@@ -19,9 +19,7 @@ namespace {
 constexpr std::int32_t kWhiteStepColumn = 0;
 constexpr std::int32_t kWhiteStepRow = PX_CHART_GREY_ROW_TOP;
 
-PxCCSystemData* DataOf(PXHANDLE object) {
-  return ocVerifyType(object, PX_TYPE_CC_SYSTEM) ? static_cast<PxCCSystemData*>(ocGetData(object)) : nullptr;
-}
+PxCCSystemData* DataOf(PXHANDLE object) { return pxCcDataOf(object); }
 
 // The first child of `parent` with that ID, or null.
 PXHANDLE ChildWithId(PXHANDLE parent, std::uint32_t id) {
@@ -240,6 +238,10 @@ std::int64_t Lerp(std::int64_t t, std::int64_t t0, std::int64_t a0, std::int64_t
 
 }  // namespace
 }  // namespace pixtool_calibration
+
+PxCCSystemData* pxCcDataOf(PXHANDLE object) {
+  return ocVerifyType(object, PX_TYPE_CC_SYSTEM) ? static_cast<PxCCSystemData*>(ocGetData(object)) : nullptr;
+}
 
 std::int32_t pxCcPatchIndex(std::int32_t column, std::int32_t row) {
   using pixtool_calibration::kPatchBase;

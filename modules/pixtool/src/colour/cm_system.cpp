@@ -1,6 +1,7 @@
 // The colour measurement class: its methods and its registration.
 #include "cm_system.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -142,9 +143,10 @@ std::int32_t AddValues(PXHANDLE object, PXHANDLE other) {
   return 1;
 }
 
+// A divisor of 0 would turn every value into an infinity or NaN: refused, nothing changed.
 std::int32_t DivValues(PXHANDLE object, double divisor) {
   PxCmSystemData* data = DataOf(object);
-  if (data == nullptr) return 0;
+  if (data == nullptr || divisor == 0.0 || std::isnan(divisor)) return 0;
   for (std::int32_t i = 0; i < data->count; ++i) {
     for (double& v : Patches(data)[i].value) v /= divisor;
   }
