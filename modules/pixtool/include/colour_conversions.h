@@ -5,6 +5,8 @@
 //
 // The matrix conversions build their matrices as Mat objects on every call;
 // when one cannot be made they answer 0 and leave the outputs unchanged.
+// Null outputs are skipped; the white changes, whose arguments are both in
+// and out, answer 0 for a null one.
 #pragma once
 
 #include <cstdint>
@@ -33,5 +35,4 @@ std::int32_t LumD50ToD65(double* x, double* y, double* z);
 // (R, G, B) = A^-1 x (X, Y, Z); 1, 0 when a matrix cannot be made.
 std::int32_t XyzD65ToNtsc(double* r, double* g, double* b, double x, double y, double z);
 // CIE 1976 L*a*b* of (X, Y, Z) against the white (Xn, Yn, Zn); 1.
-std::int32_t XyzToLab(double* l, double* a, double* b, double x, double y, double z, double xn, double yn,
-                      double zn);
+std::int32_t XyzToLab(double* l, double* a, double* b, double x, double y, double z, double xn, double yn, double zn);

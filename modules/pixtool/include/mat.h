@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 struct Mat {
   std::int32_t rows;
@@ -40,3 +41,9 @@ Mat* MatInverse(const Mat* matrix);
 // Gauss-Jordan elimination with full pivoting; answers the determinant, 0.0
 // when the matrix is singular (it is then left partly transformed).
 double MatInvertInPlace(double** rows, std::int32_t n);
+
+// Owns a matrix and frees it with MatFree.
+struct MatFreer {
+  void operator()(Mat* matrix) const { MatFree(matrix); }
+};
+using MatHolder = std::unique_ptr<Mat, MatFreer>;

@@ -1,11 +1,12 @@
 // The colour conversions: the whites, the round trips, the white-change
 // matrices and L*a*b*.
+#include "colour_conversions.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 
-#include "colour_conversions.h"
 #include "mat.h"
 
 namespace colour_conversions_test {
@@ -48,9 +49,9 @@ TEST(ColourConversions, RoundTripsGiveTheInputBack) {
 
 // The white changes applied to the unit vectors give the columns of their matrices.
 TEST(ColourConversions, WhiteChangeMatricesToSixDecimals) {
-  const double d65ToD50[9] = {1.120341, -0.029937, -0.064857, 0.061926, 0.979916,
-                              -0.035598, -0.016429, 0.033351, 0.741128};
-  const double d50ToD65[9] = {0.892390, 0.024565, 0.079274, -0.055585, 1.017300,
+  const double d65ToD50[9] = {1.120341,  -0.029937, -0.064857, 0.061926, 0.979916,
+                              -0.035598, -0.016429, 0.033351,  0.741128};
+  const double d50ToD65[9] = {0.892390, 0.024565, 0.079274,  -0.055585, 1.017300,
                               0.043999, 0.022283, -0.045235, 1.349071};
   for (int column = 0; column < 3; ++column) {
     Triple toD50{}, toD65{};
@@ -127,6 +128,20 @@ TEST(ColourConversions, LabUsesTheEnginesLinearSegment) {
   const double u = 0.009;
   XyzToLab(&l, &a, &b, 0.0, u * 100.0, 0.0, 96.42, 100.0, 82.49);
   EXPECT_EQ(l, 116.0 * std::pow(u, 0.3333333333333333) - 16.0);
+}
+
+TEST(ColourConversions, NullOutputsAreSkipped) {
+  double y = -1;
+  EXPECT_EQ(NtscToXyzD65(nullptr, &y, nullptr, 100, 100, 100), 1);
+  EXPECT_NEAR(y, 100.0, 1e-9);
+  double l = -1;
+  EXPECT_EQ(XyzToLab(&l, nullptr, nullptr, 96.42, 100.0, 82.49, 96.42, 100.0, 82.49), 1);
+  EXPECT_NEAR(l, 100.0, 1e-9);
+  double x = 1, z = 1;
+  EXPECT_EQ(LumD65ToD50(&x, nullptr, &z), 0);
+  EXPECT_EQ(LumD50ToD65(nullptr, &x, &z), 0);
+  EXPECT_EQ(x, 1.0);
+  EXPECT_EQ(z, 1.0);
 }
 
 }  // namespace colour_conversions_test

@@ -1,12 +1,13 @@
 // The chart reference data object: which lines open, end and fill the
 // table, the lookups by grid place, and files it cannot read.
+#include "it8_chart.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <fstream>
 #include <string>
 
-#include "it8_chart.h"
 #include "temp_folder.h"
 
 namespace it8_chart_test {
@@ -54,10 +55,11 @@ TEST_F(It8Chart, ClassAndObject) {
 }
 
 TEST_F(It8Chart, OnlyTheExactBeginLineOpensAndAnyEndLineCloses) {
-  ASSERT_TRUE(Load("BEGIN_DATA \nA1 1 1 1 0 0 0\n"
-                   "BEGIN_DATA_FORMAT\nA2 2 2 2 0 0 0\n"
-                   "END_DATA_FORMAT\n"
-                   "BEGIN_DATA\nA3 3 3 3 0 0 0\nEND_DATA and more\nA4 4 4 4 0 0 0\n"));
+  ASSERT_TRUE(
+      Load("BEGIN_DATA \nA1 1 1 1 0 0 0\n"
+           "BEGIN_DATA_FORMAT\nA2 2 2 2 0 0 0\n"
+           "END_DATA_FORMAT\n"
+           "BEGIN_DATA\nA3 3 3 3 0 0 0\nEND_DATA and more\nA4 4 4 4 0 0 0\n"));
   EXPECT_EQ(At(1, 1), (Xyz{0, 0, 0}));
   EXPECT_EQ(At(2, 1), (Xyz{0, 0, 0}));
   EXPECT_EQ(At(3, 1), (Xyz{3, 3, 3}));
@@ -65,8 +67,9 @@ TEST_F(It8Chart, OnlyTheExactBeginLineOpensAndAnyEndLineCloses) {
 }
 
 TEST_F(It8Chart, GreyScaleAnswersOnBothItsGridRows) {
-  ASSERT_TRUE(Load("BEGIN_DATA\nGS23 3.1 3.2 2.6 20.6 0.3 0.1\nGS0 82.14 85.37 71.09 94.06 -0.27 2.03\n"
-                   "G5 1 2 3 0 0 0\nL23 7 8 9 0 0 0\nEND_DATA\n"));
+  ASSERT_TRUE(
+      Load("BEGIN_DATA\nGS23 3.1 3.2 2.6 20.6 0.3 0.1\nGS0 82.14 85.37 71.09 94.06 -0.27 2.03\n"
+           "G5 1 2 3 0 0 0\nL23 7 8 9 0 0 0\nEND_DATA\n"));
   EXPECT_EQ(At(23, 14), (Xyz{3.1, 3.2, 2.6}));
   EXPECT_EQ(At(23, 15), (Xyz{3.1, 3.2, 2.6}));
   EXPECT_EQ(At(0, 15), (Xyz{82.14, 85.37, 71.09}));
@@ -109,40 +112,44 @@ TEST_F(It8Chart, LineEndsReadAlike) {
 }
 
 TEST_F(It8Chart, ALaterBlockOverwritesAnEarlierOne) {
-  ASSERT_TRUE(Load("BEGIN_DATA\nD4 1 1 1 0 0 0\nD5 5 5 5 0 0 0\nEND_DATA\n"
-                   "D4 9 9 9 0 0 0\n"
-                   "BEGIN_DATA\nD4 2 2 2 0 0 0\nEND_DATA\n"));
+  ASSERT_TRUE(
+      Load("BEGIN_DATA\nD4 1 1 1 0 0 0\nD5 5 5 5 0 0 0\nEND_DATA\n"
+           "D4 9 9 9 0 0 0\n"
+           "BEGIN_DATA\nD4 2 2 2 0 0 0\nEND_DATA\n"));
   EXPECT_EQ(At(4, 4), (Xyz{2, 2, 2}));
   EXPECT_EQ(At(5, 4), (Xyz{5, 5, 5}));
 }
 
 TEST_F(It8Chart, LinesThatDoNotReadAreSkipped) {
-  ASSERT_TRUE(Load("BEGIN_DATA\n"
-                   "A1 8 8 8 0 0 0\n"
-                   "A1 1.0\n"                 // X only
-                   "A1 1.0 2.0\n"             // no Z
-                   "M1 9 9 9 0 0 0\n"         // row letter beyond "L"
-                   "@1 9 9 9 0 0 0\n"         // before "A"
-                   "A24 9 9 9 0 0 0\n"        // column beyond 23
-                   "A-1 9 9 9 0 0 0\n"        // negative column
-                   "A99999999999 9 9 9\n"     // column that does not fit
-                   "Dmin 0.1\n"               // no column
-                   "a1 9 9 9 0 0 0\n"         // lower case
-                   "SAMPLE_ID XYZ_X\n"
-                   "E2 1 2 3\n"               // the further three default to 0
-                   "F2 1 2 3 4 x 6\n"
-                   "END_DATA\n"));
+  ASSERT_TRUE(
+      Load("BEGIN_DATA\n"
+           "A1 8 8 8 0 0 0\n"
+           "A1 1.0\n"              // X only
+           "A1 1.0 2.0\n"          // no Z
+           "M1 9 9 9 0 0 0\n"      // row letter beyond "L"
+           "@1 9 9 9 0 0 0\n"      // before "A"
+           "A24 9 9 9 0 0 0\n"     // column beyond 23
+           "A-1 9 9 9 0 0 0\n"     // negative column
+           "A99999999999 9 9 9\n"  // column that does not fit
+           "Dmin 0.1\n"            // no column
+           "a1 9 9 9 0 0 0\n"      // lower case
+           "SAMPLE_ID XYZ_X\n"
+           "E2 1 2 3\n"  // the further three default to 0
+           "F2 1 2 3 4 x 6\n"
+           " \tH3 7 7 7 0 0 0\n"  // indented, as some writers do
+           "END_DATA\n"));
   EXPECT_EQ(At(1, 1), (Xyz{8, 8, 8}));
   EXPECT_EQ(At(23, 1), (Xyz{0, 0, 0}));
   EXPECT_EQ(At(0, 1), (Xyz{0, 0, 0}));
   EXPECT_EQ(At(1, 4), (Xyz{0, 0, 0}));
   EXPECT_EQ(At(2, 5), (Xyz{1, 2, 3}));
   EXPECT_EQ(At(2, 6), (Xyz{1, 2, 3}));
+  EXPECT_EQ(At(3, 8), (Xyz{7, 7, 7}));
 }
 
 TEST_F(It8Chart, MissingFileMakesNoObject) {
   PXHANDLE cls = pxInitializeIt8Class();
-  const std::string path = folder_.File("absent.it8");
+  const std::string path = folder_.path() + "/absent.it8";
   EXPECT_EQ(ocMethodAs<PxIt8CreateFn>(cls, "mCreate")(cls, path.c_str()), nullptr);
 }
 

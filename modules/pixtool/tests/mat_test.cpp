@@ -1,27 +1,21 @@
 // The dense matrix: element access, products and the in-place inverse.
+#include "mat.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <random>
-
-#include "mat.h"
 
 namespace mat_test {
 
-struct MatDeleter {
-  void operator()(Mat* m) const { MatFree(m); }
-};
-using MatPtr = std::unique_ptr<Mat, MatDeleter>;
-
-MatPtr Make(std::int32_t rows, std::int32_t columns, std::initializer_list<double> values = {}) {
-  MatPtr m(MatCreate(rows, columns));
+MatHolder Make(std::int32_t rows, std::int32_t columns, std::initializer_list<double> values = {}) {
+  MatHolder m(MatCreate(rows, columns));
   if (m && values.size() != 0) MatFromArray(m.get(), values.begin());
   return m;
 }
 
 TEST(Mat, CreateLaysOutOneZeroedBlock) {
-  MatPtr m = Make(2, 3);
+  MatHolder m = Make(2, 3);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->rows, 2);
   EXPECT_EQ(m->columns, 3);
@@ -33,7 +27,7 @@ TEST(Mat, CreateLaysOutOneZeroedBlock) {
 }
 
 TEST(Mat, GetWrapsIndexesAround) {
-  MatPtr m = Make(3, 3, {0, 1, 2, 10, 11, 12, 20, 21, 22});
+  MatHolder m = Make(3, 3, {0, 1, 2, 10, 11, 12, 20, 21, 22});
   struct Case {
     int row, column;
     double expected;
@@ -44,7 +38,7 @@ TEST(Mat, GetWrapsIndexesAround) {
 
 TEST(Mat, GetOnAMatrixWithoutElementsAnswersZero) {
   for (auto [rows, columns] : {std::pair{0, 3}, std::pair{3, 0}, std::pair{0, 0}}) {
-    MatPtr m = Make(rows, columns);
+    MatHolder m = Make(rows, columns);
     ASSERT_TRUE(m);
     EXPECT_EQ(MatGet(m.get(), 1, 1), 0.0);
     EXPECT_EQ(MatGet(m.get(), -1, 0), 0.0);
@@ -53,7 +47,7 @@ TEST(Mat, GetOnAMatrixWithoutElementsAnswersZero) {
 }
 
 TEST(Mat, SetAnswersThePreviousValueAndIgnoresOutsideIndexes) {
-  MatPtr m = Make(3, 3, {7, 0, 0, 0, 0, 0, 0, 0, 0});
+  MatHolder m = Make(3, 3, {7, 0, 0, 0, 0, 0, 0, 0, 0});
   EXPECT_EQ(MatSet(m.get(), 3, 0, 5.0), 0.0);
   EXPECT_EQ(MatSet(m.get(), -1, 0, 5.0), 0.0);
   EXPECT_EQ(MatSet(m.get(), 0, 3, 5.0), 0.0);
@@ -66,9 +60,9 @@ TEST(Mat, SetAnswersThePreviousValueAndIgnoresOutsideIndexes) {
 }
 
 TEST(Mat, MultiplyNeedsRightRowsEqualToLeftColumns) {
-  MatPtr a = Make(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 10});
-  MatPtr v = Make(3, 1, {1, -1, 2});
-  MatPtr p(MatMultiply(a.get(), v.get()));
+  MatHolder a = Make(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 10});
+  MatHolder v = Make(3, 1, {1, -1, 2});
+  MatHolder p(MatMultiply(a.get(), v.get()));
   ASSERT_TRUE(p);
   EXPECT_EQ(p->rows, 3);
   EXPECT_EQ(p->columns, 1);
@@ -76,11 +70,11 @@ TEST(Mat, MultiplyNeedsRightRowsEqualToLeftColumns) {
   EXPECT_EQ(MatGet(p.get(), 1, 0), 11.0);
   EXPECT_EQ(MatGet(p.get(), 2, 0), 19.0);
 
-  MatPtr w = Make(2, 1, {1, 1});
+  MatHolder w = Make(2, 1, {1, 1});
   EXPECT_EQ(MatMultiply(a.get(), w.get()), nullptr);
   // A non-square left factor: 2 x 3 times 3 x 1.
-  MatPtr wide = Make(2, 3, {1, 0, 2, 0, 1, 1});
-  MatPtr q(MatMultiply(wide.get(), v.get()));
+  MatHolder wide = Make(2, 3, {1, 0, 2, 0, 1, 1});
+  MatHolder q(MatMultiply(wide.get(), v.get()));
   ASSERT_TRUE(q);
   EXPECT_EQ(q->rows, 2);
   EXPECT_EQ(MatGet(q.get(), 0, 0), 5.0);
@@ -89,8 +83,8 @@ TEST(Mat, MultiplyNeedsRightRowsEqualToLeftColumns) {
 }
 
 TEST(Mat, CopyIsANewBlockWithTheSameElements) {
-  MatPtr a = Make(2, 2, {1, 2, 3, 4});
-  MatPtr c(MatCopy(a.get()));
+  MatHolder a = Make(2, 2, {1, 2, 3, 4});
+  MatHolder c(MatCopy(a.get()));
   ASSERT_TRUE(c);
   EXPECT_NE(c.get(), a.get());
   MatSet(a.get(), 0, 0, 9.0);
@@ -99,19 +93,19 @@ TEST(Mat, CopyIsANewBlockWithTheSameElements) {
 }
 
 TEST(Mat, InverseRefusesSingularAndNonSquareMatrices) {
-  MatPtr identity = Make(3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1});
-  MatPtr inverse(MatInverse(identity.get()));
+  MatHolder identity = Make(3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1});
+  MatHolder inverse(MatInverse(identity.get()));
   ASSERT_TRUE(inverse);
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) EXPECT_EQ(MatGet(inverse.get(), i, j), i == j ? 1.0 : 0.0);
-  MatPtr equalRows = Make(3, 3, {1, 2, 3, 1, 2, 3, 4, 5, 6});
+  MatHolder equalRows = Make(3, 3, {1, 2, 3, 1, 2, 3, 4, 5, 6});
   EXPECT_EQ(MatInverse(equalRows.get()), nullptr);
-  MatPtr wide = Make(2, 3, {1, 2, 3, 4, 5, 6});
+  MatHolder wide = Make(2, 3, {1, 2, 3, 4, 5, 6});
   EXPECT_EQ(MatInverse(wide.get()), nullptr);
 }
 
 TEST(Mat, InvertInPlaceOfAnExchangeIsItselfWithDeterminantMinusOne) {
-  MatPtr m = Make(2, 2, {0, 1, 1, 0});
+  MatHolder m = Make(2, 2, {0, 1, 1, 0});
   EXPECT_EQ(MatInvertInPlace(m->rowTable, 2), -1.0);
   EXPECT_EQ(MatGet(m.get(), 0, 0), 0.0);
   EXPECT_EQ(MatGet(m.get(), 0, 1), 1.0);
@@ -121,7 +115,7 @@ TEST(Mat, InvertInPlaceOfAnExchangeIsItselfWithDeterminantMinusOne) {
 
 TEST(Mat, InvertInPlaceAnswersTheDeterminant) {
   // det = 2 * (3*4 - 1*0) - 0 + 1 * (0*0 - 3*5) = 24 - 15 = 9.
-  MatPtr m = Make(3, 3, {2, 0, 1, 0, 3, 1, 5, 0, 4});
+  MatHolder m = Make(3, 3, {2, 0, 1, 0, 3, 1, 5, 0, 4});
   EXPECT_NEAR(MatInvertInPlace(m->rowTable, 3), 9.0, 1e-12);
 }
 
@@ -130,15 +124,16 @@ TEST(Mat, RandomMatricesTimesTheirInversesGiveTheIdentity) {
   std::uniform_real_distribution<double> element(-10.0, 10.0);
   for (int order = 1; order <= 6; ++order) {
     for (int trial = 0; trial < 20; ++trial) {
-      MatPtr m = Make(order, order);
+      MatHolder m = Make(order, order);
       for (int i = 0; i < order * order; ++i) m->data[i] = element(random);
-      MatPtr inverse(MatInverse(m.get()));
+      MatHolder inverse(MatInverse(m.get()));
       ASSERT_TRUE(inverse) << "order " << order;
-      MatPtr product(MatMultiply(m.get(), inverse.get()));
+      MatHolder product(MatMultiply(m.get(), inverse.get()));
       ASSERT_TRUE(product);
       for (int i = 0; i < order; ++i)
         for (int j = 0; j < order; ++j)
-          EXPECT_NEAR(MatGet(product.get(), i, j), i == j ? 1.0 : 0.0, 1e-12) << "order " << order << " " << i << "," << j;
+          EXPECT_NEAR(MatGet(product.get(), i, j), i == j ? 1.0 : 0.0, 1e-12)
+              << "order " << order << " " << i << "," << j;
     }
   }
 }

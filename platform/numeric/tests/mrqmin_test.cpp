@@ -57,8 +57,8 @@ int Fit(MrqState& state, Data& d, double* a, int* ia, int ma, NumMatrix& covar, 
   for (int step = 1; step <= limit; ++step) {
     const double before = *chisq;
     const double lambdaBefore = alamda;
-    if (mrqmin(state, d.x.data(), d.y.data(), d.sig.data(), d.n, a, ia, ma, covar.data(), alpha.data(), chisq,
-               model, &alamda) != NUM_OK)
+    if (mrqmin(state, d.x.data(), d.y.data(), d.sig.data(), d.n, a, ia, ma, covar.data(), alpha.data(), chisq, model,
+               &alamda) != NUM_OK)
       return -1;
     if (alamda < lambdaBefore && std::fabs(before - *chisq) < 1e-14) {
       alamda = 0.0;

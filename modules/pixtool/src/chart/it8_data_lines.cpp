@@ -38,6 +38,8 @@ bool ReadDouble(std::string_view& text, double& value) {
 }
 
 void StoreDataLine(std::string_view line, PatchTable& table) {
+  // Writers of the layout may indent the data lines.
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
   if (line.empty() || line.front() < 'A' || line.front() > 'L') return;
   int row = line.front() - 'A';
   line.remove_prefix(1);

@@ -24,9 +24,10 @@ struct LineParser {
 
 // Handles one line (without its line end): outside a data block only the
 // exact line "BEGIN_DATA" matters; inside, a line beginning with "END_DATA"
-// ends the block and any other line is a data line, stored when it reads
-// (row letter "A" to "L" or "?S" for the grey scale, a column 0 to 23 and at
-// least X, Y and Z) and skipped otherwise.
+// ends the block and any other line is a data line. A data line is stored
+// when it reads: after any leading blanks a row letter "A" to "L" (with "S"
+// after it: the grey scale), a column 0 to 23 and at least X, Y and Z;
+// otherwise it is skipped.
 void ParseLine(LineParser& parser, std::string_view line, PatchTable& table);
 
 // Splits text at every CR and LF byte and hands each non-empty line to the

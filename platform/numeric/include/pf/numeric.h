@@ -100,6 +100,6 @@ class PF_NUMERIC_API MrqState {
   int mfit_ = 0;
   double ochisq_ = 0.0;
   std::vector<double> atry_, beta_, da_, dyda_;
-  std::vector<double> oneda_;          // mfit x 1, from 1
+  std::vector<double> oneda_;  // mfit x 1, from 1
   std::vector<double*> onedaRows_;
 };
