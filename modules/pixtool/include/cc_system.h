@@ -76,15 +76,15 @@ struct PxCcPoint {
 struct PxCCSystemData {
   std::int32_t state;
   std::int32_t lastError;
-  std::uint32_t cameraFlags;   // bit (camera - 1): that camera's colour patches were measured
-  std::int32_t resolution;     // dpi of the current sheet image
-  std::int32_t prescan[2];     // x, y; only stored
-  std::int32_t currentCamera;  // 1-based; 0 is none
-  std::uint32_t scannerHandle; // only stored
-  PxSheetImage* sheet;         // owned
-  PXHANDLE chart;              // the chart reference object, also the first child with its ID
-  double referenceWhite[3];    // X, Y, Z; set when a chart file is opened
-  PxCcPoint marks[4];          // top-left, bottom-left, bottom-right, top-right
+  std::uint32_t cameraFlags;    // bit (camera - 1): that camera's colour patches were measured
+  std::int32_t resolution;      // dpi of the current sheet image
+  std::int32_t prescan[2];      // x, y; only stored
+  std::int32_t currentCamera;   // 1-based; 0 is none
+  std::uint32_t scannerHandle;  // only stored
+  PxSheetImage* sheet;          // owned
+  PXHANDLE chart;               // the chart reference object, also the first child with its ID
+  double referenceWhite[3];     // X, Y, Z; set when a chart file is opened
+  PxCcPoint marks[4];           // top-left, bottom-left, bottom-right, top-right
 };
 
 // The reference white a chart file brings (CIE D50, Y = 100).
@@ -117,7 +117,7 @@ using PxCcGetFlagsFn = std::uint32_t(PXHANDLE object);
 using PxCcProgressProc = std::int32_t (*)(PxParam value, std::int32_t total);
 // "GenerateColorMatrix": (object, out sum error, callback, callback value, white level) -> the matrix or null.
 using PxCcGenerateFn = Mat*(PXHANDLE object, double* sumError, PxCcProgressProc callback, PxParam value,
-                           double whiteLevel);
+                            double whiteLevel);
 // "VerifyColorMatrix": (object, out mean error, log data object, white level).
 using PxCcVerifyFn = std::int32_t(PXHANDLE object, double* meanError, PXHANDLE log, double whiteLevel);
 

@@ -14,11 +14,11 @@ constexpr std::uint32_t PX_TYPE_CM_SYSTEM = 0x3219bb23u;
 
 // One record: a patch, or the white point, black point or background.
 struct PxCmRecord {
-  std::int32_t column;   // grid column of a patch
-  std::int32_t row;      // grid row of a patch
-  std::uint32_t set;     // 1 once a white point, black point or background was stored
-  double value[3];       // red, green, blue as measured (0 to 255)
-  double reference[3];   // the chart's X, Y, Z
+  std::int32_t column;  // grid column of a patch
+  std::int32_t row;     // grid row of a patch
+  std::uint32_t set;    // 1 once a white point, black point or background was stored
+  double value[3];      // red, green, blue as measured (0 to 255)
+  double reference[3];  // the chart's X, Y, Z
 };
 
 // The data block: this header, then `count` patch records.

@@ -1,11 +1,12 @@
 // The calibration report: section order, items per line, the skipped and
 // limited per-patch section, headers of skipped records, rewriting and the
 // failures.
+#include "calibration_report.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "calibration_report.h"
 #include "dynamic_data.h"
 #include "temp_folder.h"
 #include "test_files.h"
@@ -42,8 +43,7 @@ class Report : public ::testing::Test {
 TEST_F(Report, PerPatchSectionShowsRecords61To72InTwoLinesOfSix) {
   AddNumbered("CSALE", "c", 108);
   AddNumbered("CSALE", "second", 108);  // a second verification in the same log
-  EXPECT_EQ(Write(),
-            "\r\n\r\n[CSALE]\r\n  c61  c62  c63  c64  c65  c66\r\n  c67  c68  c69  c70  c71  c72");
+  EXPECT_EQ(Write(), "\r\n\r\n[CSALE]\r\n  c61  c62  c63  c64  c65  c66\r\n  c67  c68  c69  c70  c71  c72");
 }
 
 TEST_F(Report, ItemsPerLineOfTheSections) {

@@ -1,12 +1,13 @@
 // The colour-calibration object: cameras and their flags, states, the
 // measurement objects below the chart reference object, Clear, cell centres,
 // patch indexes and the sheet image it owns.
+#include "cc_system.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <tuple>
 
-#include "cc_system.h"
 #include "cm_system.h"
 #include "temp_folder.h"
 
@@ -86,7 +87,7 @@ TEST_F(Calibration, FlagsReadSetAndClearOneBit) {
     std::uint32_t after;
   };
   const Case cases[] = {
-      {3, 1, 1, 0x8u},    {3, -1, 1, 0x8u},   {31, 7, 1, 0x80000008u}, {3, 0, 0, 0x80000000u},
+      {3, 1, 1, 0x8u},         {3, -1, 1, 0x8u},        {31, 7, 1, 0x80000008u}, {3, 0, 0, 0x80000000u},
       {0, -1, 0, 0x80000000u}, {32, 1, 0, 0x80000000u}, {-1, 1, 0, 0x80000000u}, {32, 0, 0, 0x80000000u},
   };
   for (const Case& c : cases) {
@@ -111,7 +112,7 @@ TEST_F(Calibration, HandlesThatAreNoCalibrationObjectAnswer0) {
 
 TEST_F(Calibration, ClearDestroysTheNewestMeasurementObject) {
   Rgb rgb{};
-  EXPECT_EQ(Int("Clear"), 0);  // no chart reference object
+  EXPECT_EQ(Int("Clear"), 0);                                                          // no chart reference object
   EXPECT_EQ(ocMethodAs<PxCcSetRgbFn>(object_, "SetBackground")(object_, 1, 2, 3), 0);  // no camera
   PlantChart();
   Set("SetState", 2);
@@ -191,13 +192,20 @@ TEST_F(Calibration, OpeningAChartFileReplacesTheChartAndItsMeasurements) {
 }
 
 TEST(CalibrationClass, MethodTableInOrder) {
-  const char* expected[] = {
-      "mCreate",          "mVerify",          "mNotify",          "mGetProp",         "mSetProp",
-      "OpenIT8File",      "GetScannerHandle", "SetScannerHandle", "GetIT8PrescanPos", "SetIT8PrescanPos",
-      "GetIt8Points",     "GetIt8Pos",        "GetCurrentCamera", "SetCurrentCamera", "GetIt8Image",
-      "SetIt8Image",      "GetWhitePoint",    "GetBlackPoint",    "GetBackground",    "SetBackground",
-      "SetState",         "Flags",            "GetFlags",         "GenerateColorMatrix", "VerifyColorMatrix",
-      "Clear",            "GetLastError",     "GetNormRgb"};
+  const char* expected[] = {"mCreate",           "mVerify",
+                            "mNotify",           "mGetProp",
+                            "mSetProp",          "OpenIT8File",
+                            "GetScannerHandle",  "SetScannerHandle",
+                            "GetIT8PrescanPos",  "SetIT8PrescanPos",
+                            "GetIt8Points",      "GetIt8Pos",
+                            "GetCurrentCamera",  "SetCurrentCamera",
+                            "GetIt8Image",       "SetIt8Image",
+                            "GetWhitePoint",     "GetBlackPoint",
+                            "GetBackground",     "SetBackground",
+                            "SetState",          "Flags",
+                            "GetFlags",          "GenerateColorMatrix",
+                            "VerifyColorMatrix", "Clear",
+                            "GetLastError",      "GetNormRgb"};
   const PxMethodDef* methods = ocGetClassMethode(pxInitializeCCSystemClass());
   for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_STREQ(methods[i].name, expected[i]) << i;
   EXPECT_EQ(methods[std::size(expected)].name, nullptr);
@@ -208,8 +216,8 @@ TEST(CalibrationClass, MethodTableInOrder) {
 
 TEST(CalibrationGrid, PatchIndexes) {
   const std::tuple<std::int32_t, std::int32_t, std::int32_t> cases[] = {
-      {1, 1, 0},   {2, 1, 12},  {3, 12, 35}, {5, 1, 36},  {7, 2, 61}, {9, 1, 72},  {10, 1, 84},
-      {11, 12, 107}, {0, 1, -1}, {4, 1, -1}, {8, 5, -1}, {12, 1, -1}, {1, 0, -1}, {1, 13, -1}, {-1, 1, -1},
+      {1, 1, 0},  {2, 1, 12}, {3, 12, 35}, {5, 1, 36},  {7, 2, 61}, {9, 1, 72},  {10, 1, 84}, {11, 12, 107},
+      {0, 1, -1}, {4, 1, -1}, {8, 5, -1},  {12, 1, -1}, {1, 0, -1}, {1, 13, -1}, {-1, 1, -1},
   };
   for (const auto& [column, row, index] : cases) {
     EXPECT_EQ(pxCcPatchIndex(column, row), index) << column << ", " << row;

@@ -1,10 +1,10 @@
 // The colour measurement object: white point and the other single records,
 // index bounds, copying, adding and dividing patch records, colour lists.
+#include "cm_system.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
-
-#include "cm_system.h"
 
 namespace cm_system_test {
 
@@ -47,10 +47,10 @@ TEST_F(Measurements, ClassAndCreation) {
 }
 
 TEST(MeasurementClass, MethodTableInOrder) {
-  const char* expected[] = {"mCreate",       "mVerify",       "mNotify",       "mGetProp",      "mSetProp",
-                            "GetCameraID",   "SetCameraID",   "SetValue",      "GetValue",      "SetXyzValue",
-                            "GetPos",        "SetPos",        "GetWhitePoint", "GetBlackPoint", "GetBackground",
-                            "SetWhitePoint", "SetBlackPoint", "SetBackground", "CopyValues",    "AddValues",
+  const char* expected[] = {"mCreate",       "mVerify",         "mNotify",       "mGetProp",      "mSetProp",
+                            "GetCameraID",   "SetCameraID",     "SetValue",      "GetValue",      "SetXyzValue",
+                            "GetPos",        "SetPos",          "GetWhitePoint", "GetBlackPoint", "GetBackground",
+                            "SetWhitePoint", "SetBlackPoint",   "SetBackground", "CopyValues",    "AddValues",
                             "DivValues",     "CreateColorList", "CreateRefList", "ReleaseList"};
   const PxMethodDef* methods = ocGetClassMethode(pxInitializeCmSystemClass());
   for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_STREQ(methods[i].name, expected[i]) << i;

@@ -214,8 +214,7 @@ std::int32_t GetNormRgb(PXHANDLE object, std::int32_t* red, std::int32_t* green,
   PXHANDLE chart = ChildWithId(object, PX_ID_IT8_CHART);
   if (chart == nullptr) return 0;
   double x = 0, y = 0, z = 0;
-  if (ocMethodAs<PxIt8GetXyzFn>(chart, "It8FileDataGetXyz")(chart, kWhiteStepColumn, kWhiteStepRow, &x, &y, &z) ==
-      0) {
+  if (ocMethodAs<PxIt8GetXyzFn>(chart, "It8FileDataGetXyz")(chart, kWhiteStepColumn, kWhiteStepRow, &x, &y, &z) == 0) {
     return 0;
   }
   double rgb[3] = {0, 0, 0};

@@ -39,8 +39,8 @@ void Fetch(const double* from, double* a, double* b, double* c) {
 }
 
 // Largest count whose block size still fits the object core's size argument.
-constexpr std::int32_t kMostRecords = static_cast<std::int32_t>(
-    (std::numeric_limits<std::int32_t>::max() - sizeof(PxCmSystemData)) / sizeof(PxCmRecord));
+constexpr std::int32_t kMostRecords =
+    static_cast<std::int32_t>((std::numeric_limits<std::int32_t>::max() - sizeof(PxCmSystemData)) / sizeof(PxCmRecord));
 
 PXHANDLE Create(PXHANDLE cls, std::int32_t count) {
   if (count < 0 || count > kMostRecords) return nullptr;
@@ -129,7 +129,8 @@ std::int32_t CopyValues(PXHANDLE object, PXHANDLE other) {
   PxCmSystemData* data = DataOf(object);
   PxCmSystemData* from = DataOf(other);
   if (!Combinable(data, from)) return 0;
-  if (data != from) std::memcpy(Patches(data), Patches(from), sizeof(PxCmRecord) * static_cast<std::size_t>(data->count));
+  if (data != from)
+    std::memcpy(Patches(data), Patches(from), sizeof(PxCmRecord) * static_cast<std::size_t>(data->count));
   return 1;
 }
 

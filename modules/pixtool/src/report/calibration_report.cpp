@@ -22,10 +22,10 @@ struct Section {
 // The sections in the order the report shows them.
 constexpr std::int32_t kAll = 0;
 constexpr Section kSections[] = {
-    {"FI", true, kAll, 0, kAll},       {"VN", true, kAll, 0, kAll},     {"MX", true, 3, 0, kAll},
-    {"GALE", true, kAll, 0, kAll},     {"NC", true, kAll, 0, kAll},     {"CID", true, kAll, 0, kAll},
-    {"CMN", true, kAll, 0, kAll},      {"ALE", true, kAll, 0, kAll},    {"CSALE", true, 6, 60, 72},
-    {"MCSALE", true, 8, 0, kAll},      {"NCLAB", false, kAll, 0, kAll}, {"CISLAB", false, kAll, 0, kAll},
+    {"FI", true, kAll, 0, kAll},   {"VN", true, kAll, 0, kAll},     {"MX", true, 3, 0, kAll},
+    {"GALE", true, kAll, 0, kAll}, {"NC", true, kAll, 0, kAll},     {"CID", true, kAll, 0, kAll},
+    {"CMN", true, kAll, 0, kAll},  {"ALE", true, kAll, 0, kAll},    {"CSALE", true, 6, 60, 72},
+    {"MCSALE", true, 8, 0, kAll},  {"NCLAB", false, kAll, 0, kAll}, {"CISLAB", false, kAll, 0, kAll},
     {"VALLAB", false, 1, 0, kAll},
 };
 
@@ -93,8 +93,7 @@ std::int32_t WriteCalibrationReport(PXHANDLE log, const char* fileName) {
   ocMethodAs<PxFileOpFn>(file, "Clear")(file);
   for (const Section& section : kSections) {
     SectionState state{file, &section, true, 0, section.skip, section.take};
-    ocMethodAs<PxEnumUserDataFn>(log, "EnumUserData")(log, section.name, &OnRecord,
-                                                      reinterpret_cast<PxParam>(&state));
+    ocMethodAs<PxEnumUserDataFn>(log, "EnumUserData")(log, section.name, &OnRecord, reinterpret_cast<PxParam>(&state));
   }
   std::fflush(stdout);
   ocDestroy(file);
