@@ -35,12 +35,17 @@ int Depth(const std::unordered_map<std::type_index, SinkMap>& maps, std::type_in
 }  // namespace
 
 PfEventSinkRegistrar::PfEventSinkRegistrar(const std::type_info& type, const std::type_info& base,
-                                           const PfEventSinkEntries& (*entries)(), bool (*isA)(CWnd*)) {
+                                           const PfEventSinkEntries& (*entries)(), bool (*isA)(CWnd*))
+    : type_(type), entries_(entries) {
   std::lock_guard<std::mutex> guard(MapsLock());
-  // The first map of a class stays: a module loaded later that carries the
-  // same class (a control module opened by a program that links its code)
-  // must not leave its functions behind when it is unloaded again.
   Maps().try_emplace(std::type_index(type), SinkMap{std::type_index(base), entries, isA});
+}
+
+PfEventSinkRegistrar::~PfEventSinkRegistrar() {
+  std::lock_guard<std::mutex> guard(MapsLock());
+  auto& maps = Maps();
+  const auto it = maps.find(std::type_index(type_));
+  if (it != maps.end() && it->second.entries == entries_) maps.erase(it);
 }
 
 const PfEventSinkEntry* PfFindEventSinkEntry(CWnd* host, UINT controlId, DISPID dispid) {

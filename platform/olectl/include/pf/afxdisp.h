@@ -158,10 +158,20 @@ PfEventSinkEntry PfMakeEventSinkEntry(UINT controlId, DISPID dispid, R (T::*hand
 
 using PfEventSinkEntries = std::vector<PfEventSinkEntry>;
 
-// Enters a class's map (made on first use by `entries`) for the sinks to find.
+// Enters a class's map (made on first use by `entries`) for the sinks to find,
+// and takes it out again when it ends (a control module unloaded). The first
+// map of a class stays: a module that carries a class the program links too
+// neither replaces the program's map nor takes it along when unloaded.
 struct PF_OLECTL_API PfEventSinkRegistrar {
   PfEventSinkRegistrar(const std::type_info& type, const std::type_info& base,
                        const PfEventSinkEntries& (*entries)(), bool (*isA)(CWnd*));
+  ~PfEventSinkRegistrar();
+  PfEventSinkRegistrar(const PfEventSinkRegistrar&) = delete;
+  PfEventSinkRegistrar& operator=(const PfEventSinkRegistrar&) = delete;
+
+ private:
+  const std::type_info& type_;
+  const PfEventSinkEntries& (*entries_)();
 };
 
 // The entry for an event of control `controlId` heard by `host`; null when
