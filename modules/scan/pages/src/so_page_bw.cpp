@@ -14,6 +14,7 @@
 #include "rastra_facade.h"
 #include "scan_mode_id.h"
 #include "scan_preset.h"
+#include "so_page_basic_resource.h"
 #include "scanner_list_entry.h"
 
 namespace {
