@@ -246,6 +246,7 @@ class ShownIndexedSetPages : public indexed_page_test::PageFixture<CSOPageRGBCla
 TEST_F(ShownIndexedSetPages, LoadedLutShowsItsBrightnessAndContrast) {
   page_.SetAdjustmentMethod(kColourLightnessBalance);
   ASSERT_TRUE(page_.Create(page_.GetTemplateId(), &host_));
+  host_.ShowWindow(SW_SHOW);
   page_.ShowWindow(SW_SHOW);
   views_test::PumpPending();
   page_.script = [](CDialog&) {};
@@ -270,6 +271,7 @@ TEST_F(ShownIndexedSetPages, IndexedPagePicture) {
   indexed_page_test::ScriptedPage<CSOPageRGBIndexed> page;
   page.SetOptionSet(&set_);
   ASSERT_TRUE(page.Create(page.GetTemplateId(), &host_));
+  host_.ShowWindow(SW_SHOW);
   page.ShowWindow(SW_SHOW);
   views_test::PumpPending();
   const WindowPictureFacts facts = SaveWindowPicture(page.m_hWnd, "page-rgb-indexed-144.png");
