@@ -389,12 +389,15 @@ TEST_F(ShownPanelTest, Pictures) {
       {ScannerPreset::Gen5, kScanModeGreyTone, "scan-panel-wide-format.png"},
       {ScannerPreset::ApertureCard, kScanModeBwThreshold, "scan-panel-card.png"},
   };
+  // The sheet takes its size from the pages it has when it is made, as the
+  // control's panel does with its settings page.
+  panel_->SetScanner(&Scanner(cases[0].preset));
   Show();
   for (const PictureCase& c : cases) {
     panel_->SetScanner(&Scanner(c.preset));
     panel_->SelectScanMode(c.mode);
     panel_->SetActivePage(1);
-    const WindowPictureFacts facts = SaveWindowPicture(control_.m_hWnd, c.name);
+    const WindowPictureFacts facts = SaveWindowPicture(panel_->m_hWnd, c.name);
     ASSERT_TRUE(facts.taken) << c.name;
     EXPECT_TRUE(facts.saved) << facts.path;
   }
