@@ -376,6 +376,23 @@ TEST_F(PanelTest, EachScannerModelKeepsItsSettingsUnderItsProductId) {
   EXPECT_EQ(size, 4);
 }
 
+TEST_F(PanelTest, EveryPageFollowsThePanelsStoreAndTooltipSwitch) {
+  CXIni first;
+  panel_->SetInitialization(&first);
+  panel_->SetScanner(&Scanner(ScannerPreset::Gen4Colour));
+  for (CSOPageBasic* page : panel_->GetPageList()) EXPECT_EQ(page->GetInitialization(), &first) << "a new page set";
+
+  CXIni second;
+  panel_->SetInitialization(&second);
+  panel_->TooltipsEnabled(0);
+  for (CSOPageBasic* page : panel_->GetPageList()) {
+    EXPECT_EQ(page->GetInitialization(), &second);
+    EXPECT_EQ(page->IsTooltipsEnabled(), 0);
+  }
+  panel_->SetScanner(&Scanner(ScannerPreset::Gen5));
+  for (CSOPageBasic* page : panel_->GetPageList()) EXPECT_EQ(page->IsTooltipsEnabled(), 0) << "kept for new pages";
+}
+
 // ---- Pictures ----------------------------------------------------------
 
 struct PictureCase {
