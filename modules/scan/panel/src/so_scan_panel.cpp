@@ -319,8 +319,8 @@ void CSOScanPanel::EnableOptionPage(int enable) {
 // ---- Window ------------------------------------------------------------
 
 BOOL CSOScanPanel::OnInitDialog() {
-  CPropertySheet::OnInitDialog();
-  if (!m_bChild) return TRUE;
+  const BOOL result = CPropertySheet::OnInitDialog();
+  if (!m_bChild) return result;
   // Inside the control the sheet is no more than its tab row and page.
   CTabCtrl* tab = GetTabControl();
   if (tab && tab->GetSafeHwnd()) {
@@ -330,15 +330,22 @@ BOOL CSOScanPanel::OnInitDialog() {
     const int height = rect.bottom - rect.top;
     tab->SetWindowPos(nullptr, 0, 0, width + 1, height + 1, SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The page shown so far stood in the tab control's old place.
+    CPropertyPage* active = GetActivePage();
+    if (active && active->GetSafeHwnd()) {
+      RECT area{0, 0, width + 1, height + 1};
+      tab->AdjustRect(FALSE, &area);
+      active->SetWindowPos(nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+    }
   }
   // The active page is laid out again inside the moved tab control.
   if (GetPageCount() >= 2) {
     const int active = GetActiveIndex();
-    const int other = active == 0 ? 1 : 0;
-    SetActivePage(other);
+    SetActivePage(active == 0 ? 1 : 0);
     SetActivePage(active >= 0 ? active : 0);
   }
-  return FALSE;
+  return result;
 }
 
 LRESULT CSOScanPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -334,6 +334,15 @@ TEST_F(ShownPanelTest, TheChildSheetKeepsItsSizeAndTabRowWhilePagesChange) {
   EXPECT_EQ(sheet.Width() + 1, tab.Width()) << "the sheet is the tab control's size before it grew by a pixel";
   EXPECT_EQ(sheet.Height() + 1, tab.Height());
 
+  // The settings page, shown before the tab control moved, stands where
+  // the option pages stand.
+  CRect settingsPage, optionPage;
+  panel_->GetSettingsPage()->GetWindowRect(&settingsPage);
+  panel_->SetActivePage(1);
+  panel_->GetCurrentOptionPage()->GetWindowRect(&optionPage);
+  EXPECT_EQ(settingsPage, optionPage);
+  EXPECT_TRUE(tab.PtInRect(settingsPage.TopLeft()));
+
   for (int mode : {1007, 1001, 1002, 1000}) {
     panel_->SelectScanMode(static_cast<ScanModeId>(mode));
     EXPECT_EQ(PanelRect(), sheet) << mode;
