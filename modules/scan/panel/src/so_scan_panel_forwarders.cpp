@@ -36,8 +36,9 @@ void CSOScanPanel::FeedPrescanLine(CIImageData* line) {
   if (m_pCurrentOptionPage) m_pCurrentOptionPage->PrescanLine(line);
 }
 
+// The despeckle size still in its edit reaches the control's speckle filter.
 void CSOScanPanel::TakeEdits() {
-  if (m_pCurrentOptionPage) m_pCurrentOptionPage->RecheckEdits();
+  if (m_pCurrentOptionPage) m_pCurrentOptionPage->SendDespeckleSettings();
 }
 
 int CSOScanPanel::NeedsSpeckleFilter() {

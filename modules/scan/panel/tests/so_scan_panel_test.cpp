@@ -10,6 +10,7 @@
 #include "plexor_optionsets.h"
 #include "scan_panel_test_support.h"
 #include "scan_preset.h"
+#include "so_page_basic_resource.h"
 #include "so_page_bw.h"
 #include "temp_folder.h"
 #include "window_picture.h"
@@ -274,6 +275,21 @@ TEST_F(ShownPanelTest, PageMessagesReachTheControlUnchanged) {
   EXPECT_EQ(control_.received, (std::vector<Message>{{WM_USER + 2, 3, 4}, {WM_USER + 5, 3, 4}, {WM_USER + 6, 3, 4}}));
   EXPECT_EQ(panel_->SetControlWindow(nullptr), 0);
   EXPECT_EQ(panel_->GetControlWindow(), &control_) << "null keeps the window";
+}
+
+TEST_F(ShownPanelTest, TakingTheEditsSendsTheDespeckleSizeToTheControl) {
+  panel_->SetScanner(&Scanner(ScannerPreset::Gen4Colour));
+  Show();
+  panel_->SelectScanMode(kScanModeBwThreshold);
+  panel_->SetActivePage(1);
+  CSOPageBasic* page = panel_->GetCurrentOptionPage();
+  ASSERT_NE(page->GetSafeHwnd(), nullptr);
+  ::SetWindowTextA(page->GetDlgItem(IDC_PAGE_DESPECKLE_SIZE)->m_hWnd, "3");
+  control_.received.clear();
+  panel_->TakeEdits();
+  using Message = scan_panel_test::FakeControlWindow::Message;
+  ASSERT_FALSE(control_.received.empty());
+  EXPECT_EQ(control_.received.front(), (Message{WM_USER + 5, 3, 0})) << "the size typed but not yet applied";
 }
 
 TEST_F(PanelTest, PageMessagesWithoutAControlWindowGiveZero) {
