@@ -21,6 +21,8 @@ constexpr int kSettingsShortDpiChars = 3;
 constexpr int kSettingsLongDpiChars = 4;
 // The edit field's text is read up to this many characters.
 constexpr int kSettingsTypedDpiReadChars = 14;
+// The edit field of a combo box that has one.
+constexpr int kSettingsComboEditId = 1001;
 
 }  // namespace
 
@@ -365,7 +367,7 @@ BOOL CSOPageSettings::OnInitDialog() {
   m_DpiMenuButton.SetMenu(m_DpiMenu.GetPopup());
   m_PresetsMenuButton.SetMenu(m_PresetsMenu.GetPopup());
   if (HWND combo = ::GetDlgItem(m_hWnd, IDC_SETTINGS_RESOLUTION_TYPED)) {
-    if (HWND edit = ::GetWindow(combo, GW_CHILD); edit && !m_TypedResolutionEdit.GetSafeHwnd()) {
+    if (HWND edit = ::GetDlgItem(combo, kSettingsComboEditId); edit && !m_TypedResolutionEdit.GetSafeHwnd()) {
       m_TypedResolutionEdit.SubclassWindow(edit);
       m_TypedResolutionEdit.SetAutoCorrect(1);
       m_TypedResolutionEdit.SetAutoCorrectDuration(kTypedResolutionCorrectionMs);

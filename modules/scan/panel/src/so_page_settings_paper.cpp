@@ -80,17 +80,22 @@ void CSOPageSettings::FillPaperFormats(CPaperFormatList& list, std::vector<std::
   if (CComboBox* combo = Combo(IDC_SETTINGS_PAPER)) combo->ResetContent();
   const int count = list.GetFormatCount();
   if (count == 0) return;
+  // The formats of the order come first, in its order; an id without a
+  // format keeps its place in the order but takes none in the combo, so the
+  // formats after it are listed all the same.
   std::vector<bool> shown(static_cast<size_t>(count), false);
-  for (size_t k = 0; k < order.size(); ++k) {
-    const int index = list.FindIndexById(order[k]);
-    if (index < 0) continue;  // an id without a format keeps its place
+  for (std::uint16_t id : order) {
+    const int index = list.FindIndexById(id);
+    if (index < 0 || shown[static_cast<size_t>(index)]) continue;
     CString name;
     int user = 0;
     int portrait = 0;
     list.GetFormatInfo(index, name, user, portrait);
-    AddPaperFormatItem(static_cast<int>(k), name, order[k]);
+    AddPaperFormatItem(-1, name, id);
     shown[static_cast<size_t>(index)] = true;
   }
+  // The formats the order lacks follow, at the end of the combo and of the
+  // order; a format wider than the scanner takes is left out.
   const double maxMm = maxWidth.GetMM();
   for (int index = 0; index < count; ++index) {
     if (shown[static_cast<size_t>(index)]) continue;
@@ -103,10 +108,8 @@ void CSOPageSettings::FillPaperFormats(CPaperFormatList& list, std::vector<std::
     int portrait = 0;
     list.GetFormatInfo(index, name, user, portrait);
     const int id = list.GetIdAt(index);
-    const int landed = AddPaperFormatItem(-1, name, id);
-    if (landed < 0) continue;
-    if (order.size() <= static_cast<size_t>(landed)) order.resize(static_cast<size_t>(landed) + 1, 0);
-    order[static_cast<size_t>(landed)] = static_cast<std::uint16_t>(id);
+    if (AddPaperFormatItem(-1, name, id) < 0) continue;
+    order.push_back(static_cast<std::uint16_t>(id));
   }
 }
 

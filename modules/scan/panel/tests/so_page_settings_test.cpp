@@ -117,8 +117,9 @@ TEST_F(SettingsPage, TypedResolutionsKeepToTheScannersLimits) {
   Open();
   EXPECT_EQ(page_.IsResolutionEditable(), 1);
   EXPECT_EQ(page_.GetTypedHighest(), 1800) << "1680 reported means 1800 typed";
-  EXPECT_TRUE(page_.GetDlgItem(IDC_SETTINGS_RESOLUTION_TYPED)->IsWindowVisible());
-  HWND edit = ::GetWindow(page_.GetDlgItem(IDC_SETTINGS_RESOLUTION_TYPED)->m_hWnd, GW_CHILD);
+  EXPECT_TRUE(page_.GetDlgItem(IDC_SETTINGS_RESOLUTION_TYPED)->GetStyle() & WS_VISIBLE);
+  EXPECT_FALSE(page_.GetDlgItem(IDC_SETTINGS_RESOLUTION)->GetStyle() & WS_VISIBLE);
+  HWND edit = ::GetDlgItem(page_.GetDlgItem(IDC_SETTINGS_RESOLUTION_TYPED)->m_hWnd, 1001);
   ASSERT_NE(edit, nullptr);
   ::SetWindowTextA(edit, "1750");
   PumpPending();
@@ -138,7 +139,7 @@ TEST_F(SettingsPage, TypedResolutionAboveTheDefaultLimitBecomesTheLimit) {
   scanner_.Set(naMinDpiX, 25);
   scanner_.Set(naMaxDpiX, 800);
   Open();
-  HWND edit = ::GetWindow(page_.GetDlgItem(IDC_SETTINGS_RESOLUTION_TYPED)->m_hWnd, GW_CHILD);
+  HWND edit = ::GetDlgItem(page_.GetDlgItem(IDC_SETTINGS_RESOLUTION_TYPED)->m_hWnd, 1001);
   ::SetWindowTextA(edit, "900");
   PumpPending();
   EXPECT_EQ(page_.GetResolution(), 800);
