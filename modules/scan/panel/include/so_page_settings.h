@@ -20,7 +20,9 @@
 #include "paper_format_list.h"
 #include "popup_menu_button.h"
 #include "scan_preset_container.h"
+#include "scan_settings.h"
 #include "so_page_basic.h"
+#include "so_scan_panel_settings_page.h"
 #include "so_page_settings_resource.h"
 
 class CSOScanSettings;
@@ -46,7 +48,7 @@ enum AutosizeMethod : int {
 // What the control does with an aperture card without a usable size code.
 enum NoSizeCodeHandling : int { kNoSizeSkipCard = 0, kNoSizeStopReading = 1, kNoSizeUseDefaultCode = 2 };
 
-class CSOPageSettings : public CSOPageBasic {
+class CSOPageSettings : public CSOScanPanelSettingsPage {
  public:
   static constexpr const char* kSection = "Page Settings";
   static constexpr const char* kOrderSection = "Paper Format Succession";
@@ -68,14 +70,15 @@ class CSOPageSettings : public CSOPageBasic {
 
   // ---- Calls the panel forwards from the control.
   int IsTurboDpiMethod() const { return m_nDpiMethod == kDpiMethodTurbo ? 1 : 0; }
-  void CheckPaperCentreLoad(int checked);
+  int IsTurboDpiMode() override { return IsTurboDpiMethod(); }
+  void CheckPaperCentreLoad(int checked) override;
   // The left edge and width the paper edge detector found; 1 when a record
   // was sent, 0 when the size is of no use.
-  int SetDetectedPaperSize(CXValue xOffset, CXValue width);
+  int SetDetectedPaperSize(const CXValue& xOffset, const CXValue& width) override;
   // The text read from an aperture card; `handling` always becomes the
   // page's handling of a card without a usable size code. 1 when a format
   // was found and sent.
-  int SetHollerithPaper(const char* code, int& handling);
+  int SetHollerithPaper(const CString& code, int& handling) override;
 
   // ---- Operations.
   void SendScanSettings(int sizeDetermined);

@@ -8,9 +8,10 @@
 #include "scan_settings.h"
 #include "so_page_settings.h"
 
-int CSOPageSettings::SetDetectedPaperSize(CXValue xOffset, CXValue width) {
-  const double widthMm = width.GetMM();
-  width = CXValue(widthMm, CXValue::Millimetre, width.GetResolution());
+int CSOPageSettings::SetDetectedPaperSize(const CXValue& detectedX, const CXValue& detectedWidth) {
+  const CXValue xOffset = detectedX;
+  const double widthMm = detectedWidth.GetMM();
+  CXValue width(widthMm, CXValue::Millimetre, detectedWidth.GetResolution());
   if (widthMm <= kNarrowestDetectedMm) return 0;
   CSOScanSettings settings;
   settings.SetResolution(m_nResolution);
@@ -71,7 +72,8 @@ int CSOPageSettings::SetDetectedPaperSize(CXValue xOffset, CXValue width) {
   }
 }
 
-int CSOPageSettings::SetHollerithPaper(const char* code, int& handling) {
+int CSOPageSettings::SetHollerithPaper(const CString& text, int& handling) {
+  const char* code = text;
   handling = m_nNoSizeHandling;
   const char* fallback = handling == kNoSizeUseDefaultCode ? static_cast<const char*>(m_strDefaultSizeCode) : nullptr;
   const int column = ClampHollerithColumn(m_nHollerithColumn);

@@ -26,7 +26,7 @@ constexpr int kSettingsComboEditId = 1001;
 
 }  // namespace
 
-CSOPageSettings::CSOPageSettings() : CSOPageBasic(IDD_PAGE_SETTINGS) {
+CSOPageSettings::CSOPageSettings() : CSOScanPanelSettingsPage(IDD_PAGE_SETTINGS) {
   static constexpr int kModeIds[10] = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009};
   for (int i = 0; i < 10; ++i) m_Modes[i] = ModeEntry{kModeIds[i], CString(), -1};
   m_Width.SetResolution(m_nResolution);
@@ -223,6 +223,8 @@ void CSOPageSettings::OnModeChanged() {
   if (mode < kScanModeBwThreshold || mode > kScanModeLutColour) mode = -1;
   if (mode == m_nScanMode) return;
   m_nScanMode = mode;
+  // The resolutions follow the new mode's option set.
+  if (CSBasicOptionSet* set = OptionSetOfMode(mode)) m_pOptionSet = set;
   UpdateDpiMenu();
   SendScanSettings(0);
   EnableControl(IDC_SETTINGS_MODE_DETAILS, m_pListener ? m_pListener->HasOptionPageDialog() : 0);

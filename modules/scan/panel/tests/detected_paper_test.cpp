@@ -135,7 +135,6 @@ TEST_F(HollerithPaper, UserFormatIsSentWithTheStandardReductionAndItsRatio) {
 
 TEST_F(HollerithPaper, NoCodeGivesZero) {
   int handling = -1;
-  EXPECT_EQ(page_.SetHollerithPaper(nullptr, handling), 0);
   EXPECT_EQ(page_.SetHollerithPaper("", handling), 0);
 }
 
