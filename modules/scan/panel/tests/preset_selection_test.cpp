@@ -110,6 +110,18 @@ TEST_F(PresetSelection, AResolutionChangeDropsThePresetAPaperChangeDoesNot) {
   EXPECT_EQ(PresetText(), "(none)");
 }
 
+TEST_F(PresetSelection, ShowingThePageDropsAPresetThatNoLongerMatches) {
+  const int id = Create("Survey");
+  page_.ShowWindow(SW_SHOW);
+  PumpPending();
+  EXPECT_EQ(page_.GetPresets().GetCurrent(), id) << "a matching preset stays";
+  page_.ShowWindow(SW_HIDE);
+  page_.SelectResolution(600);
+  page_.ShowWindow(SW_SHOW);
+  PumpPending();
+  EXPECT_EQ(page_.GetPresets().GetCurrent(), -1);
+}
+
 TEST_F(PresetSelection, APresetWhoseResolutionIsNotListedFallsToAMatchingOneOrNone) {
   auto lost = std::make_unique<CScanPreset>(5000, "Odd", 0);
   lost->SetDpi(250);
