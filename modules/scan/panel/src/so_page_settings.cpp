@@ -355,6 +355,10 @@ void CSOPageSettings::OnResolutionTyped() {
 }
 
 int CSOPageSettings::IsReadyToScan(int /*starting*/) {
+  // The typed limits are the scanner's own only where it takes any
+  // resolution; elsewhere the resolution is one the option set lists, and a
+  // listed 1200 dpi must not be refused by the placeholder limit of 800.
+  if (!m_nVariableDpi) return m_nResolution > 0 ? 1 : 0;
   return m_nResolution >= m_nTypedLowest && m_nResolution <= m_nTypedHighest ? 1 : 0;
 }
 

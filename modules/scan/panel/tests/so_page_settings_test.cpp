@@ -146,6 +146,13 @@ TEST_F(SettingsPage, TypedResolutionAboveTheDefaultLimitBecomesTheLimit) {
   EXPECT_EQ(page_.IsReadyToScan(1), 1);
 }
 
+TEST_F(SettingsPage, AListedResolutionAboveThePlaceholderLimitIsReady) {
+  SetResolutions({300, 600, 1200}, 1200);
+  Open();
+  ASSERT_EQ(page_.GetResolution(), 1200);
+  EXPECT_EQ(page_.IsReadyToScan(1), 1) << "only typed resolutions keep to the typed limits";
+}
+
 TEST_F(SettingsPage, ScannerUnitsShowTwoDecimalsAndReturnToTheChosenUnit) {
   Open();
   page_.SetUnit(kUnitInch);
