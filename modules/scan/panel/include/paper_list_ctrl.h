@@ -45,6 +45,20 @@ struct PaperRow {
   CString sizeCode;
 };
 
+// Every value of one format of a paper format list.
+struct PaperFormatValues {
+  int id = -1;
+  CXValue x, y, width, length;
+  double reduction = 1.0;
+  CString name;
+  int user = 0;
+  int portrait = 0;
+  CString sizeCode;
+};
+// The values of the format at `index` (the defaults for an index outside
+// the list).
+PaperFormatValues FormatValuesAt(const CPaperFormatList& list, int index);
+
 class CPaperListCtrl : public CGridListCtrl {
  public:
   // The range of the reduction cell of a film format.

@@ -46,6 +46,15 @@ constexpr ColumnHeading kHeadings[] = {
 
 }  // namespace
 
+PaperFormatValues FormatValuesAt(const CPaperFormatList& list, int index) {
+  PaperFormatValues values;
+  values.id = list.GetIdAt(index);
+  list.GetFormatAt(index, values.x, values.y, values.width, values.length, values.reduction);
+  list.GetFormatInfo(index, values.name, values.user, values.portrait);
+  list.GetSizeCodeAt(index, values.sizeCode);
+  return values;
+}
+
 CPaperListCtrl::CPaperListCtrl()
     : m_greyText(::GetSysColor(COLOR_GRAYTEXT)), m_unit(kUnitScaleUnit) {
   SetExclusiveSelection(TRUE);
@@ -103,26 +112,18 @@ void CPaperListCtrl::FillFromOrder(const PaperFormatOrder& order) {
 
 void CPaperListCtrl::FillRow(int row, int index) {
   if (row < 0 || index < 0 || m_list == nullptr || index >= m_list->GetFormatCount()) return;
-  CString name;
-  int user = 0;
-  int portrait = 0;
-  m_list->GetFormatInfo(index, name, user, portrait);
-  const int image = user ? kPaperImageUser : portrait ? kPaperImagePortrait : kPaperImageLandscape;
-  CXValue x, y, width, length;
-  double reduction = 1.0;
-  m_list->GetFormatAt(index, x, y, width, length, reduction);
-  SetCell(row, kPaperColumnName, name, image);
-  SetLengthCell(row, kPaperColumnWidth, InUnit(width));
-  SetLengthCell(row, kPaperColumnLength, InUnit(length));
-  SetLengthCell(row, kPaperColumnXOffset, InUnit(x));
-  SetLengthCell(row, kPaperColumnYOffset, InUnit(y));
+  const PaperFormatValues format = FormatValuesAt(*m_list, index);
+  const int image = format.user ? kPaperImageUser : format.portrait ? kPaperImagePortrait : kPaperImageLandscape;
+  SetCell(row, kPaperColumnName, format.name, image);
+  SetLengthCell(row, kPaperColumnWidth, InUnit(format.width));
+  SetLengthCell(row, kPaperColumnLength, InUnit(format.length));
+  SetLengthCell(row, kPaperColumnXOffset, InUnit(format.x));
+  SetLengthCell(row, kPaperColumnYOffset, InUnit(format.y));
   if (IsCardList()) {
-    SetCellFormatted(row, kPaperColumnReduction, reduction, kReductionFormat);
-    CString code;
-    m_list->GetSizeCodeAt(index, code);
-    SetCell(row, kPaperColumnSizeCode, code);
+    SetCellFormatted(row, kPaperColumnReduction, format.reduction, kReductionFormat);
+    SetCell(row, kPaperColumnSizeCode, format.sizeCode);
   }
-  SetItemData(row, static_cast<DWORD_PTR>(m_list->GetIdAt(index)));
+  SetItemData(row, static_cast<DWORD_PTR>(format.id));
 }
 
 int CPaperListCtrl::AppendUserRow(int id) {
@@ -158,24 +159,18 @@ void CPaperListCtrl::StoreRow(CPaperFormatList& list, int index, int row) const 
   const int unit = CLengthUnits().GetValueUnit(m_unit);
   const CXValue x(values.x, unit, 1);
   const CXValue y(values.y, unit, 1);
-  CXValue oldX, oldY, width, length;
-  double reduction = 1.0;
-  list.GetFormatAt(index, oldX, oldY, width, length, reduction);
-  CString name;
-  int user = 0;
-  int portrait = 0;
-  list.GetFormatInfo(index, name, user, portrait);
-  CString sizeCode = values.sizeCode;
-  if (!IsCardList()) list.GetSizeCodeAt(index, sizeCode);
+  const PaperFormatValues format = FormatValuesAt(list, index);
+  // A list without the film columns leaves a format's reduction and size
+  // code as they are: a film format of the operator's, shared with the
+  // aperture-card scanners, keeps them.
+  const CString sizeCode = IsCardList() ? values.sizeCode : format.sizeCode;
   if (CPaperFormatList::IsUserFormatId(values.id)) {
-    // A list without the film columns leaves a format's reduction and size
-    // code as they are: a film format of the operator's, shared with the
-    // aperture-card scanners, keeps them.
-    if (IsCardList()) reduction = values.reduction;
+    const double reduction = IsCardList() ? values.reduction : format.reduction;
     list.UpdateFormat(index, CXValue(values.width, unit, 1), CXValue(values.length, unit, 1), x, y, reduction,
                       values.id, values.name, sizeCode, 1);
   } else {
-    list.UpdateFormat(index, width, length, x, y, reduction, list.GetIdAt(index), name, sizeCode, user);
+    list.UpdateFormat(index, format.width, format.length, x, y, format.reduction, format.id, format.name, sizeCode,
+                      format.user);
   }
 }
 

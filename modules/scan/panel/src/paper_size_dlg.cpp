@@ -212,19 +212,13 @@ bool CPaperSizeDlg::SizeCodesAreUnique() {
 bool CPaperSizeDlg::FormatsFitTheScanner(const CPaperFormatList& formats) {
   const double maxWidthMM = m_maxWidth.GetMM();
   for (int index = 0; index < formats.GetFormatCount(); ++index) {
-    CXValue x, y, width, length;
-    double reduction = 1.0;
-    formats.GetFormatAt(index, x, y, width, length, reduction);
-    CString name;
-    int user = 0;
-    int portrait = 0;
-    formats.GetFormatInfo(index, name, user, portrait);
-    if (maxWidthMM < width.GetMM() / reduction) {
-      AfxMessageBox(MessageWith(IDS_PAPER_TOO_WIDE, name), MB_OK);
+    const PaperFormatValues format = FormatValuesAt(formats, index);
+    if (maxWidthMM < format.width.GetMM() / format.reduction) {
+      AfxMessageBox(MessageWith(IDS_PAPER_TOO_WIDE, format.name), MB_OK);
       return false;
     }
-    if (static_cast<double>(length.To1200()) / reduction > kLongestFilmImage) {
-      AfxMessageBox(MessageWith(IDS_PAPER_TOO_LONG, name), MB_OK);
+    if (static_cast<double>(format.length.To1200()) / format.reduction > kLongestFilmImage) {
+      AfxMessageBox(MessageWith(IDS_PAPER_TOO_LONG, format.name), MB_OK);
       return false;
     }
   }
