@@ -326,6 +326,43 @@ TEST_F(PaperSizeDialogTest, TheStartColumnOpensWithinItsRangeAndTheCodeEditFollo
   EXPECT_EQ(dialog_->GetCodeHandling(), kCardSkipCard);
 }
 
+TEST_F(PaperSizeDialogTest, TheOperatorEditsAStandardOffsetButNotItsSize) {
+  Load(kWideFormatScanner);
+  Open(kWideFormatScanner);
+  CPaperListCtrl& list = List();
+  auto click = [&](int row, int column) {
+    CRect bounds;
+    list.GetItemRect(row, &bounds, LVIR_BOUNDS);
+    int left = bounds.left;
+    for (int c = 0; c < column; ++c) left += list.GetColumnWidth(c);
+    const LPARAM at = MAKELPARAM(left + list.GetColumnWidth(column) / 2, (bounds.top + bounds.bottom) / 2);
+    ::PfPostInputMessage(list.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PfPostInputMessage(list.m_hWnd, WM_LBUTTONUP, 0, at);
+    SettleWindows();
+  };
+  auto editor = [&] { return ::GetDlgItem(list.m_hWnd, static_cast<int>(kGridCellEditorId)); };
+  click(0, kPaperColumnWidth);
+  click(0, kPaperColumnWidth);
+  EXPECT_EQ(editor(), nullptr) << "a standard width is locked";
+  click(0, kPaperColumnXOffset);
+  ASSERT_NE(editor(), nullptr);
+  // 500 mm lies beyond the room the 841 mm wide format leaves on 36 inches.
+  ::SetWindowTextA(editor(), "500");
+  ::PfPostInputMessage(editor(), WM_KEYDOWN, VK_RETURN, 0);
+  ::PfPostInputMessage(editor(), WM_KEYUP, VK_RETURN, 0);
+  SettleWindows();
+  EXPECT_EQ(editor(), nullptr);
+  EXPECT_EQ(Cell(0, kPaperColumnXOffset), "73");
+  Press(IDOK);
+  EXPECT_NEAR(XOffsetMM(0), 73.0, 1e-9);
+}
+
+TEST_F(PaperSizeDialogTest, TheButtonsCarryTheirTooltips) {
+  Load(kWideFormatScanner);
+  Open(kWideFormatScanner);
+  EXPECT_EQ(dialog_->GetTooltipCtrl().GetToolCount(), 4);
+}
+
 TEST_F(PaperSizeDialogTest, PictureOfTheWideFormatDialog) {
   Load(kWideFormatScanner);
   AddOwn(1000, "Drawing 600", 600.0, 900.0);
