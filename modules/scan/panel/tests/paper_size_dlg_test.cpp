@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "paper_size_dlg_fixture.h"
+#include "bounded_wait.h"
 #include "scripted_message_boxes.h"
 
 namespace {
@@ -361,6 +362,37 @@ TEST_F(PaperSizeDialogTest, TheButtonsCarryTheirTooltips) {
   Load(kWideFormatScanner);
   Open(kWideFormatScanner);
   EXPECT_EQ(dialog_->GetTooltipCtrl().GetToolCount(), 4);
+}
+
+// The dialog run as the page runs it: modally, closed by OK once it is up.
+class ClosedByOk : public CPaperSizeDlg {
+ public:
+  using CPaperSizeDlg::CPaperSizeDlg;
+  BOOL OnInitDialog() override {
+    const BOOL result = CPaperSizeDlg::OnInitDialog();
+    List().SetItemText(0, kPaperColumnYOffset, "4");
+    PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return result;
+  }
+};
+
+TEST_F(PaperSizeDialogTest, AModalRunGivesTheSelectedIdAndTheEditedFormats) {
+  Load(kWideFormatScanner);
+  ClosedByOk dialog(CPaperSizeDlg::TemplateFor(kWideFormatScanner), kWideFormatScanner);
+  dialog.SetUnit(kUnitMillimetre);
+  dialog.SetWidthRange(Narrowest(), WideMaximum());
+  dialog.SetPaperFormatList(&formats_);
+  dialog.SetPaperFormatOrder(&order_);
+  dialog.SetSelectedId(3);
+  {
+    suite_test::QuitWatchdog watchdog("the paper size dialog's modal run to end");
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+  }
+  EXPECT_EQ(dialog.GetSelectedId(), 3);
+  CXValue x, y, width, length;
+  double reduction = 0.0;
+  formats_.GetFormatById(0, x, y, width, length, reduction);
+  EXPECT_NEAR(y.GetMM(), 4.0, 1e-9);
 }
 
 TEST_F(PaperSizeDialogTest, PictureOfTheWideFormatDialog) {
