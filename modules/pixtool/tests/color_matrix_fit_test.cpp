@@ -17,8 +17,6 @@
 namespace colour_fit_test {
 namespace {
 
-// Rows sum to 1, as every matrix of the fit does.
-constexpr Matrix3 kCrossTalk = {1.12, -0.08, -0.04, -0.05, 1.09, -0.04, 0.02, -0.11, 1.09};
 constexpr Triple kWhitePoint1 = {230.0, 231.0, 229.0};
 constexpr Triple kWhitePoint3 = {200.0, 190.0, 180.0};
 

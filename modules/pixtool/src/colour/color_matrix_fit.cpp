@@ -10,6 +10,7 @@
 #include "cm_system.h"
 #include "colour/color_matrix_model.h"
 #include "colour/colour_list.h"
+#include "colour/fit_driver.h"
 #include "colour/sheet_rgb_to_xyz.h"
 #include "colour/white_gains.h"
 #include "colour_conversions.h"
@@ -25,42 +26,6 @@ class FitStateScope {
   FitStateScope(const FitStateScope&) = delete;
   FitStateScope& operator=(const FitStateScope&) = delete;
 };
-
-enum class DriveResult { kConverged, kFailed };
-
-// Calls the routine until the fit ends: an accepted step that changes
-// chi-square by less than kColorFitStopChange, a damping beyond
-// kColorFitConvergedLambda (no step gains any more) or a singular system
-// (every derivative 0): the last accepted parameters stand. A chi-square that
-// is not finite, or kColorFitMostCalls calls, fail.
-DriveResult Drive(MrqState& state, NumVector& x, NumVector& y, NumVector& sig, int ndata, NumVector& a,
-                  std::vector<int>& ia, NumMatrix& covar, NumMatrix& alpha) {
-  double chisq = 0.0;
-  double alamda = kColorFitStartLambda;
-  auto call = [&]() {
-    return mrqmin(state, x.data(), y.data(), sig.data(), ndata, a.data(), ia.data(), kColorFitParameters, covar.data(),
-                  alpha.data(), &chisq, &pxColorFitFunctions, &alamda);
-  };
-  int calls = 1;
-  int status = call();
-  for (;;) {
-    if (!std::isfinite(chisq)) return DriveResult::kFailed;
-    if (status != NUM_OK) return DriveResult::kConverged;  // singular: the state is already released
-    if (alamda > kColorFitConvergedLambda) break;
-    if (calls >= kColorFitMostCalls) return DriveResult::kFailed;
-    const double previousLambda = alamda;
-    const double previousChisq = chisq;
-    status = call();
-    ++calls;
-    if (status == NUM_OK && std::isfinite(chisq) && std::fabs(previousChisq - chisq) < kColorFitStopChange &&
-        alamda / previousLambda <= 1.0) {
-      break;
-    }
-  }
-  alamda = 0.0;
-  call();  // the closing call; its covariance is not used
-  return DriveResult::kConverged;
-}
 
 // The measurement objects below the colour-calibration object, in tree
 // order: the walk goes down into the chart reference object's children.
@@ -165,8 +130,9 @@ Mat* pxFitColorMatrix(PXHANDLE measurements, const double referenceWhite[3], dou
   NumVector a(kColorFitParameters);  // all 0.0: the identity matrix
   std::vector<int> ia(kColorFitParameters + 1, 1);
   NumMatrix covar(kColorFitParameters, kColorFitParameters), alpha(kColorFitParameters, kColorFitParameters);
-  MrqState state;
-  if (Drive(state, x, y, sig, n, a, ia, covar, alpha) != DriveResult::kConverged) return nullptr;
+  const FitProblem problem{x.data(),     y.data(),     sig.data(),          n, a.data(), ia.data(), kColorFitParameters,
+                           covar.data(), alpha.data(), &pxColorFitFunctions};
+  if (DriveFit(problem) != FitEnd::kConverged) return nullptr;
 
   double error = 0.0;
   for (std::int32_t i = 0; i < n; ++i) error += std::sqrt(pxColorFitModel(i, a.data()));

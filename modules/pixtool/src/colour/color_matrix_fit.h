@@ -5,12 +5,8 @@
 
 #include "cc_system.h"
 
-// Driving the Levenberg-Marquardt routine.
-constexpr double kColorFitStartLambda = -0.1;      // the first call sets the fit up
-constexpr double kColorFitStopChange = 0.00001;    // an accepted step that gains less ends the fit
-constexpr double kColorFitConvergedLambda = 1e10;  // beyond this no step can gain any more: converged
-constexpr int kColorFitMostCalls = 10000;          // a fit that has not ended by then fails
-constexpr double kColorFitSigma = 0.1;             // standard deviation of every data point
+// Standard deviation of every data point of the fit.
+constexpr double kColorFitSigma = 0.1;
 
 // Fits the colour matrix to the measured colours and the chart's reference
 // XYZ of a measurement object, with the reference white and the current white
@@ -18,7 +14,7 @@ constexpr double kColorFitSigma = 0.1;             // standard deviation of ever
 // (freed by the caller with MatFree) and the mean colour difference after the
 // fit into sumError (when given), or null when the object has no values, a
 // matrix cannot be made, the fit meets a value that is not finite or does not
-// end within kColorFitMostCalls calls.
+// end within the most calls (fit_driver.h).
 Mat* pxFitColorMatrix(PXHANDLE measurements, const double referenceWhite[3], double* sumError,
                       PxCcProgressProc callback, PxParam callbackValue);
 
