@@ -176,6 +176,15 @@ TEST_F(ColourFit, WhatCannotBeFittedAnswersNull) {
             nullptr);
 }
 
+TEST_F(ColourFit, MeasurementsWithoutPatchesAreNotFitted) {
+  PXHANDLE empty = EmptyCamera(1);
+  ASSERT_EQ(pxCcCameraMeasurements(object_, 1, false), empty);
+  double sumError = 7.0;
+  EXPECT_EQ(Generate(&sumError), nullptr);
+  EXPECT_EQ(pxFitColorMatrix(empty, kCcReferenceWhite, &sumError, nullptr, 0), nullptr);
+  EXPECT_EQ(sumError, 7.0);
+}
+
 TEST_F(ColourFit, AnExpectedWhiteOf0IsNeverDividedBy) {
   const std::string dark = folder_.File("dark.it8", "BEGIN_DATA\r\nGS0 0 0 0 0 0 0\r\nEND_DATA\r\n");
   ASSERT_EQ(ocMethodAs<PxCcOpenFn>(object_, "OpenIT8File")(object_, dark.c_str()), 1);

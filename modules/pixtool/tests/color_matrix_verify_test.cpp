@@ -193,6 +193,15 @@ TEST_F(Verification, WhatCannotBeVerifiedGivesMinus1AndLogsNothing) {
   EXPECT_EQ(ocMethodAs<PxCcVerifyFn>(object_, "VerifyColorMatrix")(nullptr, nullptr, log_, kWhiteLevel), 0);
 }
 
+TEST_F(Verification, MeasurementsWithoutPatchesGiveMinus1) {
+  EmptyCamera(1);
+  ocMethodAs<PxCcSetIntFn>(object_, "SetCurrentCamera")(object_, 1);
+  double mean = 3.0;
+  EXPECT_EQ(Verify(&mean), 0);
+  EXPECT_EQ(mean, -1.0);
+  EXPECT_TRUE(Records(nullptr).empty());
+}
+
 TEST_F(Verification, AChartFileWithoutAWhiteStepGivesMinus1) {
   const std::string noWhite = folder_.File("nowhite.it8", "BEGIN_DATA\r\nA1 10 10 10 0 0 0\r\nEND_DATA\r\n");
   ASSERT_EQ(ocMethodAs<PxCcOpenFn>(object_, "OpenIT8File")(object_, noWhite.c_str()), 1);

@@ -32,6 +32,17 @@ class ColourFit : public ::testing::Test {
     EXPECT_NE(cm, nullptr);
     return cm;
   }
+  // A measurement object of the camera without patch records (n = 0), with a white point.
+  PXHANDLE EmptyCamera(std::int32_t camera) {
+    PXHANDLE cls = pxInitializeCmSystemClass();
+    PXHANDLE cm = ocMethodAs<PxCmCreateFn>(cls, "mCreate")(cls, 0);
+    EXPECT_NE(cm, nullptr);
+    ocSetID(cm, PX_ID_CAMERA_MEASUREMENTS);
+    ocMethodAs<PxCmSetCameraIdFn>(cm, "SetCameraID")(cm, static_cast<std::uint32_t>(camera));
+    ocMethodAs<PxCmSetPointFn>(cm, "SetWhitePoint")(cm, 230.0, 231.0, 229.0);
+    ocLink(ocFindChild(object_), cm, PX_LINK_FIRST_CHILD);
+    return cm;
+  }
   Triple GainsOf(const Triple& whitePoint) { return colour_fit_data::GainsOf(object_, whitePoint); }
 
   Mat* Generate(double* sumError, PxCcProgressProc callback = nullptr, PxParam value = 0) {
