@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "cm_system.h"
+#include "colour/color_matrix_fit.h"
 #include "colour_conversions.h"
 
 namespace pixtool_calibration {
@@ -193,11 +194,6 @@ std::int32_t Flags(PXHANDLE object, std::int32_t bit, std::int32_t operation) {
   return (data->cameraFlags & mask) != 0 ? 1 : 0;
 }
 
-// The matrix fit comes with the fit and verification; until then it answers failure.
-Mat* GenerateColorMatrix(PXHANDLE, double*, PxCcProgressProc, PxParam, double) { return nullptr; }
-// The verification comes with the fit and verification; until then it answers failure.
-std::int32_t VerifyColorMatrix(PXHANDLE, double*, PXHANDLE, double) { return 0; }
-
 std::int32_t Clear(PXHANDLE object) {
   PxCCSystemData* data = DataOf(object);
   if (data == nullptr) return 0;
@@ -329,8 +325,8 @@ PXHANDLE pxInitializeCCSystemClass() {
       pxMethodRow("SetState", 0, &SetState),
       pxMethodRow("Flags", 0, &Flags),
       pxMethodRow("GetFlags", 0, &GetField<&PxCCSystemData::cameraFlags>),
-      pxMethodRow("GenerateColorMatrix", 0, &GenerateColorMatrix),
-      pxMethodRow("VerifyColorMatrix", 0, &VerifyColorMatrix),
+      pxMethodRow("GenerateColorMatrix", 0, &pxGenerateColorMatrix),
+      pxMethodRow("VerifyColorMatrix", 0, &pxVerifyColorMatrix),
       pxMethodRow("Clear", 0, &Clear),
       pxMethodRow("GetLastError", 0, &GetField<&PxCCSystemData::lastError>),
       pxMethodRow("GetNormRgb", 0, &GetNormRgb),
