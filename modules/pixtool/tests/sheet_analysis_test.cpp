@@ -8,8 +8,9 @@
 #include <unistd.h>
 
 #include <array>
-#include <cmath>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "cc_system.h"
 #include "chart/it8_marks.h"
@@ -216,9 +217,10 @@ TEST_F(SheetAnalysis, WithoutACameraGreyToneSucceedsButColourFails) {
 }
 
 TEST_F(SheetAnalysis, OrientationSpotsDifferingBy51TurnTheMarksByTwo) {
-  const std::int32_t topRight = 0;
+  // 50: the list stays as found; 51: it is turned by two, where the grey
+  // scale's ends differ as well, and the search fails.
   for (const auto& [offset, answer, firstCorner, error] :
-       {std::tuple{50, 1, topRight, CCO_ERR_NONE}, std::tuple{51, 0, 2, CCO_ERR_FINDMARKS}}) {
+       {std::tuple{50, 1, 0, CCO_ERR_NONE}, std::tuple{51, 0, 2, CCO_ERR_FINDMARKS}}) {
     SCOPED_TRACE(offset);
     SheetSpec spec = Spec();
     spec.topRightCellOffset = offset;
