@@ -65,10 +65,8 @@ bool KnownError(std::int32_t error) {
     case CCO_ERR_VERIFY_14M:
     case CCO_ERR_VERIFY_23M:
     case CCO_ERR_GET_GS_VALUE:
-    case CCO_ERR_NO_IMAGE:
-      return true;
-    default:
-      return false;
+    case CCO_ERR_NO_IMAGE: return true;
+    default: return false;
   }
 }
 

@@ -122,7 +122,7 @@ TEST_F(SheetAnalysis, TurnedSheetsAreMeasuredFromTheChartsOwnCorners) {
   };
   const Case cases[] = {
       {0, -1, -1, -1, -1},
-      {3, 40, 150, 100, 40},   // turned back by 90 degrees: the geometry passes after one rotation
+      {3, 40, 150, 100, 40},  // turned back by 90 degrees: the geometry passes after one rotation
       // Turned on by 90 degrees: one rotation, then two more for the
       // orientation, whose spots follow the list's own sides.
       {1, 100, 40, 40, 350},
@@ -331,9 +331,10 @@ TEST_F(SheetAnalysis, LogLinesAndThePointsFile) {
   EXPECT_EQ(lines, 108u);
 
   const std::string log = ReadWholeFile(folder_.path() + "/PIXTOOL.LOG");
-  for (const char* line : {"Fidus Border: i:  16 nTH:  67 x: 100 y: 200 \n", "It8FindMarks\nnTH: 178, x-10:  100, y:  200\n",
-                           "FindDarkUp\nx:  100, y:  200\nFindDarkLeft\nx:  100, y:  200\n",
-                           "IT8Points\nx:  100, y:  200\nx:  100, y: 1428\nx: 1943, y: 1428\nx: 1943, y:  200\n"}) {
+  for (const char* line :
+       {"Fidus Border: i:  16 nTH:  67 x: 100 y: 200 \n", "It8FindMarks\nnTH: 178, x-10:  100, y:  200\n",
+        "FindDarkUp\nx:  100, y:  200\nFindDarkLeft\nx:  100, y:  200\n",
+        "IT8Points\nx:  100, y:  200\nx:  100, y: 1428\nx: 1943, y: 1428\nx: 1943, y:  200\n"}) {
     EXPECT_NE(log.find(line), std::string::npos) << line << "\nin\n" << log;
   }
 
@@ -348,8 +349,7 @@ TEST_F(SheetAnalysis, LogLinesAndThePointsFile) {
 TEST_F(SheetAnalysis, GeneratedPatchesInvertTheCameraResponse) {
   SheetSpec spec = Spec();
   const double m0[3][3] = {{0.9, 0.06, 0.04}, {0.05, 0.92, 0.03}, {0.02, 0.08, 0.9}};
-  const double m0Inverse[3][3] = {
-      {1.1141, -0.0693, -0.0472}, {-0.0601, 1.0915, -0.0337}, {-0.0194, -0.0955, 1.1149}};
+  const double m0Inverse[3][3] = {{1.1141, -0.0693, -0.0472}, {-0.0601, 1.0915, -0.0337}, {-0.0194, -0.0955, 1.1149}};
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) spec.camera.crossTalk[i][j] = m0Inverse[i][j];
   }

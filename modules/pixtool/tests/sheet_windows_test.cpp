@@ -36,9 +36,9 @@ TEST(SheetWindows, MeansCoverOnlyThePixelsInsideTheImage) {
     std::int32_t grey;
   };
   const Case cases[] = {
-      {0, 0, 0, 0, 0},        {3, 1, 0, 0, 120},     {0, 0, 3, 1, 60},     {0, 0, 3, 2, (8 * 60 + 4 * 200) / 12},
-      {-10, 0, 10, 0, 0},     {2, 0, 7, 0, 100},     {-3, -3, 3, 3, 0},    {3, 1, 7, 7, (120 + 200) / 2},
-      {4, 0, 0, 0, 255},      {-1, 0, 0, 0, 255},    {0, 3, 3, 3, 255},    {-20, -20, 7, 7, 255},
+      {0, 0, 0, 0, 0},         {3, 1, 0, 0, 120},  {0, 0, 3, 1, 60},  {0, 0, 3, 2, (8 * 60 + 4 * 200) / 12},
+      {-10, 0, 10, 0, 0},      {2, 0, 7, 0, 100},  {-3, -3, 3, 3, 0}, {3, 1, 7, 7, (120 + 200) / 2},
+      {4, 0, 0, 0, 255},       {-1, 0, 0, 0, 255}, {0, 3, 3, 3, 255}, {-20, -20, 7, 7, 255},
       {1000, 1000, 7, 7, 255}, {0, -1, 0, 0, 255},
   };
   for (const Case& c : cases) {
@@ -66,7 +66,8 @@ TEST(SheetEdgeFollowing, FollowsALineToItsEndsAndFailsAtTheBorder) {
   const auto line = [](std::int32_t top, std::int32_t bottom) {
     return [=](std::int32_t x, std::int32_t y) {
       const bool on = x == 10 && y >= top && y <= bottom;
-      const bool beside = (x == 9 || x == 11) ? (y >= top && y <= bottom) : (x == 10 && (y == top - 1 || y == bottom + 1));
+      const bool beside =
+          (x == 9 || x == 11) ? (y >= top && y <= bottom) : (x == 10 && (y == top - 1 || y == bottom + 1));
       const bool diagonal = (x == 9 || x == 11) && (y == top - 1 || y == bottom + 1);
       return on ? 10 : beside ? 200 : diagonal ? 228 : 255;
     };
@@ -97,9 +98,8 @@ TEST(SheetEdgeFollowing, FollowsALineToItsEndsAndFailsAtTheBorder) {
 
 // A line one pixel to the side at each step is followed through its neighbours.
 TEST(SheetEdgeFollowing, ASlantedLineIsFollowedThroughTheDarkestNeighbour) {
-  const Image image = GreyImage(40, 40, [](std::int32_t x, std::int32_t y) {
-    return (y >= 5 && y <= 30 && x == 5 + y / 2) ? 10 : 255;
-  });
+  const Image image = GreyImage(
+      40, 40, [](std::int32_t x, std::int32_t y) { return (y >= 5 && y <= 30 && x == 5 + y / 2) ? 10 : 255; });
   PxCcPoint p{5 + 30 / 2, 30};
   EXPECT_EQ(FindDarkUp(image.get(), 178, &p), 1);
   EXPECT_EQ(p.y, 5);

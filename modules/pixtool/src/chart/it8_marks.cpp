@@ -156,9 +156,9 @@ void RotateMarks(PxCcPoint marks[4], int places) {
 // corner of the sheet (a sheet turned by a quarter) puts them into the grey
 // scale's white and black ends, never onto the corners themselves.
 bool OrientationRight(const PxSheetImage* image, const PxCcPoint marks[4]) {
-  const auto part = [](std::int64_t from, std::int64_t to, std::int64_t parts) { return (to - from) / parts; };
-  const std::int64_t alongX = part(marks[0].x, marks[3].x, 72), alongY = part(marks[0].y, marks[3].y, 72);
-  const std::int64_t downX = part(marks[0].x, marks[1].x, 48), downY = part(marks[0].y, marks[1].y, 48);
+  const auto fraction = [](std::int64_t from, std::int64_t to, std::int64_t parts) { return (to - from) / parts; };
+  const std::int64_t alongX = fraction(marks[0].x, marks[3].x, 72), alongY = fraction(marks[0].y, marks[3].y, 72);
+  const std::int64_t downX = fraction(marks[0].x, marks[1].x, 48), downY = fraction(marks[0].y, marks[1].y, 48);
   const std::int32_t g1 = SheetGrey4(image, marks[0].x + alongX + downX - 1, marks[0].y + alongY + downY - 1);
   const std::int32_t g2 = SheetGrey4(image, marks[3].x - alongX + downX - 1, marks[3].y - alongY + downY - 1);
   return std::abs(g2 - g1) <= kIt8OrientationTolerance;

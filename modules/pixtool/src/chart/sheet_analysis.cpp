@@ -14,11 +14,8 @@ std::int32_t pxCcAnalyseSheet(PXHANDLE object) {
   }
   if (!It8VerifyMarks(data)) return 0;
   switch (data->state) {
-    case PX_CC_STATE_GREY_TONE:
-      return It8MeasureGreyTone(object);
-    case PX_CC_STATE_COLOUR:
-      return It8MeasureColours(object);
-    default:
-      return 0;
+    case PX_CC_STATE_GREY_TONE: return It8MeasureGreyTone(object);
+    case PX_CC_STATE_COLOUR: return It8MeasureColours(object);
+    default: return 0;
   }
 }

@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
-SheetRgb SheetWindowMean(const PxSheetImage* image, std::int64_t x0, std::int64_t y0, std::int64_t w,
-                         std::int64_t h) {
+SheetRgb SheetWindowMean(const PxSheetImage* image, std::int64_t x0, std::int64_t y0, std::int64_t w, std::int64_t h) {
   const SheetRgb outside{kSheetOutsideValue, kSheetOutsideValue, kSheetOutsideValue};
   if (image == nullptr || w < 0 || h < 0) return outside;
   const std::int64_t left = std::max<std::int64_t>(x0, 0);
@@ -17,9 +16,9 @@ SheetRgb SheetWindowMean(const PxSheetImage* image, std::int64_t x0, std::int64_
   const auto* pixels = reinterpret_cast<const std::uint8_t*>(image + 1);
   std::int64_t sum[3] = {0, 0, 0};
   for (std::int64_t y = top; y <= bottom; ++y) {
-    const std::uint8_t* pixel =
-        pixels + (static_cast<std::size_t>(y) * static_cast<std::size_t>(image->width) + static_cast<std::size_t>(left)) *
-                     PX_SHEET_PIXEL_BYTES;
+    const std::uint8_t* pixel = pixels + (static_cast<std::size_t>(y) * static_cast<std::size_t>(image->width) +
+                                          static_cast<std::size_t>(left)) *
+                                             PX_SHEET_PIXEL_BYTES;
     for (std::int64_t x = left; x <= right; ++x, pixel += PX_SHEET_PIXEL_BYTES) {
       sum[0] += pixel[0];
       sum[1] += pixel[1];

@@ -25,7 +25,9 @@ constexpr double kBandBelowFrameMm = 8.0;
 // The reference white a chart file brings (the colour-calibration object's).
 constexpr double kReferenceWhite[3] = {96.42, 100.0, 82.49};
 
-std::int32_t Pixels(double mm, std::int32_t dpi) { return static_cast<std::int32_t>(std::lround(mm * dpi / kMmPerInch)); }
+std::int32_t Pixels(double mm, std::int32_t dpi) {
+  return static_cast<std::int32_t>(std::lround(mm * dpi / kMmPerInch));
+}
 
 std::uint8_t ToByte(double value) {
   if (!(value > 0.0)) return 0;  // NaN too
@@ -102,7 +104,8 @@ struct Canvas {
       : width(w), height(h), rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, 255) {}
   void Set(std::int32_t x, std::int32_t y, Rgb8 c) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3];
+    std::uint8_t* p =
+        &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3];
     p[0] = c.red;
     p[1] = c.green;
     p[2] = c.blue;
@@ -117,7 +120,8 @@ Canvas TurnClockwise(const Canvas& from) {
   for (std::int32_t y = 0; y < from.height; ++y) {
     for (std::int32_t x = 0; x < from.width; ++x) {
       const std::uint8_t* p =
-          &from.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(from.width) + static_cast<std::size_t>(x)) * 3];
+          &from.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(from.width) + static_cast<std::size_t>(x)) *
+                    3];
       const PxCcPoint t = TurnPoint(PxCcPoint{x, y}, from.height);
       to.Set(t.x, t.y, Rgb8{p[0], p[1], p[2]});
     }
@@ -166,12 +170,15 @@ bool FillCells(const SheetSpec& spec, ChartSheet* sheet, std::string* error) {
   return true;
 }
 
-std::int32_t MarginOr(std::int32_t margin, double mm, std::int32_t dpi) { return margin >= 0 ? margin : Pixels(mm, dpi); }
+std::int32_t MarginOr(std::int32_t margin, double mm, std::int32_t dpi) {
+  return margin >= 0 ? margin : Pixels(mm, dpi);
+}
 
 }  // namespace
 
 Rgb8 ChartSheet::Pixel(std::int32_t x, std::int32_t y) const {
-  const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3];
+  const std::uint8_t* p =
+      &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3];
   return Rgb8{p[0], p[1], p[2]};
 }
 
@@ -211,7 +218,8 @@ bool RenderChartSheet(const SheetSpec& spec, ChartSheet* sheet, std::string* err
   if (spec.frame) {
     const auto isFrame = [&](std::int32_t x, std::int32_t y) {
       return x >= 0 && y >= 0 && x < canvas.width && y < canvas.height &&
-             frame[static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width) + static_cast<std::size_t>(x)] != 0;
+             frame[static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width) +
+                   static_cast<std::size_t>(x)] != 0;
     };
     for (std::int32_t y = std::max(0, fy - 1); y <= std::min(canvas.height - 1, fy + std::max(hl, hr) + 1); ++y) {
       for (std::int32_t x = std::max(0, fx - 1); x <= std::min(canvas.width - 1, fx + w + 1); ++x) {

@@ -32,12 +32,12 @@ struct CameraResponse {
 };
 
 struct SheetSpec {
-  std::string chartFile;        // chart reference file (IT8 data)
-  std::int32_t dpi = 300;       // resolution of the sheet image
+  std::string chartFile;          // chart reference file (IT8 data)
+  std::int32_t dpi = 300;         // resolution of the sheet image
   std::int32_t quarterTurns = 0;  // the finished sheet turned clockwise by this many quarter turns
-  double longSideMm = 156.0;    // top and bottom side
-  double leftSideMm = 104.0;    // top-left to bottom-left mark
-  double rightSideMm = 104.0;   // top-right to bottom-right mark
+  double longSideMm = 156.0;      // top and bottom side
+  double leftSideMm = 104.0;      // top-left to bottom-left mark
+  double rightSideMm = 104.0;     // top-right to bottom-right mark
   // White margins around the frame before the turn, in pixels; negative:
   // 20 mm left, 10 mm top, 30 mm right, 26 mm bottom (room for the band).
   std::int32_t marginLeft = -1;
@@ -76,7 +76,7 @@ struct ChartSheet {
   PxCcPoint corners[4] = {};
   // Top-left pixel of the band (before it is clipped to the image).
   PxCcPoint bandStart = {};
-  double gains[3] = {};              // the gains the engine derives from the white step
+  double gains[3] = {};                 // the gains the engine derives from the white step
   Rgb8 cells[kGridRows][kGridColumns];  // the colour of each cell
 
   Rgb8 Pixel(std::int32_t x, std::int32_t y) const;
