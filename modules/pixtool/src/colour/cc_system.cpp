@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "chart/sheet_analysis.h"
 #include "cm_system.h"
 #include "colour/color_matrix_fit.h"
 #include "colour_conversions.h"
@@ -138,16 +139,13 @@ PxSheetImage* GetIt8Image(PXHANDLE object) {
   return data != nullptr ? data->sheet : nullptr;
 }
 
-// The analysis of a sheet comes with the sheet analysis; until then no sheet is analysed.
-std::int32_t AnalyseSheet(PXHANDLE) { return 0; }
-
 std::int32_t SetIt8Image(PXHANDLE object, PxSheetImage* image, std::int32_t resolution) {
   PxCCSystemData* data = DataOf(object);
   if (data == nullptr) return 0;
   data->resolution = resolution;
   if (data->sheet != image) std::free(data->sheet);
   data->sheet = image;
-  return AnalyseSheet(object);
+  return pxCcAnalyseSheet(object);
 }
 
 // The current camera's white point, black point or background as integers.
