@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "length_units.h"
 #include "paper_dialogs_resource.h"
 #include "pf/controls.h"
 
