@@ -616,14 +616,24 @@ namespace {
 
 BOOL FrameworkPreTranslate(MSG* msg, void*) { return AfxPreTranslateMessage(msg); }
 
+// The window's idle work (a dialog updates its controls), asked again while
+// it answers nonzero.
+BOOL KickIdle(LONG count, void* context) {
+  CWnd* wnd = static_cast<CWnd*>(context);
+  return wnd->m_hWnd && wnd->SendMessage(WM_KICKIDLE, MSGF_DIALOGBOX, count) != 0;
+}
+
 }  // namespace
 
-int CWnd::RunModalLoop(DWORD) {
+int CWnd::RunModalLoop(DWORD flags) {
   m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
   HWND hwnd = m_hWnd;
   if (hwnd && !::IsWindowVisible(hwnd)) ::ShowWindow(hwnd, SW_SHOWNORMAL);
   INT_PTR result = m_nModalResult;
-  if (ContinueModal()) result = PfRunModalLoop(hwnd, nullptr, &FrameworkPreTranslate, this);
+  if (ContinueModal()) {
+    result = PfRunModalLoop(hwnd, nullptr, &FrameworkPreTranslate, this,
+                            (flags & MLF_NOKICKIDLE) ? nullptr : &KickIdle);
+  }
   if (IsWindow(hwnd) && FromHandlePermanent(hwnd) == this) m_nFlags &= ~WF_MODALLOOP;
   if (m_nModalResult != -1 || !IsWindow(hwnd)) result = m_nModalResult;
   return static_cast<int>(result);

@@ -18,7 +18,16 @@ void EndModalLoopsOf(ThreadQueue& queue, HWND hwnd) {
 
 using namespace pf_ui;
 
-INT_PTR PfRunModalLoop(HWND window, HWND owner, PfModalPreTranslate preTranslate, void* context) {
+namespace {
+
+bool QueueIsEmpty() {
+  MSG msg;
+  return !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+}
+
+}  // namespace
+
+INT_PTR PfRunModalLoop(HWND window, HWND owner, PfModalPreTranslate preTranslate, void* context, PfModalIdle idle) {
   ThreadQueue& q = CurrentQueue();
   ModalLoop loop;
   loop.window = window;
@@ -26,8 +35,21 @@ INT_PTR PfRunModalLoop(HWND window, HWND owner, PfModalPreTranslate preTranslate
   const bool disableOwner = owner && IsWindow(owner) && IsWindowEnabled(owner);
   if (disableOwner) EnableWindow(owner, FALSE);
   MSG msg;
-  while (!loop.ended && (!window || IsWindow(window))) {
+  bool idleDue = true;
+  const auto running = [&] { return !loop.ended && (!window || IsWindow(window)); };
+  while (running()) {
+    if (idleDue && QueueIsEmpty()) {
+      // Once per empty queue: the owner and the caller may update what they
+      // show before the loop waits.
+      idleDue = false;
+      if (owner && IsWindow(owner)) SendMessageA(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(window));
+      LONG count = 0;
+      while (idle && running() && idle(count++, context) && QueueIsEmpty()) {
+      }
+      if (!running()) break;
+    }
     const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    idleDue = true;
     if (got == -1) break;
     if (got == 0) {
       // The quit is for the outer loop too.

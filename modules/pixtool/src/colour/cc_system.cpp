@@ -9,7 +9,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "chart/sheet_analysis.h"
 #include "cm_system.h"
+#include "colour/color_matrix_fit.h"
 #include "colour_conversions.h"
 
 namespace pixtool_calibration {
@@ -137,16 +139,13 @@ PxSheetImage* GetIt8Image(PXHANDLE object) {
   return data != nullptr ? data->sheet : nullptr;
 }
 
-// The analysis of a sheet comes with the sheet analysis; until then no sheet is analysed.
-std::int32_t AnalyseSheet(PXHANDLE) { return 0; }
-
 std::int32_t SetIt8Image(PXHANDLE object, PxSheetImage* image, std::int32_t resolution) {
   PxCCSystemData* data = DataOf(object);
   if (data == nullptr) return 0;
   data->resolution = resolution;
   if (data->sheet != image) std::free(data->sheet);
   data->sheet = image;
-  return AnalyseSheet(object);
+  return pxCcAnalyseSheet(object);
 }
 
 // The current camera's white point, black point or background as integers.
@@ -192,11 +191,6 @@ std::int32_t Flags(PXHANDLE object, std::int32_t bit, std::int32_t operation) {
   if (operation == 0) data->cameraFlags &= ~mask;
   return (data->cameraFlags & mask) != 0 ? 1 : 0;
 }
-
-// The matrix fit comes with the fit and verification; until then it answers failure.
-Mat* GenerateColorMatrix(PXHANDLE, double*, PxCcProgressProc, PxParam, double) { return nullptr; }
-// The verification comes with the fit and verification; until then it answers failure.
-std::int32_t VerifyColorMatrix(PXHANDLE, double*, PXHANDLE, double) { return 0; }
 
 std::int32_t Clear(PXHANDLE object) {
   PxCCSystemData* data = DataOf(object);
@@ -329,8 +323,8 @@ PXHANDLE pxInitializeCCSystemClass() {
       pxMethodRow("SetState", 0, &SetState),
       pxMethodRow("Flags", 0, &Flags),
       pxMethodRow("GetFlags", 0, &GetField<&PxCCSystemData::cameraFlags>),
-      pxMethodRow("GenerateColorMatrix", 0, &GenerateColorMatrix),
-      pxMethodRow("VerifyColorMatrix", 0, &VerifyColorMatrix),
+      pxMethodRow("GenerateColorMatrix", 0, &pxGenerateColorMatrix),
+      pxMethodRow("VerifyColorMatrix", 0, &pxVerifyColorMatrix),
       pxMethodRow("Clear", 0, &Clear),
       pxMethodRow("GetLastError", 0, &GetField<&PxCCSystemData::lastError>),
       pxMethodRow("GetNormRgb", 0, &GetNormRgb),

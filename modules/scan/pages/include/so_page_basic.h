@@ -132,6 +132,8 @@ class CSOPageBasic : public CPropertyPage, public CXCommon, public CLengthUnits 
  protected:
   void DoSpecifyIniValues(int writing) override;
   void DoSpecifyTooltips() override;
+  // The controls that are stored, enabled and restored are the page's own.
+  BOOL MakeSureTheWindowWithTheControlsIsSet() override;
   BOOL PreTranslateMessage(MSG* msg) override;
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -322,6 +322,11 @@ int CSOPageBasic::SetUnit(int unit) {
 
 // ---- Settings and tooltips -------------------------------------------------------
 
+BOOL CSOPageBasic::MakeSureTheWindowWithTheControlsIsSet() {
+  SetWindowWithControls(this);
+  return 1;
+}
+
 void CSOPageBasic::DoSpecifyIniValues(int /*writing*/) {
   IniValue("Blur", m_nBlurOn, &m_nBlurOn);
   IniValue("Blur size", m_nBlurSize, &m_nBlurSize);

@@ -34,6 +34,12 @@ class CPaperFormatList : public CXCommon {
   int GetScannerType() const { return m_scannerType; }
 
   void Clear();
+  // The formats, the scanner type and the next id of `source`, in copies
+  // of this list's own (the settings store stays).
+  void CopyFormatsFrom(const CPaperFormatList& source);
+  // Deletes the format at the index; the new count (-1 for an index outside
+  // the list).
+  int RemoveFormatAt(int index);
   int GetFormatCount() const { return static_cast<int>(m_formats.size()); }
   // -1 for an index outside the list.
   int GetIdAt(int index) const;

@@ -65,6 +65,20 @@ void CPaperFormatList::Clear() {
   while (!m_formats.empty()) m_formats.pop_back();
 }
 
+void CPaperFormatList::CopyFormatsFrom(const CPaperFormatList& source) {
+  if (&source == this) return;
+  Clear();
+  for (const auto& format : source.m_formats) m_formats.push_back(std::make_unique<CPaperFormat>(*format));
+  m_scannerType = source.m_scannerType;
+  m_nextId = source.m_nextId;
+}
+
+int CPaperFormatList::RemoveFormatAt(int index) {
+  if (FormatAt(index) == nullptr) return -1;
+  m_formats.erase(m_formats.begin() + index);
+  return GetFormatCount();
+}
+
 const CPaperFormat* CPaperFormatList::FormatAt(int index) const {
   if (index < 0 || index >= GetFormatCount()) return nullptr;
   return m_formats[static_cast<size_t>(index)].get();

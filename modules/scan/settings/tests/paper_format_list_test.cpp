@@ -221,6 +221,28 @@ TEST_F(PaperFormatListTest, TheClosestWidthIsTheEarliestOfItsSeriesAndOrientatio
   EXPECT_EQ(m_list.FindClosestByWidth(wide, 1, 1), -1);
 }
 
+TEST_F(PaperFormatListTest, ACopyKeepsEveryValueAndARemovalTakesOneFormat) {
+  Read(kWideFormatScanner);
+  m_list.AddFormat(100.0, 200.0, 1.0, 2.0, 1.0, CXValue::Millimetre, 1000, "Own", "Z", 1);
+  m_list.SetNextId(1001);
+  CPaperFormatList copy;
+  copy.CopyFormatsFrom(m_list);
+  ASSERT_EQ(copy.GetFormatCount(), m_list.GetFormatCount());
+  EXPECT_EQ(copy.GetNextId(), 1001);
+  EXPECT_EQ(copy.GetScannerType(), kWideFormatScanner);
+  // The series and orientation flags travel too: the nearest-width search
+  // finds the same format.
+  CXValue letter(8.5, CXValue::Inch, 0);
+  EXPECT_EQ(copy.FindClosestByWidth(letter, 0, 1), 18);
+  EXPECT_EQ(copy.HasSizeCode("Z"), 1);
+
+  const int own = copy.FindIndexById(1000);
+  EXPECT_EQ(copy.RemoveFormatAt(own), m_list.GetFormatCount() - 1);
+  EXPECT_EQ(copy.FindIndexById(1000), -1);
+  EXPECT_EQ(copy.RemoveFormatAt(copy.GetFormatCount()), -1);
+  EXPECT_EQ(m_list.FindIndexById(1000), own) << "the copy is a list of its own";
+}
+
 TEST_F(PaperFormatListTest, ASizeCodeSelectsByItsLeadingCharacters) {
   Read(kApertureCardScanner);
   EXPECT_EQ(m_list.FindIdBySizeCode("3XYZ", nullptr), 31);

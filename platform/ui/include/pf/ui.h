@@ -444,6 +444,8 @@ constexpr UINT WM_INITMENUPOPUP = 0x0117;
 constexpr UINT WM_MENUSELECT = 0x011F;
 constexpr UINT WM_MENUCHAR = 0x0120;
 constexpr UINT WM_ENTERIDLE = 0x0121;
+// WM_ENTERIDLE's wParam: the idle loop is a dialog's.
+constexpr WPARAM MSGF_DIALOGBOX = 0;
 constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
 constexpr UINT WM_CTLCOLOREDIT = 0x0133;
 constexpr UINT WM_CTLCOLORLISTBOX = 0x0134;
@@ -1012,8 +1014,15 @@ PF_UI_API LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lPa
 // returning TRUE. A WM_QUIT ends the loop and is posted again for the outer
 // loop. Loops nest: an inner loop runs to its end before an outer one can
 // return. Returns the result given to PfEndModalLoop (or -1).
+// Each time the queue runs empty the owner is sent WM_ENTERIDLE
+// (MSGF_DIALOGBOX, window), and then `idle`, when given, is called with the
+// number of its calls since the last message (0 first); it is called again
+// while it returns TRUE and no message has arrived. After that the loop waits
+// for the next message.
 using PfModalPreTranslate = BOOL (*)(MSG* msg, void* context);
-PF_UI_API INT_PTR PfRunModalLoop(HWND window, HWND owner, PfModalPreTranslate preTranslate, void* context);
+using PfModalIdle = BOOL (*)(LONG count, void* context);
+PF_UI_API INT_PTR PfRunModalLoop(HWND window, HWND owner, PfModalPreTranslate preTranslate, void* context,
+                                 PfModalIdle idle = nullptr);
 PF_UI_API BOOL PfEndModalLoop(HWND window, INT_PTR result);
 // The number of modal loops running on the calling thread.
 PF_UI_API int PfModalLoopDepth();

@@ -1,0 +1,3 @@
+#include "so_scan_panel_owner.h"
+
+CSOScanPanelOwner::~CSOScanPanelOwner() = default;
