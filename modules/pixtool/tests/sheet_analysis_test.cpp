@@ -18,6 +18,7 @@
 #include "chart_sheet_generator.h"
 #include "cm_system.h"
 #include "colour_conversions.h"
+#include "mat.h"
 #include "temp_folder.h"
 #include "test_files.h"
 
@@ -379,6 +380,34 @@ TEST_F(SheetAnalysis, GeneratedPatchesInvertTheCameraResponse) {
       EXPECT_NEAR(p[i] * 100.0 / sheet.gains[i], ref[i], 0.01 * ref[i] + 0.3) << "patch " << index << " channel " << i;
     }
   }
+}
+
+// The whole colour road on a generated 144 dpi sheet (two cameras' worth
+// of resolution): the sheet is found, measured and fitted, and the matrix
+// the fit gives is the camera's cross-talk drawn into the sheet.
+TEST_F(SheetAnalysis, A144DpiSheetFitsBackToTheCamerasMatrix) {
+  const double m0[3][3] = {{0.9, 0.06, 0.04}, {0.05, 0.92, 0.03}, {0.02, 0.08, 0.9}};
+  MatHolder matrix(MatCreate(3, 3));
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) MatSet(matrix.get(), i, j, m0[i][j]);
+  }
+  MatHolder inverse(MatInverse(matrix.get()));
+  ASSERT_NE(inverse, nullptr);
+  SheetSpec spec = Spec(144);
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) spec.camera.crossTalk[i][j] = MatGet(inverse.get(), i, j);
+  }
+  ChartSheet sheet;
+  ASSERT_EQ(Analyse(spec, PX_CC_STATE_COLOUR, &sheet), 1) << "error " << LastError();
+
+  double sumError = -1.0;
+  MatHolder fitted(ocMethodAs<PxCcGenerateFn>(object_, "GenerateColorMatrix")(object_, &sumError, nullptr, 0,
+                                                                              spec.camera.whiteLevel));
+  ASSERT_NE(fitted, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(MatGet(fitted.get(), i, j), m0[i][j], 0.01) << i << "," << j;
+  }
+  EXPECT_GE(sumError, 0.0);
 }
 
 TEST_F(SheetAnalysis, GeneratedSheetsCarryTheBandAnOverviewScanSeeks) {
