@@ -20,6 +20,14 @@ inline bool SuiteBenchSmoke() {
   return value && *value && !(value[0] == '0' && value[1] == '\0');
 }
 
+// The median of a benchmark's samples (the upper one of an even count); 0
+// when there are none.
+inline double MedianOf(std::vector<double> samples) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
 // An option of the program's own, given before Google Benchmark's: a whole
 // number "--name=N", or a flag "--name".
 struct OwnOption {

@@ -253,8 +253,7 @@ void BM_LutRemap(benchmark::State& state, bool hsv) {
     samples.push_back(ms);
     state.SetIterationTime(ms / 1000);
   }
-  std::sort(samples.begin(), samples.end());
-  const double median = samples.empty() ? 0 : samples[samples.size() / 2];
+  const double median = MedianOf(samples);
   g_run.remapMedian[hsv ? 1 : 0] = median;
   g_run.remapEntries = ColorHistGetUsedPalColors(prepared);
   state.counters["median_ms"] = median;

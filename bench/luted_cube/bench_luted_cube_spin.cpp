@@ -4,10 +4,10 @@
 // view's off-screen surface) against the goal of well under one 10 ms tick.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "bench_memory_dc.h"
 #include "bench_peer.h"
 #include "bench_support.h"
 #include "cube_ctrl.h"
@@ -54,11 +54,7 @@ void BM_SpinTick(benchmark::State& state) {
   const double speed =
       -(kPointerOffset - cube_layout::kDeadZone) * cube_layout::kSpinFactor / cube_layout::ScaleRadius(kSide, kSide);
 
-  HDC memory = ::CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = ::CreateCompatibleBitmap(memory, kSide, kSide);
-  HGDIOBJ old = ::SelectObject(memory, bitmap);
-  CDC dc;
-  dc.m_hDC = memory;
+  BenchMemoryDc surface(kSide, kSide);
   const CRect all(0, 0, kSide, kSide);
   std::vector<double> samples;
   for (auto _ : state) {
@@ -66,20 +62,15 @@ void BM_SpinTick(benchmark::State& state) {
     // What a timer tick does: the turn (which re-sorts by depth), then the
     // paint of the whole view that its repaint asks for.
     view.Editor().Rotate(0, speed, 0);
-    view.OnDraw(&dc, all, all);
+    view.OnDraw(surface.dc(), all, all);
     const double ms = MsSince(start);
     samples.push_back(ms);
     state.SetIterationTime(ms / 1000);
   }
-  std::sort(samples.begin(), samples.end());
-  g_tickMs = samples.empty() ? 0 : samples[samples.size() / 2];
+  g_tickMs = MedianOf(samples);
   state.counters["median_ms"] = g_tickMs;
   state.counters["dots"] = view.Editor().GetEntryCount();
 
-  dc.m_hDC = nullptr;
-  ::SelectObject(memory, old);
-  ::DeleteObject(bitmap);
-  ::DeleteDC(memory);
   identity->Release();
   ColorHistDestroy(lut);
 }

@@ -43,12 +43,6 @@ struct Run {
 };
 Run g_run;
 
-double Median(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[samples.size() / 2];
-}
-
 // Times `step` once per iteration after an untimed `prepare`; the median.
 template <typename Prepare, typename Step>
 double TimeSteps(benchmark::State& state, Prepare prepare, Step step) {
@@ -61,7 +55,7 @@ double TimeSteps(benchmark::State& state, Prepare prepare, Step step) {
     samples.push_back(ms);
     state.SetIterationTime(ms / 1000);
   }
-  const double median = Median(samples);
+  const double median = MedianOf(samples);
   state.counters["median_ms"] = median;
   return median;
 }

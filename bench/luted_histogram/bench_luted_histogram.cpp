@@ -4,10 +4,10 @@
 // enough for all of them (goal: below 16 ms, one frame).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "bench_memory_dc.h"
 #include "bench_peer.h"
 #include "bench_support.h"
 #include "histogram_ctrl.h"
@@ -48,30 +48,21 @@ void BM_Paint(benchmark::State& state) {
   view.Editor().ToggleProtectAt(50);
   view.Editor().SetActive(1);
 
-  HDC memory = ::CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = ::CreateCompatibleBitmap(memory, kWidth, kHeight);
-  HGDIOBJ old = ::SelectObject(memory, bitmap);
-  CDC dc;
-  dc.m_hDC = memory;
+  BenchMemoryDc surface(kWidth, kHeight);
   const CRect all(0, 0, kWidth, kHeight);
   std::vector<double> samples;
   for (auto _ : state) {
     const auto start = BenchClock::now();
-    view.OnDraw(&dc, all, all);
+    view.OnDraw(surface.dc(), all, all);
     const double ms = MsSince(start);
     samples.push_back(ms);
     state.SetIterationTime(ms / 1000);
   }
-  std::sort(samples.begin(), samples.end());
-  g_paintMs = samples.empty() ? 0 : samples[samples.size() / 2];
+  g_paintMs = MedianOf(samples);
   g_tools = view.Tips().size();
   state.counters["median_ms"] = g_paintMs;
   state.counters["tools"] = static_cast<double>(g_tools);
 
-  dc.m_hDC = nullptr;
-  ::SelectObject(memory, old);
-  ::DeleteObject(bitmap);
-  ::DeleteDC(memory);
   identity->Release();
   ColorHistDestroy(lut);
 }
