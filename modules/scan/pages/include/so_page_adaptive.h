@@ -41,6 +41,7 @@ class CSOPageBasicAdaptive : public CSOPageBasic {
   int StorePreset(CScanPreset* preset) override;
   int LoadPreset(CScanPreset* preset) override;
   int MatchesPreset(CScanPreset* preset) override;
+  int PresetScanMode() const override { return m_nMode; }
   void AddLogItems(CBatchScanLog* log) override;
 
  protected:

@@ -103,9 +103,17 @@ class CSOPageBasic : public CPropertyPage, public CXCommon, public CLengthUnits 
   virtual void BeginPrescan() {}
   virtual int EndPrescan(int /*aborted*/) { return 1; }
   virtual void PrescanLine(CIImageData* /*line*/) {}
+  // A page of one scan mode stores its mode into a preset and takes or
+  // matches only presets of that mode (see PresetScanMode).
   virtual int StorePreset(CScanPreset* preset);
   virtual int LoadPreset(CScanPreset* preset);
   virtual int MatchesPreset(CScanPreset* preset);
+  // The scan mode the page's presets belong to; kAnyPresetScanMode for a
+  // page whose presets carry no mode of its own.
+  static constexpr int kAnyPresetScanMode = -1;
+  virtual int PresetScanMode() const { return kAnyPresetScanMode; }
+  // True when the preset exists and belongs to the page's scan mode.
+  bool IsPresetOfPage(const CScanPreset* preset) const;
   virtual void AddLogItems(CBatchScanLog* log);
   virtual void SendDespeckleSettings() {}
   virtual int UsesDespeckleFilter() { return 0; }

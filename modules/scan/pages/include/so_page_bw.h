@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "scan_mode_id.h"
 #include "so_page_basic.h"
 #include "so_page_bw_resource.h"
 #include "so_page_despeckle.h"
@@ -54,6 +55,7 @@ class CSOPageBW : public CSOPageBasic {
   int StorePreset(CScanPreset* preset) override;
   int LoadPreset(CScanPreset* preset) override;
   int MatchesPreset(CScanPreset* preset) override;
+  int PresetScanMode() const override { return kScanModeBwThreshold; }
   void AddLogItems(CBatchScanLog* log) override;
   void SendDespeckleSettings() override;
   int UsesDespeckleFilter() override { return 1; }

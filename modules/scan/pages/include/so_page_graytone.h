@@ -75,9 +75,7 @@ class CSOPageGraytoneMode : public CSOPageBasicGraytone {
   void OnAttach() override;
   void ApplyToScanner() override;
   void ApplyGammaTable(const BYTE* table, int length) override;
-  int StorePreset(CScanPreset* preset) override;
-  int LoadPreset(CScanPreset* preset) override;
-  int MatchesPreset(CScanPreset* preset) override;
+  int PresetScanMode() const override { return m_mode; }
 
  protected:
   BOOL OnInitDialog() override;

@@ -2,6 +2,7 @@
 // option set.
 #pragma once
 
+#include "scan_mode_id.h"
 #include "so_page_rgb_basic.h"
 
 class CSRGBOptionSet;
@@ -14,9 +15,7 @@ class CSOPageRGB : public CSOPageRGBBasic {
   void ApplyToScanner() override;
   void ApplySaturation(double factor) override;
   void ApplyGammaTables(const BYTE* red, const BYTE* green, const BYTE* blue, int length) override;
-  int StorePreset(CScanPreset* preset) override;
-  int LoadPreset(CScanPreset* preset) override;
-  int MatchesPreset(CScanPreset* preset) override;
+  int PresetScanMode() const override { return kScanModeRgbColour; }
 
  protected:
   // The values live in the page's own section below the scanner's.

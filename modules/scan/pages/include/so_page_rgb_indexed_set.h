@@ -23,9 +23,7 @@ class CSOPageRGBIndexedSet : public CSOPageRGBBasic {
   void ApplySaturation(double factor) override;
   // Hands the information text to the control; 1.
   int ShowModeDetails() override;
-  int StorePreset(CScanPreset* preset) override;
-  int LoadPreset(CScanPreset* preset) override;
-  int MatchesPreset(CScanPreset* preset) override;
+  int PresetScanMode() const override { return m_nMode; }
 
  protected:
   // The control's file warning box with string `stringId`, modal.

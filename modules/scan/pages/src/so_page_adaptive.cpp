@@ -49,16 +49,13 @@ void CSOPageBasicAdaptive::ValidateInput() {
 // ---- Presets and log ---------------------------------------------------------
 
 int CSOPageBasicAdaptive::StorePreset(CScanPreset* preset) {
-  if (!preset) return 0;
-  preset->SetScanMode(m_nMode);
-  CSOPageBasic::StorePreset(preset);
+  if (!CSOPageBasic::StorePreset(preset)) return 0;
   preset->SetAdaptiveLevel(m_nLevel);
   return 1;
 }
 
 int CSOPageBasicAdaptive::LoadPreset(CScanPreset* preset) {
-  if (!preset || preset->GetScanMode() != m_nMode) return 0;
-  CSOPageBasic::LoadPreset(preset);
+  if (!CSOPageBasic::LoadPreset(preset)) return 0;
   m_nLevel = preset->GetAdaptiveLevel();
   // A shown page shows the loaded level, or reading its controls back later
   // would put the old one back.
@@ -67,7 +64,6 @@ int CSOPageBasicAdaptive::LoadPreset(CScanPreset* preset) {
 }
 
 int CSOPageBasicAdaptive::MatchesPreset(CScanPreset* preset) {
-  if (!preset || preset->GetScanMode() != m_nMode) return 0;
   return CSOPageBasic::MatchesPreset(preset) && m_nLevel == preset->GetAdaptiveLevel() ? 1 : 0;
 }
 

@@ -190,7 +190,7 @@ int CSOPageBWAdaptiveBS::StorePreset(CScanPreset* preset) {
 }
 
 int CSOPageBWAdaptiveBS::LoadPreset(CScanPreset* preset) {
-  if (!preset || preset->GetScanMode() != GetScanMode()) return 0;
+  if (!IsPresetOfPage(preset)) return 0;
   m_nBackground = preset->GetBackgroundSuppression();
   return CSODespeckleAdaptivePage::LoadPreset(preset);
 }

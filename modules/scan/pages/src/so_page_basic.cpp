@@ -275,8 +275,13 @@ void CSOPageBasic::NotifyChanged() {
 
 // ---- Presets and log -------------------------------------------------------
 
+bool CSOPageBasic::IsPresetOfPage(const CScanPreset* preset) const {
+  return preset && (PresetScanMode() == kAnyPresetScanMode || preset->GetScanMode() == PresetScanMode());
+}
+
 int CSOPageBasic::StorePreset(CScanPreset* preset) {
   if (!preset) return 0;
+  if (PresetScanMode() != kAnyPresetScanMode) preset->SetScanMode(PresetScanMode());
   preset->SetBlurSize(m_nBlurSize);
   preset->SetBlurEnabled(m_nBlurOn);
   preset->SetSharpening(m_nSharpening);
@@ -284,7 +289,7 @@ int CSOPageBasic::StorePreset(CScanPreset* preset) {
 }
 
 int CSOPageBasic::LoadPreset(CScanPreset* preset) {
-  if (!preset) return 0;
+  if (!IsPresetOfPage(preset)) return 0;
   m_nBlurOn = preset->GetBlurEnabled();
   if (m_nBlurOn) m_nBlurSize = preset->GetBlurSize();
   SetSharpening(preset->GetSharpening());
@@ -293,7 +298,7 @@ int CSOPageBasic::LoadPreset(CScanPreset* preset) {
 }
 
 int CSOPageBasic::MatchesPreset(CScanPreset* preset) {
-  if (!preset) return 0;
+  if (!IsPresetOfPage(preset)) return 0;
   if (m_nBlurOn != preset->GetBlurEnabled()) return 0;
   if (m_nBlurOn && m_nBlurSize != preset->GetBlurSize()) return 0;
   return m_nSharpening == preset->GetSharpening() ? 1 : 0;

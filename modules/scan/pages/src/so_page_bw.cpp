@@ -147,9 +147,7 @@ int CSOPageBW::RunThresholdDialog(const std::int64_t* histogram, int& threshold)
 // ---- Presets and log -----------------------------------------------------------
 
 int CSOPageBW::StorePreset(CScanPreset* preset) {
-  if (!preset) return 0;
-  CSOPageBasic::StorePreset(preset);
-  preset->SetScanMode(kScanModeBwThreshold);
+  if (!CSOPageBasic::StorePreset(preset)) return 0;
   preset->SetThreshold(m_nThreshold);
   preset->SetAdjustmentMethod(m_nThresholdMethod);
   m_Despeckle.Store(*preset);
@@ -157,8 +155,7 @@ int CSOPageBW::StorePreset(CScanPreset* preset) {
 }
 
 int CSOPageBW::LoadPreset(CScanPreset* preset) {
-  if (!preset || preset->GetScanMode() != kScanModeBwThreshold) return 0;
-  CSOPageBasic::LoadPreset(preset);
+  if (!CSOPageBasic::LoadPreset(preset)) return 0;
   m_nThreshold = preset->GetThreshold();
   m_nThresholdMethod = preset->GetAdjustmentMethod();
   m_Despeckle.Load(*preset);
@@ -167,7 +164,6 @@ int CSOPageBW::LoadPreset(CScanPreset* preset) {
 }
 
 int CSOPageBW::MatchesPreset(CScanPreset* preset) {
-  if (!preset || preset->GetScanMode() != kScanModeBwThreshold) return 0;
   if (!CSOPageBasic::MatchesPreset(preset)) return 0;
   if (m_nThreshold != preset->GetThreshold() || m_nThresholdMethod != preset->GetAdjustmentMethod()) return 0;
   return m_Despeckle.Matches(*preset) ? 1 : 0;

@@ -261,22 +261,6 @@ void CSOPageGraytoneMode::ApplyGammaTable(const BYTE* table, int length) {
   if (GraytoneSet()) GraytoneSet()->SetGammaTable(table, length);
 }
 
-int CSOPageGraytoneMode::StorePreset(CScanPreset* preset) {
-  if (!preset) return 0;
-  preset->SetScanMode(m_mode);
-  return CSOPageBasicGraytone::StorePreset(preset);
-}
-
-int CSOPageGraytoneMode::LoadPreset(CScanPreset* preset) {
-  if (!preset || preset->GetScanMode() != m_mode) return 0;
-  return CSOPageBasicGraytone::LoadPreset(preset);
-}
-
-int CSOPageGraytoneMode::MatchesPreset(CScanPreset* preset) {
-  if (!preset || preset->GetScanMode() != m_mode) return 0;
-  return CSOPageBasicGraytone::MatchesPreset(preset);
-}
-
 void CSOPageGraytoneMode::DoSpecifyIniValues(int writing) {
   const BOOL entered = IniFileSectionCD(m_section);
   CSOPageBasicGraytone::DoSpecifyIniValues(writing);

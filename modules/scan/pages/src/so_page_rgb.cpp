@@ -41,22 +41,6 @@ void CSOPageRGB::ApplyGammaTables(const BYTE* red, const BYTE* green, const BYTE
   set->SetBlueGammaTable(blue, length);
 }
 
-int CSOPageRGB::StorePreset(CScanPreset* preset) {
-  if (!preset) return 0;
-  preset->SetScanMode(kScanModeRgbColour);
-  return CSOPageRGBBasic::StorePreset(preset);
-}
-
-int CSOPageRGB::LoadPreset(CScanPreset* preset) {
-  if (!preset || preset->GetScanMode() != kScanModeRgbColour) return 0;
-  return CSOPageRGBBasic::LoadPreset(preset);
-}
-
-int CSOPageRGB::MatchesPreset(CScanPreset* preset) {
-  if (!preset || preset->GetScanMode() != kScanModeRgbColour) return 0;
-  return CSOPageRGBBasic::MatchesPreset(preset);
-}
-
 void CSOPageRGB::DoSpecifyIniValues(int writing) {
   const BOOL entered = IniFileSectionCD(kSection);
   CSOPageRGBBasic::DoSpecifyIniValues(writing);

@@ -40,22 +40,6 @@ int CSOPageRGBIndexedSet::ShowModeDetails() {
   return 1;
 }
 
-int CSOPageRGBIndexedSet::StorePreset(CScanPreset* preset) {
-  if (!preset) return 0;
-  preset->SetScanMode(m_nMode);
-  return CSOPageRGBBasic::StorePreset(preset);
-}
-
-int CSOPageRGBIndexedSet::LoadPreset(CScanPreset* preset) {
-  if (!preset || preset->GetScanMode() != m_nMode) return 0;
-  return CSOPageRGBBasic::LoadPreset(preset);
-}
-
-int CSOPageRGBIndexedSet::MatchesPreset(CScanPreset* preset) {
-  if (!preset || preset->GetScanMode() != m_nMode) return 0;
-  return CSOPageRGBBasic::MatchesPreset(preset);
-}
-
 void CSOPageRGBIndexedSet::ShowFileWarning(UINT stringId) {
   CScanErrorDlg box;
   box.SetErrorKind(kScanWarningFile);
