@@ -20,7 +20,7 @@
 #include "so_page_adaptive_pages.h"
 #include "so_page_basic_resource.h"
 #include "temp_folder.h"
-#include "window_picture.h"
+#include "page_picture.h"
 
 namespace {
 
@@ -406,22 +406,12 @@ TEST_P(AdaptiveTemplates, Picture) {
   std::unique_ptr<CSOPageBasicAdaptive> page = GetParam().make(GetParam().templateId);
   page->SetOptionSet(&set);
   ASSERT_TRUE(page->Create(GetParam().templateId, &host));
-  page->ShowWindow(SW_SHOW);
-  RECT area{};
-  ::GetWindowRect(page->m_hWnd, &area);
-  ::MoveWindow(host.m_hWnd, 0, 0, area.right - area.left, area.bottom - area.top, TRUE);
-  ::ShowWindow(host.m_hWnd, SW_SHOW);
-  PumpPending();
+  page_picture::SaveShownPagePicture(*page, host, "scan-page-" + std::to_string(GetParam().templateId) + ".png");
   const HWND window = page->m_hWnd;
   EXPECT_EQ(::GetDlgItem(window, IDC_PAGE_SHARPEN_SLIDER) != nullptr, GetParam().filters);
   EXPECT_EQ(::GetDlgItem(window, IDC_PAGE_BLUR_ON) != nullptr, GetParam().filters);
   EXPECT_EQ(::GetDlgItem(window, IDC_PAGE_DESPECKLE_ON) != nullptr, GetParam().despeckle);
   EXPECT_EQ(::GetDlgItem(window, IDC_ADAPTIVE_BACKGROUND) != nullptr, GetParam().background);
-  const std::string name = "scan-page-" + std::to_string(GetParam().templateId) + ".png";
-  const WindowPictureFacts facts = SaveWindowPicture(window, name.c_str());
-  EXPECT_TRUE(facts.taken);
-  EXPECT_TRUE(facts.saved) << facts.path;
-  EXPECT_GT(facts.colours, 2);
   page->DestroyWindow();
   PumpPending();
 }

@@ -28,7 +28,7 @@
 #include "so_page_basic_resource.h"
 #include "so_page_bw.h"
 #include "temp_folder.h"
-#include "window_picture.h"
+#include "page_picture.h"
 
 namespace {
 
@@ -425,20 +425,10 @@ TEST_P(BwPageTemplates, Picture) {
   CSOPageBW page(GetParam());
   page.SetOptionSet(&set);
   ASSERT_TRUE(page.Create(GetParam(), &host));
-  page.ShowWindow(SW_SHOW);
-  RECT area{};
-  ::GetWindowRect(page.m_hWnd, &area);
-  ::MoveWindow(host.m_hWnd, 0, 0, area.right - area.left, area.bottom - area.top, TRUE);
-  ::ShowWindow(host.m_hWnd, SW_SHOW);
-  PumpPending();
+  page_picture::SaveShownPagePicture(page, host, "scan-page-" + std::to_string(GetParam()) + ".png");
   const bool filters = GetParam() == IDD_PAGE_BW_FILTERS;
   EXPECT_EQ(::GetDlgItem(page.m_hWnd, IDC_PAGE_SHARPEN_SLIDER) != nullptr, filters);
   EXPECT_EQ(::GetDlgItem(page.m_hWnd, IDC_PAGE_BLUR_ON) != nullptr, filters);
-  const std::string name = "scan-page-" + std::to_string(GetParam()) + ".png";
-  const WindowPictureFacts facts = SaveWindowPicture(page.m_hWnd, name.c_str());
-  EXPECT_TRUE(facts.taken);
-  EXPECT_TRUE(facts.saved) << facts.path;
-  EXPECT_GT(facts.colours, 2);
   page.DestroyWindow();
   PumpPending();
 }

@@ -24,6 +24,7 @@
 #include "so_page_uibc_test_support.h"
 #include "so_page_basic_resource.h"
 #include "temp_folder.h"
+#include "page_picture.h"
 #include "window_picture.h"
 
 namespace {
@@ -271,14 +272,9 @@ TEST_F(ShownIndexedSetPages, IndexedPagePicture) {
   indexed_page_test::ScriptedPage<CSOPageRGBIndexed> page;
   page.SetOptionSet(&set_);
   ASSERT_TRUE(page.Create(page.GetTemplateId(), &host_));
-  host_.ShowWindow(SW_SHOW);
-  page.ShowWindow(SW_SHOW);
-  views_test::PumpPending();
-  const WindowPictureFacts facts = SaveWindowPicture(page.m_hWnd, "page-rgb-indexed-144.png");
+  page_picture::SaveShownPagePicture(page, host_, "page-rgb-indexed-144.png");
   page.DestroyWindow();
   views_test::PumpPending();
-  EXPECT_TRUE(facts.saved) << facts.path;
-  EXPECT_GT(facts.colours, 2) << "the page shows its controls";
 }
 
 }  // namespace

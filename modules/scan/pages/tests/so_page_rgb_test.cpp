@@ -16,7 +16,7 @@
 #include "so_page_uibc_resource.h"
 #include "so_page_uibc_test_support.h"
 #include "temp_folder.h"
-#include "window_picture.h"
+#include "page_picture.h"
 
 namespace {
 
@@ -274,14 +274,9 @@ TEST_P(ColourPictures, Template) {
   CSRGBOptionSet set = FilterOptionSet<CSRGBOptionSet>();
   page.SetOptionSet(&set);
   ASSERT_TRUE(page.Create(GetParam().templateId, &host_));
-  host_.ShowWindow(SW_SHOW);
-  page.ShowWindow(SW_SHOW);
-  const WindowPictureFacts facts = SaveWindowPicture(page.m_hWnd, GetParam().name);
+  page_picture::SaveShownPagePicture(page, host_, GetParam().name);
   page.DestroyWindow();
   PumpPending();
-  ASSERT_TRUE(facts.taken);
-  EXPECT_TRUE(facts.saved) << facts.path;
-  EXPECT_GT(facts.colours, 2) << "the page shows its controls";
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, ColourPictures,
