@@ -1,7 +1,6 @@
-// Fakes of the LUT and indexed colour pages' tests: the scan panel that
-// records the information texts, the control's scan input device that keeps
-// the palette it is given, and pages whose warning box and dialogs follow a
-// script.
+// Fakes of the LUT and indexed colour pages' tests: the control's scan
+// input device that keeps the palette it is given, and pages whose warning
+// box and dialogs follow a script (the panel is page_test's fake).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,34 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "fake_panel_services.h"
 #include "pf/afxwin.h"
 #include "plexor_interface.h"
 #include "plexor_optionsets.h"
 #include "rastra_device.h"
-#include "scan_panel_services.h"
 
 namespace indexed_page_test {
-
-class InfoRecordingPanel : public CSOScanPanelServices {
- public:
-  void RunOptionPageDialog() override {}
-  int HasOptionPageDialog() override { return 0; }
-  int ApplySettings(CSOScanSettings*) override { return 0; }
-  int SetScannerUnits(int) override { return 0; }
-  int SelectScanMode(ScanModeId) override { return 0; }
-  int SetPaperLoadCentered(int) override { return 0; }
-  int ShowInfoText(const CString& text) override {
-    infoTexts.emplace_back(static_cast<const char*>(text));
-    return 1;
-  }
-  int ApplyPreset(CScanPreset*) override { return 0; }
-  int StorePreset(CScanPreset*) override { return 0; }
-  int MatchesPreset(CScanPreset*) override { return 0; }
-  CSIScanInputDevice* GetInputDevice() override { return device; }
-
-  CSIScanInputDevice* device = nullptr;
-  std::vector<std::string> infoTexts;
-};
 
 // An image-library input device that also takes the scanner's data, as the
 // control's is.
@@ -84,7 +62,7 @@ class PageFixture : public ::testing::Test {
   }
 
   FakeScanInputDevice device_;
-  InfoRecordingPanel panel_;
+  page_test::FakePanelServices panel_;
   CSRGBIndexedOptionSet set_;
   ScriptedPage<Page> page_;
 };

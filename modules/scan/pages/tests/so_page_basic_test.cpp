@@ -19,7 +19,7 @@
 #include "pf/module_resources.h"
 #include "plexor_interface.h"
 #include "plexor_optionsets.h"
-#include "scan_panel_services.h"
+#include "fake_panel_services.h"
 #include "scan_preset.h"
 #include "scan_resource.h"
 #include "scanner_list_entry.h"
@@ -50,22 +50,6 @@ class TestPage : public CSOPageBasic {
   }
   using CSOPageBasic::OnCommand;
   using CSOPageBasic::OnNotify;
-};
-
-class FakePanel : public CSOScanPanelServices {
- public:
-  void RunOptionPageDialog() override {}
-  int HasOptionPageDialog() override { return 0; }
-  int ApplySettings(CSOScanSettings*) override { return 0; }
-  int SetScannerUnits(int) override { return 0; }
-  int SelectScanMode(ScanModeId) override { return 0; }
-  int SetPaperLoadCentered(int) override { return 0; }
-  int ShowInfoText(const CString&) override { return 0; }
-  int ApplyPreset(CScanPreset*) override { return 0; }
-  int StorePreset(CScanPreset*) override { return 0; }
-  int MatchesPreset(CScanPreset*) override { return 0; }
-  CSIScanInputDevice* GetInputDevice() override { return device; }
-  CSIScanInputDevice* device = nullptr;
 };
 
 // The controls of the base on a page-like dialog.
@@ -167,7 +151,7 @@ class PageBase : public ::testing::Test {
 };
 
 TEST_F(PageBase, NotifyWindowAndListenerRefuseNull) {
-  FakePanel panel;
+  page_test::FakePanelServices panel;
   static char marker;
   panel.device = reinterpret_cast<CSIScanInputDevice*>(&marker);
   EXPECT_EQ(page_.GetInputDevice(), nullptr) << "no listener yet";

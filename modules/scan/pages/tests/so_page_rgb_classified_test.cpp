@@ -29,7 +29,6 @@
 
 namespace {
 
-using indexed_page_test::InfoRecordingPanel;
 using indexed_page_test::FakeScanInputDevice;
 using lut_page_test::LutBytes;
 using lut_page_test::Ramp;

@@ -23,7 +23,6 @@
 
 namespace {
 
-using indexed_page_test::InfoRecordingPanel;
 using indexed_page_test::FakeScanInputDevice;
 using IndexedPage = indexed_page_test::ScriptedPage<CSOPageRGBIndexed>;
 
@@ -145,7 +144,7 @@ TEST_F(IndexedColourPageOnScanner, ApplyHandsPaletteOnAndSendsTheMapOnce) {
   entry.Prepare();
   ASSERT_NE(entry.GetRGBIndexedOptionSet(), nullptr);
   FakeScanInputDevice device;
-  InfoRecordingPanel panel;
+  page_test::FakePanelServices panel;
   panel.device = &device;
   IndexedPage page;
   page.SetListener(&panel);
