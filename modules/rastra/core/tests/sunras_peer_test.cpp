@@ -15,6 +15,7 @@ namespace {
 const std::string kPnmToRast = "/usr/bin/pnmtorast";
 const std::string kRastToPnm = "/usr/bin/rasttopnm";
 const std::string kConvert = "/usr/bin/convert";
+const std::string kPamToGif = "/usr/bin/pamtogif";
 
 enum class Content { Bilevel, Grey, Grey16, Palette, Rgb };
 
@@ -274,6 +275,7 @@ TEST_F(SunCrossCheck, WeReadPnmtorastFiles) {
 // ImageMagick reads them.
 TEST_F(SunCrossCheck, WeReadImageMagickFiles) {
   RASTER_NEED_PEER(kConvert);
+  RASTER_NEED_PEER(kPamToGif);
   std::set<uint32_t> depths;
   for (Content content : {Content::Bilevel, Content::Grey, Content::Palette, Content::Rgb}) {
     for (const auto& [width, height] : SizesOf(content)) {
@@ -281,12 +283,15 @@ TEST_F(SunCrossCheck, WeReadImageMagickFiles) {
       const Picture p = MakePicture(content, width, height);
       const std::string pnm = Path("in.pnm"), ras = Path("im.ras");
       WriteAll(pnm, PnmBytes(p.pnm));
-      // A palette type makes it write 1 bit or a colour map where the
-      // colours allow; true colour otherwise.
-      std::vector<std::string> args = {kConvert, pnm};
-      if (content != Content::Rgb) args.insert(args.end(), {"-type", "PaletteMatte"});
-      args.push_back("SUN:" + ras);
-      if (!Peer(args)) continue;
+      // An image it reads with a colour map (a GIF) it writes with 1 bit or
+      // a colour map; true colour otherwise. (Asking it for a palette type
+      // instead costs a second or more of quantising per file.)
+      std::string source = pnm;
+      if (content != Content::Rgb) {
+        source = Path("in.gif");
+        if (!Peer({kPamToGif, pnm}, source)) continue;
+      }
+      if (!Peer({kConvert, source, "SUN:" + ras})) continue;
       const Bytes f = ReadAll(ras);
       ASSERT_GE(f.size(), kSunHeader);
       ASSERT_EQ(uint32_t(width), Be32At(f, kSunWidth));
