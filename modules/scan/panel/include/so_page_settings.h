@@ -128,6 +128,8 @@ class CSOPageSettings : public CSOScanPanelSettingsPage {
   int GetUseScannerUnits() const { return m_nUseScannerUnits; }
   int GetChosenUnit() const { return m_nChosenUnit; }
   int GetHollerithColumn() const { return m_nHollerithColumn; }
+  int GetNoSizeHandling() const { return m_nNoSizeHandling; }
+  const CString& GetDefaultSizeCode() const { return m_strDefaultSizeCode; }
   int GetTypedLowest() const { return m_nTypedLowest; }
   int GetTypedHighest() const { return m_nTypedHighest; }
   int IsResolutionEditable() const { return m_nResolutionEditable; }
@@ -163,13 +165,17 @@ class CSOPageSettings : public CSOScanPanelSettingsPage {
   // Runs the save-preset dialog; 1 after OK with the name typed and the
   // preset taken (-1: a new one), 0 after Cancel.
   virtual int RunSavePresetDialog(CSOSavePresetDlg& dialog, CString& name, int& target);
-  // The paper size dialog and the Y offset dialog of the paper sub-menu;
-  // they edit the paper format list and its order.
-  virtual void RunPaperSizeDialog() {}
+  // The paper size dialog of the paper sub-menu, run modally on the page's
+  // paper format list and order; after OK the page takes the card options,
+  // lists the formats again, selects the dialog's last selected format and
+  // sends its settings. After Cancel the page stays as it was.
+  virtual void RunPaperSizeDialog();
+  // The Y offset dialog, run modally in the page's unit; after OK the page's
+  // Y offset takes the value, which the next record that carries it sends.
+  virtual void RunYOffsetDialog();
   // The attached entry's option set of a scan mode (null when the entry has
   // none); the resolutions come from it while the panel has given no set.
   virtual CSBasicOptionSet* OptionSetOfMode(int mode) const;
-  virtual void RunYOffsetDialog() {}
 
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;

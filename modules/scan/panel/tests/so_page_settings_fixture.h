@@ -67,8 +67,10 @@ class FakePanel : public CSOScanPanelServices {
 class ScriptedSettingsPage : public CSOPageSettings {
  public:
   using CSOPageSettings::OnCommand;
+  // The paper sub-menu's dialogs are counted; they run only when asked.
   int paperSizeDialogs = 0;
   int yOffsetDialogs = 0;
+  bool realPaperDialogs = false;
   // The save-preset dialog's answer: OK with this name and target.
   int answer = IDOK;
   CString name;
@@ -80,8 +82,14 @@ class ScriptedSettingsPage : public CSOPageSettings {
 
  protected:
   int RunSavePresetDialog(CSOSavePresetDlg& dialog, CString& typed, int& taken) override;
-  void RunPaperSizeDialog() override { ++paperSizeDialogs; }
-  void RunYOffsetDialog() override { ++yOffsetDialogs; }
+  void RunPaperSizeDialog() override {
+    ++paperSizeDialogs;
+    if (realPaperDialogs) CSOPageSettings::RunPaperSizeDialog();
+  }
+  void RunYOffsetDialog() override {
+    ++yOffsetDialogs;
+    if (realPaperDialogs) CSOPageSettings::RunYOffsetDialog();
+  }
   CSBasicOptionSet* OptionSetOfMode(int) const override { return modeSet; }
 };
 

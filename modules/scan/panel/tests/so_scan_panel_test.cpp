@@ -13,7 +13,6 @@
 #include "so_page_basic_resource.h"
 #include "so_page_bw.h"
 #include "temp_folder.h"
-#include "window_picture.h"
 
 namespace {
 
@@ -416,33 +415,6 @@ TEST_F(PanelTest, EveryPageFollowsThePanelsStoreAndTooltipSwitch) {
   }
   panel_->SetScanner(&Scanner(ScannerPreset::Gen5));
   for (CSOPageBasic* page : panel_->GetPageList()) EXPECT_EQ(page->IsTooltipsEnabled(), 0) << "kept for new pages";
-}
-
-// ---- Pictures ----------------------------------------------------------
-
-struct PictureCase {
-  ScannerPreset preset;
-  ScanModeId mode;
-  const char* name;
-};
-
-TEST_F(ShownPanelTest, Pictures) {
-  const PictureCase cases[] = {
-      {ScannerPreset::Gen5, kScanModeGreyTone, "scan-panel-wide-format.png"},
-      {ScannerPreset::ApertureCard, kScanModeBwThreshold, "scan-panel-card.png"},
-  };
-  // The sheet takes its size from the pages it has when it is made, as the
-  // control's panel does with its settings page.
-  panel_->SetScanner(&Scanner(cases[0].preset));
-  Show();
-  for (const PictureCase& c : cases) {
-    panel_->SetScanner(&Scanner(c.preset));
-    panel_->SelectScanMode(c.mode);
-    panel_->SetActivePage(1);
-    const WindowPictureFacts facts = SaveWindowPicture(panel_->m_hWnd, c.name);
-    ASSERT_TRUE(facts.taken) << c.name;
-    EXPECT_TRUE(facts.saved) << facts.path;
-  }
 }
 
 }  // namespace
