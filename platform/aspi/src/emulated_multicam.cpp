@@ -20,6 +20,7 @@ namespace {
 constexpr LONG kNarrowGlass = 43248;  // 36.04 inches
 constexpr LONG kWideGlass = 60000;    // 50 inches
 constexpr std::int32_t kLargestRectValue = 1000000;
+constexpr LONG kFarthestSheet = 1200000;  // 1000 inches
 
 Answer Refusal(BYTE key, WORD sense) { return Answer::Sense(sense, key); }
 Answer Illegal(WORD sense) { return Refusal(mc::kKeyIllegalRequest, sense); }
@@ -537,6 +538,10 @@ bool EmulatedMulticamScanner::LaySheetImage(const std::vector<BYTE>& netpbm, int
     error = "sheet resolution must be 1 to 1200 dots per inch";
     return false;
   }
+  if (x < 0 || y < 0 || x > kFarthestSheet || y > kFarthestSheet) {
+    error = "sheet position must be 0 to 1200000 (1/1200 inch)";
+    return false;
+  }
   MulticamSheet sheet;
   if (!ParseNetpbm(netpbm.data(), netpbm.size(), sheet.image, error)) return false;
   sheet.dpi = dpi;
@@ -558,7 +563,7 @@ bool EmulatedMulticamScanner::LaySheet(const std::string& path, int dpi, LONG x,
 
 void EmulatedMulticamScanner::MoveSheet(LONG x, LONG y) {
   std::lock_guard lock(StateMutex());
-  if (!state_->sheet) return;
+  if (!state_->sheet || x < 0 || y < 0 || x > kFarthestSheet || y > kFarthestSheet) return;
   state_->sheet->x = x;
   state_->sheet->y = y;
 }

@@ -55,7 +55,8 @@ void MulticamRender::BackgroundLine(int width, BYTE* out) const {
 int MulticamRender::SheetEndLine() const {
   if (!sheet || sheet->dpi <= 0) return 0;
   const double bottomInch = sheet->y / 1200.0 + static_cast<double>(sheet->image.height) / sheet->dpi;
-  return std::max(0, static_cast<int>(std::ceil(bottomInch * dpi - 1e-9)));
+  constexpr double kLongest = 1e9;  // lines: far beyond any sheet
+  return static_cast<int>(std::clamp(std::ceil(bottomInch * dpi - 1e-9), 0.0, kLongest));
 }
 
 void MulticamRender::Line(int x0, int line, int width, BYTE* out) const {
@@ -65,7 +66,13 @@ void MulticamRender::Line(int x0, int line, int width, BYTE* out) const {
   const auto [rowFirst, rowEnd] = Footprint(line, dpi, sheet->y, sheet->dpi);
   if (rowEnd <= 0 || rowFirst >= image.height) return;
   const int channels = image.Channels();
-  for (int i = 0; i < width; ++i) {
+  // Only the columns near the sheet can show it.
+  const double leftInch = sheet->x / 1200.0;
+  const double rightInch = leftInch + static_cast<double>(image.width) / sheet->dpi;
+  const double w = width;
+  const int first = static_cast<int>(std::clamp(std::floor(leftInch * dpi) - 1 - x0, 0.0, w));
+  const int end = static_cast<int>(std::clamp(std::ceil(rightInch * dpi) + 1 - x0, static_cast<double>(first), w));
+  for (int i = first; i < end; ++i) {
     const auto [colFirst, colEnd] = Footprint(x0 + i, dpi, sheet->x, sheet->dpi);
     if (colEnd <= 0 || colFirst >= image.width) continue;
     long sums[3] = {0, 0, 0}, count = 0;

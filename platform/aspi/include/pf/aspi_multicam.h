@@ -108,8 +108,9 @@ class WNASPI32_API EmulatedMulticamScanner : public Device {
   const MulticamSettings& Settings() const;
 
   // Lays a sheet (PBM, PGM or PPM) of `dpi` dots per inch with its top-left
-  // corner at x, y (1/1200 inch); false with a message when the image or the
-  // resolution is not valid (the sheet before stays).
+  // corner at x, y (1/1200 inch, 0 to 1200000); false with a message when
+  // the image, the resolution or the place is not valid (the sheet before
+  // stays). MoveSheet ignores a place outside that range.
   bool LaySheet(const std::string& path, int dpi, LONG x, LONG y, std::string& error);
   bool LaySheetImage(const std::vector<BYTE>& netpbm, int dpi, LONG x, LONG y, std::string& error);
   void MoveSheet(LONG x, LONG y);
