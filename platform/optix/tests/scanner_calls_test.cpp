@@ -2,9 +2,12 @@
 // handle 0.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "optix_test_bus.h"
+#include "temp_folder.h"
 
 using namespace optix_test;
 using pf::aspi::MulticamCommand;
@@ -106,6 +109,29 @@ TEST_F(ScannerCallsTest, TestInitBindsHandleZeroToTheDevice) {
   ProcessAll();
   EXPECT_EQ(Kinds(events), (std::vector<std::int32_t>{OX_EVENT_STARTING, OX_EVENT_WARMING_UP, OX_EVENT_OPERATION_END}));
   EXPECT_EQ(oxIterateScanners(OX_ITERATE_RESTART), 1) << "iterated handles start at 1";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConfiguredBus, TheLibraryFindsTheScannerThatTheBusFileDescribes) {
+  optix::ForgetScanners();
+  suite_test::TempFolder folder;
+  const std::string path = folder.path() + "/bus.conf";
+  {
+    std::ofstream file(path);
+    file << "adapter 0 sim\nmulticam 0:6 generation=5 cameras=4 level=447 capability=1\n";
+  }
+  setenv("PF_ASPI_SIMBUS", path.c_str(), 1);
+  const std::int32_t handle = oxIterateScanners(OX_ITERATE_RESTART);
+  EXPECT_EQ(handle, 1);
+  EXPECT_EQ(oxScan_GetDevice(handle), 0x0006);
+  EXPECT_EQ(oxScan_GetAttr(handle, OX_ATTR_GENERATION), 5);
+  EXPECT_EQ(oxScan_GetAttr(handle, OX_ATTR_CAMERA_COUNT), 4);
+  EXPECT_STREQ(oxScan_GetAttrStr(handle, OX_ATTR_LEVEL), "447");
+  unsetenv("PF_ASPI_SIMBUS");
+  optix::ForgetScanners();
 }
 
 }  // namespace
