@@ -8,6 +8,7 @@
 #include <set>
 
 #include "backend.h"
+#include "pf/aspi_multicam.h"
 
 namespace pf::aspi {
 
@@ -64,6 +65,7 @@ class Parser {
     if (t[0] == "adapter") return Adapter(t);
     if (t[0] == "scanner") return Device(t, DeviceSpec::Kind::Scanner);
     if (t[0] == "printer") return Device(t, DeviceSpec::Kind::Printer);
+    if (t[0] == "multicam") return Device(t, DeviceSpec::Kind::Multicam);
     return Fail("unknown statement \"" + std::string(t[0]) + "\"");
   }
 
@@ -93,9 +95,7 @@ class Parser {
     if (d.adapter >= static_cast<int>(spec_.adapters.size()))
       return Fail("adapter " + std::to_string(d.adapter) + " is not declared");
     if (!positions_.insert(d.adapter * 8 + d.target).second) return Fail("position already taken");
-    const std::set<std::string> keys = kind == DeviceSpec::Kind::Scanner
-                                           ? std::set<std::string>{"preset", "image", "firmware", "cameras", "new-scu"}
-                                           : std::set<std::string>{"product", "ready-after", "printing-after"};
+    const std::set<std::string> keys = KeysOf(kind);
     for (std::size_t i = 2; i < t.size(); ++i) {
       const std::size_t eq = t[i].find('=');
       if (eq == std::string_view::npos || eq == 0 || eq + 1 == t[i].size())
@@ -108,12 +108,65 @@ class Parser {
       if (key == "preset" && !ScannerPresetFromName(value, preset)) return Fail("unknown preset \"" + value + "\"");
       if (key == "product" && value.size() > kMaxIdentifier) return Fail("product longer than 16 characters");
       if (key == "firmware" && value.size() != 4) return Fail("firmware must be 4 characters");
+      if (kind == DeviceSpec::Kind::Multicam) {
+        if (!MulticamValue(key, value)) return false;
+        continue;
+      }
       if (key == "cameras" && !Number(value, 1, 255, polls)) return Fail("cameras must be a number from 1 to 255");
       if (key == "new-scu" && value != "0" && value != "1") return Fail("new-scu must be 0 or 1");
       if ((key == "ready-after" || key == "printing-after") && !Number(value, 0, kMaxPolls, polls))
         return Fail(key + " must be a number of polls");
     }
+    if (kind == DeviceSpec::Kind::Multicam && d.options.count("sheet") != d.options.count("sheet-dpi"))
+      return Fail("sheet and sheet-dpi go together");
     spec_.devices.push_back(std::move(d));
+    return true;
+  }
+
+  static std::set<std::string> KeysOf(DeviceSpec::Kind kind) {
+    switch (kind) {
+      case DeviceSpec::Kind::Scanner: return {"preset", "image", "firmware", "cameras", "new-scu"};
+      case DeviceSpec::Kind::Printer: return {"product", "ready-after", "printing-after"};
+      case DeviceSpec::Kind::Multicam: break;
+    }
+    return {"generation", "cameras",  "level",   "capability", "buffer",  "background-dpi", "scan-width",
+            "background", "sheet",    "sheet-dpi", "sheet-x",  "sheet-y", "flash"};
+  }
+
+  // Checks one value of a multi-camera scanner.
+  bool MulticamValue(const std::string& key, const std::string& value) {
+    long n = 0;
+    struct Range {
+      const char* key;
+      long min, max;
+      const char* message;
+    };
+    static const Range ranges[] = {
+        {"generation", 4, 5, "generation must be 4 or 5"},
+        {"cameras", 2, 4, "cameras must be a number from 2 to 4"},
+        {"capability", 0, 255, "capability must be a number from 0 to 255"},
+        {"buffer", 1, 16000000, "buffer must be a number of bytes from 1 to 16000000"},
+        {"background-dpi", 1, 1200, "background-dpi must be 1 to 1200"},
+        {"sheet-dpi", 1, 1200, "sheet-dpi must be 1 to 1200"},
+        {"scan-width", 1200, 120000, "scan-width must be 1200 to 120000 (1/1200 inch)"},
+        {"sheet-x", 0, 120000, "sheet-x must be 0 to 120000 (1/1200 inch)"},
+        {"sheet-y", 0, 1200000, "sheet-y must be 0 to 1200000 (1/1200 inch)"},
+    };
+    for (const Range& r : ranges)
+      if (key == r.key && !Number(value, r.min, r.max, n)) return Fail(r.message);
+    if (key == "level" && !Number(value, 0, 99999999, n)) return Fail("level must be decimal digits");
+    if (key == "background" && !Colour(value)) return Fail("background must be <red>,<green>,<blue>, each 0 to 255");
+    return true;
+  }
+
+  static bool Colour(std::string_view text) {
+    long v = 0;
+    for (int i = 0; i < 3; ++i) {
+      const std::size_t comma = text.find(',');
+      if ((comma == std::string_view::npos) != (i == 2)) return false;
+      if (!Number(text.substr(0, comma), 0, 255, v)) return false;
+      if (comma != std::string_view::npos) text = text.substr(comma + 1);
+    }
     return true;
   }
 
@@ -122,6 +175,44 @@ class Parser {
   int number_ = 0;
   std::set<int> positions_;
 };
+
+}  // namespace
+
+namespace {
+
+std::string PathIn(const std::string& baseDir, const std::string& path) {
+  return path[0] == '/' || baseDir.empty() ? path : baseDir + "/" + path;
+}
+
+// A multi-camera scanner from checked options.
+std::shared_ptr<EmulatedMulticamScanner> BuildMulticam(const std::map<std::string, std::string>& options,
+                                                       const std::string& baseDir, std::string& error) {
+  auto number = [&options](const char* key, long fallback) {
+    auto it = options.find(key);
+    return it == options.end() ? fallback : std::atol(it->second.c_str());
+  };
+  MulticamSettings settings;
+  settings.generation = static_cast<int>(number("generation", settings.generation));
+  settings.cameras = static_cast<int>(number("cameras", settings.cameras));
+  settings.capability = static_cast<int>(number("capability", settings.capability));
+  settings.readBufferSize = static_cast<int>(number("buffer", settings.readBufferSize));
+  settings.backgroundDpi = static_cast<int>(number("background-dpi", settings.backgroundDpi));
+  settings.scanWidth = number("scan-width", 0);
+  if (auto it = options.find("level"); it != options.end()) settings.level = it->second;
+  if (auto it = options.find("background"); it != options.end()) {
+    int rgb[3] = {0, 0, 0};
+    std::sscanf(it->second.c_str(), "%d,%d,%d", &rgb[0], &rgb[1], &rgb[2]);
+    settings.background = {static_cast<BYTE>(rgb[0]), static_cast<BYTE>(rgb[1]), static_cast<BYTE>(rgb[2])};
+  }
+  if (auto it = options.find("flash"); it != options.end()) settings.flashPath = PathIn(baseDir, it->second);
+  auto scanner = std::make_shared<EmulatedMulticamScanner>(settings);
+  if (auto it = options.find("sheet"); it != options.end()) {
+    if (!scanner->LaySheet(PathIn(baseDir, it->second), static_cast<int>(number("sheet-dpi", 0)),
+                           static_cast<LONG>(number("sheet-x", 0)), static_cast<LONG>(number("sheet-y", 0)), error))
+      return nullptr;
+  }
+  return scanner;
+}
 
 }  // namespace
 
@@ -155,7 +246,15 @@ std::shared_ptr<Bus> BuildBusFromConfiguration(const std::string& text, const st
       auto it = d.options.find(key);
       return it == d.options.end() ? fallback : it->second;
     };
-    if (d.kind == DeviceSpec::Kind::Scanner) {
+    if (d.kind == DeviceSpec::Kind::Multicam) {
+      std::string message;
+      auto scanner = BuildMulticam(d.options, baseDir, message);
+      if (!scanner) {
+        error = "line " + std::to_string(d.line) + ": " + message;
+        return nullptr;
+      }
+      bus->Attach(d.adapter, d.target, scanner);
+    } else if (d.kind == DeviceSpec::Kind::Scanner) {
       ScannerPreset preset = ScannerPreset::Gen4Colour;
       ScannerPresetFromName(option("preset", "gen4-colour"), preset);
       auto scanner = std::make_shared<EmulatedScanner>(preset);

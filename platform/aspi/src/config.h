@@ -3,6 +3,9 @@
 //   adapter <number> <identifier>          adapters numbered 0, 1, ... in order
 //   scanner <adapter>:<target> [preset=<gen3|gen4-bw|gen4-colour|gen5|aperture-card>] [image=<file>]
 //   printer <adapter>:<target> [product=<text>] [ready-after=<polls>] [printing-after=<polls>]
+//   multicam <adapter>:<target> [generation=<4|5>] [cameras=<2-4>] [level=<digits>] [capability=<n>]
+//            [buffer=<bytes>] [background-dpi=<dpi>] [scan-width=<1/1200 inch>] [background=<r>,<g>,<b>]
+//            [sheet=<file> sheet-dpi=<dpi> [sheet-x=<1/1200 inch>] [sheet-y=<1/1200 inch>]] [flash=<file>]
 //
 // '#' starts a comment; blank lines are ignored.
 #pragma once
@@ -15,7 +18,7 @@
 namespace pf::aspi {
 
 struct DeviceSpec {
-  enum class Kind { Scanner, Printer };
+  enum class Kind { Scanner, Printer, Multicam };
   Kind kind = Kind::Scanner;
   int adapter = 0;
   int target = 0;

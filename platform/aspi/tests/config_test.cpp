@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "config.h"
+#include "pf/aspi_multicam.h"
 #include "pf/aspi_simbus.h"
 
 using namespace pf::aspi;
@@ -24,6 +25,9 @@ TEST(BusConfigurationTest, GoodConfigurations) {
       {"adapter 0 a\n\tscanner  0:0\tpreset=gen5 \nprinter 0:7 ready-after=3 printing-after=0", 1, 2},
       {"adapter 0 sixteen-chars-id\nscanner 0:1 preset=aperture-card\nscanner 0:2 preset=gen3\n", 1, 2},
       {"adapter 0 a\nscanner 0:1 preset=gen4-colour firmware=0055 cameras=4 new-scu=1\n", 1, 1},
+      {"adapter 0 a\nmulticam 0:4 generation=5 cameras=4 level=447 capability=1 buffer=8192 background-dpi=200\n", 1, 1},
+      {"adapter 0 a\nmulticam 0:4 scan-width=60000 background=10,20,30 flash=f.bin sheet=s.ppm sheet-dpi=300 "
+       "sheet-x=2400 sheet-y=0\n", 1, 1},
   };
   for (const Case& c : cases) {
     BusSpec spec;
@@ -67,6 +71,15 @@ TEST(BusConfigurationTest, BadLinesAreReportedWithTheirNumber) {
       {"adapter 0 x\nscanner 0:3 cameras=two", "line 2: cameras must be a number from 1 to 255"},
       {"adapter 0 x\nscanner 0:3 new-scu=yes", "line 2: new-scu must be 0 or 1"},
       {"adapter 0 x\nprinter 0:3 cameras=2", "line 2: unknown key \"cameras\""},
+      {"adapter 0 x\nmulticam 0:4 generation=6", "line 2: generation must be 4 or 5"},
+      {"adapter 0 x\nmulticam 0:4 cameras=1", "line 2: cameras must be a number from 2 to 4"},
+      {"adapter 0 x\nmulticam 0:4 level=4a", "line 2: level must be decimal digits"},
+      {"adapter 0 x\nmulticam 0:4 background=1,2", "line 2: background must be <red>,<green>,<blue>, each 0 to 255"},
+      {"adapter 0 x\nmulticam 0:4 background=1,2,256", "line 2: background must be <red>,<green>,<blue>, each 0 to 255"},
+      {"adapter 0 x\nmulticam 0:4 scan-width=100", "line 2: scan-width must be 1200 to 120000 (1/1200 inch)"},
+      {"adapter 0 x\nmulticam 0:4 sheet=a.ppm", "line 2: sheet and sheet-dpi go together"},
+      {"adapter 0 x\nmulticam 0:4 sheet-dpi=0 sheet=a.ppm", "line 2: sheet-dpi must be 1 to 1200"},
+      {"adapter 0 x\nmulticam 0:4 preset=gen5", "line 2: unknown key \"preset\""},
       {"adapter 0 x\x01", "line 1: unexpected character"},
       {"adapter 0 caf\xC3\xA9", "line 1: unexpected character"},
   };
@@ -96,6 +109,28 @@ TEST(BusConfigurationTest, BuildsTheDevices) {
 
   EXPECT_FALSE(BuildBusFromConfiguration("adapter 0 s\n\nscanner 0:3 image=missing.ppm\n", dir, error));
   EXPECT_EQ(error.rfind("line 3: cannot open ", 0), 0u) << error;
+}
+
+TEST(BusConfigurationTest, BuildsAMultiCameraScannerWithItsSheet) {
+  std::string error;
+  const std::string dir = std::string(SUITE_TEST_SOURCE_DIR) + "/tests/data";
+  auto bus = BuildBusFromConfiguration(
+      "adapter 0 s\nmulticam 0:4 generation=5 cameras=4 level=447 capability=1 background=10,20,30 "
+      "sheet=page.ppm sheet-dpi=100 sheet-x=1200 flash=flash.bin\n",
+      dir, error);
+  ASSERT_TRUE(bus) << error;
+  auto scanner = bus->DeviceAs<EmulatedMulticamScanner>(0, 4);
+  ASSERT_TRUE(scanner);
+  EXPECT_EQ(scanner->Settings().generation, 5);
+  EXPECT_EQ(scanner->Settings().cameras, 4);
+  EXPECT_EQ(scanner->Settings().level, "447");
+  EXPECT_EQ(scanner->Settings().background, (MulticamRgb{10, 20, 30}));
+  EXPECT_EQ(scanner->Settings().flashPath, dir + "/flash.bin");
+  EXPECT_EQ(scanner->Settings().ScanWidth(), 60000);
+  EXPECT_TRUE(scanner->HasSheet());
+
+  EXPECT_FALSE(BuildBusFromConfiguration("adapter 0 s\nmulticam 0:4 sheet=missing.ppm sheet-dpi=100\n", dir, error));
+  EXPECT_EQ(error.rfind("line 2: cannot read the sheet ", 0), 0u) << error;
 }
 
 TEST(BusConfigurationTest, SetsTheFirmwareCamerasAndControlUnitInTheInquiryAnswers) {

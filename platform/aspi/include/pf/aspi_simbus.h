@@ -493,7 +493,9 @@ WNASPI32_API std::vector<BYTE> PunchedCardSamples(const std::string& text, int s
 
 // Builds a bus from configuration text (lines "adapter 0 sparrow",
 // "scanner 0:3 preset=gen4-colour image=page.ppm firmware=0056 cameras=3
-// new-scu=1", "printer 0:5 product=Xpress"; '#' starts a comment). Image paths are relative to
+// new-scu=1", "printer 0:5 product=Xpress", "multicam 0:4 generation=4 cameras=3
+// sheet=chart.ppm sheet-dpi=300 sheet-x=2400 flash=flash.bin", see
+// pf/aspi_multicam.h; '#' starts a comment). Image paths are relative to
 // baseDir. Null with "line N: ..." in error when the text is not valid.
 WNASPI32_API std::shared_ptr<Bus> BuildBusFromConfiguration(const std::string& text, const std::string& baseDir,
                                                             std::string& error);
