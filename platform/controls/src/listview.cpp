@@ -663,8 +663,10 @@ int RowHeight(HWND hwnd, ListView* l) {
   return l->rowHeight;
 }
 
+// The header's own style says whether it is shown: a list in a dialog not
+// yet on screen lays out its rows below the header all the same.
 int HeaderHeight(const ListView* l) {
-  return l->header && IsWindowVisible(l->header) ? PF_HEADER_HEIGHT : 0;
+  return l->header && (GetWindowLongA(l->header, GWL_STYLE) & WS_VISIBLE) ? PF_HEADER_HEIGHT : 0;
 }
 
 int TotalColumnWidth(const ListView* l) {

@@ -289,6 +289,22 @@ TEST_F(ListViewTest, ClickOnTheFocusedRowsLabelStartsAnEditOnlyWhenTheListHadThe
   EXPECT_FALSE(IsWindow(editor));
 }
 
+// A list in a window not yet on screen (a dialog's list filled and
+// scrolled before the dialog is shown) counts its header as it will when
+// shown: a row it scrolls to is whole once the window appears.
+TEST_F(ListViewTest, AListNotYetShownScrollsBelowItsHeader) {
+  ShowWindow(parent_, SW_HIDE);
+  HWND list = MakeList(LVS_REPORT, 30);
+  const LRESULT hiddenPage = SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0);
+  SendMessageA(list, LVM_ENSUREVISIBLE, 25, FALSE);
+  ShowWindow(parent_, SW_SHOW);
+  EXPECT_EQ(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0), hiddenPage);
+  RECT client{};
+  GetClientRect(list, &client);
+  EXPECT_LE(ItemRect(list, 25, LVIR_BOUNDS).bottom, client.bottom) << "the row is shown whole";
+  EXPECT_GE(ItemRect(list, 25 - static_cast<int>(hiddenPage) + 1, LVIR_BOUNDS).top, PF_HEADER_HEIGHT);
+}
+
 TEST_F(ListViewTest, ScrollingByRowsKeepsRowsInRange) {
   HWND list = MakeList(LVS_REPORT, 30);
   const int page = static_cast<int>(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
