@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "paper_format_list.h"
-#include "pf/afxcmn.h"
 #include "pf/controls.h"
 #include "plexor_genericscanner.h"
 #include "plexor_vocabulary.h"
