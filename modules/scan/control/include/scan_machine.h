@@ -112,8 +112,8 @@ class CScanMachine : public CScanMachineBase {
   int HasRealScanner() const;
 
   // ---- Commands.
-  // The machine's side of DoScan (ScanCommand): 0, or -1 for an unknown
-  // command. Without a real scanner nothing is done.
+  // The machine's side of DoScan (ScanCommand). Without a real scanner 0
+  // and nothing is done; otherwise 0, or -1 for an unknown command.
   int RunScanCommand(int command);
   // The scanner setup sheet over the scanner list; 1 when the operator
   // chose another scanner (it is current then).

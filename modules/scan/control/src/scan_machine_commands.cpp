@@ -15,8 +15,8 @@ int CScanMachine::OpenForScan() {
 void CScanMachine::ShowOpenFailure() { AfxMessageBox(IDS_SCAN_CANNOT_OPEN_SCANNER, MB_OK); }
 
 int CScanMachine::RunScanCommand(int command) {
-  if (command < kScanCommandScan || command > kScanCommandEject) return -1;
   if (!HasRealScanner()) return 0;
+  if (command < kScanCommandScan || command > kScanCommandEject) return -1;
   switch (command) {
     case kScanCommandScan:
       // A scan asked for while the preview moves forward ends that first.
