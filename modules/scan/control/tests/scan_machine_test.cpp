@@ -13,6 +13,7 @@
 
 #include "../../machine/tests/scanner_bus_fixture.h"
 #include "bounded_wait.h"
+#include "control_test_support.h"
 #include "pf/ui.h"
 #include "preferences.h"
 #include "scan_events.h"
@@ -375,29 +376,75 @@ TEST_F(ScanMachineTest, CommandsBecomeEventsInOrder) {
   for (int command : {0, 7, -1}) EXPECT_EQ(machine_->RunScanCommand(command), -1) << command;
 }
 
-// A scanner that cannot be opened is reported to the operator and no event
-// is sent.
+// A scanner that cannot be opened (another opener holds it) is reported to
+// the operator and no event is sent.
 TEST_F(ScanMachineTest, AScannerThatCannotBeOpenedIsReported) {
   ASSERT_EQ(Build({2}), 1);
-  // The scanner leaves the bus.
-  auto bus = std::make_shared<pf::aspi::Bus>();
-  bus->AddAdapter("sparrow");
-  pf::aspi::InstallBus(bus);
-  Current()->CloseScanner();
-  if (Current()->OpenScanner() == 0) {
-    Current()->CloseScanner();
-    GTEST_SKIP() << "the transport still opens a scanner that left the bus";
-  }
+  machine_->SetCurrentState(stReady);
+  CSScannerSet otherOpener(0);
+  ASSERT_GE(otherOpener.Length(), 1);
+  ASSERT_EQ(otherOpener[0]->OpenScanner(), 0);
   suite_test::ScriptedMessageBoxes boxes;
   for (int command : {kScanCommandScan, kScanCommandForward}) {
     machine_->calls.clear();
     EXPECT_EQ(machine_->RunScanCommand(command), 0);
     EXPECT_EQ(machine_->calls, command == kScanCommandScan ? std::vector<std::string>{"SelectDestination"}
                                                            : std::vector<std::string>{});
+    EXPECT_EQ(Current()->IsScannerOpened(), 0);
   }
   ASSERT_EQ(boxes.Count(), 2);
   EXPECT_NE(boxes.boxes[0].text.find("cannot be opened"), std::string::npos) << boxes.boxes[0].text;
   EXPECT_EQ(boxes.boxes[0].type & 0xF, static_cast<UINT>(MB_OK));
+  EXPECT_EQ(otherOpener[0]->CloseScanner(), 0);
+  // Free again, the scanner opens for the next command.
+  machine_->calls.clear();
+  EXPECT_EQ(machine_->RunScanCommand(kScanCommandForward), 0);
+  EXPECT_EQ(machine_->calls, std::vector<std::string>{"evUIForward"});
+  EXPECT_EQ(boxes.Count(), 2);
+}
+
+// The setup sheet's row that chooses the scanner (a combo box).
+constexpr int kSheetScannerRow = 100;
+
+// The operator picks a scanner in the setup sheet and ends it: only another
+// scanner taken with OK becomes current (and the machine warms it up).
+TEST_F(ScanMachineTest, TheSetupSheetMakesTheChosenScannerCurrent) {
+  struct Case {
+    const char* what;
+    int choose;
+    int button;
+    int result;
+    int current;
+  };
+  const Case cases[] = {
+      {"another scanner, OK", 1, IDOK, 1, 1},
+      {"another scanner, Cancel", 1, IDCANCEL, 0, 0},
+      {"the same scanner, OK", 0, IDOK, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Build({1, 3}), 2);
+    machine_->SetCurrentState(stReady);
+    int result = -2;
+    const bool driven = control_test::DriveModal(
+        "the scanner setup sheet",
+        [&](HWND active) {
+          HWND row = active ? ::GetDlgItem(active, kSheetScannerRow) : nullptr;
+          if (!row) return false;
+          EXPECT_EQ(::SendMessageA(row, CB_GETCOUNT, 0, 0), 2);
+          EXPECT_EQ(::SendMessageA(row, CB_GETCURSEL, 0, 0), 0);
+          ::SendMessageA(row, CB_SETCURSEL, c.choose, 0);
+          ::SendMessageA(active, WM_COMMAND, MAKEWPARAM(kSheetScannerRow, CBN_SELCHANGE), reinterpret_cast<LPARAM>(row));
+          ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(c.button, BN_CLICKED), 0);
+          return true;
+        },
+        [&] { result = machine_->RunScannerSetup(); });
+    ASSERT_TRUE(driven) << "the sheet was not shown";
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(machine_->GetScannerList()->CurrentIndex(), c.current);
+    EXPECT_EQ(machine_->GetCurrentScanner(), machine_->GetScannerList()->Get(c.current));
+    EXPECT_EQ(machine_->GetCurrentState().Id(), c.result ? stWarmingUp.Id() : stReady.Id());
+  }
 }
 
 }  // namespace
