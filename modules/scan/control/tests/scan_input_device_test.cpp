@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include "rastra_errorstatus.h"
@@ -18,7 +19,7 @@ namespace {
 
 // The device as the image library reaches it, and the scanner library's
 // side through its interface.
-class DeviceUnderTest : public CScanInputDevice {
+class ReadableScanInputDevice : public CScanInputDevice {
  public:
   int ReadLine(CIImageData* line) { return Read(buffer_, sizeof buffer_, line); }
   int SeekTo(LONG line) { return Seek(line, 0); }
@@ -59,7 +60,7 @@ class ScanInputDeviceTest : public ::testing::Test {
   }
 
   std::vector<std::unique_ptr<CSScanDataBuffer>> rings_;
-  DeviceUnderTest device_;
+  ReadableScanInputDevice device_;
 };
 
 TEST_F(ScanInputDeviceTest, BeforeAnyScanReadsEndAndSeeksFail) {
@@ -211,7 +212,7 @@ TEST_F(ScanInputDeviceTest, LineBufferGrowsForALargerSecondBlock) {
   const Case cases[] = {{"the larger size announced", 40}, {"a smaller size announced", 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    DeviceUnderTest device;
+    ReadableScanInputDevice device;
     CSIScanInputDevice& side = device;
     CSScanDataBuffer first(2, 8);
     first.Reset(dtGray);
@@ -246,6 +247,51 @@ TEST_F(ScanInputDeviceTest, ASmallerBlockSizeKeepsTheLineBuffer) {
   MakeRing(32, 4, dtGray, 32);
   MakeRing(8, 4, dtGray, 8);
   EXPECT_EQ(device_.GetLineBufferSize(), 32);
+}
+
+// Blocks written on another thread (the scanner thread's part) while the
+// device reads: every line arrives once and in order, and the end block
+// ends the scan. A read that finds no block in time is tried again.
+TEST_F(ScanInputDeviceTest, LinesFromTheScannerThreadArriveInOrder) {
+  constexpr int kBlocks = 200;
+  constexpr int kLinesPerBlock = 3;
+  constexpr int kWriteWaitMs = 10000;
+  CSScanDataBuffer& ring = MakeRing(3 * 4, 4, dtGray, 12, 4);
+  scanner().SetReadPipeState(rpsStarting);
+  std::thread scannerThread([&] {
+    for (int block = 0; block < kBlocks; ++block) {
+      std::vector<unsigned char> data;
+      for (int i = 0; i < kLinesPerBlock; ++i) {
+        const int line = block * kLinesPerBlock + i;
+        data.push_back(static_cast<unsigned char>(line & 0xFF));
+        data.push_back(static_cast<unsigned char>(line >> 8));
+        data.push_back(0);
+        data.push_back(0);
+      }
+      // A reader that gave up lets the writer end within the wait.
+      if (ring.Write(data.data(), static_cast<int>(data.size()), dirForward, kWriteWaitMs) != 0) return;
+    }
+    EXPECT_EQ(ring.InsertEOFBuffer(), 0);
+  });
+  std::vector<int> lines;
+  int timeouts = 0;
+  CIImageData line;
+  for (;;) {
+    if (device_.ReadLine(&line)) {
+      lines.push_back(line.R() | (&line.R())[1] << 8);
+      continue;
+    }
+    if (device_.GetLastError() != CI_ERR_READ_TIMEOUT) break;
+    if (++timeouts >= 100) {
+      ADD_FAILURE() << "the writer stopped delivering blocks";
+      break;
+    }
+  }
+  scannerThread.join();
+  EXPECT_EQ(device_.GetLastError(), CI_ERR_END_OF_DATA);
+  std::vector<int> expected(kBlocks * kLinesPerBlock);
+  std::iota(expected.begin(), expected.end(), 0);
+  EXPECT_EQ(lines, expected);
 }
 
 }  // namespace

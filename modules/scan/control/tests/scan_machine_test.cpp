@@ -28,7 +28,7 @@ using scan_machine_test::ScannerPreset;
 
 // A machine that records the events it is sent (without running them) and
 // the hooks the commands call, and answers the hooks as scripted.
-class MachineUnderTest : public CScanMachine {
+class CommandRecordingMachine : public CScanMachine {
  public:
   std::vector<std::string> calls;
   int destinationAnswer = 1;
@@ -76,11 +76,11 @@ class ScanMachineTest : public ScannerBusTest {
   CSScannerInterface* Current() const { return machine_->GetCurrentScanner()->GetScanner(); }
 
   CWnd window_;
-  std::unique_ptr<MachineUnderTest> machine_ = std::make_unique<MachineUnderTest>();
+  std::unique_ptr<CommandRecordingMachine> machine_ = std::make_unique<CommandRecordingMachine>();
 };
 
 TEST(ScanMachineFlags, StartNeutralAndKeepWhatIsSet) {
-  MachineUnderTest machine;
+  CommandRecordingMachine machine;
   EXPECT_EQ(machine.GetDestination(), kScanToFile);
   EXPECT_EQ(machine.GetCurrentScanner(), nullptr);
   EXPECT_EQ(machine.GetScannerList(), nullptr);
@@ -133,7 +133,7 @@ TEST(ScanMachineFlags, StartNeutralAndKeepWhatIsSet) {
 
 // Without a scanner of the buses no command is sent, whatever it is.
 TEST(ScanMachineFlags, WithoutAScannerCommandsDoNothing) {
-  MachineUnderTest machine;
+  CommandRecordingMachine machine;
   machine.SetBatchScan(1);
   for (int command : {0, 1, 2, 3, 4, 5, 6, 7}) EXPECT_EQ(machine.RunScanCommand(command), 0) << command;
   EXPECT_TRUE(machine.calls.empty());
