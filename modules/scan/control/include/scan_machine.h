@@ -35,13 +35,6 @@ enum ScanCommand : int {
   kScanCommandEject = 6,
 };
 
-// Where a scan goes.
-enum ScanDestination : int {
-  kScanToFile = 36,
-  kScanToViewer = 37,
-  kScanToPrinter = 38,
-};
-
 // The host's scanner information queries (GetScannerInfo, GetScannerType).
 enum ScannerInfoQuery : int {
   kInfoScannerName = 19,
@@ -65,7 +58,10 @@ enum ScannerInfoQuery : int {
 
 class CScanMachine : public CScanMachineBase {
  public:
-  // No scanners yet; the flags 0, destination kScanToFile.
+  // The destination a new machine scans to: a file.
+  static constexpr int kFirstDestination = 36;
+
+  // No scanners yet; the flags 0, destination kFirstDestination.
   CScanMachine();
   // Deletes the scanner set, the scanner list, the callback and the scan
   // input device, in this order.
@@ -91,12 +87,14 @@ class CScanMachine : public CScanMachineBase {
   int SetScanWindow(int on) { return m_scanWindow = on; }
   int GetBatchScan() const { return m_batchScan; }
   void SetBatchScan(int on) { m_batchScan = on; }
+  // 36 file, 37 viewer, 38 printer; stored unchecked.
   int GetDestination() const { return m_destination; }
   void SetDestination(int destination) { m_destination = destination; }
 
   // ---- Scanners.
   // Builds the scanner set (rescan not 0: the SCSI buses are rescanned
-  // first) and the list; the callback posts to `control`. Makes the first
+  // first) and the list; the callback posts to `control` (none is
+  // registered without a window). Makes the first
   // scanner current, or, with several, the one at the stored "Current
   // scanner ID" when one is there. The number of scanners.
   int BuildScannerSet(CWnd* control, int rescan);
@@ -183,5 +181,5 @@ class CScanMachine : public CScanMachineBase {
   int m_blackWhitePointMode = 0;
   int m_scanWindow = 0;
   int m_batchScan = 0;
-  int m_destination = kScanToFile;
+  int m_destination = kFirstDestination;
 };

@@ -23,7 +23,8 @@ int CScanMachine::BuildScannerSet(CWnd* control, int rescan) {
   ReleaseScanners();
   m_pScannerSet = std::make_unique<CSScannerSet>(rescan);
   m_pScannerList = std::make_unique<CScannerList>();
-  m_pCallback = std::make_unique<CScanCallback>(control);
+  // Without a window there is nobody to post to: no callback is registered.
+  if (control) m_pCallback = std::make_unique<CScanCallback>(control);
   m_pInputDevice = std::make_unique<CScanInputDevice>();
   for (int i = 0; i < m_pScannerSet->Length(); ++i) {
     CSScannerInterface* scanner = m_pScannerSet->GetScannerInterface(i);

@@ -51,12 +51,12 @@ int CScanMachine::RunScanCommand(int command) {
 }
 
 int CScanMachine::RunScannerSetup() {
+  CScannerList* list = m_pScannerList.get();
+  if (!list) return 0;
   CScannerSetupDlg* sheet = nullptr;
   CreateScannerSetupDlg(GetUnit(), &sheet, nullptr);
   if (!sheet) return 0;
   std::unique_ptr<CScannerSetupDlg> owned(sheet);
-  CScannerList* list = m_pScannerList.get();
-  if (!list) return 0;
   for (int i = 0; i < list->Count(); ++i) sheet->AddScanner(list->Get(i)->GetScanner());
   sheet->SetCurrentScanner(list->CurrentIndex());
   const INT_PTR result = sheet->DoModalFromDll();

@@ -13,7 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "rastra_cfinputdevice.h"
+#include "rastra_cfreadpipe.h"
 #include "rastra_errorstatus.h"
+#include "rastra_facade.h"
 
 namespace {
 
@@ -292,6 +295,37 @@ TEST_F(ScanInputDeviceTest, LinesFromTheScannerThreadArriveInOrder) {
   std::vector<int> expected(kBlocks * kLinesPerBlock);
   std::iota(expected.begin(), expected.end(), 0);
   EXPECT_EQ(lines, expected);
+}
+
+// The road's use: a read pipe of the image library over a handle made for
+// it alone carries every line of the scan, with the scanned bytes, and
+// reports the end of the data.
+TEST_F(ScanInputDeviceTest, AReadPipeOverTheDeviceCarriesEveryLine) {
+  CSScanDataBuffer& ring = MakeRing(12, 4, dtGray, 12);
+  scanner().OnModeChanged(4, 5, dtGray);
+  scanner().SetReadPipeState(rpsStarting);
+  Write(ring, Lines(3, 4));
+  Write(ring, Lines(2, 4, 3));
+  ASSERT_EQ(ring.InsertEOFBuffer(), 0);
+  auto* handle = new CFInputDevice(static_cast<CIInputDevice*>(&device_), false);
+  std::unique_ptr<CFReadPipe> pipe(rastra::CreateReadPipe(handle, nullptr));
+  delete handle;
+  ASSERT_NE(pipe, nullptr);
+  ASSERT_EQ(device_.Open(0), 1);
+  ASSERT_EQ(pipe->Open(), 1);
+  std::vector<std::vector<int>> lines;
+  unsigned char* buffer = nullptr;
+  CIImageData* line = nullptr;
+  while (pipe->Read(&buffer, &line) == 1) {
+    EXPECT_EQ(line->GetWidth(), 4);
+    EXPECT_EQ(line->GetDataType(), CI_DT_GREY);
+    lines.push_back({line->R(), (&line->R())[3]});
+    delete[] buffer;
+    delete line;
+  }
+  EXPECT_EQ(pipe->GetLastError(), CI_ERR_END_OF_DATA);
+  EXPECT_EQ(lines, (std::vector<std::vector<int>>{{0, 3}, {10, 13}, {20, 23}, {30, 33}, {40, 43}}));
+  EXPECT_EQ(pipe->Close(), 1);
 }
 
 }  // namespace

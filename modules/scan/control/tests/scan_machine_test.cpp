@@ -81,7 +81,7 @@ class ScanMachineTest : public ScannerBusTest {
 
 TEST(ScanMachineFlags, StartNeutralAndKeepWhatIsSet) {
   CommandRecordingMachine machine;
-  EXPECT_EQ(machine.GetDestination(), kScanToFile);
+  EXPECT_EQ(machine.GetDestination(), 36);
   EXPECT_EQ(machine.GetCurrentScanner(), nullptr);
   EXPECT_EQ(machine.GetScannerList(), nullptr);
   EXPECT_EQ(machine.GetScanInputDevice(), nullptr);
@@ -176,6 +176,21 @@ TEST_F(ScanMachineTest, ARebuiltSetReplacesEverything) {
   EXPECT_EQ(machine_->GetHolder().GetCurrentItem(), machine_->GetScannerList()->Get(0));
   EXPECT_EQ(Current()->GetScanInputDevice(), machine_->GetScanInputDevice());
   EXPECT_EQ(machine_->GetScannerHandle(), static_cast<int>(PackScannerId(0, 2)));
+}
+
+// Without a window to post to the scanners are found and prepared all the
+// same, and their notifications go nowhere.
+TEST_F(ScanMachineTest, WithoutAWindowNoCallbackIsRegistered) {
+  auto bus = std::make_shared<pf::aspi::Bus>();
+  bus->AddAdapter("sparrow");
+  ASSERT_TRUE(bus->Attach(0, 4, std::make_shared<pf::aspi::EmulatedScanner>(ScannerPreset::Gen4Colour)));
+  pf::aspi::InstallBus(bus);
+  ASSERT_EQ(machine_->BuildScannerSet(nullptr, 1), 1);
+  EXPECT_EQ(machine_->HasRealScanner(), 1);
+  EXPECT_TRUE(machine_->GetCurrentScanner()->OptionSetsCreated());
+  // A command the scanner thread runs and reports.
+  Current()->Initialize();
+  EXPECT_EQ(machine_->GetScannerHandle(), static_cast<int>(PackScannerId(0, 4)));
 }
 
 // The stored "Current scanner ID" picks the scanner among several; one that
