@@ -15,15 +15,15 @@
 
 #include "pf/afxdlgs.h"
 #include "setupkit_export.h"
+#include "setupkit_units.h"
 
 class CSScannerInterface;
 class CScannerSetupPage0;
 class CScannerSetupPage1;
 class CScannerSetupPageBase;
 
-// The measuring units of lengths; the setup pages show inches for
-// kUnitInch and millimetres for every other value.
-enum UnitCode : int { kUnitScannerUnits = 2000, kUnitMillimetre = 2001, kUnitInch = 2002 };
+// The setup pages show inches for kUnitInch and millimetres for every other
+// unit (setupkit_units.h).
 
 class SETUPKIT_API CScannerSetupDlg : public CPropertySheet {
  public:

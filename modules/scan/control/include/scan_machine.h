@@ -20,46 +20,16 @@
 #include "plexor_scannerset.h"
 #include "scan_callback.h"
 #include "scan_machine_base.h"
+#include "scan_method_table.h"
 #include "scanner_list.h"
 
 class CScanInputDevice;
 class CSOPreferences;
 
-// The operator's scan commands (DoScan).
-enum ScanCommand : int {
-  kScanCommandScan = 1,
-  kScanCommandForward = 2,
-  kScanCommandBackward = 3,
-  kScanCommandHalt = 4,
-  kScanCommandStop = 5,
-  kScanCommandEject = 6,
-};
-
-// The host's scanner information queries (GetScannerInfo, GetScannerType).
-enum ScannerInfoQuery : int {
-  kInfoScannerName = 19,
-  kInfoFirmwareRelease = 20,
-  kInfoFirmwareRevision = 21,
-  kInfoFirmwareDate = 22,
-  kInfoFirmwareTime = 23,
-  kInfoBootCodeRevision = 24,
-  kInfoBootCodeDate = 25,
-  kInfoBootCodeTime = 26,
-  kInfoDspRevision = 27,
-  kInfoHardwareRevision = 28,
-  kInfoFpgaRevision = 29,
-  kInfoFpgaDate = 30,
-  kInfoFpgaTime = 31,
-  kInfoEpcRevision = 32,
-  kInfoScannerType = 33,
-  kInfoScannerIsColor = 34,
-  kInfoScannerGeneration = 35,
-};
-
 class CScanMachine : public CScanMachineBase {
  public:
   // The destination a new machine scans to: a file.
-  static constexpr int kFirstDestination = 36;
+  static constexpr int kFirstDestination = kScanDestinationFile;
 
   // No scanners yet; the flags 0, destination kFirstDestination.
   CScanMachine();
@@ -110,7 +80,7 @@ class CScanMachine : public CScanMachineBase {
   int HasRealScanner() const;
 
   // ---- Commands.
-  // The machine's side of DoScan (ScanCommand). Without a real scanner 0
+  // The machine's side of DoScan (ScanMethodId 1 to 6). Without a real scanner 0
   // and nothing is done; otherwise 0, or -1 for an unknown command.
   int RunScanCommand(int command);
   // The scanner setup sheet over the scanner list; 1 when the operator
@@ -121,10 +91,10 @@ class CScanMachine : public CScanMachineBase {
   virtual int ConfirmBatchSettings();
 
   // ---- The host's queries about the current scanner.
-  // The text attribute of a ScannerInfoQuery; empty without a current
+  // The text attribute of an information item (ScanMethodId 19 to 35); empty without a current
   // scanner and for other ids.
   CString GetScannerInfoText(int id) const;
-  // The numeric attribute of a ScannerInfoQuery; 0 without a current
+  // The numeric attribute of an information item (ScanMethodId 19 to 35); 0 without a current
   // scanner and for other ids.
   int GetScannerNumber(int id) const;
   // Host adapter << 16 | target of the current scanner; 0 without a real

@@ -16,9 +16,9 @@ void CScanMachine::ShowOpenFailure() { AfxMessageBox(IDS_SCAN_CANNOT_OPEN_SCANNE
 
 int CScanMachine::RunScanCommand(int command) {
   if (!HasRealScanner()) return 0;
-  if (command < kScanCommandScan || command > kScanCommandEject) return -1;
+  if (command < kScanMethodScan || command > kScanMethodEject) return -1;
   switch (command) {
-    case kScanCommandScan:
+    case kScanMethodScan:
       // A scan asked for while the preview moves forward ends that first.
       if (GetCurrentState().Id() == stForward.Id()) SendEvent(evUIStop, 0);
       if (IsBatchScanOn()) {
@@ -31,20 +31,20 @@ int CScanMachine::RunScanCommand(int command) {
       if (SelectDestination() != 1) return 0;
       if (OpenForScan()) SendEvent(evUIScan, 0);
       return 0;
-    case kScanCommandForward:
+    case kScanMethodForward:
       if (OpenForScan()) SendEvent(evUIForward, 0);
       return 0;
-    case kScanCommandBackward:
+    case kScanMethodBackward:
       SendEvent(evUIBackward, 0);
       return 0;
-    case kScanCommandHalt:
+    case kScanMethodHalt:
       SendEvent(evUIHalt, 0);
       return 0;
-    case kScanCommandStop:
+    case kScanMethodStop:
       if (IsBatchScanOn() && GetCurrentState().Id() != stScanning.Id()) OnBatchScanEnded();
       SendEvent(evUIStop, 0);
       return 0;
-    default:  // kScanCommandEject
+    default:  // kScanMethodEject
       SendEvent(evUIEject, 0);
       return 0;
   }

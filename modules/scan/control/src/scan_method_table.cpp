@@ -42,7 +42,7 @@ constexpr MethodEntry kMethodEntries[] = {
     {"Scan Completed", kScanCompleted},
     {"Scanning started", kScanningStarted},
     {"Scanning stopped", kScanningStopped},
-    {"Unit su", kUnitScaleUnit},
+    {"Unit su", kUnitScannerUnits},
     {"Unit mm", kUnitMillimetre},
     {"Unit inch", kUnitInch},
     {"Info Scanner Name", kScanInfoScannerName},

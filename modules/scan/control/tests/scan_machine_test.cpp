@@ -96,8 +96,8 @@ TEST(ScanMachineFlags, StartNeutralAndKeepWhatIsSet) {
   EXPECT_EQ(machine.IsGraytoneScanMode(), 0);
   EXPECT_EQ(machine.IsBlackWhiteMode(), 0);
   EXPECT_EQ(machine.GetScannerHandle(), 0);
-  EXPECT_EQ(machine.GetScannerInfoText(kInfoScannerName), "");
-  EXPECT_EQ(machine.GetScannerNumber(kInfoScannerGeneration), 0);
+  EXPECT_EQ(machine.GetScannerInfoText(kScanInfoScannerName), "");
+  EXPECT_EQ(machine.GetScannerNumber(kScanInfoScannerGeneration), 0);
   EXPECT_EQ(machine.RunScannerSetup(), 0);
 
   struct Flag {
@@ -262,13 +262,13 @@ TEST_F(ScanMachineTest, InfoTextsOfAGeneration4Scanner) {
     const CSStringAttribute* attribute;
   };
   const Item items[] = {
-      {kInfoScannerName, &saProductId},           {kInfoFirmwareRelease, &saFirmwareRelease},
-      {kInfoFirmwareRevision, &saFirmwareRevision}, {kInfoFirmwareDate, &saFirmwareDateStamp},
-      {kInfoFirmwareTime, &saFirmwareTimeStamp},  {kInfoBootCodeRevision, &saBootCodeRevision},
-      {kInfoBootCodeDate, &saBootCodeDateStamp},  {kInfoBootCodeTime, &saBootCodeTimeStamp},
-      {kInfoDspRevision, &saDSPRevision},         {kInfoHardwareRevision, &saHardwareRevision},
-      {kInfoFpgaRevision, &saFPGARevision},       {kInfoFpgaDate, &saFPGADateStamp},
-      {kInfoFpgaTime, &saFPGATimeStamp},          {kInfoEpcRevision, &saEPCRevision},
+      {kScanInfoScannerName, &saProductId},           {kScanInfoFirmwareRelease, &saFirmwareRelease},
+      {kScanInfoFirmwareRevision, &saFirmwareRevision}, {kScanInfoFirmwareDate, &saFirmwareDateStamp},
+      {kScanInfoFirmwareTime, &saFirmwareTimeStamp},  {kScanInfoBootCodeRevision, &saBootCodeRevision},
+      {kScanInfoBootCodeDate, &saBootCodeDateStamp},  {kScanInfoBootCodeTime, &saBootCodeTimeStamp},
+      {kScanInfoDspRevision, &saDSPRevision},         {kScanInfoHardwareRevision, &saHardwareRevision},
+      {kScanInfoFpgaRevision, &saFPGARevision},       {kScanInfoFpgaDate, &saFPGADateStamp},
+      {kScanInfoFpgaTime, &saFPGATimeStamp},          {kScanInfoEpcRevision, &saEPCRevision},
   };
   for (const Item& item : items) {
     const char* expected = scanner->GetAttribute(*item.attribute);
@@ -283,11 +283,11 @@ TEST_F(ScanMachineTest, InfoTextsOfAGeneration4Scanner) {
 TEST_F(ScanMachineTest, InfoOfAGeneration3ScannerHasNoFpgaOrEpc) {
   ASSERT_EQ(Build({2}, ScannerPreset::ApertureCard), 1);
   ASSERT_LT(Current()->GetAttribute(naGeneration), 4);
-  EXPECT_EQ(std::string(machine_->GetScannerInfoText(kInfoFpgaRevision)), "0000");
-  EXPECT_EQ(std::string(machine_->GetScannerInfoText(kInfoFpgaDate)), "0000");
-  EXPECT_EQ(std::string(machine_->GetScannerInfoText(kInfoFpgaTime)), "0000");
-  EXPECT_EQ(std::string(machine_->GetScannerInfoText(kInfoEpcRevision)), "0");
-  EXPECT_EQ(std::string(machine_->GetScannerInfoText(kInfoScannerName)), Current()->GetAttribute(saProductId));
+  EXPECT_EQ(std::string(machine_->GetScannerInfoText(kScanInfoFpgaRevision)), "0000");
+  EXPECT_EQ(std::string(machine_->GetScannerInfoText(kScanInfoFpgaDate)), "0000");
+  EXPECT_EQ(std::string(machine_->GetScannerInfoText(kScanInfoFpgaTime)), "0000");
+  EXPECT_EQ(std::string(machine_->GetScannerInfoText(kScanInfoEpcRevision)), "0");
+  EXPECT_EQ(std::string(machine_->GetScannerInfoText(kScanInfoScannerName)), Current()->GetAttribute(saProductId));
 }
 
 TEST_F(ScanMachineTest, NumbersOfEachKindOfScanner) {
@@ -306,15 +306,15 @@ TEST_F(ScanMachineTest, NumbersOfEachKindOfScanner) {
     SCOPED_TRACE(static_cast<int>(c.preset));
     ASSERT_EQ(Build({2}, c.preset), 1);
     CSScannerInterface* scanner = Current();
-    EXPECT_EQ(machine_->GetScannerNumber(kInfoScannerType), scanner->GetAttribute(naType));
-    EXPECT_EQ(machine_->GetScannerNumber(kInfoScannerIsColor), scanner->GetAttribute(naColorSupport));
-    EXPECT_EQ(machine_->GetScannerNumber(kInfoScannerGeneration), scanner->GetAttribute(naGeneration));
-    EXPECT_EQ(machine_->GetScannerNumber(kInfoScannerType), c.type);
+    EXPECT_EQ(machine_->GetScannerNumber(kScanInfoScannerType), scanner->GetAttribute(naType));
+    EXPECT_EQ(machine_->GetScannerNumber(kScanInfoScannerIsColor), scanner->GetAttribute(naColorSupport));
+    EXPECT_EQ(machine_->GetScannerNumber(kScanInfoScannerGeneration), scanner->GetAttribute(naGeneration));
+    EXPECT_EQ(machine_->GetScannerNumber(kScanInfoScannerType), c.type);
     if (c.colour >= 0) {
-      EXPECT_EQ(machine_->GetScannerNumber(kInfoScannerIsColor), c.colour);
+      EXPECT_EQ(machine_->GetScannerNumber(kScanInfoScannerIsColor), c.colour);
     }
     if (c.generation >= 0) {
-      EXPECT_EQ(machine_->GetScannerNumber(kInfoScannerGeneration), c.generation);
+      EXPECT_EQ(machine_->GetScannerNumber(kScanInfoScannerGeneration), c.generation);
     }
     for (int id : {0, 19, 32, 36}) EXPECT_EQ(machine_->GetScannerNumber(id), 0) << id;
   }
@@ -360,21 +360,21 @@ TEST_F(ScanMachineTest, CommandsBecomeEventsInOrder) {
     int opened;
   };
   const Case cases[] = {
-      {"scan", kScanCommandScan, &stReady, 0, 1, 1, {"SelectDestination", "evUIScan"}, 1},
-      {"scan, destination refused", kScanCommandScan, &stReady, 0, 0, 1, {"SelectDestination"}, 0},
-      {"scan while going forward stops first", kScanCommandScan, &stForward, 0, 0, 1,
+      {"scan", kScanMethodScan, &stReady, 0, 1, 1, {"SelectDestination", "evUIScan"}, 1},
+      {"scan, destination refused", kScanMethodScan, &stReady, 0, 0, 1, {"SelectDestination"}, 0},
+      {"scan while going forward stops first", kScanMethodScan, &stForward, 0, 0, 1,
        {"evUIStop", "SelectDestination"}, 0},
-      {"batch scan", kScanCommandScan, &stReady, 1, 0, 1,
+      {"batch scan", kScanMethodScan, &stReady, 1, 0, 1,
        {"ConfirmBatchSettings", "OnBatchScanStarting", "evBatchScan"}, 1},
-      {"batch scan, settings cancelled", kScanCommandScan, &stReady, 1, 1, 0, {"ConfirmBatchSettings"}, 0},
-      {"forward", kScanCommandForward, &stReady, 0, 1, 1, {"evUIForward"}, 1},
-      {"backward", kScanCommandBackward, &stForward, 0, 1, 1, {"evUIBackward"}, 0},
-      {"halt", kScanCommandHalt, &stForward, 0, 1, 1, {"evUIHalt"}, 0},
-      {"eject", kScanCommandEject, &stReady, 0, 1, 1, {"evUIEject"}, 0},
-      {"stop", kScanCommandStop, &stScanning, 0, 1, 1, {"evUIStop"}, 0},
-      {"stop between batch sheets ends the batch", kScanCommandStop, &stReady, 1, 1, 1,
+      {"batch scan, settings cancelled", kScanMethodScan, &stReady, 1, 1, 0, {"ConfirmBatchSettings"}, 0},
+      {"forward", kScanMethodForward, &stReady, 0, 1, 1, {"evUIForward"}, 1},
+      {"backward", kScanMethodBackward, &stForward, 0, 1, 1, {"evUIBackward"}, 0},
+      {"halt", kScanMethodHalt, &stForward, 0, 1, 1, {"evUIHalt"}, 0},
+      {"eject", kScanMethodEject, &stReady, 0, 1, 1, {"evUIEject"}, 0},
+      {"stop", kScanMethodStop, &stScanning, 0, 1, 1, {"evUIStop"}, 0},
+      {"stop between batch sheets ends the batch", kScanMethodStop, &stReady, 1, 1, 1,
        {"OnBatchScanEnded", "evUIStop"}, 0},
-      {"stop of a batch while a sheet is scanned", kScanCommandStop, &stScanning, 1, 1, 1, {"evUIStop"}, 0},
+      {"stop of a batch while a sheet is scanned", kScanMethodStop, &stScanning, 1, 1, 1, {"evUIStop"}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -400,10 +400,10 @@ TEST_F(ScanMachineTest, AScannerThatCannotBeOpenedIsReported) {
   ASSERT_GE(otherOpener.Length(), 1);
   ASSERT_EQ(otherOpener[0]->OpenScanner(), 0);
   suite_test::ScriptedMessageBoxes boxes;
-  for (int command : {kScanCommandScan, kScanCommandForward}) {
+  for (int command : {kScanMethodScan, kScanMethodForward}) {
     machine_->calls.clear();
     EXPECT_EQ(machine_->RunScanCommand(command), 0);
-    EXPECT_EQ(machine_->calls, command == kScanCommandScan ? std::vector<std::string>{"SelectDestination"}
+    EXPECT_EQ(machine_->calls, command == kScanMethodScan ? std::vector<std::string>{"SelectDestination"}
                                                            : std::vector<std::string>{});
     EXPECT_EQ(Current()->IsScannerOpened(), 0);
   }
@@ -413,7 +413,7 @@ TEST_F(ScanMachineTest, AScannerThatCannotBeOpenedIsReported) {
   EXPECT_EQ(otherOpener[0]->CloseScanner(), 0);
   // Free again, the scanner opens for the next command.
   machine_->calls.clear();
-  EXPECT_EQ(machine_->RunScanCommand(kScanCommandForward), 0);
+  EXPECT_EQ(machine_->RunScanCommand(kScanMethodForward), 0);
   EXPECT_EQ(machine_->calls, std::vector<std::string>{"evUIForward"});
   EXPECT_EQ(boxes.Count(), 2);
 }

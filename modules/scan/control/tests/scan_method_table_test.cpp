@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TranslateCase{"Unknown", 0}, TranslateCase{"Info Scanner Type ESIZE", 0},
                       TranslateCase{"Info Scanner Type A3", 1}, TranslateCase{"info scanner type acs", 2},
                       TranslateCase{"UNIT MM", kUnitMillimetre}, TranslateCase{"Unit Inch", kUnitInch},
-                      TranslateCase{"Unit su", kUnitScaleUnit}, TranslateCase{"Scanning Stopped", 42},
+                      TranslateCase{"Unit su", kUnitScannerUnits}, TranslateCase{"Scanning Stopped", 42},
                       TranslateCase{"Info FPGA Time", 31}, TranslateCase{"scan data destination viewer", 37},
                       // Only ASCII letters fold: a byte above 127 must match as it stands.
                       TranslateCase{"Scan to F\xC3\x8Cle", 0}, TranslateCase{"Scan\tto File", 0}),

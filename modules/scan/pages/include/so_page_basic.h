@@ -167,7 +167,7 @@ class CSOPageBasic : public CPropertyPage, public CXCommon, public CLengthUnits 
   CXValue m_SavedLength;
   int m_nWindowSaved = 0;
   int m_nTemplateId;
-  int m_nUnit = kUnitScaleUnit;
+  int m_nUnit = kUnitScannerUnits;
   CSBasicOptionSet* m_pOptionSet = nullptr;
   CWnd* m_pNotifyWindow = nullptr;
   CSOScanPanelServices* m_pListener = nullptr;

@@ -71,7 +71,7 @@ class CPaperListCtrl : public CGridListCtrl {
   ~CPaperListCtrl() override;
 
   void SetPaperFormatList(const CPaperFormatList* list) { m_list = list; }
-  // A unit of LengthUnitId: the unit of the numbers in the cells.
+  // A unit of UnitCode: the unit of the numbers in the cells.
   void SetUnit(int unit) { m_unit = unit; }
   int GetUnit() const { return m_unit; }
   // kApertureCardScanner adds the reduction and size code columns.

@@ -51,7 +51,7 @@ class CPaperSizeDlg : public CXDialog {
   using CXDialog::Create;
   BOOL Create(CWnd* parent = nullptr);
 
-  // A unit of LengthUnitId for the numbers in the cells.
+  // A unit of UnitCode for the numbers in the cells.
   void SetUnit(int unit);
   int GetUnit() const { return m_unit; }
   void SetWidthRange(const CXValue& minimum, const CXValue& maximum);

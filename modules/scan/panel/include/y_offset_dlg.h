@@ -11,7 +11,7 @@
 
 class CYOffsetDlg : public CXDialog {
  public:
-  // `unit` is a unit of LengthUnitId.
+  // `unit` is a unit of UnitCode.
   CYOffsetDlg(CWnd* parent, int unit);
   ~CYOffsetDlg() override;
 

@@ -56,7 +56,7 @@ PaperFormatValues FormatValuesAt(const CPaperFormatList& list, int index) {
 }
 
 CPaperListCtrl::CPaperListCtrl()
-    : m_greyText(::GetSysColor(COLOR_GRAYTEXT)), m_unit(kUnitScaleUnit) {
+    : m_greyText(::GetSysColor(COLOR_GRAYTEXT)), m_unit(kUnitScannerUnits) {
   SetExclusiveSelection(TRUE);
 }
 

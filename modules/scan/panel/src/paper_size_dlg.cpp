@@ -34,7 +34,7 @@ CString MessageWith(UINT id, const CString& text) {
 }  // namespace
 
 CPaperSizeDlg::CPaperSizeDlg(UINT templateId, int scannerType, CWnd* parent)
-    : CXDialog(templateId, parent), m_templateId(templateId), m_unit(kUnitScaleUnit), m_scannerType(scannerType) {
+    : CXDialog(templateId, parent), m_templateId(templateId), m_unit(kUnitScannerUnits), m_scannerType(scannerType) {
   m_list.SetScannerType(scannerType);
   m_list.SetUnit(m_unit);
   HandleMessage(WM_KICKIDLE, &CPaperSizeDlg::OnKickIdle);

@@ -113,7 +113,7 @@ void CSOPageSettings::OnAttached() {
   if (m_PresetCombo.GetSafeHwnd()) m_PresetCombo.SetCurSel(0);
   m_PaperMenu.Check(ID_PAPER_SCANNER_UNITS, m_nUseScannerUnits);
   m_PresetsMenu.Check(ID_PRESET_HIDE_STANDARD, m_nHideStandardPresets);
-  if (m_nUseScannerUnits) m_nUnit = kUnitScaleUnit;
+  if (m_nUseScannerUnits) m_nUnit = kUnitScannerUnits;
   RefreshWidthControls();
   if (m_nResolution == 0 && m_pOptionSet) m_nResolution = m_pOptionSet->GetXResolution().GetValue();
   SelectDpiMethod(m_nDpiMethod);

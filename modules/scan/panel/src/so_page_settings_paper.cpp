@@ -257,14 +257,14 @@ void CSOPageSettings::ValidateInput() {
 
 int CSOPageSettings::SetUnit(int unit) {
   if (unit == kUnitMillimetre || unit == kUnitInch) m_nChosenUnit = unit;
-  m_nUnit = m_nUseScannerUnits ? kUnitScaleUnit : unit;
+  m_nUnit = m_nUseScannerUnits ? kUnitScannerUnits : unit;
   RefreshWidthControls();
   return 1;
 }
 
 void CSOPageSettings::OnScannerUnits() {
   m_nUseScannerUnits = m_PaperMenu.Toggle(ID_PAPER_SCANNER_UNITS);
-  SetUnit(m_nUseScannerUnits ? kUnitScaleUnit : m_nChosenUnit);
+  SetUnit(m_nUseScannerUnits ? kUnitScannerUnits : m_nChosenUnit);
   if (m_pListener) m_pListener->SetScannerUnits(m_nUseScannerUnits);
 }
 

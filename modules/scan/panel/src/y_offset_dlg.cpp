@@ -13,7 +13,7 @@ BOOL CYOffsetDlg::Create(CWnd* parent) { return CXDialog::Create(IDD_Y_OFFSET, p
 
 double CYOffsetDlg::MaximumFor(int unit) {
   switch (unit) {
-    case kUnitScaleUnit: return 1.0;
+    case kUnitScannerUnits: return 1.0;
     case kUnitMillimetre: return 100.0;
     case kUnitInch: return 4.0;
     default: return 0.0;

@@ -54,7 +54,7 @@ TEST_F(PaperSizeDialogTest, NumbersTakeTheDecimalsOfTheUnit) {
     int unit;
     const char* width;  // A0 portrait, 841 mm
   };
-  for (const Case& c : {Case{kUnitMillimetre, "841"}, Case{kUnitInch, "33.1"}, Case{kUnitScaleUnit, "7.81"}}) {
+  for (const Case& c : {Case{kUnitMillimetre, "841"}, Case{kUnitInch, "33.1"}, Case{kUnitScannerUnits, "7.81"}}) {
     Open(kWideFormatScanner, c.unit);
     EXPECT_EQ(Cell(0, kPaperColumnWidth), c.width) << c.unit;
     dialog_->DestroyWindow();

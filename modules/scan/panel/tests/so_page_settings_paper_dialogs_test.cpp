@@ -274,7 +274,7 @@ TEST_P(YOffsetFromThePage, OkSetsTheOffsetTheNextRecordCarries) {
   const YOffsetCase& c = GetParam();
   Open();
   page_.Command(ID_PAPER_AUTOMATIC);
-  if (c.unit == kUnitScaleUnit) {
+  if (c.unit == kUnitScannerUnits) {
     page_.Command(ID_PAPER_SCANNER_UNITS);
   } else {
     page_.SetUnit(c.unit);
@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(YOffsetCase{"Millimetres", kUnitMillimetre, "12", IDOK, 12.0},
                       YOffsetCase{"MillimetresBeyondTheRange", kUnitMillimetre, "250", IDOK, 100.0},
                       YOffsetCase{"Inches", kUnitInch, "2.5", IDOK, 2.5},
-                      YOffsetCase{"ScannerUnits", kUnitScaleUnit, "0.55", IDOK, 0.55},
+                      YOffsetCase{"ScannerUnits", kUnitScannerUnits, "0.55", IDOK, 0.55},
                       YOffsetCase{"Cancelled", kUnitMillimetre, "12", IDCANCEL, 0.0}),
     [](const ::testing::TestParamInfo<YOffsetCase>& info) { return std::string(info.param.name); });
 

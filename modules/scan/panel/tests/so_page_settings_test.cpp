@@ -157,7 +157,7 @@ TEST_F(SettingsPage, ScannerUnitsShowTwoDecimalsAndReturnToTheChosenUnit) {
   Open();
   page_.SetUnit(kUnitInch);
   page_.Command(ID_PAPER_SCANNER_UNITS);
-  EXPECT_EQ(page_.GetUnit(), kUnitScaleUnit);
+  EXPECT_EQ(page_.GetUnit(), kUnitScannerUnits);
   EXPECT_EQ(page_.GetPaperMenu().IsChecked(ID_PAPER_SCANNER_UNITS), 1);
   auto* edit = static_cast<CXEditDouble*>(CWnd::FromHandlePermanent(page_.GetDlgItem(IDC_SETTINGS_WIDTH)->m_hWnd));
   ASSERT_NE(edit, nullptr);

@@ -55,7 +55,7 @@ TEST_P(YOffsetDialog, OffersTheRangeOfItsUnitAndGivesBackTheClampedValue) {
 INSTANTIATE_TEST_SUITE_P(Units, YOffsetDialog,
                          ::testing::Values(UnitCase{kUnitMillimetre, 100.0, 0, 1.0, 12.4, "12"},
                                            UnitCase{kUnitInch, 4.0, 1, 0.1, 9.0, "4.0"},
-                                           UnitCase{kUnitScaleUnit, 1.0, 2, 0.1, -3.0, "0.00"}));
+                                           UnitCase{kUnitScannerUnits, 1.0, 2, 0.1, -3.0, "0.00"}));
 
 TEST(YOffsetDialogValue, OkTakesTheTypedValue) {
   CYOffsetDlg dialog(nullptr, kUnitInch);

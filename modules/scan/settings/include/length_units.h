@@ -6,13 +6,10 @@
 
 #include "basekit_value.h"
 #include "pf/cstring.h"
+#include "setupkit_units.h"
 
-// The operator's length units as the pages and the stored settings name them.
-enum LengthUnitId : int {
-  kUnitScaleUnit = 2000,
-  kUnitMillimetre = 2001,
-  kUnitInch = 2002,
-};
+// The operator's length units as the pages and the stored settings name
+// them are the scanner setup sheet's (UnitCode).
 
 class CLengthUnits {
  public:

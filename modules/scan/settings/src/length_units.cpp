@@ -13,7 +13,7 @@ struct UnitRow {
 };
 
 constexpr UnitRow kUnits[] = {
-    {kUnitScaleUnit, IDS_UNIT_SCALE_UNIT, CXValue::ScaleUnit, 2, 0.1},
+    {kUnitScannerUnits, IDS_UNIT_SCALE_UNIT, CXValue::ScaleUnit, 2, 0.1},
     {kUnitMillimetre, IDS_UNIT_MILLIMETRE, CXValue::Millimetre, 0, 1.0},
     {kUnitInch, IDS_UNIT_INCH, CXValue::Inch, 1, 0.1},
 };

@@ -21,7 +21,7 @@ TEST(LengthUnits, ConvertsTheLengthIntoTheAskedUnit) {
   EXPECT_EQ(pixels.GetResolution(), 300);
 
   CXValue counts = CXValue::From1200(5088);
-  EXPECT_DOUBLE_EQ(units.GetValue(counts, kUnitScaleUnit), 5088 * 0.00019654088050314464);
+  EXPECT_DOUBLE_EQ(units.GetValue(counts, kUnitScannerUnits), 5088 * 0.00019654088050314464);
 }
 
 TEST(LengthUnits, UnknownUnitsLeaveOrMarkTheLength) {
@@ -40,7 +40,7 @@ TEST(LengthUnits, UnknownUnitsLeaveOrMarkTheLength) {
   EXPECT_EQ(units.MakeValue(4.0, untouched, 7), 0);
   EXPECT_DOUBLE_EQ(untouched.GetInch(), 3.0);
   EXPECT_EQ(untouched.GetResolution(), 5);
-  EXPECT_EQ(units.MakeValue(4.0, untouched, kUnitScaleUnit), 1);
+  EXPECT_EQ(units.MakeValue(4.0, untouched, kUnitScannerUnits), 1);
   EXPECT_EQ(untouched.GetUnit(), CXValue::ScaleUnit);
   EXPECT_EQ(untouched.GetResolution(), 1);
   EXPECT_DOUBLE_EQ(untouched.GetSU(), 4.0);
@@ -73,7 +73,7 @@ TEST_P(LengthUnitTable, GivesTheRowOfTheUnit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Units, LengthUnitTable,
-    ::testing::Values(UnitRowCase{kUnitScaleUnit, 2, 0.1, CXValue::ScaleUnit, "%.2f", "Width (su): 50% of %d %s"},
+    ::testing::Values(UnitRowCase{kUnitScannerUnits, 2, 0.1, CXValue::ScaleUnit, "%.2f", "Width (su): 50% of %d %s"},
                       UnitRowCase{kUnitMillimetre, 0, 1.0, CXValue::Millimetre, "%.0f", "Width (mm): 50% of %d %s"},
                       UnitRowCase{kUnitInch, 1, 0.1, CXValue::Inch, "%.1f", "Width (inch): 50% of %d %s"},
                       UnitRowCase{7, 0, 0.0, -1, "%.0f", "Width (?" "?): 50% of %d %s"}));

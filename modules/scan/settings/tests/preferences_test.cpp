@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnitChange{kUnitMillimetre, 5000, kUnitInch, 10},
         // The same unit, or another id: no conversion.
         UnitChange{kUnitInch, 100, kUnitInch, 100},
-        UnitChange{kUnitMillimetre, 4, kUnitScaleUnit, 4}));
+        UnitChange{kUnitMillimetre, 4, kUnitScannerUnits, 4}));
 
 struct ClampCase {
   int unit;
