@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "rastra_cfpipe.h"
+#include "scan_mode_id.h"
 
 class CFSpeckleFilter;
 
 // Above this resolution the lines are scaled horizontally to it.
 constexpr int kHighestNativeDpi = 1680;
-// Scan mode of the dithered black-and-white lines.
-constexpr int kScanModeDither = 1001;
 
 // What decides the filters of a read pipe.
 struct ReadPipeRequest {

@@ -20,7 +20,7 @@ std::vector<ReadPipeFilterStep> PlanReadPipeFilters(const ReadPipeRequest& r) {
     steps.push_back({ReadPipeFilter::kRotate, r.rotation, r.paperLength});
     steps.push_back({ReadPipeFilter::kSpy});
   }
-  if (r.panelScanMode == kScanModeDither) steps.push_back({ReadPipeFilter::kDither});
+  if (r.panelScanMode == kScanModeBwPhoto) steps.push_back({ReadPipeFilter::kDither});
   if (r.speckle) steps.push_back({ReadPipeFilter::kSpeckle});
   if (r.scanGroup && !r.scanWindow && r.printerOutput && r.printerScaleDen != 0) {
     const double percent = r.printerScaleNum * 100.0 / r.printerScaleDen;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "scan_data_type.h"
 #include "scan_read_pipe_plan.h"
 
 namespace {
@@ -21,7 +22,7 @@ ReadPipeRequest EverythingOn() {
   r.rotation = 90000;
   r.paperWidth = 2000;
   r.paperLength = 3000;
-  r.panelScanMode = kScanModeDither;
+  r.panelScanMode = kScanModeBwPhoto;
   r.speckle = true;
   r.printerOutput = true;
   r.printerScaleDen = 300;
@@ -113,6 +114,16 @@ TEST(ReadPipePlan, FitFillIsTheBrightestEntryOfAnIndexedPalette) {
   EXPECT_TRUE(grey.indexed);
   EXPECT_EQ(grey.index, 255);
   EXPECT_FALSE(FitFillOf(nullptr, 16).indexed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScanLineDataType, ByScanMode) {
+  const std::pair<int, int> cases[] = {{999, 0},   {1000, 1},   {1001, 1},   {1005, 1},  {1006, 256},
+                                       {1007, 16}, {1008, 128}, {1009, 128}, {1010, 0}, {-1, 0}};
+  for (const auto& [mode, type] : cases) EXPECT_EQ(DataTypeOfScanMode(mode), type) << mode;
 }
 
 }  // namespace
