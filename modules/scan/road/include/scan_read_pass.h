@@ -6,10 +6,18 @@
 // state that event set; no action ever runs on the read thread.
 #pragma once
 
+#include <memory>
+
+#include "rastra_imagedata.h"
 #include "scan_read_thread.h"
 #include "x_state_machine.h"
 
-class CIImageData;
+// A line read from the read pipe: its buffer and its description, both new
+// and freed with it.
+struct ScanRoadLine {
+  std::unique_ptr<unsigned char[]> buffer;
+  std::unique_ptr<CIImageData> data;
+};
 
 // What the pass needs of the control.
 class CScanReadPassOwner {
@@ -17,10 +25,8 @@ class CScanReadPassOwner {
   virtual ~CScanReadPassOwner() = default;
   // The machine's current state (safe on any thread).
   virtual CXStateWord GetScanState() const = 0;
-  // The next line from the read pipe, or null when none came; a line is
-  // given back with FreeLine.
-  virtual CIImageData* ReadLine() = 0;
-  virtual void FreeLine(CIImageData* line) = 0;
+  // The next line from the read pipe, or null when none came.
+  virtual std::unique_ptr<ScanRoadLine> ReadLine() = 0;
   // The pipe's input device reports the end of the data.
   virtual bool IsEndOfData() = 0;
   // evLineRead's parameter: 0 while the scan window is on, else the width.

@@ -9,8 +9,8 @@ ReadPassResult CScanReadPass::Run() {
     if (m_thread.IsCommandPending()) break;
     CXStateWord state = m_owner.GetScanState();
     if (!IsReadingState(state)) break;
-    CIImageData* line = m_owner.ReadLine();
-    if (!line) {
+    const std::unique_ptr<ScanRoadLine> line = m_owner.ReadLine();
+    if (!line || !line->data) {
       if (m_owner.IsEndOfData() && IsEndOfDataReported(state)) {
         m_thread.PostEvent(evNoMoreScanData, 0);
         return ReadPassResult::kEnded;
@@ -21,11 +21,9 @@ ReadPassResult CScanReadPass::Run() {
     if (IsWaitingForFirstLine(state)) {
       // The event's transition runs on the window thread; the line goes on
       // in the state it left (a pause or exit ends the wait early).
-      m_thread.PostEventAndWait(evLineRead, m_owner.GetLineEventWidth(*line));
+      m_thread.PostEventAndWait(evLineRead, m_owner.GetLineEventWidth(*line->data));
     }
-    const bool written = Deliver(*line);
-    m_owner.FreeLine(line);
-    if (!written) {
+    if (!Deliver(*line->data)) {
       m_thread.PostWriteFailed();
       return ReadPassResult::kEnded;
     }

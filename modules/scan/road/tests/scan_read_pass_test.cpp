@@ -31,7 +31,7 @@ class ScriptedOwner : public CScanReadPassOwner {
   std::deque<bool> lines;  // true: a line comes
   bool endOfData = false;
   bool writeFails = false;
-  int read = 0, freed = 0, fed = 0, previewed = 0, written = 0;
+  int read = 0, fed = 0, previewed = 0, written = 0;
   std::vector<CXStateWord> previewStates;
 
   CXStateWord GetScanState() const override {
@@ -42,16 +42,15 @@ class ScriptedOwner : public CScanReadPassOwner {
     std::lock_guard<std::mutex> lock(mutex);
     state = WordOf(s);
   }
-  CIImageData* ReadLine() override {
+  std::unique_ptr<ScanRoadLine> ReadLine() override {
     ++read;
     if (lines.empty()) return nullptr;
     const bool comes = lines.front();
     lines.pop_front();
-    return comes ? new CIImageData() : nullptr;
-  }
-  void FreeLine(CIImageData* line) override {
-    ++freed;
-    delete line;
+    if (!comes) return nullptr;
+    auto line = std::make_unique<ScanRoadLine>();
+    line->data = std::make_unique<CIImageData>();
+    return line;
   }
   bool IsEndOfData() override { return endOfData && lines.empty(); }
   WPARAM GetLineEventWidth(const CIImageData&) override { return 4711; }
@@ -108,7 +107,6 @@ TEST_F(ReadPassTest, ScanningLinesGoToThePreviewAndTheOutput) {
   EXPECT_EQ(owner.read, kLinesPerReadPass);
   EXPECT_EQ(owner.previewed, kLinesPerReadPass);
   EXPECT_EQ(owner.written, kLinesPerReadPass);
-  EXPECT_EQ(owner.freed, kLinesPerReadPass);
   EXPECT_EQ(owner.fed, 0);
 }
 
@@ -127,7 +125,6 @@ TEST_F(ReadPassTest, FailedWritePostsTheFailureAndEndsThePass) {
   owner.writeFails = true;
   EXPECT_EQ(pass.Run(), ReadPassResult::kEnded);
   EXPECT_EQ(owner.read, 1);
-  EXPECT_EQ(owner.freed, 1);
   MSG msg{};
   EXPECT_TRUE(TakeMessage(kReadThreadWriteFailed, &msg));
 }
