@@ -35,6 +35,8 @@ class CScanReadPassOwner {
   // the preview for the black-and-white point step).
   virtual void FeedAutoStep(CIImageData& line) = 0;
   virtual void InsertIntoPreview(CIImageData& line) = 0;
+  // The spy filter saw the end of the data: the preview is told.
+  virtual void PreviewDataEnded() = 0;
   // Writes a scan line to the output device; false when that failed.
   virtual bool WriteLine(CIImageData& line) = 0;
 };
@@ -45,6 +47,12 @@ class CScanReadPass {
 
   // Runs one pass on the read thread.
   ReadPassResult Run();
+
+  // The read pipe's spy filter callback (user: the pass), on the read
+  // thread: the line goes to the preview, announced as the first line of a
+  // scan when the machine waits for one; end nonzero tells the preview
+  // that the data ended.
+  static void SpyLine(void* pass, CIImageData* line, int end);
 
  private:
   // Hands the line on by the state; false when writing it failed.

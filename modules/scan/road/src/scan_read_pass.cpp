@@ -41,3 +41,16 @@ bool CScanReadPass::Deliver(CIImageData& line) {
   if (IsScanDataState(state)) return m_owner.WriteLine(line);
   return true;
 }
+
+void CScanReadPass::SpyLine(void* pass, CIImageData* line, int end) {
+  auto& self = *static_cast<CScanReadPass*>(pass);
+  if (end) {
+    self.m_owner.PreviewDataEnded();
+    return;
+  }
+  if (!line) return;
+  if (IsWaitingForFirstLine(self.m_owner.GetScanState())) {
+    self.m_thread.PostEventAndWait(evLineRead, self.m_owner.GetLineEventWidth(*line));
+  }
+  self.m_owner.InsertIntoPreview(*line);
+}

@@ -31,7 +31,7 @@ class ScriptedOwner : public CScanReadPassOwner {
   std::deque<bool> lines;  // true: a line comes
   bool endOfData = false;
   bool writeFails = false;
-  int read = 0, fed = 0, previewed = 0, written = 0;
+  int read = 0, fed = 0, previewed = 0, written = 0, ended = 0;
   std::vector<CXStateWord> previewStates;
 
   CXStateWord GetScanState() const override {
@@ -59,6 +59,7 @@ class ScriptedOwner : public CScanReadPassOwner {
     ++previewed;
     previewStates.push_back(GetScanState());
   }
+  void PreviewDataEnded() override { ++ended; }
   bool WriteLine(CIImageData&) override {
     ++written;
     return !writeFails;
@@ -173,6 +174,18 @@ TEST_F(ReadPassTest, FirstLineMeetsTheStateItsEventSet) {
   EXPECT_EQ(owner.previewStates[0].id, stScanning.Id());
   EXPECT_EQ(owner.written, 2);
   EXPECT_FALSE(TakeMessage(kReadThreadEvent, &msg)) << "the second line was announced again";
+}
+
+TEST_F(ReadPassTest, SpyLineGoesToThePreviewAndReportsTheEnd) {
+  owner.SetState(stScanning);
+  CIImageData line;
+  CScanReadPass::SpyLine(&pass, &line, 0);
+  EXPECT_EQ(owner.previewed, 1);
+  CScanReadPass::SpyLine(&pass, nullptr, 1);
+  EXPECT_EQ(owner.ended, 1);
+  EXPECT_EQ(owner.previewed, 1);
+  MSG msg{};
+  EXPECT_FALSE(TakeMessage(kReadThreadEvent, &msg)) << "a line outside the first-line states was announced";
 }
 
 }  // namespace
