@@ -23,6 +23,9 @@ enum ScanRoadMessage : UINT {
   // An output device finished on another thread; lParam the device
   // (CFOutputDevice*), released by the window thread.
   kOutputDeviceFinished = WM_USER + 19,
+  // Lines of a pre-step were counted on the read thread; the window thread
+  // moves the progress bar by them. Both parameters 0.
+  kProgressLinesCounted = WM_USER + 20,
 };
 
 // Where the lines of a scan go.

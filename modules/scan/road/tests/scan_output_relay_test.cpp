@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pf/afxwin.h"
+#include "road_window_test.h"
 #include "pf/thread.h"
 #include "pf/ui.h"
 #include "rastra_facade.h"
@@ -31,15 +32,14 @@ CFOutputDevice* NewDevice() {
   return rastra::CreateOutputFile(path, 31, 1);
 }
 
-class OutputRelayTest : public ::testing::Test {
+class OutputRelayTest : public road_test::RoadWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "Control", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    RoadWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     relay.SetWindow(window.m_hWnd);
   }
-  void TearDown() override { window.DestroyWindow(); }
 
-  CWnd window;
   RecordingOwner owner;
   CScanOutputRelay relay{owner};
 };

@@ -12,6 +12,7 @@
 
 #include "bounded_wait.h"
 #include "pf/afxwin.h"
+#include "road_window_test.h"
 #include "pf/ui.h"
 #include "rastra_imagedata.h"
 #include "scan_events.h"
@@ -71,23 +72,18 @@ class NoPass : public CScanReadPassRunner {
   ReadPassResult RunReadPass() override { return ReadPassResult::kEnded; }
 };
 
-class ReadPassTest : public ::testing::Test {
+class ReadPassTest : public road_test::RoadWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "Control", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    RoadWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     thread.SetWindow(window.m_hWnd);
     // The thread itself parks after one empty-handed pass; the test runs
     // the pass under test on its own thread while the command is run.
     thread.Resume();
     ASSERT_TRUE(suite_test::WaitUntil("the parked thread", [&] { return thread.GetPassCount() >= 1; }));
   }
-  void TearDown() override { window.DestroyWindow(); }
 
-  bool TakeMessage(UINT message, MSG* msg) {
-    return ::PeekMessageA(msg, window.m_hWnd, message, message, PM_REMOVE) != FALSE;
-  }
-
-  CWnd window;
   NoPass noPass;
   CScanReadThread thread{noPass};
   ScriptedOwner owner;

@@ -10,6 +10,7 @@
 
 #include "bounded_wait.h"
 #include "pf/afxwin.h"
+#include "road_window_test.h"
 #include "pf/ui.h"
 #include "rastra_facade.h"
 #include "scan_events.h"
@@ -43,10 +44,11 @@ class CountingRoadOwner : public CScanReadRoadOwner {
   }
 };
 
-class ReadRoadTest : public ::testing::Test {
+class ReadRoadTest : public road_test::RoadWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "Control", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    RoadWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     input = std::make_unique<CFInputDevice>(new road_test::ScanLinesDevice(8, 6), true);
     ASSERT_EQ(input->Open(0), 1);
     road = std::make_unique<CScanReadRoad>(owner);
@@ -54,7 +56,7 @@ class ReadRoadTest : public ::testing::Test {
   }
   void TearDown() override {
     road.reset();
-    window.DestroyWindow();
+    RoadWindowTest::TearDown();
   }
 
   // Waits for the end message and checks it names evNoMoreScanData.
@@ -71,7 +73,6 @@ class ReadRoadTest : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  CWnd window;
   std::unique_ptr<CFInputDevice> input;
   CountingRoadOwner owner;
   std::unique_ptr<CScanReadRoad> road;

@@ -9,6 +9,7 @@
 
 #include "bounded_wait.h"
 #include "pf/afxwin.h"
+#include "road_window_test.h"
 #include "pf/clock.h"
 #include "pf/ui.h"
 #include "scan_events.h"
@@ -28,19 +29,8 @@ class ScriptedRunner : public CScanReadPassRunner {
   }
 };
 
-class ReadThreadTest : public ::testing::Test {
+class ReadThreadTest : public road_test::RoadWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "Control", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
-  }
-  void TearDown() override { window.DestroyWindow(); }
-
-  // Takes the next message of `message` for the window, if any.
-  bool TakeMessage(UINT message, MSG* msg) {
-    return ::PeekMessageA(msg, window.m_hWnd, message, message, PM_REMOVE) != FALSE;
-  }
-
-  CWnd window;
   ScriptedRunner runner;
 };
 
