@@ -1,0 +1,18 @@
+// Texts of the scanning road.
+#pragma once
+
+// Progress texts of the pre-steps of an automatic scan.
+#define IDS_ROAD_CREATING_LUT 2105
+#define IDS_ROAD_SKEW_PRESCAN 2111
+#define IDS_ROAD_CREATING_HISTOGRAM 2117
+#define IDS_ROAD_CHECKING_SIZE 2132
+#define IDS_ROAD_CHECKING_SIZE_OUTERMOST 2148
+// Batch files.
+#define IDS_ROAD_FILE_EXISTS 2122
+#define IDS_ROAD_FILE_OVERWRITTEN 2123
+#define IDS_ROAD_BATCH_NOT_OVERWRITTEN 2124
+#define IDS_ROAD_BATCH_COUNT_LIMIT 2125
+#define IDS_ROAD_CANNOT_CREATE_FILE 2161
+#define IDS_ROAD_CARD_NAME_FALLBACK 2162
+// The file size in status pane 4.
+#define IDS_ROAD_FILE_SIZE 2144
