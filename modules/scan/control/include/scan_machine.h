@@ -20,7 +20,7 @@
 #include "plexor_scannerset.h"
 #include "scan_callback.h"
 #include "scan_machine_base.h"
-#include "scan_method_table.h"
+#include "scan_method_ids.h"
 #include "scanner_list.h"
 
 class CScanInputDevice;

@@ -1,6 +1,7 @@
 // The host's queries about the current scanner: text and numeric attributes
 // and its SCSI address.
 #include "scan_machine.h"
+#include "scan_method_table.h"
 #include "scanner_list.h"
 
 CString CScanMachine::GetScannerInfoText(int id) const {

@@ -155,8 +155,8 @@ enum class Setting {
   kCardScanner,
   kNoScanner,
   kRoll,
-  kDestinationViewer,
-  kDestinationPrinter,
+  kScanDestinationViewer,
+  kScanDestinationPrinter,
   kRotation,
   kNegativeRotation,
   kAlign,
@@ -176,8 +176,8 @@ void Apply(Setting setting, FakeConditions& now) {
     case Setting::kCardScanner: now.scannerType = kApertureCardScanner; break;
     case Setting::kNoScanner: now.scanner = false; break;
     case Setting::kRoll: now.roll = true; break;
-    case Setting::kDestinationViewer: now.destination = kScanDestinationViewer; break;
-    case Setting::kDestinationPrinter: now.destination = kScanDestinationPrinter; break;
+    case Setting::kScanDestinationViewer: now.destination = kScanDestinationViewer; break;
+    case Setting::kScanDestinationPrinter: now.destination = kScanDestinationPrinter; break;
     case Setting::kRotation: now.rotation = 90000; break;
     case Setting::kNegativeRotation: now.rotation = -1; break;
     case Setting::kAlign: now.align = true; break;
@@ -300,10 +300,10 @@ const RuleCase kCheckCases[] = {
     {"BatchOff", kScanMethodBatchScan, &stReady, Setting::kNone, Setting::kNone, false},
     {"FileIsTheDestination", kScanMethodScanToFile, &stReady, Setting::kNone, Setting::kNone, true},
     {"FileNotInBatch", kScanMethodScanToFile, &stReady, Setting::kBatch, Setting::kNone, false},
-    {"FileNotWhenViewer", kScanMethodScanToFile, &stReady, Setting::kDestinationViewer, Setting::kNone, false},
-    {"ViewerIsTheDestination", kScanMethodScanToViewer, &stScanning, Setting::kDestinationViewer, Setting::kNone, true},
-    {"PrinterIsTheDestination", kScanMethodScanToPrinter, &stReady, Setting::kDestinationPrinter, Setting::kNone, true},
-    {"PrinterNotInBatch", kScanMethodScanToPrinter, &stReady, Setting::kDestinationPrinter, Setting::kBatch, false},
+    {"FileNotWhenViewer", kScanMethodScanToFile, &stReady, Setting::kScanDestinationViewer, Setting::kNone, false},
+    {"ViewerIsTheDestination", kScanMethodScanToViewer, &stScanning, Setting::kScanDestinationViewer, Setting::kNone, true},
+    {"PrinterIsTheDestination", kScanMethodScanToPrinter, &stReady, Setting::kScanDestinationPrinter, Setting::kNone, true},
+    {"PrinterNotInBatch", kScanMethodScanToPrinter, &stReady, Setting::kScanDestinationPrinter, Setting::kBatch, false},
     // The filters.
     {"RotateAtNinety", kScanMethodFilterRotate, &stReady, Setting::kRotation, Setting::kNone, true},
     {"RotateNegative", kScanMethodFilterRotate, &stReady, Setting::kNegativeRotation, Setting::kNone, true},

@@ -1,6 +1,6 @@
 // The numbers of the scanning road: the read thread's commands, the messages
-// it posts to the control's window, the destinations of a scan and the
-// pre-steps of an automatic scan.
+// it posts to the control's window and the pre-steps of an automatic scan
+// (the destinations of a scan are scan methods: scan_method_ids.h).
 #pragma once
 
 #include "pf/win_types.h"
@@ -26,13 +26,6 @@ enum ScanRoadMessage : UINT {
   // Lines of a pre-step were counted on the read thread; the window thread
   // moves the progress bar by them. Both parameters 0.
   kProgressLinesCounted = WM_USER + 20,
-};
-
-// Where the lines of a scan go.
-enum ScanDestination : int {
-  kDestinationFile = 36,
-  kDestinationViewer = 37,
-  kDestinationPrinter = 38,
 };
 
 // The measuring passes that run before an automatic scan.

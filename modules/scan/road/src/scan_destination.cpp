@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rastra_facade.h"
+#include "scan_method_ids.h"
 #include "scan_road_ids.h"
 #include "scan_road_resource.h"
 #include "scan_viewer_file.h"
@@ -17,9 +18,9 @@ constexpr int kFormatTiff = 31;
 
 int CScanDestinationSelector::Select(int destination, int dataType) {
   switch (destination) {
-    case kDestinationViewer: return SelectViewerFile(dataType);
-    case kDestinationFile:
-    case kDestinationPrinter: return SelectBySelector(destination, dataType);
+    case kScanDestinationViewer: return SelectViewerFile(dataType);
+    case kScanDestinationFile:
+    case kScanDestinationPrinter: return SelectBySelector(destination, dataType);
     default: return 0;
   }
 }
@@ -42,7 +43,7 @@ int CScanDestinationSelector::SelectViewerFile(int dataType) {
 
 int CScanDestinationSelector::SelectBySelector(int destination, int dataType) {
   std::unique_ptr<CFOutputSelector> selector;
-  if (destination == kDestinationFile) {
+  if (destination == kScanDestinationFile) {
     std::string proposal = m_owner.GetProposedScanFile();
     std::vector<char> name(proposal.begin(), proposal.end());
     name.push_back('\0');
@@ -53,7 +54,7 @@ int CScanDestinationSelector::SelectBySelector(int destination, int dataType) {
   if (!selector || !selector->Select(m_owner.GetDialogParent())) return 0;
   const char* title = selector->GetSelectionTitle();
   const std::string name = title ? title : "";
-  if (destination == kDestinationFile) m_owner.SetLastScanFile(name);
+  if (destination == kScanDestinationFile) m_owner.SetLastScanFile(name);
   m_owner.FireFilenameChanged();
   m_owner.TakeOutputDevice(selector->GetSelection(), name);
   return 1;
