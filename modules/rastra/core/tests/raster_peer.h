@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,8 @@ namespace raster_test {
 inline constexpr int kPeerSeconds = 120;
 // RunPeer's result for a peer that was killed so.
 inline constexpr int kPeerTimedOut = -2;
+// RunPeer's result for a program that could not be started.
+inline constexpr int kPeerNotStarted = 127;
 
 // Waits for the child `pid` until `deadline`: true with its status once it
 // ended, false when the deadline came first.
@@ -40,35 +43,37 @@ inline bool WaitForPeer(pid_t pid, std::chrono::steady_clock::time_point deadlin
 }
 
 // Runs args[0] with its arguments; stdin from `in`, stdout to `out`,
-// stderr to `err` (each /dev/null when empty). Its exit status, -1 when it
-// could not run or a signal ended it, or kPeerTimedOut when it did not end
-// within `seconds`: it is then killed, and a line that names it is added to
-// `err` (to the process's stderr when `err` is empty).
+// stderr to `err` (each /dev/null when empty). Its exit status,
+// kPeerNotStarted when it could not be started (as a shell answers), -1 when
+// a signal ended it, or kPeerTimedOut when it did not end within `seconds`:
+// it is then killed, and a line that names it is added to `err` (to the
+// process's stderr when `err` is empty).
 inline int RunPeer(const std::vector<std::string>& args, const std::string& in, const std::string& out,
                    const std::string& err, int seconds = kPeerSeconds) {
   if (args.empty()) return -1;
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    // A process group of its own, so that a kill reaches what it started.
-    setpgid(0, 0);
-    auto file = [](const std::string& path, int flags) {
-      return open(path.empty() ? "/dev/null" : path.c_str(), flags, 0600);
-    };
-    const int i = file(in, O_RDONLY);
-    const int o = file(out, O_WRONLY | O_CREAT | O_TRUNC);
-    const int e = file(err, O_WRONLY | O_CREAT | O_TRUNC);
-    if (i < 0 || o < 0 || e < 0) _exit(126);
-    dup2(i, 0);
-    dup2(o, 1);
-    dup2(e, 2);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  setpgid(pid, pid);  // as the child does, whichever runs first
+  // Spawned rather than forked: a fork copies the page tables of the whole
+  // test process (large under the sanitizers) for every peer it runs.
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  auto file = [&files](int fd, const std::string& path, int flags) {
+    posix_spawn_file_actions_addopen(&files, fd, path.empty() ? "/dev/null" : path.c_str(), flags, 0600);
+  };
+  file(0, in, O_RDONLY);
+  file(1, out, O_WRONLY | O_CREAT | O_TRUNC);
+  file(2, err, O_WRONLY | O_CREAT | O_TRUNC);
+  // A process group of its own, so that a kill reaches what it started.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &files, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) return kPeerNotStarted;
   const auto start = std::chrono::steady_clock::now();
   int status = 0;
   if (WaitForPeer(pid, start + std::chrono::seconds(seconds), status))
