@@ -19,6 +19,7 @@ enum PxScannerError : std::uint32_t {
   PX_SCANNER_ERR_NONE = 0,
   PX_SCANNER_ERR_UNADJUST = 1,                // on entry to "Unadjust"
   PX_SCANNER_ERR_COMMAND = 0x10000000u,       // before a scanner command; a failing command leaves it
+  PX_SCANNER_ERR_NO_CHART = 0x80000005u,      // the chart was not found in an image
 };
 
 // Longest chart file name, without its NUL.
