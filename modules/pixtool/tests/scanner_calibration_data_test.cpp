@@ -193,6 +193,27 @@ TEST_F(ScannerDataTest, ResetSavesTheMatrixOnceAndRestoreWritesItBack) {
   EXPECT_EQ(ScannerRestoreMatrix(object), 0) << "nothing held";
 }
 
+TEST_F(ScannerDataTest, AFailedRestoreKeepsTheSavedMatrixForAnotherTry) {
+  const std::array<BYTE, 54> original = scanner->Matrices();
+  std::array<BYTE, 54> changed = original;
+  changed[2] = 0x00;
+  changed[3] = 0x40;  // 0.25
+  ASSERT_EQ(oxScan_WriteColorSpaceMatrices(0, changed.data(), 54), OX_OK);
+  ASSERT_EQ(ScannerResetMatrix(object), 1);
+  scanner->SetFault(MulticamCommand::WriteMatrices, MulticamFault::Refuse, 1);
+  EXPECT_EQ(ScannerRestoreMatrix(object), 0);
+  EXPECT_NE(Data().savedColorMatrix, nullptr);
+  EXPECT_EQ(scanner->Matrices(), pf::aspi::EmulatedMulticamScanner::IdentityMatrices());
+  EXPECT_EQ(ScannerRestoreMatrix(object), 1);
+  EXPECT_EQ(scanner->Matrices(), changed);
+
+  ASSERT_EQ(ScannerResetMatrix(object), 1);
+  scanner->ClearLog();
+  ScannerForgetSavedMatrix(object);
+  EXPECT_EQ(Data().savedColorMatrix, nullptr);
+  EXPECT_TRUE(scanner->CommandLog().empty());
+}
+
 TEST_F(ScannerDataTest, AFailedResetHoldsNothing) {
   scanner->SetFault(MulticamCommand::WriteMatrices, MulticamFault::Refuse, 1);
   EXPECT_EQ(ScannerResetMatrix(object), 0);

@@ -156,10 +156,18 @@ std::int32_t ScannerPrintMatrix(PXHANDLE object) {
 }
 
 std::int32_t ScannerRestoreMatrix(PXHANDLE object) {
-  PxScannerSystemData* data = pxScannerDataOf(object);
+  const PxScannerSystemData* data = pxScannerDataOf(object);
   if (data == nullptr || data->savedColorMatrix == nullptr) return 0;
-  MatHolder saved(static_cast<Mat*>(data->savedColorMatrix));
-  data->savedColorMatrix = nullptr;
-  ScannerWriteMatrix(object, saved.get());
+  // Kept while the scanner still holds the replacement, so that a later end
+  // of the calibration can try again.
+  if (!ScannerWriteMatrix(object, static_cast<const Mat*>(data->savedColorMatrix))) return 0;
+  ScannerForgetSavedMatrix(object);
   return 1;
+}
+
+void ScannerForgetSavedMatrix(PXHANDLE object) {
+  PxScannerSystemData* data = pxScannerDataOf(object);
+  if (data == nullptr) return;
+  MatFree(static_cast<Mat*>(data->savedColorMatrix));
+  data->savedColorMatrix = nullptr;
 }

@@ -60,6 +60,9 @@ std::int32_t ScannerResetMatrix(PXHANDLE object);
 // Sends the scanner's first matrix as messages, row by row; 0 while a
 // matrix is saved or when it cannot be read.
 std::int32_t ScannerPrintMatrix(PXHANDLE object);
-// Writes a saved matrix back into the scanner (its result is not looked at),
-// frees and forgets it; 1 when one was held.
+// Writes a saved matrix back into the scanner, then frees and forgets it;
+// 1 when that was done. 0 when none is held or the write failed: the saved
+// matrix is then kept for another try.
 std::int32_t ScannerRestoreMatrix(PXHANDLE object);
+// Frees a saved matrix without writing it (the object's destruction).
+void ScannerForgetSavedMatrix(PXHANDLE object);
