@@ -104,6 +104,30 @@ TEST(ColourTestPaths, PointsFileLiesBesideTheReport) {
   EXPECT_EQ(JoinToFolder("", "Scan.Data"), "Scan.Data");
 }
 
+TEST(ColourTestPaths, SetUpFolderIsACopyMadeAFolderName) {
+  const struct {
+    const char* text;
+    const char* folder;
+  } cases[] = {
+      {"ab", "ab/"},
+      {"/data/run1.txt", "/data/run1/"},
+      {"/data/run1", "/data/run1/"},
+      {"/data/", "/data/"},
+      {"C:\\data\\", "C:\\data\\"},
+      {"/data\\run.2\\scan.d", "/data\\run.2\\scan/"},
+  };
+  for (const auto& c : cases) {
+    std::string caller = c.text;
+    EXPECT_EQ(ColourTestFolder(caller.c_str()), std::optional<std::string>(c.folder)) << c.text;
+    EXPECT_EQ(caller, c.text) << "the caller's text stays";
+  }
+  EXPECT_EQ(ColourTestFolder("a"), std::nullopt);
+  EXPECT_EQ(ColourTestFolder(""), std::nullopt);
+  EXPECT_EQ(ColourTestFolder(nullptr), std::nullopt);
+  const std::string longFolder = "/" + std::string(3000, 'd') + "/";
+  EXPECT_EQ(ColourTestFolder(longFolder.c_str()), longFolder) << "no fixed buffer";
+}
+
 TEST_F(ColourTestObject, BmpOfTheObjectsOwnScanData) {
   const Bytes data = ScanData(7, 424);
   WriteScanData(data);

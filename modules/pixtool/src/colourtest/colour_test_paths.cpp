@@ -2,6 +2,9 @@
 #include "colourtest/colour_test_paths.h"
 
 #include <cstdio>
+#include <cstring>
+
+#include "files/path_helpers.h"
 
 namespace {
 
@@ -9,6 +12,7 @@ constexpr std::string_view kSeparators = "/\\";
 constexpr std::int32_t kLettersInAlphabet = 26;
 // Stands for a camera number that has no letter, so that the name stays in its folder.
 constexpr char kNoLetter = '_';
+constexpr std::size_t kShortestFolderText = 2;
 
 }  // namespace
 
@@ -29,4 +33,14 @@ std::string PointsFileBeside(std::string_view reportFile, std::int32_t camera) {
   const char letter = camera >= 1 && camera <= kLettersInAlphabet ? static_cast<char>('A' + camera - 1) : kNoLetter;
   std::snprintf(name, sizeof name, "LabCC_Points_%c.txt", letter);
   return JoinToFolder(FolderOfFile(reportFile), name);
+}
+
+std::optional<std::string> ColourTestFolder(const char* folder) {
+  if (folder == nullptr || std::strlen(folder) < kShortestFolderText) return std::nullopt;
+  // Room for the separator PathToFolder may append, and the NUL.
+  std::string copy(folder);
+  copy.resize(copy.size() + 2, '\0');
+  if (!PathToFolder(copy.data(), copy.size())) return std::nullopt;
+  copy.resize(std::strlen(copy.c_str()));
+  return copy;
 }
