@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "colourtest/chart_verification.h"
 #include "colourtest/colour_test_log.h"
 #include "files/path_helpers.h"
 #include "oc_scanner_system_data.h"
@@ -81,9 +82,6 @@ std::int32_t ScannerCalibrateTestImage(PXHANDLE object, const char* bitmapFile) 
     return 1;
   }
   SendPatchCentres(object);
-  SendChartCorners(object);
-  double meanError = 0.0;
-  ocMethodAs<PxCcVerifyFn>(child, "VerifyColorMatrix")(child, &meanError, data->calibrationLog, data->whiteScale);
-  ScannerMessage(object, "VerifyColorMatrix: %lf", meanError);
+  VerifyMatrixAgainstChart(object);
   return 1;
 }
