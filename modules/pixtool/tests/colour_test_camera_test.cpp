@@ -1,6 +1,8 @@
 // The preparation of one camera's colour test over the emulated scanner:
 // the points file, the log's header, the camera's chart window and the
 // status of each step that can fail.
+#include "colourtest/colour_test_camera.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,7 +12,6 @@
 #include "chart/it8_points_file.h"
 #include "colour_test.h"
 #include "colour_test_object_fixture.h"
-#include "colourtest/colour_test_camera.h"
 
 namespace {
 

@@ -27,8 +27,8 @@ class ColourTestObject : public multicam_test::MulticamObjectTest {
   }
   std::string Path(const std::string& name) const { return folder_.path() + "/" + name; }
   void WriteScanData(const std::vector<std::uint8_t>& data) {
-    std::ofstream(Path("Scan.Data"), std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                                             static_cast<std::streamsize>(data.size()));
+    std::ofstream(Path("Scan.Data"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
   }
   suite_test::TempFolder folder_{"pxtcolour"};
 };

@@ -1,13 +1,14 @@
 // The colour test: its scan data as a BMP, the names it builds beside the
 // caller's files, and the end of a test object.
+#include "colour_test.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "colour_test.h"
+#include "colour_test_object_fixture.h"
 #include "colourtest/colour_test_paths.h"
 #include "colourtest/scan_data_bmp.h"
-#include "colour_test_object_fixture.h"
 #include "scan_data_test_support.h"
 #include "test_files.h"
 
@@ -70,12 +71,16 @@ TEST(ScanDataBmp, DataThatIsNoScanIsRefused) {
     std::uint32_t value;
   };
   const Case cases[] = {
-      {"magic", 0, 0x32217ca1u},       {"payload 0", 8, 0},          {"payload not whole pixels", 8, 1271},
-      {"payload past the end", 8, 9003}, {"huge payload", 8, 0xFFFFFFFCu},
+      {"magic", 0, 0x32217ca1u},
+      {"payload 0", 8, 0},
+      {"payload not whole pixels", 8, 1271},
+      {"payload past the end", 8, 9003},
+      {"huge payload", 8, 0xFFFFFFFCu},
   };
   for (const Case& c : cases) {
     Bytes bad = good;
-    for (int i = 0; i < 4; ++i) bad[c.offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c.value >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      bad[c.offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c.value >> (8 * i));
     EXPECT_FALSE(ScanDataToBmp(bad.data(), bad.size()).has_value()) << c.what;
   }
   EXPECT_FALSE(ScanDataToBmp(nullptr, 9000).has_value());
@@ -109,12 +114,8 @@ TEST(ColourTestPaths, SetUpFolderIsACopyMadeAFolderName) {
     const char* text;
     const char* folder;
   } cases[] = {
-      {"ab", "ab/"},
-      {"/data/run1.txt", "/data/run1/"},
-      {"/data/run1", "/data/run1/"},
-      {"/data/", "/data/"},
-      {"C:\\data\\", "C:\\data\\"},
-      {"/data\\run.2\\scan.d", "/data\\run.2\\scan/"},
+      {"ab", "ab/"},        {"/data/run1.txt", "/data/run1/"}, {"/data/run1", "/data/run1/"},
+      {"/data/", "/data/"}, {"C:\\data\\", "C:\\data\\"},      {"/data\\run.2\\scan.d", "/data\\run.2\\scan/"},
   };
   for (const auto& c : cases) {
     std::string caller = c.text;

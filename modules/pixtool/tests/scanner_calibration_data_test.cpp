@@ -1,6 +1,8 @@
 // What the calibration object writes into the emulated scanner and reads
 // back: black and white point records, the grey-tone state and the
 // colour-space matrices with their fixed-point coefficients.
+#include "scanner/scanner_calibration_data.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 
 #include "cc_system.h"
 #include "multicam_object_fixture.h"
-#include "scanner/scanner_calibration_data.h"
 #include "scanner/scanner_messages.h"
 
 namespace {
@@ -31,8 +32,8 @@ TEST(MatrixCoefficients, WrittenValuesAreLimitedAndTruncated) {
     double value;
     Bytes bytes;
   } cases[] = {
-      {1.0, Pair(0x01, 0x00)},   {-0.5, Pair(0xFF, 0x80)},  {2.5, Pair(0x01, 0xFF)},
-      {-3.0, Pair(0xFE, 0x00)},  {0.999, Pair(0x00, 0xFF)}, {-0.999, Pair(0xFF, 0x01)},
+      {1.0, Pair(0x01, 0x00)},   {-0.5, Pair(0xFF, 0x80)},   {2.5, Pair(0x01, 0xFF)},
+      {-3.0, Pair(0xFE, 0x00)},  {0.999, Pair(0x00, 0xFF)},  {-0.999, Pair(0xFF, 0x01)},
       {1e300, Pair(0x01, 0xFF)}, {-1e300, Pair(0xFE, 0x00)}, {0.0, Pair(0x00, 0x00)},
   };
   for (const auto& c : cases) {
@@ -134,9 +135,8 @@ TEST_F(ScannerDataTest, WrittenMatrixKeepsTheOtherValues) {
   MatHolder matrix = MatrixOf({1.0, -0.5, 2.5, -3.0, 0.999, 0.0, 0.25, -2.0, 1.99609375});
   ASSERT_EQ(ScannerWriteMatrix(object, matrix.get()), 1);
   const std::array<BYTE, 54> after = scanner->Matrices();
-  EXPECT_EQ(Bytes(after.begin(), after.begin() + 18),
-            (Bytes{0x01, 0x00, 0xFF, 0x80, 0x01, 0xFF, 0xFE, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x40, 0xFE, 0x00,
-                   0x01, 0xFF}));
+  EXPECT_EQ(Bytes(after.begin(), after.begin() + 18), (Bytes{0x01, 0x00, 0xFF, 0x80, 0x01, 0xFF, 0xFE, 0x00, 0x00, 0xFF,
+                                                             0x00, 0x00, 0x00, 0x40, 0xFE, 0x00, 0x01, 0xFF}));
   EXPECT_EQ(Bytes(after.begin() + 18, after.end()), Bytes(before.begin() + 18, before.end()));
 
   MatHolder read(MatCreate(3, 3));

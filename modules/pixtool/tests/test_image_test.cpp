@@ -1,6 +1,8 @@
 // The verification of a chart image stored as a BMP file: the sheet image
 // made of the bitmap, the texts, chart points and log entries of a good
 // chart, and the answers for files that are no chart or no bitmap.
+#include "colourtest/test_image.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 #include "bitmap_test_support.h"
 #include "chart_sheet_generator.h"
 #include "colour_test_object_fixture.h"
-#include "colourtest/test_image.h"
 #include "it8_chart.h"
 #include "scanner/chart_handover.h"
 
@@ -181,8 +182,10 @@ TEST_F(TestImage, AnAnalysisErrorHasItsText) {
   const struct {
     std::int32_t code;
     const char* text;
-  } cases[] = {{CCO_ERR_FINDMARKS, "Error: CCO_ERR_FINDMARKS"}, {CCO_ERR_VERIFY_23M, "Error: CCO_ERR_VERIFY_23M"},
-               {CCO_ERR_NO_IMAGE, "Error: CCO_ERR_NO_IMAGE"},   {CCO_ERR_SEEK_CORNER_A, "Error: Unknown"},
+  } cases[] = {{CCO_ERR_FINDMARKS, "Error: CCO_ERR_FINDMARKS"},
+               {CCO_ERR_VERIFY_23M, "Error: CCO_ERR_VERIFY_23M"},
+               {CCO_ERR_NO_IMAGE, "Error: CCO_ERR_NO_IMAGE"},
+               {CCO_ERR_SEEK_CORNER_A, "Error: Unknown"},
                {0, "Error: Unknown"}};
   for (const auto& c : cases) EXPECT_STREQ(ChartAnalysisErrorText(c.code), c.text);
 }

@@ -117,7 +117,8 @@ std::int32_t ScannerWriteMatrix(PXHANDLE object, const Mat* matrix) {
   std::array<std::uint8_t, 2 * kMatrixSide * kMatrixSide> coefficients{};
   for (std::int32_t r = 0; r < kMatrixSide; ++r)
     for (std::int32_t c = 0; c < kMatrixSide; ++c)
-      if (!EncodeMatrixCoefficient(MatGet(matrix, r, c), &coefficients[static_cast<std::size_t>(2 * (r * kMatrixSide + c))])) {
+      if (!EncodeMatrixCoefficient(MatGet(matrix, r, c),
+                                   &coefficients[static_cast<std::size_t>(2 * (r * kMatrixSide + c))])) {
         ocSetError(object, PX_SCANNER_ERR_COMMAND);
         ScannerMessage(object, "Err_WriteColorSpaceMatrices: M[%d,%d] is not a number", r, c);
         return 0;
@@ -151,7 +152,8 @@ std::int32_t ScannerPrintMatrix(PXHANDLE object) {
   MatHolder matrix = NewMatrix();
   if (!matrix || !ScannerReadMatrix(object, matrix.get())) return 0;
   for (std::int32_t r = 0; r < kMatrixSide; ++r)
-    for (std::int32_t c = 0; c < kMatrixSide; ++c) ScannerMessage(object, "  M[%d,%d]: %lf", r, c, MatGet(matrix.get(), r, c));
+    for (std::int32_t c = 0; c < kMatrixSide; ++c)
+      ScannerMessage(object, "  M[%d,%d]: %lf", r, c, MatGet(matrix.get(), r, c));
   return 1;
 }
 
