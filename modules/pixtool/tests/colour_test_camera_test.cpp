@@ -29,6 +29,7 @@ class ColourTestCamera : public colour_test_fixture::ColourTestObject {
   void TearDown() override {
     ocDestroy(child_);
     PixtoolIt8PointsFile().Reset();
+    ColourTestObject::TearDown();
   }
 
   // The texts of the log's user-data records of that name, in order.

@@ -25,6 +25,11 @@ class ColourTestObject : public multicam_test::MulticamObjectTest {
     ASSERT_NE(Data().scanData, nullptr);
     ASSERT_NE(Data().calibrationLog, nullptr);
   }
+  void TearDown() override {
+    // A closed test object took its record files with it.
+    if (object == nullptr) return;
+    for (PXHANDLE file : {Data().scanData, Data().calibrationLog}) ocDestroy(file);
+  }
   std::string Path(const std::string& name) const { return folder_.path() + "/" + name; }
   void WriteScanData(const std::vector<std::uint8_t>& data) {
     std::ofstream(Path("Scan.Data"), std::ios::binary)

@@ -83,6 +83,7 @@ class TestImage : public ColourTestObject {
   void TearDown() override {
     ocDestroy(child_);
     EXPECT_EQ(::chdir(previous_), 0);
+    ColourTestObject::TearDown();
   }
 
   static std::int32_t CountChartPoints(PXHANDLE, std::int32_t code, PxParam, PxParam user) {
