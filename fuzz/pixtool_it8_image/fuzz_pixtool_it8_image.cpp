@@ -6,8 +6,6 @@
 // to fill the image (white without any). The analysis answers 0 or 1, keeps
 // the image, leaves a known last error, and a measured colour sheet sets the
 // camera's flag.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,45 +14,13 @@
 
 #include "cc_system.h"
 #include "mem_file.h"
+#include "scratch_folder.h"
 
 namespace {
 
 constexpr char kChart[] =
     "BEGIN_DATA\nA1 9.21 7.93 5.91 0 0 0\nB5 40.1 38.2 12.5 0 0 0\nL11 20.3 30.1 50.7 0 0 0\n"
     "GS0 82.14 85.37 71.09 0 0 0\nGS23 3.1 3.2 2.6 0 0 0\nEND_DATA\n";
-
-// The analysis writes its debug log into the working folder: a private one,
-// removed with the log when the program ends.
-char scratchFolder[] = "/tmp/fuzz_pixtool_it8_image.XXXXXX";
-
-void RemoveScratchFolder() {
-  const std::string log = std::string(scratchFolder) + "/PIXTOOL.LOG";
-  unlink(log.c_str());
-  rmdir(scratchFolder);
-}
-
-// Runs the analysis with the scratch folder as working folder and returns
-// to the caller's folder (the replay reads its inputs by relative paths).
-class InScratchFolder {
- public:
-  InScratchFolder() {
-    static bool made = false;
-    if (!made) {
-      if (mkdtemp(scratchFolder) == nullptr) std::abort();
-      std::atexit(RemoveScratchFolder);
-      made = true;
-    }
-    if (getcwd(previous_, sizeof previous_) == nullptr || chdir(scratchFolder) != 0) std::abort();
-  }
-  ~InScratchFolder() {
-    if (chdir(previous_) != 0) std::abort();
-  }
-  InScratchFolder(const InScratchFolder&) = delete;
-  InScratchFolder& operator=(const InScratchFolder&) = delete;
-
- private:
-  char previous_[4096] = {};
-};
 
 bool KnownError(std::int32_t error) {
   switch (error) {
@@ -74,7 +40,7 @@ bool KnownError(std::int32_t error) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 5) return 0;
-  const InScratchFolder scratch;
+  const suite_fuzz::ScratchFolder scratch("/tmp/fuzz_pixtool_it8_image.XXXXXX", {"PIXTOOL.LOG"});
   const std::int32_t width = (data[0] & 63) + 1, height = (data[1] & 63) + 1;
   const auto resolution = static_cast<std::int16_t>(data[2] | (data[3] << 8));
   const std::int32_t state = (data[4] & 1) != 0 ? PX_CC_STATE_COLOUR : PX_CC_STATE_GREY_TONE;

@@ -33,6 +33,8 @@ using PxAddUserDataFn = std::int32_t(PXHANDLE object, const char* name, const vo
 using PxAddStringFn = std::int32_t(PXHANDLE object, const char* format, ...);
 // "Clear", "Close", "FindStop".
 using PxRecordFileOpFn = std::int32_t(PXHANDLE object);
+// "GetFileName": the name the object was made over (valid while it lives); null for no record file.
+using PxRecordFileNameFn = const char*(PXHANDLE object);
 // "FindStart": (object, records to skip, payload size out) -> the payload, or null.
 using PxFindStartFn = void*(PXHANDLE object, std::int32_t skip, std::uint32_t* size);
 // "FindNext": (object, payload size out) -> the payload, or null.

@@ -14,6 +14,14 @@ constexpr std::uint32_t PX_TYPE_SCANNER_SYSTEM = 0x321d721eu;
 // IDs the calibration object gives its children.
 constexpr std::uint32_t PX_ID_COLOR_CALIBRATION = 0x322d6e24u;
 
+// Values of a calibration object's error word: where a failed call stopped.
+enum PxScannerError : std::uint32_t {
+  PX_SCANNER_ERR_NONE = 0,
+  PX_SCANNER_ERR_UNADJUST = 1,                // on entry to "Unadjust"
+  PX_SCANNER_ERR_COMMAND = 0x10000000u,       // before a scanner command; a failing command leaves it
+  PX_SCANNER_ERR_NO_CHART = 0x80000005u,      // the chart was not found in an image
+};
+
 // Longest chart file name, without its NUL.
 constexpr std::size_t PX_CHART_FILE_MAX = 256;
 
@@ -65,3 +73,9 @@ struct PxScannerSystemData {
   PxSkipMarks skipped;
   std::int32_t colorStartPending;      // 1 until the first colour step of a generation-5 scanner started
 };
+
+// The data block of a calibration object; null for any other handle.
+inline PxScannerSystemData* pxScannerDataOf(PXHANDLE object) {
+  return ocVerifyType(object, PX_TYPE_SCANNER_SYSTEM) ? static_cast<PxScannerSystemData*>(ocGetData(object))
+                                                      : nullptr;
+}

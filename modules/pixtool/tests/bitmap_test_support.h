@@ -95,4 +95,10 @@ inline ::testing::AssertionResult RunProgram(const std::vector<std::string>& arg
   return ::testing::AssertionSuccess();
 }
 
+// The BMP decoders the peer tests compare with: netpbm's bmptopnm and
+// ImageMagick's convert, each writing a PPM to its output.
+inline std::vector<std::vector<std::string>> BmpPeerDecoders(const std::string& bmp) {
+  return {{"/usr/bin/bmptopnm", bmp}, {"/usr/bin/convert", bmp, "-depth", "8", "ppm:-"}};
+}
+
 }  // namespace pxt_test

@@ -83,8 +83,7 @@ TEST_F(BmpPeers, OurFilesDecodeAlikeInNetpbmAndImageMagick) {
     const Bytes want = RgbOfBitmap(b);
     const std::string bmp = Path("ours.bmp"), pnm = Path("peer.pnm");
     ASSERT_EQ(BmpWriteFile(bmp.c_str(), b), 1);
-    for (const auto& command : {std::vector<std::string>{"/usr/bin/bmptopnm", bmp},
-                                std::vector<std::string>{"/usr/bin/convert", bmp, "-depth", "8", "ppm:-"}}) {
+    for (const auto& command : pxt_test::BmpPeerDecoders(bmp)) {
       SCOPED_TRACE(command[0]);
       ASSERT_TRUE(pxt_test::RunProgram(command, pnm));
       pnm_test::PnmImage image;

@@ -38,47 +38,40 @@ std::int32_t Look(bool stitched, std::int32_t generation, std::int32_t cameras, 
   return 0;
 }
 
-PxScannerSystemData* SystemData(PXHANDLE object) {
-  return ocVerifyType(object, PX_TYPE_SCANNER_SYSTEM) ? static_cast<PxScannerSystemData*>(ocGetData(object))
-                                                      : nullptr;
-}
-
 }  // namespace pixtool_geometry
-
-using pixtool_geometry::SystemData;
 
 extern "C" {
 
 std::int32_t GetOPTIXScnHdl(PXHANDLE object, std::int32_t* handle) {
-  const PxScannerSystemData* data = SystemData(object);
+  const PxScannerSystemData* data = pxScannerDataOf(object);
   if (data == nullptr || handle == nullptr) return 0;
   *handle = data->scannerHandle;
   return 1;
 }
 
 std::int32_t SetOPTIXScannerBufferSize(PXHANDLE object, std::int32_t size) {
-  PxScannerSystemData* data = SystemData(object);
+  PxScannerSystemData* data = pxScannerDataOf(object);
   if (data == nullptr) return 0;
   data->readBufferSize = size;
   return oxReadProc_BufferAlloc(size);
 }
 
 std::int32_t GetCamCurr(PXHANDLE object, std::int32_t* camera) {
-  const PxScannerSystemData* data = SystemData(object);
+  const PxScannerSystemData* data = pxScannerDataOf(object);
   if (data == nullptr || camera == nullptr) return 0;
   *camera = data->currentCamera;
   return 1;
 }
 
 std::int32_t SetCamCurr(PXHANDLE object, std::int32_t camera) {
-  PxScannerSystemData* data = SystemData(object);
+  PxScannerSystemData* data = pxScannerDataOf(object);
   if (data == nullptr) return 0;
   data->currentCamera = camera;
   return 1;
 }
 
 std::int32_t SetCamLog(PXHANDLE object, std::int32_t flag) {
-  PxScannerSystemData* data = SystemData(object);
+  PxScannerSystemData* data = pxScannerDataOf(object);
   if (data == nullptr) return 0;
   data->cameraLog = flag;
   return 1;

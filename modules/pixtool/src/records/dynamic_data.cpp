@@ -202,6 +202,11 @@ std::int32_t Clear(PXHANDLE object) {
   return ocMethodAs<PxFileSetSizeFn>(r->file, "SetSize")(r->file, 0) != 0 ? 1 : 0;
 }
 
+const char* FileName(PXHANDLE object) {
+  const RecordFile* r = StateOf(object);
+  return r == nullptr ? nullptr : r->name.c_str();
+}
+
 std::int32_t Close(PXHANDLE object) {
   RecordFile* r = StateOf(object);
   if (r == nullptr || r->file == nullptr) return 0;
@@ -335,6 +340,7 @@ extern "C" PXHANDLE InitializeDynamicData() {
       pxMethodRow("FindNext", 0, &FindNext),
       pxMethodRow("FindStop", 0, &FindStop),
       pxMethodRow("EnumUserData", 0, &EnumUserData),
+      pxMethodRow("GetFileName", 0, &FileName),
       pxMethodEnd(),
   };
   static const PxClassDescriptor descriptor{nullptr, PX_TYPE_DYNAMIC_DATA, {0, 0}, nullptr, properties, methods};
