@@ -7,30 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "input_lines.h"
 #include "so_page_settings.h"
-
-namespace {
-
-std::vector<std::string> SplitLines(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> lines(1);
-  for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == '\n') {
-      lines.emplace_back();
-    } else if (data[i] != '\0') {
-      lines.back() += static_cast<char>(data[i]);
-    }
-  }
-  return lines;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2 || size > 4096) return 0;
   const int column = static_cast<std::int8_t>(data[0]);
   const bool card = (data[1] & 1) != 0;
   const int handling = (data[1] >> 1) & 3;
-  const std::vector<std::string> lines = SplitLines(data + 2, size - 2);
+  const std::vector<std::string> lines = FuzzInputLines(data + 2, size - 2);
   CSOPageSettings page;
   CPaperFormatList& list = page.GetPaperFormats();
   list.SetScannerType(card ? kApertureCardScanner : kWideFormatScanner);

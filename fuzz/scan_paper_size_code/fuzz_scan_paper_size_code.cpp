@@ -7,28 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "input_lines.h"
 #include "paper_format_list.h"
-
-namespace {
-
-std::vector<std::string> SplitLines(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> lines(1);
-  for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == '\n') {
-      lines.emplace_back();
-    } else if (data[i] != '\0') {
-      lines.back() += static_cast<char>(data[i]);
-    }
-  }
-  return lines;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1 || size > 4096) return 0;
   const bool withFallback = (data[0] & 1) != 0;
-  const std::vector<std::string> lines = SplitLines(data + 1, size - 1);
+  const std::vector<std::string> lines = FuzzInputLines(data + 1, size - 1);
   CPaperFormatList list;
   list.SetScannerType(kApertureCardScanner);
   list.Initialize("");
