@@ -9,10 +9,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "bounded_wait.h"
@@ -54,7 +58,15 @@ class Background {
     if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
   }
+  // Asked to end first (an X server then removes its lock and socket, which
+  // a killed one leaves behind for good), killed when it does not.
   ~Background() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (Running() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     if (pid_ <= 0) return;
     kill(pid_, SIGKILL);
     int status = 0;
@@ -88,6 +100,22 @@ class Background {
   int status_ = -1;
 };
 
+// Display `n`'s lock and socket, when the lock names a process that no
+// longer runs (a server that was killed), are stale: they are removed. True
+// when the display is free afterwards.
+bool ClearStaleDisplay(int n) {
+  const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+  const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+  std::ifstream file(lock);
+  long pid = 0;
+  if (!(file >> pid) || pid <= 0) return false;
+  if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) return false;
+  std::error_code ignored;
+  std::filesystem::remove(socket, ignored);
+  std::filesystem::remove(lock, ignored);
+  return !std::filesystem::exists(lock) && !std::filesystem::exists(socket);
+}
+
 class RoadX : public qiv_road::RoadTest {
  protected:
   // Runs xdotool with `args` on the test's display, bounded.
@@ -118,12 +146,14 @@ TEST_F(RoadX, AClickOnTheViewTabTheHelpMenuAndFileExitUnderXvfb) {
   ASSERT_FALSE(Which("import").empty()) << "ImageMagick's import is not installed";
   StoreText("Software\\Bxl\\Qiv\\ProductInfo", "Name", "Road Scanner");
 
-  // A free display: no socket, no lock; a server that ends at once lost a
-  // race for its number and the next one is tried.
+  // A free display: no socket, no lock (or only the stale ones of a server
+  // that was killed); a server that ends at once lost a race for its number
+  // and the next one is tried.
   std::unique_ptr<Background> server;
   for (int n = 90; n < 140 && !server; ++n) {
     const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-    if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+    const bool taken = std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock");
+    if (taken && !ClearStaleDisplay(n)) continue;
     auto started = std::make_unique<Background>(
         std::vector<std::string>{xvfb, ":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
         TempFolder() + "/xvfb.log");
