@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "raster_peer.h"
+#include "peer_process.h"
 #include "rastra_ci.h"
 
 namespace {
@@ -161,7 +161,7 @@ double ReadOurs(const std::string& path, int type) {
 // ms, or -1 when it failed.
 double RunTimed(const std::vector<std::string>& args, const std::string& out = "") {
   const auto start = Clock::now();
-  if (raster_test::RunPeer(args, "", out, "") != 0) return -1;
+  if (suite_test::RunPeer(args, "", out, "") != 0) return -1;
   return MsSince(start);
 }
 

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "raster_peer.h"
+#include "peer_process.h"
 #include "rastra_Dithfil.h"
 #include "rastra_ci.h"
 #include "rastra_edgedtct.h"
@@ -105,7 +105,7 @@ void BM_Dither(benchmark::State& state) {
     oursSeconds += Seconds(start);
     if (peer) {
       start = Clock::now();
-      if (raster_test::RunPeer({kPamDitherBw, "-fs", pgm}, "", "", "") != 0) {
+      if (suite_test::RunPeer({kPamDitherBw, "-fs", pgm}, "", "", "") != 0) {
         state.SkipWithError("pamditherbw failed");
         std::remove(pgm.c_str());
         return;

@@ -35,7 +35,7 @@
 
 #include "bench_support.h"
 #include "printers/cicommon.h"
-#include "raster_peer.h"
+#include "peer_process.h"
 #include "rastra_ci.h"
 
 namespace {
@@ -236,7 +236,7 @@ bool Screen() {
 }
 
 bool Dither() {
-  return raster_test::RunPeer({kPamditherbw, "-fs", PathOf("strip.pgm")}, "", "", "") == 0;
+  return suite_test::RunPeer({kPamditherbw, "-fs", PathOf("strip.pgm")}, "", "", "") == 0;
 }
 
 void Timed(benchmark::State& state, const std::function<bool()>& job, Fastest& fastest) {

@@ -30,7 +30,7 @@
 #include <thread>
 #include <vector>
 
-#include "raster_peer.h"
+#include "peer_process.h"
 #include "bench_support.h"
 #include "rastra_ci.h"
 
@@ -93,7 +93,7 @@ bool WritePpm(const std::string& path, int rows) {
 }
 
 // Runs a program without a shell, its output thrown away; its exit status.
-int Run(const std::vector<std::string>& args) { return raster_test::RunPeer(args, "", "", ""); }
+int Run(const std::vector<std::string>& args) { return suite_test::RunPeer(args, "", "", ""); }
 
 // Writes `rows` rows of the image through the core as `type`; ms or -1.
 double WriteOurs(const std::string& path, int type, int rows) {

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "raster_peer.h"
+#include "peer_process.h"
 #include "rastra_ci.h"
 #include "rastra_im.h"
 #include "rastra_scalefil.h"
@@ -144,7 +144,7 @@ bool WritePbm(const Bitmap& b, const std::string& path) {
 
 double RunTimed(const std::vector<std::string>& args) {
   const auto start = Clock::now();
-  if (raster_test::RunPeer(args, "", "", "") != 0) return -1;
+  if (suite_test::RunPeer(args, "", "", "") != 0) return -1;
   return MsSince(start);
 }
 

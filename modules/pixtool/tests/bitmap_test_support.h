@@ -2,7 +2,6 @@
 // of a scope, file bytes, and running the outside image programs.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "bounded_wait.h"
+#include "peer_process.h"
 #include "pf/gdi.h"
+#include "pf/handle.h"
 #include "pixtool_bmp.h"
 #include "pixtool_dib.h"
 #include "pixtool_pal.h"
@@ -73,23 +73,9 @@ inline ::testing::AssertionResult RunProgram(const std::vector<std::string>& arg
   if (access(args[0].c_str(), X_OK) != 0) {
     return ::testing::AssertionFailure() << args[0] << " is not installed (scripts/install.sh installs it)";
   }
-  const pid_t pid = fork();
-  if (pid < 0) return ::testing::AssertionFailure() << "cannot start " << command;
-  if (pid == 0) {
-    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int n = open("/dev/null", O_WRONLY);
-    if (o < 0 || n < 0) _exit(126);
-    dup2(o, 1);
-    dup2(n, 2);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (auto ended = suite_test::WaitForChild(pid, &status, command); !ended) return ended;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  const int status = suite_test::RunPeer(args, "", out, "");
+  if (status == suite_test::kPeerTimedOut) return ::testing::AssertionFailure() << command << " did not end in time";
+  if (status != 0) {
     return ::testing::AssertionFailure() << command << " ended with status " << status;
   }
   return ::testing::AssertionSuccess();

@@ -1,15 +1,11 @@
 // The BMP file class: row order and line numbers, row sizes, the headers it
 // writes, refused and accepted headers, palettes, the 32-bit file size
 // limit, copies, and the netpbm and ImageMagick peers in both directions.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,9 +13,9 @@
 #include <functional>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "peer_process.h"
 #include "pnm_image.h"
 #include "vengine_bitmap.h"
 #include "vengine_bmpfile.h"
@@ -748,43 +744,14 @@ TEST(BmpFileCopy, TemporaryFileStaysWithItsSource) {
 
 bool HavePeer(const std::string& program) { return ::access(program.c_str(), X_OK) == 0; }
 
-// Runs a peer without a shell, stdout to `out`, for at most 60 s.
+// Runs a peer without a shell, stdout to `out`; its error output names a
+// failure.
 ::testing::AssertionResult RunPeer(const std::vector<std::string>& args, const std::string& out = "") {
   const std::string err = TempPath("peer.err");
-  const pid_t pid = ::fork();
-  if (pid < 0) return ::testing::AssertionFailure() << "fork failed";
-  if (pid == 0) {
-    ::setpgid(0, 0);
-    const int o = ::open(out.empty() ? "/dev/null" : out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int i = ::open("/dev/null", O_RDONLY);
-    if (o < 0 || e < 0 || i < 0) ::_exit(126);
-    ::dup2(i, 0);
-    ::dup2(o, 1);
-    ::dup2(e, 2);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::setpgid(pid, pid);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  int status = 0;
-  for (;;) {
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) break;
-    if (std::chrono::steady_clock::now() >= deadline) {
-      ::kill(-pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      return ::testing::AssertionFailure() << "peer " << args[0] << " did not finish within 60 s";
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  const int status = suite_test::RunPeer(args, "", out, err);
   const Bytes e = ReadAll(err);
   std::remove(err.c_str());
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return ::testing::AssertionFailure() << args[0] << " failed: " << std::string(e.begin(), e.end());
+  if (status != 0) return ::testing::AssertionFailure() << args[0] << " failed (" << status << "): " << std::string(e.begin(), e.end());
   return ::testing::AssertionSuccess();
 }
 

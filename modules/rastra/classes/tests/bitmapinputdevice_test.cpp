@@ -223,7 +223,7 @@ class BitmapPeers : public rastra_test::CoreTest {
  protected:
   ::testing::AssertionResult Run(const std::vector<std::string>& args, const std::string& out) {
     const std::string err = Path("peer.err");
-    const int status = raster_test::RunPeer(args, "", out, err);
+    const int status = suite_test::RunPeer(args, "", out, err);
     if (status == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << args[0] << " ended with " << status << ": " << raster_test::TextOf(err);
   }

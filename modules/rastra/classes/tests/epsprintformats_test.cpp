@@ -12,7 +12,7 @@
 #include <string>
 
 #include "printer_language_test_support.h"
-#include "raster_peer.h"
+#include "peer_process.h"
 #include "raster_test_util.h"
 #include "rastra_epsformat.h"
 #include "settings_test_support.h"
@@ -205,7 +205,7 @@ TEST_F(RawPrintFormats, AnEpsPrinterJobRendersAsTheSource) {
   }
   const std::string pbm = Path("job.pbm");
   const std::string err = Path("job.err");
-  ASSERT_EQ(0, raster_test::RunPeer({"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop",
+  ASSERT_EQ(0, suite_test::RunPeer({"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop",
                                      "-sDEVICE=pbmraw", "-r300", "-sOutputFile=" + pbm, eps},
                                     "", "", err))
       << raster_test::TextOf(err);

@@ -16,7 +16,7 @@
 
 #include "format_file_support.h"
 #include "pnm_image.h"
-#include "raster_peer.h"
+#include "peer_process.h"
 #include "rastra_ci.h"
 #include "rastra_facade.h"
 #include "settings_test_support.h"
@@ -237,7 +237,7 @@ class FacadeFileTest : public rastra_settings_test::FreshRegistry {
 // exit status and what it wrote to stderr.
 inline ::testing::AssertionResult RunPeer(const std::vector<std::string>& args, const std::string& out = "") {
   const std::string err = format_test::TempPath("peer.err");
-  const int status = raster_test::RunPeer(args, "", out, err);
+  const int status = suite_test::RunPeer(args, "", out, err);
   if (status == 0) return ::testing::AssertionSuccess();
   std::string command;
   for (const auto& a : args) command += (command.empty() ? "" : " ") + a;

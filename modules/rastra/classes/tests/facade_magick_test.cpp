@@ -70,7 +70,7 @@ std::map<std::string, int> AuditReport(const std::string& path) {
 // three black rectangles (the right edge column is one).
 TEST_F(FacadeMagick, TheDxfIsReadAndAuditedByEzdxfWithoutErrors) {
   ASSERT_EQ(access(kPython, X_OK), 0) << kPython << " is not installed";
-  ASSERT_EQ(raster_test::RunPeer({kPython, "-c", "import ezdxf"}, "", "", ""), 0)
+  ASSERT_EQ(suite_test::RunPeer({kPython, "-c", "import ezdxf"}, "", "", ""), 0)
       << "ezdxf is not installed for " << kPython;
   const std::string path = Path("audit.dxf"), report = Path("audit.txt");
   ASSERT_TRUE(WriteThroughFacade(path, 7, BilevelImage()));

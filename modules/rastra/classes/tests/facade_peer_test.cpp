@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "raster_peer.h"
+#include "peer_process.h"
 #include "raster_test_util.h"
 #include "rastra_facade.h"
 
@@ -22,7 +22,7 @@ class FacadePeer : public rastra_test::CoreTest {};
 
 // The width and length tiffinfo reports, or {-1, -1}.
 std::pair<int, int> TiffInfoSize(const std::string& path, const std::string& report) {
-  if (raster_test::RunPeer({"/usr/bin/tiffinfo", path}, "", report, "") != 0) return {-1, -1};
+  if (suite_test::RunPeer({"/usr/bin/tiffinfo", path}, "", report, "") != 0) return {-1, -1};
   std::ifstream in(report);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::size_t at = text.find("Image Width:");

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "format_file_support.h"
-#include "raster_peer.h"
+#include "peer_process.h"
 #include "raster_test_util.h"
 #include "rastra_bxldfformat.h"
 #include "rastra_epsformat.h"
@@ -49,7 +49,7 @@ std::string PathOf(const std::string& name) {
 ::testing::AssertionResult RunReader(std::vector<std::string> args, const std::string& out) {
   const std::string err = TempPath("peer.err");
   args[0] = PathOf(args[0]);
-  const int status = raster_test::RunPeer(args, "", out, err);
+  const int status = suite_test::RunPeer(args, "", out, err);
   if (status == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << args[0] << " ended with " << status << ": " << raster_test::TextOf(err);
 }

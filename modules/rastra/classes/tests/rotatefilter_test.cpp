@@ -79,7 +79,7 @@ Image RunFilter(CIFilter& f, const Image& im) {
 bool Pamflip(const Image& im, const std::string& option, const std::string& folder, Image& out) {
   const std::string in = folder + "/in.pnm", turned = folder + "/out.pnm", err = folder + "/err.txt";
   rastra_test::WriteAll(in, raster_test::PnmBytes(rotate_test::PnmOf(im)));
-  if (raster_test::RunPeer({rotate_test::kPamflipProgram, option, in}, "", turned, err) != 0) {
+  if (suite_test::RunPeer({rotate_test::kPamflipProgram, option, in}, "", turned, err) != 0) {
     ADD_FAILURE() << "pamflip " << option << " failed: " << raster_test::TextOf(err);
     return false;
   }

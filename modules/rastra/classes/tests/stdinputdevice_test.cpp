@@ -434,7 +434,7 @@ class StdInputPeers : public StdInputDevice {
  protected:
   ::testing::AssertionResult Run(const std::vector<std::string>& args, const std::string& out = "") {
     const std::string err = Path("peer.err");
-    const int status = raster_test::RunPeer(args, "", out, err);
+    const int status = suite_test::RunPeer(args, "", out, err);
     if (status == 0) return ::testing::AssertionSuccess();
     std::string command;
     for (const std::string& a : args) command += (command.empty() ? "" : " ") + a;

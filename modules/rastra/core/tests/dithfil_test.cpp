@@ -291,9 +291,9 @@ TEST_F(Dither, BlackShareOfAGreyRampMatchesNetpbm) {
   const std::string pgm = Path("ramp.pgm"), coded = Path("coded.pgm"), pam = Path("dithered.pam"),
                     pbm = Path("dithered.pbm"), err = Path("err.txt");
   WriteAll(pgm, raster_test::PnmBytes(ramp));
-  ASSERT_EQ(0, raster_test::RunPeer({kPnmGamma, "-lineartobt709", pgm}, "", coded, err)) << raster_test::TextOf(err);
-  ASSERT_EQ(0, raster_test::RunPeer({kPamDitherBw, "-fs", coded}, "", pam, err)) << raster_test::TextOf(err);
-  ASSERT_EQ(0, raster_test::RunPeer({kPamToPnm, pam}, "", pbm, err)) << raster_test::TextOf(err);
+  ASSERT_EQ(0, suite_test::RunPeer({kPnmGamma, "-lineartobt709", pgm}, "", coded, err)) << raster_test::TextOf(err);
+  ASSERT_EQ(0, suite_test::RunPeer({kPamDitherBw, "-fs", coded}, "", pam, err)) << raster_test::TextOf(err);
+  ASSERT_EQ(0, suite_test::RunPeer({kPamToPnm, pam}, "", pbm, err)) << raster_test::TextOf(err);
   Pnm dithered;
   ASSERT_TRUE(raster_test::ParsePnm(ReadAll(pbm), dithered));
   ASSERT_EQ('4', dithered.kind);

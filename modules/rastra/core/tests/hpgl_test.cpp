@@ -136,7 +136,7 @@ TEST_F(HpglTest, Hp2xxDrawsTheSourcePixelsWithinOnePixel) {
   const std::string pbm = Path("peer.pbm");
   const std::string log = Path("peer.log");
   auto render = [&](const std::string& input) {
-    return raster_test::RunPeer({kHp2xx, "-q", "-m", "pbm", "-t", "-d", "254", "-p", "1", "-f", pbm, input}, "", "",
+    return suite_test::RunPeer({kHp2xx, "-q", "-m", "pbm", "-t", "-d", "254", "-p", "1", "-f", pbm, input}, "", "",
                                 log);
   };
   int rc = render(plot);

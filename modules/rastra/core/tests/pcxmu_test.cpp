@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "formats/desktop/pcx.h"
-#include "raster_peer.h"
+#include "peer_process.h"
 #include "raster_test_util.h"
 
 namespace raster_test {

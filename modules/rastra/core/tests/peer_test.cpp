@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "core_test_util.h"
-#include "raster_peer.h"
+#include "peer_process.h"
 #include "raster_test_util.h"
 
 namespace raster_test {

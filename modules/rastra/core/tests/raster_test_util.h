@@ -16,9 +16,14 @@
 
 #include "core_test_util.h"
 #include "pnm_image.h"
-#include "raster_peer.h"
+#include "peer_process.h"
 
 namespace raster_test {
+
+// The raster tests run their peers through the suite's runner.
+using suite_test::kPeerNotStarted;
+using suite_test::kPeerTimedOut;
+using suite_test::RunPeer;
 
 using rastra_test::Bytes;
 using rastra_test::Desc;

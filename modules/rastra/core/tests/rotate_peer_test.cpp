@@ -36,7 +36,7 @@ TEST_F(RotatePeer, RightAnglesEqualPamflipPixelForPixel) {
       const Image im = Pattern(f.form, f.width, f.height, static_cast<uint32_t>(f.width * 31 + t.angle));
       const std::string in = Path("in.pnm"), out = Path("out.pnm"), err = Path("err.txt");
       rastra_test::WriteAll(in, raster_test::PnmBytes(PnmOf(im)));
-      ASSERT_EQ(raster_test::RunPeer({kPamflipProgram, t.option, in}, "", out, err), 0) << raster_test::TextOf(err);
+      ASSERT_EQ(suite_test::RunPeer({kPamflipProgram, t.option, in}, "", out, err), 0) << raster_test::TextOf(err);
       Pnm peer;
       ASSERT_TRUE(raster_test::ParsePnm(rastra_test::ReadAll(out), peer));
       const Image want = ImageOf(peer, f.form);

@@ -495,7 +495,7 @@ inline bool PamflipTurned(const Image& im, int angle, const std::string& folder,
   const std::string err = folder + "/pamflip-err.txt";
   rastra_test::WriteAll(in, raster_test::PnmBytes(PnmOf(im)));
   const std::string option = angle == 90000 ? "-r90" : angle == 180000 ? "-r180" : "-r270";
-  if (raster_test::RunPeer({kPamflipProgram, option, in}, "", turned, err) != 0) {
+  if (suite_test::RunPeer({kPamflipProgram, option, in}, "", turned, err) != 0) {
     ADD_FAILURE() << "pamflip " << option << " failed: " << raster_test::TextOf(err);
     return false;
   }

@@ -325,7 +325,7 @@ class ScalefilPeerTest : public ScalefilTest {
     std::vector<std::string> command = {"/usr/bin/pamscale"};
     command.insert(command.end(), args.begin(), args.end());
     command.push_back(from);
-    const int status = raster_test::RunPeer(command, "", to, err);
+    const int status = suite_test::RunPeer(command, "", to, err);
     EXPECT_EQ(0, status) << raster_test::TextOf(err);
     return status == 0 && raster_test::ParsePnm(ReadAll(to), out);
   }

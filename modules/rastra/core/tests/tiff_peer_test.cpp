@@ -14,7 +14,7 @@
 
 #include "grp4_test_util.h"
 #include "pnm_image.h"
-#include "raster_peer.h"
+#include "peer_process.h"
 #include "raster_test_util.h"
 #include "tiff_test_util.h"
 
@@ -155,7 +155,7 @@ class TiffPeers : public rastra_test::CoreTest {
   // Runs a peer, its standard output to `out` (none when empty).
   ::testing::AssertionResult Run(const std::vector<std::string>& args, const std::string& out = "") {
     const std::string err = Path("peer.err");
-    const int status = raster_test::RunPeer(args, "", out, err);
+    const int status = suite_test::RunPeer(args, "", out, err);
     if (status == 0) return ::testing::AssertionSuccess();
     std::string command;
     for (const std::string& a : args) command += (command.empty() ? "" : " ") + a;

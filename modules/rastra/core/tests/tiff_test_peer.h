@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "raster_peer.h"
+#include "peer_process.h"
 
 namespace tiffpeer {
 
@@ -159,13 +159,13 @@ inline Decoded read(const std::string& path) {
   return d;
 }
 
-// Runs a command line through the shell, for raster_test::kPeerSeconds at
+// Runs a command line through the shell, for suite_test::kPeerSeconds at
 // most; its exit status. A command that takes longer is killed and fails the
 // test with a message naming it.
 inline int run(const std::string& command) {
-  const int status = raster_test::RunPeer({"/bin/sh", "-c", command}, "", "", "");
-  if (status == raster_test::kPeerTimedOut)
-    ADD_FAILURE() << "waited " << raster_test::kPeerSeconds << " s for the command, killed: " << command;
+  const int status = suite_test::RunPeer({"/bin/sh", "-c", command}, "", "", "");
+  if (status == suite_test::kPeerTimedOut)
+    ADD_FAILURE() << "waited " << suite_test::kPeerSeconds << " s for the command, killed: " << command;
   return status;
 }
 

@@ -1,5 +1,5 @@
-// Runs an outside program (a peer of the raster format tests and
-// benchmarks) without a shell, for a bounded time.
+// Runs an outside program (a peer of a format test or benchmark)
+// without a shell, for a bounded time.
 #pragma once
 
 #include <fcntl.h>
@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-namespace raster_test {
+namespace suite_test {
 
 // The longest a peer may run. A peer still running then is killed, with the
 // programs it started.
@@ -91,4 +91,4 @@ inline int RunPeer(const std::vector<std::string>& args, const std::string& in, 
   return kPeerTimedOut;
 }
 
-}  // namespace raster_test
+}  // namespace suite_test
