@@ -18,7 +18,18 @@ constexpr std::uint32_t PX_ID_COLOR_CALIBRATION = 0x322d6e24u;
 enum PxScannerError : std::uint32_t {
   PX_SCANNER_ERR_NONE = 0,
   PX_SCANNER_ERR_UNADJUST = 1,                // on entry to "Unadjust"
+  PX_SCANNER_ERR_PUSH_SETTING = 3,            // on entry to "PushSetting"
+  PX_SCANNER_ERR_POP_SETTING = 4,             // on entry to "PopSetting"
+  PX_SCANNER_ERR_SETTINGS = 5,                // on entry to the resolution and window methods
+  PX_SCANNER_ERR_OPERATION = 6,               // on entry to the scans and scanner operations
+  PX_SCANNER_ERR_CHART_IMAGE = 7,             // after a chart scan, while its image is analysed
   PX_SCANNER_ERR_COMMAND = 0x10000000u,       // before a scanner command; a failing command leaves it
+  PX_SCANNER_ERR_STORE_LINE = 0x20000001u,    // while a scanned line is stored
+  PX_SCANNER_ERR_APPEND_LINE = 0x20000002u,   // while a scanned line is appended to the scan data
+  PX_SCANNER_ERR_ALREADY_OPEN = 0x80000001u,  // "StartCalibration" while a calibration is open
+  PX_SCANNER_ERR_CHILD = 0x80000002u,         // the colour-calibration child cannot be made
+  PX_SCANNER_ERR_CHART_FILE = 0x80000003u,    // the chart file cannot be read
+  PX_SCANNER_ERR_RUN = 0x80000004u,           // on entry to "RunCalibration"
   PX_SCANNER_ERR_NO_CHART = 0x80000005u,      // the chart was not found in an image
 };
 
