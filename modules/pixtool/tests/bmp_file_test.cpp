@@ -57,8 +57,7 @@ Bytes MakeBmpFile(const BmpFileSpec& s) {
   for (std::size_t i = 0; i < s.tableEntries && s.bits <= 8; ++i) {
     f.insert(f.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 9, 0});
   }
-  const std::uint32_t offset =
-      s.offset < 0 ? static_cast<std::uint32_t>(f.size()) : static_cast<std::uint32_t>(s.offset);
+  const std::uint32_t offset = s.offset < 0 ? static_cast<std::uint32_t>(f.size()) : static_cast<std::uint32_t>(s.offset);
   PutFileLe32(f, 10, offset);
   const std::size_t stride = (static_cast<std::size_t>(std::max(s.width, 1)) * s.bits + 31) / 32 * 4;
   const std::size_t image = stride * static_cast<std::size_t>(std::max(s.height, 1));
@@ -127,10 +126,9 @@ TEST_F(BmpFile, SoundVariantsAreRead) {
     BmpFileSpec spec;
   };
   Case cases[] = {
-      {"a larger header with masks inside",
-       {.headerSize = 124, .bits = 32, .compression = BI_BITFIELDS, .masks = {0xFF0000, 0xFF00, 0xFF}}},
-      {"16-bit bit fields behind the header",
-       {.bits = 16, .compression = BI_BITFIELDS, .masks = {0xF800, 0x7E0, 0x1F}}},
+      {"a larger header with masks inside", {.headerSize = 124, .bits = 32, .compression = BI_BITFIELDS,
+                                             .masks = {0xFF0000, 0xFF00, 0xFF}}},
+      {"16-bit bit fields behind the header", {.bits = 16, .compression = BI_BITFIELDS, .masks = {0xF800, 0x7E0, 0x1F}}},
       {"a short colour table", {.bits = 8, .used = 3, .tableEntries = 3}},
       {"pixels after a gap", {.bits = 24, .offset = 200}},
   };
@@ -193,8 +191,8 @@ TEST_F(BmpFile, DamagedAndForeignFilesAreRefused) {
 // its start whatever its file pointer, and DibOpenFile's handle shares nothing.
 TEST_F(BmpFile, KernelFileHandlesAreRead) {
   const std::string path = Write(MakeBmpFile({.width = 3, .height = 2, .bits = 8}), "kernel.bmp");
-  HANDLE file =
-      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   ASSERT_NE(SetFilePointer(file, 0, nullptr, FILE_END), INVALID_SET_FILE_POINTER);
   Bitmap b(BmpReadFile(file, nullptr));

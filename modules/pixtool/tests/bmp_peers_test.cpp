@@ -59,8 +59,7 @@ HPXTBMP PatternBitmap(int bits) {
 }
 
 ::testing::AssertionResult SameRgbPixels(const Bytes& got, const Bytes& want) {
-  if (got.size() != want.size())
-    return ::testing::AssertionFailure() << got.size() / 3 << " pixels, not " << want.size() / 3;
+  if (got.size() != want.size()) return ::testing::AssertionFailure() << got.size() / 3 << " pixels, not " << want.size() / 3;
   for (std::size_t i = 0; i < got.size(); ++i) {
     if (got[i] != want[i]) {
       const std::size_t pixel = i / 3;
@@ -105,8 +104,7 @@ Bytes PeerPicture(int colours) {
     if (colours == 2) {
       f.insert(f.end(), 3, static_cast<std::uint8_t>(c ? 255 : 0));
     } else {
-      f.insert(f.end(), {static_cast<std::uint8_t>(c * 17 + 3), static_cast<std::uint8_t>(c * 5),
-                         static_cast<std::uint8_t>(250 - c * 3)});
+      f.insert(f.end(), {static_cast<std::uint8_t>(c * 17 + 3), static_cast<std::uint8_t>(c * 5), static_cast<std::uint8_t>(250 - c * 3)});
     }
   }
   return f;

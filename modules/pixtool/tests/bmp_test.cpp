@@ -47,8 +47,8 @@ TEST(BmpCreate, RefusesEmptyOddAndOversizedBitmaps) {
     int width, height, bits;
   };
   const Case cases[] = {
-      {"no width", 0, 4, 8},        {"negative height", 4, -4, 8},         {"odd depth", 4, 4, 12},
-      {"negative depth", 4, 4, -8}, {"rows past 2 GB", 0x7FFFFFFF, 1, 32}, {"image past 2 GB", 65536, 65536, 32},
+      {"no width", 0, 4, 8},          {"negative height", 4, -4, 8},      {"odd depth", 4, 4, 12},
+      {"negative depth", 4, 4, -8},   {"rows past 2 GB", 0x7FFFFFFF, 1, 32}, {"image past 2 GB", 65536, 65536, 32},
   };
   for (const Case& c : cases) {
     std::uint8_t* bits = reinterpret_cast<std::uint8_t*>(1);
@@ -121,9 +121,8 @@ TEST(BmpGetPixel, RowsCountFromTheTopAndOnlyEightAndThirtyTwoBitsAnswer) {
   };
   Bitmap wide(BmpCreate(2, 2, 24, nullptr));
   const Case refused[] = {
-      {"column past the width", eight, 3, 0}, {"row past the height", eight, 0, 2},
-      {"negative column", eight, -1, 0},      {"24 bits", wide, 0, 0},
-      {"no bitmap", nullptr, 0, 0},
+      {"column past the width", eight, 3, 0}, {"row past the height", eight, 0, 2}, {"negative column", eight, -1, 0},
+      {"24 bits", wide, 0, 0},                {"no bitmap", nullptr, 0, 0},
   };
   for (const Case& c : refused) EXPECT_EQ(BmpGetPixel(c.bitmap, c.x, c.y), -1) << c.what;
   EXPECT_EQ(BmpGetPixel1Bpp(eight, 0, 0), -1);

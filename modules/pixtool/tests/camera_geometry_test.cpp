@@ -1,10 +1,9 @@
 // The camera geometry tables and the scanner accessors of a calibration object.
-#include "camera_geometry.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 
+#include "camera_geometry.h"
 #include "oc_scanner_system_data.h"
 #include "pf/optix.h"
 

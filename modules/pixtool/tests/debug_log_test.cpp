@@ -1,12 +1,11 @@
 // The debug log: the first write of a log replaces the file, later writes
 // append, texts go as they are, failures answer 0.
-#include "log/debug_log.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "log/debug_log.h"
 #include "temp_folder.h"
 #include "test_files.h"
 

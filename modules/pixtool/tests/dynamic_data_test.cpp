@@ -1,8 +1,6 @@
 // The record file and the file object: the bytes of a record, the search
 // with skips and buffer reuse, the user-data enumeration, clearing, the
 // checks of headers read back, failed writes and calls after Close.
-#include "dynamic_data.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dynamic_data.h"
 #include "pf/file_io.h"
 #include "pf/win_errors.h"
 #include "records/oc_file.h"
@@ -57,11 +56,11 @@ class RecordFile : public ::testing::Test {
   }
   std::int32_t AddData(std::uint32_t kind, const Bytes& data) {
     return ocMethodAs<PxAddDataFn>(object_, "AddData")(object_, kind, static_cast<std::uint32_t>(data.size()),
-                                                       data.data());
+                                                      data.data());
   }
   std::int32_t AddUserData(const char* name, const std::string& data) {
     return ocMethodAs<PxAddUserDataFn>(object_, "AddUserData")(object_, name, data.data(),
-                                                               static_cast<std::uint32_t>(data.size()));
+                                                              static_cast<std::uint32_t>(data.size()));
   }
   std::uint8_t* FindStart(std::int32_t skip, std::uint32_t* size) {
     return static_cast<std::uint8_t*>(ocMethodAs<PxFindStartFn>(object_, "FindStart")(object_, skip, size));
@@ -77,9 +76,9 @@ class RecordFile : public ::testing::Test {
       reinterpret_cast<std::vector<std::string>*>(user)->emplace_back(static_cast<const char*>(data));
       return 1;
     };
-    EXPECT_EQ(
-        ocMethodAs<PxEnumUserDataFn>(object_, "EnumUserData")(object_, name, collect, reinterpret_cast<PxParam>(&seen)),
-        1);
+    EXPECT_EQ(ocMethodAs<PxEnumUserDataFn>(object_, "EnumUserData")(object_, name, collect,
+                                                                      reinterpret_cast<PxParam>(&seen)),
+              1);
     return seen;
   }
   suite_test::TempFolder folder_{"records"};
@@ -385,8 +384,7 @@ TEST_F(FileObject, SharingWithOtherHandles) {
   ocDestroy(reader);
   Op("Close");
 
-  HANDLE exclusive =
-      CreateFileA(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE exclusive = CreateFileA(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
   EXPECT_EQ(Op("Open"), 0);
   EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);

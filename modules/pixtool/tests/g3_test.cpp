@@ -22,14 +22,9 @@ TEST(G3Angle, AxesAndQuadrants) {
     double x, y, angle;
   };
   const Case cases[] = {
-      {1, 1, kPi / 4},
-      {-1, 1, 3 * kPi / 4},
-      {-1, -1, -3 * kPi / 4},
-      {0, 2, kPi / 2},
-      {0, -2, -kPi / 2},
-      {0, 0, 0},
-      {-1, 0, 0},
-      {3, 0, 0},  // on the x axis 0, also for negative x
+      {1, 1, kPi / 4},   {-1, 1, 3 * kPi / 4}, {-1, -1, -3 * kPi / 4},
+      {0, 2, kPi / 2},   {0, -2, -kPi / 2},    {0, 0, 0},
+      {-1, 0, 0},        {3, 0, 0},  // on the x axis 0, also for negative x
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(g3R2Angle(c.x, c.y), c.angle) << c.x << ", " << c.y;
 }

@@ -77,7 +77,7 @@ TEST(GmNormalise, SwapsEdgesAndTurnsNegativeExtents) {
 }
 
 TEST(GmCombine, UnionOfNormalisedRectanglesOrTheOneGiven) {
-  const GmRect16 a{10, 20, 0, 5};  // upside down: 0..10 by 5..20
+  const GmRect16 a{10, 20, 0, 5};   // upside down: 0..10 by 5..20
   const GmRect16 b{30, 40, 35, 45};
   GmRect16 out{};
   EXPECT_EQ(GmUnionRect(&out, &a, &b), &out);
@@ -170,8 +170,7 @@ TEST(GmPoints, HandleSquareAndRecordTests) {
     int px, py, cx, cy, size, answer;
   };
   const Case handles[] = {
-      {7, 7, 10, 10, 6, 1},  {13, 13, 10, 10, 6, 1}, {14, 10, 10, 10, 6, 0},
-      {7, 10, 10, 10, 5, 0}, {8, 10, 10, 10, 5, 1},
+      {7, 7, 10, 10, 6, 1}, {13, 13, 10, 10, 6, 1}, {14, 10, 10, 10, 6, 0}, {7, 10, 10, 10, 5, 0}, {8, 10, 10, 10, 5, 1},
   };
   for (const Case& c : handles) {
     EXPECT_EQ(GmPtInHandle(c.px, c.py, c.cx, c.cy, c.size), c.answer) << c.px << "," << c.py << " size " << c.size;

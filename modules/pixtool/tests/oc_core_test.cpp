@@ -45,12 +45,8 @@ struct TestClass {
 
 TEST(NameHash, SumsEveryThirdByte) {
   const std::vector<std::pair<const char*, std::uint32_t>> cases = {
-      {"", 0},
-      {"abc", 0x636261},
-      {"abcd", 0x6362c5},
-      {"mCreate", 0xe6a437},
-      {"adcb", 0x6364c3},
-      {"bdca", 0x6364c3},
+      {"", 0},           {"abc", 0x636261},     {"abcd", 0x6362c5},
+      {"mCreate", 0xe6a437}, {"adcb", 0x6364c3}, {"bdca", 0x6364c3},
       {"\xff\x01", 0x01ff},  // bytes are unsigned, sums wrap at 256
   };
   for (const auto& [name, hash] : cases) EXPECT_EQ(pxNameHash(name), hash) << name;
@@ -89,8 +85,8 @@ TEST(Lookup, NamesWithTheSameHashAreTheSameName) {
 }
 
 TEST(Lookup, EachHitMovesTheMethodOneForward) {
-  TestClass c("LookupMoves",
-              {pxMethodRow("first", 0, &Ret1), pxMethodRow("second", 0, &Ret2), pxMethodRow("third", 0, &Ret3)});
+  TestClass c("LookupMoves", {pxMethodRow("first", 0, &Ret1), pxMethodRow("second", 0, &Ret2),
+                              pxMethodRow("third", 0, &Ret3)});
   ocMethode(c.cls, "third");
   EXPECT_EQ(Order(c.cls)[1], "third");
   ocMethode(c.cls, "third");
@@ -230,11 +226,11 @@ TEST(Trees, FirstChildrenRunNewestFirstAndOnlyTheFirstIsMarked) {
     PXHANDLE a, b;
     std::int32_t mode;
   } refused[] = {
-      {f.p, f.c2, 2},      // no such mode
-      {nullptr, f.c2, 1},  // no object
-      {f.p, f.p, 1},       // itself
-      {f.p, f.c1, 0},      // c1 stands inside a chain
-      {f.c1, f.c2, 1},     // c1 follows c2: the chain would loop
+      {f.p, f.c2, 2},        // no such mode
+      {nullptr, f.c2, 1},    // no object
+      {f.p, f.p, 1},         // itself
+      {f.p, f.c1, 0},        // c1 stands inside a chain
+      {f.c1, f.c2, 1},       // c1 follows c2: the chain would loop
   };
   for (const auto& r : refused) EXPECT_EQ(ocLink(r.a, r.b, r.mode), 0) << r.mode;
   EXPECT_EQ(ocFindNext(f.c2), f.c1);

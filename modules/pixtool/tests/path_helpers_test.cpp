@@ -1,12 +1,11 @@
 // The file helpers: folder names from paths, reads and writes at offsets,
 // opens with their dispositions, and copy, move, delete and existence.
-#include "files/path_helpers.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+#include "files/path_helpers.h"
 #include "pf/file_io.h"
 #include "pf/win_errors.h"
 #include "temp_folder.h"
@@ -106,8 +105,8 @@ TEST(FileHelpers, OpensStoreTheHandleOrTheInvalidValue) {
     DWORD count = 0;
     EXPECT_EQ(FileReadAt(&count, 0, 1, &count, writer.handle), 0) << "opened for writing only";
     OpenedFile reader;
-    reader.handle =
-        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    reader.handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(reader.handle, INVALID_HANDLE_VALUE) << "others may read";
     OpenedFile secondWriter;
     EXPECT_EQ(FileOpen(&secondWriter.handle, path.c_str(), OPEN_ALWAYS), 0) << "others may not write";

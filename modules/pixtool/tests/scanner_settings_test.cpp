@@ -1,11 +1,11 @@
 // The scanner settings object: values at creation, rescaling of the window,
 // the stack of saved copies and the image format.
-#include "scanner_settings.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <climits>
+
+#include "scanner_settings.h"
 
 namespace scanner_settings_test {
 
@@ -61,9 +61,9 @@ TEST_F(Settings, SetResolutionRescalesTheWindow) {
   const Case cases[] = {
       {{100, 50, 400, 300}, 100, 300, 1, {300, 150, 1200, 900}},
       {{100, 50, 400, 300}, 100, 300, 0, {100, 50, 400, 300}},
-      {{100, 50, 400, 300}, 0, 300, 1, {100, 50, 400, 300}},        // no stored resolution
-      {{-7, 7, 0, 1}, 2, 1, 1, {-3, 3, 0, 0}},                      // truncation toward zero
-      {{2000000000, 1, 2, 3}, 100, 300, 1, {INT_MAX, 3, 6, 9}},     // past 32 bits: held at the limit
+      {{100, 50, 400, 300}, 0, 300, 1, {100, 50, 400, 300}},  // no stored resolution
+      {{-7, 7, 0, 1}, 2, 1, 1, {-3, 3, 0, 0}},                // truncation toward zero
+      {{2000000000, 1, 2, 3}, 100, 300, 1, {INT_MAX, 3, 6, 9}},  // past 32 bits: held at the limit
       {{1500000000, 0, 0, 0}, 300, 200, 1, {1000000000, 0, 0, 0}},  // the product needs 64 bits
   };
   for (const Case& c : cases) {

@@ -39,8 +39,8 @@ class UiEntryTest : public testing::Test {
     for (UiElement* element : made_) UiEntry(element, UI_ENTRY_DESTROY, 0, 0);
   }
   UiElement* Make(LPARAM userValue = 0) {
-    auto* element =
-        reinterpret_cast<UiElement*>(UiEntry(nullptr, UI_ENTRY_CREATE, reinterpret_cast<WPARAM>(&Recorder), userValue));
+    auto* element = reinterpret_cast<UiElement*>(
+        UiEntry(nullptr, UI_ENTRY_CREATE, reinterpret_cast<WPARAM>(&Recorder), userValue));
     made_.push_back(element);
     g_calls.clear();
     return element;
@@ -55,8 +55,8 @@ class UiEntryTest : public testing::Test {
 };
 
 TEST_F(UiEntryTest, CreationAndDestructionNotifyOnceAndTheElementIsThenGone) {
-  auto* element =
-      reinterpret_cast<UiElement*>(UiEntry(nullptr, UI_ENTRY_CREATE + 7, reinterpret_cast<WPARAM>(&Recorder), 42));
+  auto* element = reinterpret_cast<UiElement*>(
+      UiEntry(nullptr, UI_ENTRY_CREATE + 7, reinterpret_cast<WPARAM>(&Recorder), 42));
   ASSERT_NE(element, nullptr);
   EXPECT_EQ(element->magic, UI_ELEMENT_MAGIC);
   EXPECT_EQ(element->userValue, 42);
@@ -70,8 +70,8 @@ TEST_F(UiEntryTest, CreationAndDestructionNotifyOnceAndTheElementIsThenGone) {
 
   // The freed element is never read: every message for it answers 0.
   g_calls.clear();
-  for (UINT message : std::vector<UINT>{UI_ENTRY_DESTROY, UI_ENTRY_GET_USER_VALUE, UI_ENTRY_SET_VALUE,
-                                        UI_ENTRY_POINTER_DOWN, UI_ENTRY_FLAGS, UI_ENTRY_FORWARD + 1}) {
+  for (UINT message : std::vector<UINT>{UI_ENTRY_DESTROY, UI_ENTRY_GET_USER_VALUE, UI_ENTRY_SET_VALUE, UI_ENTRY_POINTER_DOWN,
+                       UI_ENTRY_FLAGS, UI_ENTRY_FORWARD + 1}) {
     EXPECT_EQ(UiEntry(element, message, 1, 1), 0) << std::hex << message;
   }
   EXPECT_TRUE(g_calls.empty());
@@ -84,8 +84,7 @@ TEST_F(UiEntryTest, CommandsReadAndWriteValuesAndCloneWithoutNotification) {
   EXPECT_EQ(UiEntry(element, UI_ENTRY_GET_USER_VALUE, 0, 0), 7);
   const auto pointerValue = static_cast<WPARAM>(0x123456789AB);
   EXPECT_EQ(UiEntry(element, UI_ENTRY_SET_VALUE, pointerValue, 0), 1);
-  EXPECT_EQ(UiEntry(element, UI_ENTRY_GET_VALUE, 0, 0), static_cast<LRESULT>(pointerValue))
-      << "64-bit values stay whole";
+  EXPECT_EQ(UiEntry(element, UI_ENTRY_GET_VALUE, 0, 0), static_cast<LRESULT>(pointerValue)) << "64-bit values stay whole";
 
   auto* clone = reinterpret_cast<UiElement*>(UiEntry(element, UI_ENTRY_CLONE, 99, 0));
   ASSERT_NE(clone, nullptr);
