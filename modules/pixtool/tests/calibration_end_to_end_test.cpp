@@ -1,49 +1,27 @@
 // A whole calibration on the emulated scanner as the wizard drives it: the
-// host lays the chart where each step asks and sets the camera, the steps
-// run to state 100, the flash holds the grey-tone records and a colour
+// steps run to state 100, the flash holds the grey-tone records and a colour
 // matrix close to the inverse of the camera's cross talk, the report has its
 // sections, and the colour test finds each camera closer to the chart after
 // the calibration than before.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "camera_geometry.h"
+#include "calibration_host_fixture.h"
 #include "colour_test.h"
 #include "scanner/scanner_waits.h"
-#include "scanner_object_fixture.h"
 
-using scanner_object_test::Scanner;
-using scanner_object_test::ScannerObjectTest;
+using calibration_host::Case;
+using calibration_host::kCrossTalk;
 
 namespace {
 
-// The camera's cross talk the chart is drawn with; the calibration should
-// find its inverse.
-constexpr double kCrossTalk[3][3] = {{0.90, 0.07, 0.03}, {0.05, 0.88, 0.07}, {0.02, 0.08, 0.90}};
-constexpr int kSheetDpi = 200;
-// The chart lies about this far (scan pixels) inside the step's window.
-constexpr std::int64_t kInsetPixels = 20;
 constexpr double kMatrixTolerance = 0.02;
-
-struct Case {
-  int generation, cameras;
-  const char* level;
-  int capability;
-  LONG glass;  // width of the glass (1/1200 inch); 0: the emulator's own
-};
-
-pf::aspi::MulticamSettings SettingsOf(const Case& c) {
-  pf::aspi::MulticamSettings settings = Scanner(c.generation, c.cameras, c.level, c.capability);
-  settings.scanWidth = c.glass;
-  return settings;
-}
 
 void Invert(const double m[3][3], double out[3][3]) {
   const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
@@ -66,56 +44,9 @@ std::int32_t KeepTestObjectText(PXHANDLE, std::int32_t code, PxParam parameter, 
   return 0;
 }
 
-class EndToEnd : public ScannerObjectTest, public ::testing::WithParamInterface<Case> {
+class EndToEnd : public calibration_host::CalibrationHost, public ::testing::WithParamInterface<Case> {
  protected:
-  EndToEnd() : ScannerObjectTest(SettingsOf(GetParam())) {}
-
-  void SetUp() override {
-    ScannerObjectTest::SetUp();
-    chart = ChartFile();
-    chart_sheet::SheetSpec spec;
-    spec.chartFile = chart;
-    spec.dpi = kSheetDpi;
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 3; ++c) spec.camera.crossTalk[r][c] = kCrossTalk[r][c];
-    chart_sheet::ChartSheet sheet;
-    std::string error;
-    ASSERT_TRUE(chart_sheet::RenderChartSheet(spec, &sheet, &error)) << error;
-    ppm = chart_sheet::ToPpm(sheet);
-  }
-
-  // Lays the chart inside the window of the camera's row.
-  void LayChart(std::int32_t camera, bool stitched) {
-    std::int32_t group = 0, x = 0, y = 0, w = 0, l = 0;
-    double position = 0;
-    const auto lookUp = stitched ? &GetCamPosStitched : &GetCamPosUnstitched;
-    ASSERT_EQ(lookUp(GetParam().generation, GetParam().cameras, camera, &group, &position, &x, &y, &w, &l), 1);
-    // At the same place relative to the scan's pixel grid for every camera,
-    // so that the thin frame is drawn alike in every camera's scan.
-    const std::int32_t dpi = test_ ? 100 : Data().calibrationResolution;
-    // The first pixel boundary of the scan past the inset that lies on a
-    // whole 1/1200 inch.
-    const auto onGrid = [dpi](std::int32_t at50) {
-      std::int64_t pixel = static_cast<std::int64_t>(at50) * dpi / 50 + kInsetPixels;
-      while (pixel * 1200 % dpi != 0) ++pixel;
-      return static_cast<LONG>(pixel * 1200 / dpi);
-    };
-    std::string error;
-    ASSERT_TRUE(scanner->LaySheetImage(ppm, kSheetDpi, onGrid(x), onGrid(y), error)) << error;
-  }
-
-  // The first camera whose bit is not set; 0 when all are.
-  std::int32_t NextCamera(std::int32_t flags) const {
-    for (std::int32_t camera = 1; camera <= GetParam().cameras; ++camera)
-      if ((flags & (1 << (camera - 1))) == 0) return camera;
-    return 0;
-  }
-
-  std::string Texts() const {
-    std::string all;
-    for (const std::string& t : texts) all += t + "\n";
-    return all;
-  }
+  EndToEnd() : CalibrationHost(GetParam()) {}
 
   // The colour test of every camera: each camera's mean difference.
   std::vector<double> ColourTest() {
@@ -126,9 +57,8 @@ class EndToEnd : public ScannerObjectTest, public ::testing::WithParamInterface<
                                     chart.c_str(), &status);
     EXPECT_EQ(status, 1);
     std::vector<double> differences;
-    test_ = true;
     for (std::int32_t camera = 1; test != nullptr && camera <= GetParam().cameras; ++camera) {
-      LayChart(camera, true);
+      LayChart(camera, true, PX_CHART_DPI);
       TestObjectTexts().clear();
       const std::string report = testFolder + "report" + std::to_string(camera) + ".txt";
       EXPECT_EQ(PxtDoQ7Test(test, camera, report.c_str(), &status), 1) << "camera " << camera << " status " << status;
@@ -136,46 +66,23 @@ class EndToEnd : public ScannerObjectTest, public ::testing::WithParamInterface<
       for (const std::string& t : TestObjectTexts()) std::sscanf(t.c_str(), "VerifyColorMatrix: %lf", &difference);
       differences.push_back(difference);
     }
-    test_ = false;
     EXPECT_EQ(PxtDoQ7TestClose(test, &status), 1);
     // The scanner's events belong to the calibration object again.
     oxCtrl_RegisterCallback(0, &ScannerEventCallback, reinterpret_cast<std::intptr_t>(object));
     return differences;
   }
-
-  std::string chart;
-  std::vector<std::uint8_t> ppm;
-  bool test_ = false;  // a colour test scans at 100 dpi
 };
 
 TEST_P(EndToEnd, TheHostLoopReachesStateHundredWithTheMatrixInFlash) {
   const std::vector<double> before = ColourTest();
   ASSERT_EQ(StartCalibration(chart), 1);
-  const bool later = GetParam().generation >= 5;
-  bool verified = false;
-  for (int call = 0; call < 40 && !verified; ++call) {
-    const std::int32_t state = Call("GetCalibrationState");
-    if (state == PX_CAL_STATE_GRAYTONE && later) {
-      // The wizard moves a later scanner on by hand: its grey tone needs no chart.
-      ASSERT_EQ(Call("RunCalibration"), 1);
-      ocMethodAs<PxScannerSetIntFn>(object, "SetCalibrationState")(object, PX_CAL_STATE_COLOR);
-      continue;
-    }
-    if (state == PX_CAL_STATE_GRAYTONE || state == PX_CAL_STATE_COLOR || state == PX_CAL_STATE_DONE) {
-      const std::int32_t camera = state == PX_CAL_STATE_DONE ? 1 : NextCamera(Call("GetCalibrationFlags"));
-      ASSERT_NE(camera, 0) << "state " << state;
-      ASSERT_EQ(SetCamCurr(object, camera), 1);
-      LayChart(camera, state == PX_CAL_STATE_COLOR && !later);
-    }
-    ASSERT_EQ(Call("RunCalibration"), 1) << "state " << state << ", error word " << std::hex << ocGetError(object)
-                                         << "\n"
-                                         << Texts();
-    verified = state == PX_CAL_STATE_DONE;
-  }
-  ASSERT_TRUE(verified) << Texts();
+  ASSERT_EQ(RunSteps(), 1) << "state " << Call("GetCalibrationState") << ", error word " << std::hex
+                           << ocGetError(object) << "\n"
+                           << Texts();
   EXPECT_EQ(Call("GetCalibrationState"), PX_CAL_STATE_DONE);
 
   // The flash: a record of every camera (generation 4) and the matrix.
+  const bool later = GetParam().generation >= 5;
   const std::vector<BYTE> flash = scanner->Flash();
   const std::size_t cameras = static_cast<std::size_t>(GetParam().cameras);
   ASSERT_EQ(flash.size(), 8 + 1 + cameras * 20 + 54);
@@ -198,7 +105,7 @@ TEST_P(EndToEnd, TheHostLoopReachesStateHundredWithTheMatrixInFlash) {
   std::ifstream in(report);
   std::stringstream text;
   text << in.rdbuf();
-  for (const char* section : {"FI", "VN", "MX", "GALE", "CMN"})
+  for (const char* section : {"[FI]", "[VN]", "[MX]", "[GALE]", "[CMN]", "[ALE]"})
     EXPECT_NE(text.str().find(section), std::string::npos) << section << " in\n" << text.str();
 
   ASSERT_EQ(Call("StopCalibration"), 1);
