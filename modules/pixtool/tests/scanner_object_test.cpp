@@ -224,6 +224,14 @@ TEST_F(ThreeCameraObject, ABusyObjectRefusesOperations) {
   EXPECT_EQ(Call("StartVerify"), 1);
   EXPECT_EQ(ocGetError(object), PX_SCANNER_ERR_OPERATION);
   EXPECT_EQ(Call("Stop"), 0) << "nothing runs";
+
+  // A running operation is stitched and adjusted, without ending the wait.
+  Data().busy = 1;
+  scanner->ClearLog();
+  EXPECT_EQ(Call("Stop"), 1);
+  EXPECT_EQ(scanner->CommandLog(), (std::vector<MulticamCommand>{MulticamCommand::Stitch, MulticamCommand::Adjust}));
+  EXPECT_EQ(Data().busy, 1);
+  Data().busy = 0;
 }
 
 }  // namespace

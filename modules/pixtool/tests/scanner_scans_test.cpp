@@ -131,6 +131,29 @@ TEST_F(Scans, AScanOfTheSettingsWindowStoresEveryLine) {
   Data().scanData = file;
 }
 
+TEST_F(Scans, TheOverviewFindsTheBandAndKeepsTheSettings) {
+  // A white sheet of 100 dpi with a band of grey 80 at columns 100 to 499 of rows 40 to 49.
+  constexpr int kWidth = 600, kHeight = 100;
+  std::string ppm = "P6 " + std::to_string(kWidth) + " " + std::to_string(kHeight) + " 255\n";
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) ppm.append(3, y >= 40 && y < 50 && x >= 100 && x < 500 ? '\x50' : '\xff');
+  std::string error;
+  // At 6 inches from the left, 1 inch from the top.
+  ASSERT_TRUE(scanner->LaySheetImage(std::vector<BYTE>(ppm.begin(), ppm.end()), 100, 7200, 1200, error)) << error;
+  ocMethodAs<PxScannerSetWindowFn>(object, "SetWindow")(object, 1, 2, 3, 4);
+  std::int32_t x = -1, line = -1;
+  ASSERT_EQ(ocMethodAs<PxScannerFindChartFn>(object, "LookForIt8")(object, &x, &line), 1);
+  // The band covers columns 700 to 1099 of the scan: the first x whose
+  // white test (x + 374) lies past it.
+  EXPECT_EQ(x, 726);
+  EXPECT_EQ(line, 140);
+  EXPECT_EQ(ocGetError(object), PX_SCANNER_ERR_NONE);
+  std::int32_t window[4] = {};
+  ocMethodAs<PxScannerGetWindowFn>(object, "GetWindow")(object, &window[0], &window[1], &window[2], &window[3]);
+  EXPECT_EQ(window[0], 1) << "the settings come back";
+  EXPECT_EQ(window[3], 4);
+}
+
 class Background : public ScannerObjectTest {
  protected:
   explicit Background(pf::aspi::MulticamSettings settings = Scanner(4, 3)) : ScannerObjectTest(settings) {}
