@@ -85,6 +85,7 @@ struct PxScannerSystemData {
   std::int32_t colorStartPending;  // 1 until the first colour step of a generation-5 scanner started
   std::int32_t lastEnd;            // kind of the last end event (2 or 8); -1 while none came
   std::int32_t appendFailed;       // 1 when a line of the running scan could not be stored
+  std::int32_t scannerOpened;      // 1 when the object opened the scanner and closes it at its end
 };
 
 // The data block of a calibration object; null for any other handle.

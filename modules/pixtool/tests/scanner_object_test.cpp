@@ -104,6 +104,13 @@ TEST_F(ThreeCameraObject, DestroyingAnOpenCalibrationEndsItOnceAndClosesTheScann
   EXPECT_FALSE(scanner->SessionOpen());
 }
 
+TEST_F(ThreeCameraObject, AScannerThatCannotBeOpenedGivesNoObjectAndClosesNothing) {
+  PXHANDLE cls = InitializeScannerSystem();
+  EXPECT_EQ(ocMethodAs<PxScannerCreateFn>(cls, "mCreate")(cls, 77, nullptr, 0), nullptr);
+  EXPECT_EQ(scanner->CommandLog(), std::vector<MulticamCommand>{});
+  EXPECT_TRUE(scanner->SessionOpen()) << "handle 0's session stays";
+}
+
 TEST_F(ThreeCameraObject, LinesOfOneEventArriveInOrderAndOnlyDuringAScan) {
   PxScannerSystemData& data = Data();
   const std::uint8_t lines[3][2 * 3] = {{1, 1, 1, 1, 1, 1}, {2, 2, 2, 2, 2, 2}, {3, 3, 3, 3, 3, 3}};

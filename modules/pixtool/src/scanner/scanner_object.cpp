@@ -99,6 +99,7 @@ PXHANDLE ScannerCreate(PXHANDLE cls, std::int32_t scanner, PxMonitorProc monitor
     return nullptr;
   }
   data->scannerHandle = scanner;
+  data->scannerOpened = 1;
   data->monitor = monitor;
   data->monitorUser = user;
   data->scanData = CreateRecordFile(kScanDataFile);
@@ -131,8 +132,9 @@ std::int32_t ScannerNotify(PXHANDLE object, std::uint32_t code, PxParam param) {
   ScannerForgetSavedMatrix(object);
   DestroyRecordFile(data->scanData, false);
   DestroyRecordFile(data->calibrationLog, true);
-  // A test object leaves the scanner's session to the test.
-  if (data->colorTest != 0) return 0;
+  // Only a scanner the object opened is closed: not the one of a failed
+  // open, and not a test object's, whose session belongs to the test.
+  if (data->scannerOpened == 0 || data->colorTest != 0) return 0;
   ocSetError(object, PX_SCANNER_ERR_COMMAND);
   if (oxScan_Close(data->scannerHandle) != OX_OK) ScannerMessage(object, "Err_oxScan_Close");
   return 0;
