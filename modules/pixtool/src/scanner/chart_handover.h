@@ -7,10 +7,11 @@
 
 #include "cc_system.h"
 #include "oc_core.h"
+#include "oc_scanner_system.h"
 
 // Monitor code of a point of the chart (a corner mark or a patch centre);
 // the parameter points to two 32-bit integers x, y.
-inline constexpr std::int32_t kMonitorChartPoint = 101;
+inline constexpr std::int32_t kMonitorChartPoint = PX_MONITOR_CHART_POINT;
 
 // Calls the monitor callback of a calibration object; its answer, 0 without one.
 std::int32_t ScannerMonitor(PXHANDLE object, std::int32_t code, PxParam parameter);

@@ -7,12 +7,13 @@
 #include <cstddef>
 
 #include "oc_core.h"
+#include "oc_scanner_system.h"
 
 // The room of one message, its NUL included.
 inline constexpr std::size_t kScannerMessageSize = 500;
 
 // Monitor code of a message text when no message callback is set.
-inline constexpr std::int32_t kMonitorMessage = 100;
+inline constexpr std::int32_t kMonitorMessage = PX_MONITOR_MESSAGE;
 
 // Formats and sends the text; nothing when the object is not a calibration
 // object or neither callback is set.
