@@ -103,10 +103,6 @@ void CDlgCalibBeg::AllOn() {
   FocusNext();
 }
 
-void CDlgCalibBeg::ShowSheetInstruction() {
-  SetLineText(CalibLine::kStatus, SheetInstruction(m_messages, m_generation, m_cameraCount, m_camera).c_str());
-}
-
 void CDlgCalibBeg::DoStep(int step) {
   switch (step) {
     case kStepStart: StartBody(); break;
@@ -126,6 +122,36 @@ void CDlgCalibBeg::DoStep(int step) {
     case kStepFailed: FailedBody(); break;
     default: break;
   }
+}
+
+void CDlgCalibBeg::ShowLines(int info1, int info2, int status, int action) {
+  SetLineMsg(CalibLine::kInfo1, info1);
+  SetLineMsg(CalibLine::kInfo2, info2);
+  SetLineMsg(CalibLine::kStatus, status);
+  SetLineMsg(CalibLine::kAction, action);
+}
+
+void CDlgCalibBeg::BasicFailed(bool next) {
+  m_step = kStepFailed;
+  SetLineMsg(CalibLine::kStatus, kMsgBasicFailed);
+  SetLineMsg(CalibLine::kAction, kMsgRetryOrCancel);
+  EnableButtons(true, next, true);
+}
+
+void CDlgCalibBeg::StayOnStep(int status) {
+  SetLineMsg(CalibLine::kStatus, status);
+  SetLineMsg(CalibLine::kAction, kMsgPressNextToContinue);
+  AllOn();
+}
+
+void CDlgCalibBeg::PromptCamera(int info1, int info2, int camera) {
+  SetLineMsg(CalibLine::kInfo1, info1);
+  SetLineMsg(CalibLine::kInfo2, info2);
+  m_cameraCount = m_driver.CameraCount();
+  m_camera = camera;
+  SetLineText(CalibLine::kStatus, SheetInstruction(m_messages, m_generation, m_cameraCount, m_camera).c_str());
+  SetLineMsg(CalibLine::kAction, kMsgPressNextToContinue);
+  AllOn();
 }
 
 void CDlgCalibBeg::StartBody() {
@@ -174,31 +200,19 @@ void CDlgCalibBeg::IntroductionBody() {
 
 void CDlgCalibBeg::BasicBody() {
   AllOff();
-  SetLineMsg(CalibLine::kInfo1, kMsgBasicRuns);
-  SetLineMsg(CalibLine::kInfo2, kMsgBasicDuration);
-  SetLineMsg(CalibLine::kStatus, kMsgBasicRunsStatus);
-  SetLineMsg(CalibLine::kAction, kMsgPleaseWait);
+  ShowLines(kMsgBasicRuns, kMsgBasicDuration, kMsgBasicRunsStatus, kMsgPleaseWait);
   if (!m_driver.RunStep(kStepBasic)) {
-    m_step = kStepFailed;
-    SetLineMsg(CalibLine::kStatus, kMsgBasicFailed);
-    SetLineMsg(CalibLine::kAction, kMsgRetryOrCancel);
-    EnableButtons(true, true, true);
+    BasicFailed(true);
     return;
   }
   m_step = kStepFirstGreyTone;
-  SetLineMsg(CalibLine::kInfo1, kMsgBasicDoneInfo1);
-  SetLineMsg(CalibLine::kInfo2, kMsgBasicDoneInfo2);
-  SetLineMsg(CalibLine::kStatus, kMsgBasicDoneStatus);
-  SetLineMsg(CalibLine::kAction, kMsgPressNextToContinue);
+  ShowLines(kMsgBasicDoneInfo1, kMsgBasicDoneInfo2, kMsgBasicDoneStatus, kMsgPressNextToContinue);
   AllOn();
 }
 
 void CDlgCalibBeg::PlatenInstructionBody() {
   AllOff();
-  SetLineMsg(CalibLine::kInfo1, kMsgPlatenUses);
-  SetLineMsg(CalibLine::kInfo2, kMsgPlatenSet);
-  SetLineMsg(CalibLine::kStatus, kMsgPlatenDuration);
-  SetLineMsg(CalibLine::kAction, kMsgPlatenAction);
+  ShowLines(kMsgPlatenUses, kMsgPlatenSet, kMsgPlatenDuration, kMsgPlatenAction);
   m_step = kStepBasicWithPlaten;
   AllOn();
 }
@@ -206,31 +220,19 @@ void CDlgCalibBeg::PlatenInstructionBody() {
 void CDlgCalibBeg::BasicWithPlatenBody() {
   AllOff();
   if (!m_driver.RunStep(kStepBasicWithPlaten)) {
-    m_step = kStepFailed;
-    SetLineMsg(CalibLine::kStatus, kMsgBasicFailed);
-    SetLineMsg(CalibLine::kAction, kMsgRetryOrCancel);
-    EnableButtons(true, false, true);
+    BasicFailed(false);
     return;
   }
   m_step = kStepLightProfile;
-  SetLineMsg(CalibLine::kInfo1, kMsgPlatenDone);
-  SetLineMsg(CalibLine::kInfo2, kMsgPlatenDoneInfo2);
-  SetLineMsg(CalibLine::kStatus, kMsgPlatenRemove);
-  SetLineMsg(CalibLine::kAction, kMsgPlatenDoneAction);
+  ShowLines(kMsgPlatenDone, kMsgPlatenDoneInfo2, kMsgPlatenRemove, kMsgPlatenDoneAction);
   AllOn();
 }
 
 void CDlgCalibBeg::LightProfileBody() {
   EnableButtons(false, false, true);
-  SetLineMsg(CalibLine::kInfo1, kMsgLightProfileInfo1);
-  SetLineMsg(CalibLine::kInfo2, kMsgLightProfileInfo2);
-  SetLineMsg(CalibLine::kStatus, kMsgLightProfileRuns);
-  SetLineMsg(CalibLine::kAction, kMsgPleaseWait);
+  ShowLines(kMsgLightProfileInfo1, kMsgLightProfileInfo2, kMsgLightProfileRuns, kMsgPleaseWait);
   if (!m_driver.RunStep(kStepLightProfile)) {
-    m_step = kStepFailed;
-    SetLineMsg(CalibLine::kStatus, kMsgBasicFailed);
-    SetLineMsg(CalibLine::kAction, kMsgRetryOrCancel);
-    EnableButtons(true, false, true);
+    BasicFailed(false);
     return;
   }
   if (m_driver.Generation() <= 4) {
@@ -254,13 +256,7 @@ void CDlgCalibBeg::FirstGreyToneBody() {
     return;
   }
   m_step = kStepGreyTone;
-  SetLineMsg(CalibLine::kInfo1, kMsgGreyToneCameras);
-  SetLineMsg(CalibLine::kInfo2, kMsgGreyToneArrows);
-  m_cameraCount = m_driver.CameraCount();
-  m_camera = 1;
-  ShowSheetInstruction();
-  SetLineMsg(CalibLine::kAction, kMsgPressNextToContinue);
-  AllOn();
+  PromptCamera(kMsgGreyToneCameras, kMsgGreyToneArrows, 1);
 }
 
 void CDlgCalibBeg::GreyToneBody() {
@@ -273,22 +269,15 @@ void CDlgCalibBeg::GreyToneBody() {
   SetLineMsg(CalibLine::kAction, kMsgPleaseWait);
   if (!m_driver.RunStep(kStepGreyTone)) {
     // Next measures the same camera again.
-    SetLineMsg(CalibLine::kStatus, kMsgGreyToneSheetNotFound);
-    SetLineMsg(CalibLine::kAction, kMsgPressNextToContinue);
-    AllOn();
+    StayOnStep(kMsgGreyToneSheetNotFound);
     return;
   }
   SetLineMsg(CalibLine::kAction, kMsgPressNextToContinue);
   const std::int32_t state = m_driver.EngineState();
   if (state == PX_CAL_STATE_GRAYTONE) {
     m_step = kStepGreyTone;
-    SetLineMsg(CalibLine::kInfo1, kMsgGreyToneCameras);
-    SetLineMsg(CalibLine::kInfo2, kMsgGreyToneArrows);
-    m_cameraCount = m_driver.CameraCount();
-    m_camera = LowestCameraNotDone(m_driver.FlagsCopy(), m_cameraCount);
-    ShowSheetInstruction();
-    SetLineMsg(CalibLine::kAction, kMsgPressNextToContinue);
-    AllOn();
+    PromptCamera(kMsgGreyToneCameras, kMsgGreyToneArrows,
+                 LowestCameraNotDone(m_driver.FlagsCopy(), m_driver.CameraCount()));
     return;
   }
   if (state == PX_CAL_STATE_COLOR) {
@@ -306,55 +295,34 @@ void CDlgCalibBeg::ColourStartBody() {
     return;
   }
   m_step = kStepColour;
-  SetLineMsg(CalibLine::kInfo1, kMsgColourRuns);
-  SetLineMsg(CalibLine::kInfo2, kMsgColourRunsInfo2);
-  m_cameraCount = m_driver.CameraCount();
-  m_camera = HighestCameraNotDone(m_driver.FlagsCopy(), m_cameraCount);
-  ShowSheetInstruction();
-  SetLineMsg(CalibLine::kAction, kMsgPressNextToContinue);
-  AllOn();
+  PromptCamera(kMsgColourRuns, kMsgColourRunsInfo2, HighestCameraNotDone(m_driver.FlagsCopy(), m_driver.CameraCount()));
   if (m_driver.Generation() <= 4) ColourBody();
 }
 
 void CDlgCalibBeg::ColourBody() {
   AllOff();
   if (!m_driver.RunStep(kStepColour)) {
-    SetLineMsg(CalibLine::kStatus, kMsgColourSheetNotFound);
-    SetLineMsg(CalibLine::kAction, kMsgPressNextToContinue);
-    AllOn();
+    StayOnStep(kMsgColourSheetNotFound);
     return;
   }
   SetLineMsg(CalibLine::kAction, kMsgPressNextToContinue);
   if (EngineStateIs(PX_CAL_STATE_COLOR)) {
     m_step = kStepColour;
-    SetLineMsg(CalibLine::kInfo1, kMsgColourRuns);
-    SetLineMsg(CalibLine::kInfo2, kMsgColourRunsInfo2);
-    m_cameraCount = m_driver.CameraCount();
-    m_camera = HighestCameraNotDone(m_driver.FlagsCopy(), m_cameraCount);
-    ShowSheetInstruction();
-    SetLineMsg(CalibLine::kAction, kMsgPressNextToContinue);
-    AllOn();
+    PromptCamera(kMsgColourRuns, kMsgColourRunsInfo2,
+                 HighestCameraNotDone(m_driver.FlagsCopy(), m_driver.CameraCount()));
     return;
   }
   m_step = kStepVerification;
-  SetLineMsg(CalibLine::kStatus, kMsgColourComplete);
-  SetLineMsg(CalibLine::kAction, kMsgPressNextToContinue);
-  AllOn();
+  StayOnStep(kMsgColourComplete);
   VerificationBody();
 }
 
 void CDlgCalibBeg::VerificationBody() {
   AllOff();
-  SetLineMsg(CalibLine::kInfo1, kMsgVerifyScans);
-  SetLineMsg(CalibLine::kInfo2, kMsgVerifyScansInfo2);
-  SetLineMsg(CalibLine::kStatus, kMsgVerifyScansStatus);
-  SetLineMsg(CalibLine::kAction, kMsgPleaseWait);
+  ShowLines(kMsgVerifyScans, kMsgVerifyScansInfo2, kMsgVerifyScansStatus, kMsgPleaseWait);
   if (!m_driver.RunStep(kStepVerification)) {
     // Next verifies again.
-    SetLineMsg(CalibLine::kInfo1, kMsgVerifyFailed);
-    SetLineMsg(CalibLine::kInfo2, kMsgVerifySetAgain);
-    SetLineMsg(CalibLine::kStatus, kMsgVerifyFailedStatus);
-    SetLineMsg(CalibLine::kAction, kMsgPressNextToContinue);
+    ShowLines(kMsgVerifyFailed, kMsgVerifySetAgain, kMsgVerifyFailedStatus, kMsgPressNextToContinue);
     AllOn();
     return;
   }
@@ -390,9 +358,6 @@ void CDlgCalibBeg::CancelBody() {
 void CDlgCalibBeg::FailedBody() {
   EnableButtons(true, false, false);
   m_driver.RestoreScsiParameters();
-  SetLineMsg(CalibLine::kInfo1, kMsgCalibrationFailed);
-  SetLineMsg(CalibLine::kInfo2, kMsgCalibrationFailedInfo2);
-  SetLineMsg(CalibLine::kStatus, kMsgCancelling);
-  SetLineMsg(CalibLine::kAction, kMsgRetryOrCancel);
+  ShowLines(kMsgCalibrationFailed, kMsgCalibrationFailedInfo2, kMsgCancelling, kMsgRetryOrCancel);
   m_driver.RunStep(kStepCancel);
 }

@@ -60,7 +60,15 @@ class CDlgCalibBeg : public CDialog, public CalibWizardView {
   void AllOff() { EnableButtons(false, false, false); }
   void AllOn();
   void FocusNext();
-  void ShowSheetInstruction();
+  // The four lines from message codes.
+  void ShowLines(int info1, int info2, int status, int action);
+  // A failed basic calibration: step 19, Retry and Cancel (and Next when
+  // `next`).
+  void BasicFailed(bool next);
+  // A failed camera step that Next repeats.
+  void StayOnStep(int status);
+  // The prompt to lay the chart for `camera`.
+  void PromptCamera(int info1, int info2, int camera);
   void ShowText(int id, const CString& text);
   bool EngineStateIs(std::int32_t state) { return m_driver.EngineState() == state; }
 
