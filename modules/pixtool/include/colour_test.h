@@ -27,6 +27,20 @@ enum PxColourTestStatus : std::int32_t {
 
 extern "C" {
 
+// Makes a test object over the scanner at `device` (adapter * 256 + target):
+// its scan data and calibration log in `folder` (a copy of the text made a
+// folder name), the chart file for the test, the monitor callback (called
+// with the user value 0; `unused` is not looked at). The object, or null
+// with status 14; nothing stays allocated then.
+PIXTOOL_API PXHANDLE PxtDoQ7TestInit(const char* folder, std::int32_t device, PxMonitorProc monitor, PxParam unused,
+                                     const char* chartFile, std::int32_t* status);
+
+// Tests one camera (from 1): scans its chart, verifies the scanner's colour
+// matrix against it and writes the calibration data report into
+// `reportFile`, the chart points beside it. 1, or 0 with status 17 to 22.
+PIXTOOL_API std::int32_t PxtDoQ7Test(PXHANDLE object, std::int32_t camera, const char* reportFile,
+                                     std::int32_t* status);
+
 // Ends the test: the calibration ends without a scanner command, both
 // record files are closed and the object is freed. 1, or 0 (status 25) for
 // anything but a test object.

@@ -40,8 +40,8 @@
 #include "cc_system.h"
 #include "oc_core.h"
 #include "oc_scanner_system_data.h"
-#include "scanner_settings.h"
 #include "pixtool_export.h"
+#include "scanner_settings.h"
 
 // Name of the class.
 inline constexpr char PX_SCANNER_SYSTEM_CLASS[] = "ocScannerSystemClass";
@@ -52,13 +52,13 @@ inline constexpr std::int32_t PX_SCANNER_METHOD_COUNT = 43;
 
 // Calibration states: where the step machine stands.
 enum PxCalibrationState : std::int32_t {
-  PX_CAL_STATE_BASIC = 0,          // basic calibration next
-  PX_CAL_STATE_BASIC_REFERENCE = 5,   // reference step of the basic calibration
-  PX_CAL_STATE_GRAYTONE_START = 10,   // grey-tone calibration begins
-  PX_CAL_STATE_LIGHT_PROFILE = 15,    // light profile of a reference-capable scanner
-  PX_CAL_STATE_GRAYTONE = 20,         // grey-tone chart scans, one camera a step
-  PX_CAL_STATE_COLOR = 30,            // colour chart scans, one camera a step
-  PX_CAL_STATE_DONE = 100,            // verified and saved
+  PX_CAL_STATE_BASIC = 0,            // start: the basic calibration comes next
+  PX_CAL_STATE_BASIC_REFERENCE = 5,  // basic calibration with the reference on
+  PX_CAL_STATE_GRAYTONE_START = 10,  // basic calibration without reference, then grey tone
+  PX_CAL_STATE_LIGHT_PROFILE = 15,   // reference off: light profile of a reference-capable scanner
+  PX_CAL_STATE_GRAYTONE = 20,        // grey-tone chart scans, one camera a step
+  PX_CAL_STATE_COLOR = 30,           // colour chart scans, one camera a step
+  PX_CAL_STATE_DONE = 100,           // verified and saved
 };
 
 // Codes of "Information".
@@ -71,10 +71,10 @@ enum PxScannerInformation : std::int32_t {
 
 // Codes of the monitor callback (second argument).
 enum PxScannerMonitorCode : std::int32_t {
-  PX_MONITOR_IDLE = 0,          // idle pass of a wait or pause; unhandled event kinds
-  PX_MONITOR_EVENT = 1,         // every scanner event; parameter: the OxEvent record
-  PX_MONITOR_MESSAGE = 100,     // a text when no message callback is set; parameter: the text
-  PX_MONITOR_CHART_POINT = 101,  // a chart point; parameter: two 32-bit integers x, y
+  PX_MONITOR_IDLE = 0,             // idle pass of a wait or pause; unhandled event kinds
+  PX_MONITOR_EVENT = 1,            // every scanner event; parameter: the OxEvent record
+  PX_MONITOR_MESSAGE = 100,        // a text when no message callback is set; parameter: the text
+  PX_MONITOR_CHART_POINT = 101,    // a chart point; parameter: two 32-bit integers x, y
   PX_MONITOR_FIT_ITERATION = 200,  // an iteration of the colour matrix fit; parameter: its number
 };
 
@@ -93,8 +93,8 @@ using PxScannerGetWindowFn = std::int32_t(PXHANDLE object, std::int32_t* x, std:
                                           std::int32_t* l);
 using PxScannerSetWindowFn = std::int32_t(PXHANDLE object, std::int32_t x, std::int32_t y, std::int32_t w,
                                           std::int32_t l);
-using PxScannerGetBackgroundFn = std::int32_t(PXHANDLE object, std::int32_t x, std::int32_t width,
-                                              std::int32_t* red, std::int32_t* green, std::int32_t* blue);
+using PxScannerGetBackgroundFn = std::int32_t(PXHANDLE object, std::int32_t x, std::int32_t width, std::int32_t* red,
+                                              std::int32_t* green, std::int32_t* blue);
 // "CreateView": the view in the sheet image layout, or null; free it with
 // "DestroyView" unless it was handed to the colour-calibration child.
 using PxScannerCreateViewFn = PxSheetImage*(PXHANDLE object, std::int32_t x, std::int32_t y, std::int32_t w,

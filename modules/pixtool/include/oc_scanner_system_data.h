@@ -61,32 +61,33 @@ struct PxScannerSystemData {
   PxMessageProc message;      // null until "SetDebug"
   PxParam messageUser;
   char chartFile[PX_CHART_FILE_MAX + 1];  // the colour test's chart file; empty otherwise
-  double sumError;            // of the last colour matrix fit; 0 until a fit succeeded
-  double whiteScale;          // 210.0
-  std::int32_t calibrationResolution;  // dpi of every chart scan
-  std::int32_t backgroundResolution;   // scanner attribute 49
-  std::int32_t cameraCount;            // scanner attribute 37
-  std::int32_t currentCamera;          // from 1; selects the camera geometry row
-  std::int32_t cameraLog;              // stored, read by nothing
-  std::int32_t attribute136;           // scanner attribute 136
-  std::int32_t referenceCapable;       // 1 when the basic calibration takes the reference steps
-  std::int32_t generation;             // scanner attribute 32
-  std::int32_t level;                  // scanner attribute 131 as an integer
-  std::int32_t scanWidth;              // pixels per line of the current scan window
-  std::int32_t scanLength;             // lines of the current scan window
-  std::int32_t scannerHandle;          // the scanner library's handle
-  std::int32_t calibrationState;       // 0, 5, 10, 15, 20, 30 or 100
-  std::int32_t readBufferSize;         // scanner attribute 46, then SetOPTIXScannerBufferSize
-  std::int32_t busy;                   // 1 from the start of a scanner operation to its end
-  std::int32_t unadjusted;             // 1 after "Unadjust" undid the camera adjustment
-  std::int32_t colorTest;              // 1 in an object made by the colour test
-  std::int32_t calibrationOpened;      // 1 after a successful "StartCalibration", never cleared
+  double sumError;                        // of the last colour matrix fit; 0 until a fit succeeded
+  double whiteScale;                      // 210.0
+  std::int32_t calibrationResolution;     // dpi of every chart scan
+  std::int32_t backgroundResolution;      // scanner attribute 49
+  std::int32_t cameraCount;               // scanner attribute 37
+  std::int32_t currentCamera;             // from 1; selects the camera geometry row
+  std::int32_t cameraLog;                 // stored, read by nothing
+  std::int32_t attribute136;              // scanner attribute 136
+  std::int32_t referenceCapable;          // 1 when the basic calibration takes the reference steps
+  std::int32_t generation;                // scanner attribute 32
+  std::int32_t level;                     // scanner attribute 131 as an integer
+  std::int32_t scanWidth;                 // pixels per line of the current scan window
+  std::int32_t scanLength;                // lines of the current scan window
+  std::int32_t scannerHandle;             // the scanner library's handle
+  std::int32_t calibrationState;          // 0, 5, 10, 15, 20, 30 or 100
+  std::int32_t readBufferSize;            // scanner attribute 46, then SetOPTIXScannerBufferSize
+  std::int32_t busy;                      // 1 from the start of a scanner operation to its end
+  std::int32_t unadjusted;                // 1 after "Unadjust" undid the camera adjustment
+  std::int32_t colorTest;                 // 1 in an object made by the colour test
+  std::int32_t calibrationOpened;         // 1 after a successful "StartCalibration", never cleared
   PxSkipMarks skipped;
-  std::int32_t colorStartPending;      // 1 until the first colour step of a generation-5 scanner started
+  std::int32_t colorStartPending;  // 1 until the first colour step of a generation-5 scanner started
+  std::int32_t lastEnd;            // kind of the last end event (2 or 8); -1 while none came
+  std::int32_t appendFailed;       // 1 when a line of the running scan could not be stored
 };
 
 // The data block of a calibration object; null for any other handle.
 inline PxScannerSystemData* pxScannerDataOf(PXHANDLE object) {
-  return ocVerifyType(object, PX_TYPE_SCANNER_SYSTEM) ? static_cast<PxScannerSystemData*>(ocGetData(object))
-                                                      : nullptr;
+  return ocVerifyType(object, PX_TYPE_SCANNER_SYSTEM) ? static_cast<PxScannerSystemData*>(ocGetData(object)) : nullptr;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "colourtest/colour_test_camera.h"
 #include "colourtest/scan_data_bmp.h"
 #include "dynamic_data.h"
 #include "files/path_helpers.h"
@@ -19,11 +20,6 @@ constexpr DWORD kCopyChunkSize = 1 << 16;
 
 // The calibration object's methods without further arguments ("StopCalibration").
 using ScannerSystemCallFn = std::int32_t(PXHANDLE object);
-
-std::int32_t Answer(std::int32_t* status, std::int32_t code) {
-  if (status != nullptr) *status = code;
-  return code == PX_COLOUR_TEST_OK ? 1 : 0;
-}
 
 // A file made with mkstemp in the temporary folder, deleted when it leaves
 // its scope; its path is empty when it could not be made.
@@ -89,27 +85,27 @@ std::int32_t PxtDoQ7TestClose(PXHANDLE object, std::int32_t* status) {
   PxScannerSystemData* data = pxScannerDataOf(object);
   // Only a test object: its colour-test mark keeps the end of the
   // calibration off the scanner, and no other caller holds it.
-  if (data == nullptr || data->colorTest == 0) return Answer(status, PX_COLOUR_TEST_NOT_A_TEST_OBJECT);
+  if (data == nullptr || data->colorTest == 0) return ColourTestAnswer(status, PX_COLOUR_TEST_NOT_A_TEST_OBJECT);
   ocMethodAs<ScannerSystemCallFn>(object, "StopCalibration")(object);
   DestroyRecordFile(data->scanData, false);
   DestroyRecordFile(data->calibrationLog, true);
   ocSetError(object, PX_SCANNER_ERR_COMMAND);
   ocDestroy(object);
-  return Answer(status, PX_COLOUR_TEST_OK);
+  return ColourTestAnswer(status, PX_COLOUR_TEST_OK);
 }
 
 std::int32_t PxtDoQ7GetBmpFile(PXHANDLE object, const char* bitmapFile, std::int32_t* status) {
   const PxScannerSystemData* data = pxScannerDataOf(object);
-  if (data == nullptr) return Answer(status, PX_COLOUR_TEST_NO_DATA);
-  if (bitmapFile == nullptr || *bitmapFile == '\0') return Answer(status, PX_COLOUR_TEST_NO_BITMAP_NAME);
+  if (data == nullptr) return ColourTestAnswer(status, PX_COLOUR_TEST_NO_DATA);
+  if (bitmapFile == nullptr || *bitmapFile == '\0') return ColourTestAnswer(status, PX_COLOUR_TEST_NO_BITMAP_NAME);
   // The scan data is copied first, so that the conversion reads a file no
   // scan appends to.
   const char* scanData = ocMethodAs<PxRecordFileNameFn>(data->scanData, "GetFileName")(data->scanData);
   const TemporaryFile copy;
   if (scanData == nullptr || copy.Path().empty() || !CopyScanData(scanData, copy.Path().c_str()))
-    return Answer(status, PX_COLOUR_TEST_COPY_FAILED);
-  if (!ConvertScanDataFile(copy.Path().c_str(), bitmapFile)) return Answer(status, PX_COLOUR_TEST_BMP_FAILED);
-  return Answer(status, PX_COLOUR_TEST_OK);
+    return ColourTestAnswer(status, PX_COLOUR_TEST_COPY_FAILED);
+  if (!ConvertScanDataFile(copy.Path().c_str(), bitmapFile)) return ColourTestAnswer(status, PX_COLOUR_TEST_BMP_FAILED);
+  return ColourTestAnswer(status, PX_COLOUR_TEST_OK);
 }
 
 }  // extern "C"

@@ -1,7 +1,6 @@
 // The preparation of one camera's colour test, up to its chart scan.
 #include "colourtest/colour_test_camera.h"
 
-#include <cstdio>
 #include <string>
 
 #include "camera_geometry.h"
@@ -10,54 +9,29 @@
 #include "colour_test.h"
 #include "colourtest/colour_test_log.h"
 #include "colourtest/colour_test_paths.h"
-#include "oc_scanner_system_data.h"
+#include "oc_scanner_system.h"
 #include "pf/optix.h"
 #include "scanner/scanner_calibration_data.h"
 #include "scanner/scanner_messages.h"
-
-namespace {
-
-// The calibration state of a finished calibration, which a test object keeps.
-constexpr std::int32_t kStateCompleted = 100;
-// Room of one log value written with "%lf" or "%d".
-constexpr std::size_t kLogValueSize = 64;
-
-using StartCalibrationFn = std::int32_t(PXHANDLE object, const char* chartFile);
-
-void AddLogValue(PXHANDLE log, const char* name, const char* format, double value) {
-  char text[kLogValueSize];
-  std::snprintf(text, sizeof text, format, value);
-  AddLogText(log, name, text);
-}
-
-}  // namespace
 
 std::int32_t PrepareColourTestCamera(PXHANDLE object, std::int32_t camera, const char* reportFile,
                                      ColourTestWindow* window) {
   PixtoolIt8PointsFile().SetName(PointsFileBeside(reportFile != nullptr ? reportFile : "", camera).c_str());
   PxScannerSystemData* data = pxScannerDataOf(object);
   if (data == nullptr || window == nullptr) return PX_COLOUR_TEST_NO_DATA;
-  data->calibrationState = kStateCompleted;
+  data->calibrationState = PX_CAL_STATE_DONE;
   data->currentCamera = camera;
   data->calibrationResolution = kColourTestResolution;
   SetOPTIXScannerBufferSize(object, data->readBufferSize);
   if (data->calibrationOpened == 0 &&
-      ocMethodAs<StartCalibrationFn>(object, "StartCalibration")(object, data->chartFile) == 0)
+      ocMethodAs<PxScannerFileFn>(object, "StartCalibration")(object, data->chartFile) == 0)
     return PX_COLOUR_TEST_CHART_NOT_OPENED;
 
   PXHANDLE log = data->calibrationLog;
   StartColourTestLog(log);
-  MatHolder matrix(MatCreate(kMatrixSide, kMatrixSide));
-  if (!matrix) return PX_COLOUR_TEST_NO_MATRIX;
-  ScannerReadMatrix(object, matrix.get());  // a matrix that cannot be read is logged as zeros
-  for (std::int32_t r = 0; r < kMatrixSide; ++r)
-    for (std::int32_t c = 0; c < kMatrixSide; ++c) AddLogValue(log, "MX", "%lf", MatGet(matrix.get(), r, c));
+  if (!AddScannerMatrixToLog(object, log)) return PX_COLOUR_TEST_NO_MATRIX;
   ScannerPrintMatrix(object);
-  if (data->sumError == 0.0) {
-    AddLogText(log, "GALE", "NA");
-  } else {
-    AddLogValue(log, "GALE", "%lf", data->sumError);
-  }
+  AddSumErrorToLog(object, log);
   ocSetError(object, PX_SCANNER_ERR_NONE);
   PXHANDLE child = data->colorCalibration;
   ocMethodAs<PxCcSetIntFn>(child, "SetState")(child, PX_CC_STATE_COLOUR);
@@ -71,7 +45,7 @@ std::int32_t PrepareColourTestCamera(PXHANDLE object, std::int32_t camera, const
     return PX_COLOUR_TEST_NO_CAMERA_ROW;
   }
   ScannerMessage(object, " [x, y, w, l] [%d,%d,%d,%d]", window->x, window->y, window->w, window->l);
-  AddLogValue(log, "CMN", "%.0f", camera);
+  AddLogText(log, "CMN", std::to_string(camera).c_str());
   if (ocMethodAs<PxCcSetIntFn>(child, "SetCurrentCamera")(child, camera) == 0) return PX_COLOUR_TEST_CAMERA_REFUSED;
   return PX_COLOUR_TEST_OK;
 }

@@ -16,6 +16,12 @@ struct ColourTestWindow {
 // Resolution of every colour test scan.
 inline constexpr std::int32_t kColourTestResolution = 100;
 
+// Writes the status (when asked for) and answers 1 for PX_COLOUR_TEST_OK, else 0.
+inline std::int32_t ColourTestAnswer(std::int32_t* status, std::int32_t code) {
+  if (status != nullptr) *status = code;
+  return code == 1 ? 1 : 0;
+}
+
 // PX_COLOUR_TEST_OK with the window, or the status of the step that failed.
 std::int32_t PrepareColourTestCamera(PXHANDLE object, std::int32_t camera, const char* reportFile,
                                      ColourTestWindow* window);

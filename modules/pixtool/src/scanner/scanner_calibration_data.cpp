@@ -8,6 +8,7 @@
 #include "cc_system.h"
 #include "oc_scanner_system_data.h"
 #include "scanner/scanner_messages.h"
+#include "scanner/scanner_waits.h"
 
 namespace {
 
@@ -17,19 +18,12 @@ constexpr std::size_t kBlackValuesStart = 12;
 
 using MatrixBlock = std::array<std::uint8_t, OX_COLOR_MATRICES_SIZE>;
 
-// Sends a command; a refusal sends "Err_" + its name. The error word is set
-// before the command and left as it is.
-bool Sent(PXHANDLE object, std::int32_t result, const char* name) {
-  if (result == OX_OK) return true;
-  ScannerMessage(object, "Err_%s", name);
-  return false;
-}
-
 bool ReadBlock(PXHANDLE object, const PxScannerSystemData& data, MatrixBlock& block) {
   block.fill(0);
   ocSetError(object, PX_SCANNER_ERR_COMMAND);
-  return Sent(object, oxScan_ReadColorSpaceMatrices(data.scannerHandle, block.data(), OX_COLOR_MATRICES_SIZE),
-              "oxScan_ReadColorSpaceMatrices");
+  return ScannerCommandSent(object,
+                            oxScan_ReadColorSpaceMatrices(data.scannerHandle, block.data(), OX_COLOR_MATRICES_SIZE),
+                            "oxScan_ReadColorSpaceMatrices");
 }
 
 MatHolder NewMatrix() { return MatHolder(MatCreate(kMatrixSide, kMatrixSide)); }
@@ -67,14 +61,15 @@ std::int32_t ScannerUnadjust(PXHANDLE object, std::int32_t mode, std::int32_t ke
   if (mode < 0) return data->unadjusted;
   if (mode > 0 && data->unadjusted == 0) {
     ocSetError(object, PX_SCANNER_ERR_COMMAND);
-    if (!Sent(object, oxScan_UnAdjust(data->scannerHandle), "oxScan_UnAdjust")) return 0;
+    if (!ScannerCommandSent(object, oxScan_UnAdjust(data->scannerHandle), "oxScan_UnAdjust")) return 0;
     data->unadjusted = 1;
   } else if (mode == 0 && data->unadjusted != 0) {
     ocSetError(object, PX_SCANNER_ERR_COMMAND);
-    const bool sent = keep != 0 ? Sent(object, oxScan_SaveGraytoneCalibrationValues(data->scannerHandle),
-                                       "oxScan_SaveGraytoneCalibrationValues")
-                                : Sent(object, oxScan_IgnoreGraytoneCalibrationValues(data->scannerHandle),
-                                       "oxScan_IgnoreGraytoneCalibrationValues");
+    const bool sent = keep != 0
+                          ? ScannerCommandSent(object, oxScan_SaveGraytoneCalibrationValues(data->scannerHandle),
+                                               "oxScan_SaveGraytoneCalibrationValues")
+                          : ScannerCommandSent(object, oxScan_IgnoreGraytoneCalibrationValues(data->scannerHandle),
+                                               "oxScan_IgnoreGraytoneCalibrationValues");
     if (!sent) return 0;
     data->unadjusted = 0;
   }
@@ -90,9 +85,10 @@ std::int32_t ScannerStoreGraytoneCalibration(PXHANDLE object) {
     ocMethodAs<PxCcSetIntFn>(child, "SetCurrentCamera")(child, camera);
     const BlackWhitePointsRecord record = MakeBlackWhitePointsRecord(static_cast<std::uint8_t>(camera - 1));
     ocSetError(object, PX_SCANNER_ERR_COMMAND);
-    if (!Sent(object,
-              oxScan_WriteColorBlackAndWhitePoints(data->scannerHandle, record.data(), OX_BLACK_WHITE_POINTS_SIZE),
-              "oxScan_WriteColorBlackAndWhitePoints"))
+    if (!ScannerCommandSent(
+            object,
+            oxScan_WriteColorBlackAndWhitePoints(data->scannerHandle, record.data(), OX_BLACK_WHITE_POINTS_SIZE),
+            "oxScan_WriteColorBlackAndWhitePoints"))
       return 0;
   }
   return 1;
@@ -128,8 +124,9 @@ std::int32_t ScannerWriteMatrix(PXHANDLE object, const Mat* matrix) {
   std::copy(coefficients.begin(), coefficients.end(), block.begin());
   ocSetError(object, PX_SCANNER_ERR_COMMAND);
   ScannerMessage(object, "WriteColorSpaceMatrices");
-  return Sent(object, oxScan_WriteColorSpaceMatrices(data->scannerHandle, block.data(), OX_COLOR_MATRICES_SIZE),
-              "oxScan_WriteColorSpaceMatrices")
+  return ScannerCommandSent(object,
+                            oxScan_WriteColorSpaceMatrices(data->scannerHandle, block.data(), OX_COLOR_MATRICES_SIZE),
+                            "oxScan_WriteColorSpaceMatrices")
              ? 1
              : 0;
 }

@@ -1,6 +1,5 @@
 // The registration of ocScannerSystemClass with its method table.
 #include "oc_scanner_system.h"
-
 #include "scanner/scanner_calibration_data.h"
 #include "scanner/scanner_system_methods.h"
 
@@ -67,7 +66,7 @@ const PxMethodDef* ScannerSystemMethodTable() {
 
 extern "C" PXHANDLE InitializeScannerSystem() {
   if (PXHANDLE cls = ocGetClassHandle(PX_SCANNER_SYSTEM_CLASS)) return cls;
-  static const PxClassDescriptor descriptor{nullptr, PX_TYPE_SCANNER_SYSTEM, {0, 0}, nullptr, kScannerSystemProperties,
-                                            ScannerSystemMethodTable()};
+  static const PxClassDescriptor descriptor{nullptr, PX_TYPE_SCANNER_SYSTEM,   {0, 0},
+                                            nullptr, kScannerSystemProperties, ScannerSystemMethodTable()};
   return ocRegisterClass(PX_SCANNER_SYSTEM_CLASS, &descriptor);
 }
