@@ -1,5 +1,6 @@
 #include "wizard_script.h"
 
+#include "calib_msg.h"
 #include "control_test_support.h"
 #include "tuner_resource.h"
 #include "window_picture.h"
@@ -17,6 +18,12 @@ std::string Text(HWND window) {
 bool Enabled(HWND wizard, int id) { return ::IsWindowEnabled(::GetDlgItem(wizard, id)) != FALSE; }
 
 }  // namespace
+
+std::string Msg(int code) {
+  std::string text;
+  EXPECT_TRUE(CCalibMsg::ModuleString(code, &text)) << code;
+  return text;
+}
 
 Look Read(HWND wizard) {
   Look look;

@@ -20,6 +20,9 @@ struct Look {
 };
 Look Read(HWND wizard);
 
+// The text of message `code` in the module's string table.
+std::string Msg(int code);
+
 // Presses a button of the wizard (posted, as a click is).
 void Press(HWND wizard, int id);
 // Escape on the focused control, as the keyboard sends it.

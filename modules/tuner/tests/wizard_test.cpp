@@ -13,17 +13,12 @@
 #include "wizard_script.h"
 
 using wizard_test::Look;
+using wizard_test::Msg;
 using wizard_test::Press;
 using wizard_test::Read;
 using wizard_test::Turn;
 
 namespace {
-
-std::string Msg(int code) {
-  std::string text;
-  EXPECT_TRUE(CCalibMsg::ModuleString(code, &text)) << code;
-  return text;
-}
 
 class Wizard : public ::testing::Test {
  protected:

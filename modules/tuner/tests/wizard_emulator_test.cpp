@@ -1,0 +1,128 @@
+// The wizard run by the control's DoCalibration on the emulated multi-camera
+// scanner of the simulated bus, with pixtool's calibration object, played
+// as an operator would inside its modal loop.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "calib_msg.h"
+#include "calib_msg_codes.h"
+#include "control_test_support.h"
+#include "scanner_object_fixture.h"
+#include "tuner_ids.h"
+#include "tuner_resource.h"
+#include "wizard_script.h"
+
+using namespace control_test;
+using scanner_object_test::ClockPump;
+using scanner_object_test::Scanner;
+using wizard_test::Look;
+using wizard_test::Msg;
+using wizard_test::Press;
+using wizard_test::Read;
+using wizard_test::Turn;
+
+namespace {
+
+class WizardOnEmulator : public RegisteredModuleTest {
+ protected:
+  WizardOnEmulator() : RegisteredModuleTest(TUNER_MODULE) {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) != nullptr) previous_ = cwd;
+    EXPECT_EQ(chdir(folder.path().c_str()), 0);
+    bus->AddAdapter("sim");
+    pf::aspi::InstallBus(bus);
+  }
+  ~WizardOnEmulator() override {
+    pf::aspi::InstallBus(nullptr);
+    if (!previous_.empty()) {
+      EXPECT_EQ(chdir(previous_.c_str()), 0);
+    }
+  }
+
+  void AttachScanner(const pf::aspi::MulticamSettings& settings) {
+    scanner = std::make_shared<pf::aspi::EmulatedMulticamScanner>(settings);
+    bus->Attach(0, scanner_object_test::kScannerDevice, scanner);
+  }
+  void WriteChart(const char* name = "IT8DATA.IT8") {
+    std::error_code error;
+    std::filesystem::copy_file(TUNER_CHART_FILE, folder.path() + "/" + name, error);
+    ASSERT_FALSE(error) << error.message();
+  }
+  int Commands(pf::aspi::MulticamCommand command) const {
+    const auto log = scanner->CommandLog();
+    return static_cast<int>(std::count(log.begin(), log.end(), command));
+  }
+
+  // Creates the control as qiv does (hidden, BxlCreate(0)) and runs
+  // DoCalibration(0) with `turns` played in the wizard; its answer.
+  LONG DoCalibration(const char* what, const std::vector<Turn>& turns) {
+    PfComPtr<IDispatch> control;
+    CreateControl(kProgIdTunerCtrl, &control);
+    if (!control) return -1;
+    LONG created = -1;
+    EXPECT_EQ(Call(control.Get(), tuner_dispid::kBxlCreate, DISPATCH_METHOD, {Arg::I4(0)}, &created), S_OK);
+    EXPECT_EQ(created, 0);
+    LONG answer = -1;
+    wizard_test::Play(what, turns, [&] {
+      EXPECT_EQ(Call(control.Get(), tuner_dispid::kDoCalibration, DISPATCH_METHOD, {Arg::I4(0)}, &answer), S_OK);
+    });
+    return answer;
+  }
+
+  suite_test::TempFolder folder{"tuner"};
+  PfManualClock clock;
+  ClockPump pump{clock};
+  std::shared_ptr<pf::aspi::Bus> bus = std::make_shared<pf::aspi::Bus>();
+  std::shared_ptr<pf::aspi::EmulatedMulticamScanner> scanner;
+
+ private:
+  std::string previous_;
+};
+
+}  // namespace
+
+TEST_F(WizardOnEmulator, WithoutAScannerTheWizardOffersRetryAndCancel) {
+  const LONG answer = DoCalibration("no scanner on the bus", {
+                                                                 [](HWND w) {
+                                                                   const Look look = Read(w);
+                                                                   EXPECT_EQ(look.group, "情報: ");
+                                                                   EXPECT_EQ(look.info1, Msg(kMsgInitFailed));
+                                                                   EXPECT_EQ(look.info2, Msg(kMsgCheckScannerRetry));
+                                                                   EXPECT_EQ(look.status, Msg(kMsgScannerNotConfirmed));
+                                                                   EXPECT_EQ(look.action, Msg(kMsgClickRetryOrCancel));
+                                                                   EXPECT_TRUE(look.retry && !look.next && look.cancel);
+                                                                   wizard_test::Picture(w, "emulator-no-scanner");
+                                                                   Press(w, IDCANCEL);
+                                                                 },
+                                                             });
+  EXPECT_EQ(answer, VARIANT_TRUE) << "DoCalibration answers TRUE";
+}
+
+TEST_F(WizardOnEmulator, RetryAfterAMissingChartGoesOnWithOneCalibrationObject) {
+  AttachScanner(Scanner(4, 2));
+  const LONG answer = DoCalibration(
+      "chart missing, then supplied",
+      {
+          [&](HWND w) {
+            const Look look = Read(w);
+            EXPECT_TRUE(look.retry && !look.next && look.cancel);
+            wizard_test::Picture(w, "emulator-chart-missing");
+            WriteChart("it8data.it8");
+            Press(w, IDC_RETRY);
+          },
+          [&](HWND w) {
+            const Look look = Read(w);
+            EXPECT_EQ(look.info1, Msg(kMsgIntroFollowWizard));
+            EXPECT_EQ(look.status, Msg(kMsgIntroSheetRequests));
+            EXPECT_TRUE(look.retry && look.next && look.cancel);
+            wizard_test::Picture(w, "emulator-g4-introduction");
+            Press(w, IDCANCEL);
+          },
+      });
+  EXPECT_EQ(answer, VARIANT_TRUE) << "DoCalibration answers TRUE";
+  EXPECT_GE(Commands(pf::aspi::MulticamCommand::CancelCalibration), 1) << "the engine's cancel reached the scanner";
+  EXPECT_FALSE(scanner->SessionOpen()) << "the calibration object closed the scanner";
+}
