@@ -6,17 +6,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 
 #include "calib_msg.h"
 #include "calib_msg_codes.h"
 #include "control_test_support.h"
+#include "pf/debug_output.h"
 #include "scanner_object_fixture.h"
 #include "tuner_ids.h"
 #include "tuner_resource.h"
 #include "wizard_script.h"
 
 using namespace control_test;
-using scanner_object_test::ClockPump;
 using scanner_object_test::Scanner;
 using wizard_test::Look;
 using wizard_test::Msg;
@@ -36,6 +37,8 @@ class WizardOnEmulator : public RegisteredModuleTest {
     pf::aspi::InstallBus(bus);
   }
   ~WizardOnEmulator() override {
+    // The engine's texts tell where a failed run stopped.
+    if (HasFailure()) std::cout << "The engine's texts:\n" << engineTexts.Text();
     pf::aspi::InstallBus(nullptr);
     if (!previous_.empty()) {
       EXPECT_EQ(chdir(previous_.c_str()), 0);
@@ -73,8 +76,7 @@ class WizardOnEmulator : public RegisteredModuleTest {
   }
 
   suite_test::TempFolder folder{"tuner"};
-  PfManualClock clock;
-  ClockPump pump{clock};
+  PfDebugOutputCapture engineTexts;
   std::shared_ptr<pf::aspi::Bus> bus = std::make_shared<pf::aspi::Bus>();
   std::shared_ptr<pf::aspi::EmulatedMulticamScanner> scanner;
 
@@ -125,4 +127,63 @@ TEST_F(WizardOnEmulator, RetryAfterAMissingChartGoesOnWithOneCalibrationObject) 
   EXPECT_EQ(answer, VARIANT_TRUE) << "DoCalibration answers TRUE";
   EXPECT_GE(Commands(pf::aspi::MulticamCommand::CancelCalibration), 1) << "the engine's cancel reached the scanner";
   EXPECT_FALSE(scanner->SessionOpen()) << "the calibration object closed the scanner";
+}
+
+TEST_F(WizardOnEmulator, AGenerationFiveScannerGoesThroughThePlatenToTheColourPromptOfItsLastCamera) {
+  AttachScanner(Scanner(5, 4));
+  WriteChart();
+
+  std::string prompt;
+  const LONG answer = DoCalibration("generation 5 up to the first colour camera",
+                                    {
+                                        [](HWND w) { Press(w, IDC_NEXT); },
+                                        [](HWND w) {
+                                          wizard_test::Picture(w, "emulator-g5-platen");
+                                          Press(w, IDC_NEXT);
+                                        },
+                                        [](HWND w) {
+                                          EXPECT_EQ(Read(w).status, Msg(kMsgPlatenRemove));
+                                          Press(w, IDC_NEXT);
+                                        },
+                                        [&](HWND w) {
+                                          prompt = Read(w).status;
+                                          wizard_test::Picture(w, "emulator-g5-colour-camera-4");
+                                          Press(w, IDC_NEXT);
+                                        },
+                                        [&](HWND w) {
+                                          const Look look = Read(w);
+                                          wizard_test::Picture(w, "emulator-g5-colour-no-sheet");
+                                          EXPECT_EQ(look.status, Msg(kMsgColourSheetNotFound)) << "no chart laid";
+                                          wizard_test::PressCloseBox(w);
+                                        },
+                                    });
+  EXPECT_EQ(answer, VARIANT_TRUE);
+  EXPECT_EQ(prompt, "ｶﾒﾗ D の矢印をｽｷｬﾅの 10.2 (su) の位置に合わせて、IT8ｼｰﾄをｾｯﾄします。");
+  EXPECT_GE(Commands(pf::aspi::MulticamCommand::CancelCalibration), 1);
+}
+
+TEST_F(WizardOnEmulator, AGenerationFourScannerCalibratesBasicAndPromptsTheFirstCamera) {
+  AttachScanner(Scanner(4, 2));
+  WriteChart();
+  std::string prompt;
+  const LONG answer = DoCalibration("generation 4 up to the first grey-tone camera",
+                                    {
+                                        [](HWND w) { Press(w, IDC_NEXT); },
+                                        [&](HWND w) {
+                                          const Look look = Read(w);
+                                          EXPECT_EQ(look.status, Msg(kMsgBasicDoneStatus));
+                                          EXPECT_TRUE(look.retry && look.next && look.cancel);
+                                          wizard_test::Picture(w, "emulator-g4-basic-done");
+                                          Press(w, IDC_NEXT);
+                                        },
+                                        [&](HWND w) {
+                                          prompt = Read(w).status;
+                                          wizard_test::Picture(w, "emulator-g4-grey-camera-1");
+                                          Press(w, IDCANCEL);
+                                        },
+                                    });
+  EXPECT_EQ(answer, VARIANT_TRUE);
+  EXPECT_NE(prompt.find("ｶﾒﾗ A"), std::string::npos) << prompt;
+  EXPECT_GE(Commands(pf::aspi::MulticamCommand::BasicCalibration), 1);
+  EXPECT_GE(Commands(pf::aspi::MulticamCommand::CancelCalibration), 1);
 }

@@ -58,11 +58,17 @@ void Picture(HWND wizard, const std::string& name) {
 
 void Play(const char* what, const std::vector<Turn>& turns, const std::function<void()>& open) {
   size_t next = 0;
+  // A picture handles the queued messages, the loop's ticks among them: a
+  // tick that comes while a turn runs waits for the next one.
+  bool inTurn = false;
   const bool done = control_test::DriveModal(
       what,
       [&](HWND wizard) {
         if (next >= turns.size()) return true;
+        if (inTurn) return false;
+        inTurn = true;
         turns[next++](wizard);
+        inTurn = false;
         return next >= turns.size();
       },
       open);
