@@ -5,7 +5,11 @@
 
 #include "control_test_support.h"
 #include "pf/registry.h"
+#include "tuner_ctrl.h"
 #include "tuner_ids.h"
+#include "wizard_script.h"
+
+using wizard_test::CountingSink;
 
 using namespace control_test;
 
@@ -14,17 +18,6 @@ namespace {
 class TunerControl : public RegisteredModuleTest {
  protected:
   TunerControl() : RegisteredModuleTest(TUNER_MODULE) {}
-};
-
-// Counts every event that reaches it.
-class CountingSink : public PfDispatchBase {
- public:
-  int events = 0;
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    ++events;
-    return S_OK;
-  }
 };
 
 LONG CallI4(IDispatch* control, DISPID id, std::initializer_list<Arg> args) {
@@ -106,4 +99,10 @@ TEST_F(TunerControl, AnswersTheHostProtocolInFormOnly) {
   EXPECT_EQ(sink->events, 0);
   point->Unadvise(cookie);
   sink->Release();
+}
+
+TEST(TunerControlFlags, AddNoFlickerActivateAndOptimisedDrawingToTheFrameworks) {
+  COleControl* control = new CTunerCtrl;
+  EXPECT_EQ(control->GetControlFlags(), static_cast<DWORD>(COleControl::clipPaintDC | 0x28));
+  control->GetControllingUnknown()->Release();
 }

@@ -19,6 +19,7 @@
 
 using namespace control_test;
 using scanner_object_test::Scanner;
+using wizard_test::CountingSink;
 using wizard_test::Look;
 using wizard_test::Msg;
 using wizard_test::Press;
@@ -68,10 +69,26 @@ class WizardOnEmulator : public RegisteredModuleTest {
     LONG created = -1;
     EXPECT_EQ(Call(control.Get(), tuner_dispid::kBxlCreate, DISPATCH_METHOD, {Arg::I4(0)}, &created), S_OK);
     EXPECT_EQ(created, 0);
+    // The control's events are declared and never fired.
+    PfComPtr<IConnectionPointContainer> container;
+    EXPECT_EQ(control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+    PfComPtr<IConnectionPoint> point;
+    if (container) {
+      EXPECT_EQ(container->FindConnectionPoint(DIID__DTunerEvents, &point), S_OK);
+    }
+    auto* sink = new CountingSink;
+    sink->AddRef();
+    DWORD cookie = 0;
+    if (point) {
+      EXPECT_EQ(point->Advise(sink, &cookie), S_OK);
+    }
     LONG answer = -1;
     wizard_test::Play(what, turns, [&] {
       EXPECT_EQ(Call(control.Get(), tuner_dispid::kDoCalibration, DISPATCH_METHOD, {Arg::I4(0)}, &answer), S_OK);
     });
+    EXPECT_EQ(sink->events, 0) << what;
+    if (point) point->Unadvise(cookie);
+    sink->Release();
     return answer;
   }
 

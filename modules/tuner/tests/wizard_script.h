@@ -9,9 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "pf/ui.h"
+#include "pf/afxctl.h"
 
 namespace wizard_test {
+
+// Counts every event that reaches it.
+class CountingSink : public PfDispatchBase {
+ public:
+  int events = 0;
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    ++events;
+    return S_OK;
+  }
+};
 
 // What the operator sees: the four lines, the buttons and Next's caption.
 struct Look {
