@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -36,6 +37,9 @@ class ClockPump {
           while (!stop_) {
             if (clock.PendingWaits() > 0) {
               clock.Advance(step);
+              // Time for the sleeper to wake, so that one sleep does not
+              // take many steps.
+              std::this_thread::sleep_for(std::chrono::microseconds(100));
             } else {
               std::this_thread::yield();
             }

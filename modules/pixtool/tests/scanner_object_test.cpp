@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "scanner/scanner_operations.h"
 #include "scanner/scanner_waits.h"
 #include "scanner_object_fixture.h"
 
@@ -223,6 +224,38 @@ TEST_F(ThreeCameraObject, ABusyObjectRefusesOperations) {
   EXPECT_EQ(Call("StartVerify"), 1);
   EXPECT_EQ(ocGetError(object), PX_SCANNER_ERR_OPERATION);
   EXPECT_EQ(Call("Stop"), 0) << "nothing runs";
+
+  // A running operation is stitched and adjusted, without ending the wait.
+  Data().busy = 1;
+  scanner->ClearLog();
+  EXPECT_EQ(Call("Stop"), 1);
+  EXPECT_EQ(scanner->CommandLog(), (std::vector<MulticamCommand>{MulticamCommand::Stitch, MulticamCommand::Adjust}));
+  EXPECT_EQ(Data().busy, 1);
+  Data().busy = 0;
+}
+
+}  // namespace
+namespace {
+
+TEST_F(ThreeCameraObject, AnInitializeIsWaitedForOnlyWhenTheScannerTookIt) {
+  struct {
+    MulticamFault fault;
+    ScannerInitializeResult result;
+    bool waited;
+  } const cases[] = {{MulticamFault::None, ScannerInitializeResult::kDone, true},
+                     {MulticamFault::ErrorEnd, ScannerInitializeResult::kFailed, true},
+                     {MulticamFault::NoEnd, ScannerInitializeResult::kFailed, true},
+                     {MulticamFault::Refuse, ScannerInitializeResult::kRefused, false}};
+  for (const auto& c : cases) {
+    scanner->SetFault(MulticamCommand::Initialize, c.fault, 1);
+    texts.clear();
+    const ULONGLONG before = clock.Now();
+    EXPECT_EQ(ScannerStartInitialize(object, "Processing"), c.result) << static_cast<int>(c.fault);
+    EXPECT_EQ(clock.Now() > before, c.waited) << static_cast<int>(c.fault);
+    EXPECT_EQ(Said("Processing"), c.waited);
+    EXPECT_EQ(Said("Err_oxCtrl_Initialize"), c.result != ScannerInitializeResult::kDone);
+    EXPECT_EQ(Data().busy, 0);
+  }
 }
 
 }  // namespace

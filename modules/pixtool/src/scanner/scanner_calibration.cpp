@@ -42,10 +42,10 @@ std::int32_t EndCalibration(PXHANDLE object, bool cancel) {
   return 1;
 }
 
-// Skips a step only from the start state: sets the mark and the state.
-std::int32_t SkipFromStart(PXHANDLE object, std::int32_t PxSkipMarks::*mark, std::int32_t state) {
+// Skips a step: sets its mark and the state (some only from the start state).
+std::int32_t Skip(PXHANDLE object, std::int32_t PxSkipMarks::*mark, std::int32_t state, bool fromStartOnly) {
   PxScannerSystemData* data = pxScannerDataOf(object);
-  if (data == nullptr || data->calibrationState != PX_CAL_STATE_BASIC) return 0;
+  if (data == nullptr || (fromStartOnly && data->calibrationState != PX_CAL_STATE_BASIC)) return 0;
   data->calibrationState = state;
   data->skipped.*mark = 1;
   return 1;
@@ -114,25 +114,15 @@ std::int32_t ScannerSetCalibrationState(PXHANDLE object, std::int32_t state) {
 }
 
 std::int32_t ScannerSkipBasic(PXHANDLE object) {
-  PxScannerSystemData* data = pxScannerDataOf(object);
-  if (data == nullptr) return 0;
-  data->calibrationState = PX_CAL_STATE_GRAYTONE;
-  data->skipped.basic = 1;
-  return 1;
+  return Skip(object, &PxSkipMarks::basic, PX_CAL_STATE_GRAYTONE, false);
 }
 
 std::int32_t ScannerSkipGraytone(PXHANDLE object) {
-  return SkipFromStart(object, &PxSkipMarks::graytone, PX_CAL_STATE_COLOR);
+  return Skip(object, &PxSkipMarks::graytone, PX_CAL_STATE_COLOR, true);
 }
 
-std::int32_t ScannerSkipColor(PXHANDLE object) {
-  PxScannerSystemData* data = pxScannerDataOf(object);
-  if (data == nullptr) return 0;
-  data->calibrationState = PX_CAL_STATE_DONE;
-  data->skipped.color = 1;
-  return 1;
-}
+std::int32_t ScannerSkipColor(PXHANDLE object) { return Skip(object, &PxSkipMarks::color, PX_CAL_STATE_DONE, false); }
 
 std::int32_t ScannerSkipVerify(PXHANDLE object) {
-  return SkipFromStart(object, &PxSkipMarks::verification, PX_CAL_STATE_DONE);
+  return Skip(object, &PxSkipMarks::verification, PX_CAL_STATE_DONE, true);
 }
