@@ -6,19 +6,22 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 
 #include "calib_msg.h"
 #include "calib_msg_codes.h"
 #include "control_test_support.h"
 #include "pf/debug_output.h"
-#include "scanner_object_fixture.h"
+#include "camera_geometry.h"
+#include "pf/aspi_multicam.h"
+#include "temp_folder.h"
 #include "tuner_ids.h"
 #include "tuner_resource.h"
 #include "wizard_script.h"
 
 using namespace control_test;
-using scanner_object_test::Scanner;
 using wizard_test::CountingSink;
 using wizard_test::Look;
 using wizard_test::Msg;
@@ -27,6 +30,16 @@ using wizard_test::Read;
 using wizard_test::Turn;
 
 namespace {
+
+// Where the emulated scanner sits on the bus: adapter 0, target 4.
+constexpr int kScannerDevice = 4;
+
+pf::aspi::MulticamSettings Scanner(int generation, int cameras) {
+  pf::aspi::MulticamSettings settings;
+  settings.generation = generation;
+  settings.cameras = cameras;
+  return settings;
+}
 
 class WizardOnEmulator : public RegisteredModuleTest {
  protected:
@@ -48,11 +61,11 @@ class WizardOnEmulator : public RegisteredModuleTest {
 
   void AttachScanner(const pf::aspi::MulticamSettings& settings) {
     scanner = std::make_shared<pf::aspi::EmulatedMulticamScanner>(settings);
-    bus->Attach(0, scanner_object_test::kScannerDevice, scanner);
+    bus->Attach(0, kScannerDevice, scanner);
   }
   void WriteChart(const char* name = "IT8DATA.IT8") {
     std::error_code error;
-    std::filesystem::copy_file(TUNER_CHART_FILE, folder.path() + "/" + name, error);
+    std::filesystem::copy_file(TUNER_CHART_DIR "/IT8DATA.IT8", folder.path() + "/" + name, error);
     ASSERT_FALSE(error) << error.message();
   }
   int Commands(pf::aspi::MulticamCommand command) const {
@@ -203,4 +216,71 @@ TEST_F(WizardOnEmulator, AGenerationFourScannerCalibratesBasicAndPromptsTheFirst
   EXPECT_NE(prompt.find("ｶﾒﾗ A"), std::string::npos) << prompt;
   EXPECT_GE(Commands(pf::aspi::MulticamCommand::BasicCalibration), 1);
   EXPECT_GE(Commands(pf::aspi::MulticamCommand::CancelCalibration), 1);
+}
+
+namespace {
+
+// The chart sheet drawn at build time.
+std::vector<BYTE> ChartSheet() {
+  std::ifstream in(TUNER_CHART_DIR "/chart.ppm", std::ios::binary);
+  return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The camera the sheet instruction names by its letter; 0 when none.
+int InstructedCamera(const std::string& instruction) {
+  const std::string prefix = "ｶﾒﾗ ";
+  const size_t at = instruction.find(prefix);
+  if (at == std::string::npos || at + prefix.size() >= instruction.size()) return 0;
+  return instruction[at + prefix.size()] - 'A' + 1;
+}
+
+}  // namespace
+
+TEST_F(WizardOnEmulator, AGenerationFiveScannerIsCalibratedFromStartToFinish) {
+  AttachScanner(Scanner(5, 4));
+  WriteChart();
+  const std::vector<BYTE> sheet = ChartSheet();
+  ASSERT_FALSE(sheet.empty());
+  const std::vector<BYTE> flashBefore = scanner->Flash();
+  std::vector<int> cameras;
+  // The operator lays the chart where the instruction says: the camera's
+  // field on the glass, a little inside it.
+  const auto layChart = [&](HWND w) {
+    const int camera = InstructedCamera(Read(w).status);
+    cameras.push_back(camera);
+    std::int32_t group = 0, x = 0, y = 0, width = 0, length = 0;
+    double position = 0;
+    ASSERT_TRUE(GetCamPosUnstitched(5, 4, camera, &group, &position, &x, &y, &width, &length)) << camera;
+    const auto onGlass = [](std::int32_t at50) { return static_cast<LONG>((at50 * 100 / 50 + 20) * 1200 / 100); };
+    std::string error;
+    ASSERT_TRUE(scanner->LaySheetImage(sheet, 200, onGlass(x), onGlass(y), error)) << error;
+    wizard_test::Picture(w, "emulator-g5-run-camera-" + std::to_string(camera));
+    Press(w, IDC_NEXT);
+  };
+  const LONG answer = DoCalibration("generation 5, a whole calibration",
+                                    {
+                                        [](HWND w) { Press(w, IDC_NEXT); },
+                                        [](HWND w) { Press(w, IDC_NEXT); },
+                                        [](HWND w) { Press(w, IDC_NEXT); },
+                                        layChart,
+                                        layChart,
+                                        layChart,
+                                        layChart,
+                                        [&](HWND w) {
+                                          const Look look = Read(w);
+                                          EXPECT_EQ(look.status, Msg(kMsgCalibrationComplete)) << look.status;
+                                          EXPECT_EQ(look.nextCaption, "&Finish");
+                                          EXPECT_TRUE(!look.retry && look.next && !look.cancel);
+                                          wizard_test::Picture(w, "emulator-g5-run-finish");
+                                          Press(w, IDC_NEXT);
+                                        },
+                                    });
+  EXPECT_EQ(answer, VARIANT_TRUE);
+  EXPECT_EQ(cameras, (std::vector<int>{4, 3, 2, 1}));
+  EXPECT_NE(scanner->Flash(), flashBefore) << "the new matrix is in the scanner's flash";
+  EXPECT_GE(Commands(pf::aspi::MulticamCommand::SaveCalibration), 1);
+  std::ifstream report(folder.path() + "/Calib.Log");
+  const std::string text((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(text.empty()) << "the calibration report";
+  EXPECT_EQ(Commands(pf::aspi::MulticamCommand::CancelCalibration), 0);
 }
