@@ -41,6 +41,20 @@ pf::aspi::MulticamSettings Scanner(int generation, int cameras) {
   return settings;
 }
 
+// The chart sheet drawn at build time.
+std::vector<BYTE> ChartSheet() {
+  std::ifstream in(TUNER_CHART_DIR "/chart.ppm", std::ios::binary);
+  return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The camera the sheet instruction names by its letter; 0 when none.
+int InstructedCamera(const std::string& instruction) {
+  const std::string prefix = "ｶﾒﾗ ";
+  const size_t at = instruction.find(prefix);
+  if (at == std::string::npos || at + prefix.size() >= instruction.size()) return 0;
+  return instruction[at + prefix.size()] - 'A' + 1;
+}
+
 class WizardOnEmulator : public RegisteredModuleTest {
  protected:
   WizardOnEmulator() : RegisteredModuleTest(TUNER_MODULE) {
@@ -67,6 +81,27 @@ class WizardOnEmulator : public RegisteredModuleTest {
     std::error_code error;
     std::filesystem::copy_file(TUNER_CHART_DIR "/IT8DATA.IT8", folder.path() + "/" + name, error);
     ASSERT_FALSE(error) << error.message();
+  }
+  // A turn of the operator: lays the chart where the instruction on the
+  // status line says (the named camera's field on the glass, a little inside
+  // it) and presses Next.
+  Turn LayChart() {
+    return [this](HWND w) {
+      const pf::aspi::MulticamSettings& settings = scanner->Settings();
+      const int camera = InstructedCamera(Read(w).status);
+      laid.push_back(camera);
+      std::int32_t group = 0, x = 0, y = 0, width = 0, length = 0;
+      double position = 0;
+      ASSERT_TRUE(GetCamPosUnstitched(settings.generation, settings.cameras, camera, &group, &position, &x, &y,
+                                      &width, &length))
+          << camera;
+      const auto onGlass = [](std::int32_t at50) { return static_cast<LONG>((at50 * 100 / 50 + 20) * 1200 / 100); };
+      std::string error;
+      ASSERT_TRUE(scanner->LaySheetImage(sheet, 200, onGlass(x), onGlass(y), error)) << error;
+      wizard_test::Picture(w, "emulator-g" + std::to_string(settings.generation) + "-run-camera-" +
+                                  std::to_string(camera) + "-" + std::to_string(laid.size()));
+      Press(w, IDC_NEXT);
+    };
   }
   int Commands(pf::aspi::MulticamCommand command) const {
     const auto log = scanner->CommandLog();
@@ -107,6 +142,8 @@ class WizardOnEmulator : public RegisteredModuleTest {
 
   suite_test::TempFolder folder{"tuner"};
   PfDebugOutputCapture engineTexts;
+  const std::vector<BYTE> sheet = ChartSheet();
+  std::vector<int> laid;  // the cameras the chart was laid for
   std::shared_ptr<pf::aspi::Bus> bus = std::make_shared<pf::aspi::Bus>();
   std::shared_ptr<pf::aspi::EmulatedMulticamScanner> scanner;
 
@@ -218,54 +255,21 @@ TEST_F(WizardOnEmulator, AGenerationFourScannerCalibratesBasicAndPromptsTheFirst
   EXPECT_GE(Commands(pf::aspi::MulticamCommand::CancelCalibration), 1);
 }
 
-namespace {
-
-// The chart sheet drawn at build time.
-std::vector<BYTE> ChartSheet() {
-  std::ifstream in(TUNER_CHART_DIR "/chart.ppm", std::ios::binary);
-  return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The camera the sheet instruction names by its letter; 0 when none.
-int InstructedCamera(const std::string& instruction) {
-  const std::string prefix = "ｶﾒﾗ ";
-  const size_t at = instruction.find(prefix);
-  if (at == std::string::npos || at + prefix.size() >= instruction.size()) return 0;
-  return instruction[at + prefix.size()] - 'A' + 1;
-}
-
-}  // namespace
-
 TEST_F(WizardOnEmulator, AGenerationFiveScannerIsCalibratedFromStartToFinish) {
   AttachScanner(Scanner(5, 4));
   WriteChart();
-  const std::vector<BYTE> sheet = ChartSheet();
   ASSERT_FALSE(sheet.empty());
   const std::vector<BYTE> flashBefore = scanner->Flash();
-  std::vector<int> cameras;
-  // The operator lays the chart where the instruction says: the camera's
-  // field on the glass, a little inside it.
-  const auto layChart = [&](HWND w) {
-    const int camera = InstructedCamera(Read(w).status);
-    cameras.push_back(camera);
-    std::int32_t group = 0, x = 0, y = 0, width = 0, length = 0;
-    double position = 0;
-    ASSERT_TRUE(GetCamPosUnstitched(5, 4, camera, &group, &position, &x, &y, &width, &length)) << camera;
-    const auto onGlass = [](std::int32_t at50) { return static_cast<LONG>((at50 * 100 / 50 + 20) * 1200 / 100); };
-    std::string error;
-    ASSERT_TRUE(scanner->LaySheetImage(sheet, 200, onGlass(x), onGlass(y), error)) << error;
-    wizard_test::Picture(w, "emulator-g5-run-camera-" + std::to_string(camera));
-    Press(w, IDC_NEXT);
-  };
+  const Turn next = [](HWND w) { Press(w, IDC_NEXT); };
   const LONG answer = DoCalibration("generation 5, a whole calibration",
                                     {
-                                        [](HWND w) { Press(w, IDC_NEXT); },
-                                        [](HWND w) { Press(w, IDC_NEXT); },
-                                        [](HWND w) { Press(w, IDC_NEXT); },
-                                        layChart,
-                                        layChart,
-                                        layChart,
-                                        layChart,
+                                        next,
+                                        next,
+                                        next,
+                                        LayChart(),
+                                        LayChart(),
+                                        LayChart(),
+                                        LayChart(),
                                         [&](HWND w) {
                                           const Look look = Read(w);
                                           EXPECT_EQ(look.status, Msg(kMsgCalibrationComplete)) << look.status;
@@ -276,11 +280,38 @@ TEST_F(WizardOnEmulator, AGenerationFiveScannerIsCalibratedFromStartToFinish) {
                                         },
                                     });
   EXPECT_EQ(answer, VARIANT_TRUE);
-  EXPECT_EQ(cameras, (std::vector<int>{4, 3, 2, 1}));
+  EXPECT_EQ(laid, (std::vector<int>{4, 3, 2, 1}));
   EXPECT_NE(scanner->Flash(), flashBefore) << "the new matrix is in the scanner's flash";
   EXPECT_GE(Commands(pf::aspi::MulticamCommand::SaveCalibration), 1);
   std::ifstream report(folder.path() + "/Calib.Log");
   const std::string text((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
   EXPECT_FALSE(text.empty()) << "the calibration report";
   EXPECT_EQ(Commands(pf::aspi::MulticamCommand::CancelCalibration), 0);
+}
+
+TEST_F(WizardOnEmulator, AFailedFlashWriteKeepsTheColourStepAndNeverShowsCompletion) {
+  AttachScanner(Scanner(5, 4));
+  WriteChart();
+  scanner->SetFault(pf::aspi::MulticamCommand::SaveCalibration, pf::aspi::MulticamFault::FlashWriteFails);
+  const std::vector<BYTE> flashBefore = scanner->Flash();
+  const Turn next = [](HWND w) { Press(w, IDC_NEXT); };
+  std::vector<std::string> statuses;
+  const Turn layAndLook = [&](HWND w) {
+    statuses.push_back(Read(w).status);
+    if (InstructedCamera(Read(w).status) != 0) {
+      LayChart()(w);
+    } else {
+      wizard_test::Picture(w, "emulator-g5-flash-write-failed");
+      Press(w, IDCANCEL);
+    }
+  };
+  const LONG answer =
+      DoCalibration("generation 5, the flash write fails",
+                    {next, next, next, layAndLook, layAndLook, layAndLook, layAndLook, layAndLook});
+  EXPECT_EQ(answer, VARIANT_TRUE);
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses.back(), Msg(kMsgColourSheetNotFound)) << "the colour step failed and stays";
+  for (const std::string& status : statuses) EXPECT_NE(status, Msg(kMsgCalibrationComplete));
+  EXPECT_EQ(scanner->Flash(), flashBefore);
+  EXPECT_GE(Commands(pf::aspi::MulticamCommand::CancelCalibration), 1) << "Cancel ended the calibration";
 }
