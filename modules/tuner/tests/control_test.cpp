@@ -20,9 +20,13 @@ class TunerControl : public RegisteredModuleTest {
   TunerControl() : RegisteredModuleTest(TUNER_MODULE) {}
 };
 
+// Calls `id` and frees the arguments' texts after it.
 LONG CallI4(IDispatch* control, DISPID id, std::initializer_list<Arg> args) {
   LONG result = -1;
   EXPECT_EQ(Call(control, id, DISPATCH_METHOD, args, &result), S_OK) << id;
+  for (const Arg& arg : args) {
+    if (arg.v.vt == VT_BSTR) SysFreeString(arg.v.bstrVal);
+  }
   return result;
 }
 
