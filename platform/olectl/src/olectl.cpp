@@ -350,6 +350,8 @@ void COleControl::SetClientEdge(BOOL edge) {
 }
 
 void COleControl::OnDraw(CDC*, const CRect&, const CRect&) {}
+
+DWORD COleControl::GetControlFlags() { return clipPaintDC; }
 void COleControl::AboutBox() {}
 
 void COleControl::DispStockAboutBox() {

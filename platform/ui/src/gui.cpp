@@ -450,6 +450,13 @@ void WidgetUpdate(HWND hwnd) {
   PostTask(gui, show, false);
 }
 
+void WidgetRepaintNow(HWND hwnd) {
+  if (!PfIsGuiThread()) return;
+  WidgetUpdate(hwnd);
+  QWidget* widget = PfWindowWidget(hwnd);
+  if (widget && widget->isVisible()) widget->repaint();
+}
+
 void ApplyCursor(HCURSOR cursor) {
   auto apply = [cursor] {
     if (!QGuiApplication::instance()) return;

@@ -184,6 +184,10 @@ BOOL UpdateWindow(HWND window) {
     paint = IsVisibleLocked(*w) && !w->update.isEmpty();
   }
   if (paint) SendMessageA(window, WM_PAINT, 0, 0);
+  // The screen follows at once: a handler that updates a window expects the
+  // operator to see it before the handler returns, while the loop that would
+  // otherwise bring the screen up to date does not run.
+  WidgetRepaintNow(window);
   return TRUE;
 }
 

@@ -391,6 +391,9 @@ bool ApplicationRunning();
 void SyncWidgetNow(HWND hwnd);
 void DeleteWidgetOf(const std::shared_ptr<Window>& w);
 void WidgetUpdate(HWND hwnd);
+// Brings what the display shows of a visible window up to its image and its
+// widget's state now (user-interface thread; elsewhere nothing).
+void WidgetRepaintNow(HWND hwnd);
 void ApplyCursor(HCURSOR cursor);
 void FocusWidget(HWND hwnd);
 void ActivateWidget(HWND hwnd);

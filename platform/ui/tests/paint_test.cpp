@@ -1,6 +1,7 @@
 // Painting: update regions, BeginPaint, the retained image, drawing from
 // another thread, scrolling, and what the screen shows.
 #include <QImage>
+#include <cstring>
 
 #include "bounded_wait.h"
 #include "pf/gdi_qt.h"
@@ -81,6 +82,52 @@ TEST_F(Paint, UpdateWindowPaintsAtOnceAndHiddenWindowsDoNotPaint) {
   Drain();
   EXPECT_EQ(probe.paints, 2);
   Recorder::Get().RemoveHandler(w);
+}
+
+// Dark pixels of what the display shows of `w` (its text, drawn in black).
+int DarkPixelsOnScreen(HWND w) {
+  const QImage screen = PfGrabWindowScreen(w);
+  int dark = 0;
+  for (int y = 0; y < screen.height(); ++y)
+    for (int x = 0; x < screen.width(); ++x) dark += qGray(screen.pixel(x, y)) < 96 ? 1 : 0;
+  return dark;
+}
+
+TEST_F(Paint, UpdateWindowInsideAHandlerPutsTheNewTextOnTheScreenBeforeItReturns) {
+  HWND top = Keep(MakeWindow(nullptr, 0, 0, 120, 60));
+  HWND label = MakeWindow(top, 10, 10, 90, 24, WS_VISIBLE);
+  // The label draws its window text in black on white.
+  Recorder::Get().SetHandler(label, [](HWND hwnd, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT all;
+    GetClientRect(hwnd, &all);
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    char text[32] = {};
+    GetWindowTextA(hwnd, text, sizeof text);
+    SetTextColor(dc, RGB(0, 0, 0));
+    TextOutA(dc, 2, 2, text, static_cast<int>(strlen(text)));
+    EndPaint(hwnd, &ps);
+    return true;
+  });
+  SetWindowTextA(label, "");
+  Drain();
+  PfProcessGuiEvents();
+  const int empty = DarkPixelsOnScreen(label);
+  int seenInHandler = -1;
+  Recorder::Get().SetHandler(top, [&](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m != WM_COMMAND) return false;
+    SetWindowTextA(label, "WWWW");
+    InvalidateRect(label, nullptr, TRUE);
+    UpdateWindow(label);
+    seenInHandler = DarkPixelsOnScreen(label);
+    return true;
+  });
+  SendMessageA(top, WM_COMMAND, 1, 0);
+  EXPECT_GT(seenInHandler, empty) << "the new text was on the screen before the handler returned";
+  Recorder::Get().RemoveHandler(top);
+  Recorder::Get().RemoveHandler(label);
 }
 
 TEST_F(Paint, AnImageDrawnFromAnotherThreadShowsAfterTheNextPaint) {

@@ -256,6 +256,17 @@ class PF_OLECTL_API COleControl : public CWnd {
 
   // Drawing into the window's image: WM_PAINT and WM_PRINT both come here.
   virtual void OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid);
+  // How the control wants to be activated and drawn; a control adds its own
+  // bits to the framework's (clipPaintDC).
+  enum ControlFlags : DWORD {
+    fastBeginPaint = 0x1,
+    clipPaintDC = 0x2,
+    pointerInactive = 0x4,
+    noFlickerActivate = 0x8,
+    windowlessActivate = 0x10,
+    canOptimizeDraw = 0x20,
+  };
+  virtual DWORD GetControlFlags();
   // The about box (dispatch member -552).
   virtual void AboutBox();
   // Shows the property pages modally; TRUE when the user closed them with OK.

@@ -1,0 +1,317 @@
+// The wizard run by the control's DoCalibration on the emulated multi-camera
+// scanner of the simulated bus, with pixtool's calibration object, played
+// as an operator would inside its modal loop.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <iostream>
+
+#include "calib_msg.h"
+#include "calib_msg_codes.h"
+#include "control_test_support.h"
+#include "pf/debug_output.h"
+#include "camera_geometry.h"
+#include "pf/aspi_multicam.h"
+#include "temp_folder.h"
+#include "tuner_ids.h"
+#include "tuner_resource.h"
+#include "wizard_script.h"
+
+using namespace control_test;
+using wizard_test::CountingSink;
+using wizard_test::Look;
+using wizard_test::Msg;
+using wizard_test::Press;
+using wizard_test::Read;
+using wizard_test::Turn;
+
+namespace {
+
+// Where the emulated scanner sits on the bus: adapter 0, target 4.
+constexpr int kScannerDevice = 4;
+
+pf::aspi::MulticamSettings Scanner(int generation, int cameras) {
+  pf::aspi::MulticamSettings settings;
+  settings.generation = generation;
+  settings.cameras = cameras;
+  return settings;
+}
+
+// The chart sheet drawn at build time.
+std::vector<BYTE> ChartSheet() {
+  std::ifstream in(TUNER_CHART_DIR "/chart.ppm", std::ios::binary);
+  return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The camera the sheet instruction names by its letter; 0 when none.
+int InstructedCamera(const std::string& instruction) {
+  const std::string prefix = "ｶﾒﾗ ";
+  const size_t at = instruction.find(prefix);
+  if (at == std::string::npos || at + prefix.size() >= instruction.size()) return 0;
+  return instruction[at + prefix.size()] - 'A' + 1;
+}
+
+class WizardOnEmulator : public RegisteredModuleTest {
+ protected:
+  WizardOnEmulator() : RegisteredModuleTest(TUNER_MODULE) {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) != nullptr) previous_ = cwd;
+    EXPECT_EQ(chdir(folder.path().c_str()), 0);
+    bus->AddAdapter("sim");
+    pf::aspi::InstallBus(bus);
+  }
+  ~WizardOnEmulator() override {
+    // The engine's texts tell where a failed run stopped.
+    if (HasFailure()) std::cout << "The engine's texts:\n" << engineTexts.Text();
+    pf::aspi::InstallBus(nullptr);
+    if (!previous_.empty()) {
+      EXPECT_EQ(chdir(previous_.c_str()), 0);
+    }
+  }
+
+  void AttachScanner(const pf::aspi::MulticamSettings& settings) {
+    scanner = std::make_shared<pf::aspi::EmulatedMulticamScanner>(settings);
+    bus->Attach(0, kScannerDevice, scanner);
+  }
+  void WriteChart(const char* name = "IT8DATA.IT8") {
+    std::error_code error;
+    std::filesystem::copy_file(TUNER_CHART_DIR "/IT8DATA.IT8", folder.path() + "/" + name, error);
+    ASSERT_FALSE(error) << error.message();
+  }
+  // A turn of the operator: lays the chart where the instruction on the
+  // status line says (the named camera's field on the glass, a little inside
+  // it) and presses Next.
+  Turn LayChart() {
+    return [this](HWND w) {
+      const pf::aspi::MulticamSettings& settings = scanner->Settings();
+      const int camera = InstructedCamera(Read(w).status);
+      laid.push_back(camera);
+      std::int32_t group = 0, x = 0, y = 0, width = 0, length = 0;
+      double position = 0;
+      ASSERT_TRUE(GetCamPosUnstitched(settings.generation, settings.cameras, camera, &group, &position, &x, &y,
+                                      &width, &length))
+          << camera;
+      const auto onGlass = [](std::int32_t at50) { return static_cast<LONG>((at50 * 100 / 50 + 20) * 1200 / 100); };
+      std::string error;
+      ASSERT_TRUE(scanner->LaySheetImage(sheet, 200, onGlass(x), onGlass(y), error)) << error;
+      wizard_test::Picture(w, "emulator-g" + std::to_string(settings.generation) + "-run-camera-" +
+                                  std::to_string(camera) + "-" + std::to_string(laid.size()));
+      Press(w, IDC_NEXT);
+    };
+  }
+  int Commands(pf::aspi::MulticamCommand command) const {
+    const auto log = scanner->CommandLog();
+    return static_cast<int>(std::count(log.begin(), log.end(), command));
+  }
+
+  // Creates the control as qiv does (hidden, BxlCreate(0)) and runs
+  // DoCalibration(0) with `turns` played in the wizard; its answer.
+  LONG DoCalibration(const char* what, const std::vector<Turn>& turns) {
+    PfComPtr<IDispatch> control;
+    CreateControl(kProgIdTunerCtrl, &control);
+    if (!control) return -1;
+    LONG created = -1;
+    EXPECT_EQ(Call(control.Get(), tuner_dispid::kBxlCreate, DISPATCH_METHOD, {Arg::I4(0)}, &created), S_OK);
+    EXPECT_EQ(created, 0);
+    // The control's events are declared and never fired.
+    PfComPtr<IConnectionPointContainer> container;
+    EXPECT_EQ(control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+    PfComPtr<IConnectionPoint> point;
+    if (container) {
+      EXPECT_EQ(container->FindConnectionPoint(DIID__DTunerEvents, &point), S_OK);
+    }
+    auto* sink = new CountingSink;
+    sink->AddRef();
+    DWORD cookie = 0;
+    if (point) {
+      EXPECT_EQ(point->Advise(sink, &cookie), S_OK);
+    }
+    LONG answer = -1;
+    wizard_test::Play(what, turns, [&] {
+      EXPECT_EQ(Call(control.Get(), tuner_dispid::kDoCalibration, DISPATCH_METHOD, {Arg::I4(0)}, &answer), S_OK);
+    });
+    EXPECT_EQ(sink->events, 0) << what;
+    if (point) point->Unadvise(cookie);
+    sink->Release();
+    return answer;
+  }
+
+  suite_test::TempFolder folder{"tuner"};
+  PfDebugOutputCapture engineTexts;
+  const std::vector<BYTE> sheet = ChartSheet();
+  std::vector<int> laid;  // the cameras the chart was laid for
+  std::shared_ptr<pf::aspi::Bus> bus = std::make_shared<pf::aspi::Bus>();
+  std::shared_ptr<pf::aspi::EmulatedMulticamScanner> scanner;
+
+ private:
+  std::string previous_;
+};
+
+}  // namespace
+
+TEST_F(WizardOnEmulator, WithoutAScannerTheWizardOffersRetryAndCancel) {
+  const LONG answer = DoCalibration("no scanner on the bus", {
+                                                                 [](HWND w) {
+                                                                   const Look look = Read(w);
+                                                                   EXPECT_EQ(look.group, "情報: ");
+                                                                   EXPECT_EQ(look.info1, Msg(kMsgInitFailed));
+                                                                   EXPECT_EQ(look.info2, Msg(kMsgCheckScannerRetry));
+                                                                   EXPECT_EQ(look.status, Msg(kMsgScannerNotConfirmed));
+                                                                   EXPECT_EQ(look.action, Msg(kMsgClickRetryOrCancel));
+                                                                   EXPECT_TRUE(look.retry && !look.next && look.cancel);
+                                                                   wizard_test::Picture(w, "emulator-no-scanner");
+                                                                   Press(w, IDCANCEL);
+                                                                 },
+                                                             });
+  EXPECT_EQ(answer, VARIANT_TRUE) << "DoCalibration answers TRUE";
+}
+
+TEST_F(WizardOnEmulator, RetryAfterAMissingChartGoesOnWithOneCalibrationObject) {
+  AttachScanner(Scanner(4, 2));
+  const LONG answer = DoCalibration(
+      "chart missing, then supplied",
+      {
+          [&](HWND w) {
+            const Look look = Read(w);
+            EXPECT_TRUE(look.retry && !look.next && look.cancel);
+            wizard_test::Picture(w, "emulator-chart-missing");
+            WriteChart("it8data.it8");
+            Press(w, IDC_RETRY);
+          },
+          [&](HWND w) {
+            const Look look = Read(w);
+            EXPECT_EQ(look.info1, Msg(kMsgIntroFollowWizard));
+            EXPECT_EQ(look.status, Msg(kMsgIntroSheetRequests));
+            EXPECT_TRUE(look.retry && look.next && look.cancel);
+            wizard_test::Picture(w, "emulator-g4-introduction");
+            Press(w, IDCANCEL);
+          },
+      });
+  EXPECT_EQ(answer, VARIANT_TRUE) << "DoCalibration answers TRUE";
+  EXPECT_GE(Commands(pf::aspi::MulticamCommand::CancelCalibration), 1) << "the engine's cancel reached the scanner";
+  EXPECT_FALSE(scanner->SessionOpen()) << "the calibration object closed the scanner";
+}
+
+TEST_F(WizardOnEmulator, AGenerationFiveScannerGoesThroughThePlatenToTheColourPromptOfItsLastCamera) {
+  AttachScanner(Scanner(5, 4));
+  WriteChart();
+
+  std::string prompt;
+  const LONG answer = DoCalibration("generation 5 up to the first colour camera",
+                                    {
+                                        [](HWND w) { Press(w, IDC_NEXT); },
+                                        [](HWND w) {
+                                          wizard_test::Picture(w, "emulator-g5-platen");
+                                          Press(w, IDC_NEXT);
+                                        },
+                                        [](HWND w) {
+                                          EXPECT_EQ(Read(w).status, Msg(kMsgPlatenRemove));
+                                          Press(w, IDC_NEXT);
+                                        },
+                                        [&](HWND w) {
+                                          prompt = Read(w).status;
+                                          wizard_test::Picture(w, "emulator-g5-colour-camera-4");
+                                          Press(w, IDC_NEXT);
+                                        },
+                                        [&](HWND w) {
+                                          const Look look = Read(w);
+                                          wizard_test::Picture(w, "emulator-g5-colour-no-sheet");
+                                          EXPECT_EQ(look.status, Msg(kMsgColourSheetNotFound)) << "no chart laid";
+                                          wizard_test::PressCloseBox(w);
+                                        },
+                                    });
+  EXPECT_EQ(answer, VARIANT_TRUE);
+  EXPECT_EQ(prompt, "ｶﾒﾗ D の矢印をｽｷｬﾅの 10.2 (su) の位置に合わせて、IT8ｼｰﾄをｾｯﾄします。");
+  EXPECT_GE(Commands(pf::aspi::MulticamCommand::CancelCalibration), 1);
+}
+
+TEST_F(WizardOnEmulator, AGenerationFourScannerCalibratesBasicAndPromptsTheFirstCamera) {
+  AttachScanner(Scanner(4, 2));
+  WriteChart();
+  std::string prompt;
+  const LONG answer = DoCalibration("generation 4 up to the first grey-tone camera",
+                                    {
+                                        [](HWND w) { Press(w, IDC_NEXT); },
+                                        [&](HWND w) {
+                                          const Look look = Read(w);
+                                          EXPECT_EQ(look.status, Msg(kMsgBasicDoneStatus));
+                                          EXPECT_TRUE(look.retry && look.next && look.cancel);
+                                          wizard_test::Picture(w, "emulator-g4-basic-done");
+                                          Press(w, IDC_NEXT);
+                                        },
+                                        [&](HWND w) {
+                                          prompt = Read(w).status;
+                                          wizard_test::Picture(w, "emulator-g4-grey-camera-1");
+                                          Press(w, IDCANCEL);
+                                        },
+                                    });
+  EXPECT_EQ(answer, VARIANT_TRUE);
+  EXPECT_NE(prompt.find("ｶﾒﾗ A"), std::string::npos) << prompt;
+  EXPECT_GE(Commands(pf::aspi::MulticamCommand::BasicCalibration), 1);
+  EXPECT_GE(Commands(pf::aspi::MulticamCommand::CancelCalibration), 1);
+}
+
+TEST_F(WizardOnEmulator, AGenerationFiveScannerIsCalibratedFromStartToFinish) {
+  AttachScanner(Scanner(5, 4));
+  WriteChart();
+  ASSERT_FALSE(sheet.empty());
+  const std::vector<BYTE> flashBefore = scanner->Flash();
+  const Turn next = [](HWND w) { Press(w, IDC_NEXT); };
+  const LONG answer = DoCalibration("generation 5, a whole calibration",
+                                    {
+                                        next,
+                                        next,
+                                        next,
+                                        LayChart(),
+                                        LayChart(),
+                                        LayChart(),
+                                        LayChart(),
+                                        [&](HWND w) {
+                                          const Look look = Read(w);
+                                          EXPECT_EQ(look.status, Msg(kMsgCalibrationComplete)) << look.status;
+                                          EXPECT_EQ(look.nextCaption, "&Finish");
+                                          EXPECT_TRUE(!look.retry && look.next && !look.cancel);
+                                          wizard_test::Picture(w, "emulator-g5-run-finish");
+                                          Press(w, IDC_NEXT);
+                                        },
+                                    });
+  EXPECT_EQ(answer, VARIANT_TRUE);
+  EXPECT_EQ(laid, (std::vector<int>{4, 3, 2, 1}));
+  EXPECT_NE(scanner->Flash(), flashBefore) << "the new matrix is in the scanner's flash";
+  EXPECT_GE(Commands(pf::aspi::MulticamCommand::SaveCalibration), 1);
+  std::ifstream report(folder.path() + "/Calib.Log");
+  const std::string text((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(text.empty()) << "the calibration report";
+  EXPECT_EQ(Commands(pf::aspi::MulticamCommand::CancelCalibration), 0);
+}
+
+TEST_F(WizardOnEmulator, AFailedFlashWriteKeepsTheColourStepAndNeverShowsCompletion) {
+  AttachScanner(Scanner(5, 4));
+  WriteChart();
+  scanner->SetFault(pf::aspi::MulticamCommand::SaveCalibration, pf::aspi::MulticamFault::FlashWriteFails);
+  const std::vector<BYTE> flashBefore = scanner->Flash();
+  const Turn next = [](HWND w) { Press(w, IDC_NEXT); };
+  std::vector<std::string> statuses;
+  const Turn layAndLook = [&](HWND w) {
+    statuses.push_back(Read(w).status);
+    if (InstructedCamera(Read(w).status) != 0) {
+      LayChart()(w);
+    } else {
+      wizard_test::Picture(w, "emulator-g5-flash-write-failed");
+      Press(w, IDCANCEL);
+    }
+  };
+  const LONG answer =
+      DoCalibration("generation 5, the flash write fails",
+                    {next, next, next, layAndLook, layAndLook, layAndLook, layAndLook, layAndLook});
+  EXPECT_EQ(answer, VARIANT_TRUE);
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses.back(), Msg(kMsgColourSheetNotFound)) << "the colour step failed and stays";
+  for (const std::string& status : statuses) EXPECT_NE(status, Msg(kMsgCalibrationComplete));
+  EXPECT_EQ(scanner->Flash(), flashBefore);
+  EXPECT_GE(Commands(pf::aspi::MulticamCommand::CancelCalibration), 1) << "Cancel ended the calibration";
+}
