@@ -9,8 +9,9 @@
 // the views, so that their share shows.
 //
 // Counters: "lines/s"; "ratio", the lines per second over the line rate of a
-// scanner that sends 320 MB/s (a bilevel line counted unpacked, 1800 bytes;
-// an RGB line 32400 bytes), goal at least 1 without filters and with dither;
+// scanner that sends 320 MB/s (a bilevel line counted as its packed bits,
+// 1800 bytes, also when the scanner sends grey for the dither filter; an RGB
+// line 32400 bytes), goal at least 1 without filters and with dither;
 // "ring peak", the most blocks the ring held when the read thread came for a
 // line (20: the scanner had to wait for the road).
 //

@@ -45,8 +45,8 @@ inline std::vector<std::vector<std::uint8_t>> MakeLines(eDataType type, int widt
   return lines;
 }
 
-// Bytes a line of `width` pixels takes as the scanner sends it unpacked:
-// the measure of the line rate of 320 MB/s.
+// Bytes a line of `width` pixels takes as the scanner sends it uncompressed
+// (bilevel as packed bits): the measure of the line rate of 320 MB/s.
 inline double ScannerBytesPerLine(eDataType type, int width) {
   switch (type) {
     case dtRunLength:
