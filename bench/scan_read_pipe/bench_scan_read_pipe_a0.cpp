@@ -3,9 +3,10 @@
 // arrive at 320 MB/s, the most a SCSI scanner delivers: plexor's scanner
 // thread fills its ring of 20 blocks (NUM_PLEXOR_BUFFERS) and the scan
 // control's road (scan input device, read pipe, read thread, null output
-// and the three views) empties it. Counters: "ring peak", the most blocks
-// the ring held when the read thread came for a line (goal: below 20, so the
-// scanner never waits for the road), "MB/s" of the scan and "lines".
+// and the three views, or the null output alone) empties it. Counters:
+// "ring peak", the most blocks the ring held when the read thread came for
+// a line (goal: below 20, so the scanner never waits for the road), "MB/s"
+// of the scan and "lines".
 //
 // The kernel clock is a manual one that moves on whenever a thread waits on
 // it, so the scanner's settling pauses cost no time; the data rate is kept
@@ -92,8 +93,10 @@ class Notices : public CSCallback {
  public:
   void Notify(CXStringEnum notification) override {
     if (notification == NOTIFY_READY) ready = true;
+    if (notification == NOTIFY_SCAN_STARTED) started = true;
   }
   std::atomic<bool> ready{false};
+  std::atomic<bool> started{false};
 };
 
 // Moves the manual clock on whenever a thread waits on it.
@@ -125,12 +128,14 @@ bool WaitFor(const std::atomic<bool>& flag, std::chrono::seconds limit) {
   return true;
 }
 
+// Argument: through the views (1) or to the null output alone (0).
 void EmulatedA0Scan(benchmark::State& state) {
+  const bool withViews = state.range(0) != 0;
   setenv("PF_SCSILINK_SHM", ("scan-road-bench-" + std::to_string(getpid())).c_str(), 0);
   const char* tmp = std::getenv("TMPDIR");
   setenv("PF_SCSILINK_DIR", tmp ? tmp : "/tmp", 0);
   ViewsWindow window;
-  if (!window.Create(true)) {
+  if (!window.Create(withViews)) {
     state.SkipWithError("no layer window (the window layer could not start Qt offscreen)");
     return;
   }
@@ -181,13 +186,20 @@ void EmulatedA0Scan(benchmark::State& state) {
         road.Thread().SetWindow(window.Handle());
         ReadPipeRequest request;
         request.scanWindow = true;
-        scanner->StartScan();
         if (!road.OpenReadPipe(input, nullptr, dtRGB, request)) {
           state.SkipWithError("the read pipe did not open");
           break;
         }
         window.StartScan(kWidth, road.Pipe().GetOutputDataType(dtRGB));
+        // As the control does, the read thread runs once the scanner said
+        // that the scan started (the input device then expects its blocks).
+        notices.started = false;
         const auto start = Clock::now();
+        scanner->StartScan();
+        if (!WaitFor(notices.started, std::chrono::seconds(60))) {
+          state.SkipWithError("the emulated scan did not start");
+          break;
+        }
         road.Thread().Resume();
         if (!RunUntilEndOfData(window, road, std::chrono::minutes(5))) {
           state.SkipWithError("the road did not report the end of the scan");
@@ -210,6 +222,6 @@ void EmulatedA0Scan(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(lines);
   state.counters["MB/s"] = seconds > 0 ? paced->Bytes() / seconds / 1e6 : 0;
 }
-BENCHMARK(EmulatedA0Scan)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EmulatedA0Scan)->ArgName("views")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
