@@ -21,7 +21,6 @@
 #include "pf/thread.h"
 #include "rastra_cfinputdevice.h"
 #include "rastra_cfoutputdevice.h"
-#include "rastra_globalstorage.h"
 #include "rastra_stdoutputdevice.h"
 #include "road_window_test.h"
 #include "scan_events.h"
@@ -75,12 +74,6 @@ class RoadPrinterThreadsTest : public road_test::RoadWindowTest {
     ASSERT_EQ(scanOpenLib(), SCAN_OK);
     printer = pf::aspi::InstalledBus()->DeviceAs<pf::aspi::EmulatedPrinter>(0, 5);
     ASSERT_NE(printer, nullptr) << "no Xpress printer at 0:5 of the configured bus";
-    CIIniStorage* store = rastra_GetGlobalStorage();
-    store->SetSection("XpressOptions");
-    store->WriteValue("Resolution", 360);
-    store->WriteValue("Roll", 0);
-    store->WriteValue("Position", -1);
-    store->WriteValue("PrintMode", 2);
   }
   void TearDown() override {
     ci_abort();
