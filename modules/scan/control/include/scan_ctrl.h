@@ -28,6 +28,7 @@ class CSOScanPanel;
 class CScanViewSet;
 class CScanViewGlue;
 class CScanOptionPageGlue;
+class CScanCtrlRoad;
 
 // Messages the control's window receives from its threads and children.
 // (WM_USER + 1, the scanner notification, is scan_callback.h's.)
@@ -112,7 +113,23 @@ class CScanCtrl : public COleControl,
   CWnd* GetValueLabel() { return &m_value; }
   CSOPreferences& Preferences() { return m_preferences; }
 
+  // ---- The scanning road.
+  int IsApertureCardScanner() const { return m_apertureCard; }
+  int GetPrescanResolution() const { return m_prescanDpi; }
+  // A new output: its name, not yet written (the file-name-valid flag off).
+  void SetOutputFile(const std::string& name);
+  // The output device finished and was released.
+  void MarkFilenameValid() { m_filenameValid = 1; }
+  void FireFilenameChanged();
+  CScanCtrlRoad* GetRoad() const { return m_pRoad.get(); }
+
   // ---- Machine hooks the control answers.
+  void ResumeReadThread() override;
+  int SelectDestination() override;
+  void OnPrescanStarting() override;
+  void OnPrescanEnded() override;
+  void OnScanStarting() override;
+  void OnScanEnded(int aborted) override;
   int IsLengthUnknown() override { return m_lengthUnknown; }
   int GetPanelScanMode() override;
   int GetUnit() override;
@@ -223,4 +240,6 @@ class CScanCtrl : public COleControl,
   std::array<std::string, kPaneCount> m_panes;
   std::string m_appShortname;
   std::string m_appLongname;
+  // The read thread and the output; made last and stopped first.
+  std::unique_ptr<CScanCtrlRoad> m_pRoad;
 };

@@ -5,6 +5,7 @@
 #include "pf/debug_output.h"
 #include "scan_ctrl_ids.h"
 #include "scan_ctrl_resource.h"
+#include "scan_ctrl_road.h"
 #include "scan_option_page_glue.h"
 #include "scan_view_glue.h"
 #include "scan_view_set.h"
@@ -50,9 +51,13 @@ CScanCtrl::CScanCtrl() : CXCommon(nullptr) {
   SetDispatchIID(DIID__DScan);
   SetEventIID(DIID__DScanEvents);
   BuildDispatchTable();
+  m_pRoad = std::make_unique<CScanCtrlRoad>(*this);
 }
 
 CScanCtrl::~CScanCtrl() {
+  // The read thread is told to exit and joined before anything it reads
+  // (views, panel, output device) goes.
+  m_pRoad.reset();
   GetHolder().SetPreviewGlue(nullptr);
   GetHolder().SetOptionSetHolder(nullptr);
   GetHolder().SetControl(nullptr);
@@ -170,6 +175,13 @@ std::string CScanCtrl::DestinationPaneText() const {
 }
 
 void CScanCtrl::NotifyStateGroupChanged() { FireStateChanged(kScanStateGroupChanged); }
+
+void CScanCtrl::FireFilenameChanged() { FireEvent(scan_dispid::kFilenameChanged, VTS_NONE); }
+
+void CScanCtrl::SetOutputFile(const std::string& name) {
+  m_outputFileName = name;
+  m_filenameValid = 0;
+}
 
 void CScanCtrl::ViewScannedFile() {
   if (!m_viewPending || GetDestination() != kScanDestinationViewer) return;

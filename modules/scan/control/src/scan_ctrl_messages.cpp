@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "scan_ctrl.h"
+#include "scan_ctrl_road.h"
 #include "scan_ctrl_resource.h"
 #include "scan_events.h"
 #include "scan_road_ids.h"
@@ -68,6 +69,11 @@ LRESULT CScanCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnReadThreadEvent(wParam, lParam);
     case kReadThreadWriteFailed:
       return OnWriteFailed();
+    case kOutputDeviceFinished:
+      if (m_pRoad) m_pRoad->OnOutputFinished(lParam);
+      return 0;
+    case kProgressLinesCounted:
+      return 0;
     case WM_SIZE:
       OnSize(LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)));
       break;
@@ -156,6 +162,8 @@ LRESULT CScanCtrl::OnReadThreadEvent(WPARAM param, LPARAM event) {
     const bool moving = state == stGoForward.Id() || state == stGoBackward.Id();
     if (!(*scanEvent == evNoMoreScanData && moving)) SendEvent(*scanEvent, static_cast<intptr_t>(param));
   }
+  // The read thread waits for this before it hands the line on.
+  if (m_pRoad) m_pRoad->EventProcessed();
   return 0;
 }
 

@@ -62,6 +62,7 @@ LPCSTR CScanCtrl::ControlWindowClass() {
 
 void CScanCtrl::OnActivated() {
   ::SetWindowLongA(m_hWnd, GWL_STYLE, ::GetWindowLongA(m_hWnd, GWL_STYLE) | static_cast<LONG>(WS_CLIPCHILDREN));
+  if (m_pRoad) m_pRoad->SetWindow(m_hWnd);
 }
 
 int CScanCtrl::CreateChildWindows() {

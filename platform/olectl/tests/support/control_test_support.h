@@ -122,9 +122,9 @@ class EventRecorder : public PfDispatchBase {
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override;
   const std::vector<Event>& Events() const { return events_; }
-  // The DISPIDs in order; with `id`, the first argument of each event of
-  // that DISPID instead.
+  // The DISPIDs in order.
   std::vector<DISPID> Ids() const;
+  // The first argument (as I4) of each event of DISPID `id`, in order.
   std::vector<LONG> ValuesOf(DISPID id) const;
   size_t CountOf(DISPID id) const;
   void Clear() { events_.clear(); }
