@@ -12,6 +12,8 @@
 #include "scan_ctrl.h"
 #include "scan_ctrl_ids.h"
 #include "scan_ctrl_resource.h"
+#include "scan_ctrl_road.h"
+#include "scan_option_page_glue.h"
 #include "scan_state_groups.h"
 #include "scan_states.h"
 #include "scan_view_set.h"
@@ -175,9 +177,13 @@ int CScanCtrl::BxlShowTooltips(int show) {
 int CScanCtrl::DoScan(int scanMethod) {
   switch (scanMethod) {
     case kScanMethodScan:
+      if (m_pOptionGlue) m_pOptionGlue->ApplyToScanner();
+      if (m_pRoad) m_pRoad->Steps().Reset();
       if (m_apertureCard) SetValueLabel("");
       break;
     case kScanMethodForward:
+      if (m_pRoad) m_pRoad->Steps().Reset();
+      break;
     case kScanMethodBackward:
     case kScanMethodHalt:
       break;

@@ -121,8 +121,10 @@ LRESULT CScanCtrl::OnPreviewClick(WPARAM flags, LPARAM point) {
   }
   const CXStateWord state = GetCurrentStateWord();
   if (state.id == stScanning.Id()) return 0;
-  if ((flags & kClickHaltFlags) != 0 || state.id == stWaitingForUser.Id())
+  if ((flags & kClickHaltFlags) != 0 || state.id == stWaitingForUser.Id()) {
+    if (m_pRoad) m_pRoad->Pause();
     SendEvent(evPosScannerAndHalt, static_cast<intptr_t>(top));
+  }
   return 0;
 }
 

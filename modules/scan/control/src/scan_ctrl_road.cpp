@@ -70,7 +70,13 @@ bool CScanCtrlRoad::OpenPipe() {
   q.cardReduction = m_ctrl.IsApertureCardScanner() ? record.GetReductionRatio() : 1.0;
   q.turbo = panel && panel->IsTurboDpiMode();
   if (!m_road.OpenReadPipe(*m_input, palette, dataType, q)) return false;
-  if (views) views->SetFormatByDataType(m_road.Pipe().GetOutputDataType(dataType));
+  m_previewDataType = m_road.Pipe().GetOutputDataType(dataType);
+  // The views take the format of the coming lines and are told that data
+  // comes: their pages are made anew for it.
+  if (views) {
+    views->SetFormatByDataType(m_previewDataType);
+    views->ResetAll(1);
+  }
   ScanDetectorRequest d;
   d.skew = m_ctrl.IsAlignmentOn() && !m_ctrl.IsAlignmentMeasured();
   d.skewLines = SkewDetectorLineLimit(m_ctrl.Preferences().GetAlignmentPrescanLength(), m_ctrl.GetUnit(),
@@ -132,7 +138,9 @@ void CScanCtrlRoad::FeedAutoStep(CIImageData& line) {
 
 void CScanCtrlRoad::InsertIntoPreview(CIImageData& line) {
   CScanViewSet* views = m_ctrl.GetViews();
-  if (!views || line.GetWidth() <= 0) return;
+  // The views were given the format of the pipe's lines; a line of another
+  // type would be read past its end.
+  if (!views || line.GetWidth() <= 0 || line.GetDataType() != m_previewDataType) return;
   views->SetDirectionAll(line.GetDirection() == CI_DIR_BACKWARD ? 1 : 0);
   views->InsertLine(line.GetWidth(), line.GetDistance(), &line.R(), &line.G(), &line.B());
 }

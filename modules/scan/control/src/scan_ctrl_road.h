@@ -76,5 +76,8 @@ class CScanCtrlRoad : private CScanReadRoadOwner, private CScanDestinationOwner,
   CScanOutputRelay m_relay;
   CAutoScanSteps m_steps;
   std::unique_ptr<CFInputDevice> m_input;
+  // The data type of the lines the views were set up for (set while the
+  // read thread is paused).
+  int m_previewDataType = 0;
   CScanReadRoad m_road;
 };

@@ -15,6 +15,7 @@
 #include "scan_events.h"
 #include "scan_road_ids.h"
 #include "scan_states.h"
+#include "scan_view_messages.h"
 #include "scripted_message_boxes.h"
 
 namespace {
@@ -122,6 +123,31 @@ TEST_F(ScanCtrlMessages, PreviewPositionKeepsTheWholeLineAndMarksAllViewsAbove) 
   ctrl_->SetCurrentState(stReady);
   Post(kPreviewPosition, 5, 0);
   EXPECT_TRUE(ctrl_->sent.empty()) << "no repositioning while ready";
+}
+
+TEST_F(ScanCtrlMessages, PreviewClicksMoveTheScannerToWholeLines) {
+  struct Case {
+    const CXStringEnumData* state;
+    WPARAM flags;
+    const char* event;  // null: nothing is sent
+  };
+  const Case cases[] = {
+      {&stForward, 0x10, "evPosScannerAndPrescan"},
+      {&stForward, 0x2, "evPosScannerAndHalt"},
+      {&stForward, 0x8000, "evPosScannerAndHalt"},
+      {&stForward, 0x1, nullptr},
+      {&stWaitingForUser, 0x1, "evPosScannerAndHalt"},
+      {&stScanning, 0x2, nullptr},
+      {&stReady, 0x10, nullptr},
+  };
+  for (const Case& c : cases) {
+    ctrl_->sent.clear();
+    ctrl_->SetCurrentState(*c.state);
+    // A line of a long roll, past 16 bits.
+    Post(kPreviewClick, c.flags, PackPaperPoint(40, 70000));
+    const std::vector<Sent> expected = c.event ? std::vector<Sent>{{c.event, 70000}} : std::vector<Sent>{};
+    EXPECT_EQ(ctrl_->sent, expected) << static_cast<const char*>(*c.state) << " flags " << c.flags;
+  }
 }
 
 TEST_F(ScanCtrlMessages, AlignmentAngleGoesToPaneTwoInWholeDegrees) {

@@ -39,7 +39,7 @@ void ScanCtrlTest::Place(int width, int height) {
 }
 
 void ScanCtrlTest::Start() {
-  EXPECT_EQ(I4Str(scan_dispid::kBxlSetMainRegKey, "Software\\ScanCtrlTest\\Qiv"), 1);
+  EXPECT_EQ(I4Str(scan_dispid::kBxlSetMainRegKey, kSettingsKey), 1);
   EXPECT_EQ(I4(scan_dispid::kRescanScsiBus, {Arg::I4(0)}), 1) << "the emulated scanner is not found";
   EXPECT_EQ(I4(scan_dispid::kBxlActivate, {Arg::I4(0)}), 1);
 }
