@@ -32,7 +32,7 @@ void ScanCtrlTest::InstallScanners(const std::vector<int>& targets, ScannerPrese
 void ScanCtrlTest::Place(int width, int height) {
   CreateControl(kProgIdScanCtrl, &control_);
   ASSERT_TRUE(control_) << "the scan control is not created by its ProgID";
-  events_ = PfComPtr<EventRecorder>(new EventRecorder);
+  events_ = PfComPtr<FiredEventLog>(new FiredEventLog);
   ASSERT_NE(AdviseSink(control_.Get(), DIID__DScanEvents, events_.Get()), 0u);
   CreateControlWindow(control_.Get(), host_.frame.m_hWnd, RECT{0, 0, width, height}, 100, &window_);
   ASSERT_NE(window_, nullptr);

@@ -52,7 +52,7 @@ class ScanCtrlTest : public RegisteredModuleTest {
   suite_test::ScopedEnv transportFolder_;
   ControlHost host_{800, 600, WS_OVERLAPPEDWINDOW | WS_VISIBLE};
   PfComPtr<IDispatch> control_;
-  PfComPtr<EventRecorder> events_;
+  PfComPtr<FiredEventLog> events_;
   HWND window_ = nullptr;
 };
 

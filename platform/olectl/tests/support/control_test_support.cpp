@@ -238,7 +238,7 @@ bool DrivePropertySheet(IDispatch* control, HWND parent, const char* what,
   return DriveModal(what, step, [&] { EXPECT_EQ(ole->DoVerb(OLEIVERB_PROPERTIES, parent), S_OK); });
 }
 
-HRESULT EventRecorder::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
+HRESULT FiredEventLog::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
   Event e{id, {}, {}};
   // Arguments arrive last first.
   for (UINT i = params ? params->cArgs : 0; i-- > 0;) {
@@ -252,20 +252,20 @@ HRESULT EventRecorder::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params,
   return S_OK;
 }
 
-std::vector<DISPID> EventRecorder::Ids() const {
+std::vector<DISPID> FiredEventLog::Ids() const {
   std::vector<DISPID> ids;
   for (const Event& e : events_) ids.push_back(e.id);
   return ids;
 }
 
-std::vector<LONG> EventRecorder::ValuesOf(DISPID id) const {
+std::vector<LONG> FiredEventLog::ValuesOf(DISPID id) const {
   std::vector<LONG> values;
   for (const Event& e : events_)
     if (e.id == id) values.push_back(e.values.empty() ? -9999 : e.values.front());
   return values;
 }
 
-size_t EventRecorder::CountOf(DISPID id) const {
+size_t FiredEventLog::CountOf(DISPID id) const {
   size_t count = 0;
   for (const Event& e : events_) count += e.id == id ? 1 : 0;
   return count;

@@ -112,7 +112,7 @@ bool DrivePropertySheet(IDispatch* control, HWND parent, const char* what, const
 // A sink that records the events fired at it: DISPID and each argument as
 // its type and its value converted to I4 (-9999 when it does not convert),
 // in the order they came.
-class EventRecorder : public PfDispatchBase {
+class FiredEventLog : public PfDispatchBase {
  public:
   struct Event {
     DISPID id;
