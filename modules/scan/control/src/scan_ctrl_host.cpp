@@ -5,6 +5,7 @@
 
 #include "aperture_card_setup_dlg.h"
 #include "length_units.h"
+#include "pf/clock.h"
 #include "pf/kernel.h"
 #include "pf/ui.h"
 #include "preferences_dlg.h"
@@ -209,9 +210,11 @@ int CScanCtrl::CanClose() {
   if (resting() || GetCurrentStateWord().id == stWarmingUp.Id()) return 1;
   if (AfxMessageBox(IDS_SCAN_CLOSE_QUESTION, MB_YESNO | MB_ICONWARNING) != IDYES) return 0;
   DoScan(kScanMethodStop);
-  // The scanner ends its work through notifications this loop dispatches;
-  // each device wait of the machine is bounded, so the scan comes to rest.
-  while (!resting()) {
+  // The scanner ends its work through notifications this loop dispatches.
+  // A scanner that never reports (an error state) must not hold the host:
+  // the wait ends after the layer's device wait limit and the host closes.
+  const DWORD start = ::GetTickCount();
+  while (!resting() && ::GetTickCount() - start < PF_WAIT_LIMIT_MS) {
     PumpControlMessages();
     if (resting()) break;
     ::Sleep(kCloseWaitStepMs);

@@ -5,11 +5,15 @@
 // bits, the alignment angle, a failed write, and CanClose's question.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "control_test_support.h"
+#include "pf/clock.h"
 #include "scan_ctrl.h"
 #include "scan_ctrl_ids.h"
 #include "scan_events.h"
@@ -183,6 +187,26 @@ TEST_F(ScanCtrlMessages, CanCloseAsksOnlyWhileScanning) {
   ASSERT_EQ(boxes.Count(), 1);
   EXPECT_EQ(boxes.boxes[0].type & (MB_ICONMASK | MB_TYPEMASK), static_cast<UINT>(MB_ICONWARNING | MB_YESNO));
   EXPECT_EQ(ctrl_->GetCurrentState().Id(), stScanning.Id()) << "the scan goes on";
+}
+
+TEST_F(ScanCtrlMessages, CanCloseStopsWaitingForAScanThatNeverComesToRest) {
+  suite_test::ScriptedMessageBoxes boxes(IDYES);
+  // The recording control runs no event, so the stopped scan never rests.
+  ctrl_->SetCurrentState(stScanning);
+  PfManualClock clock(1000);
+  std::atomic<bool> answered{false};
+  std::thread ticking([&] {
+    for (int i = 0; i < 2000 && !answered; ++i) {
+      clock.Advance(10000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  const int result = ctrl_->CanClose();
+  answered = true;
+  ticking.join();
+  EXPECT_EQ(result, 1) << "the host may close after the wait limit";
+  EXPECT_GE(PfClockNow() - 1000, static_cast<ULONGLONG>(PF_WAIT_LIMIT_MS));
+  ASSERT_EQ(boxes.Count(), 1);
 }
 
 TEST_F(ScanCtrlMessages, SettingsChangesReachTheMachine) {
