@@ -62,6 +62,7 @@ constexpr DWORD OLEMISC_CANTLINKINSIDE = 0x10;
 constexpr DWORD OLEMISC_INSIDEOUT = 0x80;
 constexpr DWORD OLEMISC_ACTIVATEWHENVISIBLE = 0x100;
 constexpr DWORD OLEMISC_SETCLIENTSITEFIRST = 0x20000;
+constexpr DWORD OLEMISC_IGNOREACTIVATEWHENVISIBLE = 0x80000;
 
 // ---------------------------------------------------------------------------
 // Saved properties

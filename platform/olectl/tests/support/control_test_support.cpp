@@ -238,4 +238,49 @@ bool DrivePropertySheet(IDispatch* control, HWND parent, const char* what,
   return DriveModal(what, step, [&] { EXPECT_EQ(ole->DoVerb(OLEIVERB_PROPERTIES, parent), S_OK); });
 }
 
+HRESULT FiredEventLog::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
+  Event e{id, {}, {}};
+  // Arguments arrive last first.
+  for (UINT i = params ? params->cArgs : 0; i-- > 0;) {
+    VARIANT& v = params->rgvarg[i];
+    e.types.push_back(v.vt);
+    VARIANT i4;
+    VariantInit(&i4);
+    e.values.push_back(SUCCEEDED(VariantChangeType(&i4, &v, 0, VT_I4)) ? i4.lVal : -9999);
+  }
+  events_.push_back(e);
+  return S_OK;
+}
+
+std::vector<DISPID> FiredEventLog::Ids() const {
+  std::vector<DISPID> ids;
+  for (const Event& e : events_) ids.push_back(e.id);
+  return ids;
+}
+
+std::vector<LONG> FiredEventLog::ValuesOf(DISPID id) const {
+  std::vector<LONG> values;
+  for (const Event& e : events_)
+    if (e.id == id) values.push_back(e.values.empty() ? -9999 : e.values.front());
+  return values;
+}
+
+size_t FiredEventLog::CountOf(DISPID id) const {
+  size_t count = 0;
+  for (const Event& e : events_) count += e.id == id ? 1 : 0;
+  return count;
+}
+
+DWORD AdviseSink(IDispatch* control, REFIID iid, IDispatch* sink) {
+  PfComPtr<IConnectionPointContainer> container;
+  EXPECT_EQ(control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+  if (!container) return 0;
+  PfComPtr<IConnectionPoint> point;
+  EXPECT_EQ(container->FindConnectionPoint(iid, &point), S_OK);
+  if (!point) return 0;
+  DWORD cookie = 0;
+  EXPECT_EQ(point->Advise(sink, &cookie), S_OK);
+  return cookie;
+}
+
 }  // namespace control_test

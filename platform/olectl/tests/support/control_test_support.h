@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "pf/afxctl.h"
 
@@ -107,5 +108,32 @@ bool DriveModal(const char* what, const std::function<bool(HWND active)>& step, 
 // DriveModal over the property sheet of `control`'s properties verb, shown
 // for `parent`; `step` gets the sheet.
 bool DrivePropertySheet(IDispatch* control, HWND parent, const char* what, const std::function<bool(HWND sheet)>& step);
+
+// A sink that records the events fired at it: DISPID and each argument as
+// its type and its value converted to I4 (-9999 when it does not convert),
+// in the order they came.
+class FiredEventLog : public PfDispatchBase {
+ public:
+  struct Event {
+    DISPID id;
+    std::vector<VARTYPE> types;
+    std::vector<LONG> values;
+  };
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override;
+  const std::vector<Event>& Events() const { return events_; }
+  // The DISPIDs in order.
+  std::vector<DISPID> Ids() const;
+  // The first argument (as I4) of each event of DISPID `id`, in order.
+  std::vector<LONG> ValuesOf(DISPID id) const;
+  size_t CountOf(DISPID id) const;
+  void Clear() { events_.clear(); }
+
+ private:
+  std::vector<Event> events_;
+};
+// Advises `sink` on the connection point `iid` of `control`; the cookie (0
+// and a test failure when the control has no such point).
+DWORD AdviseSink(IDispatch* control, REFIID iid, IDispatch* sink);
 
 }  // namespace control_test

@@ -1,0 +1,216 @@
+// The scan control's construction and destruction, its dispatch table, its
+// events, the status panes and its fixed answers to the framework.
+#include "scan_ctrl.h"
+
+#include "pf/debug_output.h"
+#include "scan_ctrl_ids.h"
+#include "scan_ctrl_resource.h"
+#include "scan_ctrl_road.h"
+#include "scan_option_page_glue.h"
+#include "scan_view_glue.h"
+#include "scan_view_set.h"
+#include "so_scan_panel.h"
+
+namespace {
+
+// The control behind a dispatch call's object.
+CScanCtrl& Self(void* self) { return *static_cast<CScanCtrl*>(static_cast<COleControl*>(self)); }
+
+// A table entry whose body gets the control.
+template <class Body>
+PfDispFn Bind(Body body) {
+  return [body](void* self, PfDispCall& call) {
+    body(Self(self), call);
+    return S_OK;
+  };
+}
+
+std::string ControlText(UINT id) {
+  CString text;
+  if (!text.LoadString(id)) return {};
+  return static_cast<const char*>(text);
+}
+
+}  // namespace
+
+CScanCtrl::CScanCtrl() : CXCommon(nullptr) {
+  m_panes[kPaneDestination] = ControlText(IDS_PANE_SCAN_TO_FILE);
+  // The settings store of all scan settings, in the registry under the
+  // host's key once the host names it.
+  m_pStore = std::make_unique<CXIni>("qiv.ini");
+  SetInitialization(m_pStore.get());
+  m_pPanel = std::make_unique<CSOScanPanel>();
+  m_pPanel->SetInitialization(m_pStore.get());
+  m_pPanel->SetControlWindow(this);
+  m_pPanel->SetOwner(this);
+  m_pViews = std::make_unique<CScanViewSet>();
+  m_pGlue = std::make_unique<CScanViewGlue>(*m_pViews);
+  GetHolder().SetPreviewGlue(m_pGlue.get());
+  m_pOptionGlue = std::make_unique<CScanOptionPageGlue>(*m_pPanel);
+  GetHolder().SetOptionSetHolder(m_pOptionGlue.get());
+  SetDispatchIID(DIID__DScan);
+  SetEventIID(DIID__DScanEvents);
+  BuildDispatchTable();
+  m_pRoad = std::make_unique<CScanCtrlRoad>(*this);
+}
+
+CScanCtrl::~CScanCtrl() {
+  // The read thread is told to exit and joined before anything it reads
+  // (views, panel, output device) goes.
+  m_pRoad.reset();
+  GetHolder().SetPreviewGlue(nullptr);
+  GetHolder().SetOptionSetHolder(nullptr);
+  GetHolder().SetControl(nullptr);
+  // The panel and the views are windows of this control: they go before the
+  // store they read their settings from.
+  m_pOptionGlue.reset();
+  m_pPanel.reset();
+  m_pGlue.reset();
+  m_pViews.reset();
+  m_pLabelFont.reset();
+}
+
+void CScanCtrl::BuildDispatchTable() {
+  PfDispTable& t = DispatchTable();
+  const VARTYPE I4 = VT_I4, BSTR_ = VT_BSTR, BOOL_ = VT_BOOL;
+  t.Method("DoScan", I4, {I4}, Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.DoScan(k.I4(0))); }));
+  t.Method("BxlCreate", I4, {I4}, Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.BxlCreate(k.I4(0))); }));
+  t.Method("BxlActivate", I4, {I4}, Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.BxlActivate(k.I4(0))); }));
+  t.Method("BxlDeActivate", I4, {I4},
+           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.BxlDeActivate(k.I4(0))); }));
+  t.Method("BxlFree", I4, {I4}, Bind([](CScanCtrl&, PfDispCall& k) { k.ReturnI4(1); }));
+  t.Method("InvokeScannerSetup", VT_EMPTY, {}, Bind([](CScanCtrl& c, PfDispCall&) { c.InvokeScannerSetup(); }));
+  t.Method("IsMethodAvailable", BOOL_, {I4}, Bind([](CScanCtrl& c, PfDispCall& k) {
+             k.ReturnBool(CScanMethodTable::IsMethodAvailable(k.I4(0), c.m_conditions) != FALSE);
+           }));
+  t.Method("IsMethodActivated", BOOL_, {I4}, Bind([](CScanCtrl& c, PfDispCall& k) {
+             k.ReturnBool(CScanMethodTable::IsMethodActivated(k.I4(0), c.m_conditions) != FALSE);
+           }));
+  t.Method("TranslateMethod", I4, {BSTR_},
+           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.m_methods.Translate(k.Str(0))); }));
+  t.Method("BxlSetMainRegKey", I4, {BSTR_},
+           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.BxlSetMainRegKey(k.Str(0))); }));
+  t.Method("BxlSetLanguageFilename", I4, {BSTR_}, Bind([](CScanCtrl&, PfDispCall& k) { k.ReturnI4(0); }));
+  t.Method("BxlDumpLanguage", I4, {I4}, Bind([](CScanCtrl&, PfDispCall& k) { k.ReturnI4(0); }));
+  t.Method("IsFilenameValid", BOOL_, {}, Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnBool(c.IsFilenameValid()); }));
+  t.Method("BxlShowTooltips", I4, {BOOL_},
+           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.BxlShowTooltips(k.Bool(0))); }));
+  t.Method("GetFilename", BSTR_, {}, Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnStr(c.GetFilename().c_str()); }));
+  t.Method("SetUnit", I4, {I4}, Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.SetUnit(k.I4(0))); }));
+  t.Method("IsPhysicalScannerPresent", BOOL_, {},
+           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnBool(c.HasRealScanner() != 0); }));
+  t.Method("SetFilterMirror", BOOL_, {BOOL_},
+           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnBool(c.SetFilterMirror(k.Bool(0))); }));
+  t.Method("SetFilterInvert", BOOL_, {BOOL_},
+           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnBool(c.SetFilterInvert(k.Bool(0))); }));
+  t.Method("RescanScsiBus", I4, {I4}, Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.RescanScsiBus(k.I4(0))); }));
+  t.Method("InvokeBlackAndWhitePointSetup", VT_EMPTY, {},
+           Bind([](CScanCtrl& c, PfDispCall&) { c.InvokeBlackAndWhitePointSetup(); }));
+  t.Method("GetScannerInfo", BSTR_, {I4}, Bind([](CScanCtrl& c, PfDispCall& k) {
+             const CString text = c.GetScannerInfoText(k.I4(0));
+             k.ReturnStr(text);
+           }));
+  t.Method("GetScannerType", I4, {I4},
+           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.GetScannerNumber(k.I4(0))); }));
+  t.Method("SetScanDestination", I4, {I4},
+           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.SetScanDestination(k.I4(0))); }));
+  t.Method("BxlSetAppShortname", I4, {BSTR_},
+           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.BxlSetAppShortname(k.Str(0))); }));
+  t.Method("BxlSetAppLongname", I4, {BSTR_},
+           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.BxlSetAppLongname(k.Str(0))); }));
+  t.Method("GetRotation", I4, {}, Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.CScanMachine::GetRotation()); }));
+  t.Method("SetRotation", I4, {I4}, Bind([](CScanCtrl& c, PfDispCall& k) {
+             c.CScanMachine::SetRotation(k.I4(0));
+             k.ReturnI4(1);
+           }));
+  t.Method("SetFilterAlign", BOOL_, {BOOL_},
+           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnBool(c.SetFilterAlign(k.Bool(0))); }));
+  t.Method("InvokePreferences", VT_EMPTY, {}, Bind([](CScanCtrl& c, PfDispCall&) { c.InvokePreferences(); }));
+  t.Method("SetScanWindow", BOOL_, {BOOL_},
+           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnBool(c.SetScanWindowFlag(k.Bool(0))); }));
+  t.Method("SetBatchScan", BOOL_, {BOOL_},
+           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnBool(c.SetBatchScanFlag(k.Bool(0))); }));
+  t.Method("GetScannerHandle", I4, {}, Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.GetScannerHandle()); }));
+  t.Method("CanClose", BOOL_, {}, Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnBool(c.CanClose() != 0); }));
+  t.Method("GetStatusBarText", BSTR_, {VT_I2},
+           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnStr(c.GetStatusBarText(k.I2(0)).c_str()); }));
+  t.Method("InvokeApertureCardSetup", VT_EMPTY, {},
+           Bind([](CScanCtrl& c, PfDispCall&) { c.InvokeApertureCardSetup(); }));
+  DispStockAboutBox();
+}
+
+// ---------------------------------------------------------------------------
+// Events and panes
+
+void CScanCtrl::FireStateChanged(int value) { FireEvent(scan_dispid::kStateChanged, EVENT_PARAM(VTS_I4), value); }
+
+void CScanCtrl::FireUpdateStatusBar(int pane) {
+  FireEvent(scan_dispid::kUpdateStatusBar, EVENT_PARAM(VTS_I2), pane);
+}
+
+void CScanCtrl::SetPane(int pane, const std::string& text, bool fire) {
+  if (pane < 0 || pane >= kPaneCount) return;
+  m_panes[static_cast<size_t>(pane)] = text;
+  if (fire) FireUpdateStatusBar(pane);
+}
+
+std::string CScanCtrl::GetStatusBarText(int pane) const {
+  // A 16-bit pane number with its top bit set is negative; both it and a
+  // number past the last pane read as empty.
+  if (pane < 0 || (pane & 0x8000) != 0 || pane >= kPaneCount) return {};
+  return m_panes[static_cast<size_t>(pane)];
+}
+
+std::string CScanCtrl::DestinationPaneText() const {
+  switch (GetDestination()) {
+    case kScanDestinationFile:
+      return ControlText(IDS_PANE_SCAN_TO_FILE);
+    case kScanDestinationViewer:
+      return ControlText(IDS_PANE_VIEW_AFTER_SCAN);
+    case kScanDestinationPrinter:
+      return ControlText(IDS_PANE_SCAN_TO_PRINT);
+    default:
+      return {};
+  }
+}
+
+void CScanCtrl::NotifyStateGroupChanged() { FireStateChanged(kScanStateGroupChanged); }
+
+void CScanCtrl::FireFilenameChanged() { FireEvent(scan_dispid::kFilenameChanged, VTS_NONE); }
+
+void CScanCtrl::SetOutputFile(const std::string& name) {
+  m_outputFileName = name;
+  m_filenameValid = 0;
+}
+
+void CScanCtrl::ViewScannedFile() {
+  if (!m_viewPending || GetDestination() != kScanDestinationViewer) return;
+  m_viewPending = 0;
+  FireEvent(scan_dispid::kViewFile, VTS_NONE);
+}
+
+// ---------------------------------------------------------------------------
+// Framework answers
+
+void CScanCtrl::DoPropExchange(CPropExchange* px) { ExchangeVersion(px, MAKELONG(kScanLibMinor, kScanLibMajor)); }
+
+void CScanCtrl::AboutBox() {
+  CDialog about(IDD_ABOUTBOX_SCAN, this);
+  about.DoModal();
+}
+
+void CScanCtrl::GetPropPageIDs(std::vector<CLSID>& pages) { pages = {CLSID_ScanPropPage}; }
+
+void CScanCtrl::OnDraw(CDC* dc, const CRect& bounds, const CRect&) {
+  ::FillRect(dc->GetSafeHdc(), &bounds, ::GetSysColorBrush(COLOR_BTNFACE));
+}
+
+void CScanCtrl::TooltipsEnabledNotifier(int enabled) {
+  if (m_pPanel) m_pPanel->TooltipsEnabled(enabled);
+}
+
+void CScanCtrl::DoSpecifyIniValues(int writing) {
+  int destination = GetDestination();
+  IniValue("Scan destination", kScanDestinationFile, &destination);
+  if (!writing) SetScanDestination(destination);
+}

@@ -1,0 +1,71 @@
+// The start and end of prescans and scans: the read pipe opened and the
+// read thread run, the output of the destination chosen, opened and closed,
+// the previews told, and the StateChanged events the host follows.
+#include "rastra_cfoutputdevice.h"
+#include "scan_ctrl.h"
+#include "scan_ctrl_resource.h"
+#include "scan_ctrl_road.h"
+#include "scan_file_size.h"
+#include "scan_road_resource.h"
+#include "scan_view_set.h"
+
+void CScanCtrl::ResumeReadThread() {
+  if (m_pRoad) m_pRoad->Resume();
+}
+
+int CScanCtrl::SelectDestination() { return m_pRoad ? m_pRoad->SelectDestination() : 0; }
+
+void CScanCtrl::OnPrescanStarting() {
+  m_pRoad->OpenPipe();
+  if (m_pViews) m_pViews->OnScanStartedAll();
+  ResumeReadThread();
+  FireStateChanged(kScanningStarted);
+}
+
+void CScanCtrl::OnPrescanEnded() {
+  m_pRoad->Pause();
+  m_pRoad->ClosePipe();
+  if (m_pViews) m_pViews->OnScanStoppedAll();
+  FireStateChanged(kScanningStopped);
+}
+
+void CScanCtrl::OnScanStarting() {
+  EnableSettings(0, 0);
+  m_pRoad->OpenPipe();
+  m_pRoad->OpenOutput();
+  if (GetScanWindow() && m_pViews) m_pViews->DeleteTrackerAll();
+  if (IsAlignmentOn() && m_pViews) m_pViews->DestroyAlignmentLineAll();
+  if (m_pViews) m_pViews->OnScanStartedAll();
+  if (GetBatchScan()) {
+    CString text;
+    text.LoadString(IDS_PANE_BATCH_RUNNING);
+    SetPane(kPaneBatch, static_cast<const char*>(text));
+  }
+  ResumeReadThread();
+  FireStateChanged(kScanningStarted);
+}
+
+void CScanCtrl::OnScanEnded(int aborted) {
+  m_pRoad->Pause();
+  FireStateChanged(kScanningStopped);
+  const int destination = GetDestination();
+  m_pRoad->CloseOutput(aborted && destination == kScanDestinationPrinter);
+  FireStateChanged(kScanCompleted);
+  m_pRoad->ClosePipe();
+  if (m_pViews) m_pViews->OnScanStoppedAll();
+  if (destination == kScanDestinationFile && !m_outputFileName.empty()) {
+    const std::int64_t size = ScannedFileSize(m_outputFileName);
+    CString format, text;
+    format.LoadString(IDS_ROAD_FILE_SIZE);
+    text.Format(format, KilobyteText(size < 0 ? 0 : size).c_str());
+    SetPane(kPaneFileSize, static_cast<const char*>(text));
+  }
+  FireStateChanged(kScanningStopped);
+  if (IsAlignmentOn()) {
+    SetAlignmentMeasured(0);
+    if (m_pViews) m_pViews->DestroyAlignmentLineAll();
+    SetPane(kPaneDestination, "");
+  }
+  if (GetScanWindow()) SetScanWindowFlag(0);
+  m_viewPending = !aborted && destination == kScanDestinationViewer ? 1 : 0;
+}

@@ -1,0 +1,59 @@
+// The scan control made as a host makes it: the module registered in the
+// test's own registry, the control created by its ProgID through the
+// component layer and hosted in a frame window, its events recorded, and
+// emulated scanners on the simulated SCSI bus of this test alone.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control_test_support.h"
+#include "pf/aspi_simbus.h"
+#include "scan_ctrl_ids.h"
+#include "scoped_env.h"
+#include "temp_folder.h"
+
+namespace scan_ctrl_test {
+
+using namespace control_test;
+using pf::aspi::ScannerPreset;
+
+// The host's settings key (the scan settings lie under it in "scan").
+inline constexpr const char* kSettingsKey = "Software\\ScanCtrlTest\\Qiv";
+
+class ScanCtrlTest : public RegisteredModuleTest {
+ protected:
+  ScanCtrlTest();
+  void TearDown() override;
+
+  // Emulated scanners of `preset` at adapter 0 and `targets`; the control
+  // finds them when it looks for scanners.
+  void InstallScanners(const std::vector<int>& targets, ScannerPreset preset = ScannerPreset::Gen4Colour);
+  // Creates the control and its window of `width` x `height` in the host,
+  // with the event recorder advised.
+  void Place(int width = 760, int height = 560);
+  // The host's start: settings root, scanner search, first activation.
+  void Start();
+
+  // A method's result as I4, its HRESULT expected to be S_OK.
+  LONG I4(DISPID id, std::initializer_list<Arg> args = {});
+  // A method's result as I4, with one text argument.
+  LONG I4Str(DISPID id, const char* text);
+  // A method's result as text.
+  std::string Text(DISPID id, std::initializer_list<Arg> args);
+  std::string Pane(int pane) { return Text(scan_dispid::kGetStatusBarText, {PaneArg(pane)}); }
+  static Arg PaneArg(int pane);
+
+  suite_test::TempFolder folder_{"scan-ctrl"};
+  suite_test::ScopedEnv table_;
+  suite_test::ScopedEnv transportFolder_;
+  ControlHost host_{800, 600, WS_OVERLAPPEDWINDOW | WS_VISIBLE};
+  PfComPtr<IDispatch> control_;
+  PfComPtr<FiredEventLog> events_;
+  HWND window_ = nullptr;
+};
+
+}  // namespace scan_ctrl_test
