@@ -8,190 +8,192 @@ IMPLEMENT_DYNCREATE(CBxlViewer, CControlWrapper)
 
 const CLSID& CBxlViewer::GetClsid() const { return CLSID_ViewerControl; }
 
-LONG CBxlViewer::GetUiMode() { return GetMember<LONG>(kViewerMembers, kViewerUiMode); }
+const DispMember* CBxlViewer::FindMember(DISPID dispid) const { return FindDispMember(kViewerMembers, dispid); }
 
-void CBxlViewer::SetUiMode(LONG value) { SetMember(kViewerMembers, kViewerUiMode, value); }
+LONG CBxlViewer::GetUiMode() { return GetMember<LONG>(kViewerUiMode); }
 
-CString CBxlViewer::GetFileName() { return GetMember<CString>(kViewerMembers, kViewerFileName); }
+void CBxlViewer::SetUiMode(LONG value) { SetMember(kViewerUiMode, value); }
+
+CString CBxlViewer::GetFileName() { return GetMember<CString>(kViewerFileName); }
 
 BOOL CBxlViewer::FlipImage(BOOL a1, BOOL a2) {
-  return CallMember<BOOL>(kViewerMembers, kViewerFlipImage, a1, a2);
+  return CallMember<BOOL>(kViewerFlipImage, a1, a2);
 }
 
 BOOL CBxlViewer::ScaleExtents() {
-  return CallMember<BOOL>(kViewerMembers, kViewerScaleExtents);
+  return CallMember<BOOL>(kViewerScaleExtents);
 }
 
 BOOL CBxlViewer::ScaleClear() {
-  return CallMember<BOOL>(kViewerMembers, kViewerScaleClear);
+  return CallMember<BOOL>(kViewerScaleClear);
 }
 
 BOOL CBxlViewer::ScalePlus() {
-  return CallMember<BOOL>(kViewerMembers, kViewerScalePlus);
+  return CallMember<BOOL>(kViewerScalePlus);
 }
 
 BOOL CBxlViewer::ScaleMinus() {
-  return CallMember<BOOL>(kViewerMembers, kViewerScaleMinus);
+  return CallMember<BOOL>(kViewerScaleMinus);
 }
 
 BOOL CBxlViewer::Close() {
-  return CallMember<BOOL>(kViewerMembers, kViewerClose);
+  return CallMember<BOOL>(kViewerClose);
 }
 
 LONG CBxlViewer::BxlCreate(LONG a1) {
-  return CallMember<LONG>(kViewerMembers, kViewerBxlCreate, a1);
+  return CallMember<LONG>(kViewerBxlCreate, a1);
 }
 
 LONG CBxlViewer::BxlActivate(LONG a1) {
-  return CallMember<LONG>(kViewerMembers, kViewerBxlActivate, a1);
+  return CallMember<LONG>(kViewerBxlActivate, a1);
 }
 
 LONG CBxlViewer::BxlDeActivate(LONG a1) {
-  return CallMember<LONG>(kViewerMembers, kViewerBxlDeActivate, a1);
+  return CallMember<LONG>(kViewerBxlDeActivate, a1);
 }
 
 LONG CBxlViewer::BxlFree(LONG a1) {
-  return CallMember<LONG>(kViewerMembers, kViewerBxlFree, a1);
+  return CallMember<LONG>(kViewerBxlFree, a1);
 }
 
 BOOL CBxlViewer::IsMethodAvailable(LONG a1) {
-  return CallMember<BOOL>(kViewerMembers, kViewerIsMethodAvailable, a1);
+  return CallMember<BOOL>(kViewerIsMethodAvailable, a1);
 }
 
 BOOL CBxlViewer::IsMethodActivated(LONG a1) {
-  return CallMember<BOOL>(kViewerMembers, kViewerIsMethodActivated, a1);
+  return CallMember<BOOL>(kViewerIsMethodActivated, a1);
 }
 
 LONG CBxlViewer::TranslateMethod(LPCSTR a1) {
-  return CallMember<LONG>(kViewerMembers, kViewerTranslateMethod, a1);
+  return CallMember<LONG>(kViewerTranslateMethod, a1);
 }
 
 BOOL CBxlViewer::OpenFile(LPCSTR a1) {
-  return CallMember<BOOL>(kViewerMembers, kViewerOpenFile, a1);
+  return CallMember<BOOL>(kViewerOpenFile, a1);
 }
 
 BOOL CBxlViewer::SetFlag(LONG a1, BOOL a2) {
-  return CallMember<BOOL>(kViewerMembers, kViewerSetFlag, a1, a2);
+  return CallMember<BOOL>(kViewerSetFlag, a1, a2);
 }
 
 LONG CBxlViewer::BxlSetMainRegKey(LPCSTR a1) {
-  return CallMember<LONG>(kViewerMembers, kViewerBxlSetMainRegKey, a1);
+  return CallMember<LONG>(kViewerBxlSetMainRegKey, a1);
 }
 
 LONG CBxlViewer::BxlSetLanguageFilename(LPCSTR a1) {
-  return CallMember<LONG>(kViewerMembers, kViewerBxlSetLanguageFilename, a1);
+  return CallMember<LONG>(kViewerBxlSetLanguageFilename, a1);
 }
 
 BOOL CBxlViewer::SaveFile(LPCSTR a1) {
-  return CallMember<BOOL>(kViewerMembers, kViewerSaveFile, a1);
+  return CallMember<BOOL>(kViewerSaveFile, a1);
 }
 
 BOOL CBxlViewer::RotateLeft() {
-  return CallMember<BOOL>(kViewerMembers, kViewerRotateLeft);
+  return CallMember<BOOL>(kViewerRotateLeft);
 }
 
 BOOL CBxlViewer::RotateRight() {
-  return CallMember<BOOL>(kViewerMembers, kViewerRotateRight);
+  return CallMember<BOOL>(kViewerRotateRight);
 }
 
 BOOL CBxlViewer::Rotate180() {
-  return CallMember<BOOL>(kViewerMembers, kViewerRotate180);
+  return CallMember<BOOL>(kViewerRotate180);
 }
 
 BOOL CBxlViewer::BxlDlgCountColor() {
-  return CallMember<BOOL>(kViewerMembers, kViewerBxlDlgCountColor);
+  return CallMember<BOOL>(kViewerBxlDlgCountColor);
 }
 
 BOOL CBxlViewer::BxlDlgBrightnessContrast() {
-  return CallMember<BOOL>(kViewerMembers, kViewerBxlDlgBrightnessContrast);
+  return CallMember<BOOL>(kViewerBxlDlgBrightnessContrast);
 }
 
 BOOL CBxlViewer::BxlDlgHueSaturationValue() {
-  return CallMember<BOOL>(kViewerMembers, kViewerBxlDlgHueSaturationValue);
+  return CallMember<BOOL>(kViewerBxlDlgHueSaturationValue);
 }
 
 BOOL CBxlViewer::BxlDlgRedGreenBlue() {
-  return CallMember<BOOL>(kViewerMembers, kViewerBxlDlgRedGreenBlue);
+  return CallMember<BOOL>(kViewerBxlDlgRedGreenBlue);
 }
 
 BOOL CBxlViewer::SaveAs() {
-  return CallMember<BOOL>(kViewerMembers, kViewerSaveAs);
+  return CallMember<BOOL>(kViewerSaveAs);
 }
 
 BOOL CBxlViewer::BxlPrint() {
-  return CallMember<BOOL>(kViewerMembers, kViewerBxlPrint);
+  return CallMember<BOOL>(kViewerBxlPrint);
 }
 
 BOOL CBxlViewer::GetFlag(LONG a1) {
-  return CallMember<BOOL>(kViewerMembers, kViewerGetFlag, a1);
+  return CallMember<BOOL>(kViewerGetFlag, a1);
 }
 
 BOOL CBxlViewer::BxlCrop() {
-  return CallMember<BOOL>(kViewerMembers, kViewerBxlCrop);
+  return CallMember<BOOL>(kViewerBxlCrop);
 }
 
 BOOL CBxlViewer::EnableGraytone(BOOL a1) {
-  return CallMember<BOOL>(kViewerMembers, kViewerEnableGraytone, a1);
+  return CallMember<BOOL>(kViewerEnableGraytone, a1);
 }
 
 BOOL CBxlViewer::BxlDlgThreshold() {
-  return CallMember<BOOL>(kViewerMembers, kViewerBxlDlgThreshold);
+  return CallMember<BOOL>(kViewerBxlDlgThreshold);
 }
 
 BOOL CBxlViewer::SetLutHandle(LONG a1, BOOL a2) {
-  return CallMember<BOOL>(kViewerMembers, kViewerSetLutHandle, a1, a2);
+  return CallMember<BOOL>(kViewerSetLutHandle, a1, a2);
 }
 
 LONG CBxlViewer::GetLutHandle() {
-  return CallMember<LONG>(kViewerMembers, kViewerGetLutHandle);
+  return CallMember<LONG>(kViewerGetLutHandle);
 }
 
 BOOL CBxlViewer::EnableInvertColor(BOOL a1) {
-  return CallMember<BOOL>(kViewerMembers, kViewerEnableInvertColor, a1);
+  return CallMember<BOOL>(kViewerEnableInvertColor, a1);
 }
 
 BOOL CBxlViewer::GetNamedView(LPCSTR a1) {
-  return CallMember<BOOL>(kViewerMembers, kViewerGetNamedView, a1);
+  return CallMember<BOOL>(kViewerGetNamedView, a1);
 }
 
 BOOL CBxlViewer::CreateNamedView(LPCSTR a1) {
-  return CallMember<BOOL>(kViewerMembers, kViewerCreateNamedView, a1);
+  return CallMember<BOOL>(kViewerCreateNamedView, a1);
 }
 
 BOOL CBxlViewer::SetNamedView(LPCSTR a1) {
-  return CallMember<BOOL>(kViewerMembers, kViewerSetNamedView, a1);
+  return CallMember<BOOL>(kViewerSetNamedView, a1);
 }
 
 BOOL CBxlViewer::IsNamedView(LPCSTR a1) {
-  return CallMember<BOOL>(kViewerMembers, kViewerIsNamedView, a1);
+  return CallMember<BOOL>(kViewerIsNamedView, a1);
 }
 
 BOOL CBxlViewer::Scale(double a1, BOOL a2) {
-  return CallMember<BOOL>(kViewerMembers, kViewerScale, a1, a2);
+  return CallMember<BOOL>(kViewerScale, a1, a2);
 }
 
 BOOL CBxlViewer::Outlook() {
-  return CallMember<BOOL>(kViewerMembers, kViewerOutlook);
+  return CallMember<BOOL>(kViewerOutlook);
 }
 
 BOOL CBxlViewer::IsModified() {
-  return CallMember<BOOL>(kViewerMembers, kViewerIsModified);
+  return CallMember<BOOL>(kViewerIsModified);
 }
 
 BOOL CBxlViewer::Align() {
-  return CallMember<BOOL>(kViewerMembers, kViewerAlign);
+  return CallMember<BOOL>(kViewerAlign);
 }
 
 BOOL CBxlViewer::AddSpot() {
-  return CallMember<BOOL>(kViewerMembers, kViewerAddSpot);
+  return CallMember<BOOL>(kViewerAddSpot);
 }
 
 BOOL CBxlViewer::ApplySpots(BOOL a1) {
-  return CallMember<BOOL>(kViewerMembers, kViewerApplySpots, a1);
+  return CallMember<BOOL>(kViewerApplySpots, a1);
 }
 
 BOOL CBxlViewer::EnableLutEx(BOOL a1, BOOL a2) {
-  return CallMember<BOOL>(kViewerMembers, kViewerEnableLutEx, a1, a2);
+  return CallMember<BOOL>(kViewerEnableLutEx, a1, a2);
 }
 
 }  // namespace qiv

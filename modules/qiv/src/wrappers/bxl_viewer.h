@@ -14,6 +14,7 @@ class CBxlViewer : public CControlWrapper {
  public:
   using CControlWrapper::Create;
   const CLSID& GetClsid() const override;
+  const DispMember* FindMember(DISPID dispid) const override;
 
   LONG GetUiMode();
   void SetUiMode(LONG value);

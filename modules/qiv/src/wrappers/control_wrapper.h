@@ -32,11 +32,13 @@ class CControlWrapper : public CWnd {
 
   // The class id of the wrapper's control.
   virtual const CLSID& GetClsid() const = 0;
+  // The row of `dispid` in the control's member table; null when none.
+  virtual const DispMember* FindMember(DISPID dispid) const = 0;
 
  protected:
-  template <class R, std::size_t N, class... A>
-  R CallMember(const DispMember (&table)[N], DISPID dispid, A... args) {
-    const DispMember* member = FindDispMember(table, dispid);
+  template <class R, class... A>
+  R CallMember(DISPID dispid, A... args) {
+    const DispMember* member = FindMember(dispid);
     if constexpr (std::is_void_v<R>) {
       if (member != nullptr && m_hWnd != nullptr)
         InvokeHelper(member->dispid, DISPATCH_METHOD, VT_EMPTY, nullptr, member->params, args...);
@@ -51,17 +53,17 @@ class CControlWrapper : public CWnd {
     }
   }
 
-  template <class R, std::size_t N>
-  R GetMember(const DispMember (&table)[N], DISPID dispid) const {
+  template <class R>
+  R GetMember(DISPID dispid) const {
     R result{};
-    const DispMember* member = FindDispMember(table, dispid);
+    const DispMember* member = FindMember(dispid);
     if (member != nullptr && m_hWnd != nullptr) GetProperty(member->dispid, member->result, &result);
     return result;
   }
 
-  template <class V, std::size_t N>
-  void SetMember(const DispMember (&table)[N], DISPID dispid, V value) {
-    const DispMember* member = FindDispMember(table, dispid);
+  template <class V>
+  void SetMember(DISPID dispid, V value) {
+    const DispMember* member = FindMember(dispid);
     if (member != nullptr && member->kind == DispKind::kProperty && m_hWnd != nullptr)
       SetProperty(member->dispid, member->result, value);
   }

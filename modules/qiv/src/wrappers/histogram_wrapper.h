@@ -4,38 +4,24 @@
 // answers 0, FALSE or an empty text.
 #pragma once
 
-#include "wrappers/control_wrapper.h"
+#include "wrappers/lut_view_wrapper.h"
 
 namespace qiv {
 
-class CHistogram : public CControlWrapper {
+class CHistogram : public CLutViewWrapper {
   DECLARE_DYNCREATE(CHistogram)
 
  public:
   using CControlWrapper::Create;
   const CLSID& GetClsid() const override;
+  const DispMember* FindMember(DISPID dispid) const override;
 
-  void PickColor(BOOL a1);
-  void ProtectColor(BOOL a1);
-  BOOL MergeColor(BOOL a1);
-  BOOL MergeSimilarColors(BOOL a1);
-  BOOL RemoveSimilarColors(BOOL a1);
-  void RemoveMinorColors(BOOL a1);
-  BOOL ExplodeColor(BOOL a1);
-  void InsertColor(BOOL a1);
   void Undo(short a1);
-  void ColorToInsert(LONG a1, LONG a2, LONG a3);
-  void RemoveColor(BOOL a1);
   void ApplyFunction(BOOL a1);
-  LONG BxlCreate(LONG a1);
-  LONG BxlActivate(LONG a1);
-  LONG BxlDeActivate(LONG a1);
   LONG BxlFree(LONG a1);
   BOOL BxlSetLanguageFilename(LPCSTR a1);
   BOOL BxlSetMainRegKey(LPCSTR a1);
-  LONG TranslateMethod(LPCSTR a1);
   LONG IsMethodAvailable(LONG a1);
-  LONG IsMethodActivated(LONG a1);
   CString GetFilename();
   BOOL IsFilenameValid();
   BOOL SetAppShortname(LPCSTR a1);

@@ -14,6 +14,7 @@ class CScan : public CControlWrapper {
  public:
   using CControlWrapper::Create;
   const CLSID& GetClsid() const override;
+  const DispMember* FindMember(DISPID dispid) const override;
 
   LONG DoScan(LONG a1);
   LONG BxlCreate(LONG a1);

@@ -14,6 +14,7 @@ class CTuner : public CControlWrapper {
  public:
   using CControlWrapper::Create;
   const CLSID& GetClsid() const override;
+  const DispMember* FindMember(DISPID dispid) const override;
 
   LONG BxlCreate(LONG a1);
   BOOL BxlSetLanguageFilename(LPCSTR a1);
