@@ -107,8 +107,8 @@ class FakeControl : public COleControl {
  private:
   void Enter(const qiv::DispMember& member) {
     const char* name = member.name;
-    auto body = [this, name, dispid = member.dispid](void*, PfDispCall& call) -> HRESULT {
-      return Answer(name, dispid, call);
+    auto body = [this, name, dispid = member.dispid, result = member.result](void*, PfDispCall& call) -> HRESULT {
+      return Answer(name, dispid, result, call);
     };
     PfDispTable& table = DispatchTable();
     if (member.kind != qiv::DispKind::kMethod) {
@@ -124,7 +124,7 @@ class FakeControl : public COleControl {
     }
   }
 
-  HRESULT Answer(const char* name, DISPID dispid, PfDispCall& call) {
+  HRESULT Answer(const char* name, DISPID dispid, VARTYPE result, PfDispCall& call) {
     Script& script = TheScript();
     if (script.hook != nullptr) {
       const FakeCall record{tag_.c_str(), name, dispid, call.flags, call.count, call.args};
@@ -141,7 +141,10 @@ class FakeControl : public COleControl {
     }
     auto answer = script.answers.find(key);
     if (answer == script.answers.end()) {
-      call.ReturnI4(1);
+      if (result == VT_BSTR)
+        call.ReturnStr("");
+      else if (result != VT_EMPTY)
+        call.ReturnI4(1);
       return S_OK;
     }
     return VariantCopy(call.result, &answer->second);

@@ -23,7 +23,8 @@ extern "C" {
 using FakeControlsResetFn = void (*)();
 using FakeControlsSetHookFn = void (*)(FakeCallHook hook, void* context);
 // What `member` of `control` answers from now on (copied); without an answer
-// a member gives I4 1. TranslateMethod answers the id given to
+// a member gives I4 1, or an empty text
+// where its result is a text. TranslateMethod answers the id given to
 // FakeControlsMethodId for the name, else 0.
 using FakeControlsAnswerFn = void (*)(const char* control, const char* member, const VARIANT* value);
 using FakeControlsMethodIdFn = void (*)(const char* name, LONG id);
