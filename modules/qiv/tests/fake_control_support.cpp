@@ -29,7 +29,7 @@ void Find(void* module, const char* name, F* out) {
 }
 
 void Record(void* context, const FakeCall& call) {
-  auto* test = static_cast<std::pair<std::vector<RecordedCall>*, std::function<void(const RecordedCall&)>*>*>(context);
+  auto* recorder = static_cast<CallRecorder*>(context);
   RecordedCall recorded;
   recorded.control = call.control;
   recorded.member = call.member;
@@ -39,8 +39,8 @@ void Record(void* context, const FakeCall& call) {
     recorded.types.push_back(call.args[i].vt);
     recorded.values.push_back(ValueText(call.args[i]));
   }
-  test->first->push_back(recorded);
-  if (*test->second) (*test->second)(recorded);
+  recorder->calls.push_back(recorded);
+  if (recorder->onCall) recorder->onCall(recorded);
 }
 
 }  // namespace
@@ -99,9 +99,7 @@ void FakeControlTest::SetUp() {
   RegisteredModuleTest::SetUp();
   AfxEnableControlContainer();
   ASSERT_NE(fakes.reset, nullptr);
-  fakes.reset();
-  hookContext_ = {&calls, &onCall};
-  fakes.setHook(&Record, &hookContext_);
+  recorder.Attach(fakes);
 }
 
 void FakeControlTest::TearDown() {
@@ -109,7 +107,20 @@ void FakeControlTest::TearDown() {
   RegisteredModuleTest::TearDown();
 }
 
-std::vector<std::string> FakeControlTest::CallsOf(const std::string& control) const {
+void CallRecorder::Attach(FakeControls& fakes) {
+  if (!fakes.reset) return;
+  fakes.reset();
+  calls.clear();
+  fakes.setHook(&Record, this);
+}
+
+std::vector<std::string> CallRecorder::All() const {
+  std::vector<std::string> texts;
+  for (const RecordedCall& call : calls) texts.push_back(call.control + "." + call.Text());
+  return texts;
+}
+
+std::vector<std::string> CallRecorder::CallsOf(const std::string& control) const {
   std::vector<std::string> texts;
   for (const RecordedCall& call : calls)
     if (call.control == control) texts.push_back(call.Text());

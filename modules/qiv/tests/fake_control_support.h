@@ -47,6 +47,21 @@ struct FakeControls {
   void AnswerText(const char* control, const char* member, const char* text);
 };
 
+// Records every call of the fakes while it is attached.
+struct CallRecorder {
+  // Forgets the fakes' script and records from now on.
+  void Attach(FakeControls& fakes);
+  // The recorded calls of `control` as texts ("BxlCreate(0)"), in order.
+  std::vector<std::string> CallsOf(const std::string& control) const;
+  // "Control.Member(args)" of every call, in order.
+  std::vector<std::string> All() const;
+
+  std::vector<RecordedCall> calls;
+  // Runs on every call after it is recorded (the tests look at qiv's state
+  // while the control works).
+  std::function<void(const RecordedCall&)> onCall;
+};
+
 // Registers the fake module before each test and records the calls of
 // every fake.
 class FakeControlTest : public control_test::RegisteredModuleTest {
@@ -55,17 +70,9 @@ class FakeControlTest : public control_test::RegisteredModuleTest {
   void SetUp() override;
   void TearDown() override;
 
-  // The recorded calls of `control` as texts ("BxlCreate(0)"), in order.
-  std::vector<std::string> CallsOf(const std::string& control) const;
-
   FakeControls fakes;
-  std::vector<RecordedCall> calls;
-  // Runs on every call after it is recorded (the tests look at qiv's state
-  // while the control works).
-  std::function<void(const RecordedCall&)> onCall;
-
- private:
-  std::pair<std::vector<RecordedCall>*, std::function<void(const RecordedCall&)>*> hookContext_;
+  CallRecorder recorder;
+  std::vector<RecordedCall>& calls = recorder.calls;
 };
 
 }  // namespace qiv_test

@@ -69,6 +69,9 @@ class ControlSite final : public PfDispatchBase {
     for (UINT i = 0; i < count && SUCCEEDED(hr); ++i) hr = Prepare(params->rgvarg[count - 1 - i], entry->params[i], args[i]);
     if (SUCCEEDED(hr)) {
       try {
+        // The handler is the host's code: it runs in the program's module
+        // state, not in that of the control that fires.
+        AFX_MANAGE_STATE(AfxGetAppModuleState());
         entry->call(host, entry->handler.data(), args.data());
         for (UINT i = 0; i < count; ++i) WriteBack(params->rgvarg[count - 1 - i], entry->params[i], args[i]);
       } catch (const std::exception& e) {
