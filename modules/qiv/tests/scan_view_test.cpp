@@ -232,6 +232,67 @@ TEST_F(ScanView, LeavingAfterAScanWhoseFileWentCancelsTheShow) {
   EXPECT_TRUE(scan->m_strFilename.IsEmpty());
 }
 
+TEST_F(ScanView, TheScanCommandsTranslateTheirNameOnEveryCall) {
+  fakes.methodId("DoScan Scan", 100);
+  Command(qiv::kScanScan);
+  EXPECT_EQ(scan->m_bShowPending, 0);
+  Command(qiv::kScanScanShow);
+  EXPECT_EQ(scan->m_bShowPending, 1);
+  Command(qiv::kScanEject);  // a name the control does not know
+  const std::vector<std::string> calls = recorder.CallsOf("Scan");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "TranslateMethod(\"DoScan Scan\")"), 2);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "DoScan(100)"), 2);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "TranslateMethod(\"DoScan Eject\")"), 1);
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("DoScan(", 0) == 0; }),
+            2);
+}
+
+// A CCmdUI that records what an update handler said (-1: nothing).
+struct RecordedUpdate : CCmdUI {
+  void Enable(BOOL on) override { enabled = on; }
+  void SetCheck(int check) override { checked = check; }
+  void SetRadio(BOOL on) override { checked = on ? 1 : 0; }
+  BOOL enabled = -1;
+  int checked = -1;
+};
+
+TEST_F(ScanView, UpdatesFollowTheControlAndTheSelectedTab) {
+  fakes.methodId("Scanner Setup", 200);
+  fakes.methodId("Scan to File", 201);
+  fakes.methodId("Scan Data Destination File", 202);
+  fakes.AnswerI4("Scan", "IsMethodActivated", 0);
+  fakes.AnswerI4("Scan", "GetRotation", qiv::kRotationLeft);
+  struct Case {
+    UINT id;
+    int tab;  // the selected tab
+    BOOL enabled;
+    int checked;
+  };
+  const Case cases[] = {
+      {qiv::kScannerSetup, 0, TRUE, 0},        // known, on the Scan tab
+      {qiv::kScannerSetup, 1, FALSE, -1},      // another tab
+      {qiv::kScanToFile, 0, TRUE, 0},          // radio from the destination's method
+      {qiv::kScanToPrinter, 0, FALSE, -1},     // unknown
+      {qiv::kBatchScan, 0, FALSE, -1},         // unknown
+      {qiv::kScanEject, 0, -1, -1},            // unknown: left as it was
+      {qiv::kFilterAlign, 0, TRUE, 0},         // even for an unknown name
+      {qiv::kScanWindow, 0, TRUE, 0},          // even for an unknown name
+      {qiv::kRotateLeft, 0, TRUE, 1},          // the control's rotation
+      {qiv::kRotateRight, 0, TRUE, 0},
+      {qiv::kScanPreferences, 1, TRUE, -1},    // while the control exists
+      {qiv::kFileClose, 0, FALSE, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << " on tab " << c.tab);
+    frame->SwitchToTab(c.tab);
+    RecordedUpdate ui;
+    ui.m_nID = c.id;
+    ASSERT_TRUE(scan->OnCmdMsg(c.id, CN_UPDATE_COMMAND_UI, &ui, nullptr));
+    EXPECT_EQ(ui.enabled, c.enabled);
+    EXPECT_EQ(ui.checked, c.checked);
+  }
+}
+
 // A scan view whose calibration folder is given by the test.
 class FolderScanView : public COcxScan {
  public:
