@@ -29,6 +29,10 @@ void RoadTest::SetUp() {
   ASSERT_TRUE(std::filesystem::exists(ProgramPath())) << ProgramPath() << " is not built";
   std::ifstream list(kControlModuleList);
   ASSERT_TRUE(list) << kControlModuleList << " is missing: configure the build again";
+  // The fakes first: the build's own modules then take over every class
+  // they make, and the fakes play only the controls not built yet.
+  const control_test::CommandResult fakes = control_test::RunRegcontrol(Quoted(QIV_FAKE_CONTROLS));
+  ASSERT_EQ(fakes.status, 0) << fakes.output;
   std::string modules;
   for (std::string line; std::getline(list, line);) {
     if (line.empty()) continue;

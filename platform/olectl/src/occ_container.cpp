@@ -44,8 +44,8 @@ LRESULT SiteWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 class ControlSite final : public PfDispatchBase {
  public:
-  ControlSite(IUnknown* unknown, IDispatch* dispatch, IPfOleControl* control)
-      : m_unknown(unknown), m_dispatch(dispatch), m_control(control) {}
+  ControlSite(IUnknown* unknown, IDispatch* dispatch, IPfOleControl* control, AFX_MODULE_STATE* hostState)
+      : m_unknown(unknown), m_dispatch(dispatch), m_control(control), m_hostState(hostState) {}
 
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
 
@@ -69,6 +69,9 @@ class ControlSite final : public PfDispatchBase {
     for (UINT i = 0; i < count && SUCCEEDED(hr); ++i) hr = Prepare(params->rgvarg[count - 1 - i], entry->params[i], args[i]);
     if (SUCCEEDED(hr)) {
       try {
+        // The handler is the host's code: it runs in the module state of
+        // the code that made the control, not in that of the control.
+        AFX_MANAGE_STATE(m_hostState ? m_hostState : AfxGetAppModuleState());
         entry->call(host, entry->handler.data(), args.data());
         for (UINT i = 0; i < count; ++i) WriteBack(params->rgvarg[count - 1 - i], entry->params[i], args[i]);
       } catch (const std::exception& e) {
@@ -206,6 +209,8 @@ class ControlSite final : public PfDispatchBase {
   PfComPtr<IUnknown> m_unknown;
   PfComPtr<IDispatch> m_dispatch;
   PfComPtr<IPfOleControl> m_control;
+  // The module state of the code that made the control: its handlers run in it.
+  AFX_MODULE_STATE* m_hostState = nullptr;
   PfComPtr<IConnectionPoint> m_point;
   DWORD m_cookie = 0;
   HWND m_window = nullptr;
@@ -403,7 +408,7 @@ BOOL CWnd::CreateControl(const GUID& clsid, LPCSTR windowName, DWORD style, cons
   }
   if (windowName) ::SetWindowTextA(window, windowName);
   ::ShowWindow(window, (style & WS_VISIBLE) ? SW_SHOW : SW_HIDE);
-  ControlSite* site = new ControlSite(unknown.Get(), dispatch.Get(), control.Get());
+  ControlSite* site = new ControlSite(unknown.Get(), dispatch.Get(), control.Get(), AfxGetModuleState());
   site->AddRef();
   site->Attach(window, id);
   site->Release();  // the window holds it now

@@ -1,32 +1,155 @@
 #include "views/ocx_scan.h"
 
+#include "app/qiv_app.h"
 #include "frame/main_frame.h"
+#include "pf/utf8.h"
 #include "qiv_ids.h"
+#include "views/ocx_calib.h"
+#include "views/ocx_histogram.h"
+#include "views/ocx_view.h"
+#include "views/scan_command_ids.h"
 #include "views/view_notice.h"
 
 IMPLEMENT_DYNCREATE(COcxScan, CView)
 
+BEGIN_EVENTSINK_MAP(COcxScan, CView)
+  ON_EVENT(COcxScan, 130, 1, OnStateChanged, VTS_I4)
+  ON_EVENT(COcxScan, 130, 2, OnFilenameChanged, "")
+  ON_EVENT(COcxScan, 130, 3, OnScannerChanged, "")
+  ON_EVENT(COcxScan, 130, 4, OnUpdateStatusBar, VTS_I2)
+  ON_EVENT(COcxScan, 130, 5, OnViewFile, "")
+END_EVENTSINK_MAP()
+
 namespace {
+
 constexpr UINT kScanDisabledText = 12020;
-}
+constexpr UINT kScanResource = 130;
+// WM_SETICON's wParam for the small icon.
+constexpr WPARAM kSmallIcon = 0;
+constexpr const char* kFallbackAppName = "TARNscope";
+
+}  // namespace
 
 COcxScan::COcxScan() {
+  EnterCommands();
   if (CMainFrame* frame = QivMainFrame()) frame->m_pScanView = this;
 }
 
 COcxScan::~COcxScan() {
+  if (m_bActive) m_wndScan.BxlDeActivate(0);
   CMainFrame* frame = QivMainFrame();
   if (frame && frame->m_pScanView == this) frame->m_pScanView = nullptr;
+  if (m_bCreated) m_wndScan.BxlFree(0);
+  delete m_pCalibHolder;
+  m_pCalibHolder = nullptr;
+  if (m_oleLocked) AfxOleUnlockApp();
 }
-
-void COcxScan::OnDraw(CDC*) {}
 
 BOOL COcxScan::PreCreateWindow(CREATESTRUCTA& cs) {
   cs.style |= WS_CLIPCHILDREN | WS_MAXIMIZE;
   return CView::PreCreateWindow(cs);
 }
 
+BOOL COcxScan::PreTranslateMessage(MSG* msg) {
+  // Keys go to the control first, as in a dialog.
+  if (m_bDialogKeys && msg && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_wndScan.m_hWnd &&
+      m_wndScan.IsDialogMessage(msg))
+    return TRUE;
+  return CView::PreTranslateMessage(msg);
+}
+
+void COcxScan::OnInitialUpdate() {
+  CView::OnInitialUpdate();
+  m_bCalibAllowed = IsColorScanner();
+}
+
+int COcxScan::OnCreate(LPCREATESTRUCTA cs) {
+  if (CView::OnCreate(cs) == -1) return -1;
+  if (HCURSOR cursor = LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kScanResource)))
+    SendMessage(WM_SETICON, kSmallIcon, reinterpret_cast<LPARAM>(cursor));
+  if (m_bCreated) return 0;
+
+  if (!m_wndScan.Create(nullptr, WS_VISIBLE, CRect(0, 0, 400, 400), this, qiv::kScanControl)) {
+    AfxMessageBox("Could not load Scan Control", MB_OK);
+    m_bCreated = 0;
+    return -1;
+  }
+  m_bCreated = 1;
+  CQivApp* app = QivApp();
+  m_wndScan.BxlSetMainRegKey("\\Software\\Bxl\\Qiv");
+  m_wndScan.BxlSetLanguageFilename("QIV.LNG");
+  m_wndScan.BxlSetAppShortname("QIV");
+  CString name;
+  if (!app || !app->BuildTitle(qiv::kScanControl, &name)) name = kFallbackAppName;
+  m_wndScan.BxlSetAppLongname(name);
+
+  if (!m_wndScan.BxlCreate(0)) {
+    AfxMessageBox("Could not Initialize Scanner Control", MB_OK);
+    m_bActive = 0;
+    m_bCreated = 0;
+    m_wndScan.DestroyWindow();
+    return -1;
+  }
+
+  const BOOL activated = app ? app->ActivateControl(qiv::kScanControl) : Activate(0);
+  if (activated) {
+    m_bActive = 1;
+    if (app) app->m_activeControlId = qiv::kScanControl;
+    const bool metric = app && app->m_localeUnits == qiv::kUnitMillimetre;
+    const LONG unit = MethodId(metric ? "Unit mm" : "Unit inch");
+    if (unit) m_wndScan.SetUnit(unit);
+  } else {
+    AfxMessageBox("Could not Activate SCAN Control", MB_OK);
+    m_bActive = 0;
+  }
+  AfxOleLockApp();
+  m_oleLocked = TRUE;
+  if (HICON icon = LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kScanResource)))
+    SendMessage(WM_SETICON, kSmallIcon, reinterpret_cast<LPARAM>(icon));
+  return 0;
+}
+
+void COcxScan::OnSize(UINT type, int cx, int cy) {
+  CView::OnSize(type, cx, cy);
+  if (m_wndScan.m_hWnd) m_wndScan.MoveWindow(CRect(0, 0, cx, cy), TRUE);
+}
+
+BOOL COcxScan::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void COcxScan::OnSetFocus(CWnd* old) {
+  CView::OnSetFocus(old);
+  if (!m_bCreated || !m_wndScan.m_hWnd) return;
+  m_wndScan.BxlActivate(1);
+  m_wndScan.SetFocus();
+}
+
+void COcxScan::OnDraw(CDC*) {}
+
+void COcxScan::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
+  if (!activate) {
+    if (m_bCreated && m_bFileKnown) CheckScanFileOnLeave();
+    m_wndScan.BxlDeActivate(1);
+  } else {
+    UpdateTitle();
+    m_wndScan.BxlActivate(1);
+  }
+  CView::OnActivateView(activate, activated, deactivated);
+}
+
+void COcxScan::CheckScanFileOnLeave() {
+  bool forget = !m_wndScan.IsFilenameValid();
+  if (!forget) {
+    m_strFilename = m_wndScan.GetFilename();
+    forget = m_strFilename.IsEmpty();
+  }
+  m_bFileKnown = 0;
+  m_bShowPending = forget ? 0 : 1;
+  m_strFilename.Empty();
+}
+
 void COcxScan::OnDestroy() {
+  m_wndScan.BxlDeActivate(0);
+  m_wndScan.BxlFree(0);
   m_bActive = 0;
   m_bCreated = 0;
   CMainFrame* frame = QivMainFrame();
@@ -34,31 +157,142 @@ void COcxScan::OnDestroy() {
   CView::OnDestroy();
 }
 
-BOOL COcxScan::OnEraseBkgnd(CDC*) { return TRUE; }
+BOOL COcxScan::Activate(int option) {
+  if (!m_bCreated) return FALSE;
+  if (!m_wndScan.BxlActivate(option)) return FALSE;
+  m_bActive = 1;
+  return TRUE;
+}
 
-BOOL COcxScan::Activate(int) { return FALSE; }
+BOOL COcxScan::Deactivate(int option) {
+  if (!m_bCreated) return FALSE;
+  if (!m_wndScan.BxlDeActivate(option)) return FALSE;
+  m_bActive = 0;
+  return TRUE;
+}
 
-BOOL COcxScan::Deactivate(int) { return FALSE; }
+int COcxScan::QueryClose() { return m_bCreated ? m_wndScan.CanClose() : 1; }
 
-int COcxScan::QueryClose() { return 1; }
+LONG COcxScan::MethodId(LPCSTR name) { return m_bCreated ? m_wndScan.TranslateMethod(name) : 0; }
+
+CString COcxScan::GetScannerInfoText(LPCSTR name) {
+  const LONG id = MethodId(name);
+  return id ? m_wndScan.GetScannerInfo(id) : CString();
+}
+
+int COcxScan::GetScannerNumber(LPCSTR name) {
+  const LONG id = MethodId(name);
+  return id ? m_wndScan.GetScannerType(id) : 0;
+}
+
+CString COcxScan::GetScannerName() { return GetScannerInfoText("Info Scanner Name"); }
+
+int COcxScan::GetScannerGeneration() { return GetScannerNumber("Info Scanner Generation"); }
+
+BOOL COcxScan::IsApertureCardScanner() {
+  const int type = GetScannerNumber("Info Scanner Type");
+  return type != 0 && type == MethodId("Info Scanner Type ACS");
+}
 
 BOOL COcxScan::IsColorScanner() {
-  m_bCalibAllowed = 0;
-  return FALSE;
+  m_bCalibAllowed = GetScannerNumber("Info Scanner Is Color") != 0 ? 1 : 0;
+  return m_bCalibAllowed;
 }
 
-CString COcxScan::GetScannerInfoText(LPCSTR) { return CString(); }
+CString COcxScan::GetFilename() { return m_bCreated ? m_wndScan.GetFilename() : CString(); }
 
-int COcxScan::GetScannerNumber(LPCSTR) { return 0; }
-
-BOOL COcxScan::TranslateScanMethod(LPCSTR, int* id) {
-  if (id) *id = 0;
-  return FALSE;
+BOOL COcxScan::TranslateScanMethod(LPCSTR name, int* id) {
+  const LONG method = MethodId(name);
+  if (id) *id = method;
+  return method != 0;
 }
 
-int COcxScan::SetScanUnit(int) { return 0; }
+int COcxScan::SetScanUnit(int id) { return m_bCreated ? m_wndScan.SetUnit(id) : 0; }
 
 int COcxScan::ShowDisabledNotice(int reason) {
   if (reason != 6) return 0;
   return qiv::ShowViewNotice(kScanDisabledText, "Disabled");
+}
+
+int COcxScan::UpdateTitle() {
+  CQivApp* app = QivApp();
+  if (!app) return 0;
+  CString text = GetScannerName();
+  m_strFilename = GetFilename();
+  if (!m_strFilename.IsEmpty()) text = text + " - " + m_strFilename;
+  app->SetFrameTitle(qiv::kScanControl, text);
+  return 1;
+}
+
+void COcxScan::EnableViewTab(BOOL enable) {
+  CMainFrame* frame = QivMainFrame();
+  if (!frame || !m_bCreated) return;
+  if (COcxView* image = frame->m_pImageView; image && image->m_bCreated) image->EnableOwnTab(enable);
+}
+
+void COcxScan::DisableFeatureTab() {
+  CMainFrame* frame = QivMainFrame();
+  if (!frame || !m_bCreated) return;
+  if (COcxHistogram* feature = frame->m_pFeatureView; feature && feature->m_tabIndex >= 0) {
+    frame->EnableTab(feature->m_tabIndex, FALSE);
+    frame->RedrawTabs();
+  }
+}
+
+BOOL COcxScan::OnStateChanged(LONG group) {
+  // An unknown name translates to 0 and never matches.
+  auto is = [this, group](LPCSTR name) {
+    const LONG id = MethodId(name);
+    return id != 0 && id == group;
+  };
+  if (is("Scan Group")) UpdateTitle();
+  if (is("Scanning started")) {
+    m_bCalibAllowed = 0;
+    EnableViewTab(FALSE);
+    DisableFeatureTab();
+    UpdateTitle();
+  }
+  if (is("Scanning stopped")) {
+    m_bCalibAllowed = 1;
+    EnableViewTab(TRUE);
+    UpdateTitle();
+  }
+  if (is("Scan Completed")) {
+    m_bShowPending = 1;
+    if (m_wndScan.IsFilenameValid()) {
+      m_strFilename = m_wndScan.GetFilename();
+      m_strFileToShow = m_strFilename;
+      m_bFileKnown = 1;
+    }
+    m_bCalibAllowed = 1;
+    EnableViewTab(TRUE);
+    UpdateTitle();
+  }
+  return TRUE;
+}
+
+BOOL COcxScan::OnFilenameChanged() { return UpdateTitle(); }
+
+BOOL COcxScan::OnScannerChanged() { return UpdateTitle(); }
+
+BOOL COcxScan::OnUpdateStatusBar(short pane) {
+  UpdateTitle();
+  const CString text = m_wndScan.GetStatusBarText(pane);
+  CQivApp* app = QivApp();
+  CMainFrame* frame = QivMainFrame();
+  if (!app || !frame || app->m_activeControlId != qiv::kScanControl || !frame->m_wndScanStatusBar.m_hWnd)
+    return TRUE;
+  // Cut at a character boundary, never inside a UTF-8 sequence.
+  const std::string shown(PfUtf8Prefix(static_cast<const char*>(text), qiv::kScanStatusTextLimit));
+  frame->m_wndScanStatusBar.SetPaneText(pane, shown.c_str(), TRUE);
+  frame->m_wndScanStatusBar.UpdateWindow();
+  return TRUE;
+}
+
+BOOL COcxScan::OnViewFile() {
+  CMainFrame* frame = QivMainFrame();
+  COcxView* image = frame ? frame->m_pImageView : nullptr;
+  if (!image || !image->m_bCreated) return TRUE;
+  if (image->OpenImage(5)) frame->SwitchToTab(image->m_nTabIndex);
+  return TRUE;
 }

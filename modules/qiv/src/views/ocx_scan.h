@@ -1,9 +1,19 @@
-// The view of the Scan tab. It enters itself as the main frame's scan view
-// while it exists; until the scan control is hosted here every operation
-// answers as it does without a control.
+// The view of the Scan tab. It hosts the scan control (control id 130)
+// through its wrapper, runs the control's start sequence, routes the Scan
+// menu and toolbar to the control by method name (translated on every
+// call), hears the control's five events, keeps the main window's title and
+// the scan status bar current, hands a completed scan over to the image view
+// and owns the scanner calibration command. It enters itself as the main
+// frame's scan view while it exists.
 #pragma once
 
+#include <string>
+
+#include "pf/afxdisp.h"
 #include "pf/afxframe.h"
+#include "wrappers/scan_wrapper.h"
+
+class COcxCalib;
 
 class COcxScan : public CView {
  public:
@@ -11,31 +21,55 @@ class COcxScan : public CView {
   ~COcxScan() override;
   DECLARE_DYNCREATE(COcxScan)
 
-  void OnDraw(CDC* dc) override;
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
-  void OnDestroy() override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  void OnInitialUpdate() override;
+  void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
+  void OnDraw(CDC* dc) override;
+  int OnCreate(LPCREATESTRUCTA cs) override;
+  void OnSize(UINT type, int cx, int cy) override;
   BOOL OnEraseBkgnd(CDC* dc) override;
+  void OnSetFocus(CWnd* old) override;
+  void OnDestroy() override;
 
   // Activation of the scan control through the application (option 0 at
   // start, 1 on tab changes); FALSE when there is no control.
   BOOL Activate(int option);
   BOOL Deactivate(int option);
 
-  // 1 when the control was not created, else the control's CanClose
-  // (virtual: a scan that cannot be left is played in the tests until the
-  // view hosts its control).
+  // 1 when the control was not created, else the control's CanClose.
   virtual int QueryClose();
   BOOL IsColorScanner();
+  BOOL IsApertureCardScanner();
+  CString GetScannerName();
+  int GetScannerGeneration();
   CString GetScannerInfoText(LPCSTR name);
   int GetScannerNumber(LPCSTR name);
+  CString GetFilename();
   BOOL TranslateScanMethod(LPCSTR name, int* id);
   int SetScanUnit(int id);
   // The tab window's refusal of the disabled Scan tab (reason 6).
   int ShowDisabledNotice(int reason);
+  // The main window's title: the scanner's name and the scan file.
+  int UpdateTitle();
 
+  // Events of the scan control.
+  BOOL OnStateChanged(LONG group);
+  BOOL OnFilenameChanged();
+  BOOL OnScannerChanged();
+  BOOL OnUpdateStatusBar(short pane);
+  BOOL OnViewFile();
+
+  // The scanner calibration command (3095).
+  void OnScannerCalibration();
+  void OnUpdateScannerCalibration(CCmdUI* ui);
+
+  qiv::CScan m_wndScan;
   int m_bCreated = 0;
   int m_bActive = 0;
   int m_bCalibAllowed = 0;
+  int m_bDialogKeys = 1;
+  int m_nRotation = 0;
   int m_nTabIndex = -1;
   int m_nControlId = 130;
   BOOL m_isWindowsNT = TRUE;
@@ -45,4 +79,83 @@ class COcxScan : public CView {
   int m_bFileKnown = 0;
   CString m_strFilename;
   CString m_strFileToShow;
+  COcxCalib* m_pCalibHolder = nullptr;
+
+ protected:
+  // The folder the calibration works in (the calibration data folder,
+  // ending in '/'); empty when it cannot be had.
+  virtual std::string CalibrationFolder();
+
+ private:
+  // Enters the command and update handlers below.
+  void EnterCommands();
+  // The control's id of a method name; 0 when it does not know the name.
+  LONG MethodId(LPCSTR name);
+  void RunScan(LPCSTR name);
+  void OnScanScan();
+  void OnScanScanShow();
+  void OnScanBackward();
+  void OnScanForward();
+  void OnScanHalt();
+  void OnScanStop();
+  void OnScanEject();
+  void OnScannerSetup();
+  void OnBwPointSetup();
+  void OnApertureSetup();
+  void OnPreferences();
+  void OnFilterInvert();
+  void OnFilterMirror();
+  void OnFilterAlign();
+  void OnScanWindow();
+  void OnBatchScan();
+  void OnScanToFile();
+  void OnScanToPrinter();
+  void OnScanToViewer();
+  void OnRotateLeft();
+  void OnRotateRight();
+  void OnRotate180();
+  void OnFileOpen();
+  void OnNothing();
+  // Rotation toggle with angle `angle` (1/1000 degree).
+  LONG ToggleRotation(LONG angle);
+
+  void UpdateStandard(CCmdUI* ui, LPCSTR name);
+  void OnUpdateScanScan(CCmdUI* ui);
+  void OnUpdateScanBackward(CCmdUI* ui);
+  void OnUpdateScanForward(CCmdUI* ui);
+  void OnUpdateScanHalt(CCmdUI* ui);
+  void OnUpdateScanStop(CCmdUI* ui);
+  void OnUpdateScanEject(CCmdUI* ui);
+  void OnUpdateScannerSetup(CCmdUI* ui);
+  void OnUpdateBwPointSetup(CCmdUI* ui);
+  void OnUpdateApertureSetup(CCmdUI* ui);
+  void OnUpdatePreferences(CCmdUI* ui);
+  void OnUpdateFilterInvert(CCmdUI* ui);
+  void OnUpdateFilterMirror(CCmdUI* ui);
+  void OnUpdateFilterAlign(CCmdUI* ui);
+  void OnUpdateScanWindow(CCmdUI* ui);
+  void OnUpdateBatchScan(CCmdUI* ui);
+  void OnUpdateScanToFile(CCmdUI* ui);
+  void OnUpdateScanToPrinter(CCmdUI* ui);
+  void OnUpdateScanToViewer(CCmdUI* ui);
+  void OnUpdateRotateLeft(CCmdUI* ui);
+  void OnUpdateRotateRight(CCmdUI* ui);
+  void OnUpdateRotate180(CCmdUI* ui);
+  void OnUpdateFileOpen(CCmdUI* ui);
+  void OnUpdateDisabled(CCmdUI* ui);
+  // Update of a command offered only on the Scan tab and when the control
+  // knows `known`; `check` and `radio` say how its mark is set.
+  void UpdateOnScanTab(CCmdUI* ui, LPCSTR known, LPCSTR method, bool check, bool radio);
+  void UpdateRotation(CCmdUI* ui, LONG angle);
+  void UpdateAlways(CCmdUI* ui, LPCSTR name);
+  bool ScanTabSelected();
+  // Enables or disables the image view's and the feature view's tabs.
+  void EnableViewTab(BOOL enable);
+  void DisableFeatureTab();
+  // The completed-scan check made when the Scan tab is left.
+  void CheckScanFileOnLeave();
+
+  BOOL m_oleLocked = FALSE;
+
+  DECLARE_EVENTSINK_MAP()
 };
