@@ -3,14 +3,16 @@
 // format, with a log window that can abort the run and saves its lines.
 #pragma once
 
+#include "qiv_export.h"
+
 namespace qiv {
 
 // Runs a whole batch print: selection, log, every file, counts, the log
 // shown modally until the operator closes it. Nothing when the selection
 // is cancelled.
-void RunBatchPrint();
+QIV_API void RunBatchPrint();
 // The same for batch convert, with scaling, rotation, mirroring, inversion
 // and speckle removal as chosen in the dialog.
-void RunBatchConvert();
+QIV_API void RunBatchConvert();
 
 }  // namespace qiv
