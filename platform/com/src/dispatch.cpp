@@ -226,6 +226,7 @@ HRESULT PfDispTable::InvokeMember(void* self, DISPID id, WORD flags, DISPPARAMS*
   call.args = args.data();
   call.count = n;
   call.result = &value;
+  call.flags = flags;
   HRESULT hr = S_OK;
   // Exceptions stop here: they never leave the module that owns the member.
   try {

@@ -34,6 +34,8 @@ struct PF_COM_API PfDispCall {
   VARIANT* args = nullptr;
   UINT count = 0;
   VARIANT* result = nullptr;
+  // How the member was called (DISPATCH_METHOD, DISPATCH_PROPERTYGET, ...).
+  WORD flags = 0;
 
   LONG I4(UINT i) const { return args[i].lVal; }
   SHORT I2(UINT i) const { return args[i].iVal; }

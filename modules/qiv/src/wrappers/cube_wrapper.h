@@ -1,0 +1,31 @@
+// The wrapper of the colour-cube LUT view (LUTED.CubeCtrl): creates the control in
+// place as a child window and turns each member into one dispatch call by
+// DISPID (table in cube_members.h). Without its control every member
+// answers 0, FALSE or an empty text.
+#pragma once
+
+#include "wrappers/lut_view_wrapper.h"
+
+namespace qiv {
+
+class CCube : public CLutViewWrapper {
+  DECLARE_DYNCREATE(CCube)
+
+ public:
+  using CControlWrapper::Create;
+  const CLSID& GetClsid() const override;
+  const DispMember* FindMember(DISPID dispid) const override;
+
+  LONG GetLutHandle();
+  LONG Create(LONG a1);
+  BOOL BxlIsModified(LONG a1);
+  void SetLutHandle(LONG a1, BOOL a2);
+  void SetLevel(LONG a1, LONG a2);
+  BOOL DoSelect(LONG a1, LONG a2, LONG a3);
+  void DoProtect(LONG a1, LONG a2, LONG a3);
+  void SetRgbSpace();
+  void SetHsvSpace();
+  BOOL Close();
+};
+
+}  // namespace qiv

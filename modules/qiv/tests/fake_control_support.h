@@ -1,0 +1,66 @@
+// The tests' side of the fake controls (fake_controls/fake_controls.h): a
+// fixture that registers the fake module, hosts controls in a window and
+// records every call the wrappers make.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "control_test_support.h"
+#include "fake_controls.h"
+
+namespace qiv_test {
+
+// One recorded call, with its arguments' types and values as text.
+struct RecordedCall {
+  std::string control;
+  std::string member;
+  DISPID dispid = 0;
+  WORD flags = 0;
+  std::vector<VARTYPE> types;
+  std::vector<std::string> values;
+  // "Member(v1,v2)"
+  std::string Text() const;
+};
+
+// The fake module's functions, found in the loaded module.
+struct FakeControls {
+  FakeControls();
+  ~FakeControls();
+  void* module = nullptr;
+  FakeControlsResetFn reset = nullptr;
+  FakeControlsSetHookFn setHook = nullptr;
+  FakeControlsAnswerFn answer = nullptr;
+  FakeControlsMethodIdFn methodId = nullptr;
+  FakeControlsThrowFn fail = nullptr;
+  FakeControlsFireFn fire = nullptr;
+  FakeControlsLiveFn live = nullptr;
+
+  void AnswerI4(const char* control, const char* member, LONG value);
+  void AnswerText(const char* control, const char* member, const char* text);
+};
+
+// Registers the fake module before each test and records the calls of
+// every fake.
+class FakeControlTest : public control_test::RegisteredModuleTest {
+ protected:
+  FakeControlTest() : RegisteredModuleTest(QIV_FAKE_CONTROLS) {}
+  void SetUp() override;
+  void TearDown() override;
+
+  // The recorded calls of `control` as texts ("BxlCreate(0)"), in order.
+  std::vector<std::string> CallsOf(const std::string& control) const;
+
+  FakeControls fakes;
+  std::vector<RecordedCall> calls;
+  // Runs on every call after it is recorded (the tests look at qiv's state
+  // while the control works).
+  std::function<void(const RecordedCall&)> onCall;
+
+ private:
+  std::pair<std::vector<RecordedCall>*, std::function<void(const RecordedCall&)>*> hookContext_;
+};
+
+}  // namespace qiv_test
