@@ -45,6 +45,13 @@ void Record(void* context, const FakeCall& call) {
 
 }  // namespace
 
+void RegisterFakeControls() {
+  AfxOleInit();
+  AfxEnableControlContainer();
+  const control_test::CommandResult r = control_test::RunRegcontrol(QIV_FAKE_CONTROLS);
+  ASSERT_EQ(r.status, 0) << r.output;
+}
+
 std::string RecordedCall::Text() const {
   std::string text = member + "(";
   for (std::size_t i = 0; i < values.size(); ++i) text += (i ? "," : "") + values[i];

@@ -13,6 +13,11 @@
 
 namespace qiv_test {
 
+// Registers the fake controls in the test's registry (the component layer
+// started, controls allowed in windows): the views that host controls find
+// fakes that answer 1 to everything.
+void RegisterFakeControls();
+
 // One recorded call, with its arguments' types and values as text.
 struct RecordedCall {
   std::string control;

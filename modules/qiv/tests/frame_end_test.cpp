@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "frame/color_readout.h"
+#include "fake_control_support.h"
 #include "qiv_test_support.h"
 
 using qiv_test::Pump;
@@ -37,6 +38,7 @@ TEST_F(FrameEnd, TheFramesWindowGoingTakesItsViewsWithoutATouchOfAGoneView) {
 }
 
 TEST(FrameObjectEnd, ViewsThatOutliveTheFramesWindowAreClosedAndViewsWithoutAWindowAreLeft) {
+  qiv_test::RegisterFakeControls();
   Host host;
   auto* frame = new CMainFrame;
   auto* scan = new COcxScan;

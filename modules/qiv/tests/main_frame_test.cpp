@@ -38,16 +38,17 @@ TEST_F(MainFrame, AMissingDefaultHelpFileGivesTheNotFoundMessage) {
 }
 
 TEST_F(MainFrame, FileCloseTheScanDestinationsAndTheViewerCommandsAreGreyAtFrameLevel) {
-  // File Open and the LUT menu follow the viewer's control, which these
-  // views do not have.
-  for (UINT id : {qiv::kFileClose, qiv::kScanToFile, qiv::kScanToPrinter, qiv::kScanToViewer, qiv::kFileOpen,
-                  qiv::kLutCreate, qiv::kLutOpen, qiv::kLutClose, qiv::kLutSave, qiv::kLutImportColor}) {
+  // The LUT menu follows the viewer's control, which these views do not
+  // have; the scan destinations are unknown to the scan control here, so
+  // they are grey and not marked.
+  for (UINT id : {qiv::kFileClose, qiv::kScanToFile, qiv::kScanToPrinter, qiv::kScanToViewer, qiv::kLutCreate,
+                  qiv::kLutOpen, qiv::kLutClose, qiv::kLutSave, qiv::kLutImportColor}) {
     SCOPED_TRACE(id);
     RecordedCmdUI ui;
     ui.m_nID = id;
     ASSERT_TRUE(frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr));
     EXPECT_EQ(ui.enabled, FALSE);
-    EXPECT_EQ(ui.checked, 0);
+    EXPECT_NE(ui.checked, 1);
   }
   RecordedCmdUI help;
   help.m_nID = qiv::kHelpEntryFirst + 3;

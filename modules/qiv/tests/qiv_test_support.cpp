@@ -1,5 +1,6 @@
 #include "qiv_test_support.h"
 
+#include "fake_control_support.h"
 #include "window_picture.h"
 
 namespace qiv_test {
@@ -15,6 +16,7 @@ void Pump() {
 }
 
 void TabbedFrame::SetUp() {
+  RegisterFakeControls();
   app = new CQivApp;
   frame = new CMainFrame;
   ASSERT_TRUE(frame->Create(nullptr, "qiv", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 420)));

@@ -10,6 +10,7 @@
 #include "qiv_settings_fixture.h"
 #include "scripted_message_boxes.h"
 #include "views/ocx_scan.h"
+#include "fake_control_support.h"
 #include "qiv_test_support.h"
 
 namespace {
@@ -23,6 +24,7 @@ class Startup : public qiv_test::SettingsTest {
   }
 
   void Start() {
+    qiv_test::RegisterFakeControls();
     app = new CQivApp;
     ASSERT_TRUE(app->InitInstance());
     frame = QivMainFrame();
