@@ -210,3 +210,14 @@ TEST_F(ImageView, AnUnknownLutHandleIsSkippedWhenAColourIsPicked) {
   EXPECT_EQ(view->m_nPickBlue, 30);
   EXPECT_EQ(view->m_bClearOnPick, 1) << "no LUT was cleared";
 }
+
+TEST_F(ImageView, TheViewerFillsTheView) {
+  parts.frame->SwitchToTab(view->m_nTabIndex);
+  qiv_test::Pump();
+  CRect client;
+  view->GetClientRect(&client);
+  CRect viewer;
+  view->m_wndViewer.GetWindowRect(&viewer);
+  view->ScreenToClient(&viewer);
+  EXPECT_EQ(viewer, client);
+}
