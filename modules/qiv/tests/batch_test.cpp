@@ -296,3 +296,17 @@ TEST_F(Batch, AbortInTheSecondOfFourFilesEndsBothCommandsAfterIt) {
   }
   unsetenv("PF_SPOOL_RECORD");
 }
+
+TEST_F(Batch, AFailedWriteEndsTheProgressLineWithTheErrorAndNoOk) {
+  MakeInput("big.tif", "-size 2000x2000 gradient:white-black -type Grayscale");
+  // The output's name leads to a device that takes no data.
+  fs::create_symlink("/dev/full", Out("big.bmp"));
+  const std::vector<std::string> log = Run(qiv::kBatchConvert);
+  const auto progress = std::find_if(log.begin(), log.end(), [](const std::string& line) {
+    return line.rfind(kConverting, 0) == 0;
+  });
+  ASSERT_NE(progress, log.end()) << ::testing::PrintToString(log);
+  EXPECT_GT(progress->size(), std::string(kConverting).size()) << "the error text follows the progress text";
+  EXPECT_EQ(CountContaining(log, "OK"), 0) << ::testing::PrintToString(log);
+  EXPECT_EQ(log.back(), "0 成功しました。");
+}

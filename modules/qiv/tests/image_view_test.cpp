@@ -78,7 +78,7 @@ TEST(ImageViewTexts, ProgressMeasureColourAndZoomTexts) {
   const struct {
     double factor;
     const char* text;
-  } zooms[] = {{0.5, "200%"}, {4, "25%"}, {3, "33%"}, {0, "0%"}, {1, "100%"}};
+  } zooms[] = {{0.5, "200%"}, {4, "25%"}, {3, "33%"}, {0, "0%"}, {1, "100%"}, {1e-300, "2147483647%"}};
   for (const auto& z : zooms) EXPECT_EQ(qiv::ZoomText(z.factor), z.text) << z.factor;
   EXPECT_EQ(qiv::MeasureText(120, 45, 0.5, true), "Distance:  120 pixels,  60.00 mm,   Angle: 45.00 deg");
   EXPECT_EQ(qiv::MeasureText(254, 0, 1, false), "Distance:  254 pixels,  10.000 Inches,   Angle: 0.00 deg");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace qiv {
 
@@ -94,8 +95,12 @@ std::string ColorHitText(double red, double green, double blue, double grey, int
 }
 
 std::string ZoomText(double factor) {
-  const int percent = factor == 0 ? 0 : static_cast<int>(kFullPercent / factor);
-  return std::to_string(percent) + "%";
+  // A factor so small that the percentage leaves the range of a whole
+  // number shows the largest one.
+  const double percent = factor == 0 ? 0 : kFullPercent / factor;
+  const double largest = static_cast<double>(std::numeric_limits<int>::max());
+  const int shown = static_cast<int>(std::clamp(percent, -largest, largest));
+  return std::to_string(shown) + "%";
 }
 
 }  // namespace qiv
