@@ -51,6 +51,28 @@ Input g_rgb{"rgb.tif", 0, {}, {}};
 
 std::string PathOf(const std::string& name) { return g_dir + "/" + name; }
 
+// ImageMagick's stock limits (128 megapixels, a gigabyte of disk cache)
+// refuse a sheet of this size; the run gives convert limits of its own
+// through a policy file in the run's folder.
+bool AllowLargeImages() {
+  const std::string folder = PathOf("magick");
+  std::filesystem::create_directories(folder);
+  std::FILE* f = std::fopen((folder + "/policy.xml").c_str(), "w");
+  if (!f) return false;
+  std::fputs(
+      "<policymap>\n"
+      "  <policy domain=\"resource\" name=\"memory\" value=\"4GiB\"/>\n"
+      "  <policy domain=\"resource\" name=\"map\" value=\"8GiB\"/>\n"
+      "  <policy domain=\"resource\" name=\"width\" value=\"64KP\"/>\n"
+      "  <policy domain=\"resource\" name=\"height\" value=\"64KP\"/>\n"
+      "  <policy domain=\"resource\" name=\"area\" value=\"4GP\"/>\n"
+      "  <policy domain=\"resource\" name=\"disk\" value=\"16GiB\"/>\n"
+      "</policymap>\n",
+      f);
+  if (std::fclose(f) != 0) return false;
+  return setenv("MAGICK_CONFIGURE_PATH", folder.c_str(), 1) == 0;
+}
+
 // The drawing sheet as a PBM (bilevel) or a PPM (ink in dark blue on a
 // light yellow paper), turned into an uncompressed 400 dpi TIFF by convert.
 bool WriteInput(const Input& input, bool colour) {
@@ -186,7 +208,7 @@ int main(int argc, char** argv) {
   if (access(kConvert, X_OK) != 0) {
     std::fprintf(stderr, "ImageMagick's convert is missing: nothing to compare with\n");
     status = 2;
-  } else if (!WriteInput(g_bilevel, false) || !WriteInput(g_rgb, true)) {
+  } else if (!AllowLargeImages() || !WriteInput(g_bilevel, false) || !WriteInput(g_rgb, true)) {
     std::fprintf(stderr, "the input TIFFs could not be made in %s\n", g_dir.c_str());
     status = 2;
   } else {
