@@ -119,3 +119,26 @@ TEST_F(Road, ASecondStartKeepsThePlacementTheColourSpaceAndTheScanSection) {
   EXPECT_EQ(ScanValue("PrescanHistogram"), "100");
   EXPECT_EQ(ScanValue("PrescanIndex"), "150");
 }
+
+// "-view a.tif" opens the file in the real viewer control on the View tab,
+// which the program ends on; its picture shows the image.
+TEST_F(Road, AViewArgumentOpensTheFileOnTheViewTab) {
+  const control_test::CommandResult made = control_test::RunCommand(
+      "convert -size 320x200 gradient:white-navy -depth 8 -density 200 -units PixelsPerInch '" + WorkFolder() +
+      "/a.tif'");
+  ASSERT_EQ(made.status, 0) << "ImageMagick's convert is needed: " << made.output;
+  const control_test::CommandResult run = RunQiv("-view a.tif");
+  ExpectCleanExit(run);
+  std::string picture;
+  std::string names;
+  for (const auto& entry : std::filesystem::directory_iterator(Snapshots())) {
+    names += entry.path().filename().string() + " ";
+    picture = entry.path().string();
+  }
+  EXPECT_FALSE(picture.empty()) << "no picture of the main window among " << names << run.output;
+  EXPECT_TRUE(BarShownAtExit(qiv::kViewToolBar));
+  if (const char* keep = std::getenv("SUITE_SCREENSHOT_DIR"); keep && *keep && !picture.empty()) {
+    std::filesystem::copy_file(picture, std::string(keep) + "/qiv_view_tab.png",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/qiv_app.h"
+#include "batch/batch_commands.h"
 #include "dialogs/color_space_dialog.h"
 #include "dialogs/units_dialog.h"
 #include "frame/help_opener.h"
@@ -39,6 +40,10 @@ CMainFrame::CMainFrame() {
   HandleUpdateCommandUI(qiv::kViewColorInfo, &CMainFrame::OnUpdateAlwaysEnabled);
   HandleCommand(qiv::kFileClose, &CMainFrame::OnNothing);
   HandleUpdateCommandUI(qiv::kFileClose, &CMainFrame::OnUpdateDisabled);
+  HandleCommand(qiv::kBatchPrint, &CMainFrame::OnBatchPrint);
+  HandleUpdateCommandUI(qiv::kBatchPrint, &CMainFrame::OnUpdateAlwaysEnabled);
+  HandleCommand(qiv::kBatchConvert, &CMainFrame::OnBatchConvert);
+  HandleUpdateCommandUI(qiv::kBatchConvert, &CMainFrame::OnUpdateAlwaysEnabled);
   for (UINT id : {qiv::kShowLut, qiv::kShowScan, qiv::kShowView}) HandleCommand(id, &CMainFrame::OnNothing);
   for (UINT id : {qiv::kScanToFile, qiv::kScanToPrinter, qiv::kScanToViewer}) {
     HandleCommand(id, &CMainFrame::OnNothing);
@@ -479,3 +484,7 @@ void CMainFrame::OnClose() {
   // The end of the main window ends the message loop.
   DestroyWindow();
 }
+
+void CMainFrame::OnBatchPrint() { qiv::RunBatchPrint(); }
+
+void CMainFrame::OnBatchConvert() { qiv::RunBatchConvert(); }

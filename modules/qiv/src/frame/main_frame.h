@@ -76,6 +76,9 @@ class CMainFrame : public CMDIFrameWnd {
   void OnHelpEntry(UINT id);
   void OnHelp();
   void OnUpdateAlwaysEnabled(CCmdUI* ui);
+  // Batch print and batch convert of chosen image files, with their log.
+  void OnBatchPrint();
+  void OnBatchConvert();
   void OnUpdateDisabled(CCmdUI* ui);
   void OnNothing();
 

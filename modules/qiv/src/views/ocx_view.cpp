@@ -1,22 +1,60 @@
 #include "views/ocx_view.h"
 
+#include "app/qiv_app.h"
+#include "dialogs/image_info_dialog.h"
 #include "frame/main_frame.h"
+#include "pf/shellapi.h"
 #include "qiv_ids.h"
+#include "views/ocx_histogram.h"
+#include "views/ocx_scan.h"
 #include "views/view_notice.h"
 
 IMPLEMENT_DYNCREATE(COcxView, CView)
 
 namespace {
+
 constexpr UINT kScanPendingText = 12023;
-}
+constexpr UINT kSaveQuestionText = 11000;
+constexpr char kSaveQuestion[] = " View: Save changes ?";
+constexpr char kSaveFailed[] = "The image could not be saved; it stays open unchanged.";
+constexpr char kMainRegKey[] = "\\Software\\Bxl";
+constexpr char kLanguageFile[] = "QIV.LNG";
+// The shortest file names taken from a drop and from the scan view.
+constexpr int kShortestDroppedName = 6;
+constexpr int kShortestScanPath = 3;
+constexpr UINT kLongestDroppedName = 260;
+
+CQivApp* App() { return QivApp(); }
+
+}  // namespace
 
 COcxView::COcxView() {
   if (CMainFrame* frame = QivMainFrame()) frame->m_pImageView = this;
+  HandleCommand(qiv::kFileOpen, &COcxView::OnFileOpen);
+  HandleUpdateCommandUI(qiv::kFileOpen, &COcxView::OnUpdateFileOpen);
+  HandleCommand(qiv::kFileClose, &COcxView::OnFileClose);
+  HandleUpdateCommandUI(qiv::kFileClose, &COcxView::OnUpdateImageOpen);
+  HandleCommand(qiv::kFileSave, &COcxView::OnFileSave);
+  HandleUpdateCommandUI(qiv::kFileSave, &COcxView::OnUpdateFileSave);
+  HandleCommand(qiv::kFileSaveAs, &COcxView::OnFileSaveAs);
+  HandleUpdateCommandUI(qiv::kFileSaveAs, &COcxView::OnUpdateImageOpen);
+  HandleCommand(qiv::kFilePrint, &COcxView::OnFilePrint);
+  HandleUpdateCommandUI(qiv::kFilePrint, &COcxView::OnUpdateFilePrint);
+  HandleCommand(qiv::kImageInfo, &COcxView::OnImageInfo);
+  HandleUpdateCommandUI(qiv::kImageInfo, &COcxView::OnUpdateImageOpen);
+  EnterImageCommands();
 }
 
 COcxView::~COcxView() {
+  if (m_bImageOpen) m_wndViewer.Close();
+  if (m_bActive) Deactivate(0);
   CMainFrame* frame = QivMainFrame();
   if (frame && frame->m_pImageView == this) frame->m_pImageView = nullptr;
+  if (m_bCreated) {
+    m_wndViewer.BxlFree(0);
+    AfxOleUnlockApp();
+  }
+  if (m_wndViewer.m_hWnd) m_wndViewer.DestroyWindow();
 }
 
 void COcxView::OnDraw(CDC*) {}
@@ -26,83 +64,320 @@ BOOL COcxView::PreCreateWindow(CREATESTRUCTA& cs) {
   return CView::PreCreateWindow(cs);
 }
 
+int COcxView::OnCreate(LPCREATESTRUCTA cs) {
+  if (CView::OnCreate(cs) == -1) return -1;
+  if (!m_bCreated) {
+    if (!m_wndViewer.Create(nullptr, WS_VISIBLE, CRect(0, 0, cs->cx, cs->cy), this, qiv::kViewerControl)) {
+      AfxMessageBox("Could not load View Control", MB_OK);
+      m_bImageOpen = 0;
+      m_bCreated = 0;
+      return -1;
+    }
+    m_bCreated = 1;
+    m_wndViewer.BxlSetMainRegKey(kMainRegKey);
+    m_wndViewer.BxlSetLanguageFilename(kLanguageFile);
+    if (!m_wndViewer.BxlCreate(0)) {
+      AfxMessageBox("Could not Initialize View Control", MB_OK);
+      m_bActive = 0;
+      m_bImageOpen = 0;
+      m_bCreated = 0;
+      m_wndViewer.DestroyWindow();
+      return -1;
+    }
+    if (Activate(0)) {
+      if (CQivApp* app = App()) app->m_activeControlId = qiv::kViewerControl;
+    } else {
+      AfxMessageBox("Could not Activate View Control", MB_OK);
+      m_bActive = 0;
+    }
+    // The lock is released when the view goes (destructor).
+    AfxOleLockApp();
+  } else if (!m_bActive && !Activate(0)) {
+    AfxMessageBox("Could not Activate View Control", MB_OK);
+    m_bActive = 0;
+  }
+  DragAcceptFiles(TRUE);
+  return 0;
+}
+
+void COcxView::OnSize(UINT type, int cx, int cy) {
+  CView::OnSize(type, cx, cy);
+  if (m_wndViewer.m_hWnd) m_wndViewer.MoveWindow(CRect(0, 0, cx, cy), FALSE);
+}
+
+void COcxView::OnPaint() { ::ValidateRect(m_hWnd, nullptr); }
+
+void COcxView::OnSetFocus(CWnd* oldWnd) {
+  CView::OnSetFocus(oldWnd);
+  if (m_bCreated && m_wndViewer.m_hWnd) {
+    Activate(0);
+    m_wndViewer.SetFocus();
+  }
+}
+
+void COcxView::OnDropFiles(HDROP drop) {
+  char name[kLongestDroppedName + 1] = {};
+  ::DragQueryFileA(drop, 0, name, sizeof name);
+  if (static_cast<int>(std::strlen(name)) >= kShortestDroppedName) {
+    m_strDroppedPath = name;
+    OpenImage(kOpenDropped);
+  }
+  CView::OnDropFiles(drop);
+}
+
 void COcxView::OnDestroy() {
+  Deactivate(0);
+  m_wndViewer.Close();
+  m_wndViewer.BxlFree(0);
   m_bActive = 0;
   m_bImageOpen = 0;
+  if (m_bCreated) AfxOleUnlockApp();
   m_bCreated = 0;
   CMainFrame* frame = QivMainFrame();
   if (frame && frame->m_pImageView == this) frame->m_pImageView = nullptr;
   CView::OnDestroy();
 }
 
-BOOL COcxView::Activate(int) { return FALSE; }
+void COcxView::OnActivateView(BOOL activate, CView* activateView, CView* deactivateView) {
+  if (!activate) {
+    Deactivate(0);
+  } else if (CQivApp* app = App()) {
+    // The image stays as it was when the scan's file does not open.
+    if (app->IsScanCompleted(qiv::kScanControl)) OpenImage(kOpenScan);
+    UpdateTitle();
+    Activate(0);
+  }
+  if (activateView && deactivateView) CView::OnActivateView(activate, activateView, deactivateView);
+}
 
-BOOL COcxView::Deactivate(int) {
+BOOL COcxView::Activate(int option) {
+  m_bActive = 1;
+  return m_wndViewer.BxlActivate(option) != 0;
+}
+
+BOOL COcxView::Deactivate(int option) {
   m_bActive = 0;
-  return FALSE;
+  return m_wndViewer.BxlDeActivate(option) != 0;
 }
 
-int COcxView::CanCloseImage(int) { return 1; }
+int COcxView::IsModified() { return m_bCreated ? m_wndViewer.IsModified() : 0; }
 
-int COcxView::QueryClose() { return 1; }
-
-int COcxView::QuerySave(int) { return 1; }
-
-int COcxView::IsModified() { return 0; }
-
-BOOL COcxView::CanCreateLut() { return FALSE; }
-
-int COcxView::GetLutHandle() { return 0; }
-
-BOOL COcxView::SetToolMode(int mode, BOOL) {
-  if (mode < 0 || mode > 12) m_nToolMode = 0;
-  return FALSE;
+int COcxView::QueryClose() {
+  if (!IsModified()) return 1;
+  return QuerySave(2) == 2 ? 0 : 1;
 }
 
-BOOL COcxView::SetLutBlinking(BOOL) { return FALSE; }
+void COcxView::ReportFailedSave() { AfxMessageBox(kSaveFailed, MB_OK | MB_ICONEXCLAMATION); }
 
-BOOL COcxView::SetColorSpace(int colorSpace) {
-  m_nColorSpace = colorSpace;
+int COcxView::QuerySave(int) {
+  if (!m_bAskSave || !m_bCreated || !m_bImageOpen || !IsModified()) return 1;
+  const int answer = AfxMessageBox(qiv::LoadQivString(kSaveQuestionText, kSaveQuestion), MB_YESNOCANCEL);
+  if (answer == IDCANCEL) return 2;
+  if (answer == IDNO) {
+    m_bAskSave = 0;
+    return 1;
+  }
+  // A save that fails keeps the image and its changes: it stops like Cancel.
+  if (!m_wndViewer.SaveFile("")) {
+    ReportFailedSave();
+    return 2;
+  }
+  return 1;
+}
+
+BOOL COcxView::OpenAndShow(LPCSTR path) {
+  if (!m_wndViewer.OpenFile(path)) return FALSE;
+  m_strImagePath = m_wndViewer.GetFileName();
+  m_bImageOpen = 1;
+  SelectNamedView(1);
+  UpdateTitle();
+  CMainFrame* frame = QivMainFrame();
+  if (frame && frame->m_pFeatureView) UpdateFeatureTab(0);
+  if (frame) frame->RedrawTabs();
+  m_bAskSave = 1;
   return TRUE;
 }
 
-BOOL COcxView::TranslateViewerMethod(LPCSTR, int* id) {
-  if (id) *id = 0;
-  return TRUE;
+int COcxView::OpenImage(int mode) {
+  CMainFrame* frame = QivMainFrame();
+  if (!App() || !frame || !m_bCreated) return 0;
+  if (QuerySave(mode == kOpenScan ? 1 : 2) == 2) return 0;
+  int result = 1;
+  if (mode == kOpenAsk) {
+    if (!OpenAndShow("")) result = 0;
+  } else if (mode == kOpenDropped) {
+    OpenAndShow(m_strDroppedPath);
+  } else if (mode == kOpenScan) {
+    COcxScan* scan = frame->m_pScanView;
+    if (!scan || scan->m_strFileToShow.GetLength() < kShortestScanPath) return 0;
+    // The scan's path becomes the image's only once it has opened: a file
+    // that does not open leaves the shown image under its own name.
+    const CString path = scan->m_strFileToShow;
+    scan->m_strFileToShow.Empty();
+    if (OpenAndShow(path)) {
+      App()->SetScanCompleted(qiv::kScanControl, FALSE);
+      App()->SetScanFileKept(qiv::kScanControl, FALSE);
+    }
+  }
+  return result;
 }
 
-BOOL COcxView::IsViewerMethodAvailable(int) { return FALSE; }
-
-BOOL COcxView::IsViewerMethodActivated(int) { return FALSE; }
-
-int COcxView::OpenImage(int) { return 0; }
-
-int COcxView::OpenArgumentFile(int command, LPCSTR) {
+int COcxView::OpenArgumentFile(int command, LPCSTR path) {
   if (command != qiv::kFileOpen) return 0;
   ShowOwnTab(1);
-  return 0;
+  BOOL opened = FALSE;
+  if (m_bCreated && m_wndViewer.OpenFile(path ? path : "")) {
+    opened = TRUE;
+    m_strImagePath = m_wndViewer.GetFileName();
+    m_bImageOpen = 1;
+    m_bTabsDirty = 1;
+    SelectNamedView(1);
+  }
+  UpdateTitle();
+  return opened;
+}
+
+void COcxView::UpdateTitle() {
+  if (CQivApp* app = App()) app->SetFrameTitle(qiv::kViewerControl, m_wndViewer.GetFileName());
 }
 
 BOOL COcxView::ShowOwnTab(int mode) {
   CMainFrame* frame = QivMainFrame();
-  if (!frame) return FALSE;
-  const BOOL shown = mode == 0 ? frame->ShowTab(m_nTabIndex) : frame->SwitchToTab(m_nTabIndex);
+  if (!frame || mode < 0 || mode > 2) return FALSE;
+  BOOL shown = TRUE;
+  if (mode == 0) shown = frame->ShowTab(m_nTabIndex);
+  else if (mode == 1) shown = frame->SwitchToTab(m_nTabIndex);
   frame->ShowToolbarsFor(qiv::kViewerControl);
+  if (mode != 2) UpdateTitle();
   return shown;
 }
 
 BOOL COcxView::EnableOwnTab(BOOL enable) {
   CMainFrame* frame = QivMainFrame();
-  if (!frame || !m_bCreated) return FALSE;
+  if (!App() || !frame || !m_bCreated) return FALSE;
   m_bTabEnabled = enable;
   frame->EnableTab(m_nTabIndex, enable);
   frame->RedrawTabs();
   return TRUE;
 }
 
-void COcxView::OnLutMainView() { m_nNamedView = 1; }
+COcxHistogram* COcxView::FeatureView() const {
+  CMainFrame* frame = QivMainFrame();
+  return frame ? frame->m_pFeatureView : nullptr;
+}
+
+COcxHistogram* COcxView::FeatureWithControls() const {
+  COcxHistogram* feature = FeatureView();
+  return feature && feature->m_histogramCreated ? feature : nullptr;
+}
+
+int COcxView::UpdateFeatureTab(int mode) {
+  CMainFrame* frame = QivMainFrame();
+  COcxHistogram* feature = FeatureView();
+  if (!App() || !frame || !feature || !m_bCreated) return 0;
+  if (feature->m_histogramCreated) {
+    const bool usable = !IsModified() && CanCreateLut();
+    frame->EnableTab(feature->m_tabIndex, usable);
+    if (m_bLutReady != (usable ? 1 : 0)) {
+      m_bLutReady = usable ? 1 : 0;
+      frame->RedrawTabs();
+    }
+  }
+  if (mode == 2) frame->RedrawTabs();
+  return 1;
+}
 
 int COcxView::ShowDisabledNotice(int reason) {
   if (reason != 5 || m_bTabEnabled) return 0;
   return qiv::ShowViewNotice(kScanPendingText, "Disabled, while a Scan operation pending");
+}
+
+BOOL COcxView::CanCreateLut() {
+  const int id = Method("Lut create");
+  return id != 0 && m_wndViewer.IsMethodAvailable(id);
+}
+
+int COcxView::GetLutHandle() { return m_bCreated ? m_wndViewer.GetLutHandle() : 0; }
+
+BOOL COcxView::SetColorSpace(int colorSpace) {
+  m_nColorSpace = colorSpace;
+  return TRUE;
+}
+
+int COcxView::Method(LPCSTR name) { return m_bCreated ? m_wndViewer.TranslateMethod(name) : 0; }
+
+BOOL COcxView::TranslateViewerMethod(LPCSTR name, int* id) {
+  if (id) *id = Method(name);
+  return TRUE;
+}
+
+BOOL COcxView::IsViewerMethodAvailable(int id) { return m_bCreated && m_wndViewer.IsMethodAvailable(id); }
+
+BOOL COcxView::IsViewerMethodActivated(int id) { return m_bCreated && m_wndViewer.IsMethodActivated(id); }
+
+// ---- file commands -----------------------------------------------------
+
+void COcxView::OnFileOpen() {
+  OpenImage(kOpenAsk);
+  if (m_bImageOpen) {
+    m_bTabsDirty = 1;
+    SelectNamedView(1);
+  }
+}
+
+void COcxView::OnUpdateFileOpen(CCmdUI* ui) { ui->Enable(TRUE); }
+
+void COcxView::OnFileClose() {
+  if (m_bImageOpen && IsModified()) {
+    const int answer = AfxMessageBox(kSaveQuestion, MB_YESNOCANCEL);
+    if (answer == IDCANCEL) return;
+    if (answer == IDYES && !m_wndViewer.SaveFile(m_strImagePath)) {
+      ReportFailedSave();
+      return;
+    }
+  }
+  m_bImageOpen = 0;
+  m_wndViewer.Close();
+  UpdateFeatureTab(0);
+}
+
+void COcxView::OnFileSave() {
+  if (!m_bImageOpen) return;
+  if (m_wndViewer.SaveFile(m_strImagePath)) {
+    m_bLutReady = 1;
+    UpdateFeatureTab(2);
+  }
+}
+
+void COcxView::OnFileSaveAs() {
+  if (m_wndViewer.SaveAs()) m_bLutReady = 1;
+}
+
+void COcxView::OnFilePrint() {
+  m_wndViewer.BxlPrint();
+  ShowOwnTab(0);
+}
+
+void COcxView::OnImageInfo() {
+  qiv::CImageInfoDlg dialog(m_strImagePath, this);
+  dialog.DoModal();
+  ShowOwnTab(0);
+}
+
+void COcxView::OnUpdateImageOpen(CCmdUI* ui) { ui->Enable(m_bImageOpen != 0); }
+
+void COcxView::OnUpdateFileSave(CCmdUI* ui) { ui->Enable(IsModified() != 0); }
+
+void COcxView::OnUpdateFilePrint(CCmdUI* ui) {
+  CMainFrame* frame = QivMainFrame();
+  int selected = 0;
+  const int id = Method("File print");
+  if (m_bImageOpen && frame && frame->GetActiveTabId(&selected) && selected == qiv::kViewerControl && id != 0 &&
+      m_wndViewer.IsMethodAvailable(id)) {
+    ui->Enable(TRUE);
+    ui->SetCheck(m_wndViewer.IsMethodActivated(id) ? 1 : 0);
+    return;
+  }
+  ui->Enable(FALSE);
+  ui->SetCheck(0);
 }

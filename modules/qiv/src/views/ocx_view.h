@@ -1,10 +1,38 @@
-// The view of the View tab, which will host the image viewer control. It
-// enters itself as the main frame's image view while it exists; until the
-// viewer is hosted here every operation answers as it does without one:
-// no image is open, nothing is modified, no LUT can be made.
+// The view of the View tab: hosts the image viewer control (id 140) and is
+// the one place where qiv opens, saves, closes and prints images. It takes
+// over a finished scan from the scan view, asks before a changed image is
+// replaced, keeps the title and the view status bar current from the
+// viewer's events, hands the viewer's LUT to the feature view and decides
+// whether the Feature tab may be used. Its commands on the image (tools,
+// zoom, named views, filters, LUT editing) live in ocx_view_commands.cpp,
+// its LUT tool modes and colour picking in ocx_view_lut.cpp.
 #pragma once
 
+#include "pf/afxdisp.h"
 #include "pf/afxframe.h"
+#include "wrappers/bxl_viewer.h"
+
+class COcxHistogram;
+
+// The LUT tool modes, shared with the feature view's edit modes.
+enum LutToolMode : int {
+  kToolNone = 0,
+  kToolExplode = 1,
+  kToolInsert = 2,
+  kToolMergeSilent = 3,
+  kToolMerge = 4,
+  kToolMergeSimilarByFeature = 5,
+  kToolMergeSimilar = 6,
+  kToolPickLut = 7,
+  kToolProtect = 8,
+  kToolSelectArea = 9,
+  kToolRemove = 10,
+  kToolRemoveMinor = 11,
+  kToolRemoveSimilar = 12,
+};
+
+// How OpenImage finds its file.
+enum OpenImageMode : int { kOpenAsk = 1, kOpenDropped = 4, kOpenScan = 5 };
 
 class COcxView : public CView {
  public:
@@ -14,43 +42,74 @@ class COcxView : public CView {
 
   void OnDraw(CDC* dc) override;
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+  int OnCreate(LPCREATESTRUCTA cs) override;
+  void OnSize(UINT type, int cx, int cy) override;
+  void OnPaint() override;
+  void OnSetFocus(CWnd* oldWnd) override;
+  void OnDropFiles(HDROP drop) override;
   void OnDestroy() override;
+  void OnActivateView(BOOL activate, CView* activateView, CView* deactivateView) override;
 
   BOOL Activate(int option);
   BOOL Deactivate(int option);
   BOOL IsControlActive() const { return m_bActive; }
 
   // Save questions: 1 when the image may go (unchanged, or the operator
-  // agreed); QuerySave answers 2 for Cancel.
-  int CanCloseImage(int option);
+  // agreed and a chosen save worked); QuerySave answers 2 for Cancel.
   int QueryClose();
+  int CanCloseImage(int) { return QueryClose(); }
   int QuerySave(int mode);
   int IsModified();
   BOOL WantsSavePrompt() const { return m_bAskSave; }
 
   BOOL CanCreateLut();
   int GetLutHandle();
-  BOOL SetToolMode(int mode, BOOL propagate);
-  BOOL SetLutBlinking(BOOL on);
   BOOL SetColorSpace(int colorSpace);
   BOOL TranslateViewerMethod(LPCSTR name, int* id);
   BOOL IsViewerMethodAvailable(int id);
   BOOL IsViewerMethodActivated(int id);
 
-  // Opens an image: 1 the viewer asks for the file, 4 the dropped file, 5
-  // the scan view's file; 0 when cancelled or failed.
+  // Opens an image (OpenImageMode); nonzero when the question was not
+  // cancelled (modes 4 and 5) or the open worked (mode 1).
   int OpenImage(int mode);
   // A command-line file: shows the View tab and opens it for 57601.
   int OpenArgumentFile(int command, LPCSTR path);
 
-  // Brings the View tab forward: 0 without the leave checks, 1 with them.
+  // 0: show the View tab without the leave checks, 1: with them, 2: only
+  // its toolbars.
   BOOL ShowOwnTab(int mode);
   BOOL EnableOwnTab(BOOL enable);
-  // The main display of the image (the Feature tab's main-screen command).
-  void OnLutMainView();
-  // The tab window's refusal of the disabled View tab (reason 5).
+  // Enables the Feature tab when the image can give a LUT (mode 2: the
+  // strip is redrawn in any case).
+  int UpdateFeatureTab(int mode);
   int ShowDisabledNotice(int reason);
+  void UpdateTitle();
 
+  // LUT tool modes, display and spots (ocx_view_lut.cpp).
+  BOOL SetToolMode(int mode, BOOL sync);
+  BOOL SetLutBlinking(BOOL on);
+  BOOL SetLutEnable(BOOL on);
+  BOOL ResetTools(int mode);
+  BOOL IsSpotAvailable();
+  BOOL ApplyLutSpots(BOOL on);
+  BOOL GetViewerFlag(int id, BOOL* on);
+  BOOL SetViewerFlag(int id, BOOL on);
+  BOOL GetUiMode(int* mode);
+  void OnColorPicked(double red, double green, double blue);
+  // The named view "Main", "View1" to "View3" for k = 1 to 4.
+  void SelectNamedView(int k);
+  // The Feature tab's main-screen command.
+  void OnLutMainView();
+
+  // Viewer events.
+  void OnLoadInProgress(LONG current, LONG end, BOOL* stop);
+  void OnSaveInProgress(LONG current, LONG end, BOOL* stop);
+  void OnMeasure(double x, double y, double length, double angle, double pixelSize);
+  void OnColorHit(double red, double green, double blue, double grey, BOOL average);
+  void OnScaleChange(double factor);
+  void OnLutChanged(LONG handle, BOOL quantised);
+
+  qiv::CBxlViewer m_wndViewer;
   int m_bCreated = 0;
   int m_bActive = 0;
   int m_bAskSave = 1;
@@ -58,9 +117,53 @@ class COcxView : public CView {
   int m_bTabEnabled = 1;
   int m_nTabIndex = -1;
   int m_nControlId = 140;
-  int m_nNamedView = 1;
+  int m_nNamedView = 0;
+  int m_bTabsDirty = 0;
   int m_bLutReady = 0;
   int m_nToolMode = 0;
+  DWORD m_hLastLut = 0;
   int m_nColorSpace = 1;
+  int m_nPickRed = 0;
+  int m_nPickGreen = 0;
+  int m_nPickBlue = 0;
+  int m_bClearOnPick = 1;
   CString m_strImagePath;
+  CString m_strDroppedPath;
+
+  DECLARE_EVENTSINK_MAP()
+
+ private:
+  // File commands.
+  void OnFileOpen();
+  void OnFileClose();
+  void OnFileSave();
+  void OnFileSaveAs();
+  void OnFilePrint();
+  void OnImageInfo();
+  void OnUpdateFileOpen(CCmdUI* ui);
+  void OnUpdateImageOpen(CCmdUI* ui);
+  void OnUpdateFileSave(CCmdUI* ui);
+  void OnUpdateFilePrint(CCmdUI* ui);
+  // The commands on the image, one handler for every row of their table.
+  void EnterImageCommands();
+  void OnImageCommand(UINT id);
+  void OnUpdateImageCommand(CCmdUI* ui);
+  void OnLutDisplay();
+  void OnIdleFeatureTab(CCmdUI* ui);
+
+  // Opens `path` (empty: the viewer asks); on success the view takes the
+  // image as the shown one.
+  BOOL OpenAndShow(LPCSTR path);
+  // A failed save: the operator is told; the caller goes on as for Cancel.
+  static void ReportFailedSave();
+  COcxHistogram* FeatureView() const;
+  // The feature view when its LUT controls are created.
+  COcxHistogram* FeatureWithControls() const;
+  // The viewer's id of `name`; 0 when not created or unknown.
+  int Method(LPCSTR name);
+  void StandardUpdate(CCmdUI* ui, LPCSTR name, bool zeroUntouched = false);
+  void NamedViewUpdate(CCmdUI* ui, LPCSTR name, int number);
+  void ShowNamedView(LPCSTR name);
+  void ToggleFlag(LPCSTR name);
+  void RelayLut(DWORD handle, BOOL quantised);
 };

@@ -1,0 +1,221 @@
+// The image view's LUT side: the tool modes it shares with the feature
+// view, colour picking, the LUT display command, spots and flags, and the
+// viewer's events with their status texts.
+#include "app/qiv_app.h"
+#include "frame/main_frame.h"
+#include "huekit_colorhist.h"
+#include "huekit_lut.h"
+#include "qiv_ids.h"
+#include "views/ocx_histogram.h"
+#include "views/ocx_view.h"
+#include "views/view_notice.h"
+#include "views/view_texts.h"
+
+namespace {
+
+constexpr UINT kLutSaveQuestionText = 12000;
+constexpr char kLutSaveQuestion[] = "Feature: Save LUT changes ?";
+constexpr char kLutSaveFailed[] = "The LUT could not be saved; it stays open unchanged.";
+
+}  // namespace
+
+BEGIN_EVENTSINK_MAP(COcxView, CView)
+ON_EVENT(COcxView, 140, 1, OnLoadInProgress, VTS_I4 VTS_I4 VTS_PBOOL)
+ON_EVENT(COcxView, 140, 2, OnMeasure, VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8)
+ON_EVENT(COcxView, 140, 4, OnColorHit, VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_BOOL)
+ON_EVENT(COcxView, 140, 5, OnSaveInProgress, VTS_I4 VTS_I4 VTS_PBOOL)
+ON_EVENT(COcxView, 140, 6, OnScaleChange, VTS_R8)
+ON_EVENT(COcxView, 140, 7, OnLutChanged, VTS_I4 VTS_BOOL)
+ON_EVENT(COcxView, 140, 8, OnColorPicked, VTS_R8 VTS_R8 VTS_R8)
+END_EVENTSINK_MAP()
+
+BOOL COcxView::SetToolMode(int mode, BOOL sync) {
+  if (!QivApp() || !m_bCreated) return FALSE;
+  const bool known = mode >= kToolNone && mode <= kToolRemoveSimilar;
+  const auto toolOff = [this] {
+    m_nToolMode = kToolNone;
+    m_wndViewer.SetUiMode(0);
+    SetLutBlinking(FALSE);
+  };
+  // The tool that `name` names, set with `blink`; false when the viewer
+  // does not know it (nothing changes then).
+  const auto tool = [this](int toolMode, LPCSTR name, BOOL blink) {
+    const int id = Method(name);
+    if (id == 0) return false;
+    m_nToolMode = toolMode;
+    m_wndViewer.SetUiMode(id);
+    SetLutBlinking(blink);
+    return true;
+  };
+  switch (known ? mode : -1) {
+    case kToolNone: toolOff(); break;
+    case kToolExplode:
+    case kToolMergeSimilarByFeature:
+    case kToolMergeSimilar:
+    case kToolRemoveMinor:
+    case kToolRemoveSimilar: m_nToolMode = mode; break;
+    case kToolInsert:
+      if (!tool(kToolInsert, "Tools pick color", TRUE)) return TRUE;
+      break;
+    case kToolMergeSilent:
+    case kToolMerge:
+      m_nToolMode = mode;
+      m_wndViewer.SetUiMode(Method("Tools lut merge"));
+      SetLutBlinking(TRUE);
+      break;
+    case kToolPickLut:
+    case kToolProtect: {
+      const int id = Method(mode == kToolPickLut ? "Tools pick lut color" : "Tools lut protect");
+      if (id == 0) return TRUE;
+      if (m_wndViewer.IsMethodActivated(id)) {
+        toolOff();
+      } else {
+        m_nToolMode = mode;
+        m_wndViewer.SetUiMode(id);
+        SetLutBlinking(mode == kToolProtect);
+      }
+      break;
+    }
+    case kToolSelectArea:
+      if (!tool(kToolSelectArea, "Tools select", FALSE)) return TRUE;
+      break;
+    case kToolRemove:
+      if (!tool(kToolRemove, "Tools lut remove", TRUE)) return TRUE;
+      break;
+    default: toolOff(); break;
+  }
+  COcxHistogram* feature = FeatureWithControls();
+  if (sync && feature) feature->SetEditMode(known ? mode : kToolNone, FALSE);
+  return known;
+}
+
+BOOL COcxView::SetLutBlinking(BOOL on) {
+  if (!m_bCreated) return FALSE;
+  const int id = Method("Flag lut blinking");
+  if (id != 0) m_wndViewer.SetFlag(id, on);
+  return TRUE;
+}
+
+BOOL COcxView::SetLutEnable(BOOL on) {
+  if (!m_bCreated) return FALSE;
+  if (Method("Lut enable") != 0) m_wndViewer.EnableLutEx(on, FALSE);
+  return TRUE;
+}
+
+BOOL COcxView::ResetTools(int mode) {
+  SetToolMode(kToolNone, mode != 1);
+  return m_wndViewer.SetLutHandle(0, FALSE);
+}
+
+BOOL COcxView::IsSpotAvailable() {
+  const int id = Method("Lut add spot");
+  return id != 0 && m_wndViewer.IsMethodAvailable(id);
+}
+
+BOOL COcxView::ApplyLutSpots(BOOL on) {
+  if (!on) {
+    if (Method("Lut add spot") != 0) m_wndViewer.ApplySpots(FALSE);
+    return FALSE;
+  }
+  if (!IsSpotAvailable()) return FALSE;
+  m_wndViewer.AddSpot();
+  const int apply = Method("Lut apply spot");
+  if (apply == 0 || !m_wndViewer.IsMethodAvailable(apply)) return FALSE;
+  m_wndViewer.ApplySpots(TRUE);
+  return TRUE;
+}
+
+BOOL COcxView::GetViewerFlag(int id, BOOL* on) {
+  if (!m_bCreated) {
+    if (on) *on = FALSE;
+    return FALSE;
+  }
+  if (on) *on = m_wndViewer.GetFlag(id);
+  return TRUE;
+}
+
+BOOL COcxView::SetViewerFlag(int id, BOOL on) { return m_bCreated && m_wndViewer.SetFlag(id, on); }
+
+BOOL COcxView::GetUiMode(int* mode) {
+  if (!m_bCreated) return FALSE;
+  if (mode) *mode = m_wndViewer.GetUiMode();
+  return TRUE;
+}
+
+void COcxView::OnLutMainView() { OnImageCommand(qiv::kMainView); }
+
+void COcxView::OnColorPicked(double red, double green, double blue) {
+  if (!QivApp()) return;
+  m_nPickRed = static_cast<int>(red);
+  m_nPickGreen = static_cast<int>(green);
+  m_nPickBlue = static_cast<int>(blue);
+  // The handle is an id of the colour library's table: 0 or an id it does
+  // not know names no LUT, and nothing is cleared or passed on.
+  const DWORD handle = static_cast<DWORD>(m_wndViewer.GetLutHandle());
+  ColorHist* lut = handle != 0 ? ColorHistFromId(handle) : nullptr;
+  if (!lut) return;
+  if (m_bClearOnPick) {
+    m_bClearOnPick = 0;
+    LutClearSelection(lut);
+  }
+  // Selecting, protecting and recording the picked colour by tool mode
+  // are the feature view's, which reads the colour from this view.
+}
+
+void COcxView::OnLutDisplay() {
+  COcxHistogram* feature = FeatureView();
+  if (!feature) return;
+  if (feature->m_histogramHasLut) {
+    if (feature->IsAnyLutModified()) {
+      const int answer =
+          AfxMessageBox(qiv::LoadQivString(kLutSaveQuestionText, kLutSaveQuestion), MB_YESNOCANCEL);
+      if (answer == IDCANCEL) return;
+      // A LUT that cannot be saved keeps its changes: stop as for Cancel.
+      if (answer == IDYES && !feature->SaveLut(0)) {
+        AfxMessageBox(kLutSaveFailed, MB_OK | MB_ICONEXCLAMATION);
+        return;
+      }
+    }
+    feature->OpenLut(0);
+    m_wndViewer.EnableLutEx(TRUE, FALSE);
+  } else if (feature->m_histogramCreated && m_hLastLut != 0) {
+    feature->TakeLutHandle(static_cast<int>(m_hLastLut), TRUE);
+    if (feature->OpenLut(0)) m_wndViewer.EnableLutEx(TRUE, FALSE);
+  }
+}
+
+// ---- viewer events -------------------------------------------------------
+
+void COcxView::OnLoadInProgress(LONG current, LONG end, BOOL*) {
+  if (CMainFrame* frame = QivMainFrame()) frame->m_wndViewStatusBar.SetPane1Text(qiv::LoadProgressText(current, end).c_str());
+}
+
+void COcxView::OnSaveInProgress(LONG current, LONG end, BOOL*) {
+  if (CMainFrame* frame = QivMainFrame()) frame->m_wndViewStatusBar.SetPane1Text(qiv::SaveProgressText(current, end).c_str());
+}
+
+void COcxView::OnMeasure(double, double, double length, double angle, double pixelSize) {
+  CMainFrame* frame = QivMainFrame();
+  CQivApp* app = QivApp();
+  if (!frame) return;
+  const bool millimetres = app && app->m_displayUnits == qiv::kUnitMillimetre;
+  frame->m_wndViewStatusBar.SetPane2Text(qiv::MeasureText(length, angle, pixelSize, millimetres).c_str());
+}
+
+void COcxView::OnColorHit(double red, double green, double blue, double grey, BOOL) {
+  CMainFrame* frame = QivMainFrame();
+  const std::string text = qiv::ColorHitText(red, green, blue, grey, m_nColorSpace);
+  if (frame && !text.empty()) frame->m_wndViewStatusBar.SetPane2Text(text.c_str());
+}
+
+void COcxView::OnScaleChange(double factor) {
+  if (CMainFrame* frame = QivMainFrame()) frame->m_wndStandardBar.SetZoomText(qiv::ZoomText(factor).c_str());
+}
+
+void COcxView::OnLutChanged(LONG handle, BOOL quantised) { RelayLut(static_cast<DWORD>(handle), quantised); }
+
+void COcxView::RelayLut(DWORD handle, BOOL quantised) {
+  m_hLastLut = handle;
+  // The feature view passes the handle on to its Cube and Pyramid controls.
+  if (COcxHistogram* feature = FeatureWithControls()) feature->TakeLutHandle(static_cast<int>(handle), quantised);
+}

@@ -1,0 +1,223 @@
+// The image view against the fake viewer control: what it opens and when it
+// asks, the texts of the viewer's events, and its commands on the image.
+#include <string>
+#include <vector>
+
+#include "fake_control_support.h"
+#include "qiv_test_support.h"
+#include "scripted_message_boxes.h"
+#include "views/view_texts.h"
+
+namespace {
+
+// The tabbed frame of the other qiv tests, built inside a test that records
+// the fake controls' calls.
+struct TabbedFrameParts : qiv_test::TabbedFrame {
+  void TestBody() override {}
+  void Build() { SetUp(); }
+  void Drop() { TearDown(); }
+  using TabbedFrame::app;
+  using TabbedFrame::frame;
+};
+
+class ImageView : public qiv_test::FakeControlTest {
+ protected:
+  void SetUp() override {
+    FakeControlTest::SetUp();
+    parts.Build();
+    view = parts.frame->m_pImageView;
+    scan = parts.frame->m_pScanView;
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->m_bCreated, 1);
+    calls.clear();
+  }
+  void TearDown() override {
+    parts.Drop();
+    FakeControlTest::TearDown();
+  }
+
+  // A shown image that the viewer reports modified.
+  void ShowModifiedImage(const char* path) {
+    view->m_strImagePath = path;
+    view->m_bImageOpen = 1;
+    fakes.AnswerI4("Viewer", "IsModified", 1);
+  }
+  int Count(const std::string& call) {
+    int n = 0;
+    for (const std::string& text : CallsOf("Viewer"))
+      if (text.rfind(call, 0) == 0) ++n;
+    return n;
+  }
+  // The UiMode values the view set, in order.
+  std::vector<std::string> UiModes() {
+    std::vector<std::string> modes;
+    for (const qiv_test::RecordedCall& call : calls)
+      if (call.member == "UiMode" && call.flags == DISPATCH_PROPERTYPUT && !call.values.empty())
+        modes.push_back(call.values.back());
+    return modes;
+  }
+  double Fire(DISPID id, const char* types, std::vector<double> numbers) {
+    return fakes.fire("Viewer", id, types, numbers.data());
+  }
+
+  TabbedFrameParts parts;
+  COcxView* view = nullptr;
+  COcxScan* scan = nullptr;
+};
+
+}  // namespace
+
+TEST(ImageViewTexts, ProgressMeasureColourAndZoomTexts) {
+  EXPECT_EQ(qiv::LoadProgressText(7, 100), "Load : 07%");
+  EXPECT_EQ(qiv::LoadProgressText(100, 100), "Load : 100%");
+  EXPECT_EQ(qiv::SaveProgressText(42, 100), "Save : 42%");
+  EXPECT_EQ(qiv::SaveProgressText(100, 100), "");
+  // Counts of bytes of a large image: the product does not fit 32 bits.
+  EXPECT_EQ(qiv::LoadProgressText(2000000000, 2100000000), "Load : 95%");
+  EXPECT_EQ(qiv::LoadProgressText(5, 0), "Load : 05%");
+  const struct {
+    double factor;
+    const char* text;
+  } zooms[] = {{0.5, "200%"}, {4, "25%"}, {3, "33%"}, {0, "0%"}, {1, "100%"}, {1e-300, "2147483647%"}};
+  for (const auto& z : zooms) EXPECT_EQ(qiv::ZoomText(z.factor), z.text) << z.factor;
+  EXPECT_EQ(qiv::MeasureText(120, 45, 0.5, true), "Distance:  120 pixels,  60.00 mm,   Angle: 45.00 deg");
+  EXPECT_EQ(qiv::MeasureText(254, 0, 1, false), "Distance:  254 pixels,  10.000 Inches,   Angle: 0.00 deg");
+  const qiv::Hsv green = qiv::ToHsv(0, 255, 0);
+  EXPECT_EQ(green.hue, 120);
+  EXPECT_EQ(green.value, 255);
+  const qiv::Hsv black = qiv::ToHsv(0, 0, 0);
+  EXPECT_EQ(black.hue, 0);
+  EXPECT_EQ(black.value, 0);
+  EXPECT_EQ(qiv::ColorHitText(0, 255, 0, 150, 2), "I:  150    H:120    S:  1    V:255");
+  EXPECT_EQ(qiv::ColorHitText(10, 20, 30, 20, 1), "I:   20    R: 10    G: 20    B: 30");
+  EXPECT_EQ(qiv::ColorHitText(10, 20, 30, 20, 3), "");
+}
+
+TEST_F(ImageView, AScanPathUnderThreeCharactersOpensNothing) {
+  scan->m_bCreated = 1;
+  scan->m_strFileToShow = "ab";
+  EXPECT_EQ(view->OpenImage(kOpenScan), 0);
+  EXPECT_EQ(Count("OpenFile"), 0);
+}
+
+TEST_F(ImageView, AFailedScanOpenKeepsThePathAndTheImage) {
+  scan->m_bCreated = 1;
+  scan->m_bShowPending = 1;
+  view->m_strImagePath = "/scans/old.tif";
+  view->m_bImageOpen = 1;
+  scan->m_strFileToShow = "/scans/tmpfile.tif";
+  fakes.AnswerI4("Viewer", "OpenFile", 0);
+  view->OpenImage(kOpenScan);
+  EXPECT_EQ(Count("OpenFile"), 1) << ::testing::PrintToString(CallsOf("Viewer"));
+  EXPECT_EQ(std::string(view->m_strImagePath), "/scans/old.tif");
+  EXPECT_EQ(view->m_bImageOpen, 1);
+  EXPECT_EQ(scan->m_bShowPending, 1) << "the scan stays pending";
+}
+
+TEST_F(ImageView, AGoodScanOpenTakesTheViewersNameAndClearsThePendingScan) {
+  scan->m_bCreated = 1;
+  scan->m_bShowPending = 1;
+  scan->m_strFileToShow = "/scans/tmpfile.tif";
+  fakes.AnswerText("Viewer", "FileName", "/scans/tmpfile.tif");
+  EXPECT_EQ(view->OpenImage(kOpenScan), 1);
+  EXPECT_EQ(std::string(view->m_strImagePath), "/scans/tmpfile.tif");
+  EXPECT_EQ(view->m_bImageOpen, 1);
+  EXPECT_EQ(scan->m_bShowPending, 0);
+  EXPECT_TRUE(std::string(scan->m_strFileToShow).empty());
+  CString title;
+  parts.frame->GetWindowText(title);
+  EXPECT_NE(std::string(title).find("tmpfile.tif"), std::string::npos) << title;
+}
+
+TEST_F(ImageView, NoSilencesTheSaveQuestionUntilTheNextOpen) {
+  ShowModifiedImage("/images/a.tif");
+  suite_test::ScriptedMessageBoxes boxes(IDNO);
+  EXPECT_EQ(view->QuerySave(2), 1);
+  EXPECT_EQ(view->QuerySave(2), 1);
+  EXPECT_EQ(view->QueryClose(), 1);
+  EXPECT_EQ(boxes.Count(), 1);
+  EXPECT_EQ(boxes.boxes[0].text, " View: Save changes ?");
+  EXPECT_EQ(view->OpenImage(kOpenAsk), 1);
+  EXPECT_EQ(view->QuerySave(2), 1);
+  EXPECT_EQ(boxes.Count(), 2) << "a new image is asked about again";
+  EXPECT_EQ(Count("SaveFile"), 0);
+}
+
+TEST_F(ImageView, AFailedSaveKeepsTheImageAndActsAsCancel) {
+  ShowModifiedImage("/images/a.tif");
+  fakes.AnswerI4("Viewer", "SaveFile", 0);
+  suite_test::ScriptedMessageBoxes boxes(IDYES);
+  EXPECT_EQ(view->QuerySave(2), 2);
+  EXPECT_EQ(view->QueryClose(), 0);
+  EXPECT_EQ(view->OpenImage(kOpenAsk), 0);
+  EXPECT_EQ(Count("OpenFile"), 0) << "no other image replaces the unsaved one";
+  view->SendMessage(WM_COMMAND, qiv::kFileClose);
+  EXPECT_EQ(view->m_bImageOpen, 1);
+  EXPECT_EQ(Count("Close"), 0);
+  EXPECT_GE(boxes.Count(), 2);
+  EXPECT_EQ(boxes.boxes[1].text, "The image could not be saved; it stays open unchanged.");
+}
+
+TEST_F(ImageView, TheViewersEventsWriteTheStatusBarAndTheZoomBox) {
+  Fire(1, "I4 I4 PBOOL", {40, 80, 0});
+  EXPECT_EQ(std::string(parts.frame->m_wndViewStatusBar.GetPaneText(1)), "Load : 50%");
+  Fire(5, "I4 I4 PBOOL", {100, 100, 0});
+  EXPECT_EQ(std::string(parts.frame->m_wndViewStatusBar.GetPaneText(1)), "");
+  view->SetColorSpace(qiv::kColorSpaceHsv);
+  Fire(4, "R8 R8 R8 R8 BOOL", {0, 255, 0, 150, 0});
+  EXPECT_EQ(std::string(parts.frame->m_wndViewStatusBar.GetPaneText(2)), "I:  150    H:120    S:  1    V:255");
+  Fire(7, "I4 BOOL", {1234, 1});
+  EXPECT_EQ(view->m_hLastLut, 1234u) << "without a feature view the handle is only kept";
+}
+
+TEST_F(ImageView, ZoomInAsksTheViewerForASmallerScale) {
+  fakes.methodId("Tools zoom in", 44);
+  view->SendMessage(WM_COMMAND, qiv::kViewZoomIn);
+  view->SendMessage(WM_COMMAND, qiv::kViewZoomOut);
+  EXPECT_EQ(Count("ScaleMinus"), 1);
+  EXPECT_EQ(Count("ScalePlus"), 1);
+}
+
+TEST_F(ImageView, PickingTheLutColourTwiceSwitchesTheToolOff) {
+  fakes.methodId("Tools pick lut color", 71);
+  fakes.methodId("Flag lut blinking", 90);
+  fakes.AnswerI4("Viewer", "IsMethodActivated", 0);
+  EXPECT_TRUE(view->SetToolMode(kToolPickLut, TRUE));
+  EXPECT_EQ(view->m_nToolMode, kToolPickLut);
+  fakes.AnswerI4("Viewer", "IsMethodActivated", 1);
+  EXPECT_TRUE(view->SetToolMode(kToolPickLut, TRUE));
+  EXPECT_EQ(view->m_nToolMode, kToolNone);
+  EXPECT_EQ(UiModes(), (std::vector<std::string>{"71", "0"}));
+}
+
+TEST_F(ImageView, InsertGoesThroughThePickToolToThePickColourToolWithBlinking) {
+  fakes.methodId("Tools pick lut color", 71);
+  fakes.methodId("Tools pick color", 72);
+  fakes.methodId("Flag lut blinking", 90);
+  fakes.AnswerI4("Viewer", "IsMethodActivated", 0);
+  view->SetToolMode(kToolPickLut, TRUE);
+  view->SetToolMode(kToolInsert, TRUE);
+  EXPECT_EQ(UiModes(), (std::vector<std::string>{"71", "72"}));
+  EXPECT_EQ(view->m_nToolMode, kToolInsert);
+  EXPECT_EQ(CallsOf("Viewer").back(), "SetFlag(90,TRUE)");
+}
+
+TEST_F(ImageView, AnUnknownLutHandleIsSkippedWhenAColourIsPicked) {
+  fakes.AnswerI4("Viewer", "GetLutHandle", 0x7fff1234);
+  view->OnColorPicked(10.7, 20.2, 30.9);
+  EXPECT_EQ(view->m_nPickRed, 10);
+  EXPECT_EQ(view->m_nPickGreen, 20);
+  EXPECT_EQ(view->m_nPickBlue, 30);
+  EXPECT_EQ(view->m_bClearOnPick, 1) << "no LUT was cleared";
+}
+
+TEST_F(ImageView, TheViewerFillsTheView) {
+  parts.frame->SwitchToTab(view->m_nTabIndex);
+  qiv_test::Pump();
+  CRect client;
+  view->GetClientRect(&client);
+  CRect viewer;
+  view->m_wndViewer.GetWindowRect(&viewer);
+  view->ScreenToClient(&viewer);
+  EXPECT_EQ(viewer, client);
+}
