@@ -44,7 +44,7 @@ class ImageView : public qiv_test::FakeControlTest {
   }
   int Count(const std::string& call) {
     int n = 0;
-    for (const std::string& text : CallsOf("Viewer"))
+    for (const std::string& text : recorder.CallsOf("Viewer"))
       if (text.rfind(call, 0) == 0) ++n;
     return n;
   }
@@ -108,7 +108,7 @@ TEST_F(ImageView, AFailedScanOpenKeepsThePathAndTheImage) {
   scan->m_strFileToShow = "/scans/tmpfile.tif";
   fakes.AnswerI4("Viewer", "OpenFile", 0);
   view->OpenImage(kOpenScan);
-  EXPECT_EQ(Count("OpenFile"), 1) << ::testing::PrintToString(CallsOf("Viewer"));
+  EXPECT_EQ(Count("OpenFile"), 1) << ::testing::PrintToString(recorder.CallsOf("Viewer"));
   EXPECT_EQ(std::string(view->m_strImagePath), "/scans/old.tif");
   EXPECT_EQ(view->m_bImageOpen, 1);
   EXPECT_EQ(scan->m_bShowPending, 1) << "the scan stays pending";
@@ -199,7 +199,7 @@ TEST_F(ImageView, InsertGoesThroughThePickToolToThePickColourToolWithBlinking) {
   view->SetToolMode(kToolInsert, TRUE);
   EXPECT_EQ(UiModes(), (std::vector<std::string>{"71", "72"}));
   EXPECT_EQ(view->m_nToolMode, kToolInsert);
-  EXPECT_EQ(CallsOf("Viewer").back(), "SetFlag(90,TRUE)");
+  EXPECT_EQ(recorder.CallsOf("Viewer").back(), "SetFlag(90,TRUE)");
 }
 
 TEST_F(ImageView, AnUnknownLutHandleIsSkippedWhenAColourIsPicked) {

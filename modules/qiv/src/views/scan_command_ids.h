@@ -1,8 +1,10 @@
 // The commands of the Scan menu and the scan toolbar that qiv_ids.h does not
-// name, and the scan control's method names the scan view uses.
+// name (File Save and Save As are the image view's, there), and the scan
+// control's method names the scan view uses.
 #pragma once
 
 #include "pf/ui.h"
+#include "qiv_ids.h"
 
 namespace qiv {
 
@@ -20,8 +22,6 @@ enum ScanCommandId : UINT {
   kFilterAlign = 3207,
   kScanPreferences = 3212,
   kScanEject = 3224,
-  kFileSave = 57603,
-  kFileSaveAs = 57604,
 };
 
 // Rotation angles in 1/1000 degree.

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -25,8 +24,6 @@
 #include "road_window_test.h"
 #include "scan_events.h"
 #include "scan_output_relay.h"
-#include "scoped_env.h"
-#include "scsilink.h"
 #include "temp_folder.h"
 #include "xpress_test_util.h"
 
@@ -62,36 +59,21 @@ class RoadPrinterThreadsTest : public road_test::RoadWindowTest {
   void SetUp() override {
     RoadWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    const std::string config = folder.path() + "/bus.conf";
-    std::ofstream(config) << "adapter 0 sparrow\n"
-                             "scanner 0:2 preset=gen4-bw\n"
-                             "printer 0:5 product=Xpress\n";
-    bus = std::make_unique<suite_test::ScopedEnv>("PF_ASPI_SIMBUS", config.c_str());
-    shm = std::make_unique<suite_test::ScopedEnv>("PF_SCSILINK_SHM",
-                                                  ("scan-road-threads-" + std::to_string(getpid())).c_str());
-    dir = std::make_unique<suite_test::ScopedEnv>("PF_SCSILINK_DIR", folder.path().c_str());
+    bus = std::make_unique<xpress_test::PrinterBus>(folder.path());
+    ASSERT_TRUE(bus->Opened()) << "the transport did not open over the printer's bus";
     clock = std::make_unique<PfManualClock>(xpress_test::kClockStart);
-    ASSERT_EQ(scanOpenLib(), SCAN_OK);
-    printer = pf::aspi::InstalledBus()->DeviceAs<pf::aspi::EmulatedPrinter>(0, 5);
-    ASSERT_NE(printer, nullptr) << "no Xpress printer at 0:5 of the configured bus";
   }
   void TearDown() override {
     ci_abort();
     ci_close(CI_HANDLE_WRITE);
-    for (int i = 0; i < 100 && scanCloseLib() == SCAN_OK; ++i) {
-    }
-    printer.reset();
     clock.reset();
-    dir.reset();
-    shm.reset();
     bus.reset();
     RoadWindowTest::TearDown();
   }
 
   suite_test::TempFolder folder{"roadprinter"};
-  std::unique_ptr<suite_test::ScopedEnv> bus, shm, dir;
+  std::unique_ptr<xpress_test::PrinterBus> bus;
   std::unique_ptr<PfManualClock> clock;
-  std::shared_ptr<pf::aspi::EmulatedPrinter> printer;
 };
 
 TEST_F(RoadPrinterThreadsTest, ScanToTheXpressPrinterIsReleasedOnTheWindowThread) {
@@ -152,7 +134,7 @@ TEST_F(RoadPrinterThreadsTest, ScanToTheXpressPrinterIsReleasedOnTheWindowThread
   EXPECT_EQ(outputs.released, 1);
   EXPECT_EQ(outputs.releaseThread, ::GetCurrentThreadId());
   EXPECT_EQ(outputs.Device(), nullptr);
-  EXPECT_GE(printer->Printed().size(), 4u * kPrintedLines) << "the printer did not get every line";
+  EXPECT_GE(bus->Printed().size(), 4u * kPrintedLines) << "the printer did not get every line";
 }
 
 }  // namespace
