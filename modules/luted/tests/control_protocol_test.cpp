@@ -100,14 +100,14 @@ TEST_F(ControlProtocol, AHandedLutIsNotEchoedAndTheNextEditReportsTheOwnHandle) 
     HistPtr lut = ThreeColours();
     const LONG handed = static_cast<LONG>(ColorHistGetId(lut.get()));
     ASSERT_NO_FATAL_FAILURE(Hand(v.setLutHandle, lut.get()));
-    EXPECT_TRUE(events->fired.empty());
+    EXPECT_TRUE(events->Events().empty());
     const LONG own = I4(v.getLutHandle);
     EXPECT_NE(own, 0);
     EXPECT_NE(own, handed);
 
     ASSERT_EQ(Do(v.doProtect, {Arg::I4(255), Arg::I4(0), Arg::I4(0)}), S_OK);
     ASSERT_EQ(events->Ids(), std::vector<DISPID>{lut_event_dispid::kLutChanged});
-    EXPECT_EQ(events->fired[0].args, (std::vector<LONG>{own, kTrue}));
+    EXPECT_EQ(events->Events()[0].values, (std::vector<LONG>{own, kTrue}));
     TearDown();
     SetUp();
   }
@@ -131,17 +131,17 @@ TEST_F(ControlProtocol, HandleIdsThatReleaseOrNameNoLut) {
     EXPECT_EQ(I4(v.getLutHandle), own);
     EXPECT_EQ(I4(v.isValid, {Arg::I4(0)}), kTrue);
     EXPECT_EQ(I4(v.isNew, {Arg::I4(0)}), 0);
-    EXPECT_TRUE(events->fired.empty());
+    EXPECT_TRUE(events->Events().empty());
     // The echo flag was not left set: the next edit is reported.
     ASSERT_EQ(Do(v.doProtect, {Arg::I4(0), Arg::I4(255), Arg::I4(0)}), S_OK);
     EXPECT_EQ(events->Ids(), std::vector<DISPID>{lut_event_dispid::kLutChanged});
 
     // 0 releases.
-    events->fired.clear();
+    events->Clear();
     ASSERT_EQ(Do(v.setLutHandle, {Arg::I4(0), Arg::Bool(false)}), S_OK);
     EXPECT_EQ(I4(v.getLutHandle), 0);
     EXPECT_EQ(I4(v.isLoaded, {Arg::I4(0)}), 0);
-    EXPECT_TRUE(events->fired.empty());
+    EXPECT_TRUE(events->Events().empty());
     TearDown();
     SetUp();
   }
@@ -160,7 +160,7 @@ TEST_F(ControlProtocol, CloseTakesAFreshCopyOfTheOwnLutMarkedNotQuantised) {
     EXPECT_NE(after, before);
     EXPECT_EQ(I4(v.isLoaded, {Arg::I4(0)}), kTrue);
     EXPECT_EQ(I4(v.isValid, {Arg::I4(0)}), 0);
-    EXPECT_TRUE(events->fired.empty());
+    EXPECT_TRUE(events->Events().empty());
     // The old copy is gone, the new one is live.
     EXPECT_EQ(ColorHistFromId(static_cast<DWORD>(before)), nullptr);
     EXPECT_NE(ColorHistFromId(static_cast<DWORD>(after)), nullptr);
@@ -191,7 +191,7 @@ TEST_F(ControlProtocol, ColorInfoCarriesTheIntensity) {
   ASSERT_NO_FATAL_FAILURE(Hand(histogram_dispid::kSetLutHandle, lut.get()));
   ASSERT_EQ(Do(lut_view_dispid::kBxlActivate, {Arg::I4(0)}), S_OK);
   ASSERT_EQ(Do(histogram_dispid::kSortByIndex, {}), S_OK);
-  events->fired.clear();
+  events->Clear();
   struct Case {
     int column;
     std::vector<LONG> info;  // x, y, z, intensitet, count, status
@@ -199,15 +199,15 @@ TEST_F(ControlProtocol, ColorInfoCarriesTheIntensity) {
   for (const Case& c : {Case{0, {255, 0, 0, 76, 40, 0}}, Case{1, {255, 255, 255, 255, 10, 0}},
                         Case{2, {0, 0, 255, 29, 5, 0}}}) {
     SCOPED_TRACE(c.column);
-    events->fired.clear();
+    events->Clear();
     Mouse(WM_MOUSEMOVE, 5 + 15 * c.column + 2, 60);
     ASSERT_EQ(events->Ids(), std::vector<DISPID>{lut_event_dispid::kColorInfo});
-    EXPECT_EQ(events->fired[0].args, c.info);
+    EXPECT_EQ(events->Events()[0].values, c.info);
   }
   // The same column again reports nothing.
-  events->fired.clear();
+  events->Clear();
   Mouse(WM_MOUSEMOVE, 5 + 30 + 4, 10);
-  EXPECT_TRUE(events->fired.empty());
+  EXPECT_TRUE(events->Events().empty());
 }
 
 TEST_F(ControlProtocol, OnlyTheHistogramKeepsAFileName) {
@@ -275,7 +275,7 @@ TEST_F(ControlProtocol, HostCallsThatNeedNoLutAnswer) {
   EXPECT_EQ(I4(pyramid_dispid::kIsSelected, {Arg::I4(1), Arg::I4(2), Arg::I4(3)}), 0);
   StringArg method("Merge Color");
   EXPECT_EQ(I4(d::kTranslateMethod, {method.arg}), kLutEditMergeColor);
-  EXPECT_TRUE(events->fired.empty());
+  EXPECT_TRUE(events->Events().empty());
 }
 
 TEST_F(ControlProtocol, EachControlShowsItsOwnAboutBox) {
@@ -413,12 +413,12 @@ TEST_F(ControlProtocol, ApplyFunctionCarriesOutThePendingEditAndEndsTheMethod) {
   ASSERT_EQ(Do(d::kInsertColor, {Arg::Bool(true)}), S_OK);
   ASSERT_EQ(Do(d::kColorToInsert, {Arg::I4(12), Arg::I4(34), Arg::I4(56)}), S_OK);
   EXPECT_EQ(I4(histogram_dispid::kIsSelected, {Arg::I4(12), Arg::I4(34), Arg::I4(56)}), 0);
-  events->fired.clear();
+  events->Clear();
   ASSERT_EQ(Do(d::kApplyFunction, {Arg::Bool(true)}), S_OK);
   // The LUT changed and the change went to the host, the method
   // ended and the wait cursor is gone again.
-  EXPECT_FALSE(events->fired.empty());
-  for (const EventRecorder::Fired& f : events->fired) EXPECT_EQ(f.id, lut_event_dispid::kLutChanged);
+  EXPECT_FALSE(events->Events().empty());
+  for (const FiredEventLog::Event& f : events->Events()) EXPECT_EQ(f.id, lut_event_dispid::kLutChanged);
   EXPECT_EQ(I4(d::kIsMethodActivated, {Arg::I4(kLutEditInsertColor)}), 0);
   EXPECT_EQ(I4(histogram_dispid::kBxlIsModified, {Arg::I4(0)}), kTrue);
   EXPECT_EQ(::GetCursor(), before);

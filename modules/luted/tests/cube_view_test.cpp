@@ -253,27 +253,27 @@ POINT CentreOf(HWND window, COLORREF colour) {
 TEST_F(CubeView, HoveringADotReportsItAndAReleaseOnItPicksIt) {
   const POINT dot = CentreOf(window, kBright);
   ASSERT_GE(dot.x, 0);
-  events->fired.clear();
+  events->Clear();
   Mouse(WM_MOUSEMOVE, dot.x, dot.y);
   ASSERT_EQ(events->Ids(), std::vector<DISPID>{lut_event_dispid::kColorInfo});
-  EXPECT_EQ(events->fired[0].args[4], 900) << "the hovered entry's pixel count";
+  EXPECT_EQ(events->Events()[0].values[4], 900) << "the hovered entry's pixel count";
   // The same entry again reports nothing; the empty corner ends the hover.
   Mouse(WM_MOUSEMOVE, dot.x + 1, dot.y);
-  EXPECT_EQ(events->fired.size(), 1u);
+  EXPECT_EQ(events->Events().size(), 1u);
   ASSERT_EQ(Do(lut_view_dispid::kPickColor, {Arg::Bool(true)}), S_OK);
-  events->fired.clear();
+  events->Clear();
   Mouse(WM_LBUTTONDOWN, dot.x, dot.y, MK_LBUTTON);
   Mouse(WM_LBUTTONUP, dot.x, dot.y);
   const std::vector<DISPID> ids = events->Ids();
   ASSERT_FALSE(ids.empty());
   EXPECT_EQ(ids.back(), lut_event_dispid::kColorSelected);
-  EXPECT_EQ(events->fired.back().args, (std::vector<LONG>{0, 200, 40, 40}));
+  EXPECT_EQ(events->Events().back().values, (std::vector<LONG>{0, 200, 40, 40}));
   // The current entry now wears its red ring.
   Mouse(WM_MOUSEMOVE, 2, 2);
   EXPECT_GT(Count(RGB(255, 0, 0)), 0);
-  events->fired.clear();
+  events->Clear();
   Mouse(WM_LBUTTONUP, 2, 2);
-  EXPECT_TRUE(events->fired.empty()) << "a release off every dot picks nothing";
+  EXPECT_TRUE(events->Events().empty()) << "a release off every dot picks nothing";
 }
 
 TEST_F(CubeView, TheSpinIndicatorShowsWhileSpinningAndHandsItsInputToTheView) {

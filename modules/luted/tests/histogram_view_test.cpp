@@ -33,7 +33,7 @@ class HistogramView : public ViewControlTest {
     ASSERT_NO_FATAL_FAILURE(Hand(histogram_dispid::kSetLutHandle, lut.get()));
     ASSERT_EQ(Do(lut_view_dispid::kBxlActivate, {Arg::I4(0)}), S_OK);
     ASSERT_EQ(Do(histogram_dispid::kSortByIndex, {}), S_OK);
-    events->fired.clear();
+    events->Clear();
   }
   static int Centre(int column) { return hl::ColumnLeft(column, hl::Spacing{}) + 5; }
 
@@ -48,12 +48,12 @@ TEST_F(HistogramView, APressActsOnTheColumnWhateverItsRow) {
   // The swatch, the marker cell, the bar and the empty space above it.
   for (int y : {hl::SwatchTop(kHeight, s) + 3, hl::MarkerTop(kHeight, s) + 3, hl::BarBottom(kHeight, s) - 3, 2}) {
     SCOPED_TRACE(y);
-    events->fired.clear();
+    events->Clear();
     Mouse(WM_LBUTTONDOWN, Centre(3), y, MK_LBUTTON);
     // The current entry moves (reported), then the pick is announced.
     ASSERT_EQ(events->Ids(), (std::vector<DISPID>{lut_event_dispid::kLutChanged, lut_event_dispid::kColorSelected}))
         << "a press on column 3 picks its entry";
-    EXPECT_EQ(events->fired[1].args, (std::vector<LONG>{3, 255, 255, 0}));
+    EXPECT_EQ(events->Events()[1].values, (std::vector<LONG>{3, 255, 255, 0}));
     Mouse(WM_LBUTTONUP, Centre(3), y);
   }
 }
@@ -63,7 +63,7 @@ TEST_F(HistogramView, PressesBetweenColumnsOrBeyondTheListHitNothing) {
   for (int x : {2, 16, Centre(12)}) {
     SCOPED_TRACE(x);
     Mouse(WM_LBUTTONDOWN, x, 60, MK_LBUTTON);
-    EXPECT_TRUE(events->fired.empty());
+    EXPECT_TRUE(events->Events().empty());
   }
   // A press on a column in Protect Color mode protects its entry.
   Mouse(WM_LBUTTONDOWN, Centre(1), 60, MK_LBUTTON);
@@ -83,7 +83,7 @@ TEST_F(HistogramView, AnInactiveHistogramShowsOnlyItsBackground) {
 
 TEST_F(HistogramView, AWheelStepAtTheUpperLimitsChangesNothing) {
   ::SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(50, 50));
-  EXPECT_TRUE(events->fired.empty());
+  EXPECT_TRUE(events->Events().empty());
   // Shrinking changes the gap (the turn moved on to it) and is reported.
   ::SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(50, 50));
   EXPECT_EQ(events->Ids(), std::vector<DISPID>{lut_event_dispid::kLutChanged});
@@ -208,7 +208,7 @@ TEST_F(HistogramView, SelectingAProtectedColourIsRefusedWithTheModulesMessage) {
   ASSERT_EQ(Do(histogram_dispid::kDoProtect, {Arg::I4(0), Arg::I4(255), Arg::I4(0)}), S_OK);
   ASSERT_EQ(Do(histogram_dispid::kSetPickColor, {Arg::I4(255), Arg::I4(0), Arg::I4(0)}), S_OK);
   ASSERT_EQ(Do(lut_view_dispid::kMergeColor, {Arg::Bool(true)}), S_OK);
-  events->fired.clear();
+  events->Clear();
   // By dispatch and by a press on its column alike.
   EXPECT_EQ(I4(histogram_dispid::kDoSelect, {Arg::I4(0), Arg::I4(255), Arg::I4(0)}), 0);
   Mouse(WM_LBUTTONDOWN, Centre(1), 60, MK_LBUTTON);
@@ -217,7 +217,7 @@ TEST_F(HistogramView, SelectingAProtectedColourIsRefusedWithTheModulesMessage) {
     EXPECT_EQ(box.text, "ﾌﾟﾛﾃｸﾄ指定された色を選択することはできません。");
     EXPECT_EQ(box.type & MB_ICONSTOP, static_cast<UINT>(MB_ICONSTOP));
   }
-  EXPECT_TRUE(events->fired.empty());
+  EXPECT_TRUE(events->Events().empty());
   EXPECT_EQ(I4(histogram_dispid::kIsSelected, {Arg::I4(0), Arg::I4(255), Arg::I4(0)}), 0);
   // An unprotected one is selected and reported.
   Mouse(WM_LBUTTONDOWN, Centre(2), 60, MK_LBUTTON);

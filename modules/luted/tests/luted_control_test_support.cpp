@@ -2,25 +2,6 @@
 
 namespace luted_control_test {
 
-HRESULT EventRecorder::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
-  Fired f{id, {}};
-  // Arguments arrive last first.
-  for (UINT i = params ? params->cArgs : 0; i-- > 0;) {
-    VARIANT converted;
-    VariantInit(&converted);
-    f.args.push_back(SUCCEEDED(VariantChangeType(&converted, &params->rgvarg[i], 0, VT_I4)) ? converted.lVal
-                                                                                                  : -9999);
-  }
-  fired.push_back(f);
-  return S_OK;
-}
-
-std::vector<DISPID> EventRecorder::Ids() const {
-  std::vector<DISPID> ids;
-  for (const Fired& f : fired) ids.push_back(f.id);
-  return ids;
-}
-
 StringArg::StringArg(const char* text) {
   VariantInit(&arg.v);
   arg.v.vt = VT_BSTR;
@@ -44,7 +25,7 @@ void ViewControlTest::Place(const char* progId, REFIID eventIid, int width, int 
   ASSERT_TRUE(control) << progId;
   CreateControlWindow(control.Get(), host.frame.m_hWnd, RECT{0, 0, width, height}, 101, &window);
   ASSERT_NE(window, nullptr);
-  events = PfComPtr<EventRecorder>(new EventRecorder);
+  events = PfComPtr<FiredEventLog>(new FiredEventLog);
   PfComPtr<IConnectionPointContainer> container;
   ASSERT_EQ(control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
   PfComPtr<IConnectionPoint> point;

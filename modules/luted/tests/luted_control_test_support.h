@@ -1,6 +1,6 @@
 // What the tests of the view controls share: the module registered in the
 // test's own registry, controls created by ProgID in a host frame, a sink
-// that records the events, string arguments, small LUTs handed over by id,
+// that records the events (the component layer's), string arguments, small LUTs handed over by id,
 // and the pixels of a control as it painted them.
 #pragma once
 
@@ -17,20 +17,6 @@
 namespace luted_control_test {
 
 using namespace control_test;
-
-// The events that reach it, in order, with their arguments as I4.
-class EventRecorder : public PfDispatchBase {
- public:
-  struct Fired {
-    DISPID id;
-    std::vector<LONG> args;
-  };
-  std::vector<Fired> fired;
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override;
-  // The DISPIDs fired, in order.
-  std::vector<DISPID> Ids() const;
-};
 
 // A string argument; the string lives as long as the Arg's owner.
 struct StringArg {
@@ -63,7 +49,7 @@ class ViewControlTest : public RegisteredModuleTest {
   ControlHost host{700, 320, WS_OVERLAPPEDWINDOW | WS_VISIBLE};
   PfComPtr<IDispatch> control;
   HWND window = nullptr;
-  PfComPtr<EventRecorder> events;
+  PfComPtr<FiredEventLog> events;
 };
 
 }  // namespace luted_control_test

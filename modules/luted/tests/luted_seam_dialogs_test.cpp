@@ -80,9 +80,9 @@ std::vector<HWND> ToolTipsOf(HWND view) {
 
 HWND ApplyDialog() { return TopLevelWith(IDC_APPLY_SLIDER, IDC_APPLY_EDIT); }
 
-int FiredCount(const EventRecorder& events, DISPID id) {
-  return static_cast<int>(std::count_if(events.fired.begin(), events.fired.end(),
-                                        [id](const EventRecorder::Fired& f) { return f.id == id; }));
+int FiredCount(const FiredEventLog& events, DISPID id) {
+  return static_cast<int>(std::count_if(events.Events().begin(), events.Events().end(),
+                                        [id](const FiredEventLog::Event& f) { return f.id == id; }));
 }
 
 class LutedSeamDialogs : public ViewControlTest {
@@ -91,7 +91,7 @@ class LutedSeamDialogs : public ViewControlTest {
     ViewControlTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(Place(kProgIdHistogramCtrl, DIID__DHistogramEvents));
     ASSERT_NO_FATAL_FAILURE(Hand(histogram_dispid::kSetLutHandle, lut.get()));
-    events->fired.clear();
+    events->Clear();
   }
 
   // Runs `open` (a dispatch call that shows a modal dialog) and hands the
@@ -145,7 +145,7 @@ TEST_F(LutedSeamDialogs, CreateWithOkBuildsTheLinearLutTheDialogAskedFor) {
     EXPECT_EQ(result, 1);
     EXPECT_EQ(LevelsOfFirst(I4(histogram_dispid::kGetLutHandle), c.colours), c.levels);
     EXPECT_EQ(FiredCount(*events.Get(), lut_event_dispid::kNeedLutHandle), 1);
-    events->fired.clear();
+    events->Clear();
   }
 }
 
@@ -239,7 +239,7 @@ TEST_F(LutedSeamDialogs, TheApplyDialogAppliesOrWithdrawsOnceAndIsDeletedOnce) {
     ASSERT_NE(I4(view_ids::kMergeSimilarColors, {Arg::Bool(true)}), 0);
     ASSERT_TRUE(PumpUntil([&] { return (dialog = ApplyDialog()) != nullptr; }, "the apply dialog to be shown"));
     EXPECT_EQ(luted_test::ItemText(dialog, IDC_APPLY_EDIT), "20");
-    events->fired.clear();
+    events->Clear();
   };
   auto awaitClosed = [&](HWND dialog) {
     ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(dialog); }, "the apply dialog to close"));

@@ -13,11 +13,11 @@ using luted_test::MakeLut;
 namespace {
 
 // Hands `lut` to the view inside every event it receives.
-class HandingHost : public EventRecorder {
+class HandingHost : public FiredEventLog {
  public:
   HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* e,
                  UINT* arg) override {
-    EventRecorder::Invoke(id, riid, lcid, flags, params, result, e, arg);
+    FiredEventLog::Invoke(id, riid, lcid, flags, params, result, e, arg);
     if (view && lut) view->SetLutHandleById(ColorHistGetId(lut), TRUE);
     return S_OK;
   }
@@ -42,7 +42,7 @@ void ExpectRequestAs(REFIID events, DISPID expected) {
 
   view.Editor().RequestLutHandle(1);
   ASSERT_EQ(host->Ids(), std::vector<DISPID>{expected});
-  EXPECT_EQ(host->fired[0].args, std::vector<LONG>{1});
+  EXPECT_EQ(host->Events()[0].values, std::vector<LONG>{1});
   // The handle came in inside the event, and was not echoed.
   EXPECT_NE(view.Editor().GetLutHandle(), nullptr);
   EXPECT_NE(view.Editor().GetLutHandle(), lut.get());

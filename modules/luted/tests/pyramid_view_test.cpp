@@ -23,7 +23,7 @@ class PyramidView : public ViewControlTest {
     ASSERT_NO_FATAL_FAILURE(Hand(pyramid_dispid::kSetLutHandle, lut.get()));
     // The heights of the triangle do not depend on its width.
     geometry = pl::MakeGeometry(kPyramidWidth, height, 0.0, 0.0);
-    events->fired.clear();
+    events->Clear();
   }
   void Wheel(int steps, WORD keys) {
     const int delta = steps > 0 ? WHEEL_DELTA : -WHEEL_DELTA;
@@ -35,7 +35,7 @@ class PyramidView : public ViewControlTest {
   void SetBand(int top, int bottom) {
     Wheel(top - kLutTopLevel, MK_SHIFT);
     Wheel(bottom, MK_CONTROL);
-    events->fired.clear();
+    events->Clear();
   }
   // A height whose level is `level`.
   int YOfLevel(int level) const {
@@ -51,7 +51,7 @@ class PyramidView : public ViewControlTest {
     Mouse(WM_LBUTTONUP, to.x, to.y);
   }
   std::vector<LONG> LastLevels() const {
-    return events->fired.empty() ? std::vector<LONG>{} : events->fired.back().args;
+    return events->Events().empty() ? std::vector<LONG>{} : events->Events().back().values;
   }
 
   HistPtr lut;
@@ -77,7 +77,7 @@ TEST_F(PyramidView, TheFullBandRunsFromThirteenAndCannotBeGrabbed) {
   // A drag inside the band moves nothing.
   Drag(POINT{x, 100}, POINT{x, 40});
   Drag(POINT{x, 60}, POINT{x, 170});
-  EXPECT_TRUE(events->fired.empty());
+  EXPECT_TRUE(events->Events().empty());
 }
 
 TEST_F(PyramidView, AGrabbedBandKeepsItsWidthAtTheEnds) {
@@ -106,7 +106,7 @@ TEST_F(PyramidView, StripDragsMoveTheirOwnLevel) {
   ASSERT_EQ(events->Ids(), std::vector<DISPID>{lut_event_dispid::kPyramidLevelChanged});
   // Pressed above the top edge (level 32), moved to level 20: 31 - 12.
   EXPECT_EQ(LastLevels(), (std::vector<LONG>{19, 0}));
-  events->fired.clear();
+  events->Clear();
   // The bottom strip dragged far below the apex stops at 0; above the top
   // strip it stops at the top level.
   const RECT band = pl::BandRect(geometry, BrightnessBand{19, 0});
@@ -118,7 +118,7 @@ TEST_F(PyramidView, TheWheelMovesTheBandOnlyWhileItFits) {
   ASSERT_NO_FATAL_FAILURE(Open(kPyramidHeight, {kRedSwatch}));
   SetBand(5, 0);
   Wheel(-1, 0);
-  EXPECT_TRUE(events->fired.empty()) << "the band cannot go below 0";
+  EXPECT_TRUE(events->Events().empty()) << "the band cannot go below 0";
   Wheel(1, 0);
   ASSERT_EQ(events->Ids(), std::vector<DISPID>{lut_event_dispid::kPyramidLevelChanged});
   EXPECT_EQ(LastLevels(), (std::vector<LONG>{6, 1}));
@@ -148,7 +148,7 @@ TEST_F(PyramidView, ViewsTooLowForTheTriangleDrawAndDragWithoutFault) {
     SetBand(20, 10);
     Drag(POINT{kPyramidWidth / 2, height / 2}, POINT{kPyramidWidth / 2, 2});
     Drag(POINT{kPyramidWidth / 2, height / 2}, POINT{kPyramidWidth / 2, height - 1});
-    for (const EventRecorder::Fired& f : events->fired) EXPECT_NE(f.id, lut_event_dispid::kPyramidLevelChanged);
+    for (const FiredEventLog::Event& f : events->Events()) EXPECT_NE(f.id, lut_event_dispid::kPyramidLevelChanged);
     EXPECT_EQ(PixelAt(5, 2), ::GetSysColor(COLOR_3DFACE));
     // The wheel still works.
     Wheel(1, 0);
@@ -167,9 +167,9 @@ TEST_F(PyramidView, HoveringADotReportsItsColour) {
   ASSERT_EQ(Do(lut_view_dispid::kPickColor, {Arg::Bool(true)}), S_OK);
   Mouse(WM_MOUSEMOVE, red.x, red.y);
   ASSERT_EQ(events->Ids(), std::vector<DISPID>{lut_event_dispid::kColorInfo});
-  EXPECT_EQ(events->fired[0].args, (std::vector<LONG>{255, 0, 0, 76, 30, 0}));
+  EXPECT_EQ(events->Events()[0].values, (std::vector<LONG>{255, 0, 0, 76, 30, 0}));
   // A press and a small drag on the dot move no level; the release picks.
-  events->fired.clear();
+  events->Clear();
   Mouse(WM_LBUTTONDOWN, red.x, red.y, MK_LBUTTON);
   Mouse(WM_MOUSEMOVE, red.x, red.y + 30, MK_LBUTTON);
   Mouse(WM_LBUTTONUP, red.x, red.y + 30);

@@ -29,8 +29,8 @@ class Histogram : public HostedControlTest {
                 S_OK);
       ASSERT_EQ(ok, -1) << "InsertData answered FALSE";  // VARIANT_TRUE as I4
     }
-    log = PfComPtr<EventLog>(new EventLog);
-    Advise(control.Get(), DIID__DBxlGtHistogramEvents, log.Get());
+    log = PfComPtr<FiredEventLog>(new FiredEventLog);
+    AdviseSink(control.Get(), DIID__DBxlGtHistogramEvents, log.Get());
   }
   void SetPositions(LONG white, LONG black) {
     LONG ok = 0;
@@ -40,9 +40,9 @@ class Histogram : public HostedControlTest {
   // The white point as N: SetPositions(huge, 0) clamps it to N (an event
   // when it changed); returns the white point the events report.
   LONG WhiteAfterClampToN() {
-    log->events.clear();
+    log->Clear();
     SetPositions(1 << 30, 0);
-    for (const EventLog::Event& e : log->events)
+    for (const FiredEventLog::Event& e : log->Events())
       if (e.id == dispid::kWhitePosChanged) return e.values[0];
     return -1;  // unchanged
   }
@@ -63,7 +63,7 @@ class Histogram : public HostedControlTest {
   }
 
   std::vector<LONG> values;
-  PfComPtr<EventLog> log;
+  PfComPtr<FiredEventLog> log;
 };
 
 }  // namespace
@@ -71,29 +71,29 @@ class Histogram : public HostedControlTest {
 TEST_F(Histogram, SetPositionsClampsAndFiresWhiteThenBlackAsSixteenBitIntegers) {
   Make(256);
   SetPositions(100, 5);
-  log->events.clear();
+  log->Clear();
   SetPositions(300, 10);
   ASSERT_EQ(log->Ids(), (std::vector<DISPID>{dispid::kWhitePosChanged, dispid::kBlackPosChanged}));
-  EXPECT_EQ(log->events[0].values, std::vector<LONG>{256});
-  EXPECT_EQ(log->events[1].values, std::vector<LONG>{10});
-  for (const EventLog::Event& e : log->events) EXPECT_EQ(e.types, std::vector<VARTYPE>{VT_I2});
+  EXPECT_EQ(log->Events()[0].values, std::vector<LONG>{256});
+  EXPECT_EQ(log->Events()[1].values, std::vector<LONG>{10});
+  for (const FiredEventLog::Event& e : log->Events()) EXPECT_EQ(e.types, std::vector<VARTYPE>{VT_I2});
 
-  log->events.clear();
+  log->Clear();
   SetPositions(5, 5);
   ASSERT_EQ(log->Ids(), (std::vector<DISPID>{dispid::kWhitePosChanged, dispid::kBlackPosChanged}));
-  EXPECT_EQ(log->events[0].values, std::vector<LONG>{5});
-  EXPECT_EQ(log->events[1].values, std::vector<LONG>{4});
+  EXPECT_EQ(log->Events()[0].values, std::vector<LONG>{5});
+  EXPECT_EQ(log->Events()[1].values, std::vector<LONG>{4});
 
-  log->events.clear();
+  log->Clear();
   SetPositions(5, 4);  // nothing changed: no event
-  EXPECT_TRUE(log->events.empty());
+  EXPECT_TRUE(log->Events().empty());
 }
 
 TEST_F(Histogram, WithoutDataTheWhitePointIsOneAndTheBlackZero) {
   Make(0);
   SetPositions(300, 10);
   ASSERT_EQ(log->Ids(), (std::vector<DISPID>{dispid::kWhitePosChanged}));  // black stays 0
-  EXPECT_EQ(log->events[0].values, std::vector<LONG>{1});
+  EXPECT_EQ(log->Events()[0].values, std::vector<LONG>{1});
 }
 
 TEST_F(Histogram, DataSetsAreRefusedOutsideTheirRangeAndHiddenSetsLeaveTheLongestLength) {
@@ -264,29 +264,29 @@ TEST_F(Histogram, TheDialogCodeAsksForTabWhenItMovesWithinTheControlAndForEveryC
 TEST_F(Histogram, ArrowKeysMoveTheActivePointWithinItsLimits) {
   Make(256);
   SetPositions(256, 0);
-  log->events.clear();
+  log->Clear();
   Send(WM_KEYDOWN, VK_LEFT);  // the black point at 0 stays
-  EXPECT_TRUE(log->events.empty());
+  EXPECT_TRUE(log->Events().empty());
   Send(WM_KEYDOWN, VK_RIGHT);
   ASSERT_EQ(log->Ids(), std::vector<DISPID>{dispid::kBlackPosChanged});
-  EXPECT_EQ(log->events[0].values, std::vector<LONG>{1});
+  EXPECT_EQ(log->Events()[0].values, std::vector<LONG>{1});
 
   Send(WM_KEYDOWN, VK_TAB);  // the white point
-  log->events.clear();
+  log->Clear();
   Send(WM_KEYDOWN, VK_RIGHT);  // at N already
-  EXPECT_TRUE(log->events.empty());
+  EXPECT_TRUE(log->Events().empty());
   Send(WM_KEYDOWN, VK_LEFT);
   ASSERT_EQ(log->Ids(), std::vector<DISPID>{dispid::kWhitePosChanged});
-  EXPECT_EQ(log->events[0].values, std::vector<LONG>{255});
-  log->events.clear();
+  EXPECT_EQ(log->Events()[0].values, std::vector<LONG>{255});
+  log->Clear();
   Send(WM_KEYDOWN, 'A');  // swallowed, nothing moves
-  EXPECT_TRUE(log->events.empty());
+  EXPECT_TRUE(log->Events().empty());
 }
 
 TEST_F(Histogram, DraggingTheWhiteThumbGivesNTimesXMinusLeftMinusElevenOverW) {
   Make(256);
   SetPositions(128, 10);
-  log->events.clear();
+  log->Clear();
   const RECT c = Client();
   // ClientEdge: the thumbs lie inside the strip's 2-pixel edge.
   const int left = 2;
@@ -299,16 +299,16 @@ TEST_F(Histogram, DraggingTheWhiteThumbGivesNTimesXMinusLeftMinusElevenOverW) {
   const int x = left + 11 + w / 2 + 5;
   Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
   ASSERT_EQ(log->Ids(), std::vector<DISPID>{dispid::kWhitePosChanged});
-  EXPECT_EQ(log->events[0].values, std::vector<LONG>{256 * (x - left - 11) / w});
-  EXPECT_EQ(log->events[0].types, std::vector<VARTYPE>{VT_I2});
+  EXPECT_EQ(log->Events()[0].values, std::vector<LONG>{256 * (x - left - 11) / w});
+  EXPECT_EQ(log->Events()[0].types, std::vector<VARTYPE>{VT_I2});
   // Far above the strip nothing changes.
-  log->events.clear();
+  log->Clear();
   Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 20, c.bottom - 18 - 40));
-  EXPECT_TRUE(log->events.empty());
+  EXPECT_TRUE(log->Events().empty());
   Send(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
   EXPECT_EQ(::GetCapture(), nullptr);
   Send(WM_MOUSEMOVE, 0, MAKELPARAM(x + 30, y));  // no drag any more
-  EXPECT_TRUE(log->events.empty());
+  EXPECT_TRUE(log->Events().empty());
 }
 
 TEST_F(Histogram, ADragInAControlTooNarrowToDragInChangesNothing) {
@@ -320,7 +320,7 @@ TEST_F(Histogram, ADragInAControlTooNarrowToDragInChangesNothing) {
     Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 3, y));
     Send(WM_LBUTTONUP, 0, MAKELPARAM(x + 3, y));
   }
-  EXPECT_TRUE(log->events.empty());
+  EXPECT_TRUE(log->Events().empty());
   Picture(window);
 }
 
@@ -372,11 +372,11 @@ TEST_F(Histogram, OneSliderModeAfterASetShrankBelowTheBlackPointDrawsCleanly) {
   // the marker reads the last column entry.
   const auto picture = Picture(window);
   EXPECT_FALSE(picture.empty());
-  log->events.clear();
+  log->Clear();
   SetPositions(256, 200);
   ASSERT_EQ(log->Ids(), (std::vector<DISPID>{dispid::kWhitePosChanged, dispid::kBlackPosChanged}));
-  EXPECT_EQ(log->events[0].values, std::vector<LONG>{4});
-  EXPECT_EQ(log->events[1].values, std::vector<LONG>{3});
+  EXPECT_EQ(log->Events()[0].values, std::vector<LONG>{4});
+  EXPECT_EQ(log->Events()[1].values, std::vector<LONG>{3});
 }
 
 TEST_F(Histogram, ThePageWritesClientEdgeAtOnceWhenTheBoxIsClicked) {

@@ -89,54 +89,54 @@ TEST_F(MiniScroll, TheNumberOfBarsReplacesTheSliderOnlyWhenItChangesAndAlwaysRep
 
 TEST_F(MiniScroll, APressBesideEveryThumbCapturesWithoutThumpDownAndTheReleaseFiresThumpUp) {
   Make();
-  PfComPtr<EventLog> log(new EventLog);
-  Advise(control.Get(), DIID__IBxlMiniScrollEvents, log.Get());
+  PfComPtr<FiredEventLog> log(new FiredEventLog);
+  AdviseSink(control.Get(), DIID__IBxlMiniScrollEvents, log.Get());
   Send(WM_LBUTTONDOWN, MK_LBUTTON, 20, 11);  // the thumb lies at 60
   EXPECT_EQ(::GetCapture(), window);
-  EXPECT_TRUE(log->events.empty());
+  EXPECT_TRUE(log->Events().empty());
   Send(WM_MOUSEMOVE, MK_LBUTTON, 30, 11);  // nothing is dragged
-  EXPECT_TRUE(log->events.empty());
+  EXPECT_TRUE(log->Events().empty());
   Send(WM_LBUTTONUP, 0, 30, 11);
   EXPECT_EQ(::GetCapture(), nullptr);
   ASSERT_EQ(log->Ids(), std::vector<DISPID>{dispid::kThumpUp});
-  EXPECT_EQ(log->events[0].types, (std::vector<VARTYPE>{VT_I4, VT_I4}));
-  EXPECT_EQ(log->events[0].values[0], -1);  // no thumb was held
+  EXPECT_EQ(log->Events()[0].types, (std::vector<VARTYPE>{VT_I4, VT_I4}));
+  EXPECT_EQ(log->Events()[0].values[0], -1);  // no thumb was held
   // Without the capture a release fires nothing.
   Send(WM_LBUTTONUP, 0, 30, 11);
-  EXPECT_EQ(log->events.size(), 1u);
+  EXPECT_EQ(log->Events().size(), 1u);
 }
 
 TEST_F(MiniScroll, ADragFiresDownMovedAndUpToEverySink) {
   Make();
-  PfComPtr<EventLog> first(new EventLog);
-  PfComPtr<EventLog> second(new EventLog);
-  Advise(control.Get(), DIID__IBxlMiniScrollEvents, first.Get());
-  Advise(control.Get(), DIID__IBxlMiniScrollEvents, second.Get());
+  PfComPtr<FiredEventLog> first(new FiredEventLog);
+  PfComPtr<FiredEventLog> second(new FiredEventLog);
+  AdviseSink(control.Get(), DIID__IBxlMiniScrollEvents, first.Get());
+  AdviseSink(control.Get(), DIID__IBxlMiniScrollEvents, second.Get());
   // Bar 0 from x 5, 110 pixels for 100 values: 50 lies at 60.
   Send(WM_LBUTTONDOWN, MK_LBUTTON, 61, 11);
   Send(WM_MOUSEMOVE, MK_LBUTTON, 71, 11);
   EXPECT_TRUE(NeedsPaint());
   Send(WM_LBUTTONUP, 0, 71, 11);
-  for (EventLog* log : {first.Get(), second.Get()}) {
+  for (FiredEventLog* log : {first.Get(), second.Get()}) {
     ASSERT_EQ(log->Ids(), (std::vector<DISPID>{dispid::kThumpDown, dispid::kThumpMoved, dispid::kThumpUp}));
-    EXPECT_EQ(log->events[0].values, (std::vector<LONG>{0, 0}));
-    EXPECT_EQ(log->events[1].values, (std::vector<LONG>{0, 0, (71 - 5) * 100 / 110}));
-    EXPECT_EQ(log->events[1].types, (std::vector<VARTYPE>{VT_I4, VT_I4, VT_I4}));
-    EXPECT_EQ(log->events[2].values, (std::vector<LONG>{0, 0}));
+    EXPECT_EQ(log->Events()[0].values, (std::vector<LONG>{0, 0}));
+    EXPECT_EQ(log->Events()[1].values, (std::vector<LONG>{0, 0, (71 - 5) * 100 / 110}));
+    EXPECT_EQ(log->Events()[1].types, (std::vector<VARTYPE>{VT_I4, VT_I4, VT_I4}));
+    EXPECT_EQ(log->Events()[2].values, (std::vector<LONG>{0, 0}));
   }
   EXPECT_EQ(I4(dispid::kGetThumpPos, {Arg::I4(0), Arg::I4(0)}), (71 - 5) * 100 / 110);
 }
 
 TEST_F(MiniScroll, AControlTooNarrowToDragInMovesNothing) {
   Make(8);
-  PfComPtr<EventLog> log(new EventLog);
-  Advise(control.Get(), DIID__IBxlMiniScrollEvents, log.Get());
+  PfComPtr<FiredEventLog> log(new FiredEventLog);
+  AdviseSink(control.Get(), DIID__IBxlMiniScrollEvents, log.Get());
   for (int x = -2; x <= 10; ++x) {
     Send(WM_LBUTTONDOWN, MK_LBUTTON, x, 11);
     Send(WM_MOUSEMOVE, MK_LBUTTON, x + 3, 11);
     Send(WM_LBUTTONUP, 0, x + 3, 11);
   }
-  for (const EventLog::Event& e : log->events) EXPECT_NE(e.id, dispid::kThumpMoved);
+  for (const FiredEventLog::Event& e : log->Events()) EXPECT_NE(e.id, dispid::kThumpMoved);
   EXPECT_EQ(I4(dispid::kGetThumpPos, {Arg::I4(0), Arg::I4(0)}), 50);
 }
 

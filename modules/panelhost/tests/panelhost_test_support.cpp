@@ -6,37 +6,6 @@
 
 namespace panelhost_test {
 
-HRESULT EventLog::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
-  Event e{id, {}, {}};
-  for (UINT i = params ? params->cArgs : 0; i-- > 0;) {
-    VARIANT& v = params->rgvarg[i];
-    e.types.push_back(v.vt);
-    VARIANT i4;
-    VariantInit(&i4);
-    e.values.push_back(SUCCEEDED(VariantChangeType(&i4, &v, 0, VT_I4)) ? i4.lVal : -9999);
-  }
-  events.push_back(e);
-  return S_OK;
-}
-
-std::vector<DISPID> EventLog::Ids() const {
-  std::vector<DISPID> ids;
-  for (const Event& e : events) ids.push_back(e.id);
-  return ids;
-}
-
-DWORD Advise(IDispatch* control, REFIID iid, IDispatch* sink) {
-  PfComPtr<IConnectionPointContainer> container;
-  EXPECT_EQ(control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
-  if (!container) return 0;
-  PfComPtr<IConnectionPoint> point;
-  EXPECT_EQ(container->FindConnectionPoint(iid, &point), S_OK);
-  if (!point) return 0;
-  DWORD cookie = 0;
-  EXPECT_EQ(point->Advise(sink, &cookie), S_OK);
-  return cookie;
-}
-
 void ModuleTest::TearDown() {
   CloseAll();
   RegisteredModuleTest::TearDown();

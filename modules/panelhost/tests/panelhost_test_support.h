@@ -21,24 +21,6 @@ namespace panelhost_test {
 // bounded pumping, calls by DISPID (Arg, Call).
 using namespace control_test;
 
-// Records the events that reach it: DISPID, argument types and values (as
-// I4), in order.
-class EventLog : public PfDispatchBase {
- public:
-  struct Event {
-    DISPID id;
-    std::vector<VARTYPE> types;
-    std::vector<LONG> values;
-  };
-  std::vector<Event> events;
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override;
-  // The DISPIDs in order.
-  std::vector<DISPID> Ids() const;
-};
-// Advises `sink` on the control's connection point `iid`; its cookie.
-DWORD Advise(IDispatch* control, REFIID iid, IDispatch* sink);
-
 // A visible top-level frame of 400 x 300 to host controls.
 struct Host : ControlHost {
   Host() : ControlHost(400, 300, WS_OVERLAPPEDWINDOW | WS_VISIBLE) {}
