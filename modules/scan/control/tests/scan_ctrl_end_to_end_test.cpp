@@ -18,14 +18,15 @@
 #include "scan_ctrl_test_support.h"
 #include "scan_method_ids.h"
 #include "scan_mode_id.h"
+#include "window_picture.h"
 
 namespace {
 
 using namespace scan_ctrl_test;
 
 constexpr int kTiffFormat = 31;
-constexpr int kPageWidth = 64;
-constexpr int kPageHeight = 40;
+constexpr int kPageWidth = 480;
+constexpr int kPageHeight = 320;
 
 // A page of the emulated scanner and the scan mode that reads it.
 struct PageCase {
@@ -34,14 +35,27 @@ struct PageCase {
   int scanMode;
 };
 
-// A netpbm page whose rows and neighbours differ.
+// A netpbm page of 32-pixel squares that a person recognises in the
+// previews, with rows and neighbours that differ: bilevel squares with a
+// line of dots every seventh row; colour squares over a red and a green
+// gradient.
 std::vector<BYTE> MakePage(char kind) {
   const std::string header = std::string("P") + kind + "\n" + std::to_string(kPageWidth) + " " +
                              std::to_string(kPageHeight) + (kind == '4' ? "\n" : "\n255\n");
   std::vector<BYTE> page(header.begin(), header.end());
-  const int rowBytes = kind == '4' ? kPageWidth / 8 : kPageWidth * 3;
-  for (int y = 0; y < kPageHeight; ++y)
-    for (int x = 0; x < rowBytes; ++x) page.push_back(static_cast<BYTE>((y * 37 + x * 11) ^ (x == 0 ? 0x80 : 0)));
+  for (int y = 0; y < kPageHeight; ++y) {
+    for (int x = 0; x < kPageWidth; ++x) {
+      const bool dark = ((x / 32) + (y / 32)) % 2 == 1;
+      if (kind == '6') {
+        page.push_back(static_cast<BYTE>(x * 255 / kPageWidth));
+        page.push_back(static_cast<BYTE>(y * 255 / kPageHeight));
+        page.push_back(dark ? 40 : 220);
+      } else if (x % 8 == 0) {
+        const BYTE squares = dark ? 0xFF : 0x00;
+        page.push_back(static_cast<BYTE>(y % 7 == 0 ? squares ^ 0x81 : squares));
+      }
+    }
+  }
   return page;
 }
 
@@ -247,6 +261,36 @@ TEST_P(ScanCtrlEndToEnd, ScanToViewerWritesTheTemporaryTiffAndAsksToViewItOnce) 
   PumpPending();
   EXPECT_EQ(events_->CountOf(scan_dispid::kViewFile), 1u);
   EXPECT_EQ(Text(scan_dispid::kGetFilename, {}), file);
+}
+
+TEST_P(ScanCtrlEndToEnd, PrescanShowsThePageUntilStopped) {
+  using namespace scan_dispid;
+  events_->Clear();
+  EXPECT_EQ(I4(kDoScan, {Arg::I4(kScanMethodForward)}), 0) << "the machine takes the command";
+  // Down the page to its end, where the machine waits for the operator: it
+  // offers Eject and Stop, and no more Halt. (Backward depends on the
+  // scan mode.)
+  const auto waitsForOperator = [&] {
+    return I4(kIsMethodAvailable, {Arg::I4(kScanMethodEject)}) != 0 &&
+           I4(kIsMethodAvailable, {Arg::I4(kScanMethodStop)}) != 0 &&
+           I4(kIsMethodAvailable, {Arg::I4(kScanMethodHalt)}) == 0;
+  };
+  ASSERT_TRUE(PumpUntil(waitsForOperator, "the prescan to reach the end of the page", 20000))
+      << "state changes so far: " << ::testing::PrintToString(States());
+  PumpPending();
+  EXPECT_EQ(StatesWithoutGroupChanges(), (std::vector<LONG>{kScanningStarted}));
+  const std::string name = std::string("scan-ctrl-prescan-") + GetParam().name + ".png";
+  const WindowPictureFacts facts = SaveWindowPicture(window_, name.c_str());
+  ASSERT_TRUE(facts.taken);
+  EXPECT_TRUE(facts.saved) << facts.path;
+  EXPECT_GT(facts.colours, 2) << "panel and previews with the page";
+  // Stop ends the prescan; the machine gets ready and may close unasked.
+  EXPECT_EQ(I4(kDoScan, {Arg::I4(kScanMethodStop)}), 0);
+  ASSERT_TRUE(PumpUntil([&] { return I4(kIsMethodAvailable, {Arg::I4(kScanMethodForward)}) != 0 &&
+                                     I4(kIsMethodAvailable, {Arg::I4(kScanMethodStop)}) == 0; },
+                        "the machine to be ready after Stop", 20000));
+  EXPECT_EQ(StatesWithoutGroupChanges(), (std::vector<LONG>{kScanningStarted, kScanningStopped}));
+  EXPECT_NE(I4(kCanClose), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ScanCtrlEndToEnd,
