@@ -108,13 +108,19 @@ namespace {
 // set of their own: RGB, or grey tone when the scanner has no RGB set.
 void ApplyPaperSizeOptions(CSScannerInterface* scanner, const CXValue& length) {
   if (!scanner) return;
+  // The library answers nonzero when it made the set.
   CSBasicOptionSet* set = nullptr;
   CSRGBOptionSet* rgb = nullptr;
-  CSGraytoneOptionSet* grey = nullptr;
-  if (scanner->CreateOptionSet(&rgb) == 0 && rgb) {
+  if (scanner->CreateOptionSet(&rgb) != 0 && rgb) {
     set = rgb;
-  } else if (scanner->CreateOptionSet(&grey) == 0 && grey) {
-    set = grey;
+  } else {
+    delete rgb;
+    CSGraytoneOptionSet* grey = nullptr;
+    if (scanner->CreateOptionSet(&grey) != 0 && grey) {
+      set = grey;
+    } else {
+      delete grey;
+    }
   }
   if (!set) return;
   set->SetResolution(kPaperSizePrescanDpi);
