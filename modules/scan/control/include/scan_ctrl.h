@@ -29,6 +29,8 @@ class CScanViewSet;
 class CScanViewGlue;
 class CScanOptionPageGlue;
 class CScanCtrlRoad;
+class CScanCtrlSteps;
+class CScanCtrlBatch;
 
 // Messages the control's window receives from its threads and children.
 // (WM_USER + 1, the scanner notification, is scan_callback.h's.)
@@ -123,6 +125,36 @@ class CScanCtrl : public COleControl,
   void FireFilenameChanged();
   CScanCtrlRoad* GetRoad() const { return m_pRoad.get(); }
 
+  // ---- Pre-steps of an automatic scan, aperture cards and batches.
+  int CheckScanConditions(int prescan) override;
+  int NextAutoScanPass(int prescan) override;
+  int IsPaperSizeFromCard() override;
+  void StartAutoScanPass() override;
+  void OnAutoScanStarting() override;
+  void OnAutoScanEnded(int aborted) override;
+  int SelectCardPaperSize() override;
+  void ApplyScanWindow() override;
+  int PrepareBatchFile() override;
+  void OnBatchScanStarting() override;
+  void OnBatchScanEnded() override;
+  void OnWaitingForNextMedia() override;
+  // The black-and-white point dialog is done: the scan stops.
+  void FinishBlackWhitePoint();
+  void CloseBlackWhitePointDialog();
+  // The card's Hollerith text read now; false (and empty) when unread.
+  bool ReadHollerith(std::string& text);
+  // A prescan or scan starts on an aperture card: its code in the value
+  // label (and, in a logged batch, the log).
+  void ShowCardCode();
+  // The batch log's columns at the start and the end of a sheet; the end
+  // also counts the sheet and ends an aborted batch.
+  void LogSheetStart();
+  void LogSheetEnd(int aborted);
+  // On the read thread: one more line of the running pre-step.
+  void CountPreStepLine();
+  CScanCtrlSteps* GetSteps() const { return m_pSteps.get(); }
+  CScanCtrlBatch* GetBatch() const { return m_pBatch.get(); }
+
   // ---- Machine hooks the control answers.
   void ResumeReadThread() override;
   int SelectDestination() override;
@@ -176,6 +208,8 @@ class CScanCtrl : public COleControl,
   LRESULT OnSelectionMade();
   LRESULT OnReadThreadEvent(WPARAM param, LPARAM event);
   LRESULT OnWriteFailed();
+  LRESULT OnSpeckleSize(WPARAM size);
+  LRESULT OnSpeckleMode(WPARAM holeFilling, LPARAM despeckling);
   void OnSize(int width, int height);
   void OnTimer(UINT_PTR id);
   void OnDestroyWindow();
@@ -240,6 +274,9 @@ class CScanCtrl : public COleControl,
   std::array<std::string, kPaneCount> m_panes;
   std::string m_appShortname;
   std::string m_appLongname;
+  // Pre-steps (progress and black-and-white point windows) and batches.
+  std::unique_ptr<CScanCtrlSteps> m_pSteps;
+  std::unique_ptr<CScanCtrlBatch> m_pBatch;
   // The read thread and the output; made last and stopped first.
   std::unique_ptr<CScanCtrlRoad> m_pRoad;
 };

@@ -5,7 +5,9 @@
 #include "pf/debug_output.h"
 #include "scan_ctrl_ids.h"
 #include "scan_ctrl_resource.h"
+#include "scan_ctrl_batch.h"
 #include "scan_ctrl_road.h"
+#include "scan_ctrl_steps.h"
 #include "scan_option_page_glue.h"
 #include "scan_view_glue.h"
 #include "scan_view_set.h"
@@ -51,6 +53,8 @@ CScanCtrl::CScanCtrl() : CXCommon(nullptr) {
   SetDispatchIID(DIID__DScan);
   SetEventIID(DIID__DScanEvents);
   BuildDispatchTable();
+  m_pSteps = std::make_unique<CScanCtrlSteps>(*this);
+  m_pBatch = std::make_unique<CScanCtrlBatch>(*this);
   m_pRoad = std::make_unique<CScanCtrlRoad>(*this);
 }
 
@@ -58,6 +62,7 @@ CScanCtrl::~CScanCtrl() {
   // The read thread is told to exit and joined before anything it reads
   // (views, panel, output device) goes.
   m_pRoad.reset();
+  m_pSteps.reset();
   GetHolder().SetPreviewGlue(nullptr);
   GetHolder().SetOptionSetHolder(nullptr);
   GetHolder().SetControl(nullptr);

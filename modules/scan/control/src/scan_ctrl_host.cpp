@@ -191,6 +191,7 @@ int CScanCtrl::DoScan(int scanMethod) {
     case kScanMethodStop:
       if (GetScanWindow()) SetScanWindowFlag(0);
       if (IsAlignmentOn()) SetAlignmentMeasured(0);
+      CloseBlackWhitePointDialog();
       if (m_pViews) m_pViews->OnScanStoppedAll();
       break;
     case kScanMethodEject:

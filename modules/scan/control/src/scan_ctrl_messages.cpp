@@ -7,6 +7,7 @@
 #include "scan_ctrl.h"
 #include "scan_ctrl_road.h"
 #include "scan_ctrl_resource.h"
+#include "scan_ctrl_steps.h"
 #include "scan_events.h"
 #include "scan_road_ids.h"
 #include "scan_state_groups.h"
@@ -52,9 +53,11 @@ LRESULT CScanCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kPreviewPosition:
       return OnPreviewPosition(wParam);
     case kSpeckleSize:
+      return OnSpeckleSize(wParam);
     case kSpeckleMode:
-      return 0;
+      return OnSpeckleMode(wParam, lParam);
     case kRoadAbort:
+      if (m_pRoad) m_pRoad->Pause();
       SendEvent(evAbort, 0);
       return 0;
     case kAlignmentAngle:
@@ -73,6 +76,7 @@ LRESULT CScanCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (m_pRoad) m_pRoad->OnOutputFinished(lParam);
       return 0;
     case kProgressLinesCounted:
+      if (m_pSteps) m_pSteps->Progress().OnLinesCounted();
       return 0;
     case WM_SIZE:
       OnSize(LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)));

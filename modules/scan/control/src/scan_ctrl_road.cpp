@@ -5,6 +5,7 @@
 #include "scan_ctrl.h"
 #include "scan_data_type.h"
 #include "scan_input_device.h"
+#include "scan_preview_palette.h"
 #include "scan_state_groups.h"
 #include "scan_state_queries.h"
 #include "scan_view_set.h"
@@ -75,6 +76,9 @@ bool CScanCtrlRoad::OpenPipe() {
   // comes: their pages are made anew for it.
   if (views) {
     views->SetFormatByDataType(m_previewDataType);
+    if (auto shown = PreviewPaletteOf(m_previewDataType, palette)) {
+      views->SetPaletteAll(shown->GetSize(), CIPalette::GetDistance(), &shown->R(), &shown->G(), &shown->B());
+    }
     views->ResetAll(1);
   }
   ScanDetectorRequest d;
@@ -128,6 +132,7 @@ WPARAM CScanCtrlRoad::GetLineEventWidth(const CIImageData& line) {
 }
 
 void CScanCtrlRoad::FeedAutoStep(CIImageData& line) {
+  m_ctrl.CountPreStepLine();
   const AutoScanStep step = m_steps.GetCurrent();
   if (step == kAutoStepIndexPrescan || step == kAutoStepHistogramPrescan) {
     if (CSOScanPanel* panel = m_ctrl.GetScanPanel()) panel->FeedPrescanLine(&line);

@@ -48,6 +48,8 @@ class CScanCtrlRoad : private CScanReadRoadOwner, private CScanDestinationOwner,
   bool CloseOutput(bool cancel);
   // The output device, when one exists, is released.
   void ReleaseOutput();
+  // A batch sheet's output file becomes the output device under `name`.
+  void TakeOutput(CFOutputDevice* device, const std::string& name) { TakeOutputDevice(device, name); }
   CAutoScanSteps& Steps() { return m_steps; }
   CScanReadRoad& Road() { return m_road; }
 

@@ -17,6 +17,7 @@ int CScanCtrl::SelectDestination() { return m_pRoad ? m_pRoad->SelectDestination
 
 void CScanCtrl::OnPrescanStarting() {
   m_pRoad->OpenPipe();
+  ShowCardCode();
   if (m_pViews) m_pViews->OnScanStartedAll();
   ResumeReadThread();
   FireStateChanged(kScanningStarted);
@@ -35,12 +36,9 @@ void CScanCtrl::OnScanStarting() {
   m_pRoad->OpenOutput();
   if (GetScanWindow() && m_pViews) m_pViews->DeleteTrackerAll();
   if (IsAlignmentOn() && m_pViews) m_pViews->DestroyAlignmentLineAll();
+  ShowCardCode();
   if (m_pViews) m_pViews->OnScanStartedAll();
-  if (GetBatchScan()) {
-    CString text;
-    text.LoadString(IDS_PANE_BATCH_RUNNING);
-    SetPane(kPaneBatch, static_cast<const char*>(text));
-  }
+  LogSheetStart();
   ResumeReadThread();
   FireStateChanged(kScanningStarted);
 }
@@ -68,4 +66,5 @@ void CScanCtrl::OnScanEnded(int aborted) {
   }
   if (GetScanWindow()) SetScanWindowFlag(0);
   m_viewPending = !aborted && destination == kScanDestinationViewer ? 1 : 0;
+  LogSheetEnd(aborted);
 }

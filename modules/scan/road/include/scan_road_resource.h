@@ -7,6 +7,12 @@
 #define IDS_ROAD_CREATING_HISTOGRAM 2117
 #define IDS_ROAD_CHECKING_SIZE 2132
 #define IDS_ROAD_CHECKING_SIZE_OUTERMOST 2148
+// Evaluation of the pre-steps: no paper size from the edges, no skew found.
+#define IDS_ROAD_SIZE_UNDETERMINED 2133
+#define IDS_ROAD_NO_SKEW 2176
+// The extended-thickness paper guide refuses a prescan or a pre-step.
+#define IDS_ROAD_NO_PRESCAN_EXTENDED 2221
+#define IDS_ROAD_NO_PRESTEP_EXTENDED 2222
 // Batch files.
 #define IDS_ROAD_FILE_EXISTS 2122
 #define IDS_ROAD_FILE_OVERWRITTEN 2123
