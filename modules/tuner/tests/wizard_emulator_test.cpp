@@ -15,6 +15,7 @@
 #include "control_test_support.h"
 #include "pf/debug_output.h"
 #include "camera_geometry.h"
+#include "oc_scanner_system.h"
 #include "pf/aspi_multicam.h"
 #include "temp_folder.h"
 #include "tuner_ids.h"
@@ -33,6 +34,10 @@ namespace {
 
 // Where the emulated scanner sits on the bus: adapter 0, target 4.
 constexpr int kScannerDevice = 4;
+// The resolution of the chart sheet drawn at build time.
+constexpr int kSheetDpi = 200;
+// How far (chart scan pixels) the chart lies inside a camera's field.
+constexpr std::int64_t kChartInsetPixels = 20;
 
 pf::aspi::MulticamSettings Scanner(int generation, int cameras) {
   pf::aspi::MulticamSettings settings;
@@ -82,9 +87,20 @@ class WizardOnEmulator : public RegisteredModuleTest {
     std::filesystem::copy_file(TUNER_CHART_DIR "/IT8DATA.IT8", folder.path() + "/" + name, error);
     ASSERT_FALSE(error) << error.message();
   }
+  // Where a corner of the chart goes on the glass (1/1200 inch) for a
+  // camera field's edge `at50` (1/50 inch): a little inside the field, on
+  // the first pixel boundary of the chart scans that lies on a whole
+  // 1/1200 inch, so that the chart's thin frame falls alike in every
+  // camera's scan (two-camera scanners scan the chart at 144 dpi).
+  LONG OnGlass(std::int32_t at50) const {
+    const std::int64_t dpi = scanner->Settings().cameras == 2 ? PX_CHART_DPI_TWO_CAMERAS : PX_CHART_DPI;
+    std::int64_t pixel = static_cast<std::int64_t>(at50) * dpi / 50 + kChartInsetPixels;
+    while (pixel * 1200 % dpi != 0) ++pixel;
+    return static_cast<LONG>(pixel * 1200 / dpi);
+  }
   // A turn of the operator: lays the chart where the instruction on the
-  // status line says (the named camera's field on the glass, a little inside
-  // it) and presses Next.
+  // status line says (the named camera's field on the glass) and presses
+  // Next.
   Turn LayChart() {
     return [this](HWND w) {
       const pf::aspi::MulticamSettings& settings = scanner->Settings();
@@ -95,9 +111,8 @@ class WizardOnEmulator : public RegisteredModuleTest {
       ASSERT_TRUE(GetCamPosUnstitched(settings.generation, settings.cameras, camera, &group, &position, &x, &y,
                                       &width, &length))
           << camera;
-      const auto onGlass = [](std::int32_t at50) { return static_cast<LONG>((at50 * 100 / 50 + 20) * 1200 / 100); };
       std::string error;
-      ASSERT_TRUE(scanner->LaySheetImage(sheet, 200, onGlass(x), onGlass(y), error)) << error;
+      ASSERT_TRUE(scanner->LaySheetImage(sheet, kSheetDpi, OnGlass(x), OnGlass(y), error)) << error;
       wizard_test::Picture(w, "emulator-g" + std::to_string(settings.generation) + "-run-camera-" +
                                   std::to_string(camera) + "-" + std::to_string(laid.size()));
       Press(w, IDC_NEXT);
@@ -314,4 +329,77 @@ TEST_F(WizardOnEmulator, AFailedFlashWriteKeepsTheColourStepAndNeverShowsComplet
   for (const std::string& status : statuses) EXPECT_NE(status, Msg(kMsgCalibrationComplete));
   EXPECT_EQ(scanner->Flash(), flashBefore);
   EXPECT_GE(Commands(pf::aspi::MulticamCommand::CancelCalibration), 1) << "Cancel ended the calibration";
+}
+
+TEST_F(WizardOnEmulator, AGenerationFourScannerIsCalibratedFromStartToFinish) {
+  AttachScanner(Scanner(4, 2));
+  WriteChart();
+  const std::vector<BYTE> flashBefore = scanner->Flash();
+  // A turn that expects the four lines (a code, or the camera the sheet
+  // instruction names) and the buttons, saves a picture and acts.
+  struct Expected {
+    int info1, info2, status, action;
+    int camera;  // the status line is the sheet instruction for it
+    const char* picture;
+    Turn act;
+  };
+  const auto check = [](const Expected& e) -> Turn {
+    return [e](HWND w) {
+      const Look look = Read(w);
+      EXPECT_EQ(look.info1, Msg(e.info1)) << e.picture;
+      EXPECT_EQ(look.info2, Msg(e.info2)) << e.picture;
+      if (e.camera == 0) {
+        EXPECT_EQ(look.status, Msg(e.status)) << e.picture;
+      } else {
+        EXPECT_EQ(InstructedCamera(look.status), e.camera) << e.picture << ": " << look.status;
+      }
+      EXPECT_EQ(look.action, Msg(e.action)) << e.picture;
+      EXPECT_TRUE(look.retry && look.next && look.cancel) << e.picture;
+      wizard_test::Picture(w, std::string("emulator-g4-") + e.picture);
+      e.act(w);
+    };
+  };
+  const Turn next = [](HWND w) { Press(w, IDC_NEXT); };
+  std::string firstPrompt;
+  const LONG answer = DoCalibration(
+      "generation 4, a whole calibration",
+      {
+          check({kMsgIntroFollowWizard, kMsgIntroSheetSupplied, kMsgIntroSheetRequests, kMsgPressNextToStart, 0,
+                 "run-introduction", next}),
+          check({kMsgBasicDoneInfo1, kMsgBasicDoneInfo2, kMsgBasicDoneStatus, kMsgPressNextToContinue, 0,
+                 "run-basic-done", next}),
+          check({kMsgGreyToneCameras, kMsgGreyToneArrows, 0, kMsgPressNextToContinue, 1, "run-grey-prompt-1",
+                 [&](HWND w) {
+                   firstPrompt = Read(w).status;
+                   LayChart()(w);
+                 }}),
+          check({kMsgGreyToneCameras, kMsgGreyToneArrows, 0, kMsgPressNextToContinue, 2, "run-grey-prompt-2",
+                 LayChart()}),
+          // The colour step of camera 2 ran at once on the sheet laid for
+          // its grey tone; camera 1 remains.
+          check({kMsgColourRuns, kMsgColourRunsInfo2, 0, kMsgPressNextToContinue, 1, "run-colour-prompt-1",
+                 LayChart()}),
+          [&](HWND w) {
+            const Look look = Read(w);
+            EXPECT_EQ(look.info1, "");
+            EXPECT_EQ(look.info2, "");
+            EXPECT_EQ(look.status, Msg(kMsgCalibrationComplete)) << look.status;
+            EXPECT_EQ(look.action, Msg(kMsgClickFinish));
+            EXPECT_EQ(look.nextCaption, "&Finish");
+            EXPECT_TRUE(!look.retry && look.next && !look.cancel);
+            wizard_test::Picture(w, "emulator-g4-run-finish");
+            Press(w, IDC_NEXT);
+          },
+      });
+  EXPECT_EQ(answer, VARIANT_TRUE);
+  EXPECT_EQ(firstPrompt, "ｶﾒﾗ A の矢印をｽｷｬﾅの 2.2 (su) の位置に合わせて、IT8ｼｰﾄをｾｯﾄします。");
+  EXPECT_EQ(laid, (std::vector<int>{1, 2, 1}));
+  EXPECT_GE(Commands(pf::aspi::MulticamCommand::BasicCalibration), 1);
+  EXPECT_NE(scanner->Flash(), flashBefore) << "the new grey-tone records and matrix are in the scanner's flash";
+  EXPECT_GE(Commands(pf::aspi::MulticamCommand::SaveCalibration), 1);
+  std::ifstream report(folder.path() + "/Calib.Log");
+  const std::string text((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("[MX]"), std::string::npos) << "the calibration report:\n" << text;
+  EXPECT_EQ(Commands(pf::aspi::MulticamCommand::CancelCalibration), 0);
+  EXPECT_FALSE(scanner->SessionOpen()) << "the calibration object closed the scanner";
 }
