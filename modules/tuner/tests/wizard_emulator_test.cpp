@@ -17,6 +17,7 @@
 #include "camera_geometry.h"
 #include "oc_scanner_system.h"
 #include "pf/aspi_multicam.h"
+#include "scsilink_holder.h"
 #include "temp_folder.h"
 #include "tuner_ids.h"
 #include "tuner_resource.h"
@@ -34,6 +35,8 @@ namespace {
 
 // Where the emulated scanner sits on the bus: adapter 0, target 4.
 constexpr int kScannerDevice = 4;
+// A scanner of the SCSI transport beside it: adapter 0, target 5.
+constexpr int kOtherScannerDevice = 5;
 // The resolution of the chart sheet drawn at build time.
 constexpr int kSheetDpi = 200;
 // How far (chart scan pixels) the chart lies inside a camera's field.
@@ -270,10 +273,18 @@ TEST_F(WizardOnEmulator, AGenerationFourScannerCalibratesBasicAndPromptsTheFirst
   EXPECT_GE(Commands(pf::aspi::MulticamCommand::CancelCalibration), 1);
 }
 
-TEST_F(WizardOnEmulator, AGenerationFiveScannerIsCalibratedFromStartToFinish) {
+TEST_F(WizardOnEmulator, AGenerationFiveScannerIsCalibratedFromStartToFinishBesideAnotherHolderOfTheTransport) {
   AttachScanner(Scanner(5, 4));
   WriteChart();
   ASSERT_FALSE(sheet.empty());
+  // Another process holds the SCSI transport and a scanner of its own on
+  // the same bus open through the whole run (the transport's table of this
+  // test's own).
+  bus->Attach(0, kOtherScannerDevice, std::make_shared<pf::aspi::EmulatedScanner>());
+  const std::string table = "tuner-test-" + std::to_string(getpid());
+  setenv("PF_SCSILINK_SHM", table.c_str(), 1);
+  wizard_test::ScsilinkHolder holder(kOtherScannerDevice);
+  ASSERT_TRUE(holder.Opened()) << "the other process opened the transport and the scanner";
   const std::vector<BYTE> flashBefore = scanner->Flash();
   const Turn next = [](HWND w) { Press(w, IDC_NEXT); };
   const LONG answer = DoCalibration("generation 5, a whole calibration",
@@ -302,6 +313,9 @@ TEST_F(WizardOnEmulator, AGenerationFiveScannerIsCalibratedFromStartToFinish) {
   const std::string text((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
   EXPECT_FALSE(text.empty()) << "the calibration report";
   EXPECT_EQ(Commands(pf::aspi::MulticamCommand::CancelCalibration), 0);
+  const int held = holder.Check();
+  EXPECT_EQ(held, wizard_test::ScsilinkHolder::kHeld) << "the other process " << wizard_test::ScsilinkHolder::Describe(held);
+  unsetenv("PF_SCSILINK_SHM");
 }
 
 TEST_F(WizardOnEmulator, AFailedFlashWriteKeepsTheColourStepAndNeverShowsCompletion) {
