@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include "calib_msg.h"
 #include "calib_msg_codes.h"
@@ -417,3 +420,84 @@ TEST_F(WizardOnEmulator, AGenerationFourScannerIsCalibratedFromStartToFinish) {
   EXPECT_EQ(Commands(pf::aspi::MulticamCommand::CancelCalibration), 0);
   EXPECT_FALSE(scanner->SessionOpen()) << "the calibration object closed the scanner";
 }
+
+namespace {
+
+// Cancel on the colour step (step 11), with one camera's colour measured.
+struct CancelCase {
+  int generation;
+  const char* how;  // "button", "escape" or "close"
+};
+
+class CancelOnEmulator : public WizardOnEmulator, public ::testing::WithParamInterface<CancelCase> {};
+
+}  // namespace
+
+TEST_P(CancelOnEmulator, AtTheColourStepEndsTheCalibrationAndGivesTheScannerItsOwnMatrixBack) {
+  const CancelCase c = GetParam();
+  const bool later = c.generation >= 5;
+  AttachScanner(later ? Scanner(5, 4) : Scanner(4, 2));
+  WriteChart();
+  const std::array<BYTE, 54> matricesBefore = scanner->Matrices();
+  const std::vector<BYTE> flashBefore = scanner->Flash();
+  const Turn next = [](HWND w) { Press(w, IDC_NEXT); };
+  // Up to the colour prompt of the second camera: generation 5 through the
+  // platen and the light profile, generation 4 through both cameras' grey
+  // tone (the colour of camera 2 runs at once after it).
+  std::vector<Turn> turns = later ? std::vector<Turn>{next, next, next, LayChart()}
+                                  : std::vector<Turn>{next, next, LayChart(), LayChart()};
+  std::optional<wizard_test::LineRecorder> lines;
+  bool bypassedBefore = false;
+  turns.push_back([&](HWND w) {
+    const Look look = Read(w);
+    EXPECT_EQ(look.info1, Msg(kMsgColourRuns));
+    EXPECT_EQ(InstructedCamera(look.status), later ? 3 : 1) << look.status;
+    EXPECT_TRUE(look.retry && look.next && look.cancel);
+    wizard_test::Picture(w, "emulator-g" + std::to_string(c.generation) + "-cancel-colour-" + c.how);
+    bypassedBefore = scanner->MatrixBypassed();
+    scanner->ClearLog();
+    lines.emplace(w);
+    const std::string how = c.how;
+    if (how == "button") Press(w, IDCANCEL);
+    if (how == "escape") wizard_test::PressEscape(w);
+    if (how == "close") wizard_test::PressCloseBox(w);
+  });
+  const LONG answer = DoCalibration(c.how, turns);
+  EXPECT_EQ(answer, VARIANT_TRUE);
+  ASSERT_TRUE(lines.has_value()) << "the colour step was reached";
+  // The cancel's texts come first on each line.
+  const std::pair<int, const char*> texts[] = {{IDC_INFO_LINE1, "Cancelling"},
+                                               {IDC_INFO_LINE2, " "},
+                                               {IDC_STATUS_LINE, "Cancelling..."},
+                                               {IDC_ACTION_LINE, "Please wait."}};
+  for (const auto& [id, text] : texts) {
+    const std::vector<std::string> given = lines->TextsOf(id);
+    ASSERT_FALSE(given.empty()) << id;
+    EXPECT_EQ(given.front(), text) << id;
+  }
+  lines.reset();
+  // The engine's cancel reached the scanner, then the scanner's own matrix
+  // was written back (generation 4, which replaced it for the measurement)
+  // or is in force again (generation 5, which bypassed it).
+  const std::vector<pf::aspi::MulticamCommand> log = scanner->CommandLog();
+  const auto cancel = std::find(log.begin(), log.end(), pf::aspi::MulticamCommand::CancelCalibration);
+  ASSERT_NE(cancel, log.end()) << "the engine's cancel";
+  if (later) {
+    EXPECT_TRUE(bypassedBefore) << "the colour measurement bypassed the matrix";
+    EXPECT_FALSE(scanner->MatrixBypassed());
+  } else {
+    EXPECT_NE(std::find(cancel, log.end(), pf::aspi::MulticamCommand::WriteMatrices), log.end())
+        << "the saved matrix written back after the cancel";
+  }
+  EXPECT_EQ(scanner->Matrices(), matricesBefore);
+  EXPECT_EQ(scanner->Flash(), flashBefore) << "nothing saved";
+  EXPECT_NE(std::find(cancel, log.end(), pf::aspi::MulticamCommand::Close), log.end());
+  EXPECT_FALSE(scanner->SessionOpen()) << "the calibration object was destroyed and closed the scanner";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CancelOnEmulator,
+                         ::testing::Values(CancelCase{4, "button"}, CancelCase{4, "escape"}, CancelCase{5, "close"}),
+                         [](const ::testing::TestParamInfo<CancelCase>& info) {
+                           return "Generation" + std::to_string(info.param.generation) + "By" +
+                                  std::string(info.param.how);
+                         });
