@@ -124,6 +124,51 @@ class WizardOnEmulator : public RegisteredModuleTest {
       Press(w, IDC_NEXT);
     };
   }
+  // What a body leaves on the four lines: a message code each, or for the
+  // status line (code 0) the sheet instruction naming `camera`.
+  struct Expected {
+    int info1, info2, status, action;
+    int camera;
+    std::string picture;
+  };
+  // A turn that expects `e` with Retry, Next and Cancel on, saves a
+  // picture and then acts.
+  static Turn Check(const Expected& e, const Turn& act) {
+    return [e, act](HWND w) {
+      const Look look = Read(w);
+      EXPECT_EQ(look.info1, Msg(e.info1)) << e.picture;
+      EXPECT_EQ(look.info2, Msg(e.info2)) << e.picture;
+      if (e.camera == 0) {
+        EXPECT_EQ(look.status, Msg(e.status)) << e.picture;
+      } else {
+        EXPECT_EQ(InstructedCamera(look.status), e.camera) << e.picture << ": " << look.status;
+      }
+      EXPECT_EQ(look.action, Msg(e.action)) << e.picture;
+      EXPECT_TRUE(look.retry && look.next && look.cancel) << e.picture;
+      wizard_test::Picture(w, "emulator-" + e.picture);
+      act(w);
+    };
+  }
+  // The last turn of a whole run: completion, "&Finish" with Retry and
+  // Cancel off, a picture, and Finish pressed.
+  static Turn Finish(const std::string& picture) {
+    return [picture](HWND w) {
+      const Look look = Read(w);
+      EXPECT_EQ(look.info1, "");
+      EXPECT_EQ(look.info2, "");
+      EXPECT_EQ(look.status, Msg(kMsgCalibrationComplete)) << look.status;
+      EXPECT_EQ(look.action, Msg(kMsgClickFinish));
+      EXPECT_EQ(look.nextCaption, "&Finish");
+      EXPECT_TRUE(!look.retry && look.next && !look.cancel);
+      wizard_test::Picture(w, "emulator-" + picture);
+      Press(w, IDC_NEXT);
+    };
+  }
+  // The calibration report written after the verification.
+  std::string Report() const {
+    std::ifstream report(folder.path() + "/Calib.Log");
+    return std::string((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
+  }
   int Commands(pf::aspi::MulticamCommand command) const {
     const auto log = scanner->CommandLog();
     return static_cast<int>(std::count(log.begin(), log.end(), command));
@@ -161,6 +206,8 @@ class WizardOnEmulator : public RegisteredModuleTest {
     return answer;
   }
 
+  // The operator presses Next.
+  const Turn next = [](HWND w) { Press(w, IDC_NEXT); };
   suite_test::TempFolder folder{"tuner"};
   PfDebugOutputCapture engineTexts;
   const std::vector<BYTE> sheet = ChartSheet();
@@ -289,32 +336,30 @@ TEST_F(WizardOnEmulator, AGenerationFiveScannerIsCalibratedFromStartToFinishBesi
   wizard_test::ScsilinkHolder holder(kOtherScannerDevice);
   ASSERT_TRUE(holder.Opened()) << "the other process opened the transport and the scanner";
   const std::vector<BYTE> flashBefore = scanner->Flash();
-  const Turn next = [](HWND w) { Press(w, IDC_NEXT); };
-  const LONG answer = DoCalibration("generation 5, a whole calibration",
-                                    {
-                                        next,
-                                        next,
-                                        next,
-                                        LayChart(),
-                                        LayChart(),
-                                        LayChart(),
-                                        LayChart(),
-                                        [&](HWND w) {
-                                          const Look look = Read(w);
-                                          EXPECT_EQ(look.status, Msg(kMsgCalibrationComplete)) << look.status;
-                                          EXPECT_EQ(look.nextCaption, "&Finish");
-                                          EXPECT_TRUE(!look.retry && look.next && !look.cancel);
-                                          wizard_test::Picture(w, "emulator-g5-run-finish");
-                                          Press(w, IDC_NEXT);
-                                        },
-                                    });
+  const LONG answer = DoCalibration(
+      "generation 5, a whole calibration",
+      {
+          Check({kMsgIntroFollowWizard, kMsgIntroSheetSupplied, kMsgIntroSheetRequests, kMsgPressNextToStart, 0,
+                 "g5-run-introduction"},
+                next),
+          Check({kMsgPlatenUses, kMsgPlatenSet, kMsgPlatenDuration, kMsgPlatenAction, 0, "g5-run-platen"}, next),
+          Check({kMsgPlatenDone, kMsgPlatenDoneInfo2, kMsgPlatenRemove, kMsgPlatenDoneAction, 0, "g5-run-platen-done"},
+                next),
+          Check({kMsgColourRuns, kMsgColourRunsInfo2, 0, kMsgPressNextToContinue, 4, "g5-run-colour-prompt-4"},
+                LayChart()),
+          Check({kMsgColourRuns, kMsgColourRunsInfo2, 0, kMsgPressNextToContinue, 3, "g5-run-colour-prompt-3"},
+                LayChart()),
+          Check({kMsgColourRuns, kMsgColourRunsInfo2, 0, kMsgPressNextToContinue, 2, "g5-run-colour-prompt-2"},
+                LayChart()),
+          Check({kMsgColourRuns, kMsgColourRunsInfo2, 0, kMsgPressNextToContinue, 1, "g5-run-colour-prompt-1"},
+                LayChart()),
+          Finish("g5-run-finish"),
+      });
   EXPECT_EQ(answer, VARIANT_TRUE);
   EXPECT_EQ(laid, (std::vector<int>{4, 3, 2, 1}));
   EXPECT_NE(scanner->Flash(), flashBefore) << "the new matrix is in the scanner's flash";
   EXPECT_GE(Commands(pf::aspi::MulticamCommand::SaveCalibration), 1);
-  std::ifstream report(folder.path() + "/Calib.Log");
-  const std::string text((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
-  EXPECT_FALSE(text.empty()) << "the calibration report";
+  EXPECT_NE(Report().find("[MX]"), std::string::npos) << "the calibration report:\n" << Report();
   EXPECT_EQ(Commands(pf::aspi::MulticamCommand::CancelCalibration), 0);
   const int held = holder.Check();
   EXPECT_EQ(held, wizard_test::ScsilinkHolder::kHeld) << "the other process " << wizard_test::ScsilinkHolder::Describe(held);
@@ -326,7 +371,6 @@ TEST_F(WizardOnEmulator, AFailedFlashWriteKeepsTheColourStepAndNeverShowsComplet
   WriteChart();
   scanner->SetFault(pf::aspi::MulticamCommand::SaveCalibration, pf::aspi::MulticamFault::FlashWriteFails);
   const std::vector<BYTE> flashBefore = scanner->Flash();
-  const Turn next = [](HWND w) { Press(w, IDC_NEXT); };
   std::vector<std::string> statuses;
   const Turn layAndLook = [&](HWND w) {
     statuses.push_back(Read(w).status);
@@ -352,61 +396,28 @@ TEST_F(WizardOnEmulator, AGenerationFourScannerIsCalibratedFromStartToFinish) {
   AttachScanner(Scanner(4, 2));
   WriteChart();
   const std::vector<BYTE> flashBefore = scanner->Flash();
-  // A turn that expects the four lines (a code, or the camera the sheet
-  // instruction names) and the buttons, saves a picture and acts.
-  struct Expected {
-    int info1, info2, status, action;
-    int camera;  // the status line is the sheet instruction for it
-    const char* picture;
-    Turn act;
-  };
-  const auto check = [](const Expected& e) -> Turn {
-    return [e](HWND w) {
-      const Look look = Read(w);
-      EXPECT_EQ(look.info1, Msg(e.info1)) << e.picture;
-      EXPECT_EQ(look.info2, Msg(e.info2)) << e.picture;
-      if (e.camera == 0) {
-        EXPECT_EQ(look.status, Msg(e.status)) << e.picture;
-      } else {
-        EXPECT_EQ(InstructedCamera(look.status), e.camera) << e.picture << ": " << look.status;
-      }
-      EXPECT_EQ(look.action, Msg(e.action)) << e.picture;
-      EXPECT_TRUE(look.retry && look.next && look.cancel) << e.picture;
-      wizard_test::Picture(w, std::string("emulator-g4-") + e.picture);
-      e.act(w);
-    };
-  };
-  const Turn next = [](HWND w) { Press(w, IDC_NEXT); };
   std::string firstPrompt;
   const LONG answer = DoCalibration(
       "generation 4, a whole calibration",
       {
-          check({kMsgIntroFollowWizard, kMsgIntroSheetSupplied, kMsgIntroSheetRequests, kMsgPressNextToStart, 0,
-                 "run-introduction", next}),
-          check({kMsgBasicDoneInfo1, kMsgBasicDoneInfo2, kMsgBasicDoneStatus, kMsgPressNextToContinue, 0,
-                 "run-basic-done", next}),
-          check({kMsgGreyToneCameras, kMsgGreyToneArrows, 0, kMsgPressNextToContinue, 1, "run-grey-prompt-1",
-                 [&](HWND w) {
-                   firstPrompt = Read(w).status;
-                   LayChart()(w);
-                 }}),
-          check({kMsgGreyToneCameras, kMsgGreyToneArrows, 0, kMsgPressNextToContinue, 2, "run-grey-prompt-2",
-                 LayChart()}),
+          Check({kMsgIntroFollowWizard, kMsgIntroSheetSupplied, kMsgIntroSheetRequests, kMsgPressNextToStart, 0,
+                 "g4-run-introduction"},
+                next),
+          Check({kMsgBasicDoneInfo1, kMsgBasicDoneInfo2, kMsgBasicDoneStatus, kMsgPressNextToContinue, 0,
+                 "g4-run-basic-done"},
+                next),
+          Check({kMsgGreyToneCameras, kMsgGreyToneArrows, 0, kMsgPressNextToContinue, 1, "g4-run-grey-prompt-1"},
+                [&](HWND w) {
+                  firstPrompt = Read(w).status;
+                  LayChart()(w);
+                }),
+          Check({kMsgGreyToneCameras, kMsgGreyToneArrows, 0, kMsgPressNextToContinue, 2, "g4-run-grey-prompt-2"},
+                LayChart()),
           // The colour step of camera 2 ran at once on the sheet laid for
           // its grey tone; camera 1 remains.
-          check({kMsgColourRuns, kMsgColourRunsInfo2, 0, kMsgPressNextToContinue, 1, "run-colour-prompt-1",
-                 LayChart()}),
-          [&](HWND w) {
-            const Look look = Read(w);
-            EXPECT_EQ(look.info1, "");
-            EXPECT_EQ(look.info2, "");
-            EXPECT_EQ(look.status, Msg(kMsgCalibrationComplete)) << look.status;
-            EXPECT_EQ(look.action, Msg(kMsgClickFinish));
-            EXPECT_EQ(look.nextCaption, "&Finish");
-            EXPECT_TRUE(!look.retry && look.next && !look.cancel);
-            wizard_test::Picture(w, "emulator-g4-run-finish");
-            Press(w, IDC_NEXT);
-          },
+          Check({kMsgColourRuns, kMsgColourRunsInfo2, 0, kMsgPressNextToContinue, 1, "g4-run-colour-prompt-1"},
+                LayChart()),
+          Finish("g4-run-finish"),
       });
   EXPECT_EQ(answer, VARIANT_TRUE);
   EXPECT_EQ(firstPrompt, "ｶﾒﾗ A の矢印をｽｷｬﾅの 2.2 (su) の位置に合わせて、IT8ｼｰﾄをｾｯﾄします。");
@@ -414,9 +425,7 @@ TEST_F(WizardOnEmulator, AGenerationFourScannerIsCalibratedFromStartToFinish) {
   EXPECT_GE(Commands(pf::aspi::MulticamCommand::BasicCalibration), 1);
   EXPECT_NE(scanner->Flash(), flashBefore) << "the new grey-tone records and matrix are in the scanner's flash";
   EXPECT_GE(Commands(pf::aspi::MulticamCommand::SaveCalibration), 1);
-  std::ifstream report(folder.path() + "/Calib.Log");
-  const std::string text((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("[MX]"), std::string::npos) << "the calibration report:\n" << text;
+  EXPECT_NE(Report().find("[MX]"), std::string::npos) << "the calibration report:\n" << Report();
   EXPECT_EQ(Commands(pf::aspi::MulticamCommand::CancelCalibration), 0);
   EXPECT_FALSE(scanner->SessionOpen()) << "the calibration object closed the scanner";
 }
@@ -440,7 +449,6 @@ TEST_P(CancelOnEmulator, AtTheColourStepEndsTheCalibrationAndGivesTheScannerItsO
   WriteChart();
   const std::array<BYTE, 54> matricesBefore = scanner->Matrices();
   const std::vector<BYTE> flashBefore = scanner->Flash();
-  const Turn next = [](HWND w) { Press(w, IDC_NEXT); };
   // Up to the colour prompt of the second camera: generation 5 through the
   // platen and the light profile, generation 4 through both cameras' grey
   // tone (the colour of camera 2 runs at once after it).
