@@ -105,12 +105,12 @@ class WizardOnEmulator : public RegisteredModuleTest {
     return static_cast<LONG>(pixel * 1200 / dpi);
   }
   // A turn of the operator: lays the chart where the instruction on the
-  // status line says (the named camera's field on the glass) and presses
-  // Next.
-  Turn LayChart() {
-    return [this](HWND w) {
+  // status line says (the named camera's field on the glass), or for
+  // `camera` when given, and presses Next.
+  Turn LayChart(int given = 0) {
+    return [this, given](HWND w) {
       const pf::aspi::MulticamSettings& settings = scanner->Settings();
-      const int camera = InstructedCamera(Read(w).status);
+      const int camera = given != 0 ? given : InstructedCamera(Read(w).status);
       laid.push_back(camera);
       std::int32_t group = 0, x = 0, y = 0, width = 0, length = 0;
       double position = 0;
@@ -297,30 +297,28 @@ TEST_F(WizardOnEmulator, AGenerationFiveScannerGoesThroughThePlatenToTheColourPr
   EXPECT_GE(Commands(pf::aspi::MulticamCommand::CancelCalibration), 1);
 }
 
-TEST_F(WizardOnEmulator, AGenerationFourScannerCalibratesBasicAndPromptsTheFirstCamera) {
+TEST_F(WizardOnEmulator, AGreyToneCameraWithoutTheSheetIsMeasuredAgainByNextAndCancelEndsTheCalibration) {
   AttachScanner(Scanner(4, 2));
   WriteChart();
-  std::string prompt;
-  const LONG answer = DoCalibration("generation 4 up to the first grey-tone camera",
-                                    {
-                                        [](HWND w) { Press(w, IDC_NEXT); },
-                                        [&](HWND w) {
-                                          const Look look = Read(w);
-                                          EXPECT_EQ(look.status, Msg(kMsgBasicDoneStatus));
-                                          EXPECT_TRUE(look.retry && look.next && look.cancel);
-                                          wizard_test::Picture(w, "emulator-g4-basic-done");
-                                          Press(w, IDC_NEXT);
-                                        },
-                                        [&](HWND w) {
-                                          prompt = Read(w).status;
-                                          wizard_test::Picture(w, "emulator-g4-grey-camera-1");
-                                          Press(w, IDCANCEL);
-                                        },
-                                    });
+  const LONG answer = DoCalibration(
+      "generation 4, the first grey-tone camera without the sheet",
+      {
+          next,
+          next,
+          Check({kMsgGreyToneCameras, kMsgGreyToneArrows, 0, kMsgPressNextToContinue, 1, "g4-grey-no-sheet-prompt"},
+                next),
+          // No sheet was laid: the same camera is asked for again.
+          Check({kMsgGreyToneCameras, kMsgGreyToneArrows, kMsgGreyToneSheetNotFound, kMsgPressNextToContinue, 0,
+                 "g4-grey-sheet-not-found"},
+                LayChart(1)),
+          Check({kMsgGreyToneCameras, kMsgGreyToneArrows, 0, kMsgPressNextToContinue, 2, "g4-grey-then-camera-2"},
+                [](HWND w) { Press(w, IDCANCEL); }),
+      });
   EXPECT_EQ(answer, VARIANT_TRUE);
-  EXPECT_NE(prompt.find("ｶﾒﾗ A"), std::string::npos) << prompt;
+  EXPECT_EQ(laid, (std::vector<int>{1}));
   EXPECT_GE(Commands(pf::aspi::MulticamCommand::BasicCalibration), 1);
-  EXPECT_GE(Commands(pf::aspi::MulticamCommand::CancelCalibration), 1);
+  EXPECT_GE(Commands(pf::aspi::MulticamCommand::CancelCalibration), 1) << "Cancel at the grey-tone step";
+  EXPECT_FALSE(scanner->SessionOpen());
 }
 
 TEST_F(WizardOnEmulator, AGenerationFiveScannerIsCalibratedFromStartToFinishBesideAnotherHolderOfTheTransport) {
