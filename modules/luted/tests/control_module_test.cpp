@@ -57,12 +57,10 @@ TEST_F(ControlModule, RegistersFourControlsAndFourPages) {
   }
   EXPECT_TRUE(ClassesKeyExists("TypeLib\\" + PfGuidToString(LIBID_LUTEDLib) + "\\1.0"));
 
-  const CommandResult removed = RunRegcontrol("-u " + path);
-  ASSERT_EQ(removed.status, 0) << removed.output;
-  for (const CLSID& clsid : {CLSID_LutCtrl, CLSID_HistogramCtrl, CLSID_CubeCtrl, CLSID_PyramidCtrl, CLSID_LutPropPage,
-                             CLSID_HistogramPropPage, CLSID_CubePropPage, CLSID_PyramidPropPage})
-    EXPECT_FALSE(ClassesKeyExists(ClsidKey(clsid))) << PfGuidToString(clsid);
-  EXPECT_FALSE(ClassesKeyExists(kProgIdHistogramCtrl));
+  ExpectUnregistered(path,
+                     {CLSID_LutCtrl, CLSID_HistogramCtrl, CLSID_CubeCtrl, CLSID_PyramidCtrl, CLSID_LutPropPage,
+                      CLSID_HistogramPropPage, CLSID_CubePropPage, CLSID_PyramidPropPage},
+                     {kProgIdLutCtrl, kProgIdHistogramCtrl, kProgIdCubeCtrl, kProgIdPyramidCtrl}, LIBID_LUTEDLib);
 }
 
 TEST_F(ControlModule, AnUnwritableTypeLibraryRegistersNoClass) {

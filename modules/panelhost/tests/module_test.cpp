@@ -63,16 +63,13 @@ TEST_F(Module, RegistrationWritesTheKeysOfEveryClassAndUnregistrationRemovesThem
   const std::string library = "TypeLib\\" + PfGuidToString(LIBID_PANELHOSTLib);
   EXPECT_TRUE(ClassesKeyExists(library + "\\1.0"));
 
-  const CommandResult removed = RunRegcontrol("-u " + path);
-  ASSERT_EQ(removed.status, 0) << removed.output;
-  for (const CLSID& clsid : {CLSID_BxlGtHistogram, CLSID_BxlGtHistogramPropPage, CLSID_BxlMiniScroll,
-                             CLSID_BxlMiniScrollProp, CLSID_BxlGraph})
-    EXPECT_FALSE(ClassesKeyExists(ClsidKey(clsid))) << PfGuidToString(clsid);
-  for (const char* progId : {"PANELHOST.BxlGtHistogramCtrl.1", "Panelhost.BxlMiniScroll.1", "Panelhost.BxlMiniScroll",
-                             "Panelhost.BxlMiniScrollProp.1", "Panelhost.BxlMiniScrollProp", "Panelhost.BxlGraph.1",
-                             "Panelhost.BxlGraph"})
-    EXPECT_FALSE(ClassesKeyExists(progId)) << progId;
-  EXPECT_FALSE(ClassesKeyExists(library + "\\1.0"));
+  ExpectUnregistered(path,
+                     {CLSID_BxlGtHistogram, CLSID_BxlGtHistogramPropPage, CLSID_BxlMiniScroll, CLSID_BxlMiniScrollProp,
+                      CLSID_BxlGraph},
+                     {"PANELHOST.BxlGtHistogramCtrl.1", "Panelhost.BxlMiniScroll.1", "Panelhost.BxlMiniScroll",
+                      "Panelhost.BxlMiniScrollProp.1", "Panelhost.BxlMiniScrollProp", "Panelhost.BxlGraph.1",
+                      "Panelhost.BxlGraph"},
+                     LIBID_PANELHOSTLib);
 }
 
 TEST_F(Module, EachControlIsCreatedByProgIdInAContainerWindowAndCalledByDispid) {

@@ -49,12 +49,8 @@ TEST_F(TunerControl, RegistersTheControlItsPageAndTheTypeLibrary) {
   EXPECT_EQ(ClassesValue(ClsidKey(CLSID_TunerPropPage) + "\\InprocServer32"), path);
   EXPECT_TRUE(ClassesKeyExists("TypeLib\\" + PfGuidToString(LIBID_TUNERLib) + "\\1.0"));
 
-  const CommandResult removed = RunRegcontrol("-u " + path);
-  ASSERT_EQ(removed.status, 0) << removed.output;
-  EXPECT_FALSE(ClassesKeyExists(ClsidKey(CLSID_Tuner)));
-  EXPECT_FALSE(ClassesKeyExists(ClsidKey(CLSID_TunerPropPage)));
-  EXPECT_FALSE(ClassesKeyExists(kProgIdTunerCtrl));
-  EXPECT_FALSE(ClassesKeyExists("TypeLib\\" + PfGuidToString(LIBID_TUNERLib)));
+  ExpectUnregistered(path, {CLSID_Tuner, CLSID_TunerPropPage}, {kProgIdTunerCtrl, "TUNER.TunerCtrl"},
+                     LIBID_TUNERLib);
 }
 
 TEST_F(TunerControl, AnUnwritableTypeLibraryRegistersNoClass) {

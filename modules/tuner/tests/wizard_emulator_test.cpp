@@ -5,17 +5,22 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include "calib_msg.h"
 #include "calib_msg_codes.h"
 #include "control_test_support.h"
 #include "pf/debug_output.h"
 #include "camera_geometry.h"
+#include "oc_scanner_system.h"
 #include "pf/aspi_multicam.h"
+#include "scsilink_holder.h"
 #include "temp_folder.h"
 #include "tuner_ids.h"
 #include "tuner_resource.h"
@@ -33,6 +38,12 @@ namespace {
 
 // Where the emulated scanner sits on the bus: adapter 0, target 4.
 constexpr int kScannerDevice = 4;
+// A scanner of the SCSI transport beside it: adapter 0, target 5.
+constexpr int kOtherScannerDevice = 5;
+// The resolution of the chart sheet drawn at build time.
+constexpr int kSheetDpi = 200;
+// How far (chart scan pixels) the chart lies inside a camera's field.
+constexpr std::int64_t kChartInsetPixels = 20;
 
 pf::aspi::MulticamSettings Scanner(int generation, int cameras) {
   pf::aspi::MulticamSettings settings;
@@ -82,26 +93,81 @@ class WizardOnEmulator : public RegisteredModuleTest {
     std::filesystem::copy_file(TUNER_CHART_DIR "/IT8DATA.IT8", folder.path() + "/" + name, error);
     ASSERT_FALSE(error) << error.message();
   }
+  // Where a corner of the chart goes on the glass (1/1200 inch) for a
+  // camera field's edge `at50` (1/50 inch): a little inside the field, on
+  // the first pixel boundary of the chart scans that lies on a whole
+  // 1/1200 inch, so that the chart's thin frame falls alike in every
+  // camera's scan (two-camera scanners scan the chart at 144 dpi).
+  LONG OnGlass(std::int32_t at50) const {
+    const std::int64_t dpi = scanner->Settings().cameras == 2 ? PX_CHART_DPI_TWO_CAMERAS : PX_CHART_DPI;
+    std::int64_t pixel = static_cast<std::int64_t>(at50) * dpi / 50 + kChartInsetPixels;
+    while (pixel * 1200 % dpi != 0) ++pixel;
+    return static_cast<LONG>(pixel * 1200 / dpi);
+  }
   // A turn of the operator: lays the chart where the instruction on the
-  // status line says (the named camera's field on the glass, a little inside
-  // it) and presses Next.
-  Turn LayChart() {
-    return [this](HWND w) {
+  // status line says (the named camera's field on the glass), or for
+  // `camera` when given, and presses Next.
+  Turn LayChart(int given = 0) {
+    return [this, given](HWND w) {
       const pf::aspi::MulticamSettings& settings = scanner->Settings();
-      const int camera = InstructedCamera(Read(w).status);
+      const int camera = given != 0 ? given : InstructedCamera(Read(w).status);
       laid.push_back(camera);
       std::int32_t group = 0, x = 0, y = 0, width = 0, length = 0;
       double position = 0;
       ASSERT_TRUE(GetCamPosUnstitched(settings.generation, settings.cameras, camera, &group, &position, &x, &y,
                                       &width, &length))
           << camera;
-      const auto onGlass = [](std::int32_t at50) { return static_cast<LONG>((at50 * 100 / 50 + 20) * 1200 / 100); };
       std::string error;
-      ASSERT_TRUE(scanner->LaySheetImage(sheet, 200, onGlass(x), onGlass(y), error)) << error;
+      ASSERT_TRUE(scanner->LaySheetImage(sheet, kSheetDpi, OnGlass(x), OnGlass(y), error)) << error;
       wizard_test::Picture(w, "emulator-g" + std::to_string(settings.generation) + "-run-camera-" +
                                   std::to_string(camera) + "-" + std::to_string(laid.size()));
       Press(w, IDC_NEXT);
     };
+  }
+  // What a body leaves on the four lines: a message code each, or for the
+  // status line (code 0) the sheet instruction naming `camera`.
+  struct Expected {
+    int info1, info2, status, action;
+    int camera;
+    std::string picture;
+  };
+  // A turn that expects `e` with Retry, Next and Cancel on, saves a
+  // picture and then acts.
+  static Turn Check(const Expected& e, const Turn& act) {
+    return [e, act](HWND w) {
+      const Look look = Read(w);
+      EXPECT_EQ(look.info1, Msg(e.info1)) << e.picture;
+      EXPECT_EQ(look.info2, Msg(e.info2)) << e.picture;
+      if (e.camera == 0) {
+        EXPECT_EQ(look.status, Msg(e.status)) << e.picture;
+      } else {
+        EXPECT_EQ(InstructedCamera(look.status), e.camera) << e.picture << ": " << look.status;
+      }
+      EXPECT_EQ(look.action, Msg(e.action)) << e.picture;
+      EXPECT_TRUE(look.retry && look.next && look.cancel) << e.picture;
+      wizard_test::Picture(w, "emulator-" + e.picture);
+      act(w);
+    };
+  }
+  // The last turn of a whole run: completion, "&Finish" with Retry and
+  // Cancel off, a picture, and Finish pressed.
+  static Turn Finish(const std::string& picture) {
+    return [picture](HWND w) {
+      const Look look = Read(w);
+      EXPECT_EQ(look.info1, "");
+      EXPECT_EQ(look.info2, "");
+      EXPECT_EQ(look.status, Msg(kMsgCalibrationComplete)) << look.status;
+      EXPECT_EQ(look.action, Msg(kMsgClickFinish));
+      EXPECT_EQ(look.nextCaption, "&Finish");
+      EXPECT_TRUE(!look.retry && look.next && !look.cancel);
+      wizard_test::Picture(w, "emulator-" + picture);
+      Press(w, IDC_NEXT);
+    };
+  }
+  // The calibration report written after the verification.
+  std::string Report() const {
+    std::ifstream report(folder.path() + "/Calib.Log");
+    return std::string((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
   }
   int Commands(pf::aspi::MulticamCommand command) const {
     const auto log = scanner->CommandLog();
@@ -140,6 +206,8 @@ class WizardOnEmulator : public RegisteredModuleTest {
     return answer;
   }
 
+  // The operator presses Next.
+  const Turn next = [](HWND w) { Press(w, IDC_NEXT); };
   suite_test::TempFolder folder{"tuner"};
   PfDebugOutputCapture engineTexts;
   const std::vector<BYTE> sheet = ChartSheet();
@@ -229,64 +297,71 @@ TEST_F(WizardOnEmulator, AGenerationFiveScannerGoesThroughThePlatenToTheColourPr
   EXPECT_GE(Commands(pf::aspi::MulticamCommand::CancelCalibration), 1);
 }
 
-TEST_F(WizardOnEmulator, AGenerationFourScannerCalibratesBasicAndPromptsTheFirstCamera) {
+TEST_F(WizardOnEmulator, AGreyToneCameraWithoutTheSheetIsMeasuredAgainByNextAndCancelEndsTheCalibration) {
   AttachScanner(Scanner(4, 2));
   WriteChart();
-  std::string prompt;
-  const LONG answer = DoCalibration("generation 4 up to the first grey-tone camera",
-                                    {
-                                        [](HWND w) { Press(w, IDC_NEXT); },
-                                        [&](HWND w) {
-                                          const Look look = Read(w);
-                                          EXPECT_EQ(look.status, Msg(kMsgBasicDoneStatus));
-                                          EXPECT_TRUE(look.retry && look.next && look.cancel);
-                                          wizard_test::Picture(w, "emulator-g4-basic-done");
-                                          Press(w, IDC_NEXT);
-                                        },
-                                        [&](HWND w) {
-                                          prompt = Read(w).status;
-                                          wizard_test::Picture(w, "emulator-g4-grey-camera-1");
-                                          Press(w, IDCANCEL);
-                                        },
-                                    });
+  const LONG answer = DoCalibration(
+      "generation 4, the first grey-tone camera without the sheet",
+      {
+          next,
+          next,
+          Check({kMsgGreyToneCameras, kMsgGreyToneArrows, 0, kMsgPressNextToContinue, 1, "g4-grey-no-sheet-prompt"},
+                next),
+          // No sheet was laid: the same camera is asked for again.
+          Check({kMsgGreyToneCameras, kMsgGreyToneArrows, kMsgGreyToneSheetNotFound, kMsgPressNextToContinue, 0,
+                 "g4-grey-sheet-not-found"},
+                LayChart(1)),
+          Check({kMsgGreyToneCameras, kMsgGreyToneArrows, 0, kMsgPressNextToContinue, 2, "g4-grey-then-camera-2"},
+                [](HWND w) { Press(w, IDCANCEL); }),
+      });
   EXPECT_EQ(answer, VARIANT_TRUE);
-  EXPECT_NE(prompt.find("ｶﾒﾗ A"), std::string::npos) << prompt;
+  EXPECT_EQ(laid, (std::vector<int>{1}));
   EXPECT_GE(Commands(pf::aspi::MulticamCommand::BasicCalibration), 1);
-  EXPECT_GE(Commands(pf::aspi::MulticamCommand::CancelCalibration), 1);
+  EXPECT_GE(Commands(pf::aspi::MulticamCommand::CancelCalibration), 1) << "Cancel at the grey-tone step";
+  EXPECT_FALSE(scanner->SessionOpen());
 }
 
-TEST_F(WizardOnEmulator, AGenerationFiveScannerIsCalibratedFromStartToFinish) {
+TEST_F(WizardOnEmulator, AGenerationFiveScannerIsCalibratedFromStartToFinishBesideAnotherHolderOfTheTransport) {
   AttachScanner(Scanner(5, 4));
   WriteChart();
   ASSERT_FALSE(sheet.empty());
+  // Another process holds the SCSI transport and a scanner of its own on
+  // the same bus open through the whole run (the transport's table of this
+  // test's own).
+  bus->Attach(0, kOtherScannerDevice, std::make_shared<pf::aspi::EmulatedScanner>());
+  const std::string table = "tuner-test-" + std::to_string(getpid());
+  setenv("PF_SCSILINK_SHM", table.c_str(), 1);
+  wizard_test::ScsilinkHolder holder(kOtherScannerDevice);
+  ASSERT_TRUE(holder.Opened()) << "the other process opened the transport and the scanner";
   const std::vector<BYTE> flashBefore = scanner->Flash();
-  const Turn next = [](HWND w) { Press(w, IDC_NEXT); };
-  const LONG answer = DoCalibration("generation 5, a whole calibration",
-                                    {
-                                        next,
-                                        next,
-                                        next,
-                                        LayChart(),
-                                        LayChart(),
-                                        LayChart(),
-                                        LayChart(),
-                                        [&](HWND w) {
-                                          const Look look = Read(w);
-                                          EXPECT_EQ(look.status, Msg(kMsgCalibrationComplete)) << look.status;
-                                          EXPECT_EQ(look.nextCaption, "&Finish");
-                                          EXPECT_TRUE(!look.retry && look.next && !look.cancel);
-                                          wizard_test::Picture(w, "emulator-g5-run-finish");
-                                          Press(w, IDC_NEXT);
-                                        },
-                                    });
+  const LONG answer = DoCalibration(
+      "generation 5, a whole calibration",
+      {
+          Check({kMsgIntroFollowWizard, kMsgIntroSheetSupplied, kMsgIntroSheetRequests, kMsgPressNextToStart, 0,
+                 "g5-run-introduction"},
+                next),
+          Check({kMsgPlatenUses, kMsgPlatenSet, kMsgPlatenDuration, kMsgPlatenAction, 0, "g5-run-platen"}, next),
+          Check({kMsgPlatenDone, kMsgPlatenDoneInfo2, kMsgPlatenRemove, kMsgPlatenDoneAction, 0, "g5-run-platen-done"},
+                next),
+          Check({kMsgColourRuns, kMsgColourRunsInfo2, 0, kMsgPressNextToContinue, 4, "g5-run-colour-prompt-4"},
+                LayChart()),
+          Check({kMsgColourRuns, kMsgColourRunsInfo2, 0, kMsgPressNextToContinue, 3, "g5-run-colour-prompt-3"},
+                LayChart()),
+          Check({kMsgColourRuns, kMsgColourRunsInfo2, 0, kMsgPressNextToContinue, 2, "g5-run-colour-prompt-2"},
+                LayChart()),
+          Check({kMsgColourRuns, kMsgColourRunsInfo2, 0, kMsgPressNextToContinue, 1, "g5-run-colour-prompt-1"},
+                LayChart()),
+          Finish("g5-run-finish"),
+      });
   EXPECT_EQ(answer, VARIANT_TRUE);
   EXPECT_EQ(laid, (std::vector<int>{4, 3, 2, 1}));
   EXPECT_NE(scanner->Flash(), flashBefore) << "the new matrix is in the scanner's flash";
   EXPECT_GE(Commands(pf::aspi::MulticamCommand::SaveCalibration), 1);
-  std::ifstream report(folder.path() + "/Calib.Log");
-  const std::string text((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
-  EXPECT_FALSE(text.empty()) << "the calibration report";
+  EXPECT_NE(Report().find("[MX]"), std::string::npos) << "the calibration report:\n" << Report();
   EXPECT_EQ(Commands(pf::aspi::MulticamCommand::CancelCalibration), 0);
+  const int held = holder.Check();
+  EXPECT_EQ(held, wizard_test::ScsilinkHolder::kHeld) << "the other process " << wizard_test::ScsilinkHolder::Describe(held);
+  unsetenv("PF_SCSILINK_SHM");
 }
 
 TEST_F(WizardOnEmulator, AFailedFlashWriteKeepsTheColourStepAndNeverShowsCompletion) {
@@ -294,7 +369,6 @@ TEST_F(WizardOnEmulator, AFailedFlashWriteKeepsTheColourStepAndNeverShowsComplet
   WriteChart();
   scanner->SetFault(pf::aspi::MulticamCommand::SaveCalibration, pf::aspi::MulticamFault::FlashWriteFails);
   const std::vector<BYTE> flashBefore = scanner->Flash();
-  const Turn next = [](HWND w) { Press(w, IDC_NEXT); };
   std::vector<std::string> statuses;
   const Turn layAndLook = [&](HWND w) {
     statuses.push_back(Read(w).status);
@@ -315,3 +389,121 @@ TEST_F(WizardOnEmulator, AFailedFlashWriteKeepsTheColourStepAndNeverShowsComplet
   EXPECT_EQ(scanner->Flash(), flashBefore);
   EXPECT_GE(Commands(pf::aspi::MulticamCommand::CancelCalibration), 1) << "Cancel ended the calibration";
 }
+
+TEST_F(WizardOnEmulator, AGenerationFourScannerIsCalibratedFromStartToFinish) {
+  AttachScanner(Scanner(4, 2));
+  WriteChart();
+  const std::vector<BYTE> flashBefore = scanner->Flash();
+  std::string firstPrompt;
+  const LONG answer = DoCalibration(
+      "generation 4, a whole calibration",
+      {
+          Check({kMsgIntroFollowWizard, kMsgIntroSheetSupplied, kMsgIntroSheetRequests, kMsgPressNextToStart, 0,
+                 "g4-run-introduction"},
+                next),
+          Check({kMsgBasicDoneInfo1, kMsgBasicDoneInfo2, kMsgBasicDoneStatus, kMsgPressNextToContinue, 0,
+                 "g4-run-basic-done"},
+                next),
+          Check({kMsgGreyToneCameras, kMsgGreyToneArrows, 0, kMsgPressNextToContinue, 1, "g4-run-grey-prompt-1"},
+                [&](HWND w) {
+                  firstPrompt = Read(w).status;
+                  LayChart()(w);
+                }),
+          Check({kMsgGreyToneCameras, kMsgGreyToneArrows, 0, kMsgPressNextToContinue, 2, "g4-run-grey-prompt-2"},
+                LayChart()),
+          // The colour step of camera 2 ran at once on the sheet laid for
+          // its grey tone; camera 1 remains.
+          Check({kMsgColourRuns, kMsgColourRunsInfo2, 0, kMsgPressNextToContinue, 1, "g4-run-colour-prompt-1"},
+                LayChart()),
+          Finish("g4-run-finish"),
+      });
+  EXPECT_EQ(answer, VARIANT_TRUE);
+  EXPECT_EQ(firstPrompt, "ｶﾒﾗ A の矢印をｽｷｬﾅの 2.2 (su) の位置に合わせて、IT8ｼｰﾄをｾｯﾄします。");
+  EXPECT_EQ(laid, (std::vector<int>{1, 2, 1}));
+  EXPECT_GE(Commands(pf::aspi::MulticamCommand::BasicCalibration), 1);
+  EXPECT_NE(scanner->Flash(), flashBefore) << "the new grey-tone records and matrix are in the scanner's flash";
+  EXPECT_GE(Commands(pf::aspi::MulticamCommand::SaveCalibration), 1);
+  EXPECT_NE(Report().find("[MX]"), std::string::npos) << "the calibration report:\n" << Report();
+  EXPECT_EQ(Commands(pf::aspi::MulticamCommand::CancelCalibration), 0);
+  EXPECT_FALSE(scanner->SessionOpen()) << "the calibration object closed the scanner";
+}
+
+namespace {
+
+// Cancel on the colour step (step 11), with one camera's colour measured.
+struct CancelCase {
+  int generation;
+  const char* how;  // "button", "escape" or "close"
+};
+
+class CancelOnEmulator : public WizardOnEmulator, public ::testing::WithParamInterface<CancelCase> {};
+
+}  // namespace
+
+TEST_P(CancelOnEmulator, AtTheColourStepEndsTheCalibrationAndGivesTheScannerItsOwnMatrixBack) {
+  const CancelCase c = GetParam();
+  const bool later = c.generation >= 5;
+  AttachScanner(later ? Scanner(5, 4) : Scanner(4, 2));
+  WriteChart();
+  const std::array<BYTE, 54> matricesBefore = scanner->Matrices();
+  const std::vector<BYTE> flashBefore = scanner->Flash();
+  // Up to the colour prompt of the second camera: generation 5 through the
+  // platen and the light profile, generation 4 through both cameras' grey
+  // tone (the colour of camera 2 runs at once after it).
+  std::vector<Turn> turns = later ? std::vector<Turn>{next, next, next, LayChart()}
+                                  : std::vector<Turn>{next, next, LayChart(), LayChart()};
+  std::optional<wizard_test::LineRecorder> lines;
+  bool bypassedBefore = false;
+  turns.push_back([&](HWND w) {
+    const Look look = Read(w);
+    EXPECT_EQ(look.info1, Msg(kMsgColourRuns));
+    EXPECT_EQ(InstructedCamera(look.status), later ? 3 : 1) << look.status;
+    EXPECT_TRUE(look.retry && look.next && look.cancel);
+    wizard_test::Picture(w, "emulator-g" + std::to_string(c.generation) + "-cancel-colour-" + c.how);
+    bypassedBefore = scanner->MatrixBypassed();
+    scanner->ClearLog();
+    lines.emplace(w);
+    const std::string how = c.how;
+    if (how == "button") Press(w, IDCANCEL);
+    if (how == "escape") wizard_test::PressEscape(w);
+    if (how == "close") wizard_test::PressCloseBox(w);
+  });
+  const LONG answer = DoCalibration(c.how, turns);
+  EXPECT_EQ(answer, VARIANT_TRUE);
+  ASSERT_TRUE(lines.has_value()) << "the colour step was reached";
+  // The cancel's texts come first on each line.
+  const std::pair<int, const char*> texts[] = {{IDC_INFO_LINE1, "Cancelling"},
+                                               {IDC_INFO_LINE2, " "},
+                                               {IDC_STATUS_LINE, "Cancelling..."},
+                                               {IDC_ACTION_LINE, "Please wait."}};
+  for (const auto& [id, text] : texts) {
+    const std::vector<std::string> given = lines->TextsOf(id);
+    ASSERT_FALSE(given.empty()) << id;
+    EXPECT_EQ(given.front(), text) << id;
+  }
+  lines.reset();
+  // The engine's cancel reached the scanner, then the scanner's own matrix
+  // was written back (generation 4, which replaced it for the measurement)
+  // or is in force again (generation 5, which bypassed it).
+  const std::vector<pf::aspi::MulticamCommand> log = scanner->CommandLog();
+  const auto cancel = std::find(log.begin(), log.end(), pf::aspi::MulticamCommand::CancelCalibration);
+  ASSERT_NE(cancel, log.end()) << "the engine's cancel";
+  if (later) {
+    EXPECT_TRUE(bypassedBefore) << "the colour measurement bypassed the matrix";
+    EXPECT_FALSE(scanner->MatrixBypassed());
+  } else {
+    EXPECT_NE(std::find(cancel, log.end(), pf::aspi::MulticamCommand::WriteMatrices), log.end())
+        << "the saved matrix written back after the cancel";
+  }
+  EXPECT_EQ(scanner->Matrices(), matricesBefore);
+  EXPECT_EQ(scanner->Flash(), flashBefore) << "nothing saved";
+  EXPECT_NE(std::find(cancel, log.end(), pf::aspi::MulticamCommand::Close), log.end());
+  EXPECT_FALSE(scanner->SessionOpen()) << "the calibration object was destroyed and closed the scanner";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CancelOnEmulator,
+                         ::testing::Values(CancelCase{4, "button"}, CancelCase{4, "escape"}, CancelCase{5, "close"}),
+                         [](const ::testing::TestParamInfo<CancelCase>& info) {
+                           return "Generation" + std::to_string(info.param.generation) + "By" +
+                                  std::string(info.param.how);
+                         });

@@ -56,6 +56,46 @@ void Picture(HWND wizard, const std::string& name) {
   EXPECT_TRUE(facts.taken && facts.saved) << file;
 }
 
+namespace {
+LineRecorder* g_recorder = nullptr;
+}  // namespace
+
+LineRecorder::LineRecorder(HWND wizard) {
+  EXPECT_EQ(g_recorder, nullptr) << "one line recorder at a time";
+  g_recorder = this;
+  for (int id : {IDC_INFO_LINE1, IDC_INFO_LINE2, IDC_STATUS_LINE, IDC_ACTION_LINE}) {
+    HWND window = ::GetDlgItem(wizard, id);
+    if (!window) continue;
+    lines_.push_back({window, id, nullptr, {}});
+    lines_.back().previous =
+        reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+  }
+}
+
+LineRecorder::~LineRecorder() {
+  for (const Line& line : lines_) {
+    if (::IsWindow(line.window)) ::SetWindowLongPtrA(line.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(line.previous));
+  }
+  g_recorder = nullptr;
+}
+
+std::vector<std::string> LineRecorder::TextsOf(int id) const {
+  for (const Line& line : lines_)
+    if (line.id == id) return line.texts;
+  return {};
+}
+
+LRESULT CALLBACK LineRecorder::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (g_recorder) {
+    for (Line& line : g_recorder->lines_) {
+      if (line.window != window) continue;
+      if (message == WM_SETTEXT) line.texts.push_back(lParam ? reinterpret_cast<const char*>(lParam) : "");
+      return ::CallWindowProcA(line.previous, window, message, wParam, lParam);
+    }
+  }
+  return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
 void Play(const char* what, const std::vector<Turn>& turns, const std::function<void()>& open) {
   size_t next = 0;
   // A picture handles the queued messages, the loop's ticks among them: a

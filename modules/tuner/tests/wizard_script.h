@@ -44,6 +44,30 @@ void PressCloseBox(HWND wizard);
 // Saves a picture of the wizard as "tuner-<name>.png" and expects it saved.
 void Picture(HWND wizard, const std::string& name);
 
+// Records every text that the wizard's four lines are given from the
+// moment it is made (their window procedures subclassed), so that a test
+// sees the texts of a body after which the wizard closes. One at a time;
+// it outlives the wizard.
+class LineRecorder {
+ public:
+  explicit LineRecorder(HWND wizard);
+  ~LineRecorder();
+  LineRecorder(const LineRecorder&) = delete;
+  LineRecorder& operator=(const LineRecorder&) = delete;
+  // The texts line `id` was given, in order.
+  std::vector<std::string> TextsOf(int id) const;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND line, UINT message, WPARAM wParam, LPARAM lParam);
+  struct Line {
+    HWND window;
+    int id;
+    WNDPROC previous;
+    std::vector<std::string> texts;
+  };
+  std::vector<Line> lines_;
+};
+
 // One turn: looks at the wizard and acts; the last turn's action must end
 // the dialog.
 using Turn = std::function<void(HWND wizard)>;

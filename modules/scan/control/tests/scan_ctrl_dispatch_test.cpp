@@ -146,11 +146,7 @@ TEST_F(ScanCtrlTest, RegistrationWritesTheControlAndItsPage) {
   EXPECT_EQ(ClassesValue(ClsidKey(CLSID_ScanPropPage)), "Scan Property Page");
   EXPECT_EQ(ClassesValue(ClsidKey(CLSID_ScanPropPage) + "\\InprocServer32"), path);
   EXPECT_TRUE(ClassesKeyExists("TypeLib\\" + PfGuidToString(LIBID_SCANLib) + "\\1.0"));
-  const CommandResult removed = RunRegcontrol("-u " + path);
-  ASSERT_EQ(removed.status, 0) << removed.output;
-  EXPECT_FALSE(ClassesKeyExists(ClsidKey(CLSID_Scan)));
-  EXPECT_FALSE(ClassesKeyExists(ClsidKey(CLSID_ScanPropPage)));
-  EXPECT_FALSE(ClassesKeyExists(kProgIdScanCtrl));
+  ExpectUnregistered(path, {CLSID_Scan, CLSID_ScanPropPage}, {kProgIdScanCtrl, "SCAN.ScanCtrl"}, LIBID_SCANLib);
 }
 
 TEST_F(ScanCtrlTest, AnUnwritableTypeLibraryRegistersNoClass) {

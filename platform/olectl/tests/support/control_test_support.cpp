@@ -97,6 +97,15 @@ void ExpectControlClassKeys(const ControlClassKeys& keys, const std::string& mod
   EXPECT_EQ(ClassesValue(std::string(keys.progId) + "\\CLSID"), PfGuidToString(keys.clsid));
 }
 
+void ExpectUnregistered(const std::string& module, const std::vector<CLSID>& clsids,
+                        const std::vector<std::string>& progIds, REFGUID typeLib) {
+  const CommandResult removed = RunRegcontrol("-u " + module);
+  ASSERT_EQ(removed.status, 0) << removed.output;
+  for (const CLSID& clsid : clsids) EXPECT_FALSE(ClassesKeyExists(ClsidKey(clsid))) << PfGuidToString(clsid);
+  for (const std::string& progId : progIds) EXPECT_FALSE(ClassesKeyExists(progId)) << progId;
+  EXPECT_FALSE(ClassesKeyExists("TypeLib\\" + PfGuidToString(typeLib) + "\\1.0"));
+}
+
 bool PumpUntil(const std::function<bool()>& done, const char* what, int ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (!done()) {

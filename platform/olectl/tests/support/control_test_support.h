@@ -53,6 +53,11 @@ struct ControlClassKeys {
 // Expects them, with the class's type library `typeLib`, version 1.0, the
 // apartment model and the Control key, and ProgID\CLSID naming the class.
 void ExpectControlClassKeys(const ControlClassKeys& keys, const std::string& module, REFGUID typeLib);
+// Unregisters `module` with regcontrol and expects it to succeed and to
+// leave none of the classes `clsids`, the ProgIDs `progIds` and version 1.0
+// of the type library `typeLib`.
+void ExpectUnregistered(const std::string& module, const std::vector<CLSID>& clsids,
+                        const std::vector<std::string>& progIds, REFGUID typeLib);
 
 // Pumps the thread's messages until `done` holds or `ms` pass; fails the
 // test naming `what` when it does not.
