@@ -83,7 +83,7 @@ void ReadPipe(benchmark::State& state) {
 
   ViewsWindow window;
   if (!window.Create(withViews)) {
-    state.SkipWithError("no layer window (the window layer could not start Qt offscreen)");
+    state.SkipWithError(bench_offscreen::kNoWindowError);
     return;
   }
   double seconds = 0;
@@ -131,7 +131,7 @@ void ReadPipe(benchmark::State& state) {
     road.reset();
     peak = std::max(peak, device.PeakBlocks());
     written += end.Written();
-    ViewsWindow::Pump();
+    bench_offscreen::Pump();
   }
   const double total = static_cast<double>(lines) * static_cast<double>(state.iterations());
   const double linesPerSecond = seconds > 0 ? total / seconds : 0;
@@ -157,11 +157,4 @@ BENCHMARK(ReadPipe)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-int main(int argc, char** argv) {
-  TakeOwnOptions(argc, argv, {OwnOption("lines", &g_lines)});
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench_offscreen::RunBenchmarks(argc, argv, &g_lines); }

@@ -136,7 +136,7 @@ void EmulatedA0Scan(benchmark::State& state) {
   setenv("PF_SCSILINK_DIR", tmp ? tmp : "/tmp", 0);
   ViewsWindow window;
   if (!window.Create(withViews)) {
-    state.SkipWithError("no layer window (the window layer could not start Qt offscreen)");
+    state.SkipWithError(bench_offscreen::kNoWindowError);
     return;
   }
   PfManualClock clock;

@@ -14,14 +14,13 @@
 #include <memory>
 #include <thread>
 
+#include "bench_scan_view_set.h"
 #include "pf/afxwin.h"
 #include "rastra_cfinputdevice.h"
 #include "scan_events.h"
 #include "scan_input_device.h"
 #include "scan_read_road.h"
 #include "scan_states.h"
-#include "scan_view.h"
-#include "scan_view_set.h"
 
 namespace scan_road_bench {
 
@@ -80,23 +79,17 @@ class ViewsWindow {
  public:
   // False when the window layer could not make the window.
   bool Create(bool withViews) {
-    if (!m_parent.CreateEx(0, AfxRegisterWndClass(0), "Scan", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 640,
-                           560, nullptr, nullptr)) {
-      return false;
-    }
+    if (!bench_scan_views::CreateControlWindow(m_parent)) return false;
     if (!withViews) return true;
     m_views = std::make_unique<CScanViewSet>();
-    LPCSTR cls = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, LoadCursorA(nullptr, IDC_ARROW), nullptr);
-    m_views->CreatePaperPreview(&m_parent, cls, 0, 10, 190, 280);
-    m_views->CreatePlainPreview(&m_parent, cls, 0, 300, 190, 240);
-    m_views->CreateLiveScanView(&m_parent, cls, 200, 0, 430, 550);
+    bench_scan_views::CreateViews(m_parent, *m_views);
     return true;
   }
   ~ViewsWindow() {
     if (m_views) m_views->OnScanStoppedAll();
     m_views.reset();
     if (m_parent.m_hWnd) m_parent.DestroyWindow();
-    Pump();
+    bench_offscreen::Pump();
   }
 
   HWND Handle() const { return m_parent.m_hWnd; }
@@ -104,24 +97,10 @@ class ViewsWindow {
 
   // Readies the views for a scan of lines of `width` pixels and `dataType`.
   void StartScan(int width, int dataType) {
-    if (!m_views) return;
-    m_views->SetPaperSizeAll(width, 0);
-    m_views->SetFormatByDataType(dataType);
-    m_views->ResetAll(0);
-    m_views->SetCurrent(0);
-    m_views->ShowCurrent();
-    m_views->EnableScrollBarsAll(1, 1);
-    m_views->OnScanStartedAll();
+    if (m_views) bench_scan_views::StartScan(*m_views, width, dataType);
   }
   void Repaint() {
-    if (!m_views) return;
-    for (int i = 0; i < m_views->Count(); ++i)
-      RedrawWindow(m_views->View(i)->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  }
-
-  static void Pump() {
-    MSG msg;
-    for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageA(&msg);
+    if (m_views) bench_scan_views::Repaint(*m_views);
   }
 
  private:

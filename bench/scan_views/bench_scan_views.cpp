@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench_offscreen.h"
+#include "bench_scan_view_set.h"
 #include "bench_support.h"
 #include "engine_view.h"
 #include "pf/afxwin.h"
@@ -33,13 +35,10 @@ int g_lines = 10000;
 
 using Clock = std::chrono::steady_clock;
 
-void Pump() {
-  MSG msg;
-  for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageA(&msg);
-}
+using bench_offscreen::Pump;
 
 // The three places of the control's layout.
-const RECT kPlaces[3] = {{0, 10, 190, 290}, {0, 300, 190, 540}, {200, 0, 630, 550}};
+using bench_scan_views::kPlaces;
 
 // One line of the scan in both kinds: three bytes a pixel and run-length.
 struct ScanLine {
@@ -172,9 +171,8 @@ void InsertThroughViews(benchmark::State& state) {
   const ScanLine line(width);
 
   CWnd parent;
-  if (!parent.CreateEx(0, AfxRegisterWndClass(0), "Scan", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 640, 560,
-                       nullptr, nullptr)) {
-    state.SkipWithError("no layer window (the window layer could not start Qt offscreen)");
+  if (!bench_scan_views::CreateControlWindow(parent)) {
+    state.SkipWithError(bench_offscreen::kNoWindowError);
     return;
   }
   double bare = 0, views = 0;
@@ -186,29 +184,14 @@ void InsertThroughViews(benchmark::State& state) {
     }
     {
       CScanViewSet set;
-      LPCSTR cls = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, LoadCursorA(nullptr, IDC_ARROW), nullptr);
-      set.CreatePaperPreview(&parent, cls, 0, 10, 50, 50);
-      set.CreatePlainPreview(&parent, cls, 0, 10, 50, 50);
-      set.CreateLiveScanView(&parent, cls, 200, 0, 400, 550);
-      for (int i = 0; i < 3; ++i) {
-        set.SetCurrent(i);
-        set.MoveCurrent(kPlaces[i]);
-      }
-      set.SetPaperSizeAll(width, 0);
-      set.SetFormatByDataType(dataType);
-      set.ResetAll(0);
-      set.SetCurrent(0);
-      set.ShowCurrent();
-      set.EnableScrollBarsAll(1, 1);
-      set.OnScanStartedAll();
+      bench_scan_views::CreateViews(parent, set);
+      bench_scan_views::StartScan(set, width, dataType);
       const std::uint8_t* p = line.Data(runLength);
       const std::int32_t distance = line.Distance(runLength);
       views += TimeWithPainter(
           lines,
           [&](int) { set.InsertLine(width, distance, p, runLength ? p : p + 1, runLength ? p : p + 2); },
-          [&] {
-            for (int i = 0; i < 3; ++i) RedrawWindow(set.View(i)->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-          });
+          [&] { bench_scan_views::Repaint(set); });
       liveLines = set.View(2)->LineCount();
       set.OnScanStoppedAll();
     }
@@ -233,11 +216,4 @@ BENCHMARK(InsertThroughViews)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-int main(int argc, char** argv) {
-  TakeOwnOptions(argc, argv, {OwnOption("lines", &g_lines)});
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench_offscreen::RunBenchmarks(argc, argv, &g_lines); }

@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_offscreen.h"
 #include "bench_support.h"
 #include "pf/ui.h"
 #include "vengine_bitmap.h"
@@ -57,11 +58,7 @@ HWND MakeWindow() {
                          WindowHeight(), nullptr, nullptr, nullptr, nullptr);
 }
 
-// Lets the main thread's queue and Qt's events catch up between runs.
-void Pump() {
-  MSG msg;
-  for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageA(&msg);
-}
+using bench_offscreen::Pump;
 
 // The host: the wide renderer's scroll moves the window image.
 std::int32_t ScrollHost(OCHANDLE, std::uint32_t code, std::int32_t value, OCPARAM user) {
@@ -79,7 +76,7 @@ void Insert(benchmark::State& state) {
 
   HWND hwnd = MakeWindow();
   if (!hwnd) {
-    state.SkipWithError("no layer window (the window layer could not start Qt offscreen)");
+    state.SkipWithError(bench_offscreen::kNoWindowError);
     return;
   }
   OCHANDLE cls = ocInitPreViewClass();
@@ -156,13 +153,4 @@ BENCHMARK(Insert)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-int main(int argc, char** argv) {
-  TakeOwnOptions(argc, argv, {OwnOption("lines", &g_lines)});
-  // Qt's offscreen display: no screen is needed, and the window layer starts
-  // Qt on this (the main) thread with the first window.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench_offscreen::RunBenchmarks(argc, argv, &g_lines); }

@@ -6,11 +6,19 @@
 // Events are processed only on the thread that made the machine (the
 // control's window thread). SendEvent there runs the event and everything
 // its actions post before it returns; actions post with PostEvent.
+//
+// The scanner's thread and the read thread report to the window apart: a
+// short page can be read whole, and its pass end reported, before the
+// window takes the first line. A notice that ends a pass and finds the
+// machine waiting for its first line, with no row to take it there, is
+// held and sent once the first line has moved the machine on.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <utility>
 
 #include "basekit_objects.h"
 #include "scan_action.h"
@@ -27,7 +35,8 @@ class CScanMachineBase : public CXStateMachine {
   CScanMachineBase();
   ~CScanMachineBase() override;
 
-  // Queues the event and processes the queue; 0.
+  // Queues the event and processes the queue, then sends the held pass-end
+  // notices when the machine no longer waits for a first line; 0.
   int SendEvent(const CXStringEnum& event, intptr_t param) override;
   // Only queues the event (what actions use); 0.
   int PostEvent(const CXStringEnum& event, intptr_t param);
@@ -93,8 +102,12 @@ class CScanMachineBase : public CXStateMachine {
   BOOL IsRepositioningAllowed() const;
 
  private:
+  // Whether `event` is a pass-end notice the current state cannot take yet.
+  bool MustHoldNotice(const CXStringEnum& event) const;
+
   CScanHolder m_holder;
   std::array<std::unique_ptr<CScanAction>, kScanActionCount> m_actions;
+  std::deque<std::pair<CXStringEnum, intptr_t>> m_heldNotices;
   int m_haltTopLine = 0;
   int m_prescanRunning = 0;
 };

@@ -1,6 +1,10 @@
 #include "scan_machine_base.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "scan_action_factory.h"
+#include "scan_events.h"
 #include "scan_state_queries.h"
 #include "scan_states.h"
 #include "scan_transition_table.h"
@@ -18,9 +22,29 @@ CScanMachineBase::CScanMachineBase() {
 
 CScanMachineBase::~CScanMachineBase() = default;
 
+bool CScanMachineBase::MustHoldNotice(const CXStringEnum& event) const {
+  static const CXStringEnum* const kPassEnds[] = {&evPlexorScanStopped, &evPlexorPrescanStopped,
+                                                  &evPlexorHaltScanStopped, &evPlexorPrescanReachedTop,
+                                                  &evPlexorPrescanReachedBottom};
+  const bool passEnd = std::any_of(std::begin(kPassEnds), std::end(kPassEnds),
+                                   [&](const CXStringEnum* end) { return *end == event; });
+  return passEnd && IsWaitingForFirstLine() && !FindTransition(GetCurrentState(), event);
+}
+
 int CScanMachineBase::SendEvent(const CXStringEnum& event, intptr_t param) {
+  if (MustHoldNotice(event)) {
+    m_heldNotices.emplace_back(event, param);
+    return 0;
+  }
   CXStateMachine::SendEvent(event, param);
   ProcessQueue();
+  // Sent in the order they came, each in the state the one before left.
+  while (!m_heldNotices.empty() && !IsWaitingForFirstLine()) {
+    const auto [held, heldParam] = m_heldNotices.front();
+    m_heldNotices.pop_front();
+    CXStateMachine::SendEvent(held, heldParam);
+    ProcessQueue();
+  }
   return 0;
 }
 

@@ -121,6 +121,49 @@ TEST_F(ScanMachineRunTest, AnEventSentWhileAnActionRunsIsTakenInTheStateTheActio
   EXPECT_EQ(machine_.GetCurrentState().Id(), stBeforeReady.Id());
 }
 
+// The scanner's notices and the read thread's events of one scan, in the
+// orders the two threads can bring them to the window: the scan ends once
+// and the unload's Ready makes the machine ready.
+struct ScanEnding {
+  const char* name;
+  std::vector<const CXStringEnum*> events;
+};
+
+void PrintTo(const ScanEnding& ending, std::ostream* out) { *out << ending.name; }
+
+class ScanMachineEndingTest : public ScanMachineRunTest, public ::testing::WithParamInterface<ScanEnding> {};
+
+TEST_P(ScanMachineEndingTest, EndsTheScanOnceAndGetsReady) {
+  machine_.SetCurrentState(stWaitScan);
+  for (const CXStringEnum* event : GetParam().events) machine_.SendEvent(*event, 0);
+  EXPECT_EQ(machine_.GetCurrentState().Id(), stReady.Id())
+      << "stopped in " << static_cast<const char*>(machine_.GetCurrentState());
+  EXPECT_EQ(machine_.CallsOf({"OnScanEnded"}), (std::vector<std::string>{"OnScanEnded(0)"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, ScanMachineEndingTest,
+    ::testing::Values(
+        ScanEnding{"StopNoticeWhileReading",
+                   {&evPlexorScanStarted, &evLineRead, &evPlexorScanStopped, &evNoMoreScanData, &evPlexorReady}},
+        ScanEnding{"LastLineBeforeStopNotice",
+                   {&evPlexorScanStarted, &evLineRead, &evNoMoreScanData, &evPlexorScanStopped, &evPlexorReady}},
+        // A short page: the scanner is done before the window takes the
+        // first line.
+        ScanEnding{"StopNoticeBeforeFirstLine",
+                   {&evPlexorScanStarted, &evPlexorScanStopped, &evLineRead, &evNoMoreScanData, &evPlexorReady}}),
+    [](const ::testing::TestParamInfo<ScanEnding>& info) { return std::string(info.param.name); });
+
+TEST_F(ScanMachineRunTest, AHeldStopNoticeMeetsAStopBeforeTheFirstLine) {
+  machine_.SetCurrentState(stWaitScan);
+  for (const CXStringEnum* event : {&evPlexorScanStarted, &evPlexorScanStopped, &evUIStop})
+    machine_.SendEvent(*event, 0);
+  EXPECT_EQ(machine_.GetCurrentState().Id(), stBeforeReady.Id()) << "the scanner stopped; the load's Ready is awaited";
+  machine_.SendEvent(evPlexorReady, 0);
+  EXPECT_EQ(machine_.GetCurrentState().Id(), stReady.Id());
+  EXPECT_EQ(machine_.CallsOf({"OnScanEnded"}), (std::vector<std::string>{"OnScanEnded(1)"}));
+}
+
 TEST_F(ScanMachineRunTest, TheStateQueriesAnswerForTheCurrentState) {
   machine_.SetCurrentState(stForward);
   EXPECT_EQ(machine_.GetStateGroup(), stGrForward);
