@@ -10,6 +10,7 @@
 
 #include "control_test_support.h"
 #include "fake_controls.h"
+#include "pf/afxwin.h"
 
 namespace qiv_test {
 
@@ -60,6 +61,15 @@ struct CallRecorder {
   // Runs on every call after it is recorded (the tests look at qiv's state
   // while the control works).
   std::function<void(const RecordedCall&)> onCall;
+};
+
+// A CCmdUI that records what an update handler said (-1: nothing).
+struct RecordedUpdate : CCmdUI {
+  void Enable(BOOL on) override { enabled = on; }
+  void SetCheck(int check) override { checked = check; }
+  void SetRadio(BOOL on) override { checked = on ? 1 : 0; }
+  BOOL enabled = -1;
+  int checked = -1;
 };
 
 // Registers the fake module before each test and records the calls of

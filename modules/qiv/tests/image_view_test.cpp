@@ -1,5 +1,6 @@
 // The image view against the fake viewer control: what it opens and when it
 // asks, the texts of the viewer's events, and its commands on the image.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -220,4 +221,142 @@ TEST_F(ImageView, TheViewerFillsTheView) {
   view->m_wndViewer.GetWindowRect(&viewer);
   view->ScreenToClient(&viewer);
   EXPECT_EQ(viewer, client);
+}
+
+// What each command on the image asks of the viewer, the questions
+// (TranslateMethod, IsMethodAvailable, IsMethodActivated) left out; the
+// viewer answers 1 (activated, flags set) unless a case says otherwise.
+TEST_F(ImageView, EachCommandOnTheImageCallsItsViewerMethod) {
+  const struct {
+    const char* name;
+    LONG id;
+  } methods[] = {{"Tools move", 31},   {"Tools select", 32},      {"Tools measure", 29}, {"Tools zoom select", 47},
+                 {"Tools pick color", 72}, {"Flag lut blinking", 90}, {"Flag view grid", 43}, {"View graytone", 33},
+                 {"Color invert", 28}, {"Lut enable", 62}};
+  for (const auto& m : methods) fakes.methodId(m.name, m.id);
+  struct Case {
+    UINT id;
+    const char* calls;
+  };
+  const Case cases[] = {
+      {qiv::kViewMove, "UiMode(31)"},
+      {qiv::kViewMeasure, "UiMode(29)"},
+      {qiv::kViewZoomSelect, "UiMode(47)"},
+      {qiv::kViewSelect, "UiMode(0) SetFlag(90,FALSE) UiMode(32)"},
+      // The pick tool, already on, is switched off.
+      {qiv::kViewPickColor, "UiMode(0) SetFlag(90,FALSE) UiMode(0)"},
+      {qiv::kViewZoomIn, "ScaleMinus()"},
+      {qiv::kViewZoomOut, "ScalePlus()"},
+      {qiv::kViewScale11, "ScaleClear()"},
+      {qiv::kViewScaleExtents, "ScaleExtents()"},
+      {qiv::kViewScaleExtents2, "ScaleExtents()"},
+      {qiv::kViewOutlook, "Outlook()"},
+      {qiv::kViewGrid, "GetFlag(43) SetFlag(43,FALSE)"},
+      {qiv::kViewLutBlink, "GetFlag(90) SetFlag(90,FALSE)"},
+      {qiv::kViewFlip, "FlipImage(TRUE,FALSE)"},
+      {qiv::kViewFlipVertical, "FlipImage(FALSE,TRUE)"},
+      {qiv::kViewRotate180, "Rotate180()"},
+      {qiv::kViewRotateLeft, "RotateLeft()"},
+      {qiv::kViewRotateRight, "RotateRight()"},
+      {qiv::kViewAlign, "Align()"},
+      {qiv::kViewCrop, "BxlCrop()"},
+      {qiv::kImageGraytone, "EnableGraytone(FALSE)"},
+      {qiv::kViewInvert, "EnableInvertColor(FALSE)"},
+      {qiv::kImageThreshold, "BxlDlgThreshold()"},
+      {qiv::kLutToggleDisplay, "EnableLutEx(FALSE,TRUE)"},
+      {qiv::kViewLutEnable, "EnableLutEx(FALSE,FALSE)"},
+      {qiv::kViewMain, "SetNamedView(\"Main\")"},
+      {qiv::kViewSub3, "SetNamedView(\"View3\")"},
+      {qiv::kLutProcess, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "command " << c.id);
+    calls.clear();
+    view->SendMessage(WM_COMMAND, c.id);
+    std::string made;
+    for (const qiv_test::RecordedCall& call : calls) {
+      if (call.member == "TranslateMethod" || call.member.rfind("IsMethod", 0) == 0) continue;
+      made += (made.empty() ? "" : " ") + call.Text();
+    }
+    EXPECT_EQ(made, c.calls);
+  }
+  EXPECT_EQ(view->m_nNamedView, 4);
+  EXPECT_EQ(view->m_nToolMode, kToolNone);
+}
+
+// A named view the viewer does not have yet is made, then shown.
+TEST_F(ImageView, AMissingNamedViewIsCreatedThenSet) {
+  fakes.AnswerI4("Viewer", "SetNamedView", 0);
+  view->SendMessage(WM_COMMAND, qiv::kViewSub1);
+  std::vector<std::string> named;
+  for (const std::string& text : recorder.CallsOf("Viewer"))
+    if (text.find("NamedView") != std::string::npos) named.push_back(text);
+  EXPECT_EQ(named, (std::vector<std::string>{"SetNamedView(\"View1\")", "CreateNamedView(\"View1\")",
+                                             "SetNamedView(\"View1\")"}));
+  EXPECT_EQ(view->m_nNamedView, 2);
+}
+
+// The viewer's own image dialogs bring the View tab forward afterwards,
+// except the threshold.
+TEST_F(ImageView, TheViewersDialogsShowTheViewTabAfterwards) {
+  const struct {
+    UINT id;
+    const char* dialog;
+    bool showsTab;
+  } cases[] = {{qiv::kImageBrightnessContrast, "BxlDlgBrightnessContrast()", true},
+               {qiv::kImageAdjustHsv, "BxlDlgHueSaturationValue()", true},
+               {qiv::kImageAdjustRgb, "BxlDlgRedGreenBlue()", true},
+               {qiv::kImageCountColors, "BxlDlgCountColor()", true},
+               {qiv::kImageThreshold, "BxlDlgThreshold()", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    parts.frame->SwitchToTab(view->m_nTabIndex);
+    ASSERT_TRUE(parts.frame->SwitchToTab(scan->m_nTabIndex));
+    qiv_test::Pump();
+    ASSERT_FALSE(::IsWindowVisible(view->m_hWnd)) << "the Scan tab hides the image view";
+    calls.clear();
+    view->SendMessage(WM_COMMAND, c.id);
+    qiv_test::Pump();
+    const std::vector<std::string> made = recorder.CallsOf("Viewer");
+    EXPECT_EQ(std::count(made.begin(), made.end(), std::string(c.dialog)), 1);
+    EXPECT_EQ(::IsWindowVisible(view->m_hWnd) != FALSE, c.showsTab);
+  }
+}
+
+// The update handlers: standard (id 0 disables, or leaves the item alone
+// where the table says so), available only, and the named views.
+TEST_F(ImageView, UpdatesFollowTheViewersAnswers) {
+  fakes.methodId("Tools move", 31);
+  fakes.methodId("View stretch", 30);
+  fakes.methodId("View named", 50);
+  fakes.methodId("Flag select", 51);
+  fakes.AnswerI4("Viewer", "IsMethodAvailable", 1);
+  fakes.AnswerI4("Viewer", "IsMethodActivated", 1);
+  fakes.AnswerI4("Viewer", "GetNamedView", 0);
+  fakes.AnswerI4("Viewer", "IsNamedView", 1);
+  view->m_nNamedView = 1;
+  struct Case {
+    UINT id;
+    BOOL enabled;
+    int checked;
+  };
+  const Case cases[] = {
+      {qiv::kViewMove, TRUE, 1},            // known: available and activated
+      {qiv::kViewMeasure, FALSE, 0},        // unknown: disabled
+      {qiv::kViewSpeckle, -1, -1},          // unknown: left as it was
+      {qiv::kImageHistogramStretch, TRUE, 0},  // never a check mark
+      {qiv::kImageResize, -1, -1},
+      {qiv::kViewSub1, TRUE, 1},            // selecting allows a new named view
+      {qiv::kSubView1, TRUE, 0},            // checked only while it is the one shown
+      {qiv::kMainView, TRUE, 1},
+      {qiv::kLutProcess, FALSE, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "command " << c.id);
+    qiv_test::RecordedUpdate ui;
+    ui.m_nID = c.id;
+    ASSERT_TRUE(view->OnCmdMsg(c.id, CN_UPDATE_COMMAND_UI, &ui, nullptr));
+    EXPECT_EQ(ui.enabled, c.enabled);
+    EXPECT_EQ(ui.checked, c.checked);
+  }
 }

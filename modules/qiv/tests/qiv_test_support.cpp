@@ -15,8 +15,10 @@ void Pump() {
   }
 }
 
+void TabbedFrame::RegisterControls() { RegisterFakeControls(); }
+
 void TabbedFrame::SetUp() {
-  RegisterFakeControls();
+  ASSERT_NO_FATAL_FAILURE(RegisterControls());
   app = new CQivApp;
   frame = new CMainFrame;
   ASSERT_TRUE(frame->Create(nullptr, "qiv", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 420)));

@@ -27,6 +27,9 @@ class TabbedFrame : public ::testing::Test {
 
   // Sends a click (button up) at `point` of the tab strip.
   void ClickStrip(CPoint point);
+  // Registers the controls the views host before the frame makes them:
+  // the fakes.
+  virtual void RegisterControls();
 
   CQivApp* app = nullptr;
   CMainFrame* frame = nullptr;

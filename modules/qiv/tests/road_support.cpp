@@ -25,8 +25,7 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 std::string ProgramPath() { return std::string(SUITE_BINARY_DIR) + "/modules/qiv/qiv"; }
 
-void RoadTest::SetUp() {
-  ASSERT_TRUE(std::filesystem::exists(ProgramPath())) << ProgramPath() << " is not built";
+void RegisterBuiltControls() {
   std::ifstream list(kControlModuleList);
   ASSERT_TRUE(list) << kControlModuleList << " is missing: configure the build again";
   // The fakes first: the build's own modules then take over every class
@@ -43,6 +42,11 @@ void RoadTest::SetUp() {
     const control_test::CommandResult registered = control_test::RunRegcontrol(modules);
     ASSERT_EQ(registered.status, 0) << registered.output;
   }
+}
+
+void RoadTest::SetUp() {
+  ASSERT_TRUE(std::filesystem::exists(ProgramPath())) << ProgramPath() << " is not built";
+  ASSERT_NO_FATAL_FAILURE(RegisterBuiltControls());
   std::filesystem::create_directories(TempFolder());
   std::filesystem::create_directories(Snapshots());
   std::ofstream(WorkFolder() + "/simbus.conf") << kBusConfiguration;

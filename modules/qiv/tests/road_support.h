@@ -15,6 +15,11 @@ namespace qiv_road {
 // The built program.
 std::string ProgramPath();
 
+// Registers the fake controls, then every control module the build lists,
+// in the test's registry: the built modules play their controls, the fakes
+// the controls not built yet.
+void RegisterBuiltControls();
+
 class RoadTest : public qiv_test::SettingsTest {
  protected:
   // Registers every control module the build lists and writes the bus.

@@ -121,10 +121,12 @@ TEST_F(Road, ASecondStartKeepsThePlacementTheColourSpaceAndTheScanSection) {
 }
 
 // "-view a.tif" opens the file in the real viewer control on the View tab,
-// which the program ends on; its picture shows the image.
+// which the program ends on; its picture shows the image, and the viewer
+// fills the tab: the whole window is painted (nothing of it is left white,
+// the colour of a window part never drawn; the image has no white).
 TEST_F(Road, AViewArgumentOpensTheFileOnTheViewTab) {
   const control_test::CommandResult made = control_test::RunCommand(
-      "convert -size 320x200 gradient:white-navy -depth 8 -density 200 -units PixelsPerInch '" + WorkFolder() +
+      "convert -size 320x200 gradient:gray80-navy -depth 8 -density 200 -units PixelsPerInch '" + WorkFolder() +
       "/a.tif'");
   ASSERT_EQ(made.status, 0) << "ImageMagick's convert is needed: " << made.output;
   const control_test::CommandResult run = RunQiv("-view a.tif");
@@ -137,6 +139,12 @@ TEST_F(Road, AViewArgumentOpensTheFileOnTheViewTab) {
   }
   EXPECT_FALSE(picture.empty()) << "no picture of the main window among " << names << run.output;
   EXPECT_TRUE(BarShownAtExit(qiv::kViewToolBar));
+  if (!picture.empty()) {
+    const control_test::CommandResult white = control_test::RunCommand(
+        "convert '" + picture + "' -fill black +opaque white -format '%[fx:mean]' info:");
+    ASSERT_EQ(white.status, 0) << "ImageMagick's convert is needed: " << white.output;
+    EXPECT_LT(std::stod(white.output), 0.02) << "a share of the window was never painted: " << picture;
+  }
   if (const char* keep = std::getenv("SUITE_SCREENSHOT_DIR"); keep && *keep && !picture.empty()) {
     std::filesystem::copy_file(picture, std::string(keep) + "/qiv_view_tab.png",
                                std::filesystem::copy_options::overwrite_existing);

@@ -1,7 +1,8 @@
 // qiv under a real X server: Xvfb on a free display, the program on Qt's
 // xcb platform, and real input through xdotool (a click on the View tab, the
 // Help menu opened and closed from the keyboard, File Exit from the
-// keyboard), a picture of the screen after the click, and a clean exit.
+// keyboard) and through another X client (a file dropped by the XDND
+// protocol), pictures of the screen, and a clean exit.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -23,6 +24,7 @@
 #include "picture_folder.h"
 #include "qiv_ids.h"
 #include "road_support.h"
+#include "xdnd_source.h"
 
 extern char** environ;
 
@@ -118,6 +120,12 @@ bool ClearStaleDisplay(int n) {
 
 class RoadX : public qiv_road::RoadTest {
  protected:
+  void TearDown() override {
+    qiv.reset();
+    server.reset();
+    RoadTest::TearDown();
+  }
+
   // Runs xdotool with `args` on the test's display, bounded.
   control_test::CommandResult XDo(const std::string& args) const {
     return control_test::RunCommand("DISPLAY=:" + std::to_string(display) + " timeout 20 xdotool " + args);
@@ -134,69 +142,72 @@ class RoadX : public qiv_road::RoadTest {
     return suite_test::WaitUntil(what, [&] { return QivWindows(pid).size() == count; });
   }
 
-  int display = 0;
-};
-
-}  // namespace
-
-TEST_F(RoadX, AClickOnTheViewTabTheHelpMenuAndFileExitUnderXvfb) {
-  const std::string xvfb = Which("Xvfb");
-  ASSERT_FALSE(xvfb.empty()) << "Xvfb is not installed (scripts/install-deps.sh --tests installs it)";
-  ASSERT_FALSE(Which("xdotool").empty()) << "xdotool is not installed (scripts/install-deps.sh --tests installs it)";
-  ASSERT_FALSE(Which("import").empty()) << "ImageMagick's import is not installed";
-  StoreText("Software\\Bxl\\Qiv\\ProductInfo", "Name", "Road Scanner");
-
-  // A free display: no socket, no lock (or only the stale ones of a server
-  // that was killed); a server that ends at once lost a race for its number
-  // and the next one is tried.
-  std::unique_ptr<Background> server;
-  for (int n = 90; n < 140 && !server; ++n) {
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-    const bool taken = std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock");
-    if (taken && !ClearStaleDisplay(n)) continue;
-    auto started = std::make_unique<Background>(
-        std::vector<std::string>{xvfb, ":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-        TempFolder() + "/xvfb.log");
-    ASSERT_TRUE(suite_test::WaitUntil("the X server's socket " + socket,
-                                      [&] { return std::filesystem::exists(socket) || !started->Running(); }));
-    if (started->Running()) {
-      server = std::move(started);
-      display = n;
+  // Xvfb on a free display: no socket, no lock (or only the stale ones of a
+  // server that was killed); a server that ends at once lost a race for its
+  // number and the next one is tried.
+  void StartServer() {
+    const std::string xvfb = Which("Xvfb");
+    ASSERT_FALSE(xvfb.empty()) << "Xvfb is not installed (scripts/install-deps.sh --tests installs it)";
+    ASSERT_FALSE(Which("xdotool").empty()) << "xdotool is not installed (scripts/install-deps.sh --tests installs it)";
+    ASSERT_FALSE(Which("import").empty()) << "ImageMagick's import is not installed";
+    for (int n = 90; n < 140 && !server; ++n) {
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      const bool taken =
+          std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock");
+      if (taken && !ClearStaleDisplay(n)) continue;
+      auto started = std::make_unique<Background>(
+          std::vector<std::string>{xvfb, ":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+          TempFolder() + "/xvfb.log");
+      ASSERT_TRUE(suite_test::WaitUntil("the X server's socket " + socket,
+                                        [&] { return std::filesystem::exists(socket) || !started->Running(); }));
+      if (started->Running()) {
+        server = std::move(started);
+        display = n;
+      }
     }
+    ASSERT_TRUE(server) << "no free display between :90 and :139";
   }
-  ASSERT_TRUE(server) << "no free display between :90 and :139";
 
-  std::string command = "cd '" + WorkFolder() + "' && exec env QT_QPA_PLATFORM=xcb DISPLAY=:" +
-                        std::to_string(display) + " " + ProgramEnvironment() + " '" + qiv_road::ProgramPath() + "'";
-  const std::string output = TempFolder() + "/qiv.log";
-  Background qiv({"/bin/sh", "-c", command}, output);
-  ASSERT_GT(qiv.pid(), 0) << "qiv did not start";
-  auto log = [&output] {
+  // qiv on the server (product name "Road Scanner"), until its main window
+  // shows; `window` is its X id.
+  void StartQiv() {
+    StoreText("Software\\Bxl\\Qiv\\ProductInfo", "Name", "Road Scanner");
+    ASSERT_NO_FATAL_FAILURE(StartServer());
+    std::string command = "cd '" + WorkFolder() + "' && exec env QT_QPA_PLATFORM=xcb DISPLAY=:" +
+                          std::to_string(display) + " " + ProgramEnvironment() + " '" + qiv_road::ProgramPath() + "'";
+    output = TempFolder() + "/qiv.log";
+    qiv = std::make_unique<Background>(std::vector<std::string>{"/bin/sh", "-c", command}, output);
+    ASSERT_GT(qiv->pid(), 0) << "qiv did not start";
+    ASSERT_TRUE(suite_test::WaitUntil("qiv's main window on the X server", [&] {
+      const std::string found = XDo("search --onlyvisible --name '^Road Scanner'").output;
+      window = found.substr(0, found.find('\n'));
+      return !window.empty() || !qiv->Running();
+    })) << Log();
+    ASSERT_FALSE(window.empty()) << "qiv ended before it showed its window\n" << Log();
+    ASSERT_TRUE(suite_test::WaitUntil("qiv's first picture of its window",
+                                      [&] { return Painted() != std::filesystem::file_time_type::min(); }))
+        << control_test::RunCommand("ls -la '" + Snapshots() + "'").output << Log();
+  }
+
+  std::string Log() const {
     std::ifstream file(output);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  };
+  }
 
-  std::string window;
-  ASSERT_TRUE(suite_test::WaitUntil("qiv's main window on the X server", [&] {
-    const std::string found = XDo("search --onlyvisible --name '^Road Scanner'").output;
-    window = found.substr(0, found.find('\n'));
-    return !window.empty() || !qiv.Running();
-  })) << log();
-  ASSERT_FALSE(window.empty()) << "qiv ended before it showed its window\n" << log();
+  // The main window's geometry from the X server: "X", "Y", "WIDTH", "HEIGHT".
+  int Geometry(const std::string& field) const {
+    const std::string geometry = XDo("getwindowgeometry --shell " + window).output;
+    const std::size_t at = geometry.find(field + "=");
+    EXPECT_NE(at, std::string::npos) << geometry;
+    return at == std::string::npos ? 0 : std::stoi(geometry.substr(at + field.size() + 1));
+  }
 
-  // Where the View tab lies: the window's height from the X server.
-  const std::string geometry = XDo("getwindowgeometry --shell " + window).output;
-  const std::size_t at = geometry.find("HEIGHT=");
-  ASSERT_NE(at, std::string::npos) << geometry;
-  const int height = std::stoi(geometry.substr(at + 7));
-  const int tabY = height - kStatusBarHeight - kTabStripHeight / 2;
   // The program saves a picture of its window whenever it has painted it;
-  // a newer picture after the click says the click was handled.
-  auto painted = [this] {
+  // a newer picture after an input says the input was handled. It writes
+  // each picture under a temporary name and renames it: only finished
+  // pictures count, and one renamed away meanwhile is passed over.
+  std::filesystem::file_time_type Painted() const {
     auto newest = std::filesystem::file_time_type::min();
-    // The program writes each picture under a temporary name and renames
-    // it: only finished pictures count, and one renamed away meanwhile is
-    // passed over.
     for (const auto& entry : std::filesystem::directory_iterator(Snapshots())) {
       const std::filesystem::path& path = entry.path();
       if (path.filename().string().rfind("Road_Scanner", 0) != 0 || path.extension() != ".png") continue;
@@ -205,40 +216,96 @@ TEST_F(RoadX, AClickOnTheViewTabTheHelpMenuAndFileExitUnderXvfb) {
       if (!gone) newest = std::max(newest, written);
     }
     return newest;
-  };
-  ASSERT_TRUE(suite_test::WaitUntil("qiv's first picture of its window",
-                                    [&] { return painted() != std::filesystem::file_time_type::min(); }))
-      << control_test::RunCommand("ls -la '" + Snapshots() + "'").output << log();
-  const auto before = painted();
-  ASSERT_EQ(XDo("mousemove --window " + window + " " + std::to_string(kViewTabX) + " " + std::to_string(tabY) +
-                " click 1")
-                .status,
-            0);
-  EXPECT_TRUE(suite_test::WaitUntil("qiv to paint after the click", [&] { return painted() != before; }));
+  }
 
-  const std::string picture = WindowPictureFolder() + "/qiv_under_x_view_tab.png";
-  std::filesystem::create_directories(WindowPictureFolder());
-  const control_test::CommandResult shot = control_test::RunCommand(
-      "DISPLAY=:" + std::to_string(display) + " timeout 20 import -window root '" + picture + "'");
-  EXPECT_EQ(shot.status, 0) << shot.output;
-  std::printf("The screen's picture: %s\n", picture.c_str());
+  // A click on the View tab, handled.
+  void ClickViewTab() {
+    const int tabY = Geometry("HEIGHT") - kStatusBarHeight - kTabStripHeight / 2;
+    const auto before = Painted();
+    ASSERT_EQ(XDo("mousemove --window " + window + " " + std::to_string(kViewTabX) + " " + std::to_string(tabY) +
+                  " click 1")
+                  .status,
+              0);
+    EXPECT_TRUE(suite_test::WaitUntil("qiv to paint after the click", [&] { return Painted() != before; }));
+  }
+
+  // A picture of the whole screen, kept with the other window pictures.
+  void SaveScreen(const std::string& name) const {
+    const std::string picture = WindowPictureFolder() + "/" + name;
+    std::filesystem::create_directories(WindowPictureFolder());
+    const control_test::CommandResult shot = control_test::RunCommand(
+        "DISPLAY=:" + std::to_string(display) + " timeout 20 import -window root '" + picture + "'");
+    EXPECT_EQ(shot.status, 0) << shot.output;
+    std::printf("The screen's picture: %s\n", picture.c_str());
+  }
+
+  // File Exit from the keyboard; qiv ends cleanly.
+  void ExitFromTheMenu() {
+    const std::size_t alone = QivWindows(qiv->pid()).size();
+    ASSERT_EQ(XDo("key --window " + window + " alt+f").status, 0);
+    EXPECT_TRUE(WaitForWindowCount(qiv->pid(), alone + 1, "the File menu to open")) << Log();
+    ASSERT_EQ(XDo("key x").status, 0);
+    ASSERT_TRUE(qiv->Wait("qiv to end after File Exit")) << Log();
+    const std::string printed = Log();
+    EXPECT_TRUE(WIFEXITED(qiv->status()) && WEXITSTATUS(qiv->status()) == 0) << printed;
+    EXPECT_EQ(printed.find("Sanitizer"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("runtime error"), std::string::npos) << printed;
+  }
+
+  int display = 0;
+  std::unique_ptr<Background> server;
+  std::unique_ptr<Background> qiv;
+  std::string output;
+  std::string window;
+};
+
+}  // namespace
+
+TEST_F(RoadX, AClickOnTheViewTabTheHelpMenuAndFileExitUnderXvfb) {
+  ASSERT_NO_FATAL_FAILURE(StartQiv());
+  ASSERT_NO_FATAL_FAILURE(ClickViewTab());
+  SaveScreen("qiv_under_x_view_tab.png");
 
   // The Help menu from the keyboard, then closed; then File and its Exit.
-  const std::size_t alone = QivWindows(qiv.pid()).size();
+  const std::size_t alone = QivWindows(qiv->pid()).size();
   ASSERT_EQ(XDo("key --window " + window + " alt+h").status, 0);
-  EXPECT_TRUE(WaitForWindowCount(qiv.pid(), alone + 1, "the Help menu to open")) << log();
+  EXPECT_TRUE(WaitForWindowCount(qiv->pid(), alone + 1, "the Help menu to open")) << Log();
   ASSERT_EQ(XDo("key Escape").status, 0);
-  EXPECT_TRUE(WaitForWindowCount(qiv.pid(), alone, "the Help menu to close")) << log();
-  ASSERT_EQ(XDo("key --window " + window + " alt+f").status, 0);
-  EXPECT_TRUE(WaitForWindowCount(qiv.pid(), alone + 1, "the File menu to open")) << log();
-  ASSERT_EQ(XDo("key x").status, 0);
-
-  ASSERT_TRUE(qiv.Wait("qiv to end after File Exit")) << log();
-  const std::string printed = log();
-  EXPECT_TRUE(WIFEXITED(qiv.status()) && WEXITSTATUS(qiv.status()) == 0) << printed;
-  EXPECT_EQ(printed.find("Sanitizer"), std::string::npos) << printed;
-  EXPECT_EQ(printed.find("runtime error"), std::string::npos) << printed;
+  EXPECT_TRUE(WaitForWindowCount(qiv->pid(), alone, "the Help menu to close")) << Log();
+  ASSERT_NO_FATAL_FAILURE(ExitFromTheMenu());
   // The program ended on the View tab: its toolbar shown, the Scan tab's not.
   EXPECT_TRUE(BarShownAtExit(qiv::kViewToolBar));
   EXPECT_FALSE(BarShownAtExit(qiv::kScanToolBar));
+}
+
+// A file dragged from another X client and dropped on the View tab opens in
+// the viewer: the title names it.
+TEST_F(RoadX, AFileDroppedOnTheViewTabOpensUnderXvfb) {
+  const std::string dropped = WorkFolder() + "/dropped scan.tif";
+  const control_test::CommandResult made = control_test::RunCommand(
+      "convert -size 400x250 gradient:gold-darkgreen -type TrueColor -depth 8 -density 200 -units PixelsPerInch '" + dropped + "'");
+  ASSERT_EQ(made.status, 0) << "ImageMagick's convert is needed: " << made.output;
+  ASSERT_NO_FATAL_FAILURE(StartQiv());
+  ASSERT_NO_FATAL_FAILURE(ClickViewTab());
+
+  // The middle of the main window lies on the image view.
+  const int x = Geometry("X") + Geometry("WIDTH") / 2;
+  const int y = Geometry("Y") + Geometry("HEIGHT") / 2;
+  const auto before = Painted();
+  EXPECT_EQ(qiv_road::DropFilesByXdnd(":" + std::to_string(display), std::stoul(window), x, y, {dropped}, 20000), "")
+      << Log();
+  std::string title;
+  EXPECT_TRUE(suite_test::WaitUntil("the title to name the dropped file", [&] {
+    title = XDo("getwindowname " + window).output;
+    return title.find("dropped scan.tif") != std::string::npos;
+  })) << title << Log();
+  EXPECT_TRUE(suite_test::WaitUntil("qiv to paint the image", [&] { return Painted() != before; }));
+  SaveScreen("qiv_under_x_dropped_file.png");
+  // The keyboard stays with the client the drag came from: a click on the
+  // image gives it back, as a person clicks the window before using its menus.
+  ASSERT_EQ(XDo("mousemove --window " + window + " " + std::to_string(Geometry("WIDTH") / 2) + " " +
+                std::to_string(Geometry("HEIGHT") / 2) + " click 1")
+                .status,
+            0);
+  ASSERT_NO_FATAL_FAILURE(ExitFromTheMenu());
 }

@@ -247,15 +247,6 @@ TEST_F(ScanView, TheScanCommandsTranslateTheirNameOnEveryCall) {
             2);
 }
 
-// A CCmdUI that records what an update handler said (-1: nothing).
-struct RecordedUpdate : CCmdUI {
-  void Enable(BOOL on) override { enabled = on; }
-  void SetCheck(int check) override { checked = check; }
-  void SetRadio(BOOL on) override { checked = on ? 1 : 0; }
-  BOOL enabled = -1;
-  int checked = -1;
-};
-
 TEST_F(ScanView, UpdatesFollowTheControlAndTheSelectedTab) {
   fakes.methodId("Scanner Setup", 200);
   fakes.methodId("Scan to File", 201);
@@ -285,7 +276,7 @@ TEST_F(ScanView, UpdatesFollowTheControlAndTheSelectedTab) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.id << " on tab " << c.tab);
     frame->SwitchToTab(c.tab);
-    RecordedUpdate ui;
+    qiv_test::RecordedUpdate ui;
     ui.m_nID = c.id;
     ASSERT_TRUE(scan->OnCmdMsg(c.id, CN_UPDATE_COMMAND_UI, &ui, nullptr));
     EXPECT_EQ(ui.enabled, c.enabled);

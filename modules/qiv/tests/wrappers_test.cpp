@@ -1,12 +1,11 @@
-// The control wrappers against the fake controls: every member makes one
-// call with the DISPID, kind and argument types of its control's table and
-// gives back the control's answer in its own result type; a wrapper without
-// its control answers 0, FALSE or an empty text; a failing member leaves
-// the caller running with a zero answer.
+// The control wrappers against the fake controls: every row of a control's
+// member table, called through its wrapper, makes one call with the row's
+// DISPID, kind and argument types and gives back the control's answer in
+// the row's result type; a wrapper without its control answers 0, FALSE or
+// an empty text; a failing member leaves the caller running with a zero
+// answer.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
 #include <string>
 #include <type_traits>
 
@@ -30,7 +29,6 @@ using namespace qiv;
 
 std::string ResultText(LONG v) { return std::to_string(v); }
 std::string ResultText(const CString& v) { return std::string(v); }
-#include "wrapper_calls.h"
 
 std::vector<VARTYPE> ParamTypes(const char* params) {
   std::vector<VARTYPE> types;
@@ -38,21 +36,97 @@ std::vector<VARTYPE> ParamTypes(const char* params) {
   return types;
 }
 
+// The most arguments a member of the tables takes.
+constexpr std::size_t kMostArguments = 3;
+
+// A wrapper that calls any row of its control's table through the wrapper's
+// own call, with a fixed argument per type (I2 3, I4 7, BOOL TRUE, R8 2.5,
+// BSTR "a"), and gives the answer as text ("" for members without one).
+template <class W>
+class RowCaller : public W {
+ public:
+  std::string Call(const DispMember& row) {
+    if (row.kind != DispKind::kMethod) {
+      if (row.result == VT_BSTR) return ResultText(this->template GetMember<CString>(row.dispid));
+      return ResultText(this->template GetMember<LONG>(row.dispid));
+    }
+    switch (row.result) {
+      case VT_EMPTY:
+        return WithArguments<void>(row, row.params);
+      case VT_I4:
+      case VT_BOOL:
+        return WithArguments<LONG>(row, row.params);
+      case VT_BSTR:
+        return WithArguments<CString>(row, row.params);
+      default:
+        ADD_FAILURE() << row.name << ": result type " << row.result << " is not covered";
+        return "<unsupported>";
+    }
+  }
+
+ private:
+  // Adds the argument of each VTS_ code of `rest`, then calls.
+  template <class R, class... A>
+  std::string WithArguments(const DispMember& row, const char* rest, A... arguments) {
+    if (*rest == '\0') {
+      if constexpr (std::is_void_v<R>) {
+        this->template CallMember<void>(row.dispid, arguments...);
+        return "";
+      } else {
+        return ResultText(this->template CallMember<R>(row.dispid, arguments...));
+      }
+    }
+    if constexpr (sizeof...(A) < kMostArguments) {
+      switch (static_cast<unsigned char>(*rest)) {
+        case VT_I2:
+          return WithArguments<R>(row, rest + 1, arguments..., 3);
+        case VT_I4:
+          return WithArguments<R>(row, rest + 1, arguments..., 7);
+        case VT_BOOL:
+          return WithArguments<R>(row, rest + 1, arguments..., static_cast<int>(TRUE));
+        case VT_R8:
+          return WithArguments<R>(row, rest + 1, arguments..., 2.5);
+        case VT_BSTR:
+          return WithArguments<R>(row, rest + 1, arguments..., static_cast<const char*>("a"));
+        default:
+          break;
+      }
+    }
+    ADD_FAILURE() << row.name << ": arguments \"" << row.params << "\" are not covered";
+    return "<unsupported>";
+  }
+};
+
+// The values the fake control saw, as the fixed arguments give them.
+std::vector<std::string> ArgumentTexts(const char* params) {
+  std::vector<std::string> values;
+  for (const char* p = params; *p; ++p) {
+    switch (static_cast<unsigned char>(*p)) {
+      case VT_I2: values.push_back("3"); break;
+      case VT_I4: values.push_back("7"); break;
+      case VT_BOOL: values.push_back("TRUE"); break;
+      case VT_R8: values.push_back("2.5"); break;
+      case VT_BSTR: values.push_back("\"a\""); break;
+      default: values.push_back("?"); break;
+    }
+  }
+  return values;
+}
+
 class WrapperTest : public qiv_test::FakeControlTest {
  protected:
-  // Every row of `table` against its member in `members`, on a wrapper
-  // whose control is hosted in a window.
+  // Every row of `table` called through a wrapper whose control is hosted
+  // in a window: the control sees the row's DISPID, kind and argument
+  // types, and the wrapper gives its answer in the row's result type.
   template <class W, std::size_t N>
-  void ExpectTable(const char* tag, const DispMember (&table)[N], const MemberCalls<W>& members) {
+  void ExpectTable(const char* tag, const DispMember (&table)[N]) {
     control_test::ControlHost host(400, 300);
-    W wrapper;
+    RowCaller<W> wrapper;
     ASSERT_TRUE(wrapper.Create(nullptr, WS_VISIBLE, CRect(0, 0, 200, 100), &host.frame, 77)) << tag;
     EXPECT_EQ(wrapper.GetDlgCtrlID(), 77);
-    EXPECT_EQ(members.size(), N) << tag << ": a member of the table has no call";
     for (const DispMember& row : table) {
       SCOPED_TRACE(std::string(tag) + "." + row.name);
-      auto member = members.find(row.name);
-      ASSERT_NE(member, members.end());
+      EXPECT_EQ(wrapper.FindMember(row.dispid), &row) << "the wrapper calls by its own control's table";
       const std::string answer = std::to_string(row.dispid);
       if (row.result == VT_BSTR)
         fakes.AnswerText(tag, row.name, answer.c_str());
@@ -60,44 +134,46 @@ class WrapperTest : public qiv_test::FakeControlTest {
         fakes.AnswerI4(tag, row.name, row.dispid);
       fakes.methodId("a", row.dispid);
       calls.clear();
-      const std::string result = member->second(wrapper);
+      const std::string result = wrapper.Call(row);
       ASSERT_EQ(calls.size(), 1u);
+      EXPECT_EQ(calls[0].member, row.name);
       EXPECT_EQ(calls[0].dispid, row.dispid);
       EXPECT_EQ(calls[0].flags, row.kind == DispKind::kMethod ? DISPATCH_METHOD : DISPATCH_PROPERTYGET);
       EXPECT_EQ(calls[0].types, ParamTypes(row.params));
+      EXPECT_EQ(calls[0].values, ArgumentTexts(row.params));
       const std::string expected = row.result == VT_EMPTY ? "" : row.result == VT_BOOL ? "1" : answer;
       EXPECT_EQ(result, expected);
     }
   }
 
   // A wrapper that never made its control calls nothing and answers zero.
-  template <class W>
-  void ExpectUncreated(const MemberCalls<W>& members) {
-    W wrapper;
-    for (const auto& [name, call] : members) {
-      const std::string result = call(wrapper);
-      EXPECT_TRUE(result.empty() || result == "0") << name << " gave " << result;
+  template <class W, std::size_t N>
+  void ExpectUncreated(const DispMember (&table)[N]) {
+    RowCaller<W> wrapper;
+    for (const DispMember& row : table) {
+      const std::string result = wrapper.Call(row);
+      EXPECT_TRUE(result.empty() || result == "0") << row.name << " gave " << result;
     }
     EXPECT_TRUE(calls.empty());
   }
 };
 
-TEST_F(WrapperTest, EveryMemberCallsItsRowAndGivesTheAnswer) {
-  ExpectTable("Viewer", kViewerMembers, ViewerCalls());
-  ExpectTable("Histogram", kHistogramMembers, HistogramCalls());
-  ExpectTable("Cube", kCubeMembers, CubeCalls());
-  ExpectTable("Pyramid", kPyramidMembers, PyramidCalls());
-  ExpectTable("Scan", kScanMembers, ScanCalls());
-  ExpectTable("Tuner", kTunerMembers, TunerCalls());
+TEST_F(WrapperTest, EveryRowIsCalledWithItsNumberKindAndTypesAndGivesTheAnswer) {
+  ExpectTable<CBxlViewer>("Viewer", kViewerMembers);
+  ExpectTable<CHistogram>("Histogram", kHistogramMembers);
+  ExpectTable<CCube>("Cube", kCubeMembers);
+  ExpectTable<CPyramid>("Pyramid", kPyramidMembers);
+  ExpectTable<CScan>("Scan", kScanMembers);
+  ExpectTable<CTuner>("Tuner", kTunerMembers);
 }
 
-TEST_F(WrapperTest, WithoutAControlEveryMemberAnswersZero) {
-  ExpectUncreated(ViewerCalls());
-  ExpectUncreated(HistogramCalls());
-  ExpectUncreated(CubeCalls());
-  ExpectUncreated(PyramidCalls());
-  ExpectUncreated(ScanCalls());
-  ExpectUncreated(TunerCalls());
+TEST_F(WrapperTest, WithoutAControlEveryRowAnswersZero) {
+  ExpectUncreated<CBxlViewer>(kViewerMembers);
+  ExpectUncreated<CHistogram>(kHistogramMembers);
+  ExpectUncreated<CCube>(kCubeMembers);
+  ExpectUncreated<CPyramid>(kPyramidMembers);
+  ExpectUncreated<CScan>(kScanMembers);
+  ExpectUncreated<CTuner>(kTunerMembers);
   CBxlViewer viewer;
   viewer.SetUiMode(3);
   EXPECT_TRUE(calls.empty());

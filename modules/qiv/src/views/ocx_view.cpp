@@ -102,7 +102,9 @@ int COcxView::OnCreate(LPCREATESTRUCTA cs) {
 
 void COcxView::OnSize(UINT type, int cx, int cy) {
   CView::OnSize(type, cx, cy);
-  if (m_wndViewer.m_hWnd) m_wndViewer.MoveWindow(CRect(0, 0, cx, cy), FALSE);
+  // With repaint: the viewer draws what its window gains, which the tab
+  // window's layout gives it after an image may already be open.
+  if (m_wndViewer.m_hWnd) m_wndViewer.MoveWindow(CRect(0, 0, cx, cy), TRUE);
 }
 
 void COcxView::OnPaint() { ::ValidateRect(m_hWnd, nullptr); }
