@@ -92,6 +92,9 @@ BOOL COcxHistogram::StartSideControl(qiv::CLutViewWrapper& control, UINT id, LPC
     return FALSE;
   }
   control.BxlDeActivate(0);
+  // Only the colour-wheel display shows it; until then the Histogram has
+  // the tab to itself.
+  control.ShowWindow(SW_HIDE);
   return TRUE;
 }
 

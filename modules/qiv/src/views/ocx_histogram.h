@@ -180,6 +180,8 @@ class COcxHistogram : public CView {
   // operator cancels or a chosen save did not happen; No disarms the save
   // prompts when `noDisarms`.
   bool SaveChangesFirst(bool noDisarms);
+  // The has-LUT flags of the three controls.
+  void SetHasLut(int on);
 
   // Commands (ocx_histogram_commands.cpp).
   void EnterCommands();

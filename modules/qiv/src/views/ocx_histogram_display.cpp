@@ -82,6 +82,11 @@ void COcxHistogram::ShowColorWheel() {
     m_histogram.ShowWindow(SW_HIDE);
     m_histogram.EnableWindow(FALSE);
   }
+  // A half without a LUT stays empty.
+  if (cube != pyramid) {
+    if (m_cubeCreated && !cube) m_cube.ShowWindow(SW_HIDE);
+    if (m_pyramidCreated && !pyramid) m_pyramid.ShowWindow(SW_HIDE);
+  }
   if (pyramid) {
     m_pyramidShown = 1;
     m_histogramShown = 0;

@@ -179,11 +179,9 @@ BOOL COcxHistogram::CreateLut(int) {
     m_lutValid = m_histogram.BxlIsValid(0) ? 1 : 0;
     if (m_lutValid) {
       m_histogram.SortByCounts();
-      m_histogramHasLut = 1;
+      SetHasLut(1);
       m_histogramShown = 1;
       m_savePromptArmed = 1;
-      m_cubeHasLut = 1;
-      m_pyramidHasLut = 1;
       m_cubeShown = 0;
       m_pyramidShown = 0;
       SetEditMode(0, TRUE);
@@ -194,6 +192,12 @@ BOOL COcxHistogram::CreateLut(int) {
   ApplyDisplay(m_displayKind);
   ShowFeatureTab(1);
   return TRUE;
+}
+
+void COcxHistogram::SetHasLut(int on) {
+  m_histogramHasLut = on;
+  m_cubeHasLut = on;
+  m_pyramidHasLut = on;
 }
 
 bool COcxHistogram::SaveChangesFirst(bool noDisarms) {
@@ -216,9 +220,7 @@ BOOL COcxHistogram::CloseLut(int mode) {
   m_lutBlinking = 0;
   m_editMode = 0;
   m_lutEnabled = 0;
-  m_histogramHasLut = 0;
-  m_cubeHasLut = 0;
-  m_pyramidHasLut = 0;
+  SetHasLut(0);
   ForEachControl([](qiv::CLutViewWrapper& control) { control.Close(); });
   // The image view's tool mode 0 without calling back, and the viewer
   // drops its LUT.
