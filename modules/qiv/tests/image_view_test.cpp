@@ -11,16 +11,6 @@
 
 namespace {
 
-// The tabbed frame of the other qiv tests, built inside a test that records
-// the fake controls' calls.
-struct TabbedFrameParts : qiv_test::TabbedFrame {
-  void TestBody() override {}
-  void Build() { SetUp(); }
-  void Drop() { TearDown(); }
-  using TabbedFrame::app;
-  using TabbedFrame::frame;
-};
-
 class ImageView : public qiv_test::FakeControlTest {
  protected:
   void SetUp() override {
@@ -61,7 +51,7 @@ class ImageView : public qiv_test::FakeControlTest {
     return fakes.fire("Viewer", id, types, numbers.data());
   }
 
-  TabbedFrameParts parts;
+  qiv_test::TabbedFrameParts parts;
   COcxView* view = nullptr;
   COcxScan* scan = nullptr;
 };

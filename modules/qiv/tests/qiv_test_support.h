@@ -37,4 +37,15 @@ class TabbedFrame : public ::testing::Test {
   CTabWnd* tabs = nullptr;
 };
 
+// The tabbed frame built inside another fixture (one that records the fake
+// controls' calls, or scripts them before the views start).
+struct TabbedFrameParts : TabbedFrame {
+  void TestBody() override {}
+  void Build() { SetUp(); }
+  void Drop() { TearDown(); }
+  using TabbedFrame::app;
+  using TabbedFrame::frame;
+  using TabbedFrame::tabs;
+};
+
 }  // namespace qiv_test

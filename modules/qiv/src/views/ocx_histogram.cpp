@@ -1,109 +1,184 @@
+// The feature view's life: the start of its three LUT controls, their
+// activation, focus and keyboard handling, and the teardown.
 #include "views/ocx_histogram.h"
 
+#include "app/qiv_app.h"
 #include "frame/main_frame.h"
-#include "pf/ui.h"
-#include "views/view_notice.h"
+#include "qiv_ids.h"
+#include "views/ocx_view.h"
 
 IMPLEMENT_DYNCREATE(COcxHistogram, CView)
 
-namespace {
+namespace feature_start {
 
-// The notices of the disabled Feature tab, by reason.
-struct FeatureNotice {
-  int reason;
-  UINT stringId;
-  const char* fallback;
-};
-constexpr FeatureNotice kFeatureNotices[] = {
-    {1, 12001, "RGB Image opened, first load or create a LUT"},
-    {2, 12021, "Disabled, save changes or reload disk image"},
-    {3, 12010, "No RGB image loaded, first load or scan a RGB image"},
-    {4, 12002, "Disabled, save or reload image"},
-    {6, 12023, "Disabled, while a Scan operation pending"},
-};
+constexpr char kMainRegKey[] = "\\Software\\Bxl";
+constexpr char kLanguageFile[] = "QIV.LNG";
+constexpr char kShortName[] = "QIV";
+constexpr char kLongName[] = "TARNscope";
+// Where the controls are made; the displays place them afterwards.
+const CRect kStartRect(0, 0, 400, 400);
 
-}  // namespace
+}  // namespace feature_start
 
 COcxHistogram::COcxHistogram() {
   if (CMainFrame* frame = QivMainFrame()) frame->m_pFeatureView = this;
+  EnterCommands();
 }
 
 COcxHistogram::~COcxHistogram() {
+  if (m_lutValid) m_histogram.Close();
+  if (m_histogramActive) m_histogram.BxlDeActivate(0);
   CMainFrame* frame = QivMainFrame();
   if (frame && frame->m_pFeatureView == this) frame->m_pFeatureView = nullptr;
+  if (m_histogramCreated) m_histogram.BxlFree(0);
+  if (m_holdsOleLock) AfxOleUnlockApp();
+  if (m_histogram.m_hWnd) m_histogram.DestroyWindow();
+  if (m_cube.m_hWnd) m_cube.DestroyWindow();
+  if (m_pyramid.m_hWnd) m_pyramid.DestroyWindow();
 }
 
 void COcxHistogram::OnDraw(CDC*) {}
 
+BOOL COcxHistogram::PreCreateWindow(CREATESTRUCTA& cs) {
+  cs.style |= WS_CLIPCHILDREN | WS_MAXIMIZE;
+  return CView::PreCreateWindow(cs);
+}
+
+int COcxHistogram::OnCreate(LPCREATESTRUCTA cs) {
+  if (CView::OnCreate(cs) == -1) return -1;
+  const auto failHistogram = [this](LPCSTR text) {
+    AfxMessageBox(text, MB_OK);
+    m_histogramActive = 0;
+    m_lutValid = 0;
+    m_histogramCreated = 0;
+    return -1;
+  };
+  if (!m_histogramCreated) {
+    if (!m_histogram.Create(nullptr, WS_VISIBLE, feature_start::kStartRect, this, qiv::kHistogramControl))
+      return failHistogram("Could not load Histogram Control");
+    m_histogramCreated = 1;
+    m_histogram.BxlSetMainRegKey(feature_start::kMainRegKey);
+    m_histogram.BxlSetLanguageFilename(feature_start::kLanguageFile);
+    m_histogram.SetAppShortname(feature_start::kShortName);
+    m_histogram.SetAppLongname(feature_start::kLongName);
+    if (m_histogram.BxlCreate(0) == 0) {
+      failHistogram("Could not Initialize Histogram Control");
+      m_histogram.DestroyWindow();
+      return -1;
+    }
+    if (m_histogram.BxlActivate(0) != 0) {
+      m_histogramActive = 1;
+      if (CQivApp* app = QivApp()) app->m_activeControlId = qiv::kHistogramControl;
+    } else {
+      AfxMessageBox("Could not Activate Histogram Control", MB_OK);
+      m_histogramActive = 0;
+    }
+    AfxOleLockApp();
+    m_holdsOleLock = true;
+  }
+  m_cubeCreated = StartSideControl(m_cube, qiv::kCubeControl, "Could not Initialize ColorWheel Control");
+  m_pyramidCreated = StartSideControl(m_pyramid, qiv::kPyramidControl, "Could not Initialize Pyramid Control");
+  m_histogram.SetFocus();
+  m_histogram.ShowWindow(SW_SHOW);
+  return 0;
+}
+
+BOOL COcxHistogram::StartSideControl(qiv::CLutViewWrapper& control, UINT id, LPCSTR failure) {
+  // A control that cannot be made is silently absent.
+  if (!control.Create(nullptr, WS_VISIBLE, feature_start::kStartRect, this, id)) return FALSE;
+  if (control.BxlCreate(0) == 0) {
+    AfxMessageBox(failure, MB_OK);
+    control.DestroyWindow();
+    return FALSE;
+  }
+  control.BxlDeActivate(0);
+  // Only the colour-wheel display shows it; until then the Histogram has
+  // the tab to itself.
+  control.ShowWindow(SW_HIDE);
+  return TRUE;
+}
+
 void COcxHistogram::OnDestroy() {
+  if (m_histogramCreated) {
+    m_histogram.BxlDeActivate(0);
+    m_histogram.BxlFree(0);
+  }
   m_histogramActive = 0;
+  m_lutValid = 0;
   m_histogramCreated = 0;
   CMainFrame* frame = QivMainFrame();
   if (frame && frame->m_pFeatureView == this) frame->m_pFeatureView = nullptr;
   CView::OnDestroy();
 }
 
-BOOL COcxHistogram::Activate(int) { return FALSE; }
+BOOL COcxHistogram::ActivateHistogram() { return m_histogramCreated ? m_histogram.BxlActivate(0) : FALSE; }
+
+BOOL COcxHistogram::DeactivateHistogram() { return m_histogramCreated ? m_histogram.BxlDeActivate(0) : FALSE; }
+
+BOOL COcxHistogram::Activate(int) {
+  const BOOL done = ActivateHistogram();
+  if (done && m_histogramCreated) m_histogramActive = 1;
+  return done;
+}
 
 BOOL COcxHistogram::Deactivate(int) {
-  m_histogramActive = 0;
-  return FALSE;
+  const BOOL done = DeactivateHistogram();
+  if (done) m_histogramActive = 0;
+  return done;
 }
 
-BOOL COcxHistogram::SetEditMode(int, BOOL) {
-  m_editMode = 0;
-  return FALSE;
-}
-
-BOOL COcxHistogram::SetColorSpace(int colorSpace) {
-  m_lutColorSpace = colorSpace;
-  return TRUE;
-}
-
-int COcxHistogram::IsLutModified(int) { return 0; }
-
-BOOL COcxHistogram::IsAnyLutModified() { return FALSE; }
-
-int COcxHistogram::QuerySaveLut(int) { return IDNO; }
-
-int COcxHistogram::CanCloseLut() { return 1; }
-
-BOOL COcxHistogram::ResetLut(int) {
-  m_histogramHasLut = 0;
-  return TRUE;
-}
-
-BOOL COcxHistogram::CloseLut(int) {
-  m_histogramHasLut = 0;
-  return TRUE;
-}
-
-BOOL COcxHistogram::TakeLutHandle(int, BOOL) { return FALSE; }
-
-BOOL COcxHistogram::CreateLut(int) { return FALSE; }
-
-BOOL COcxHistogram::OpenLut(int) { return FALSE; }
-
-BOOL COcxHistogram::SaveLut(int) { return FALSE; }
-
-BOOL COcxHistogram::ImportLutColor() { return FALSE; }
-
-BOOL COcxHistogram::TranslateLutMethod(LPCSTR, int* id) {
-  if (id) *id = 0;
-  return TRUE;
-}
-
-BOOL COcxHistogram::IsLutMethodAvailable(int) { return FALSE; }
-
-BOOL COcxHistogram::IsLutMethodActivated(int) { return FALSE; }
-
-void COcxHistogram::ShowSubView(int number) { m_displayKind = number + 1; }
-
-void COcxHistogram::ShowHistogram() { m_displayKind = 5; }
-
-int COcxHistogram::ShowDisabledNotice(int reason) {
-  for (const FeatureNotice& notice : kFeatureNotices) {
-    if (notice.reason == reason) return qiv::ShowViewNotice(notice.stringId, notice.fallback);
+void COcxHistogram::OnActivateView(BOOL activate, CView* activateView, CView* deactivateView) {
+  if (!activate) {
+    DeactivateHistogram();
+  } else if (CQivApp* app = QivApp()) {
+    CString title;
+    if (m_lutValid && m_histogramCreated && m_histogram.IsFilenameValid()) title = m_histogram.GetFilename();
+    app->SetFrameTitle(qiv::kHistogramControl, title);
+    if (m_histogramShown) {
+      ActivateHistogram();
+      if (m_cubeCreated) m_cube.BxlDeActivate(0);
+      if (m_pyramidCreated) m_pyramid.BxlDeActivate(0);
+    } else {
+      if (m_cubeCreated) m_cube.BxlActivate(0);
+      if (m_pyramidCreated) m_pyramid.BxlActivate(0);
+    }
   }
-  return 0;
+  CView::OnActivateView(activate, activateView, deactivateView);
+}
+
+void COcxHistogram::OnSetFocus(CWnd* oldWnd) {
+  CView::OnSetFocus(oldWnd);
+  if (m_histogramCreated && m_histogram.m_hWnd) {
+    m_histogram.BxlActivate(0);
+    m_histogram.SetFocus();
+  }
+}
+
+BOOL COcxHistogram::PreTranslateMessage(MSG* msg) {
+  if (m_cubeCreated && m_cube.m_hWnd && m_cube.IsDialogMessage(msg)) return TRUE;
+  if (m_pyramidCreated && m_pyramid.m_hWnd && m_pyramid.IsDialogMessage(msg)) return TRUE;
+  return CView::PreTranslateMessage(msg);
+}
+
+COcxView* COcxHistogram::ImageView() {
+  CMainFrame* frame = QivMainFrame();
+  return frame ? frame->m_pImageView : nullptr;
+}
+
+COcxView* COcxHistogram::ImageViewWithViewer() {
+  COcxView* image = ImageView();
+  return image && image->m_bCreated && image->m_wndViewer.m_hWnd ? image : nullptr;
+}
+
+BOOL COcxHistogram::TranslateLutMethod(LPCSTR name, int* id) {
+  if (id) *id = m_histogramCreated ? m_histogram.TranslateMethod(name) : 0;
+  return TRUE;
+}
+
+BOOL COcxHistogram::IsLutMethodAvailable(int id) {
+  return m_histogramCreated && id != 0 && m_histogram.IsMethodAvailable(id) != 0;
+}
+
+BOOL COcxHistogram::IsLutMethodActivated(int id) {
+  return m_histogramCreated && id != 0 && m_histogram.IsMethodActivated(id) != 0;
 }

@@ -1,10 +1,47 @@
-// The view of the Feature tab, which will host the LUT controls. It enters
-// itself as the main frame's feature view while it exists; until the LUT
-// controls are hosted here there is no LUT: nothing is modified, nothing
-// can be opened or saved, and the edit mode stays 0.
+// The view of the Feature tab: hosts the three LUT controls (Histogram
+// 111, Cube 110, Pyramid 113) that show one LUT, keeps them and the image
+// view's viewer in step, and carries the LUT commands and edit modes.
+//   ocx_histogram.cpp           start, activation, focus, teardown
+//   ocx_histogram_display.cpp   the display kinds and the Feature tab
+//   ocx_histogram_commands.cpp  the command table and its update rules
+//   ocx_histogram_modes.cpp     edit modes, colour spaces, forwarders
+//   ocx_histogram_lut.cpp       events, LUT handles, LUT files, prompts
+// A control that is not created, or that failed to start, counts as absent
+// everywhere: every call on the Cube or Pyramid tests its created flag, and
+// every call on the Histogram tests m_histogramCreated.
 #pragma once
 
+#include "pf/afxdisp.h"
 #include "pf/afxframe.h"
+#include "wrappers/cube_wrapper.h"
+#include "wrappers/histogram_wrapper.h"
+#include "wrappers/pyramid_wrapper.h"
+
+class COcxView;
+
+// Which display the Feature tab shows.
+enum FeatureDisplayKind : int {
+  kDisplayNone = 0,
+  kDisplayMainView = 1,
+  kDisplaySubView1 = 2,
+  kDisplaySubView2 = 3,
+  kDisplaySubView3 = 4,
+  kDisplayHistogram = 5,
+  kDisplayColorWheel = 6,
+};
+
+// The notices of the disabled Feature tab.
+enum FeatureMessage : int {
+  kFeatureNoRgbImage = 3,
+  kFeatureImageModified = 4,
+  kFeatureScanPending = 6,
+};
+
+// The answers of the LUT save prompt.
+enum LutPromptAnswer : int { kLutPromptGoOn = 1, kLutPromptCancel = 2 };
+
+// The modes of the LUT save prompt: 4 saves without asking.
+enum LutPromptMode : int { kLutPromptAsk = 2, kLutPromptSaveAtOnce = 4 };
 
 class COcxHistogram : public CView {
  public:
@@ -12,49 +49,149 @@ class COcxHistogram : public CView {
   ~COcxHistogram() override;
   DECLARE_DYNCREATE(COcxHistogram)
 
+  // Framework overrides.
   void OnDraw(CDC* dc) override;
+  BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+  int OnCreate(LPCREATESTRUCTA cs) override;
   void OnDestroy() override;
+  void OnSize(UINT type, int cx, int cy) override;
+  void OnPaint() override;
+  void OnSetFocus(CWnd* oldWnd) override;
+  void OnActivateView(BOOL activate, CView* activateView, CView* deactivateView) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
 
+  // Activation of the Histogram; Activate and Deactivate are the
+  // application's, which keep m_histogramActive.
+  BOOL ActivateHistogram();
+  BOOL DeactivateHistogram();
   BOOL Activate(int option);
   BOOL Deactivate(int option);
 
-  BOOL SetEditMode(int mode, BOOL propagate);
-  BOOL SetColorSpace(int colorSpace);
-  int IsLutModified(int which);
-  BOOL IsAnyLutModified();
-  // The save question for a modified LUT: IDYES, IDNO or IDCANCEL; IDNO
-  // when nothing is modified.
-  int QuerySaveLut(int mode);
-  BOOL IsSavePromptArmed() const { return m_savePromptArmed; }
-  // 1 when the LUT may go (unchanged, or the operator agreed).
-  int CanCloseLut();
-  BOOL ResetLut(int mode);
-  BOOL CloseLut(int mode);
-  BOOL TakeLutHandle(int handle, BOOL keepOld);
-  BOOL CreateLut(int mode);
-  BOOL OpenLut(int mode);
-  BOOL SaveLut(int mode);
-  BOOL ImportLutColor();
+  // Displays (ocx_histogram_display.cpp).
+  void ShowHistogram();
+  void ShowColorWheel();
+  void ShowMainView();
+  // Sub view 1 to 3; any other number is the main view.
+  void ShowSubView(int number);
+  BOOL ApplyDisplay(int kind);
+  BOOL ShowFeatureTab(int mode);
+  // The two halves of the colour-wheel display in `client`; the separator
+  // line stands at pyramid.right.
+  static void ColorWheelRects(const CRect& client, CRect* pyramid, CRect* cube);
+
+  // Method table of the Histogram (the named-method rule).
   BOOL TranslateLutMethod(LPCSTR name, int* id);
   BOOL IsLutMethodAvailable(int id);
   BOOL IsLutMethodActivated(int id);
 
-  // The Feature tab's displays: the sub views 1 to 3 of the image, and the
-  // histogram display.
-  void ShowSubView(int number);
-  void ShowHistogram();
+  // Edit modes and switches (ocx_histogram_modes.cpp).
+  BOOL SetEditMode(int mode, BOOL propagate);
+  BOOL SelectRange();
+  BOOL SetLutBlinking(BOOL on);
+  BOOL SetLutEnable(BOOL on);
+  void SetColorSpaceRgb();
+  void SetColorSpaceHsv();
+  BOOL ColorToInsert(int red, int green, int blue);
+  BOOL ApplyFunction(BOOL apply);
+  BOOL DoSelect(int red, int green, int blue);
+  BOOL DoProtect(int red, int green, int blue);
+  BOOL DoMerge();
+  BOOL DoRemove();
+  BOOL DoExplode();
+  BOOL ShowFeatureMessage(int code);
+  BOOL ShowDisabledNotice(int code) { return ShowFeatureMessage(code); }
 
-  // The tab window's refusal of the disabled Feature tab.
-  int ShowDisabledNotice(int reason);
+  // Events, LUT handles and LUT files (ocx_histogram_lut.cpp).
+  void OnColorSelected(LONG index, LONG red, LONG green, LONG blue);
+  void OnColorInfo(LONG x, LONG y, LONG z, LONG intensity, LONG count, LONG status);
+  void OnLutChangedHistogram(LONG lutHandle, BOOL quantised);
+  void OnLutChangedCube(LONG lutHandle, BOOL quantised);
+  void OnLutChangedPyramid(LONG lutHandle, BOOL quantised);
+  void OnNeedLutHandle(LONG option);
+  void OnLevelChanged(LONG top, LONG bottom);
+  BOOL TakeLutHandle(int lutHandle, BOOL quantised);
+  BOOL CreateLut(int mode);
+  BOOL OpenLut(int mode);
+  BOOL CloseLut(int mode);
+  BOOL ResetLut(int mode) { return CloseLut(mode); }
+  BOOL SaveLut(int mode);
+  BOOL ImportLutColor();
+  // 2 when the operator cancels or a chosen save did not happen, else 1.
+  int PromptSaveLut(int mode);
+  int QuerySaveLut(int mode) { return PromptSaveLut(mode); }
+  // FALSE when the LUT must stay (cancelled, or a chosen save failed).
+  BOOL CanCloseLut(int mode = 0);
+  BOOL IsSavePromptArmed() const { return m_savePromptArmed; }
+  BOOL IsLutModified(int option);
+  BOOL IsAnyLutModified(int option = 0);
+  BOOL IsLutValid(int option);
+  BOOL SaveLutToFile(LPCSTR name);
+  BOOL SaveLutAs(LPCSTR name, int mode);
+  BOOL SaveLutWithDialog();
+  BOOL EnableFeatureTab(BOOL on);
+  BOOL SetColorSpace(int value);
 
-  int m_histogramCreated = 0;
+  qiv::CHistogram m_histogram;
   int m_histogramHasLut = 0;
+  int m_histogramShown = 0;
+  qiv::CCube m_cube;
+  int m_cubeCreated = 0;
+  int m_cubeHasLut = 0;
+  int m_cubeShown = 0;
+  qiv::CPyramid m_pyramid;
+  int m_pyramidCreated = 0;
+  int m_pyramidHasLut = 0;
+  int m_pyramidShown = 0;
   int m_histogramActive = 0;
   int m_savePromptArmed = 1;
+  int m_lutValid = 0;
+  int m_histogramCreated = 0;
   int m_lutColorSpace = 0;
+  // Red, green, blue and palette index of the last selected colour.
+  int m_selectedColor[4] = {0, 0, 0, 0};
   int m_tabIndex = -1;
-  int m_nControlId = 112;
-  int m_displayKind = 0;
+  int m_displayKind = kDisplayNone;
   int m_lutBlinking = 0;
   int m_editMode = 0;
+  int m_lutEnabled = 0;
+  int m_nControlId = 112;
+
+  DECLARE_EVENTSINK_MAP()
+
+ private:
+  // The OLE lock that a started Histogram takes until the view goes.
+  bool m_holdsOleLock = false;
+  // Starts a Cube or Pyramid at `id`; FALSE when it is absent afterwards.
+  BOOL StartSideControl(qiv::CLutViewWrapper& control, UINT id, LPCSTR failure);
+  void ShowNamedDisplay(int kind);
+  // The image view, and the image view whose viewer control exists.
+  static COcxView* ImageView();
+  static COcxView* ImageViewWithViewer();
+  // The LUT controls that exist, Histogram first, then Cube, then Pyramid.
+  template <class F>
+  void ForEachControl(F&& f) {
+    if (m_histogramCreated) f(static_cast<qiv::CLutViewWrapper&>(m_histogram));
+    if (m_cubeCreated) f(static_cast<qiv::CLutViewWrapper&>(m_cube));
+    if (m_pyramidCreated) f(static_cast<qiv::CLutViewWrapper&>(m_pyramid));
+  }
+  void SwitchEditMethods(int mode, BOOL on);
+  void FanOutLut(int sender, LONG lutHandle, BOOL quantised);
+  // The save question before a LUT is opened or closed: false when the
+  // operator cancels or a chosen save did not happen; No disarms the save
+  // prompts when `noDisarms`.
+  bool SaveChangesFirst(bool noDisarms);
+  // The has-LUT flags of the three controls.
+  void SetHasLut(int on);
+
+  // Commands (ocx_histogram_commands.cpp).
+  void EnterCommands();
+  void OnFeatureCommand(UINT id);
+  void OnUpdateFeatureCommand(CCmdUI* ui);
+  // The Histogram's id of `name`: 0 when absent or unknown.
+  int LutMethod(LPCSTR name);
+  // The viewer's id of `name`: 0 without the image view's viewer.
+  int ViewerMethod(LPCSTR name);
+  void UpdateByLutMethod(CCmdUI* ui, LPCSTR name);
+  void UpdateByViewerMethod(CCmdUI* ui, LPCSTR name);
+  void UpdateNamedView(CCmdUI* ui, LPCSTR name, bool main);
 };

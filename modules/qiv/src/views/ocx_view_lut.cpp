@@ -158,8 +158,29 @@ void COcxView::OnColorPicked(double red, double green, double blue) {
     m_bClearOnPick = 0;
     LutClearSelection(lut);
   }
-  // Selecting, protecting and recording the picked colour by tool mode
-  // are the feature view's, which reads the colour from this view.
+  COcxHistogram* feature = FeatureWithControls();
+  if (!feature) return;
+  const int r = m_nPickRed;
+  const int g = m_nPickGreen;
+  const int b = m_nPickBlue;
+  switch (m_nToolMode) {
+    case kToolExplode:
+    case kToolMergeSilent:
+    case kToolMerge:
+    case kToolRemove: feature->DoSelect(r, g, b); return;
+    case kToolInsert: break;
+    case kToolPickLut:
+      if (!feature->m_histogramHasLut) return;
+      break;
+    case kToolProtect:
+      if (!feature->m_histogramHasLut) return;
+      feature->DoProtect(r, g, b);
+      feature->m_histogram.SetPickColor(r, g, b);
+      break;
+    default: return;
+  }
+  // The picked colour becomes the feature view's current colour.
+  feature->OnColorSelected(0, r, g, b);
 }
 
 void COcxView::OnLutDisplay() {
@@ -171,7 +192,7 @@ void COcxView::OnLutDisplay() {
           AfxMessageBox(qiv::LoadQivString(kLutSaveQuestionText, kLutSaveQuestion), MB_YESNOCANCEL);
       if (answer == IDCANCEL) return;
       // A LUT that cannot be saved keeps its changes: stop as for Cancel.
-      if (answer == IDYES && !feature->SaveLut(0)) {
+      if (answer == IDYES && !feature->SaveLutWithDialog()) {
         AfxMessageBox(kLutSaveFailed, MB_OK | MB_ICONEXCLAMATION);
         return;
       }
@@ -216,6 +237,11 @@ void COcxView::OnLutChanged(LONG handle, BOOL quantised) { RelayLut(static_cast<
 
 void COcxView::RelayLut(DWORD handle, BOOL quantised) {
   m_hLastLut = handle;
-  // The feature view passes the handle on to its Cube and Pyramid controls.
-  if (COcxHistogram* feature = FeatureWithControls()) feature->TakeLutHandle(static_cast<int>(handle), quantised);
+  // The handle is passed on unchanged: each LUT control keeps its own copy.
+  COcxHistogram* feature = FeatureWithControls();
+  if (!feature) return;
+  const LONG id = static_cast<LONG>(handle);
+  feature->TakeLutHandle(id, quantised);
+  if (feature->m_cubeCreated) feature->m_cube.SetLutHandle(id, quantised);
+  if (feature->m_pyramidCreated) feature->m_pyramid.SetLutHandle(id, quantised);
 }

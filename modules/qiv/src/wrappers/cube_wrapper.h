@@ -12,20 +12,12 @@ class CCube : public CLutViewWrapper {
   DECLARE_DYNCREATE(CCube)
 
  public:
-  using CControlWrapper::Create;
+  using CLutViewWrapper::Create;
   const CLSID& GetClsid() const override;
   const DispMember* FindMember(DISPID dispid) const override;
+  const DispMember* FindNamedMember(const char* name) const override;
 
-  LONG GetLutHandle();
-  LONG Create(LONG a1);
-  BOOL BxlIsModified(LONG a1);
-  void SetLutHandle(LONG a1, BOOL a2);
   void SetLevel(LONG a1, LONG a2);
-  BOOL DoSelect(LONG a1, LONG a2, LONG a3);
-  void DoProtect(LONG a1, LONG a2, LONG a3);
-  void SetRgbSpace();
-  void SetHsvSpace();
-  BOOL Close();
 };
 
 }  // namespace qiv

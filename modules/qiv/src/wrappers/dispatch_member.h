@@ -2,6 +2,8 @@
 // kind of call, result type and argument types (VTS_ codes, in order).
 #pragma once
 
+#include <cstring>
+
 #include "pf/afxdisp.h"
 
 namespace qiv {
@@ -25,6 +27,14 @@ template <std::size_t N>
 constexpr const DispMember* FindDispMember(const DispMember (&table)[N], DISPID dispid) {
   for (const DispMember& member : table)
     if (member.dispid == dispid) return &member;
+  return nullptr;
+}
+
+// The row named `name` in `table`; null when the table has none.
+template <std::size_t N>
+const DispMember* FindDispMemberByName(const DispMember (&table)[N], const char* name) {
+  for (const DispMember& member : table)
+    if (std::strcmp(member.name, name) == 0) return &member;
   return nullptr;
 }
 

@@ -10,6 +10,8 @@ const CLSID& CHistogram::GetClsid() const { return CLSID_HistogramControl; }
 
 const DispMember* CHistogram::FindMember(DISPID dispid) const { return FindDispMember(kHistogramMembers, dispid); }
 
+const DispMember* CHistogram::FindNamedMember(const char* name) const { return FindDispMemberByName(kHistogramMembers, name); }
+
 void CHistogram::Undo(short a1) {
   CallMember<void>(kHistogramUndo, a1);
 }
@@ -74,32 +76,12 @@ void CHistogram::ImportColor() {
   CallMember<void>(kHistogramImportColor);
 }
 
-LONG CHistogram::GetLutHandle() {
-  return CallMember<LONG>(kHistogramGetLutHandle);
-}
-
-LONG CHistogram::Create(LONG a1) {
-  return CallMember<LONG>(kHistogramCreate, a1);
-}
-
-BOOL CHistogram::BxlIsModified(LONG a1) {
-  return CallMember<BOOL>(kHistogramBxlIsModified, a1);
-}
-
 BOOL CHistogram::Save(LPCSTR a1) {
   return CallMember<BOOL>(kHistogramSave, a1);
 }
 
-void CHistogram::SetLutHandle(LONG a1, BOOL a2) {
-  CallMember<void>(kHistogramSetLutHandle, a1, a2);
-}
-
 BOOL CHistogram::Open(LPCSTR a1) {
   return CallMember<BOOL>(kHistogramOpen, a1);
-}
-
-BOOL CHistogram::DoSelect(LONG a1, LONG a2, LONG a3) {
-  return CallMember<BOOL>(kHistogramDoSelect, a1, a2, a3);
 }
 
 void CHistogram::DoMerge() {
@@ -114,28 +96,12 @@ void CHistogram::DoExplode() {
   CallMember<void>(kHistogramDoExplode);
 }
 
-void CHistogram::DoProtect(LONG a1, LONG a2, LONG a3) {
-  CallMember<void>(kHistogramDoProtect, a1, a2, a3);
-}
-
 BOOL CHistogram::BxlIsValid(LONG a1) {
   return CallMember<BOOL>(kHistogramBxlIsValid, a1);
 }
 
-void CHistogram::SetRgbSpace() {
-  CallMember<void>(kHistogramSetRgbSpace);
-}
-
-void CHistogram::SetHsvSpace() {
-  CallMember<void>(kHistogramSetHsvSpace);
-}
-
 BOOL CHistogram::BxlIsNew(LONG a1) {
   return CallMember<BOOL>(kHistogramBxlIsNew, a1);
-}
-
-BOOL CHistogram::Close() {
-  return CallMember<BOOL>(kHistogramClose);
 }
 
 }  // namespace qiv

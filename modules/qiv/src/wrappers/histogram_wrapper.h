@@ -12,9 +12,10 @@ class CHistogram : public CLutViewWrapper {
   DECLARE_DYNCREATE(CHistogram)
 
  public:
-  using CControlWrapper::Create;
+  using CLutViewWrapper::Create;
   const CLSID& GetClsid() const override;
   const DispMember* FindMember(DISPID dispid) const override;
+  const DispMember* FindNamedMember(const char* name) const override;
 
   void Undo(short a1);
   void ApplyFunction(BOOL a1);
@@ -32,22 +33,13 @@ class CHistogram : public CLutViewWrapper {
   void SortByRGB();
   void SetPickColor(LONG a1, LONG a2, LONG a3);
   void ImportColor();
-  LONG GetLutHandle();
-  LONG Create(LONG a1);
-  BOOL BxlIsModified(LONG a1);
   BOOL Save(LPCSTR a1);
-  void SetLutHandle(LONG a1, BOOL a2);
   BOOL Open(LPCSTR a1);
-  BOOL DoSelect(LONG a1, LONG a2, LONG a3);
   void DoMerge();
   void DoRemove();
   void DoExplode();
-  void DoProtect(LONG a1, LONG a2, LONG a3);
   BOOL BxlIsValid(LONG a1);
-  void SetRgbSpace();
-  void SetHsvSpace();
   BOOL BxlIsNew(LONG a1);
-  BOOL Close();
 };
 
 }  // namespace qiv

@@ -64,4 +64,45 @@ LONG CLutViewWrapper::IsMethodActivated(LONG a1) {
   return CallMember<LONG>(kLutViewIsMethodActivated, a1);
 }
 
+DISPID CLutViewWrapper::Named(const char* name) const {
+  const DispMember* member = FindNamedMember(name);
+  return member != nullptr ? member->dispid : 0;
+}
+
+LONG CLutViewWrapper::GetLutHandle() {
+  return CallMember<LONG>(Named("GetLutHandle"));
+}
+
+LONG CLutViewWrapper::Create(LONG a1) {
+  return CallMember<LONG>(Named("Create"), a1);
+}
+
+BOOL CLutViewWrapper::BxlIsModified(LONG a1) {
+  return CallMember<BOOL>(Named("BxlIsModified"), a1);
+}
+
+void CLutViewWrapper::SetLutHandle(LONG a1, BOOL a2) {
+  CallMember<void>(Named("SetLutHandle"), a1, a2);
+}
+
+BOOL CLutViewWrapper::DoSelect(LONG a1, LONG a2, LONG a3) {
+  return CallMember<BOOL>(Named("DoSelect"), a1, a2, a3);
+}
+
+void CLutViewWrapper::DoProtect(LONG a1, LONG a2, LONG a3) {
+  CallMember<void>(Named("DoProtect"), a1, a2, a3);
+}
+
+void CLutViewWrapper::SetRgbSpace() {
+  CallMember<void>(Named("SetRgbSpace"));
+}
+
+void CLutViewWrapper::SetHsvSpace() {
+  CallMember<void>(Named("SetHsvSpace"));
+}
+
+BOOL CLutViewWrapper::Close() {
+  return CallMember<BOOL>(Named("Close"));
+}
+
 }  // namespace qiv

@@ -1,6 +1,8 @@
 // What the wrappers of the three LUT views (histogram, cube, pyramid) share:
-// the members that carry the same DISPID and types in all three controls.
-// Each derived wrapper's table holds these rows too.
+// the members that carry the same DISPID and types in all three controls,
+// and the members that all three have under DISPIDs of their own, which a
+// call finds by name in the derived wrapper's table. Each derived wrapper's
+// table holds all these rows.
 #pragma once
 
 #include "wrappers/control_wrapper.h"
@@ -29,6 +31,10 @@ class CLutViewWrapper : public CControlWrapper {
   DECLARE_DYNAMIC(CLutViewWrapper)
 
  public:
+  using CControlWrapper::Create;
+  // The row of `name` in the control's member table; null when none.
+  virtual const DispMember* FindNamedMember(const char* name) const = 0;
+
   void PickColor(BOOL a1);
   void ProtectColor(BOOL a1);
   BOOL MergeColor(BOOL a1);
@@ -44,6 +50,21 @@ class CLutViewWrapper : public CControlWrapper {
   LONG BxlDeActivate(LONG a1);
   LONG TranslateMethod(LPCSTR a1);
   LONG IsMethodActivated(LONG a1);
+
+  // Members at each control's own DISPID.
+  LONG GetLutHandle();
+  LONG Create(LONG a1);
+  BOOL BxlIsModified(LONG a1);
+  void SetLutHandle(LONG a1, BOOL a2);
+  BOOL DoSelect(LONG a1, LONG a2, LONG a3);
+  void DoProtect(LONG a1, LONG a2, LONG a3);
+  void SetRgbSpace();
+  void SetHsvSpace();
+  BOOL Close();
+
+ private:
+  // The DISPID of `name` in the control's table; 0 (no member) when none.
+  DISPID Named(const char* name) const;
 };
 
 }  // namespace qiv

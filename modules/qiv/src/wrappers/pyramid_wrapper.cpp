@@ -10,6 +10,8 @@ const CLSID& CPyramid::GetClsid() const { return CLSID_PyramidControl; }
 
 const DispMember* CPyramid::FindMember(DISPID dispid) const { return FindDispMember(kPyramidMembers, dispid); }
 
+const DispMember* CPyramid::FindNamedMember(const char* name) const { return FindDispMemberByName(kPyramidMembers, name); }
+
 void CPyramid::Undo(short a1) {
   CallMember<void>(kPyramidUndo, a1);
 }
@@ -78,18 +80,6 @@ void CPyramid::ImportColor() {
   CallMember<void>(kPyramidImportColor);
 }
 
-LONG CPyramid::GetLutHandle() {
-  return CallMember<LONG>(kPyramidGetLutHandle);
-}
-
-LONG CPyramid::Create(LONG a1) {
-  return CallMember<LONG>(kPyramidCreate, a1);
-}
-
-BOOL CPyramid::BxlIsModified(LONG a1) {
-  return CallMember<BOOL>(kPyramidBxlIsModified, a1);
-}
-
 void CPyramid::Setup() {
   CallMember<void>(kPyramidSetup);
 }
@@ -98,16 +88,8 @@ BOOL CPyramid::Save(LPCSTR a1) {
   return CallMember<BOOL>(kPyramidSave, a1);
 }
 
-void CPyramid::SetLutHandle(LONG a1, BOOL a2) {
-  CallMember<void>(kPyramidSetLutHandle, a1, a2);
-}
-
 BOOL CPyramid::Open(LPCSTR a1) {
   return CallMember<BOOL>(kPyramidOpen, a1);
-}
-
-BOOL CPyramid::DoSelect(LONG a1, LONG a2, LONG a3) {
-  return CallMember<BOOL>(kPyramidDoSelect, a1, a2, a3);
 }
 
 void CPyramid::DoMerge() {
@@ -122,10 +104,6 @@ void CPyramid::DoExplode() {
   CallMember<void>(kPyramidDoExplode);
 }
 
-void CPyramid::DoProtect(LONG a1, LONG a2, LONG a3) {
-  CallMember<void>(kPyramidDoProtect, a1, a2, a3);
-}
-
 BOOL CPyramid::BxlIsValid(LONG a1) {
   return CallMember<BOOL>(kPyramidBxlIsValid, a1);
 }
@@ -138,24 +116,12 @@ BOOL CPyramid::IsProtected(LONG a1, LONG a2, LONG a3) {
   return CallMember<BOOL>(kPyramidIsProtected, a1, a2, a3);
 }
 
-void CPyramid::SetRgbSpace() {
-  CallMember<void>(kPyramidSetRgbSpace);
-}
-
-void CPyramid::SetHsvSpace() {
-  CallMember<void>(kPyramidSetHsvSpace);
-}
-
 BOOL CPyramid::BxlIsLoaded(LONG a1) {
   return CallMember<BOOL>(kPyramidBxlIsLoaded, a1);
 }
 
 BOOL CPyramid::BxlIsNew(LONG a1) {
   return CallMember<BOOL>(kPyramidBxlIsNew, a1);
-}
-
-BOOL CPyramid::Close() {
-  return CallMember<BOOL>(kPyramidClose);
 }
 
 void CPyramid::AboutBox() {

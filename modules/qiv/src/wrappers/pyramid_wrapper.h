@@ -12,9 +12,10 @@ class CPyramid : public CLutViewWrapper {
   DECLARE_DYNCREATE(CPyramid)
 
  public:
-  using CControlWrapper::Create;
+  using CLutViewWrapper::Create;
   const CLSID& GetClsid() const override;
   const DispMember* FindMember(DISPID dispid) const override;
+  const DispMember* FindNamedMember(const char* name) const override;
 
   void Undo(short a1);
   void ApplyFunction(BOOL a1);
@@ -33,26 +34,17 @@ class CPyramid : public CLutViewWrapper {
   BOOL SetAppLongname(LPCSTR a1);
   void SetPickColor(LONG a1, LONG a2, LONG a3);
   void ImportColor();
-  LONG GetLutHandle();
-  LONG Create(LONG a1);
-  BOOL BxlIsModified(LONG a1);
   void Setup();
   BOOL Save(LPCSTR a1);
-  void SetLutHandle(LONG a1, BOOL a2);
   BOOL Open(LPCSTR a1);
-  BOOL DoSelect(LONG a1, LONG a2, LONG a3);
   void DoMerge();
   void DoRemove();
   void DoExplode();
-  void DoProtect(LONG a1, LONG a2, LONG a3);
   BOOL BxlIsValid(LONG a1);
   BOOL IsSelected(LONG a1, LONG a2, LONG a3);
   BOOL IsProtected(LONG a1, LONG a2, LONG a3);
-  void SetRgbSpace();
-  void SetHsvSpace();
   BOOL BxlIsLoaded(LONG a1);
   BOOL BxlIsNew(LONG a1);
-  BOOL Close();
   void AboutBox();
 };
 
