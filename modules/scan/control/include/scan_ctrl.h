@@ -45,6 +45,9 @@ enum ScanCtrlMessage : UINT {
   kAlignmentAngle = WM_USER + 9,       // lParam thousandths of a degree
   kSelectionMade = WM_USER + 10,
   kSelectionRemoved = WM_USER + 11,
+  // The black-and-white point dialog ended; the control closes it once its
+  // own handler has returned.
+  kBlackWhitePointDone = WM_USER + 21,
 };
 
 // The five panes of GetStatusBarText.

@@ -75,6 +75,9 @@ LRESULT CScanCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kOutputDeviceFinished:
       if (m_pRoad) m_pRoad->OnOutputFinished(lParam);
       return 0;
+    case kBlackWhitePointDone:
+      if (m_pSteps && m_pSteps->GetBlackWhitePointDialog()) FinishBlackWhitePoint();
+      return 0;
     case kProgressLinesCounted:
       if (m_pSteps) m_pSteps->Progress().OnLinesCounted();
       return 0;

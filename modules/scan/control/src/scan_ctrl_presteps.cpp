@@ -238,6 +238,8 @@ void CScanCtrl::OnAutoScanEnded(int aborted) {
   CScanReadPipe& pipe = m_pRoad->Road().Pipe();
   CSOPageBasic* page = m_pPanel ? m_pPanel->GetCurrentOptionPage() : nullptr;
   const int turbo = m_pPanel ? m_pPanel->IsTurboDpiMode() : 0;
+  // The black-and-white point pass lets the thread run on with the preview.
+  bool resumed = false;
   switch (m_pRoad->Steps().GetCurrent()) {
     case kAutoStepIndexPrescan:
     case kAutoStepHistogramPrescan:
@@ -263,6 +265,7 @@ void CScanCtrl::OnAutoScanEnded(int aborted) {
       pipe.DeleteDetectors();
       m_pSteps->OpenBlackWhitePointDialog(red.data(), green.data(), blue.data());
       ResumeReadThread();
+      resumed = true;
       break;
     }
     case kAutoStepAlignment: {
@@ -315,7 +318,7 @@ void CScanCtrl::OnAutoScanEnded(int aborted) {
     default:
       break;
   }
-  pipe.DeleteDetectors();
+  if (!resumed) pipe.DeleteDetectors();
   if (aborted) {
     FireStateChanged(kScanningStopped);
     m_pRoad->Steps().Reset();

@@ -88,4 +88,12 @@ CSRGBOptionSet* CScanCtrlSteps::CurrentRgbOptionSet() {
   return entry ? entry->GetRGBOptionSet() : nullptr;
 }
 
-void CScanCtrlSteps::FinishBlackWhitePoint() { m_ctrl.FinishBlackWhitePoint(); }
+// The dialog calls this from its own OK or Cancel: it is closed after that
+// handler has returned, not under it.
+void CScanCtrlSteps::FinishBlackWhitePoint() {
+  if (m_ctrl.GetSafeHwnd()) {
+    ::PostMessageA(m_ctrl.GetSafeHwnd(), kBlackWhitePointDone, 0, 0);
+  } else {
+    m_ctrl.FinishBlackWhitePoint();
+  }
+}

@@ -4,6 +4,7 @@
 // line (the operator is told, the scan does not go on blindly).
 #include <vector>
 
+#include "black_white_point_dlg.h"
 #include "scan_auto_steps.h"
 #include "scan_ctrl_inprocess.h"
 #include "scan_ctrl_road.h"
@@ -120,6 +121,28 @@ TEST_F(ScanCtrlPreSteps, AnAbortedPassEmptiesTheStackAndReportsTheStop) {
   EXPECT_EQ(ctrl_->GetSteps()->GetProgressWindow(), nullptr) << "the cancelled pass leaves its window open";
   ASSERT_FALSE(events_->Events().empty());
   EXPECT_EQ(events_->Events().back().values.at(0), kScanningStopped);
+}
+
+TEST_F(ScanCtrlPreSteps, BlackWhitePointPassOpensItsDialogWhoseEndStopsTheScan) {
+  ctrl_->SetBlackWhitePointMode(1);
+  ASSERT_EQ(ctrl_->NextAutoScanPass(0), 1);
+  ASSERT_EQ(ctrl_->GetRoad()->Steps().GetCurrent(), kAutoStepBlackWhitePoint);
+  ctrl_->StartAutoScanPass();
+  ctrl_->OnAutoScanStarting();
+  EXPECT_EQ(ctrl_->GetHolder().GetFollowUpEvent(), evHaltAfterAutoScan);
+  EXPECT_NE(ctrl_->GetRoad()->Road().Pipe().GetHistogramDetector(), nullptr);
+  ctrl_->OnAutoScanEnded(0);
+  EXPECT_EQ(ctrl_->IsBlackWhitePointMode(), 0);
+  ASSERT_NE(ctrl_->GetSteps()->GetBlackWhitePointDialog(), nullptr) << "no black-and-white point dialog";
+  // The detectors went before the read thread ran on with the preview.
+  EXPECT_EQ(ctrl_->GetRoad()->Road().Pipe().GetHistogramDetector(), nullptr);
+  EXPECT_EQ(ctrl_->GetRoad()->Road().Thread().GetCommand(), kReadRun);
+  // OK in the dialog: the control closes it after the dialog's handler.
+  ::SendMessageA(ctrl_->GetSteps()->GetBlackWhitePointDialog()->m_hWnd, WM_COMMAND, IDOK, 0);
+  EXPECT_NE(ctrl_->GetSteps()->GetBlackWhitePointDialog(), nullptr) << "closed under its own handler";
+  EXPECT_TRUE(PumpUntil([&] { return ctrl_->GetSteps()->GetBlackWhitePointDialog() == nullptr; },
+                        "the black-and-white point dialog closing"));
+  EXPECT_EQ(ctrl_->GetRoad()->Road().Thread().GetCommand(), kReadPause);
 }
 
 // A generation-5 scanner whose paper guide stands in the extended-thickness
