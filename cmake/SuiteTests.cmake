@@ -33,8 +33,8 @@
 # (platform/testmain): Qt runs offscreen on the main thread before the first
 # test.
 #
-# The common headers of the tests (GoogleTest, GoogleMock and the standard
-# headers below) are precompiled once for all programs (target
+# The common headers of the tests (GoogleTest and the standard headers
+# below) are precompiled once for all programs (target
 # suite_test_pch) instead of once per program. GCC uses a precompiled header
 # only for code compiled with the same position-independence settings; the
 # programs that link the window layer get Qt's -fPIC, so every program and
@@ -83,9 +83,13 @@ function(suite_declare_test_labels)
 endfunction()
 
 # The header every test source may lean on, precompiled once for all programs.
+# GoogleMock stays out: no test uses it, and every compiler run of a test
+# program loads the whole precompiled header (GoogleMock makes it about a
+# seventh larger and such a run up to 0.7 s of CPU slower under the ci
+# preset); <cmath>, which only GoogleMock brought in, stays.
 set(SUITE_TEST_PCH_HEADERS
-  <gtest/gtest.h> <gmock/gmock.h>
-  <algorithm> <cstdint> <cstring> <functional> <map> <memory> <string> <thread> <vector>)
+  <gtest/gtest.h>
+  <algorithm> <cmath> <cstdint> <cstring> <functional> <map> <memory> <string> <thread> <vector>)
 
 if(NOT DEFINED SUITE_UNITY_BATCH_SIZE)
   set(SUITE_UNITY_BATCH_SIZE 8)

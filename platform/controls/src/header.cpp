@@ -42,7 +42,7 @@ void ApplyItem(HeaderItem& item, const HDITEMA* info) {
 // How far an item's text stays from its edges: the raised edge and two
 // pixels, so that a title padded with a space or two on each side (as lists
 // size their columns) is drawn whole.
-constexpr int kTextInset = 4;
+constexpr int kHeaderTextInset = 4;
 
 void Paint(HWND hwnd, Header* h) {
   PAINTSTRUCT ps;
@@ -60,7 +60,7 @@ void Paint(HWND hwnd, Header* h) {
     right = r.right;
     if (r.right <= r.left) continue;
     DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_SOFT);
-    RECT text{r.left + kTextInset, r.top, r.right - kTextInset, r.bottom};
+    RECT text{r.left + kHeaderTextInset, r.top, r.right - kHeaderTextInset, r.bottom};
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
     const int justify = h->items[i].format & HDF_JUSTIFYMASK;
     format |= justify == HDF_RIGHT ? DT_RIGHT : justify == HDF_CENTER ? DT_CENTER : DT_LEFT;

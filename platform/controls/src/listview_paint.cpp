@@ -7,7 +7,7 @@ namespace pf_controls {
 
 namespace {
 
-constexpr int kTextInset = 6;  // a cell's text keeps this far from its edges
+constexpr int kCellTextInset = 6;  // a cell's text keeps this far from its edges
 
 UINT JustifyOf(int format) {
   switch (format & LVCFMT_JUSTIFYMASK) {
@@ -62,8 +62,8 @@ void DrawRow(HWND hwnd, ListView* l, HDC dc, int row, bool focused) {
     RECT cell = c == 0 ? RowRect(hwnd, l, row, LVIR_LABEL) : CellRect(hwnd, l, row, c);
     const bool inHighlight = highlighted && cell.left >= select.left && cell.right <= select.right;
     SetTextColor(dc, inHighlight && focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : TextColor(l));
-    cell.left += c == 0 ? kTextInset / 2 : kTextInset;
-    cell.right -= kTextInset;
+    cell.left += c == 0 ? kCellTextInset / 2 : kCellTextInset;
+    cell.right -= kCellTextInset;
     if (cell.right <= cell.left) continue;
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &cell,
               JustifyOf(c == 0 ? LVCFMT_LEFT : column.format) | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS |
