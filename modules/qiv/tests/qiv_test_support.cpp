@@ -16,7 +16,12 @@ void Pump() {
 }
 
 void TabbedFrame::SetUp() {
-  RegisterFakeControls();
+  if (registerFakes) {
+    RegisterFakeControls();
+  } else {
+    AfxOleInit();
+    AfxEnableControlContainer();
+  }
   app = new CQivApp;
   frame = new CMainFrame;
   ASSERT_TRUE(frame->Create(nullptr, "qiv", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 420)));

@@ -28,6 +28,8 @@ class TabbedFrame : public ::testing::Test {
   // Sends a click (button up) at `point` of the tab strip.
   void ClickStrip(CPoint point);
 
+  // False: the test registered the control modules the views are to host.
+  bool registerFakes = true;
   CQivApp* app = nullptr;
   CMainFrame* frame = nullptr;
   CMDIChildWnd* child = nullptr;
@@ -43,6 +45,7 @@ struct TabbedFrameParts : TabbedFrame {
   using TabbedFrame::app;
   using TabbedFrame::frame;
   using TabbedFrame::tabs;
+  using TabbedFrame::registerFakes;
 };
 
 }  // namespace qiv_test
