@@ -10,7 +10,7 @@ namespace {
 
 using enum ScanActionId;
 
-constexpr std::array<ScanTransitionRow, 258> kRows = {{
+constexpr std::array<ScanTransitionRow, 257> kRows = {{
     {&stWarmingUp, &evPlexorReady, ActGetInitialInfoAndTransit, &stGetInitialInfo},
     {&stWarmingUp, &evPlexorWarmingUp, ActDoNothing, &stWarmingUp},
     {&stWarmingUp, &evUIForward, ActInvokeWarmingUpDlg, &stWarmingUpPrescan},
@@ -273,12 +273,6 @@ constexpr std::array<ScanTransitionRow, 258> kRows = {{
     {&stGoForward, &evUIStop, ActNotifyPrescanEndingAndTransit, &stPrescanStoppedLoadingPaper},
     {&stGoBackward, &evUIStop, ActNotifyPrescanEndingAndTransit, &stPrescanStoppedLoadingPaper},
     {&stHaltWaitForStartThenForward, &evUIStop, ActDoNothing, &stHaltWaitForStartThenStop},
-    // The unload after the last line ends with the scanner ready. Its stop
-    // notice always comes before that Ready; when the Ready finds the
-    // machine still waiting for it, the notice came while the first line
-    // was awaited (a short page read whole before the window thread took
-    // its first line) and was passed over there: the scan has ended.
-    {&stNoMoreScanDataUnLoad, &evPlexorReady, ActNotifyScanEndingAndTransit, &stScanCompleted},
 }};
 
 }  // namespace

@@ -270,7 +270,6 @@ inline constexpr ExpectedRow kExpectedRows[] = {
     {255, "stGoForward", "evUIStop", "ActNotifyPrescanEndingAndTransit", "stPrescanStoppedLoadingPaper"},
     {256, "stGoBackward", "evUIStop", "ActNotifyPrescanEndingAndTransit", "stPrescanStoppedLoadingPaper"},
     {257, "stHaltWaitForStartThenForward", "evUIStop", "ActDoNothing", "stHaltWaitForStartThenStop"},
-    {258, "stNoMoreScanDataUnLoad", "evPlexorReady", "ActNotifyScanEndingAndTransit", "stScanCompleted"},
 };
 
 }  // namespace scan_machine_test

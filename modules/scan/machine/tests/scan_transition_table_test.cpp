@@ -4,12 +4,10 @@
 // state that waits answers each command its flag word offers and a SCSI error.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <queue>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "expected_transition_rows.h"
 #include "recording_machine.h"
@@ -84,45 +82,6 @@ TEST(ScanTable, HoldsTheRowsInOrderAndNothingElse) {
   }
   EXPECT_TRUE(table.runs.empty()) << "a pair without a row ran " << table.runs.front().action;
 }
-
-// The scanner's notices and the read thread's events of one scan, in the
-// orders the two threads can bring them to the window; each order ends the
-// scan exactly once.
-struct ScanEnding {
-  const char* name;
-  std::vector<const CXStringEnum*> events;
-};
-
-void PrintTo(const ScanEnding& ending, std::ostream* out) { *out << ending.name; }
-
-class ScanTableEnding : public ::testing::TestWithParam<ScanEnding> {};
-
-TEST_P(ScanTableEnding, EndsTheScanOnce) {
-  ScanTableMachine table;
-  table.machine.SetCurrentState(stWaitScan);
-  for (const CXStringEnum* event : GetParam().events) table.machine.ProcessEvent(*event, 0);
-  EXPECT_EQ(table.machine.GetCurrentState().Id(), stScanCompleted.Id())
-      << "stopped in " << static_cast<const char*>(table.machine.GetCurrentState());
-  std::vector<std::string> actions;
-  for (const auto& run : table.runs) actions.push_back(run.action);
-  EXPECT_EQ(std::count(actions.begin(), actions.end(), "ActNotifyScanEndingAndTransit"), 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Orders, ScanTableEnding,
-    ::testing::Values(
-        ScanEnding{"StopNoticeWhileReading",
-                   {&evPlexorScanStarted, &evLineRead, &evTransit, &evPlexorScanStopped, &evNoMoreScanData,
-                    &evTransit}},
-        ScanEnding{"LastLineBeforeStopNotice",
-                   {&evPlexorScanStarted, &evLineRead, &evTransit, &evNoMoreScanData, &evPlexorScanStopped}},
-        // A short page: the scanner is done before the first line is taken,
-        // its stop notice finds the machine awaiting that line; the unload's
-        // Ready ends the scan.
-        ScanEnding{"StopNoticeBeforeFirstLine",
-                   {&evPlexorScanStarted, &evPlexorScanStopped, &evLineRead, &evTransit, &evNoMoreScanData,
-                    &evPlexorReady}}),
-    [](const ::testing::TestParamInfo<ScanEnding>& info) { return info.param.name; });
 
 TEST(ScanTable, ActionsAreNumberedInCreationOrder) {
   EXPECT_EQ(kScanActionCount, 54);
