@@ -24,9 +24,6 @@ namespace {
 
 using namespace scan_ctrl_test;
 
-// Public format number of TIFF files.
-constexpr int kTiffFormat = 31;
-
 std::string RunCommand(const std::string& command) {
   std::string out;
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);

@@ -24,7 +24,6 @@ namespace {
 
 using namespace scan_ctrl_test;
 
-constexpr int kTiffFormat = 31;
 constexpr int kPageWidth = 480;
 constexpr int kPageHeight = 320;
 

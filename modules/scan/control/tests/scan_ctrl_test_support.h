@@ -21,6 +21,9 @@ namespace scan_ctrl_test {
 using namespace control_test;
 using pf::aspi::ScannerPreset;
 
+// The image library's public format number of TIFF files.
+constexpr int kTiffFormat = 31;
+
 // The host's settings key (the scan settings lie under it in "scan").
 inline constexpr const char* kSettingsKey = "Software\\ScanCtrlTest\\Qiv";
 
