@@ -77,10 +77,20 @@ int CScanCtrl::FindScanners(int rescan) {
   wait.Create();
   if (wait.GetSafeHwnd()) wait.CenterWindow(owner);
   PumpControlMessages();
+  // The search frees the scanner entries of the last one: the panel's pages
+  // let go of theirs first and take the new current scanner after.
+  if (m_pPanel) m_pPanel->ReleaseScanner();
   const int found = BuildScannerSet(GetSafeHwnd() ? this : nullptr, rescan);
   if (found > 0) {
     wait.DestroyWindow();
-    if (m_pPanel) m_pPanel->SetInputDevice(GetScanInputDevice());
+    if (m_pPanel) {
+      m_pPanel->SetInputDevice(GetScanInputDevice());
+      if (m_activated) {
+        m_pPanel->SetScanner(GetCurrentScanner());
+        m_pPanel->CheckPaperCentreLoad(m_paperCentred);
+      }
+    }
+    if (m_activated) OnScannerChanged();
     return 1;
   }
   wait.ShowNotFound();

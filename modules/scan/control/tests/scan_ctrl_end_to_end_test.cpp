@@ -262,6 +262,18 @@ TEST_P(ScanCtrlEndToEnd, ScanToViewerWritesTheTemporaryTiffAndAsksToViewItOnce) 
   EXPECT_EQ(Text(scan_dispid::kGetFilename, {}), file);
 }
 
+TEST_P(ScanCtrlEndToEnd, ASearchWithBusRescanAfterActivationLeavesThePanelOnTheNewScanner) {
+  // The search replaces the scanner entries the panel's pages were attached
+  // to; a scan after it must run on the new ones.
+  ASSERT_EQ(I4(scan_dispid::kRescanScsiBus, {Arg::I4(0)}), 1);
+  ScriptedSaveDialog dialog;
+  dialog.answer = folder_.path() + "/rescanned.tif";
+  EXPECT_EQ(I4(scan_dispid::kSetScanDestination, {Arg::I4(kScanDestinationFile)}), kScanDestinationFile);
+  ASSERT_NO_FATAL_FAILURE(ScanToTheEnd());
+  EXPECT_EQ(dialog.runs, 1);
+  ExpectPagePixels(dialog.answer);
+}
+
 TEST_P(ScanCtrlEndToEnd, PrescanShowsThePageUntilStopped) {
   using namespace scan_dispid;
   events_->Clear();

@@ -42,6 +42,9 @@ class CSOScanPanel : public CPropertySheet, public CXCommon, public CSOScanPanel
   // Saves the pages' values under the old scanner's model, rebuilds the pages
   // and reads them under the new one. 0 for null, else 1.
   int SetScanner(CScannerEntry* entry);
+  // Detaches the pages from the scanner entry while it still exists and
+  // forgets it: a new search frees the entries the pages point into.
+  void ReleaseScanner();
   CScannerEntry* GetScannerEntry() const { return m_pScannerEntry; }
   void SetInputDevice(CSIScanInputDevice* device) { m_pInputDevice = device; }
   // Passes the measuring unit on to the settings page; 1.

@@ -173,16 +173,20 @@ CString ProductId(CScannerEntry* entry) {
 
 int CSOScanPanel::SetScanner(CScannerEntry* entry) {
   if (!entry) return 0;
-  if (m_pScannerEntry) {
-    RemoveCurrentOptionPage();
-    SetIniFileSection(ProductId(m_pScannerEntry));
-    DetachPages();
-  }
+  ReleaseScanner();
   m_pScannerEntry = entry;
   BuildPages();
   SetIniFileSection(ProductId(m_pScannerEntry));
   AttachPages();
   return 1;
+}
+
+void CSOScanPanel::ReleaseScanner() {
+  if (!m_pScannerEntry) return;
+  RemoveCurrentOptionPage();
+  SetIniFileSection(ProductId(m_pScannerEntry));
+  DetachPages();
+  m_pScannerEntry = nullptr;
 }
 
 int CSOScanPanel::SelectScanMode(ScanModeId mode) {
