@@ -61,13 +61,9 @@ TEST_F(ViewerModule, RegistrationWritesTheViewerClassAndUnregistrationRemovesIt)
                           ", 2"},
                          path, LIBID_VIEWPANELib);
   EXPECT_EQ(ClassesValue(ClsidKey(CLSID_BxlViewer)), "BxlViewer Control");
-  const std::string library = "TypeLib\\" + PfGuidToString(LIBID_VIEWPANELib);
-  EXPECT_TRUE(ClassesKeyExists(library + "\\1.0"));
-  const CommandResult removed = RunRegcontrol("-u " + path);
-  ASSERT_EQ(removed.status, 0) << removed.output;
-  EXPECT_FALSE(ClassesKeyExists(ClsidKey(CLSID_BxlViewer)));
-  EXPECT_FALSE(ClassesKeyExists("VIEWPANE.BxlViewerCtrl.1"));
-  EXPECT_FALSE(ClassesKeyExists(library + "\\1.0"));
+  EXPECT_TRUE(ClassesKeyExists("TypeLib\\" + PfGuidToString(LIBID_VIEWPANELib) + "\\1.0"));
+  ExpectUnregistered(path, {CLSID_BxlViewer, CLSID_BxlViewerPropPage},
+                     {"VIEWPANE.BxlViewerCtrl.1", "VIEWPANE.BxlViewerCtrl", kProgIdBxlViewerPage}, LIBID_VIEWPANELib);
 }
 
 TEST_F(ViewerModule, EveryMemberNameGivesItsPositionAndAboutBoxTheStockNumber) {
@@ -107,10 +103,7 @@ TEST_F(ViewerModule, RegistrationWritesThePageUnderItsTypeNameAndUnregistrationR
   EXPECT_EQ(ClassesValue(key), "BxlViewer プロパティ ページ");
   EXPECT_EQ(ClassesValue(key + "\\InprocServer32"), path);
   EXPECT_FALSE(ClassesKeyExists(key + "\\Control"));
-  const CommandResult removed = RunRegcontrol("-u " + path);
-  ASSERT_EQ(removed.status, 0) << removed.output;
-  EXPECT_FALSE(ClassesKeyExists(key));
-  EXPECT_FALSE(ClassesKeyExists(kProgIdBxlViewerPage));
+  ExpectUnregistered(path, {CLSID_BxlViewerPropPage}, {kProgIdBxlViewerPage}, LIBID_VIEWPANELib);
 }
 
 TEST_F(ViewerModule, ThePropertiesVerbShowsAnEmptyComboAndApplyingChangesNothing) {
