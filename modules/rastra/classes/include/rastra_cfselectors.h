@@ -52,7 +52,9 @@ class RASTRA_API CFOutputSelector : public CFSelectorStatus {
   int Select(HWND parent);
   int tclSelect();
   char* GetSelectionTitle();
-  // A new handle over the chosen output device (over nothing when none).
+  // A new handle over the chosen output device; null when there is none
+  // (cancelled, or a printer that made no device): every call of a handle
+  // goes to its device.
   CFOutputDevice* GetSelection();
   void EnableWriteSelectionOnly(int enable);
   int WriteSelectionOnly();

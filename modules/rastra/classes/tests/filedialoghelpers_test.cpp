@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "rastra_cfoutputdevice.h"
 #include "rastra_facade.h"
 #include "rastra_filedialoghelpers.h"
 #include "rastra_imageformat.h"
@@ -106,6 +107,7 @@ TEST_F(FacadeSelectorTest, HandlesForwardToNewSelectorsAndWrapTheirDevices) {
   printer->EnableWriteSelectionOnly(1);
   EXPECT_EQ(printer->tclSelect(), 0);
   EXPECT_EQ(printer->WriteSelectionOnly(), 0);
+  EXPECT_EQ(std::unique_ptr<CFOutputDevice>(printer->GetSelection()), nullptr) << "a handle over nothing";
 
   std::unique_ptr<CFBatchConvertSelector> convert(rastra::CreateBatchConvertSelector());
   EXPECT_EQ(convert->tclSelect(), 0);

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control_test_support.h"
@@ -26,6 +28,15 @@ constexpr int kTiffFormat = 31;
 
 // The host's settings key (the scan settings lie under it in "scan").
 inline constexpr const char* kSettingsKey = "Software\\ScanCtrlTest\\Qiv";
+
+// Stores text values under the host's scan settings (section `section` of
+// "scan"), as an earlier session of the host would have left them.
+void StoreScanSettings(const std::string& section, std::initializer_list<std::pair<const char*, std::string>> values);
+// The operator's paper format "Page" of `width` x `length` pixels at
+// 300 dpi, chosen for the emulated generation-4 colour scanner with
+// `scanMode`, and the paper laid at the scanner's side: the scan window is
+// the page.
+void StoreScannerPage(int width, int length, int scanMode);
 
 class ScanCtrlTest : public RegisteredModuleTest {
  protected:

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "rastra_cfoutputdevice.h"
 #include "rastra_facade.h"
 #include "scan_method_ids.h"
 #include "scan_road_ids.h"
@@ -54,8 +55,16 @@ int CScanDestinationSelector::SelectBySelector(int destination, int dataType) {
   if (!selector || !selector->Select(m_owner.GetDialogParent())) return 0;
   const char* title = selector->GetSelectionTitle();
   const std::string name = title ? title : "";
+  // A confirmed printer can still make no device (its profile names no
+  // print format): the scan does not start and the operator is told, as for
+  // a file that cannot be made.
+  std::unique_ptr<CFOutputDevice> device(selector->GetSelection());
+  if (!device) {
+    m_owner.ShowWarning(m_owner.FormatText(IDS_ROAD_CANNOT_CREATE_FILE, name));
+    return 0;
+  }
   if (destination == kScanDestinationFile) m_owner.SetLastScanFile(name);
   m_owner.FireFilenameChanged();
-  m_owner.TakeOutputDevice(selector->GetSelection(), name);
+  m_owner.TakeOutputDevice(device.release(), name);
   return 1;
 }

@@ -1,6 +1,6 @@
 // Choosing the output by destination: the viewer's file in the user's own
 // folder, the message when it cannot be made, a cancelled file selector and
-// an unknown destination.
+// an unknown destination; a printer that makes no output device.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "rastra_facade.h"
+#include "rastra_printer.h"
+#include "rastra_selectors.h"
 #include "scan_destination.h"
 #include "scan_road_resource.h"
 #include "scan_viewer_file.h"
@@ -83,6 +85,35 @@ TEST_F(DestinationTest, CancelledSelectorOrUnknownDestinationGivesNoOutput) {
   EXPECT_EQ(selector.Select(99, 1), 0);
   EXPECT_EQ(owner.device, nullptr);
   EXPECT_EQ(owner.filenameChanged, 0);
+}
+
+// The print dialog confirms a printer whose device name is empty: it makes
+// no output device.
+class PrinterWithoutDevice : public CISelectorDialogs {
+ public:
+  PrinterWithoutDevice() : m_previous(CISetSelectorDialogs(this)) {}
+  ~PrinterWithoutDevice() override { CISetSelectorDialogs(m_previous); }
+  PrinterWithoutDevice(const PrinterWithoutDevice&) = delete;
+  PrinterWithoutDevice& operator=(const PrinterWithoutDevice&) = delete;
+
+  CIPrinter* RunPrintDialog(HWND, int, bool, BYTE*, bool) override {
+    ++runs;
+    return new CIPrinter(CXString(""));
+  }
+  int runs = 0;
+
+ private:
+  CISelectorDialogs* m_previous;
+};
+
+TEST_F(DestinationTest, PrinterThatMakesNoDeviceIsReportedAndGivesNoOutput) {
+  PrinterWithoutDevice dialogs;
+  EXPECT_EQ(selector.Select(38, 16), 0);
+  EXPECT_EQ(dialogs.runs, 1);
+  EXPECT_EQ(owner.device, nullptr);
+  EXPECT_TRUE(owner.names.empty());
+  EXPECT_EQ(owner.filenameChanged, 0);
+  EXPECT_EQ(owner.warnings, std::vector<std::string>{std::to_string(IDS_ROAD_CANNOT_CREATE_FILE) + ":"});
 }
 
 }  // namespace

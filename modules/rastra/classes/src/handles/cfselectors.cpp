@@ -44,7 +44,7 @@ CIOutputSelector* CFOutputSelector::Selector() const { return static_cast<CIOutp
 int CFOutputSelector::Select(HWND parent) { return m_selector->Select(parent); }
 int CFOutputSelector::tclSelect() { return m_selector->Select(nullptr); }
 char* CFOutputSelector::GetSelectionTitle() { return m_selector->GetSelectionTitle(); }
-CFOutputDevice* CFOutputSelector::GetSelection() { return new CFOutputDevice(Selector()->GetSelection()); }
+CFOutputDevice* CFOutputSelector::GetSelection() { return OutputHandleOrNull(Selector()->GetSelection()); }
 void CFOutputSelector::EnableWriteSelectionOnly(int enable) { Selector()->EnableWriteSelectionOnly(enable); }
 int CFOutputSelector::WriteSelectionOnly() { return Selector()->WriteSelectionOnly(); }
 int CFOutputSelector::GetFormat() { return Selector()->GetFormat(); }
