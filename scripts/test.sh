@@ -43,18 +43,19 @@ trap print_phases EXIT
 # writer whose abort comes from another thread and the output device that
 # closes a SCSI print job on a worker thread, the scan views that take
 # lines on the scan control's read thread, the scan machine whose state the
-# read thread queries and the scanning road (the read thread paused while
-# lines flow, a print job whose end comes from the close worker); their
-# tests are programs of their own, so the rest of rastra and scan is built
-# only as far as they need it.
+# read thread queries, the scanning road (the read thread paused while
+# lines flow, a print job whose end comes from the close worker) and the
+# scan control as a host runs it (prescans, scans, a scan to the SCSI
+# printer); their tests are programs of their own, so the rest of rastra
+# and scan is built only as far as they need it.
 tsan_build() {
   cmake --preset tsan >/dev/null
   cmake --build --preset tsan -j "$jobs" --target tests_platform tests_plexor vengine_tests rastra_xpress_abort_tests rastra_close_worker_tests \
-    scan_views_threads_tests scan_machine_threads_tests scan_road_threads_tests
+    scan_views_threads_tests scan_machine_threads_tests scan_road_threads_tests scan_ctrl_threads_tests
 }
 tsan_tests() {
   ctest --preset tsan -j "$jobs" -L '^(platform|plexor|vengine)$'
-  ctest --preset tsan -j "$jobs" -R '^(rastra_(xpress_abort|close_worker)|scan_(views|machine|road)_threads)_tests\.'
+  ctest --preset tsan -j "$jobs" -R '^(rastra_(xpress_abort|close_worker)|scan_(views|machine|road|ctrl)_threads)_tests\.'
 }
 
 run_phase "install what is missing" bash scripts/install-deps.sh --tests
@@ -66,8 +67,8 @@ fi
 run_phase "ci: configure" cmake --preset ci
 run_phase "ci: build" cmake --build --preset ci -j "$jobs"
 run_phase "ci: tests, benchmark smoke, fuzz corpora" ctest --preset ci -j "$jobs"
-run_phase "tsan: build (platform, plexor, vengine, printer abort, close worker, scan views, scan machine, scan road)" tsan_build
-run_phase "tsan: tests (platform, plexor, vengine, printer abort, close worker, scan views, scan machine, scan road)" tsan_tests
+run_phase "tsan: build (platform, plexor, vengine, printer abort, close worker, scan views, scan machine, scan road, scan control)" tsan_build
+run_phase "tsan: tests (platform, plexor, vengine, printer abort, close worker, scan views, scan machine, scan road, scan control)" tsan_tests
 if command -v ccache >/dev/null; then
   ccache --show-stats | grep -E 'Hits|Misses|Cache size' || true
 fi

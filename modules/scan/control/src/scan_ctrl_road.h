@@ -33,7 +33,7 @@ class CScanCtrlRoad : private CScanReadRoadOwner, private CScanDestinationOwner,
   BOOL Pause() { return m_road.Thread().Pause(); }
   // The window handled a read-thread event message.
   void EventProcessed() { m_road.Thread().EventMessageProcessed(); }
-  void OnOutputFinished(LPARAM device) { m_relay.OnFinishedMessage(device); }
+  void OnOutputFinished(LPARAM watch) { m_relay.OnFinishedMessage(watch); }
 
   // Opens the read pipe over the scan input device with the filters the
   // control's settings ask for, then the detectors of the current pre-step.

@@ -20,8 +20,8 @@ enum ScanRoadMessage : UINT {
   kReadThreadEvent = WM_USER + 17,
   // Writing a line to the output failed; both parameters 0.
   kReadThreadWriteFailed = WM_USER + 18,
-  // An output device finished on another thread; lParam the device
-  // (CFOutputDevice*), released by the window thread.
+  // An output device finished on another thread; lParam the number of the
+  // output relay's watch, whose device the window thread releases.
   kOutputDeviceFinished = WM_USER + 19,
   // Lines of a pre-step were counted on the read thread; the window thread
   // moves the progress bar by them. Both parameters 0.

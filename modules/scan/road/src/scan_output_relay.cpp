@@ -9,33 +9,45 @@ CScanOutputRelay::CScanOutputRelay(CScanOutputOwner& owner)
     : m_owner(owner), m_windowThread(::GetCurrentThreadId()) {}
 
 void CScanOutputRelay::Watch(CFOutputDevice* device) {
-  m_device.store(device);
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_device = device;
+    ++m_watch;
+  }
   if (device) device->SetOnFinishedCallback(this, &CScanOutputRelay::OnFinished);
 }
 
 void CScanOutputRelay::Forget(CFOutputDevice* device) {
-  CFOutputDevice* expected = device;
-  m_device.compare_exchange_strong(expected, nullptr);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_device == device) m_device = nullptr;
 }
 
 void CScanOutputRelay::OnFinished(void* relay) { static_cast<CScanOutputRelay*>(relay)->Finished(); }
 
 void CScanOutputRelay::Finished() {
-  CFOutputDevice* device = m_device.load();
-  if (!device) return;
+  std::uint32_t watch = 0;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_device) return;
+    watch = m_watch;
+  }
   if (::GetCurrentThreadId() == m_windowThread) {
-    ReleaseIfWatched(device);
+    ReleaseIfWatched(watch);
     return;
   }
   const HWND window = m_window.load();
-  if (window) ::PostMessageA(window, kOutputDeviceFinished, 0, reinterpret_cast<LPARAM>(device));
+  if (window) ::PostMessageA(window, kOutputDeviceFinished, 0, static_cast<LPARAM>(watch));
 }
 
-void CScanOutputRelay::OnFinishedMessage(LPARAM device) {
-  ReleaseIfWatched(reinterpret_cast<CFOutputDevice*>(device));
-}
+void CScanOutputRelay::OnFinishedMessage(LPARAM watch) { ReleaseIfWatched(static_cast<std::uint32_t>(watch)); }
 
-void CScanOutputRelay::ReleaseIfWatched(CFOutputDevice* device) {
-  CFOutputDevice* expected = device;
-  if (device && m_device.compare_exchange_strong(expected, nullptr)) m_owner.ReleaseOutputDevice(device);
+void CScanOutputRelay::ReleaseIfWatched(std::uint32_t watch) {
+  CFOutputDevice* device = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (watch != m_watch) return;
+    device = m_device;
+    m_device = nullptr;
+  }
+  if (device) m_owner.ReleaseOutputDevice(device);
 }
