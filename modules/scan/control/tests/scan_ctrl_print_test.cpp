@@ -80,11 +80,10 @@ class ScriptedPrintDialog : public CISelectorDialogs {
   CISelectorDialogs* m_previous;
 };
 
-// Moves the layer's clock on by a second while a wait on it stays pending
-// for a few real milliseconds: the Xpress writer's one-second polls pass at
-// once, while a thread that is busy in real time gets those milliseconds
-// between two steps before another thread's bounded wait moves towards its
-// end.
+// Runs the layer's clock twenty times as fast as real time while a wait on
+// it is pending: the Xpress writer's one-second polls pass in 50 ms, while
+// a bounded wait of another thread on one that is busy in real time (a
+// device's two minutes, a ring's ten seconds) still lasts seconds.
 class ClockDriver {
  public:
   explicit ClockDriver(PfManualClock& clock) : m_clock(clock), m_thread([this] { Run(); }) {}
@@ -98,8 +97,8 @@ class ClockDriver {
  private:
   void Run() {
     while (!m_stop.load()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      if (m_clock.PendingWaits() != 0) m_clock.Advance(1000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (m_clock.PendingWaits() != 0) m_clock.Advance(100);
     }
   }
 
