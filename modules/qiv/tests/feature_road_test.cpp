@@ -174,8 +174,13 @@ class FeatureRoad : public control_test::RegisteredModuleTest {
           return true;
         },
         [&] {
-          // What the LUT menu's save runs.
-          feature->SaveLut(1);
+          // The LUT menu offers the save, and its click sends the command
+          // to the main frame.
+          qiv_test::RecordedUpdate offered;
+          offered.m_nID = qiv::kLutSave;
+          ASSERT_TRUE(frame->OnCmdMsg(qiv::kLutSave, CN_UPDATE_COMMAND_UI, &offered, nullptr));
+          ASSERT_EQ(offered.enabled, TRUE) << "the LUT menu's save is grey";
+          frame->SendMessage(WM_COMMAND, MAKEWPARAM(qiv::kLutSave, 0), 0);
         });
     ASSERT_TRUE(shown) << "no save dialog";
   }
@@ -310,12 +315,20 @@ TEST_F(FeatureRoad, ALutIsCreatedEditedSavedAndGuardedOnClose) {
   EXPECT_TRUE(feature->IsLutModified(0));
   EXPECT_EQ(feature->m_histogramHasLut, 1);
 
-  // The View tab in the LUT mode keeps the Feature toolbar. (Its picture is
-  // not taken here: the image view repaints without end while it shows the
-  // viewer in this process, which starves every timer and picture wait.)
+  // The View tab in a LUT mode keeps the Feature toolbar, and the colour
+  // the Histogram reports shows in the status bar there.
   feature->SendMessage(WM_COMMAND, qiv::kLutNormalMode);
-  feature->ShowMainView();
+  frame->SendMessage(WM_COMMAND, qiv::kMainView);
   EXPECT_EQ(feature->m_displayKind, kDisplayMainView);
   EXPECT_EQ(parts.app->m_activeControlId, qiv::kFeatureTab);
+  EXPECT_TRUE(image->IsWindowVisible());
+  EXPECT_FALSE(feature->IsWindowVisible());
+  frame->SendMessage(WM_COMMAND, qiv::kLutPick);
+  EXPECT_EQ(image->m_nToolMode, 7);
+  EXPECT_EQ(feature->m_editMode, 7);
   EXPECT_TRUE(frame->m_wndFeatureBar.IsWindowVisible());
+  feature->m_histogram.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(bars.Width() / 2, bars.Height() - 8));
+  const std::string viewInfo = static_cast<LPCSTR>(frame->m_wndViewStatusBar.GetPaneText(2));
+  EXPECT_EQ(viewInfo.rfind("I:", 0), 0u) << viewInfo;
+  Picture(frame->m_hWnd, "qiv_feature_view_tab.png");
 }
