@@ -62,6 +62,7 @@ struct LutFileFacts {
   std::string error;
   std::string magic, version;
   int paletteLines = 0;
+  std::vector<int> palette;  // 0xRRGGBB of each line
   std::set<int> mapIndexes;
 };
 
@@ -85,6 +86,7 @@ LutFileFacts ParseLutFile(const std::string& path) {
     if (!line(text) || std::sscanf(text.c_str(), "%d %d %d", &r, &g, &b) != 3) return facts.error = "palette", facts;
     if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) return facts.error = "colour out of range", facts;
     ++facts.paletteLines;
+    facts.palette.push_back((r << 16) | (g << 8) | b);
   }
   if (!line(text) || std::atoi(text.c_str()) != 0) return facts.error = "record count", facts;
   if (data.size() - at != 32768) return facts.error = "map of " + std::to_string(data.size() - at) + " bytes", facts;
@@ -174,8 +176,13 @@ class FeatureRoad : public control_test::RegisteredModuleTest {
           return true;
         },
         [&] {
-          // What the LUT menu's save runs.
-          feature->SaveLut(1);
+          // The LUT menu offers the save, and its click sends the command
+          // to the main frame.
+          qiv_test::RecordedUpdate offered;
+          offered.m_nID = qiv::kLutSave;
+          ASSERT_TRUE(frame->OnCmdMsg(qiv::kLutSave, CN_UPDATE_COMMAND_UI, &offered, nullptr));
+          ASSERT_EQ(offered.enabled, TRUE) << "the LUT menu's save is grey";
+          frame->SendMessage(WM_COMMAND, MAKEWPARAM(qiv::kLutSave, 0), 0);
         });
     ASSERT_TRUE(shown) << "no save dialog";
   }
@@ -294,6 +301,16 @@ TEST_F(FeatureRoad, ALutIsCreatedEditedSavedAndGuardedOnClose) {
   EXPECT_EQ(facts.version, "0402");
   EXPECT_EQ(facts.paletteLines, 256);
   EXPECT_EQ(facts.mapIndexes.size(), 64u) << "the map uses the 64 colours";
+  // The 64 palette lines the map uses carry the LUT's colours.
+  if (ColorHist* shown = LutOf(feature->m_histogram.GetLutHandle()); shown && facts.error.empty()) {
+    const std::vector<int> entries = Entries(shown);
+    std::set<int> colours;
+    for (int index : facts.mapIndexes) {
+      EXPECT_EQ(facts.palette[index], entries[index]) << "palette line " << index;
+      colours.insert(facts.palette[index]);
+    }
+    EXPECT_EQ(colours.size(), 64u);
+  }
 
   // A modified LUT: closing the program asks, and Cancel keeps everything.
   feature->SendMessage(WM_COMMAND, qiv::kLutMerge);
@@ -309,13 +326,24 @@ TEST_F(FeatureRoad, ALutIsCreatedEditedSavedAndGuardedOnClose) {
   EXPECT_EQ(frame->m_pFeatureView, feature);
   EXPECT_TRUE(feature->IsLutModified(0));
   EXPECT_EQ(feature->m_histogramHasLut, 1);
+  EXPECT_EQ(image->m_bImageOpen, 1);
+  EXPECT_EQ(UsedColours(image->m_wndViewer.GetLutHandle()), UsedColours(feature->m_histogram.GetLutHandle()))
+      << "the viewer keeps the edited LUT";
 
-  // The View tab in the LUT mode keeps the Feature toolbar. (Its picture is
-  // not taken here: the image view repaints without end while it shows the
-  // viewer in this process, which starves every timer and picture wait.)
+  // The View tab in a LUT mode keeps the Feature toolbar, and the colour
+  // the Histogram reports shows in the status bar there.
   feature->SendMessage(WM_COMMAND, qiv::kLutNormalMode);
-  feature->ShowMainView();
+  frame->SendMessage(WM_COMMAND, qiv::kMainView);
   EXPECT_EQ(feature->m_displayKind, kDisplayMainView);
   EXPECT_EQ(parts.app->m_activeControlId, qiv::kFeatureTab);
+  EXPECT_TRUE(image->IsWindowVisible());
+  EXPECT_FALSE(feature->IsWindowVisible());
+  frame->SendMessage(WM_COMMAND, qiv::kLutPick);
+  EXPECT_EQ(image->m_nToolMode, 7);
+  EXPECT_EQ(feature->m_editMode, 7);
   EXPECT_TRUE(frame->m_wndFeatureBar.IsWindowVisible());
+  feature->m_histogram.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(bars.Width() / 2, bars.Height() - 8));
+  const std::string viewInfo = static_cast<LPCSTR>(frame->m_wndViewStatusBar.GetPaneText(2));
+  EXPECT_EQ(viewInfo.rfind("I:", 0), 0u) << viewInfo;
+  Picture(frame->m_hWnd, "qiv_feature_view_tab.png");
 }

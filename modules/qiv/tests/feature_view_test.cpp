@@ -13,13 +13,7 @@
 
 namespace {
 
-// A CCmdUI that records what an update handler said (-1: nothing).
-struct RecordedUpdate : CCmdUI {
-  void Enable(BOOL on) override { enabled = on; }
-  void SetCheck(int check) override { checked = check; }
-  BOOL enabled = -1;
-  int checked = -1;
-};
+using qiv_test::RecordedUpdate;
 
 // The LUT event DISPIDs of the three controls.
 enum LutEvent : DISPID {
@@ -237,6 +231,28 @@ TEST_F(FeatureView, TheHistogramDisplayHidesTheWheelAndBringsTheTabForward) {
   EXPECT_FALSE(feature->m_cube.IsWindowVisible());
   EXPECT_TRUE(feature->IsWindowVisible()) << "the Feature tab comes forward";
   EXPECT_EQ(parts.app->m_activeControlId, qiv::kFeatureTab);
+}
+
+// The View tab, where the image view takes the display commands, runs the
+// display each one names.
+TEST_F(FeatureView, TheDisplayCommandsOfTheViewTabShowTheirOwnDisplays) {
+  feature->m_cubeHasLut = 1;
+  feature->m_pyramidHasLut = 1;
+  const struct {
+    UINT id;
+    int kind;
+  } cases[] = {{qiv::kColorWheelDisplay, kDisplayColorWheel}, {qiv::kHistogramDisplay, kDisplayHistogram}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    feature->ShowMainView();
+    ASSERT_TRUE(image->IsWindowVisible()) << "the View tab is shown";
+    image->SendMessage(WM_COMMAND, c.id);
+    EXPECT_EQ(feature->m_displayKind, c.kind);
+    EXPECT_EQ(image->m_nNamedView, c.kind);
+    EXPECT_EQ(feature->m_cubeShown, c.kind == kDisplayColorWheel ? 1 : 0);
+    EXPECT_EQ(feature->m_histogramShown, c.kind == kDisplayHistogram ? 1 : 0);
+    EXPECT_TRUE(feature->IsWindowVisible()) << "the Feature tab comes forward";
+  }
 }
 
 // ---- edit modes -----------------------------------------------------------

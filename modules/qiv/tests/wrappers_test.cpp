@@ -225,7 +225,8 @@ TEST_F(WrapperTest, EachControlKeepsItsOwnNumbersAndTypes) {
     EXPECT_STREQ(row.member->params, row.params);
     EXPECT_EQ(row.member->result, row.result);
   }
-  static_assert(std::is_same_v<decltype(&CHistogram::Undo), void (CHistogram::*)(short)>);
+  // Undo is the base's, called through the histogram's own member table.
+  static_assert(std::is_convertible_v<decltype(&CHistogram::Undo), void (CHistogram::*)(short)>);
   static_assert(std::is_same_v<decltype(&CScan::GetStatusBarText), CString (CScan::*)(short)>);
   static_assert(std::is_same_v<decltype(&CBxlViewer::Scale), BOOL (CBxlViewer::*)(double, BOOL)>);
 }

@@ -75,7 +75,11 @@ QRegion ClientRegionOfWindowRegion(const Window& w) {
   return w.windowRegion->translated(-w.insets.left(), -w.insets.top()) & w.ClientRect();
 }
 
-void ResizeImage(Window& w) {
+namespace {
+
+// The image (and the frame image) at the window's client size; the clip of
+// its window region.
+void FitImageToClient(Window& w) {
   const FrameLook look = FrameLookLocked(w);
   std::lock_guard<std::mutex> guard(w.imageMutex);
   w.imageInsets = w.insets;
@@ -97,6 +101,21 @@ void ResizeImage(Window& w) {
     w.clip = ClientRegionOfWindowRegion(w);
   } else {
     w.clip.reset();
+  }
+}
+
+}  // namespace
+
+void ResizeImage(Window& w) {
+  FitImageToClient(w);
+  // The update region stays inside the client area: what a smaller client
+  // lost needs no paint, and a handler that validates the client area
+  // (ValidateRect with no rectangle) then ends the window's paint.
+  const QRegion inside = w.update & w.ClientRect();
+  if (inside != w.update) {
+    w.update = inside;
+    if (w.update.isEmpty()) w.erase = false;
+    RefreshPaintState(w);
   }
 }
 

@@ -224,4 +224,29 @@ TEST_F(Paint, ResizingKeepsTheImageAndRedrawsWhatIsNew) {
   DeleteObject(update);
 }
 
+// A window that shrinks while it waits for its paint keeps no update region
+// beyond its new client area, so a paint handler that validates the client
+// area (ValidateRect with no rectangle, as a view that draws through its
+// children does) is painted once, not without end.
+TEST_F(Paint, ShrinkingCutsTheUpdateRegionToTheNewClientArea) {
+  HWND w = Keep(MakeWindow(nullptr, 0, 0, 40, 40));
+  Drain();
+  int paints = 0;
+  Recorder::Get().SetHandler(w, [&paints](HWND hwnd, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m != WM_PAINT) return false;
+    ++paints;
+    ValidateRect(hwnd, nullptr);
+    return true;
+  });
+  InvalidateRect(w, nullptr, TRUE);
+  SetWindowPos(w, nullptr, 0, 0, 40, 25, SWP_NOMOVE | SWP_NOZORDER);
+  RECT update{};
+  ASSERT_TRUE(GetUpdateRect(w, &update, FALSE));
+  EXPECT_EQ(update.bottom, 25) << "the update region reaches past the client area";
+  const std::size_t handled = Drain(w).size();
+  EXPECT_EQ(paints, 1) << handled << " messages were handled";
+  EXPECT_FALSE(GetUpdateRect(w, &update, FALSE));
+  Recorder::Get().RemoveHandler(w);
+}
+
 }  // namespace

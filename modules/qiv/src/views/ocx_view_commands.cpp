@@ -236,7 +236,8 @@ void COcxView::OnImageCommand(UINT commandId) {
     case Act::ShowColorWheel:
       if (!feature) break;
       m_nNamedView = command->number;
-      feature->ShowHistogram();
+      if (command->act == Act::ShowColorWheel) feature->ShowColorWheel();
+      else feature->ShowHistogram();
       break;
     case Act::LutToggleDisplay:
     case Act::LutEnable: {

@@ -105,4 +105,80 @@ BOOL CLutViewWrapper::Close() {
   return CallMember<BOOL>(Named("Close"));
 }
 
+void CLutViewWrapper::Undo(short a1) {
+  CallMember<void>(Named("Undo"), a1);
+}
+
+void CLutViewWrapper::ApplyFunction(BOOL a1) {
+  CallMember<void>(Named("ApplyFunction"), a1);
+}
+
+LONG CLutViewWrapper::BxlFree(LONG a1) {
+  return CallMember<LONG>(Named("BxlFree"), a1);
+}
+
+BOOL CLutViewWrapper::BxlSetLanguageFilename(LPCSTR a1) {
+  return CallMember<BOOL>(Named("BxlSetLanguageFilename"), a1);
+}
+
+BOOL CLutViewWrapper::BxlSetMainRegKey(LPCSTR a1) {
+  return CallMember<BOOL>(Named("BxlSetMainRegKey"), a1);
+}
+
+LONG CLutViewWrapper::IsMethodAvailable(LONG a1) {
+  return CallMember<LONG>(Named("IsMethodAvailable"), a1);
+}
+
+CString CLutViewWrapper::GetFilename() {
+  return CallMember<CString>(Named("GetFilename"));
+}
+
+BOOL CLutViewWrapper::IsFilenameValid() {
+  return CallMember<BOOL>(Named("IsFilenameValid"));
+}
+
+BOOL CLutViewWrapper::SetAppShortname(LPCSTR a1) {
+  return CallMember<BOOL>(Named("SetAppShortname"), a1);
+}
+
+BOOL CLutViewWrapper::SetAppLongname(LPCSTR a1) {
+  return CallMember<BOOL>(Named("SetAppLongname"), a1);
+}
+
+void CLutViewWrapper::SetPickColor(LONG a1, LONG a2, LONG a3) {
+  CallMember<void>(Named("SetPickColor"), a1, a2, a3);
+}
+
+void CLutViewWrapper::ImportColor() {
+  CallMember<void>(Named("ImportColor"));
+}
+
+BOOL CLutViewWrapper::Save(LPCSTR a1) {
+  return CallMember<BOOL>(Named("Save"), a1);
+}
+
+BOOL CLutViewWrapper::Open(LPCSTR a1) {
+  return CallMember<BOOL>(Named("Open"), a1);
+}
+
+void CLutViewWrapper::DoMerge() {
+  CallMember<void>(Named("DoMerge"));
+}
+
+void CLutViewWrapper::DoRemove() {
+  CallMember<void>(Named("DoRemove"));
+}
+
+void CLutViewWrapper::DoExplode() {
+  CallMember<void>(Named("DoExplode"));
+}
+
+BOOL CLutViewWrapper::BxlIsValid(LONG a1) {
+  return CallMember<BOOL>(Named("BxlIsValid"), a1);
+}
+
+BOOL CLutViewWrapper::BxlIsNew(LONG a1) {
+  return CallMember<BOOL>(Named("BxlIsNew"), a1);
+}
+
 }  // namespace qiv

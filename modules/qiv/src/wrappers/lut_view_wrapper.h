@@ -1,8 +1,9 @@
 // What the wrappers of the three LUT views (histogram, cube, pyramid) share:
 // the members that carry the same DISPID and types in all three controls,
-// and the members that all three have under DISPIDs of their own, which a
-// call finds by name in the derived wrapper's table. Each derived wrapper's
-// table holds all these rows.
+// and the members that the controls have under DISPIDs of their own, which
+// a call finds by name in the derived wrapper's table. The cube's table
+// holds only the members qiv calls on it; a member its table lacks answers
+// 0, FALSE or an empty text, as a wrapper without its control does.
 #pragma once
 
 #include "wrappers/control_wrapper.h"
@@ -51,7 +52,7 @@ class CLutViewWrapper : public CControlWrapper {
   LONG TranslateMethod(LPCSTR a1);
   LONG IsMethodActivated(LONG a1);
 
-  // Members at each control's own DISPID.
+  // Members at each control's own DISPID, found by name.
   LONG GetLutHandle();
   LONG Create(LONG a1);
   BOOL BxlIsModified(LONG a1);
@@ -61,6 +62,25 @@ class CLutViewWrapper : public CControlWrapper {
   void SetRgbSpace();
   void SetHsvSpace();
   BOOL Close();
+  void Undo(short a1);
+  void ApplyFunction(BOOL a1);
+  LONG BxlFree(LONG a1);
+  BOOL BxlSetLanguageFilename(LPCSTR a1);
+  BOOL BxlSetMainRegKey(LPCSTR a1);
+  LONG IsMethodAvailable(LONG a1);
+  CString GetFilename();
+  BOOL IsFilenameValid();
+  BOOL SetAppShortname(LPCSTR a1);
+  BOOL SetAppLongname(LPCSTR a1);
+  void SetPickColor(LONG a1, LONG a2, LONG a3);
+  void ImportColor();
+  BOOL Save(LPCSTR a1);
+  BOOL Open(LPCSTR a1);
+  void DoMerge();
+  void DoRemove();
+  void DoExplode();
+  BOOL BxlIsValid(LONG a1);
+  BOOL BxlIsNew(LONG a1);
 
  private:
   // The DISPID of `name` in the control's table; 0 (no member) when none.
