@@ -46,8 +46,9 @@ class ScanRoad : public qiv_test::TabbedFrame {
     ASSERT_NO_FATAL_FAILURE(qiv_road::RegisterBuiltControls());
   }
   void SetUp() override {
+    const std::string size = std::to_string(kPageWidth) + "x" + std::to_string(kPageHeight);
     const control_test::CommandResult page = control_test::RunCommand(
-        "convert -size " + std::to_string(kPageWidth) + "x" + std::to_string(kPageHeight) + " gradient:gold-darkgreen -type TrueColor -depth 8 '" + folder.path() + "/page.ppm'");
+        "convert -size " + size + " gradient:gold-darkgreen -type TrueColor -depth 8 '" + folder.path() + "/page.ppm'");
     ASSERT_EQ(page.status, 0) << "ImageMagick's convert is needed: " << page.output;
     std::ofstream(folder.path() + "/simbus.conf") << kBusConfiguration;
     fs::create_directories(temp);
