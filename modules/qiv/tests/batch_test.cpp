@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "batch/batch_geometry.h"
 #include "control_test_support.h"
+#include "pf/commdlg.h"
 #include "qiv_test_support.h"
 #include "rastra_app.h"
 #include "rastra_deviceui.h"
@@ -147,6 +149,41 @@ class Batch : public qiv_test::TabbedFrame {
     return shown;
   }
 
+  // Runs `command` and saves its log with the log's Save button, the file
+  // dialog answered with `path`; the saved text with the folder replaced by
+  // "<dir>".
+  std::string RunAndSaveLog(UINT command, const std::string& path) {
+    enum class Step { Log, FileDialog, Saved } step = Step::Log;
+    const bool driven = control_test::DriveModal(
+        "the batch log and its save dialog",
+        [&](HWND active) {
+          switch (step) {
+            case Step::Log:
+              if (!IsLog(active) || !::IsWindowVisible(control_test::ChildById(active, IDOK))) return false;
+              if (!picture.empty()) SaveWindowPicture(active, picture.c_str());
+              ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(CI_IDC_LOG_SAVE, BN_CLICKED), 0);
+              step = Step::FileDialog;
+              return false;
+            case Step::FileDialog:
+              if (IsLog(active) || !control_test::ChildById(active, edt1)) return false;
+              ::SetDlgItemTextA(active, edt1, path.c_str());
+              ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+              step = Step::Saved;
+              return false;
+            case Step::Saved:
+              if (!IsLog(active)) return false;
+              ::PostMessageA(active, WM_COMMAND, IDOK, 0);
+              return true;
+          }
+          return false;
+        },
+        [&] { frame->SendMessage(WM_COMMAND, command); });
+    EXPECT_TRUE(driven);
+    std::ifstream saved(path, std::ios::binary);
+    EXPECT_TRUE(saved) << path << " was not saved";
+    return Replace(std::string(std::istreambuf_iterator<char>(saved), {}), folder.path(), "<dir>");
+  }
+
   // Presses Abort once the log shows the progress line of file `file`.
   std::function<void(HWND)> AbortDuringFile(int file, const char* progress) {
     return [this, file, progress](HWND log) {
@@ -224,6 +261,27 @@ TEST_F(Batch, RotationAndScaleGiveTheTurnedSizeForEachFormat) {
   const std::vector<std::string> log = Run(qiv::kBatchConvert);
   EXPECT_EQ(CountContaining(log, "変換中...OK"), 3) << ::testing::PrintToString(log);
   for (const char* name : {"wide.tif", "grey.tif", "colour.tif"}) EXPECT_EQ(Identify(Out(name)), "200 x 500") << name;
+}
+
+// The operator's road: a folder of files in each readable format made by
+// ImageMagick, one damaged on the way, turned and halved into TIFF files; the
+// log saved from its window reads as the golden one.
+TEST_F(Batch, AFolderOfEachFormatIsTurnedAndHalvedAndTheSavedLogIsTheGoldenOne) {
+  MakeInput("plan.tif", "-size 1000x400 xc:white -fill black -draw 'rectangle 10,10 200,100' -monochrome");
+  std::ofstream(In("damaged.tif")) << "II*\0 not a tiff";
+  dialogs.paths.push_back(In("damaged.tif"));
+  MakeInput("photo.pcx", "-size 1000x400 gradient:red-blue -type TrueColor");
+  MakeInput("sheet.bmp", "-size 1000x400 gradient:white-black -type Grayscale");
+  dialogs.targetExtension = "tif";
+  dialogs.options.rotation = 90000;
+  dialogs.options.scale = 50;
+  picture = "qiv_batch_road_log.png";
+  const std::string saved = RunAndSaveLog(qiv::kBatchConvert, folder.path() + "/log.txt");
+  std::ifstream goldenFile(std::string(SUITE_TEST_SOURCE_DIR) + "/tests/data/batch_road_log.txt", std::ios::binary);
+  ASSERT_TRUE(goldenFile) << "the golden log is missing";
+  EXPECT_EQ(saved, std::string(std::istreambuf_iterator<char>(goldenFile), {}));
+  for (const char* name : {"plan.tif", "photo.tif", "sheet.tif"}) EXPECT_EQ(Identify(Out(name)), "200 x 500") << name;
+  EXPECT_FALSE(fs::exists(Out("damaged.tif")));
 }
 
 TEST_F(Batch, AFineAngleStraightensInsteadOfTurning) {

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "control_test_support.h"
 #include "fake_control_support.h"
 #include "qiv_test_support.h"
+#include "road_support.h"
 #include "scripted_message_boxes.h"
 #include "views/view_texts.h"
 
@@ -311,6 +313,57 @@ TEST_F(ImageView, TheViewersDialogsShowTheViewTabAfterwards) {
     EXPECT_EQ(std::count(made.begin(), made.end(), std::string(c.dialog)), 1);
     EXPECT_EQ(::IsWindowVisible(view->m_hWnd) != FALSE, c.showsTab);
   }
+}
+
+// Each image dialog of the image library's dialog kit runs modally over the
+// viewer, once per command; Cancel leaves it. The stretch brings the View tab
+// forward afterwards.
+TEST_F(ImageView, EachAskboxCommandRunsItsOwnDialog) {
+  // The stretch dialog shows its histogram in the build's graph control;
+  // the viewer has no LUT for the colour decrease.
+  ASSERT_NO_FATAL_FAILURE(qiv_road::RegisterBuiltControl("panelhost"));
+  fakes.AnswerI4("Viewer", "GetLutHandle", 0);
+  const struct {
+    UINT id;
+    const char* name;
+    bool showsTab;
+  } cases[] = {{qiv::kImageHistogramStretch, "stretch", true},
+               {qiv::kViewSpeckle, "speckle filter", false},
+               {qiv::kImageResize, "resize", false},
+               {qiv::kImageDecreaseColors, "decrease colours", false}};
+  std::vector<std::string> captions;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    parts.frame->SwitchToTab(view->m_nTabIndex);
+    ASSERT_TRUE(parts.frame->SwitchToTab(scan->m_nTabIndex));
+    qiv_test::Pump();
+    int shown = 0;
+    std::string caption;
+    const bool driven = control_test::DriveModal(
+        c.name,
+        [&](HWND active) {
+          if (!active || active == parts.frame->m_hWnd) return false;
+          ++shown;
+          char text[256] = {};
+          ::GetWindowTextA(active, text, sizeof text);
+          caption = text;
+          EXPECT_TRUE(::IsWindowEnabled(active));
+          EXPECT_FALSE(::IsWindowEnabled(parts.frame->m_hWnd)) << "modal over the frame";
+          ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+          return true;
+        },
+        [&] { view->SendMessage(WM_COMMAND, c.id); });
+    qiv_test::Pump();
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(caption.empty());
+    captions.push_back(caption);
+    EXPECT_TRUE(::IsWindowEnabled(parts.frame->m_hWnd)) << "the frame works again after Cancel";
+    EXPECT_EQ(::IsWindowVisible(view->m_hWnd) != FALSE, c.showsTab);
+  }
+  std::sort(captions.begin(), captions.end());
+  EXPECT_EQ(std::unique(captions.begin(), captions.end()), captions.end())
+      << "one dialog of its own per command: " << ::testing::PrintToString(captions);
 }
 
 // The update handlers: standard (id 0 disables, or leaves the item alone

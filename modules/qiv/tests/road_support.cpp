@@ -44,6 +44,19 @@ void RegisterBuiltControls() {
   }
 }
 
+void RegisterBuiltControl(const std::string& name) {
+  std::ifstream list(kControlModuleList);
+  ASSERT_TRUE(list) << kControlModuleList << " is missing: configure the build again";
+  const std::string file = "/lib" + name + ".so";
+  for (std::string line; std::getline(list, line);) {
+    if (line.size() < file.size() || line.compare(line.size() - file.size(), file.size(), file) != 0) continue;
+    const control_test::CommandResult registered = control_test::RunRegcontrol(Quoted(line));
+    ASSERT_EQ(registered.status, 0) << registered.output;
+    return;
+  }
+  FAIL() << "the build lists no control module " << name;
+}
+
 void RoadTest::SetUp() {
   ASSERT_TRUE(std::filesystem::exists(ProgramPath())) << ProgramPath() << " is not built";
   ASSERT_NO_FATAL_FAILURE(RegisterBuiltControls());

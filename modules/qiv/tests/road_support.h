@@ -19,6 +19,8 @@ std::string ProgramPath();
 // in the test's registry: the built modules play their controls, the fakes
 // the controls not built yet.
 void RegisterBuiltControls();
+// Registers the one control module lib`name`.so that the build lists.
+void RegisterBuiltControl(const std::string& name);
 
 class RoadTest : public qiv_test::SettingsTest {
  protected:

@@ -1,11 +1,13 @@
 // The road from a scan to the View tab inside one process: the frame with
 // its tabs hosting the build's real scan and viewer controls, an emulated
-// scanner with a page on the simulated SCSI bus; Scan to Viewer, then Scan:
-// the scan is written as "tmpfile.tif" in the temp folder and the View tab
-// shows it, the title naming it.
+// scanner with a page on the simulated SCSI bus, found when the scan control
+// is created as at a program's start. Scan to Viewer, then Scan: the scan is
+// written as "tmpfile.tif" in the temp folder and the View tab shows it, the
+// title naming it. Scan to File: the next visit of the View tab opens it.
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "../../scan/control/tests/scripted_save_dialog.h"
+#include "../../scan/control/tests/stored_page_format.h"
 #include "bounded_wait.h"
 #include "fake_control_support.h"
 #include "qiv_test_support.h"
@@ -20,11 +24,19 @@
 #include "scoped_env.h"
 #include "temp_folder.h"
 #include "views/scan_command_ids.h"
+#include "window_picture.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // One adapter with a colour scanner of the newest generation at target 3,
 // holding a page of 64 x 40 pixels.
+constexpr int kPageWidth = 64;
+constexpr int kPageHeight = 40;
+constexpr int kDpi = 300;
+// The scan control's number of its RGB colour scan mode.
+constexpr int kRgbScanMode = 1007;
 constexpr char kBusConfiguration[] = "adapter 0 sparrow\nscanner 0:3 preset=gen4-colour image=page.ppm\n";
 
 class ScanRoad : public qiv_test::TabbedFrame {
@@ -34,17 +46,22 @@ class ScanRoad : public qiv_test::TabbedFrame {
     ASSERT_NO_FATAL_FAILURE(qiv_road::RegisterBuiltControls());
   }
   void SetUp() override {
+    const std::string size = std::to_string(kPageWidth) + "x" + std::to_string(kPageHeight);
     const control_test::CommandResult page = control_test::RunCommand(
-        "convert -size 64x40 gradient:gold-darkgreen -type TrueColor -depth 8 '" + folder.path() + "/page.ppm'");
+        "convert -size " + size + " gradient:gold-darkgreen -type TrueColor -depth 8 '" + folder.path() + "/page.ppm'");
     ASSERT_EQ(page.status, 0) << "ImageMagick's convert is needed: " << page.output;
     std::ofstream(folder.path() + "/simbus.conf") << kBusConfiguration;
-    std::filesystem::create_directories(temp);
+    fs::create_directories(temp);
     environment.push_back(std::make_unique<suite_test::ScopedEnv>("TMP", temp.c_str()));
     environment.push_back(
         std::make_unique<suite_test::ScopedEnv>("PF_ASPI_SIMBUS", (folder.path() + "/simbus.conf").c_str()));
     environment.push_back(std::make_unique<suite_test::ScopedEnv>("PF_SCSILINK_DIR", folder.path().c_str()));
     environment.push_back(std::make_unique<suite_test::ScopedEnv>(
         "PF_SCSILINK_SHM", ("qiv-scan-road-" + std::to_string(getpid())).c_str()));
+    // The page's size chosen for the scanner, so that the scan window is the
+    // page, scanned in colour.
+    ASSERT_NO_FATAL_FAILURE(scan_test::StorePageFormat(
+        {"Software\\Bxl\\Qiv", "EMULATED G4 CLR ", kPageWidth, kPageHeight, kDpi, kRgbScanMode}));
     TabbedFrame::SetUp();
   }
 
@@ -53,30 +70,71 @@ class ScanRoad : public qiv_test::TabbedFrame {
   std::vector<std::unique_ptr<suite_test::ScopedEnv>> environment;
 };
 
-// Not run yet: hosted by qiv's frame, the scan control finds no scanner on
-// the simulated bus when it is created, so the scan never starts; a rescan
-// of the bus before the scan finds it, but the scan then reads a scanner
-// object the rescan freed. Enable once the scan control completes a scan in
-// a host.
-TEST_F(ScanRoad, DISABLED_AScanToTheViewerIsShownOnTheViewTab) {
+// Pumps the frame's messages until `done`, a little at a time.
+template <typename Done>
+::testing::AssertionResult PumpFor(std::string_view what, Done&& done) {
+  return suite_test::PumpUntil(what, done, [] {
+    qiv_test::Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  });
+}
+
+// The "Image Width" that libtiff's tiffinfo reads from `tiff`; -1 without.
+int TiffWidth(const std::string& tiff) {
+  const control_test::CommandResult info = control_test::RunCommand("tiffinfo '" + tiff + "' 2>&1");
+  EXPECT_EQ(info.status, 0) << "libtiff's tiffinfo is needed: " << info.output;
+  const std::size_t at = info.output.find("Image Width: ");
+  return at == std::string::npos ? -1 : std::atoi(info.output.c_str() + at + 13);
+}
+
+TEST_F(ScanRoad, AScanToTheViewerIsShownOnTheViewTab) {
   COcxScan* scan = frame->m_pScanView;
   COcxView* view = frame->m_pImageView;
   ASSERT_EQ(scan->m_bCreated, 1);
+  ASSERT_TRUE(scan->m_wndScan.IsPhysicalScannerPresent()) << "the scanner of the simulated bus is not found at start";
   scan->SendMessage(WM_COMMAND, qiv::kScanToViewer);
   scan->SendMessage(WM_COMMAND, qiv::kScanScan);
-  const std::string scanned = temp + "/tmpfile.tif";
-  EXPECT_TRUE(suite_test::PumpUntil(
-      "the scan on the View tab", [&] { return view->m_bImageOpen != 0; },
-      [] {
-        qiv_test::Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }));
-  EXPECT_TRUE(std::filesystem::exists(scanned));
-  EXPECT_EQ(std::string(view->m_strImagePath), scanned);
+  ASSERT_TRUE(PumpFor("the scan on the View tab", [&] { return view->m_bImageOpen != 0; }));
+  // The scan control writes the file in a folder of its own in TMP.
+  const std::string scanned(view->m_strImagePath);
+  EXPECT_EQ(fs::path(scanned).filename(), "tmpfile.tif");
+  EXPECT_EQ(scanned.rfind(temp + "/", 0), 0u) << scanned;
+  EXPECT_TRUE(fs::exists(scanned));
+  EXPECT_EQ(tabs->GetSelectedIndex(), view->m_nTabIndex);
   EXPECT_TRUE(::IsWindowVisible(view->m_hWnd));
   CString title;
   frame->GetWindowText(title);
   EXPECT_NE(std::string(title).find("tmpfile.tif"), std::string::npos) << title;
+  // The scan window (the page's size) at the scan's resolution.
+  EXPECT_EQ(TiffWidth(scanned), kPageWidth);
+  qiv_test::Pump();
+  const WindowPictureFacts facts = SaveWindowPicture(frame->m_hWnd, "qiv_scan_road_view_tab.png");
+  EXPECT_TRUE(facts.saved) << facts.path;
+  EXPECT_GT(facts.colours, 4);
+}
+
+TEST_F(ScanRoad, AScanToAFileOpensOnTheNextVisitOfTheViewTab) {
+  COcxScan* scan = frame->m_pScanView;
+  COcxView* view = frame->m_pImageView;
+  ASSERT_EQ(scan->m_bCreated, 1);
+  scan_test::ScriptedSaveDialog save;
+  save.answer = folder.path() + "/page.tif";
+  scan->SendMessage(WM_COMMAND, qiv::kScanToFile);
+  scan->SendMessage(WM_COMMAND, qiv::kScanScan);
+  ASSERT_TRUE(PumpFor("the scan's completion", [&] { return scan->m_bShowPending != 0 && scan->m_bFileKnown; }));
+  EXPECT_EQ(save.runs, 1);
+  EXPECT_EQ(view->m_bImageOpen, 0) << "a file scan stays on the Scan tab";
+  EXPECT_EQ(tabs->GetSelectedIndex(), scan->m_nTabIndex);
+  EXPECT_EQ(TiffWidth(save.answer), kPageWidth);
+  qiv_test::Pump();
+  const WindowPictureFacts facts = SaveWindowPicture(frame->m_hWnd, "qiv_scan_road_scan_tab.png");
+  EXPECT_TRUE(facts.saved) << facts.path;
+  EXPECT_GT(facts.colours, 4);
+
+  ASSERT_TRUE(tabs->SelectTab(view->m_nTabIndex));
+  ASSERT_TRUE(PumpFor("the scanned file on the View tab", [&] { return view->m_bImageOpen != 0; }));
+  EXPECT_EQ(std::string(view->m_strImagePath), save.answer);
+  EXPECT_EQ(scan->m_bShowPending, 0) << "the file is shown once";
 }
 
 }  // namespace

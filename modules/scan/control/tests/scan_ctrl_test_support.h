@@ -16,6 +16,7 @@
 #include "pf/aspi_simbus.h"
 #include "scan_ctrl_ids.h"
 #include "scoped_env.h"
+#include "scripted_save_dialog.h"
 #include "temp_folder.h"
 
 namespace scan_ctrl_test {
@@ -23,8 +24,7 @@ namespace scan_ctrl_test {
 using namespace control_test;
 using pf::aspi::ScannerPreset;
 
-// The image library's public format number of TIFF files.
-constexpr int kTiffFormat = 31;
+using scan_test::kTiffFormat;
 
 // The host's settings key (the scan settings lie under it in "scan").
 inline constexpr const char* kSettingsKey = "Software\\ScanCtrlTest\\Qiv";

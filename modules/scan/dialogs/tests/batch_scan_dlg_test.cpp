@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../../control/tests/scripted_save_dialog.h"
 #include "basekit_ini.h"
 #include "batch_scan_dlg.h"
 #include "control_test_support.h"
@@ -58,33 +59,7 @@ class ChosenFormat : public CIImageFormat {
   int m_number;
 };
 
-// The save dialog of the output file selector, answered by script: a path
-// (empty: cancelled) and the format chosen.
-class ScriptedSaveDialog : public CISelectorDialogs {
- public:
-  ScriptedSaveDialog() : m_previous(CISetSelectorDialogs(this)) {}
-  ~ScriptedSaveDialog() override { CISetSelectorDialogs(m_previous); }
-  ScriptedSaveDialog(const ScriptedSaveDialog&) = delete;
-  ScriptedSaveDialog& operator=(const ScriptedSaveDialog&) = delete;
-
-  int RunSaveAsDialog(HWND, int dataType, const char* initialName, unsigned, std::string* path,
-                      CIImageFormat** chosen) override {
-    dataTypes.push_back(dataType);
-    proposals.emplace_back(initialName ? initialName : "<none>");
-    if (answer.empty()) return 0;
-    *path = answer;
-    *chosen = format;
-    return 1;
-  }
-
-  std::string answer;
-  CIImageFormat* format = nullptr;
-  std::vector<int> dataTypes;
-  std::vector<std::string> proposals;
-
- private:
-  CISelectorDialogs* m_previous;
-};
+using scan_test::ScriptedSaveDialog;
 
 // The public numbers of a format that stores bilevel lines but no RGB
 // lines, and of one that stores both.
