@@ -4,39 +4,16 @@
 
 #include <cstring>
 
-#include "pf/registry.h"
+#include "stored_page_format.h"
 
 namespace scan_ctrl_test {
 
 void StoreScanSettings(const std::string& section, std::initializer_list<std::pair<const char*, std::string>> values) {
-  const std::string path = std::string(kSettingsKey) + "\\scan\\" + section;
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, path.c_str(), &key), ERROR_SUCCESS) << path;
-  for (const auto& [name, text] : values) {
-    EXPECT_EQ(RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                             static_cast<DWORD>(text.size() + 1)),
-              ERROR_SUCCESS)
-        << name;
-  }
-  RegCloseKey(key);
+  scan_test::StoreScanSettings(kSettingsKey, section, values);
 }
 
 void StoreScannerPage(int width, int length, int scanMode) {
-  // Paper sizes are kept in 1/1200 inch: four units a pixel at 300 dpi.
-  const std::string format = "User defined papersize 000 ";
-  StoreScanSettings("Paper Formats", {{"Number of user defined paper formats", "1"},
-                                      {"Next unique paper format ID", "1001"},
-                                      {(format + "W").c_str(), std::to_string(width * 4)},
-                                      {(format + "H").c_str(), std::to_string(length * 4)},
-                                      {(format + "X").c_str(), "0"},
-                                      {(format + "Y").c_str(), "0"},
-                                      {(format + "Red. Factor").c_str(), "1"},
-                                      {(format + "Autosize Code").c_str(), ""},
-                                      {(format + "ID").c_str(), "1000"},
-                                      {(format + "Name").c_str(), "Page"}});
-  StoreScanSettings("EMULATED G4 CLR \\Page Settings",
-                    {{"ID of last selected paper format", "1000"}, {"Dpi", "300"}, {"Mode", std::to_string(scanMode)}});
-  StoreScanSettings("Preferences", {{"Paper position", "0"}});
+  scan_test::StorePageFormat({kSettingsKey, "EMULATED G4 CLR ", width, length, 300, scanMode});
 }
 
 ScanCtrlTest::ScanCtrlTest()
