@@ -103,7 +103,9 @@ function(suite_unity_build target)
     # GCC takes a source included into a batch for a header, and a class of
     # it with a member of a type from its anonymous namespace for one that
     # every includer would define differently; in a batch that is not so.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 

@@ -190,7 +190,8 @@ TEST_F(CXLangFile, AnAssignmentTakesFileAndSection) {
 
   source.SetSection("Other");
   EXPECT_EQ(Translated(target, "Open"), "Ouvrir") << "the section was copied, not shared";
-  target = target;
+  const CXLang& same = target;
+  target = same;
   EXPECT_EQ(Translated(target, "Open"), "Ouvrir");
 }
 

@@ -97,7 +97,8 @@ TEST(CXRestricted, CopyTakesTheListOnlyWithItsFlag) {
   EXPECT_FALSE(target.m_bRange);
   EXPECT_EQ(target.m_Allowed, (std::vector<int>{300}));
 
-  target = target;  // self-assignment keeps the list
+  const auto& same = target;
+  target = same;  // self-assignment keeps the list
   EXPECT_EQ(target.m_Allowed, (std::vector<int>{300}));
 }
 

@@ -128,7 +128,8 @@ TEST(OptionSetTest, IndexedCopiesAndTheirLut) {
   const CSRGBIndexedOptionSet copy(withLut);
   EXPECT_EQ(copy.IsLUTChanged(), 1);
   EXPECT_EQ(copy.GetLUTBuffer()[63], 9);
-  empty = empty;  // a set copied onto itself keeps its LUT
+  const CSRGBIndexedOptionSet& same = empty;
+  empty = same;  // a set copied onto itself keeps its LUT
   EXPECT_EQ(empty.GetLUTSize(), 64);
 }
 

@@ -41,7 +41,7 @@ class RecordingInputDevice : public CSIScanInputDevice {
   std::vector<std::string> calls_;
 };
 
-class RecordingCallback : public CSCallback {
+class RecordingCallback final : public CSCallback {
  public:
   void Notify(CXStringEnum notification) override {
     std::lock_guard<std::mutex> guard(mutex_);

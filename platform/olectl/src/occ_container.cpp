@@ -437,7 +437,7 @@ void CWnd::GetProperty(LONG dispid, std::uint16_t type, void* value) const {
   const_cast<CWnd*>(this)->InvokeHelper(dispid, DISPATCH_PROPERTYGET, type, value, VTS_NONE);
 }
 
-void CWnd::SetProperty(LONG dispid, std::uint16_t type, ...) {
+void CWnd::SetProperty(LONG dispid, unsigned int type, ...) {
   const BYTE params[2] = {static_cast<BYTE>(type), 0};
   va_list args;
   va_start(args, type);

@@ -214,7 +214,7 @@ class CScanCtrl : public COleControl,
   LRESULT OnSpeckleSize(WPARAM size);
   LRESULT OnSpeckleMode(WPARAM holeFilling, LPARAM despeckling);
   void OnSize(int width, int height);
-  void OnTimer(UINT_PTR id);
+  void OnTimer(UINT_PTR id) override;
   void OnDestroyWindow();
 
   // CSOScanPanelOwner.

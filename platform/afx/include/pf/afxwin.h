@@ -182,6 +182,10 @@ class CRect : public RECT {
   }
   BOOL operator==(const RECT& r) const { return EqualRect(&r); }
   BOOL operator!=(const RECT& r) const { return !EqualRect(&r); }
+  // Exact matches for two CRects, so that C++20's reversed candidates of the
+  // RECT forms never make a comparison of two CRects ambiguous.
+  BOOL operator==(const CRect& r) const { return EqualRect(&r); }
+  BOOL operator!=(const CRect& r) const { return !EqualRect(&r); }
   CRect& operator=(const RECT& r) {
     CopyRect(&r);
     return *this;
@@ -937,7 +941,9 @@ class PF_AFX_API CWnd : public CCmdTarget {
   void InvokeHelper(LONG dispid, WORD flags, std::uint16_t returnType, void* result, const BYTE* paramTypes, ...);
   void InvokeHelper(LONG dispid, WORD flags, std::uint16_t returnType, void* result, const char* paramTypes, ...);
   void GetProperty(LONG dispid, std::uint16_t type, void* value) const;
-  void SetProperty(LONG dispid, std::uint16_t type, ...);
+  // The property's type is taken as unsigned int: the parameter before the
+  // variable arguments must be one that default promotion leaves unchanged.
+  void SetProperty(LONG dispid, unsigned int type, ...);
 
   // Messages.
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;

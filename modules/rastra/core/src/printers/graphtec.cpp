@@ -148,13 +148,13 @@ int Emit(int64_t target) {
   Writer& w = g_gra;
   if (!w.rows.Behind(target)) return 0;
   const int64_t length = Record();
-  return w.rows.Repeat(target, [&w, length] { return Put(w.record.data, length); });
+  return w.rows.Repeat(target, [&, length] { return Put(w.record.data, length); });
 }
 
 int Merge(ci_io* io) {
   Writer& w = g_gra;
   const ci_line* line = io->line;
-  const int next = w.rows.Next(io->chan->lines_done, Emit, [&w] { w.row.data[0] = 0; });
+  const int next = w.rows.Next(io->chan->lines_done, Emit, [&] { w.row.data[0] = 0; });
   if (next < 0) return next;
   CutLine(line->buffer, line->length);
   const int n = rlc_scale_merge(w.row.data, static_cast<int>(w.row_room), w.cut.data, w.work.data,

@@ -89,7 +89,7 @@ int Emit(int64_t target) {
   w.row.AvoidEndOfFile(n);
   n = std::min(n, kMostRow[w.model]);
   raster::put_le16(w.row.lead(), static_cast<uint32_t>(n));
-  return w.row.Repeat(target, [&w, n] { return Put(w.row.lead(), kLengthBytes + n); });
+  return w.row.Repeat(target, [&] { return Put(w.row.lead(), kLengthBytes + n); });
 }
 
 int Close() {

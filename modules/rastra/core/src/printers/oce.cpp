@@ -57,7 +57,7 @@ int Start(ci_io* io) {
 // are done.
 int Emit(int64_t target) {
   Writer& w = g_oce;
-  return w.row.Repeat(target, [&w] { return w.spool.Put(w.out, w.row.bytes(), w.row_length); });
+  return w.row.Repeat(target, [&] { return w.spool.Put(w.out, w.row.bytes(), w.row_length); });
 }
 
 int Close() {
