@@ -133,39 +133,6 @@ struct TiffDump {
   return ::testing::AssertionSuccess();
 }
 
-// Stores text values under the host's scan settings, as an earlier session
-// of the host would have left them.
-void StoreSettings(const std::string& section, std::initializer_list<std::pair<const char*, std::string>> values) {
-  const std::string path = std::string(kSettingsKey) + "\\scan\\" + section;
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, path.c_str(), &key), ERROR_SUCCESS) << path;
-  for (const auto& [name, text] : values)
-    EXPECT_EQ(RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                             static_cast<DWORD>(text.size() + 1)),
-              ERROR_SUCCESS);
-  RegCloseKey(key);
-}
-
-// The operator's paper format of the page's size (in 1/1200 inch at the
-// scan's 300 dpi), chosen on the settings page, and the paper laid at the
-// scanner's side, so that the scan window is the page.
-void StorePageFormat(int scanMode) {
-  const std::string width = std::to_string(kPageWidth * 4);
-  const std::string length = std::to_string(kPageHeight * 4);
-  StoreSettings("Paper Formats", {{"Number of user defined paper formats", "1"},
-                                  {"Next unique paper format ID", "1001"},
-                                  {"User defined papersize 000 W", width},
-                                  {"User defined papersize 000 H", length},
-                                  {"User defined papersize 000 X", "0"},
-                                  {"User defined papersize 000 Y", "0"},
-                                  {"User defined papersize 000 Red. Factor", "1"},
-                                  {"User defined papersize 000 Autosize Code", ""},
-                                  {"User defined papersize 000 ID", "1000"},
-                                  {"User defined papersize 000 Name", "Page"}});
-  StoreSettings("EMULATED G4 CLR \\Page Settings", {{"ID of last selected paper format", "1000"}, {"Dpi", "300"}, {"Mode", std::to_string(scanMode)}});
-  StoreSettings("Preferences", {{"Paper position", "0"}});
-}
-
 class ScanCtrlEndToEnd : public ScanCtrlTest, public ::testing::WithParamInterface<PageCase> {
  protected:
   void SetUp() override {
@@ -176,7 +143,7 @@ class ScanCtrlEndToEnd : public ScanCtrlTest, public ::testing::WithParamInterfa
     ASSERT_TRUE(scanner_);
     std::string error;
     ASSERT_TRUE(scanner_->SetImage(page_, error)) << error;
-    ASSERT_NO_FATAL_FAILURE(StorePageFormat(GetParam().scanMode));
+    ASSERT_NO_FATAL_FAILURE(StorePageFormat(kPageWidth, kPageHeight, GetParam().scanMode));
     ASSERT_NO_FATAL_FAILURE(Place());
     ASSERT_NO_FATAL_FAILURE(Start());
   }

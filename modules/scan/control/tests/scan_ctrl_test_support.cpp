@@ -4,7 +4,37 @@
 
 #include <cstring>
 
+#include "pf/registry.h"
+
 namespace scan_ctrl_test {
+
+void StoreScanSettings(const std::string& section,
+                       std::initializer_list<std::pair<const char*, std::string>> values) {
+  const std::string path = std::string(kSettingsKey) + "\\scan\\" + section;
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, path.c_str(), &key), ERROR_SUCCESS) << path;
+  for (const auto& [name, text] : values)
+    EXPECT_EQ(RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                             static_cast<DWORD>(text.size() + 1)),
+              ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
+void StorePageFormat(int width, int height, int scanMode) {
+  StoreScanSettings("Paper Formats", {{"Number of user defined paper formats", "1"},
+                                      {"Next unique paper format ID", "1001"},
+                                      {"User defined papersize 000 W", std::to_string(width * 4)},
+                                      {"User defined papersize 000 H", std::to_string(height * 4)},
+                                      {"User defined papersize 000 X", "0"},
+                                      {"User defined papersize 000 Y", "0"},
+                                      {"User defined papersize 000 Red. Factor", "1"},
+                                      {"User defined papersize 000 Autosize Code", ""},
+                                      {"User defined papersize 000 ID", "1000"},
+                                      {"User defined papersize 000 Name", "Page"}});
+  StoreScanSettings("EMULATED G4 CLR \\Page Settings",
+                    {{"ID of last selected paper format", "1000"}, {"Dpi", "300"}, {"Mode", std::to_string(scanMode)}});
+  StoreScanSettings("Preferences", {{"Paper position", "0"}});
+}
 
 ScanCtrlTest::ScanCtrlTest()
     : RegisteredModuleTest(SCAN_MODULE),

@@ -27,6 +27,16 @@ constexpr int kTiffFormat = 31;
 // The host's settings key (the scan settings lie under it in "scan").
 inline constexpr const char* kSettingsKey = "Software\\ScanCtrlTest\\Qiv";
 
+// Stores text values under the host's scan settings ("scan\\" + section), as
+// an earlier session of the host would have left them.
+void StoreScanSettings(const std::string& section,
+                       std::initializer_list<std::pair<const char*, std::string>> values);
+// The operator's paper format of a page of `width` x `height` pixels (in
+// 1/1200 inch at the scan's 300 dpi), chosen on the settings page with
+// `scanMode` for the generation-4 colour scanner, and the paper laid at the
+// scanner's side, so that the scan window is the page.
+void StorePageFormat(int width, int height, int scanMode);
+
 class ScanCtrlTest : public RegisteredModuleTest {
  protected:
   ScanCtrlTest();
