@@ -138,6 +138,7 @@ class CScanCtrl : public COleControl,
   void OnAutoScanEnded(int aborted) override;
   int SelectCardPaperSize() override;
   void ApplyScanWindow() override;
+  int ConfirmBatchSettings() override;
   int PrepareBatchFile() override;
   void OnBatchScanStarting() override;
   void OnBatchScanEnded() override;
