@@ -9,6 +9,7 @@
 #include "paper_preview.h"
 #include "scan_ctrl_preview_fixture.h"
 #include "selection_wnd.h"
+#include "window_picture.h"
 
 namespace {
 
@@ -93,6 +94,10 @@ TEST_F(ScanCtrlTracker, ARectangleDraggedOnAPreviewBecomesTheSelectionOfAllThree
         EXPECT_NEAR(paper.right, expected.right, slack);
         EXPECT_NEAR(paper.bottom, expected.bottom, slack);
       }
+    }
+    if (c.dragged == kFirstSide) {
+      const WindowPictureFacts facts = SaveWindowPicture(window_, "scan-ctrl-selection.png");
+      EXPECT_TRUE(facts.saved) << facts.path;
     }
     // Turning the function off removes the selection from every view.
     EXPECT_NE(I4(scan_dispid::kSetScanWindow, {Arg::Bool(false)}), 0);
