@@ -31,6 +31,7 @@ class CScanOptionPageGlue;
 class CScanCtrlRoad;
 class CScanCtrlSteps;
 class CScanCtrlBatch;
+class CSelectionWnd;
 
 // Messages the control's window receives from its threads and children.
 // (WM_USER + 1, the scanner notification, is scan_callback.h's.)
@@ -137,6 +138,7 @@ class CScanCtrl : public COleControl,
   void OnAutoScanEnded(int aborted) override;
   int SelectCardPaperSize() override;
   void ApplyScanWindow() override;
+  int ConfirmBatchSettings() override;
   int PrepareBatchFile() override;
   void OnBatchScanStarting() override;
   void OnBatchScanEnded() override;
@@ -200,6 +202,8 @@ class CScanCtrl : public COleControl,
   std::string DestinationPaneText() const;
   bool LabelsShouldShow() const;
   void ShowLabels(bool show);
+  // Makes the side window of `role` the shown, current one of the two.
+  void UseSideWindow(ScanPreviewRole role);
   CSScannerInterface* CurrentScannerInterface() const;
   int IsApertureCard() const { return m_apertureCard; }
 
@@ -209,6 +213,12 @@ class CScanCtrl : public COleControl,
   LRESULT OnPreviewPosition(WPARAM position);
   LRESULT OnAlignmentAngle(LPARAM angle);
   LRESULT OnSelectionMade();
+  LRESULT OnSelectionRemoved();
+  LRESULT OnScrollWindowMoved();
+  // The selection tracker of the scan window function: made over the three
+  // previews and started, or destroyed.
+  void StartSelectionTracker();
+  void DestroySelectionTracker();
   LRESULT OnReadThreadEvent(WPARAM param, LPARAM event);
   LRESULT OnWriteFailed();
   LRESULT OnSpeckleSize(WPARAM size);
@@ -262,6 +272,7 @@ class CScanCtrl : public COleControl,
   CFaceStatic m_label;
   CFaceStatic m_value;
   std::unique_ptr<CFont> m_pLabelFont;
+  std::unique_ptr<CSelectionWnd> m_pTracker;
   int m_panelWidth = 0;
   int m_panelHeight = 0;
   std::string m_outputFileName;

@@ -11,6 +11,7 @@
 #include "scan_option_page_glue.h"
 #include "scan_view_glue.h"
 #include "scan_view_set.h"
+#include "selection_wnd.h"
 #include "so_scan_panel.h"
 
 namespace {
@@ -63,6 +64,7 @@ CScanCtrl::~CScanCtrl() {
   // (views, panel, output device) goes.
   m_pRoad.reset();
   m_pSteps.reset();
+  DestroySelectionTracker();
   GetHolder().SetPreviewGlue(nullptr);
   GetHolder().SetOptionSetHolder(nullptr);
   GetHolder().SetControl(nullptr);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "batch_scan_dlg.h"
 #include "pf/afxwin.h"
 #include "rastra_cfoutputdevice.h"
 #include "rastra_facade.h"
@@ -121,6 +122,13 @@ void CScanCtrlBatch::LogColumn(int column, const std::string& text) { m_log.SetE
 
 // ---------------------------------------------------------------------------
 // The control's batch hooks
+
+// Before a batch the operator confirms its settings; the chosen format must
+// store the lines of the current scan mode, as the file destination's does.
+int CScanCtrl::ConfirmBatchSettings() {
+  CBatchScanDlg dialog(&m_preferences, CurrentScannerInterface(), DataTypeOfScanMode(m_record.GetScanMode()), this);
+  return dialog.DoModal() == IDOK ? 1 : 0;
+}
 
 int CScanCtrl::PrepareBatchFile() { return m_pBatch->OpenNextFile(); }
 

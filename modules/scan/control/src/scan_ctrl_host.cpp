@@ -287,7 +287,12 @@ int CScanCtrl::SetFilterAlign(int on) {
 int CScanCtrl::SetScanWindowFlag(int on) {
   const int previous = GetScanWindow();
   CScanMachine::SetScanWindow(on ? 1 : 0);
-  if (!on && m_pViews) m_pViews->DeleteTrackerAll();
+  if (on) {
+    StartSelectionTracker();
+  } else {
+    DestroySelectionTracker();
+    if (m_pViews) m_pViews->DeleteTrackerAll();
+  }
   return previous;
 }
 

@@ -65,9 +65,9 @@ LRESULT CScanCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kSelectionMade:
       return OnSelectionMade();
     case kSelectionRemoved:
-      CScanMachine::SetScanWindow(0);
-      if (m_pViews) m_pViews->DeleteTrackerAll();
-      return 0;
+      return OnSelectionRemoved();
+    case kScrollWindowMoved:
+      return OnScrollWindowMoved();
     case kReadThreadEvent:
       return OnReadThreadEvent(wParam, lParam);
     case kReadThreadWriteFailed:
@@ -153,14 +153,6 @@ LRESULT CScanCtrl::OnAlignmentAngle(LPARAM angle) {
     text.Format(format, thousandths / 1000);
     SetPane(kPaneDestination, static_cast<const char*>(text));
   }
-  return 0;
-}
-
-LRESULT CScanCtrl::OnSelectionMade() {
-  if (!m_pViews) return 0;
-  RECT paper{};
-  if (!m_pViews->GetCurrentTrackerRect(&paper)) return 0;
-  m_pViews->SetTrackerRectAll(paper);
   return 0;
 }
 

@@ -132,6 +132,38 @@ void ApplyPaperSizeOptions(CSScannerInterface* scanner, const CXValue& length) {
   delete set;
 }
 
+// The histogram prescan of the black-and-white point pass sees the whole
+// range: the RGB option set's points are switched on at black 0 and white
+// 255 while the set is applied, and the operator's points come back after.
+class NeutralBlackWhitePoints {
+ public:
+  explicit NeutralBlackWhitePoints(CSBasicOptionSet* set) : m_set(dynamic_cast<CSRGBOptionSet*>(set)) {
+    if (!m_set) return;
+    m_changed = m_set->BWPointChanged;
+    std::copy(std::begin(m_set->BlackPoint), std::end(m_set->BlackPoint), m_black);
+    std::copy(std::begin(m_set->WhitePoint), std::end(m_set->WhitePoint), m_white);
+    m_set->BWPointChanged = 1;
+    std::fill(std::begin(m_set->BlackPoint), std::end(m_set->BlackPoint), kNeutralBlack);
+    std::fill(std::begin(m_set->WhitePoint), std::end(m_set->WhitePoint), kNeutralWhite);
+  }
+  ~NeutralBlackWhitePoints() {
+    if (!m_set) return;
+    m_set->BWPointChanged = m_changed;
+    std::copy(std::begin(m_black), std::end(m_black), m_set->BlackPoint);
+    std::copy(std::begin(m_white), std::end(m_white), m_set->WhitePoint);
+  }
+  NeutralBlackWhitePoints(const NeutralBlackWhitePoints&) = delete;
+  NeutralBlackWhitePoints& operator=(const NeutralBlackWhitePoints&) = delete;
+
+ private:
+  static constexpr int kNeutralBlack = 0;
+  static constexpr int kNeutralWhite = 255;
+  CSRGBOptionSet* m_set;
+  int m_changed = 0;
+  int m_black[3] = {};
+  int m_white[3] = {};
+};
+
 }  // namespace
 
 void CScanCtrl::StartAutoScanPass() {
@@ -155,8 +187,11 @@ void CScanCtrl::StartAutoScanPass() {
       prescan.SetResolution(p.m_nHistogramPrescanResolution);
       ApplyPanelSettings(prescan);
       m_record = kept;
-      if (page) page->SetResolution(p.m_nHistogramPrescanResolution, 0);
-      if (page) page->ApplyToScanner();
+      if (page) {
+        page->SetResolution(p.m_nHistogramPrescanResolution, 0);
+        const NeutralBlackWhitePoints neutral(page->GetOptionSet());
+        page->ApplyToScanner();
+      }
       break;
     }
     case kAutoStepAlignment: {

@@ -34,7 +34,10 @@ void CScanCtrl::OnScanStarting() {
   EnableSettings(0, 0);
   m_pRoad->OpenPipe();
   m_pRoad->OpenOutput();
-  if (GetScanWindow() && m_pViews) m_pViews->DeleteTrackerAll();
+  if (GetScanWindow()) {
+    DestroySelectionTracker();
+    if (m_pViews) m_pViews->DeleteTrackerAll();
+  }
   if (IsAlignmentOn() && m_pViews) m_pViews->DestroyAlignmentLineAll();
   ShowCardCode();
   if (m_pViews) m_pViews->OnScanStartedAll();

@@ -61,7 +61,9 @@ bool CScanCtrlSteps::OpenBlackWhitePointDialog(const std::int64_t* red, const st
 
 int CScanCtrlSteps::DestroyBlackWhitePointDialog() {
   if (!m_pBwDlg) return -1;
-  const int logScale = m_ctrl.Preferences().m_nLogarithmicBwHistogram;
+  // The operator's choice of scale is what the next dialog starts with.
+  const int logScale = m_pBwDlg->IsLogScale() ? 1 : 0;
+  m_ctrl.Preferences().m_nLogarithmicBwHistogram = logScale;
   if (m_pBwDlg->GetSafeHwnd()) m_pBwDlg->DestroyWindow();
   m_pBwDlg.reset();
   return logScale;

@@ -29,8 +29,9 @@ class CScanCtrlSteps : private CScanProgressOwner, private IBlackWhitePointOwner
   // detector's histograms of 256 entries each (an open one is closed first).
   bool OpenBlackWhitePointDialog(const std::int64_t* red, const std::int64_t* green, const std::int64_t* blue);
   CBlackWhitePointDlg* GetBlackWhitePointDialog() const { return m_pBwDlg.get(); }
-  // Destroys the dialog; the state of its scale check box is returned (-1
-  // without a dialog).
+  // Destroys the dialog; the state of its scale check box is kept as the
+  // preference "Logarithmic B/W point histogram" and returned (-1 without a
+  // dialog).
   int DestroyBlackWhitePointDialog();
 
   // The scan's resolution and window length while the alignment pre-step

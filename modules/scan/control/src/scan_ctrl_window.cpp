@@ -85,7 +85,7 @@ int CScanCtrl::CreateChildWindows() {
                                                              w.bottom - w.top);
   for (int id : m_previewIds)
     if (id < 0) return 0;
-  m_pViews->SetCurrent(m_previewIds[kFirstSide]);
+  UseSideWindow(kFirstSide);
   GetHolder().SetScrollWindowId(m_previewIds[kScrollWindow]);
   GetHolder().SetSecondSideWindowId(m_previewIds[kSecondSide]);
   m_childrenCreated = 1;
@@ -128,17 +128,24 @@ void CScanCtrl::LayoutWindows(int width, int height) {
     m_value.SetWindowPos(nullptr, valueLeft, y, std::max(0, width - 2 - valueLeft), labelHeight,
                          SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  // Each view moves itself: the paper preview moves its background and fits
+  // the page into it, and every view gives its engine the new window size,
+  // without which the engine draws nothing (or one line) of the page.
   const RECT side{2, m_panelHeight + 2, std::max(m_panelWidth, 2), std::max(height, m_panelHeight + 2)};
   for (ScanPreviewRole role : {kFirstSide, kSecondSide}) {
-    if (CScanView* view = m_pViews->View(m_previewIds[role])) {
-      ::MoveWindow(view->m_hWnd, side.left, side.top, side.right - side.left, side.bottom - side.top,
-                   TRUE);
-    }
+    if (CScanView* view = m_pViews->View(m_previewIds[role])) view->MoveTo(side);
   }
   if (CScanView* view = m_pViews->View(m_previewIds[kScrollWindow])) {
-    ::MoveWindow(view->m_hWnd, m_panelWidth + 2, 0, std::max(0, width - m_panelWidth - 2),
-                 std::max(0, height - labelBlock), TRUE);
+    view->MoveTo(RECT{m_panelWidth + 2, 0, std::max(m_panelWidth + 2, width), std::max(0, height - labelBlock)});
   }
+}
+
+void CScanCtrl::UseSideWindow(ScanPreviewRole role) {
+  const ScanPreviewRole other = role == kFirstSide ? kSecondSide : kFirstSide;
+  // Both side windows lie over the same area: the one not used is hidden and
+  // takes no lines; the one used is shown, takes the lines and is current.
+  if (m_pViews->SetCurrent(m_previewIds[other])) m_pViews->HideCurrent();
+  if (m_pViews->SetCurrent(m_previewIds[role])) m_pViews->ShowCurrent();
 }
 
 bool CScanCtrl::LabelsShouldShow() const {
@@ -251,6 +258,7 @@ void CScanCtrl::ApplyPanelSettings(const CSOScanSettings& settings) {
         break;
     }
     m_pViews->SetPaperSizeAll(width, length);
+    UseSideWindow(kFirstSide);
   } else {
     const int width = r.GetWidth().GetPixels(resolution);
     const int length = r.GetLength().GetPixels(resolution);
@@ -262,9 +270,9 @@ void CScanCtrl::ApplyPanelSettings(const CSOScanSettings& settings) {
     if (r.GetPaperMethod() == kPaperWidthGiven || length == 0) {
       CScanMachine::SetRotation(0);
       m_lengthUnknown = 1;
-      m_pViews->SetCurrent(m_previewIds[kSecondSide]);
+      UseSideWindow(kSecondSide);
     } else {
-      m_pViews->SetCurrent(m_previewIds[kFirstSide]);
+      UseSideWindow(kFirstSide);
       estimate = static_cast<std::int64_t>(width) * length;
       const int mode = r.GetScanMode();
       if (mode >= 1000 && mode <= 1005)

@@ -108,8 +108,7 @@ class ScanCtrlEndToEnd : public ScanCtrlTest, public ::testing::WithParamInterfa
     ASSERT_TRUE(scanner_);
     std::string error;
     ASSERT_TRUE(scanner_->SetImage(page_, error)) << error;
-    ASSERT_NO_FATAL_FAILURE(scan_test::StorePageFormat(
-        {kSettingsKey, "EMULATED G4 CLR ", kPageWidth, kPageHeight, 300, GetParam().scanMode}));
+    ASSERT_NO_FATAL_FAILURE(StoreScannerPage(kPageWidth, kPageHeight, GetParam().scanMode));
     ASSERT_NO_FATAL_FAILURE(Place());
     ASSERT_NO_FATAL_FAILURE(Start());
   }

@@ -52,6 +52,9 @@ class CBlackWhitePointDlg : public CDialog {
   int Levels() const { return m_histogram.Levels(); }
   const BlackWhitePoints& Points() const { return m_points; }
   const BlackWhitePoints& InitialPoints() const { return m_initial; }
+  // Whether the graph shows the logarithms: the log-scale check box while
+  // the window exists, else the flag the dialog was made with.
+  BOOL IsLogScale() const;
   int PickMode() const { return m_pickMode; }
   CSelectionWnd* Picker() const { return m_picker.get(); }
   CBxlGraph& Graph() { return m_graph; }

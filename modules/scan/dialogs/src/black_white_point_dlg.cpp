@@ -87,6 +87,11 @@ CBlackWhitePointDlg::~CBlackWhitePointDlg() {
   if (m_hWnd) DestroyWindow();
 }
 
+BOOL CBlackWhitePointDlg::IsLogScale() const {
+  if (!m_hWnd) return m_logScale;
+  return IsChecked(IDC_BW_LOG_SCALE) ? TRUE : FALSE;
+}
+
 BOOL CBlackWhitePointDlg::Create() { return CDialog::Create(IDD_BLACK_WHITE_POINT, m_pParentWnd); }
 
 void CBlackWhitePointDlg::DoDataExchange(CDataExchange* dx) {

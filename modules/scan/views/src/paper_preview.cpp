@@ -21,6 +21,9 @@ void CPaperPreview::Fit() {
 
 BOOL CPaperPreview::CreateInParent(CWnd* parent, LPCSTR className, int x, int y, int width, int height,
                                    DWORD exStyle, DWORD style) {
+  // The area the background covers until the first MoveTo: a paper size
+  // given before it fits the page into this area, not into an empty one.
+  m_area = CRect(x, y, x + width, y + height);
   m_background = std::make_unique<CPaperBackgroundWnd>();
   if (!m_background->CreateEx(exStyle, nullptr, "Paper background", style, x, y, width, height,
                               parent ? parent->m_hWnd : nullptr, nullptr))
