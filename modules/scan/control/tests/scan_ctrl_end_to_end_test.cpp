@@ -113,22 +113,7 @@ class ScanCtrlEndToEnd : public ScanCtrlTest, public ::testing::WithParamInterfa
     ASSERT_NO_FATAL_FAILURE(Start());
   }
 
-  // The StateChanged values fired since the last Clear.
-  std::vector<LONG> States() const { return events_->ValuesOf(scan_dispid::kStateChanged); }
-
-  // Runs DoScan(1) and pumps until the scan completed and stopped.
-  void ScanToTheEnd() {
-    events_->Clear();
-    EXPECT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(1)}), 0) << "the machine takes the command";
-    const bool done = PumpUntil(
-        [&] {
-          const std::vector<LONG> s = States();
-          const auto completed = std::find(s.begin(), s.end(), kScanCompleted);
-          return completed != s.end() && std::find(completed, s.end(), kScanningStopped) != s.end();
-        },
-        "the scan to complete", 20000);
-    ASSERT_TRUE(done) << "state changes so far: " << ::testing::PrintToString(States());
-  }
+  void ScanToTheEnd() { ScanCtrlTest::ScanToTheEnd(20000); }
 
   // The StateChanged values without the group changes, which must be among
   // them.

@@ -149,20 +149,9 @@ class ScanCtrlPrint : public ScanCtrlTest {
     store->SetSection("PrintOptions");
   }
 
-  std::vector<LONG> States() const { return events_->ValuesOf(scan_dispid::kStateChanged); }
-
-  // Runs DoScan(1) and pumps until the scan completed and stopped.
+  // Runs DoScan(1) to the end and checks the state changes of a whole scan.
   void ScanToTheEnd() {
-    events_->Clear();
-    EXPECT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(1)}), 0) << "the machine takes the command";
-    const bool done = PumpUntil(
-        [&] {
-          const std::vector<LONG> s = States();
-          const auto completed = std::find(s.begin(), s.end(), kScanCompleted);
-          return completed != s.end() && std::find(completed, s.end(), kScanningStopped) != s.end();
-        },
-        "the scan to complete", 60000);
-    ASSERT_TRUE(done) << "state changes so far: " << ::testing::PrintToString(States());
+    ASSERT_NO_FATAL_FAILURE(ScanCtrlTest::ScanToTheEnd(60000));
     std::vector<LONG> states = States();
     states.erase(std::remove(states.begin(), states.end(), kScanStateGroupChanged), states.end());
     EXPECT_EQ(states, (std::vector<LONG>{kScanningStarted, kScanningStopped, kScanCompleted, kScanningStopped}));

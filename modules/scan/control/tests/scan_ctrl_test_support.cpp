@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "scan_method_ids.h"
 #include "stored_page_format.h"
 
 namespace scan_ctrl_test {
@@ -89,6 +91,21 @@ Arg ScanCtrlTest::PaneArg(int pane) {
   a.v.vt = VT_I2;
   a.v.iVal = static_cast<SHORT>(pane);
   return a;
+}
+
+std::vector<LONG> ScanCtrlTest::States() const { return events_->ValuesOf(scan_dispid::kStateChanged); }
+
+void ScanCtrlTest::ScanToTheEnd(int ms) {
+  events_->Clear();
+  EXPECT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(1)}), 0) << "the machine takes the command";
+  const bool done = PumpUntil(
+      [&] {
+        const std::vector<LONG> s = States();
+        const auto completed = std::find(s.begin(), s.end(), kScanCompleted);
+        return completed != s.end() && std::find(completed, s.end(), kScanningStopped) != s.end();
+      },
+      "the scan to complete", ms);
+  ASSERT_TRUE(done) << "state changes so far: " << ::testing::PrintToString(States());
 }
 
 }  // namespace scan_ctrl_test

@@ -61,6 +61,12 @@ class ScanCtrlTest : public RegisteredModuleTest {
   std::string Pane(int pane) { return Text(scan_dispid::kGetStatusBarText, {PaneArg(pane)}); }
   static Arg PaneArg(int pane);
 
+  // The StateChanged values fired since the last Clear.
+  std::vector<LONG> States() const;
+  // Runs DoScan(1) and pumps, at most `ms`, until the scan completed and
+  // stopped.
+  void ScanToTheEnd(int ms);
+
   suite_test::TempFolder folder_{"scan-ctrl"};
   suite_test::ScopedEnv table_;
   suite_test::ScopedEnv transportFolder_;
