@@ -96,15 +96,24 @@ function(_suite_library target prefix label)
   suite_unity_build(${target}_objects)
   suite_add_resources(${target} ${target}_objects ${A_PARTS})
 
+  # A shared library stays loaded once loaded (-z nodelete): the platform
+  # layer and the libraries the control modules use keep process-wide state
+  # to the end of the process (a thread's window state with its destructor
+  # registered for the thread's exit, the transport's attachment to the
+  # device table, caches allocated once). A control module (MODULE) that the
+  # component layer frees is unloaded, and takes none of that state with it.
   set(kind SHARED)
+  set(stay_loaded "-Wl,-z,nodelete")
   if(A_MODULE)
     set(kind MODULE)
+    set(stay_loaded "")
   endif()
   add_library(${target} ${kind} $<TARGET_OBJECTS:${target}_objects>)
   target_link_libraries(${target} PUBLIC ${target}_interface PRIVATE ${A_PRIVATE_LINKS})
   target_link_options(${target} PRIVATE
     "-Wl,--version-script=${gen}/${target}.map"
-    "-Wl,-Bsymbolic-functions")
+    "-Wl,-Bsymbolic-functions"
+    ${stay_loaded})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${gen}/${target}.map")
 
   if(SUITE_BUILD_TESTS AND tests)

@@ -52,13 +52,14 @@
 # test source, while the libraries under test, whose objects the test
 # programs link, keep both sanitizers and the test programs still run under
 # AddressSanitizer. The ci preset also leaves the tests' own globals out of
-# AddressSanitizer (--param=asan-globals=0): each instrumented global or
-# string literal gets a redzone and a descriptor in writable data, megabytes
-# per test program, which LeakSanitizer scans word by word at the end of
-# every case's process; the libraries' globals keep their redzones. Without UndefinedBehaviorSanitizer's instrumentation,
-# gcc 12 at -O1 warns of array bounds inside std::string's operator+ that no
-# string passes (a false alarm of that version's flow analysis): in the test
-# sources that warning stays a warning (-Wno-error=array-bounds).
+# AddressSanitizer (clang's -mllvm -asan-globals=0, gcc's
+# --param=asan-globals=0): each instrumented global or string literal gets a
+# redzone and a descriptor in writable data, megabytes per test program,
+# which LeakSanitizer scans word by word at the end of every case's process;
+# the libraries' globals keep their redzones. A gcc build given these options
+# by hand also needs -Wno-error=array-bounds in the test sources: without
+# UndefinedBehaviorSanitizer's instrumentation gcc 12 warns at -O1 of array
+# bounds inside std::string's operator+ that no string passes.
 #
 # suite_unity_build(<target>) compiles the target's sources in batches of
 # SUITE_UNITY_BATCH_SIZE (one compiler run parses the common headers and

@@ -25,8 +25,9 @@ build_packages=(
 test_packages=(
   # benchmarks
   libbenchmark-dev
-  # fuzz targets (libFuzzer comes with clang's runtime)
-  clang libclang-rt-14-dev
+  # the ci preset's compiler, its sanitizer runtimes (libFuzzer among them)
+  # and the symbolizer the sanitizers' reports and suppressions need
+  clang libclang-rt-14-dev llvm
   # locale sources, for tests that build a locale with localedef
   locales
   # outside peers of the benchmarks and tests (the spooler's test runs a private cupsd)
