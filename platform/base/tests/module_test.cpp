@@ -10,7 +10,9 @@ TEST(ModuleHandles, ThisModuleOfTheTestProgramIsTheProgram) {
 }
 
 TEST(ModuleHandles, AddressInAnotherLibraryGivesThatLibrary) {
-  HMODULE libc = PfModuleFromAddress(reinterpret_cast<const void*>(&std::abort));
+  // labs: a C library function that no sanitizer runtime defines in the
+  // program itself (clang links ThreadSanitizer's, with its own abort, into it).
+  HMODULE libc = PfModuleFromAddress(reinterpret_cast<const void*>(&::labs));
   ASSERT_NE(libc, nullptr);
   EXPECT_NE(libc, PfProgramModule());
   EXPECT_EQ(PfModuleFromAddress(nullptr), nullptr);

@@ -91,8 +91,10 @@ TEST(GetProcAddress, FindsTheModulesOwnExportsByPlainAndDecoratedName) {
 }
 
 TEST(GetProcAddress, ReachesModulesLoadedOtherwiseAndRefusesUnknownHandles) {
-  const HMODULE libc = PfModuleFromAddress(reinterpret_cast<const void*>(&std::abort));
-  EXPECT_EQ(GetProcAddress(libc, "_abort@0"), reinterpret_cast<FARPROC>(&std::abort));
+  // labs: a C library function that no sanitizer runtime defines in the
+  // program itself (clang links ThreadSanitizer's, with its own abort, into it).
+  const HMODULE libc = PfModuleFromAddress(reinterpret_cast<const void*>(&::labs));
+  EXPECT_EQ(GetProcAddress(libc, "_labs@4"), reinterpret_cast<FARPROC>(&::labs));
   int local = 0;
   SetLastError(0);
   EXPECT_EQ(GetProcAddress(reinterpret_cast<HMODULE>(&local), "abort"), nullptr);
