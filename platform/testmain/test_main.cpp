@@ -12,6 +12,7 @@
 #include "suite_test_main.h"
 
 #include "case_runner.h"
+#include "sanitizer_build.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -92,7 +93,7 @@ void MakeTestRoot() {
 // only at the end of the process.
 [[noreturn]] void EndCaseChild(int code) {
   RemoveTestRoot();
-#if !defined(__SANITIZE_THREAD__)
+#if !SUITE_THREAD_SANITIZER
   if (__lsan_do_leak_check) __lsan_do_leak_check();
   std::fflush(nullptr);
   std::_Exit(code);

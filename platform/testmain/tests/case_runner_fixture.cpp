@@ -1,5 +1,5 @@
 // Cases for the test of the case runner (case_runner_test.cpp): one that
-// passes (and, when asked, leaks a block), one that fails, one that crashes, one that outlives its time and a
+// passes (and, when asked, leaks a block or races), one that fails, one that crashes, one that outlives its time and a
 // pair that would see each other's traces if they shared a process or a
 // folder. Not a test program of its own: the test runs it.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -26,6 +27,12 @@ TEST(Cases, Passes) {
   if (std::getenv("CASE_RUNNER_FIXTURE_LEAK")) {
     int* volatile lost = new int[7];
     lost[0] = 1;
+  }
+  if (std::getenv("CASE_RUNNER_FIXTURE_RACE")) {
+    static int unguarded = 0;  // written by two threads without a lock: the planted race
+    std::thread other([] { ++unguarded; });
+    ++unguarded;
+    other.join();
   }
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include "sanitizer_build.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -79,13 +81,26 @@ TEST(CaseRunner, EachCaseRunsAloneInAProcessAndFolderOfItsOwn) {
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if SUITE_ADDRESS_SANITIZER
 // The children skip the normal exit, where LeakSanitizer would look: the
 // leak check must still run in each of them and fail the leaking case.
 TEST(CaseRunner, ALeakFailsTheCaseThatLeaked) {
   const FixtureRun run = RunFixture("--suite_fork_shard=0/1", "CASE_RUNNER_FIXTURE_LEAK=1");
   EXPECT_EQ(run.exit_code, 1) << run.output;
   EXPECT_NE(run.output.find("detected memory leaks"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("FAILED Cases.Passes (exit code"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("6 cases, each in a child process; 3 failed"), std::string::npos) << run.output;
+}
+#endif
+
+#if SUITE_THREAD_SANITIZER
+// ThreadSanitizer turns the races it reported into the exit code only at
+// the normal end of a process: a child of the race detector's build must end
+// that way, or a race it reported would pass.
+TEST(CaseRunner, ARaceFailsTheCaseThatRaced) {
+  const FixtureRun run = RunFixture("--suite_fork_shard=0/1", "CASE_RUNNER_FIXTURE_RACE=1");
+  EXPECT_EQ(run.exit_code, 1) << run.output;
+  EXPECT_NE(run.output.find("WARNING: ThreadSanitizer: data race"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("FAILED Cases.Passes (exit code"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("6 cases, each in a child process; 3 failed"), std::string::npos) << run.output;
 }

@@ -16,14 +16,8 @@
 #include <thread>
 
 #include "pf/ui_qt.h"
+#include "sanitizer_build.h"
 
-#if defined(__SANITIZE_THREAD__)
-#define SUITE_RACE_DETECTOR 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define SUITE_RACE_DETECTOR 1
-#endif
-#endif
 
 namespace {
 
@@ -59,7 +53,7 @@ TEST(RaceDetectorSetup, PlantedRaceInAPaintEvent) {
 }
 
 TEST(RaceDetectorSetup, ARaceBelowQtsFramesIsReported) {
-#if !defined(SUITE_RACE_DETECTOR)
+#if !SUITE_THREAD_SANITIZER
   GTEST_SKIP() << "only the ThreadSanitizer build detects races";
 #else
   char self[4096] = {};
