@@ -5,6 +5,8 @@
 #include <string>
 
 #include "scan_ctrl_inprocess.h"
+#include "scan_ctrl_resource.h"
+#include "scan_mode_id.h"
 #include "scan_view.h"
 #include "scan_view_set.h"
 
@@ -59,6 +61,30 @@ TEST_F(ScanCtrlPanelSettings, ATypedWidthLeavesTheLengthOpenWithoutEstimateOrRot
   // The plain preview of the open length is the side window in use.
   EXPECT_EQ(ctrl_->GetViews()->CurrentIndex(), ctrl_->GetPreviewId(kSecondSide));
   EXPECT_EQ(ctrl_->GetViews()->View(ctrl_->GetPreviewId(kFirstSide))->IsActive(), 0);
+}
+
+TEST_F(ScanCtrlPanelSettings, IndexedColourShowsTheColourLutLabelsAndRgbHidesThem) {
+  CSOScanSettings settings = ctrl_->GetSettingsRecord();
+  settings.SetScanMode(kScanModeIndexedColour);
+  ctrl_->ApplyPanelSettings(settings);
+  ASSERT_TRUE(ctrl_->GetLabel()->GetSafeHwnd());
+  EXPECT_TRUE(ctrl_->GetLabel()->IsWindowVisible());
+  EXPECT_TRUE(ctrl_->GetValueLabel()->IsWindowVisible());
+  CString label, value;
+  ctrl_->GetLabel()->GetWindowText(label);
+  ctrl_->GetValueLabel()->GetWindowText(value);
+  EXPECT_EQ(std::string(static_cast<const char*>(label)), Text(IDS_LABEL_COLOUR_LUT));
+  EXPECT_EQ(std::string(static_cast<const char*>(value)), "");
+  // The labels take the bottom of the control from the scroll window, and
+  // give it back when RGB hides them.
+  CRect withLabels, withoutLabels;
+  ::GetWindowRect(ctrl_->GetViews()->View(ctrl_->GetPreviewId(kScrollWindow))->m_hWnd, &withLabels);
+  settings.SetScanMode(kScanModeRgbColour);
+  ctrl_->ApplyPanelSettings(settings);
+  EXPECT_FALSE(ctrl_->GetLabel()->IsWindowVisible());
+  EXPECT_FALSE(ctrl_->GetValueLabel()->IsWindowVisible());
+  ::GetWindowRect(ctrl_->GetViews()->View(ctrl_->GetPreviewId(kScrollWindow))->m_hWnd, &withoutLabels);
+  EXPECT_GT(withoutLabels.bottom, withLabels.bottom);
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -248,8 +251,9 @@ class ScanCtrlPrintStop : public ScanCtrlPrint {
   }
 
   // Starts a scan whose first block of lines passes the scanner and whose
-  // next read waits at the scanner; then Stop.
-  void StopWhileLinesFlow() {
+  // next read waits at the scanner; once `linesWritten` answers true (lines
+  // reached the output), Stop.
+  void StopWhileLinesFlow(const std::function<bool()>& linesWritten) {
     scanner_ = pf::aspi::InstalledBus()->DeviceAs<pf::aspi::EmulatedScanner>(0, 3);
     ASSERT_TRUE(scanner_);
     scanner_->HoldImageReads(gate_);
@@ -261,6 +265,7 @@ class ScanCtrlPrintStop : public ScanCtrlPrint {
     gate_->Close();
     ASSERT_TRUE(PumpUntil([&] { return gate_->Held() >= 1; }, "the second image read at the scanner", 20000))
         << "the page fitted into one read";
+    ASSERT_TRUE(PumpUntil(linesWritten, "the first lines at the output", 20000));
     PumpPending();
     EXPECT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodStop)}), 0);
     ASSERT_TRUE(PumpUntil([&] { return I4(scan_dispid::kIsMethodAvailable, {Arg::I4(kScanMethodForward)}) != 0; },
@@ -284,7 +289,8 @@ TEST_F(ScanCtrlPrintStop, StopDuringAScanToTheXpressPrintsNothingAndTheNextScanP
   StorePrinter("Xpress", "HP DesignJet 2500C", true);
   ScriptedPrintDialog dialog;
   dialog.device = "Xpress";
-  ASSERT_NO_FATAL_FAILURE(StopWhileLinesFlow());
+  // The Xpress writer keeps the lines on the host until the job's end.
+  ASSERT_NO_FATAL_FAILURE(StopWhileLinesFlow([] { return true; }));
   // The job's lines wait on the host until the job's length is known: the
   // cancelled job never reached the printer.
   EXPECT_EQ(printer_->JobBlock().size(), 0u) << "a job was set up";
@@ -308,7 +314,18 @@ TEST_F(ScanCtrlPrintStop, StopDuringAScanToARawQueueSpoolsTheJobCutAtTheStop) {
   ASSERT_NO_FATAL_FAILURE(UseRawQueue());
   ScriptedPrintDialog dialog;
   dialog.device = "rawq";
-  ASSERT_NO_FATAL_FAILURE(StopWhileLinesFlow());
+  // The recording back end writes the open job into a hidden file of the
+  // folder: a raster line in it shows the lines flowing.
+  const auto rasterSpooled = [&] {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(jobs_, error)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (bytes.find("\x1B*b") != std::string::npos) return true;
+    }
+    return false;
+  };
+  ASSERT_NO_FATAL_FAILURE(StopWhileLinesFlow(rasterSpooled));
   std::vector<std::string> recorded = PfSpoolListJobs(jobs_);
   ASSERT_EQ(recorded.size(), 1u);
   PfSpoolJob stopped;
