@@ -204,6 +204,9 @@ class CScanCtrl : public COleControl,
   void ShowLabels(bool show);
   // Makes the side window of `role` the shown, current one of the two.
   void UseSideWindow(ScanPreviewRole role);
+  // Whether the side window in use (`overview`) and the detail view
+  // (`detail`) take the lines of a scan; the view set's current view stays.
+  void SetPreviewDisplayFlags(int overview, int detail);
   CSScannerInterface* CurrentScannerInterface() const;
   int IsApertureCard() const { return m_apertureCard; }
 

@@ -40,6 +40,9 @@ void CScanCtrl::OnScanStarting() {
   }
   if (IsAlignmentOn() && m_pViews) m_pViews->DestroyAlignmentLineAll();
   ShowCardCode();
+  // The operator's preferences choose which previews show the scan; the
+  // read thread is paused, so no line meets the change.
+  SetPreviewDisplayFlags(m_preferences.m_nShowOverview, m_preferences.m_nShowDetailView);
   if (m_pViews) m_pViews->OnScanStartedAll();
   LogSheetStart();
   ResumeReadThread();
@@ -68,6 +71,8 @@ void CScanCtrl::OnScanEnded(int aborted) {
     SetPane(kPaneDestination, "");
   }
   if (GetScanWindow()) SetScanWindowFlag(0);
+  // Prescans show their lines in both previews again.
+  SetPreviewDisplayFlags(1, 1);
   m_viewPending = !aborted && destination == kScanDestinationViewer ? 1 : 0;
   LogSheetEnd(aborted);
 }

@@ -140,6 +140,16 @@ void CScanCtrl::LayoutWindows(int width, int height) {
   }
 }
 
+void CScanCtrl::SetPreviewDisplayFlags(int overview, int detail) {
+  if (!m_pViews || !m_childrenCreated) return;
+  const int current = m_pViews->CurrentIndex();
+  if (m_pViews->SetCurrent(m_previewIds[kScrollWindow])) m_pViews->SetCurrentActive(detail ? 1 : 0);
+  // The side window not in use stays hidden and inactive.
+  if (m_pViews->SetCurrent(m_previewIds[m_lengthUnknown ? kSecondSide : kFirstSide]))
+    m_pViews->SetCurrentActive(overview ? 1 : 0);
+  m_pViews->SetCurrent(current);
+}
+
 void CScanCtrl::UseSideWindow(ScanPreviewRole role) {
   const ScanPreviewRole other = role == kFirstSide ? kSecondSide : kFirstSide;
   // Both side windows lie over the same area: the one not used is hidden and
@@ -308,6 +318,7 @@ void CScanCtrl::ApplyPanelSettings(const CSOScanSettings& settings) {
     size = static_cast<const char*>(text);
   }
   SetPane(kPaneFileSize, size);
+  SetPreviewDisplayFlags(1, 1);
 }
 
 int CScanCtrl::OnSettingsChanged(CSOScanSettings* settings) {

@@ -1,11 +1,14 @@
-// The previews after a prescan through the control on the simulated bus: the
-// side window and the scroll window show the emulator's page, as a person
-// sees it in the windows' pictures.
+// The previews after a prescan or scan through the control on the simulated
+// bus: the side window and the scroll window show the emulator's page, as a
+// person sees it in the windows' pictures; the operator's preferences keep
+// either of them out of a scan.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "paper_preview.h"
 #include "scan_ctrl_preview_fixture.h"
+#include "scan_method_ids.h"
 #include "window_picture.h"
 
 namespace {
@@ -49,5 +52,55 @@ TEST_F(ScanCtrlPreviewTest, APrescanShowsThePageInTheSideAndScrollWindows) {
   const double expected = std::min(1.0, static_cast<double>(kPreviewPageHeight) / client.Height());
   EXPECT_NEAR(PageShare(scroll, "scan-ctrl-preview-scroll.png"), expected, 0.05);
 }
+
+// The preferences "Show overview" and "Show detail view" of a scan.
+struct DisplayCase {
+  const char* name;
+  int showOverview;
+  int showDetailView;
+};
+
+void PrintTo(const DisplayCase& c, std::ostream* out) { *out << c.name; }
+
+class ScanCtrlDisplayFlags : public ScanCtrlPreviewTest, public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(ScanCtrlDisplayFlags, AScanShowsItsLinesOnlyInThePreviewsThePreferencesAskForAndPrescansInBoth) {
+  const DisplayCase& c = GetParam();
+  ctrl_->Preferences().m_nShowOverview = c.showOverview;
+  ctrl_->Preferences().m_nShowDetailView = c.showDetailView;
+  I4(scan_dispid::kSetScanDestination, {Arg::I4(kScanDestinationViewer)});
+  ASSERT_NO_FATAL_FAILURE(ScanToTheEnd(20000));
+  CScanViewSet* views = ctrl_->GetViews();
+  CScanView* side = views->View(ctrl_->GetPreviewId(kFirstSide));
+  CScanView* unused = views->View(ctrl_->GetPreviewId(kSecondSide));
+  CScanView* scroll = views->View(ctrl_->GetPreviewId(kScrollWindow));
+  ASSERT_TRUE(side && unused && scroll);
+  const std::string prefix = std::string("scan-ctrl-display-") + c.name;
+  CRect client;
+  ::GetClientRect(scroll->m_hWnd, &client);
+  const double scrollShare = std::min(1.0, static_cast<double>(kPreviewPageHeight) / client.Height());
+  const double sideAfterScan = PageShare(side, (prefix + "-side.png").c_str());
+  const double scrollAfterScan = PageShare(scroll, (prefix + "-scroll.png").c_str());
+  if (c.showOverview)
+    EXPECT_GT(sideAfterScan, 0.9);
+  else
+    EXPECT_EQ(sideAfterScan, 0.0) << "the side window took lines of the scan";
+  if (c.showDetailView)
+    EXPECT_NEAR(scrollAfterScan, scrollShare, 0.05);
+  else
+    EXPECT_EQ(scrollAfterScan, 0.0) << "the detail view took lines of the scan";
+  // After the scan both previews take lines again; the side window not in
+  // use stays out.
+  EXPECT_EQ(side->IsActive(), 1);
+  EXPECT_EQ(scroll->IsActive(), 1);
+  EXPECT_EQ(unused->IsActive(), 0);
+  ASSERT_NO_FATAL_FAILURE(PrescanThePage());
+  EXPECT_GT(PageShare(side, (prefix + "-side-prescan.png").c_str()), 0.9);
+  EXPECT_NEAR(PageShare(scroll, (prefix + "-scroll-prescan.png").c_str()), scrollShare, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(Preferences, ScanCtrlDisplayFlags,
+                         ::testing::Values(DisplayCase{"NoOverview", 0, 1}, DisplayCase{"NoDetailView", 1, 0}),
+                         [](const ::testing::TestParamInfo<DisplayCase>& info) { return info.param.name; });
 
 }  // namespace

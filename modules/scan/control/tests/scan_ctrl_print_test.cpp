@@ -10,7 +10,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -149,6 +152,14 @@ class ScanCtrlPrint : public ScanCtrlTest {
     store->SetSection("PrintOptions");
   }
 
+  // The printer "rawq" with a raw queue, whose jobs the spooler's recording
+  // back end keeps in jobs_.
+  void UseRawQueue() {
+    ASSERT_EQ(::mkdir(jobs_.c_str(), 0700), 0);
+    record_ = std::make_unique<suite_test::ScopedEnv>("PF_SPOOL_RECORD", jobs_.c_str());
+    StorePrinter("rawq", "ENCAD NovaJet PRO", false);
+  }
+
   // Runs DoScan(1) to the end and checks the state changes of a whole scan.
   void ScanToTheEnd() {
     ASSERT_NO_FATAL_FAILURE(ScanCtrlTest::ScanToTheEnd(60000));
@@ -160,6 +171,8 @@ class ScanCtrlPrint : public ScanCtrlTest {
   std::unique_ptr<PfManualClock> clock_;
   std::unique_ptr<ClockDriver> driver_;
   std::shared_ptr<pf::aspi::EmulatedPrinter> printer_;
+  const std::string jobs_ = folder_.path() + "/jobs";
+  std::unique_ptr<suite_test::ScopedEnv> record_;
 };
 
 std::uint32_t BigEndian32At(const std::vector<BYTE>& b, std::size_t at) {
@@ -210,16 +223,13 @@ TEST_F(ScanCtrlPrint, ScanToTheXpressPrintsThePageAndTheWindowThreadReleasesTheD
 }
 
 TEST_F(ScanCtrlPrint, ScanToARawQueueSpoolsTheJob) {
-  const std::string jobs = folder_.path() + "/jobs";
-  ASSERT_EQ(::mkdir(jobs.c_str(), 0700), 0);
-  suite_test::ScopedEnv record("PF_SPOOL_RECORD", jobs.c_str());
-  StorePrinter("rawq", "ENCAD NovaJet PRO", false);
+  ASSERT_NO_FATAL_FAILURE(UseRawQueue());
   ScriptedPrintDialog dialog;
   dialog.device = "rawq";
   ASSERT_NO_FATAL_FAILURE(ScanToTheEnd());
   EXPECT_EQ(Text(scan_dispid::kGetFilename, {}), "rawq");
   EXPECT_NE(I4(scan_dispid::kIsFilenameValid), 0) << "the device is released when the job is closed";
-  const std::vector<std::string> recorded = PfSpoolListJobs(jobs);
+  const std::vector<std::string> recorded = PfSpoolListJobs(jobs_);
   ASSERT_EQ(recorded.size(), 1u);
   PfSpoolJob job;
   ASSERT_TRUE(PfSpoolReadJob(recorded[0], job));
@@ -228,6 +238,109 @@ TEST_F(ScanCtrlPrint, ScanToARawQueueSpoolsTheJob) {
   const std::string data(job.data.begin(), job.data.end());
   EXPECT_EQ(data.rfind("\x1B%-12345X", 0), std::string::npos) << "no PJL";
   EXPECT_NE(data.find("\x1B*r"), std::string::npos) << "no raster graphics in the job";
+}
+
+// Stop while the page's lines flow to the printer: the scan ends aborted
+// (stopped, completed, stopped), the output is cancelled before it is
+// closed and released on the window thread, and the control scans again.
+class ScanCtrlPrintStop : public ScanCtrlPrint {
+ protected:
+  void TearDown() override {
+    gate_->Open();
+    ScanCtrlPrint::TearDown();
+  }
+
+  // Starts a scan whose first block of lines passes the scanner and whose
+  // next read waits at the scanner; once `linesWritten` answers true (lines
+  // reached the output), Stop.
+  void StopWhileLinesFlow(const std::function<bool()>& linesWritten) {
+    scanner_ = pf::aspi::InstalledBus()->DeviceAs<pf::aspi::EmulatedScanner>(0, 3);
+    ASSERT_TRUE(scanner_);
+    scanner_->HoldImageReads(gate_);
+    events_->Clear();
+    ASSERT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(1)}), 0) << "the machine takes the command";
+    ASSERT_TRUE(PumpUntil([&] { return gate_->Held() >= 1; }, "the first image read at the scanner", 20000));
+    // One read's lines pass; the next read waits.
+    gate_->Open();
+    gate_->Close();
+    ASSERT_TRUE(PumpUntil([&] { return gate_->Held() >= 1; }, "the second image read at the scanner", 20000))
+        << "the page fitted into one read";
+    ASSERT_TRUE(PumpUntil(linesWritten, "the first lines at the output", 20000));
+    PumpPending();
+    EXPECT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodStop)}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return I4(scan_dispid::kIsMethodAvailable, {Arg::I4(kScanMethodForward)}) != 0; },
+                          "the machine to be ready after Stop", 20000))
+        << "state changes so far: " << ::testing::PrintToString(States());
+    PumpPending();
+    std::vector<LONG> states = States();
+    states.erase(std::remove(states.begin(), states.end(), kScanStateGroupChanged), states.end());
+    EXPECT_EQ(states, (std::vector<LONG>{kScanningStarted, kScanningStopped, kScanCompleted, kScanningStopped}));
+    EXPECT_NE(I4(scan_dispid::kIsFilenameValid), 0) << "the cancelled output is released";
+    EXPECT_NE(I4(scan_dispid::kCanClose), 0);
+    // Later scans read the page again.
+    gate_->Open();
+  }
+
+  std::shared_ptr<pf::aspi::EmulatedScanner> scanner_;
+  std::shared_ptr<pf::aspi::AnswerGate> gate_ = std::make_shared<pf::aspi::AnswerGate>();
+};
+
+TEST_F(ScanCtrlPrintStop, StopDuringAScanToTheXpressPrintsNothingAndTheNextScanPrintsThePage) {
+  StorePrinter("Xpress", "HP DesignJet 2500C", true);
+  ScriptedPrintDialog dialog;
+  dialog.device = "Xpress";
+  // The Xpress writer keeps the lines on the host until the job's end.
+  ASSERT_NO_FATAL_FAILURE(StopWhileLinesFlow([] { return true; }));
+  // The job's lines wait on the host until the job's length is known: the
+  // cancelled job never reached the printer.
+  EXPECT_EQ(printer_->JobBlock().size(), 0u) << "a job was set up";
+  EXPECT_EQ(printer_->Printed().size(), 0u) << "lines of the stopped scan were printed";
+  EXPECT_FALSE(printer_->Printing());
+  // The next scan prints the whole page.
+  ASSERT_NO_FATAL_FAILURE(ScanToTheEnd());
+  EXPECT_EQ(dialog.runs, 2);
+  EXPECT_TRUE(PumpUntil([&] { return I4(scan_dispid::kIsFilenameValid) != 0; }, "the window thread's release"));
+  EXPECT_GE(printer_->Printed().size(), 4u * kPrintedLength);
+  const std::vector<BYTE> job = printer_->JobBlock();
+  ASSERT_GE(job.size(), 24u);
+  EXPECT_EQ(BigEndian32At(job, 20), static_cast<std::uint32_t>(kPrintedLength));
+  EXPECT_FALSE(printer_->Printing());
+}
+
+// The image library drops every byte written after the cancel and ends
+// the queue's document with what came before: the spooler records a job
+// cut at the Stop.
+TEST_F(ScanCtrlPrintStop, StopDuringAScanToARawQueueSpoolsTheJobCutAtTheStop) {
+  ASSERT_NO_FATAL_FAILURE(UseRawQueue());
+  ScriptedPrintDialog dialog;
+  dialog.device = "rawq";
+  // The recording back end writes the open job into a hidden file of the
+  // folder: a raster line in it shows the lines flowing.
+  const auto rasterSpooled = [&] {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(jobs_, error)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (bytes.find("\x1B*b") != std::string::npos) return true;
+    }
+    return false;
+  };
+  ASSERT_NO_FATAL_FAILURE(StopWhileLinesFlow(rasterSpooled));
+  std::vector<std::string> recorded = PfSpoolListJobs(jobs_);
+  ASSERT_EQ(recorded.size(), 1u);
+  PfSpoolJob stopped;
+  ASSERT_TRUE(PfSpoolReadJob(recorded[0], stopped));
+  EXPECT_EQ(stopped.printer, "rawq");
+  // The next scan spools the whole page.
+  ASSERT_NO_FATAL_FAILURE(ScanToTheEnd());
+  recorded = PfSpoolListJobs(jobs_);
+  ASSERT_EQ(recorded.size(), 2u);
+  std::sort(recorded.begin(), recorded.end());
+  PfSpoolJob whole;
+  ASSERT_TRUE(PfSpoolReadJob(recorded[1], whole));
+  EXPECT_LT(stopped.data.size(), whole.data.size() / 2) << "the stopped job holds the page";
+  const std::string data(stopped.data.begin(), stopped.data.end());
+  EXPECT_NE(data.find("\x1B*r"), std::string::npos) << "no raster graphics before the Stop";
 }
 
 TEST_F(ScanCtrlPrint, CancelledPrintDialogStartsNoScan) {
