@@ -165,6 +165,7 @@ class CScanCtrl : public COleControl,
   int SelectDestination() override;
   void OnPrescanStarting() override;
   void OnPrescanEnded() override;
+  void OnHaltScanStarting() override;
   void OnScanStarting() override;
   void OnScanEnded(int aborted) override;
   int IsLengthUnknown() override { return m_lengthUnknown; }

@@ -30,6 +30,11 @@ void CScanCtrl::OnPrescanEnded() {
   FireStateChanged(kScanningStopped);
 }
 
+// A click in the preview pauses the read thread before the machine asks
+// for the halt scan; the halt's lines reach the views and its end comes
+// only when the thread runs again.
+void CScanCtrl::OnHaltScanStarting() { ResumeReadThread(); }
+
 void CScanCtrl::OnScanStarting() {
   EnableSettings(0, 0);
   m_pRoad->OpenPipe();

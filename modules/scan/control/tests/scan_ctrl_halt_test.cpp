@@ -1,12 +1,14 @@
 // A prescan halted by the operator and stopped, through the control on the
 // simulated bus: the option page gets back the scan window it had before
-// the prescan.
+// the prescan, also after a click in the halted preview scanned the window
+// again from the clicked line.
 #include <memory>
 #include <string>
 
 #include "pf/aspi_simbus.h"
 #include "scan_ctrl_preview_fixture.h"
 #include "scan_method_ids.h"
+#include "scan_view_messages.h"
 #include "so_page_basic.h"
 #include "so_scan_panel.h"
 
@@ -43,23 +45,53 @@ class ScanCtrlHalt : public ScanCtrlPreviewTest {
     return PumpUntil([&] { return State() == state; }, state, 20000);
   }
 
+  // Forward, then Halt while the prescan's first read waits at the gate;
+  // returns once the halt scan has delivered its lines.
+  void HaltThePrescan() {
+    scanner_->HoldImageReads(gate_);
+    ASSERT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodForward)}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return gate_->Held() >= 1; }, "the prescan's first read", 20000));
+    ASSERT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodHalt)}), 0) << State();
+    gate_->Open();
+    ASSERT_TRUE(WaitForState("stWaitingForUser")) << State();
+  }
+  void StopAndWaitUntilReady() {
+    ASSERT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodStop)}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return I4(scan_dispid::kIsMethodAvailable, {Arg::I4(kScanMethodForward)}) != 0 &&
+                                       I4(scan_dispid::kIsMethodAvailable, {Arg::I4(kScanMethodStop)}) == 0; },
+                          "the machine to be ready after Stop", 20000))
+        << State();
+  }
+
   std::shared_ptr<pf::aspi::AnswerGate> gate_ = std::make_shared<pf::aspi::AnswerGate>();
 };
 
 TEST_F(ScanCtrlHalt, HaltAndStopGiveTheOptionPageItsWindowOfBefore) {
   const Window before = PageWindow();
-  scanner_->HoldImageReads(gate_);
-  ASSERT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodForward)}), 0);
-  ASSERT_TRUE(PumpUntil([&] { return gate_->Held() >= 1; }, "the prescan's first read", 20000));
-  ASSERT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodHalt)}), 0) << State();
-  gate_->Open();
-  ASSERT_TRUE(WaitForState("stWaitingForUser")) << State();
+  ASSERT_NO_FATAL_FAILURE(HaltThePrescan());
   const Window halted = PageWindow();
-  ASSERT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodStop)}), 0);
-  ASSERT_TRUE(PumpUntil([&] { return I4(scan_dispid::kIsMethodAvailable, {Arg::I4(kScanMethodForward)}) != 0 &&
-                                     I4(scan_dispid::kIsMethodAvailable, {Arg::I4(kScanMethodStop)}) == 0; },
-                        "the machine to be ready after Stop", 20000))
+  ASSERT_NO_FATAL_FAILURE(StopAndWaitUntilReady());
+  EXPECT_EQ(PageWindow(), before) << "halted: " << ::testing::PrintToString(halted);
+}
+
+// A plain click in the halted preview (what the preview posts for a left
+// click) scans the visible window again from the clicked line: the scanner
+// is read again, the halt ends by itself, and Stop still restores the
+// window of before.
+TEST_F(ScanCtrlHalt, AClickWhileHaltedScansTheWindowAgainAndStopRestoresIt) {
+  const Window before = PageWindow();
+  ASSERT_NO_FATAL_FAILURE(HaltThePrescan());
+  gate_->Close();
+  const int heldBefore = gate_->Held();
+  ASSERT_TRUE(::PostMessageA(ctrl_->m_hWnd, kViewPaperPoint, MK_LBUTTON,
+                             PackPaperPoint(kPreviewPageWidth / 2, kPreviewPageHeight / 2)));
+  ASSERT_TRUE(PumpUntil([&] { return gate_->Held() > heldBefore; }, "a read of the halt scan after the click", 20000))
       << State();
+  EXPECT_EQ(State(), "stHaltForward");
+  gate_->Open();
+  ASSERT_TRUE(WaitForState("stWaitingForUser")) << "the halt scan after the click did not end";
+  const Window halted = PageWindow();
+  ASSERT_NO_FATAL_FAILURE(StopAndWaitUntilReady());
   EXPECT_EQ(PageWindow(), before) << "halted: " << ::testing::PrintToString(halted);
 }
 
