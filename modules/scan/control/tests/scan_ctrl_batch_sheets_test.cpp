@@ -4,10 +4,10 @@
 // counted files and a log of three sheets, the abbreviated form as Python's
 // csv module reads it and the full form in the layout of the settings'
 // golden file.
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -47,11 +47,6 @@ std::vector<std::string> Lines(const std::string& text) {
 std::string WithoutTime(const std::string& line) {
   static const std::regex stamp("[A-Z][a-z]+day, [A-Z][a-z]+ [0-9]+, [0-9]{4}  [0-9]{2}:[0-9]{2}:[0-9]{2}");
   return std::regex_replace(line, stamp, "<time>");
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
 }
 
 class ScanCtrlBatchSheets : public ScanCtrlPreviewTest {
@@ -101,8 +96,8 @@ class ScanCtrlBatchSheets : public ScanCtrlPreviewTest {
                           "the batch to end and the machine to be ready", 20000));
     PumpPending();
     EXPECT_EQ(Completed(), 3) << "no sheet after the Stop";
-    for (int n = 1; n <= 3; ++n) EXPECT_TRUE(Exists(Sheet(n))) << Sheet(n);
-    EXPECT_FALSE(Exists(Sheet(4))) << "the batch ended before a fourth file";
+    for (int n = 1; n <= 3; ++n) EXPECT_TRUE(std::filesystem::exists(Sheet(n))) << Sheet(n);
+    EXPECT_FALSE(std::filesystem::exists(Sheet(4))) << "the batch ended before a fourth file";
   }
 };
 

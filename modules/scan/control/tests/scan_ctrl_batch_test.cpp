@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "batch_scan_dlg.h"
 #include "batch_scan_log.h"
 #include "preferences.h"
 #include "scan_ctrl_batch.h"
@@ -44,7 +45,7 @@ class ScanCtrlBatch : public InProcessScanCtrlTest {
     CSOPreferences& p = ctrl_->Preferences();
     p.m_nLogToFile = 0;
     p.m_nOverwriteExistingFiles = 0;
-    p.m_nBatchFileNamingMethod = 0;
+    p.m_nBatchFileNamingMethod = kBatchNamingByCounter;
     p.m_strBatchFileName = InFolder("scan.tif").c_str();
     p.m_nBatchFileImageFormat = kTiffFormat;
     ctrl_->SetBatchScanFlag(1);
@@ -155,7 +156,7 @@ TEST_F(ScanCtrlCardBatch, CardCodeShowsInTheValueLabel) {
 
 TEST_F(ScanCtrlCardBatch, NamesFromHostileCardsStayInTheTemplateFolder) {
   CSOPreferences& p = ctrl_->Preferences();
-  p.m_nBatchFileNamingMethod = 1;
+  p.m_nBatchFileNamingMethod = kBatchNamingByHollerithCode;
   p.m_nAcsFileFormat = kTiffFormat;
   p.m_strAcsFileExtension = "tif";
   ::mkdir(InFolder("cards").c_str(), 0700);
