@@ -19,6 +19,7 @@ namespace suite_test {
 namespace {
 
 constexpr std::string_view kShardArgument = "--suite_fork_shard=";
+constexpr const char* kShardFolderVariable = "SUITE_SHARD_FOLDER";
 constexpr int kDefaultCaseTimeoutSeconds = 600;
 
 [[noreturn]] void Refuse(const char* what, const char* argument) {
@@ -76,6 +77,19 @@ bool WaitForChild(pid_t child, std::chrono::seconds timeout, int& status) {
   return true;
 }
 
+// Makes the folder the shard's children share (in TMPDIR, as the cases'
+// own folders) and names it in the environment they inherit.
+std::filesystem::path MakeShardFolder() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/suite-shard-XXXXXX";
+  if (!mkdtemp(pattern.data())) {
+    std::perror("mkdtemp");
+    std::exit(2);
+  }
+  setenv(kShardFolderVariable, pattern.c_str(), 1);
+  return pattern;
+}
+
 std::string DescribeFailure(int status) {
   if (WIFSIGNALED(status)) return std::string("killed by signal ") + strsignal(WTERMSIG(status));
   if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
@@ -122,6 +136,7 @@ std::optional<int> RunShardInChildren(const CaseShard& shard) {
   }
   const auto cases = CasesOfShard(shard);
   const std::chrono::seconds timeout(CaseTimeoutSeconds());
+  const std::filesystem::path shared = MakeShardFolder();
   std::vector<std::string> failures;
   for (const auto& name : cases) {
     std::fflush(nullptr);
@@ -154,11 +169,19 @@ std::optional<int> RunShardInChildren(const CaseShard& shard) {
     kill(-child, SIGKILL);  // anything the case left running in its group
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failures.push_back(name + " (" + DescribeFailure(status) + ")");
   }
+  std::error_code ignored;
+  std::filesystem::remove_all(shared, ignored);
   std::printf("== shard %d/%d: %zu cases, each in a child process; %zu failed\n", shard.index, shard.count,
               cases.size(), failures.size());
   for (const auto& failure : failures) std::printf("   FAILED %s\n", failure.c_str());
   std::fflush(stdout);
   return failures.empty() ? 0 : 1;
+}
+
+std::optional<std::filesystem::path> ShardFolder() {
+  const char* folder = std::getenv(kShardFolderVariable);
+  if (!folder || folder[0] != '/') return std::nullopt;
+  return std::filesystem::path(folder);
 }
 
 }  // namespace suite_test

@@ -17,8 +17,15 @@
 //                            I from 0 to N - 1.
 // Environment: SUITE_CASE_TIMEOUT, the seconds one case may take (600 if
 // unset); a case past it is killed with its process group and fails.
+//
+// The runner makes a folder that the children of its shard share and removes
+// it when the shard has run (ShardFolder()): a case may leave there what a
+// later case of the shard can reuse instead of making it again, such as the
+// registry a module's registration writes. Nothing a case's result depends
+// on may differ between reusing and making.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,5 +50,10 @@ std::vector<std::string> CasesOfShard(const CaseShard& shard);
 // narrows gtest's filter to the child's case and returns nothing, and main()
 // goes on to set up the child's folder and run that one case.
 std::optional<int> RunShardInChildren(const CaseShard& shard);
+
+// The folder the cases of this shard share; none outside a shard's child
+// (a program run without --suite_fork_shard, a test's own child process
+// started through the shell keeps it: it is the same run).
+std::optional<std::filesystem::path> ShardFolder();
 
 }  // namespace suite_test

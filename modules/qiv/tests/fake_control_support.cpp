@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "pf/afxdisp.h"
+#include "registration_cache.h"
 
 namespace qiv_test {
 
@@ -48,7 +49,7 @@ void Record(void* context, const FakeCall& call) {
 void RegisterFakeControls() {
   AfxOleInit();
   AfxEnableControlContainer();
-  const control_test::CommandResult r = control_test::RunRegcontrol(QIV_FAKE_CONTROLS);
+  const control_test::CommandResult r = control_test::RegisterWithRegcontrol(QIV_FAKE_CONTROLS);
   ASSERT_EQ(r.status, 0) << r.output;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pf/afxbars.h"
+#include "registration_cache.h"
 
 namespace qiv_road {
 
@@ -30,7 +31,7 @@ void RegisterBuiltControls() {
   ASSERT_TRUE(list) << kControlModuleList << " is missing: configure the build again";
   // The fakes first: the build's own modules then take over every class
   // they make, and the fakes play only the controls not built yet.
-  const control_test::CommandResult fakes = control_test::RunRegcontrol(Quoted(QIV_FAKE_CONTROLS));
+  const control_test::CommandResult fakes = control_test::RegisterWithRegcontrol(Quoted(QIV_FAKE_CONTROLS));
   ASSERT_EQ(fakes.status, 0) << fakes.output;
   std::string modules;
   for (std::string line; std::getline(list, line);) {
@@ -39,7 +40,7 @@ void RegisterBuiltControls() {
     modules += " " + Quoted(line);
   }
   if (!modules.empty()) {
-    const control_test::CommandResult registered = control_test::RunRegcontrol(modules);
+    const control_test::CommandResult registered = control_test::RegisterWithRegcontrol(modules);
     ASSERT_EQ(registered.status, 0) << registered.output;
   }
 }
@@ -50,7 +51,7 @@ void RegisterBuiltControl(const std::string& name) {
   const std::string file = "/lib" + name + ".so";
   for (std::string line; std::getline(list, line);) {
     if (line.size() < file.size() || line.compare(line.size() - file.size(), file.size(), file) != 0) continue;
-    const control_test::CommandResult registered = control_test::RunRegcontrol(Quoted(line));
+    const control_test::CommandResult registered = control_test::RegisterWithRegcontrol(Quoted(line));
     ASSERT_EQ(registered.status, 0) << registered.output;
     return;
   }

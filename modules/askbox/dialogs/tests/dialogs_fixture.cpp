@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "pf/afxdisp.h"
+#include "registration_cache.h"
 #include "viewpane_ids.h"
 
 namespace askbox_test {
@@ -55,7 +56,7 @@ namespace {
 
 void ViewerDialogTest::SetUp() {
   RegisteredModuleTest::SetUp();
-  const control_test::CommandResult r = control_test::RunRegcontrol(PANELHOST_MODULE);
+  const control_test::CommandResult r = control_test::RegisterWithRegcontrol(PANELHOST_MODULE);
   ASSERT_EQ(r.status, 0) << r.output;
   AfxEnableControlContainer();
   host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW, 0, 0, 420, 320, nullptr, nullptr);

@@ -10,6 +10,7 @@
 #include "bounded_wait.h"
 #include "gui_test_support.h"
 #include "pf/registry.h"
+#include "registration_cache.h"
 
 namespace control_test {
 
@@ -186,7 +187,7 @@ void CreateControlWindow(IDispatch* control, HWND parent, const RECT& rect, UINT
 
 void RegisteredModuleTest::SetUp() {
   AfxOleInit();
-  const CommandResult r = RunRegcontrol(module_);
+  const CommandResult r = RegisterWithRegcontrol(module_);
   ASSERT_EQ(r.status, 0) << r.output;
 }
 

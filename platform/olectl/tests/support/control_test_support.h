@@ -89,7 +89,7 @@ void CreateControl(const char* progId, IDispatch** control);
 void CreateControlWindow(IDispatch* control, HWND parent, const RECT& rect, UINT id, HWND* window);
 
 // Registers `module` with regcontrol before each test (the component layer
-// started); after it, unloads the modules no longer in use.
+// started; registration_cache.h: once per shard); after it, unloads the modules no longer in use.
 class RegisteredModuleTest : public ::testing::Test {
  protected:
   explicit RegisteredModuleTest(const char* module) : module_(module) {}
