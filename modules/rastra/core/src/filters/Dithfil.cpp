@@ -8,11 +8,17 @@
 // 7e/16, 3e/16 and 5e/16 is computed directly (C++ division truncates toward
 // zero, as the tables of the shares do), so no error value can index past a
 // table.
+//
+// A wide line without a mask is walked as lanes (dither_lanes.h), which
+// gives the same bits and carried errors many times faster; the carried
+// errors move between the two walks' rows when a line takes the other walk.
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "channel/ci_channel.h"
+#include "filters/dither_lanes.h"
+#include "filters/dither_tones.h"
 #include "filters/filter_probe.h"
 #include "rastra_Dithfil.h"
 #include "rastra_im.h"
@@ -21,11 +27,11 @@ CI_MODULE_ID("Dithfil.cpp 1.0");
 
 namespace {
 
-constexpr int kBlack = 4080;       // darkness of grey 0: 255 grey steps of 16
-constexpr int kToneStep = 16;      // darkness of one grey step (tone table of gamma 1)
-constexpr int kThreshold = 2048;   // darkness from which a pixel is black
+using dither_tones::kBlack;
+using dither_tones::kThreshold;
+using dither_tones::kToneStep;
+using dither_tones::kWhite;
 constexpr int kMaskedError = 160;  // error set around a masked pixel
-constexpr uint8_t kWhite = 255;    // grey of the pixels past a short line's end
 
 // Module state: one image at a time.
 struct Dither {
@@ -35,6 +41,10 @@ struct Dither {
   int* next = nullptr;           // errors for the next line
   bool left_to_right = true;
   ci_buf grey;  // a line converted to grey
+  // Wide lines without a mask are walked as lanes; while `lanes_carry` the
+  // carried errors live in the lane walk, not in `current`.
+  dither_lanes::LaneWalk lanes;
+  bool lanes_carry = false;
 };
 
 Dither g_dither;
@@ -50,7 +60,29 @@ bool Start(Dither& d, int width) {
   d.next = d.cells.get() + width + 2;
   d.width = width;
   d.left_to_right = true;
+  d.lanes.Release();
+  d.lanes_carry = false;
   return true;
+}
+
+// Whether the line is walked as lanes: a wide line without a mask, on a
+// processor that can, unless a test asks for the plain walk or memory for
+// the lanes is short.
+bool WalksLanes(Dither& d, const uint8_t* mask) {
+  if (mask || filter_probe::g_plain_dither || d.width < dither_lanes::kMinWidth || !dither_lanes::Available())
+    return false;
+  return d.lanes.Holds() || d.lanes.Start(d.width);
+}
+
+// The carried errors into the rows of the walk about to run.
+void HandCarry(Dither& d, bool toLanes) {
+  if (toLanes == d.lanes_carry) return;
+  if (toLanes) {
+    d.lanes.LoadCarry(d.current + 1);
+  } else {
+    d.lanes.StoreCarry(d.current + 1);
+  }
+  d.lanes_carry = toLanes;
 }
 
 void Walk(Dither& d, uint8_t* out, const uint8_t* grey, int pixels, const uint8_t* mask) {
@@ -116,7 +148,14 @@ int dithfil_line(uint8_t* out, int capacity, const uint8_t* line, const ci_pixde
   const int width = d.width > 0 ? d.width : pixels;
   if (!out || capacity < OutputBytes(width)) return ci_err(CI_E_COMPLEX);
   if (d.width == 0 && !Start(d, width)) return ci_err(CI_E_MEMORY);
-  Walk(d, out, grey, std::min(pixels, width), mask);
+  const bool lanes = WalksLanes(d, mask);
+  HandCarry(d, lanes);
+  if (lanes) {
+    d.lanes.Walk(out, grey, std::min(pixels, width), d.left_to_right);
+    d.left_to_right = !d.left_to_right;
+  } else {
+    Walk(d, out, grey, std::min(pixels, width), mask);
+  }
   return OutputBytes(width);
 }
 
@@ -126,11 +165,13 @@ void dithfil_release() {
   d.current = d.next = nullptr;
   d.width = 0;
   d.left_to_right = true;
+  d.lanes.Release();
+  d.lanes_carry = false;
   ci_buf_free(d.grey);
 }
 
 int dithfil_carried_error(int pixel) {
   const Dither& d = g_dither;
   if (d.width == 0 || pixel < 0 || pixel >= d.width) return 0;
-  return d.current[pixel + 1];
+  return d.lanes_carry ? d.lanes.Carry(pixel) : d.current[pixel + 1];
 }

@@ -26,6 +26,10 @@ std::unique_ptr<T[]> Allocate(std::size_t count) {
 // Tests: the n-th allocation of these modules from now fails (0: none).
 inline void FailAllocation(int n) { g_fail_in = n; }
 
+// Tests: true walks every dither line pixel by pixel, never as lanes, so
+// that the lane walk can be held against it.
+inline bool g_plain_dither = false;
+
 }  // namespace filter_probe
 
 // Tests: the error the dither carries to pixel `pixel` of its next line
