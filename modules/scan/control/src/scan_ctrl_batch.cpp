@@ -19,6 +19,7 @@
 #include "scan_file_size.h"
 #include "scan_resource.h"
 #include "setupkit_units.h"
+#include "so_page_basic.h"
 #include "so_scan_panel.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "pf/gdi.h"
 #include "scan_ctrl.h"
 #include "scan_ctrl_resource.h"
+#include "scan_ctrl_road.h"
 #include "scan_file_size.h"
 #include "scan_road_resource.h"
 #include "scan_view.h"
