@@ -21,9 +21,22 @@ std::int32_t RunLengthBand::AddLine(std::int32_t* acc, std::int32_t shift, const
   std::int32_t* changes = m_changes.data();
   std::int32_t x = 0, colour = 0;
   // A byte that starts this far before the limit cannot reach it: bytes
-  // of some length need no other care there.
-  const std::int32_t open = limit - 0x7f;
+  // of some length need no other care there. Two such bytes are taken a step
+  // where they can be.
+  const std::int32_t open = limit - 0x7f, openForTwo = limit - 2 * 0x7f;
   for (;;) {
+    while (x < openForTwo) {
+      const std::int32_t first = p[0], firstLength = first & 0x7f;
+      if (firstLength == 0) break;
+      const std::int32_t second = p[1], secondLength = second & 0x7f;
+      if (secondLength == 0) break;
+      const std::int32_t firstSet = first >> 7, secondSet = second >> 7;
+      changes[x] += firstSet - colour;
+      changes[x + firstLength] += secondSet - firstSet;
+      colour = secondSet;
+      x += firstLength + secondLength;
+      p += 2;
+    }
     while (x < open) {
       const std::uint8_t b = *p;
       const std::int32_t length = b & 0x7f;
