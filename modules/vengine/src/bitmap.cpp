@@ -13,6 +13,7 @@ using vengine_store::AddSize;
 using vengine_store::BitAt;
 using vengine_store::MulSize;
 using vengine_store::PutBit;
+using vengine_store::PutBits;
 using vengine_store::RowStride;
 
 constexpr std::size_t kTableOffset = sizeof(OcBitmapRecord);
@@ -320,7 +321,8 @@ std::int32_t InsertRLC(OCHANDLE bitmap, std::int32_t y, std::int32_t offset, OCP
     run -= skipped;
     const std::int32_t n = static_cast<std::int32_t>(std::min<std::int64_t>(run, r->width - x));
     if (oneBit) {
-      for (std::int32_t i = 0; i < n; ++i, ++x) PutBit(row, static_cast<std::size_t>(x), set);
+      PutBits(row, static_cast<std::size_t>(x), static_cast<std::size_t>(n), set);
+      x += n;
     } else {
       std::memset(row + x, set ? 0xff : 0x00, static_cast<std::size_t>(n));
       x += n;

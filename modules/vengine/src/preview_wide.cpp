@@ -17,8 +17,10 @@
 #include <new>
 #include <vector>
 
+#include "band_sums.h"
 #include "class_table.h"
 #include "preview_internal.h"
+#include "run_length_band.h"
 #include "vengine_palette.h"
 
 namespace {
@@ -64,9 +66,9 @@ std::int32_t LineWrite(OCHANDLE line, const std::int32_t* acc) {
 
 OCHANDLE LineCreate(OCHANDLE cls, std::int32_t width, const std::int32_t* acc, std::int32_t shift) {
   if (width < 1 || width > (1 << 24) || shift < 0 || shift > 15) return nullptr;
+  // The core hands out a zeroed block: no initial bytes are copied in.
   const std::size_t size = sizeof(LineRecord) + 3 * static_cast<std::size_t>(width);
-  std::vector<std::uint8_t> initial(size, 0);
-  OCHANDLE line = ocCreate(cls, size, initial.data());
+  OCHANDLE line = ocCreate(cls, size, nullptr);
   LineRecord* r = LineRec(line);
   if (!r) {
     if (line) ocDestroy(line);
@@ -148,8 +150,8 @@ OCHANDLE InitLineClass() {
 struct WideState {
   ObjectLock lock;
   std::deque<OCHANDLE> lines;
-  std::vector<std::int32_t> acc;     // accumulator entries of blue, green and red sums
-  std::vector<std::uint8_t> pixels;  // the decoded line: blue, green, red per pixel
+  std::vector<std::int32_t> acc;  // accumulator entries of blue, green and red sums
+  vengine_preview::RunLengthBand runs;  // run-length lines not yet in acc
   bool geometry = false;
 };
 
@@ -192,8 +194,15 @@ std::int32_t BandRow(const WideRecord* r, std::int64_t j) {
 }
 std::int32_t BandOf(std::int32_t top, std::int32_t shift) { return top >> shift; }
 
+// The accumulator with the run-length lines noted so far in it.
+std::vector<std::int32_t>& FoldedAcc(WideRecord* r) {
+  r->state->runs.FoldInto(r->state->acc.data(), r->shift);
+  return r->state->acc;
+}
+
 // Geometry: the shift, the displayed width, the scale and the buffers.
 void Prepare(WideRecord* r) {
+  FoldedAcc(r);
   r->windowWidth = std::max(r->windowWidth, 1);
   r->windowHeight = std::max(r->windowHeight, 1);
   r->displayWidth = std::max(1, std::min(r->screenWidth, r->windowWidth));
@@ -207,14 +216,17 @@ void Prepare(WideRecord* r) {
   const std::int32_t groups = static_cast<std::int32_t>((static_cast<std::int64_t>(r->paperWidth) + (1 << s) - 1) >> s);
   const std::size_t entries = static_cast<std::size_t>(std::max(r->screenWidth, groups));
   if (s != r->shift || r->state->acc.size() != 3 * entries) r->state->acc.assign(3 * entries, 0);
+  r->state->runs.Reset(r->paperWidth);
   r->shift = s;
   r->groups = groups;
-  r->state->pixels.resize(3 * static_cast<std::size_t>(r->paperWidth));
   r->scale = static_cast<double>(r->displayWidth) / r->paperWidth;
   r->state->geometry = true;
 }
 
-void ClearAcc(WideRecord* r) { std::fill(r->state->acc.begin(), r->state->acc.end(), 0); }
+void ClearAcc(WideRecord* r) {
+  std::fill(r->state->acc.begin(), r->state->acc.end(), 0);
+  r->state->runs.Clear();
+}
 
 void DropLines(OCHANDLE renderer, WideRecord* r) {
   for (OCHANDLE line : r->state->lines) ocDestroy(line);
@@ -231,6 +243,7 @@ OCHANDLE NewLine(WideRecord* r, bool fromAcc) {
 void StoreBand(OCHANDLE renderer, WideRecord* r, std::int64_t j, bool overwrite) {
   auto& lines = r->state->lines;
   if (j < 0) return;
+  FoldedAcc(r);
   if (j < static_cast<std::int64_t>(lines.size())) {
     if (overwrite) LineWrite(lines[static_cast<std::size_t>(j)], r->state->acc.data());
   } else {
@@ -419,38 +432,26 @@ OCHANDLE Backward(OCHANDLE renderer, WideRecord* r, std::int32_t* rowOut) {
   return BandStrip(r, j, rowOut);
 }
 
-// Decodes a line into the pixel buffer; answers the pixels or -1 when refused.
-std::int32_t Decode(WideRecord* r, std::int32_t width, std::int32_t step, const std::uint8_t* p1,
-                    const std::uint8_t* p2, const std::uint8_t* p3) {
-  std::uint8_t* out = r->state->pixels.data();
-  if (r->format == PVF_RLC) {
-    return vengine_preview::DecodeRuns(p1, r->paperWidth, [&](bool set, std::int32_t first, std::int32_t n) {
-      std::memset(out + 3 * static_cast<std::size_t>(first), set ? 255 : 0, 3 * static_cast<std::size_t>(n));
-    });
-  }
-  if (width < 1 || width > r->paperWidth || !p1) return -1;
+// Whether a line can be taken: a run-length line always (it ends itself at
+// the paper width), other lines of 1 .. paper width pixels with their planes.
+bool Acceptable(const WideRecord* r, std::int32_t width, const std::uint8_t* p1, const std::uint8_t* p2,
+                const std::uint8_t* p3) {
+  if (r->format == PVF_RLC) return true;
+  if (r->format != PVF_BIT && r->format != PVF_BYTE && r->format != PVF_RGB) return false;
+  if (width < 1 || width > r->paperWidth || !p1) return false;
+  return r->format != PVF_RGB || (p2 && p3);
+}
+
+// Adds an acceptable line's group sums to the accumulator.
+void AddLine(WideRecord* r, std::int32_t width, std::int32_t step, const std::uint8_t* p1, const std::uint8_t* p2,
+             const std::uint8_t* p3) {
+  std::int32_t* acc = r->state->acc.data();
   const std::size_t st = static_cast<std::size_t>(std::max(step, 0));
-  auto put = [&](std::int32_t i, const std::uint8_t* bgr) {
-    out[3 * i] = bgr[0];
-    out[3 * i + 1] = bgr[1];
-    out[3 * i + 2] = bgr[2];
-  };
   switch (r->format) {
-    case PVF_BIT:
-      for (std::int32_t i = 0; i < width; ++i) put(i, r->palette[(p1[i >> 3] >> (7 - (i & 7))) & 1]);
-      return width;
-    case PVF_BYTE:
-      for (std::int32_t i = 0; i < width; ++i) put(i, r->palette[p1[static_cast<std::size_t>(i) * st]]);
-      return width;
-    case PVF_RGB:
-      if (!p2 || !p3) return -1;
-      for (std::int32_t i = 0; i < width; ++i) {
-        const std::size_t at = static_cast<std::size_t>(i) * st;
-        const std::uint8_t bgr[3] = {p3[at], p2[at], p1[at]};
-        put(i, bgr);
-      }
-      return width;
-    default: return -1;
+    case PVF_RLC: r->state->runs.AddLine(acc, r->shift, p1); break;
+    case PVF_BIT: vengine_preview::AddBitSums(acc, r->shift, p1, width, r->palette); break;
+    case PVF_BYTE: vengine_preview::AddByteSums(acc, r->shift, p1, width, st, r->palette); break;
+    default: vengine_preview::AddRgbSums(acc, r->shift, p1, p2, p3, width, st); break;
   }
 }
 
@@ -458,26 +459,13 @@ OCHANDLE InsertLocked(OCHANDLE renderer, WideRecord* r, std::int32_t* rowOut, st
                       const std::uint8_t* p1, const std::uint8_t* p2, const std::uint8_t* p3) {
   if (!r->state->geometry) Prepare(r);
   if (!r->state->geometry) return nullptr;
-  if (r->format != PVF_RLC && r->format != PVF_BIT && r->format != PVF_BYTE && r->format != PVF_RGB) return nullptr;
-  if (r->format != PVF_RLC && width > r->paperWidth) return nullptr;
-  const std::int32_t n = Decode(r, width, step, p1, p2, p3);
-  if (n < 0) return nullptr;
-  auto& acc = r->state->acc;
+  if (!Acceptable(r, width, p1, p2, p3)) return nullptr;
   if (r->reposition) ClearAcc(r);
-  const std::int32_t group = 1 << r->shift;
-  const std::uint8_t* px = r->state->pixels.data();
-  for (std::int32_t g = 0; g * group < n; ++g) {
-    std::int32_t sum[3] = {0, 0, 0};
-    for (std::int32_t k = 0; k < group; ++k) {
-      const std::int32_t i = std::min(g * group + k, n - 1);  // a short last group repeats the last pixel
-      for (int c = 0; c < 3; ++c) sum[c] += px[3 * i + c];
-    }
-    for (int c = 0; c < 3; ++c) acc[3 * static_cast<std::size_t>(g) + c] += sum[c];
-  }
+  AddLine(r, width, step, p1, p2, p3);
   if (r->reposition) {
     r->reposition = 0;
-    const std::int32_t weight = (r->top & (group - 1)) + 1;
-    for (std::int32_t& v : acc) v *= weight;
+    const std::int32_t weight = (r->top & ((1 << r->shift) - 1)) + 1;
+    for (std::int32_t& v : FoldedAcc(r)) v *= weight;
   }
   return r->direction == 0 ? Forward(renderer, r, rowOut) : Backward(renderer, r, rowOut);
 }

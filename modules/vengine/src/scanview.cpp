@@ -38,6 +38,24 @@ OCHANDLE NewPalette() {
 
 // ---------------------------------------------------------------- renderers
 
+// The methods of the line bitmap and its pages that every insertion calls,
+// looked up when the bitmaps are made.
+struct LineMethods {
+  OcBmInsertRLCFn* insertRLC;
+  OcBmInsert1Fn* insert1;
+  OcBmInsert8Fn* insert8;
+  OcBmInsert32Fn* insert32;
+  OcBmScanlineFn* scanline;
+  std::int32_t rowBytes;
+};
+
+LineMethods LookUpLineMethods(OCHANDLE line) {
+  return LineMethods{ocMethodAs<OcBmInsertRLCFn>(line, "mInsertRLC"), ocMethodAs<OcBmInsert1Fn>(line, "mInsert"),
+                     ocMethodAs<OcBmInsert8Fn>(line, "mInsert"),      ocMethodAs<OcBmInsert32Fn>(line, "mInsert"),
+                     ocMethodAs<OcBmScanlineFn>(line, "mScanline"),
+                     ocMethodAs<OcBmValueFn>(line, "mScanlineWidth")(line)};
+}
+
 // One record for both renderers; the scroll renderer uses the second page and
 // the index, offset, trigger and step fields, the roll renderer top, bottom
 // and page height.
@@ -57,6 +75,7 @@ struct LiveRecord {
   std::int32_t bitsPerPixel;
   std::int32_t format;
   std::uint8_t red, green, blue;
+  LineMethods lineMethods;  // of the current line bitmap
 };
 
 LiveRecord* LiveRec(OCHANDLE renderer) {
@@ -86,20 +105,22 @@ std::int32_t DepthOf(std::int32_t format, bool scroll) {
 std::int32_t PutLine(LiveRecord* r, std::int32_t width, std::int32_t step, const std::uint8_t* p1,
                      const std::uint8_t* p2, const std::uint8_t* p3) {
   OCHANDLE line = r->line;
-  if (r->format == PVF_RLC)
-    return ocMethodAs<OcBmInsertRLCFn>(line, "mInsertRLC")(line, 0, r->xOffset, 0, 0, p1);
+  const LineMethods& m = r->lineMethods;
+  if (r->format == PVF_RLC) return m.insertRLC(line, 0, r->xOffset, 0, 0, p1);
   switch (r->bitsPerPixel) {
-    case 1: return ocMethodAs<OcBmInsert1Fn>(line, "mInsert")(line, 0, r->xOffset, width, step, p1);
-    case 8: return ocMethodAs<OcBmInsert8Fn>(line, "mInsert")(line, 0, r->xOffset, width, step, p1);
-    default: return ocMethodAs<OcBmInsert32Fn>(line, "mInsert")(line, 0, r->xOffset, width, step, p1, p2, p3);
+    case 1: return m.insert1(line, 0, r->xOffset, width, step, p1);
+    case 8: return m.insert8(line, 0, r->xOffset, width, step, p1);
+    default: return m.insert32(line, 0, r->xOffset, width, step, p1, p2, p3);
   }
 }
 
-// Copies row 0 of the line bitmap into a row of a page bitmap.
+// Copies row 0 of the line bitmap into a row of a page bitmap (a bitmap of
+// the line's class).
 void CopyLine(LiveRecord* r, OCHANDLE page, std::int32_t row) {
-  std::uint8_t* to = vengine_preview::Scanline(page, row);
-  const std::uint8_t* from = vengine_preview::Scanline(r->line, 0);
-  const std::int32_t bytes = ocMethodAs<OcBmValueFn>(r->line, "mScanlineWidth")(r->line);
+  const LineMethods& m = r->lineMethods;
+  std::uint8_t* to = m.scanline(page, row);
+  const std::uint8_t* from = m.scanline(r->line, 0);
+  const std::int32_t bytes = m.rowBytes;
   if (to && from && bytes > 0) std::memcpy(to, from, static_cast<std::size_t>(bytes));
 }
 
@@ -219,6 +240,7 @@ std::int32_t LiveReset(OCHANDLE renderer) {
   r->page = NewPage(r, r->screenHeight, kIdPage, renderer);
   if (scroll) r->page2 = NewPage(r, r->screenHeight, kIdPage2, renderer);
   r->line = NewPage(r, 1, kIdLine, renderer);
+  r->lineMethods = LookUpLineMethods(r->line);
   return r->page && r->line && (!scroll || r->page2) ? 1 : 0;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "vengine_core.h"
@@ -57,6 +58,27 @@ inline void PutBit(std::uint8_t* row, std::size_t i, bool set) {
     row[i >> 3] |= mask;
   else
     row[i >> 3] &= static_cast<std::uint8_t>(~mask);
+}
+
+// Sets or clears `count` pixels of a 1-bit row from pixel `first` on: the
+// bytes they fill whole at once, the parts of the bytes at either end by mask.
+inline void PutBits(std::uint8_t* row, std::size_t first, std::size_t count, bool set) {
+  if (count == 0) return;
+  const std::size_t end = first + count;
+  std::size_t firstByte = first >> 3;
+  const std::size_t endByte = end >> 3;
+  const auto head = static_cast<std::uint8_t>(0xffu >> (first & 7));
+  const auto tail = static_cast<std::uint8_t>(~(0xffu >> (end & 7)));
+  auto apply = [&](std::size_t at, std::uint8_t mask) {
+    row[at] = set ? static_cast<std::uint8_t>(row[at] | mask) : static_cast<std::uint8_t>(row[at] & ~mask);
+  };
+  if (firstByte == endByte) {
+    apply(firstByte, static_cast<std::uint8_t>(head & tail));
+    return;
+  }
+  if (first & 7) apply(firstByte++, head);
+  std::memset(row + firstByte, set ? 0xff : 0x00, endByte - firstByte);
+  if (end & 7) apply(endByte, tail);
 }
 
 // One axis of a counted rectangle (start and extent) clipped to [0, length):

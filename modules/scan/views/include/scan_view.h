@@ -111,7 +111,12 @@ class CScanView : public CWnd {
  protected:
   // What the read thread leaves to the user-interface thread, gathered until
   // the view's coalesced message is handled.
-  enum PendingWork : unsigned { kPendingScrolled = 1, kPendingRepaint = 2, kPendingLineInserted = 4 };
+  enum PendingWork : unsigned {
+    kPendingScrolled = 1,
+    kPendingRepaint = 2,
+    kPendingLineInserted = 4,
+    kPendingRows = 8,
+  };
   // True on the thread that owns the window (or before it exists).
   bool OnWindowThread() const;
   // Records work for the coalesced message; posts it when none is pending.
@@ -123,6 +128,13 @@ class CScanView : public CWnd {
   // After an inserted line, on the window's thread: the scroll bars of a
   // sheet of no given length, then the overlays.
   void AfterLineInserted();
+  // Off the window's thread, with the view's mutex held: window rows
+  // [top, bottom) now show otherwise, and the window's thread invalidates
+  // them, so that its next paint draws them; the rows of many lines are
+  // gathered into one invalidation.
+  void DeferRowsToPaint(int top, int bottom);
+  // On the window's thread: invalidates the rows gathered so far.
+  void InvalidateDeferredRows();
   // A rectangle of paper coordinates in window coordinates.
   CRect PaperToWindowRect(const RECT& paper);
   void RaiseLineCount(int line);
@@ -139,6 +151,7 @@ class CScanView : public CWnd {
   std::atomic<int> m_suspended{0};
   std::atomic<int> m_lineCount{0};
   std::atomic<unsigned> m_pending{0};
+  int m_deferredTop = 0, m_deferredBottom = 0;  // rows to invalidate; under m_mutex
   DWORD m_windowThread = 0;
   int m_alignment[4] = {0, 0, 0, 0};
   std::unique_ptr<IAlignmentLineOverlay> m_alignmentLine;

@@ -132,6 +132,15 @@ int CEngineView::InsertLine(int width, int distance, const std::uint8_t* red, co
   OCHANDLE strip = m_methods.insert(m_handle, &y, width, distance, red, green, blue);
   OnLineInserted(y, width, distance, red, green, blue);
   if (!strip) return 0;
+  // A live scan object's strip is its line of one row, which it also keeps
+  // in the page its expose draws: off the window's thread the row is left to
+  // the window's next paint, the rows of many lines gathered into one
+  // invalidation, instead of being drawn line by line.
+  if (m_kind == kEngineViewLiveScan && !OnWindowThread()) {
+    if (!m_hWnd) return 0;
+    DeferRowsToPaint(y, y + 1);
+    return 1;
+  }
   // A preview's strip is new and ours to destroy; a live scan object's strip
   // stays its own until its next insertion, which this lock keeps away.
   if (!m_stripExpose) m_stripExpose = ocMethodAs<OcBmExposeFn>(strip, "mExpose");

@@ -59,6 +59,32 @@ void CScanView::DoDeferredWork() {
   if (work & kPendingScrolled) OnScrolled();
   if (work & kPendingRepaint) OnRepaint();
   if (work & kPendingLineInserted) AfterLineInserted();
+  if (work & kPendingRows) InvalidateDeferredRows();
+}
+
+void CScanView::DeferRowsToPaint(int top, int bottom) {
+  if (top >= bottom) return;
+  if (m_deferredTop >= m_deferredBottom) {
+    m_deferredTop = top;
+    m_deferredBottom = bottom;
+  } else {
+    m_deferredTop = std::min(m_deferredTop, top);
+    m_deferredBottom = std::max(m_deferredBottom, bottom);
+  }
+  DeferToWindowThread(kPendingRows);
+}
+
+void CScanView::InvalidateDeferredRows() {
+  RECT rows{};
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_deferredTop >= m_deferredBottom) return;
+    ::GetClientRect(m_hWnd, &rows);
+    rows.top = m_deferredTop;
+    rows.bottom = m_deferredBottom;
+    m_deferredTop = m_deferredBottom = 0;
+  }
+  ::InvalidateRect(m_hWnd, &rows, FALSE);
 }
 
 void CScanView::AfterLineInserted() {

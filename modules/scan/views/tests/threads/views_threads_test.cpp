@@ -94,6 +94,21 @@ TEST_F(ViewThreads, ImagesEqualASingleThreadedRunAfterAFinalRepaint) {
   for (std::size_t i = 0; i < alone.size(); ++i) EXPECT_TRUE(together[i] == alone[i]) << "view " << i;
 }
 
+// The live view leaves the rows of lines from the read thread to its own
+// paint: with the thread's messages handled, and no repaint asked for, it
+// shows what it shows when the lines come on its own thread.
+TEST_F(ViewThreads, TheLiveViewPaintsTheReadThreadsLinesByItself) {
+  PrepareRgbScan(kLineWidth, kPaperLength);
+  InsertRgbLines(0, kLines, kLineWidth);
+  PumpPending();
+  const auto alone = WindowPixels(Live().m_hWnd);
+
+  PrepareRgbScan(kLineWidth, kPaperLength);
+  StartReader();
+  WhileReading([](int) {});
+  EXPECT_TRUE(WindowPixels(Live().m_hWnd) == alone);
+}
+
 TEST_F(ViewThreads, PaperSizeChangesScrollsAndThumbDragsMeetNoInsertion) {
   PrepareRgbScan(kLineWidth, kPaperLength);
   views->EnableScrollBarsAll(1, 1);
