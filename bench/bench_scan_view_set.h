@@ -45,6 +45,17 @@ inline void StartScan(CScanViewSet& views, int width, int dataType) {
   views.OnScanStartedAll();
 }
 
+// The views' indices in the set, in the order CreateViews makes them.
+enum ViewIndex : int { kPaperPreview = 0, kPlainPreview = 1, kLiveScanView = 2 };
+
+// After StartScan, arranges the views as the control does for a scan: the
+// two previews are its first and second side windows over one area, the
+// first shown and current, the second hidden, so that it takes no lines.
+inline void UseFirstSide(CScanViewSet& views) {
+  if (views.SetCurrent(kPlainPreview)) views.HideCurrent();
+  if (views.SetCurrent(kPaperPreview)) views.ShowCurrent();
+}
+
 inline void Repaint(CScanViewSet& views) {
   for (int i = 0; i < views.Count(); ++i)
     RedrawWindow(views.View(i)->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

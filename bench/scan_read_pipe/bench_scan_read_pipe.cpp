@@ -1,7 +1,9 @@
 // Lines per second along the scanning road: from plexor's ring of 20 blocks
 // through the scan input device and the read pipe, on the control's read
-// thread, to a null output and the control's three views, while the window
-// thread repaints the views at 60 Hz. Bilevel lines of 14400 pixels (24
+// thread, to a null output and the control's three views, arranged as the
+// control arranges them for a scan (the first side preview and the live scan
+// view take the lines, the second side preview is hidden and takes none),
+// while the window thread repaints the views at 60 Hz. Bilevel lines of 14400 pixels (24
 // inches at 600 dpi; run-length as the scanner sends them, grey for the
 // dither filter, which makes them bilevel as a black-and-white photo scan
 // does) and RGB lines of 10800 pixels (36 inches at 300 dpi), each with the

@@ -95,9 +95,12 @@ class ViewsWindow {
   HWND Handle() const { return m_parent.m_hWnd; }
   CScanViewSet* Views() const { return m_views.get(); }
 
-  // Readies the views for a scan of lines of `width` pixels and `dataType`.
+  // Readies the views for a scan of lines of `width` pixels and `dataType`,
+  // one side preview taking lines as in the control.
   void StartScan(int width, int dataType) {
-    if (m_views) bench_scan_views::StartScan(*m_views, width, dataType);
+    if (!m_views) return;
+    bench_scan_views::StartScan(*m_views, width, dataType);
+    bench_scan_views::UseFirstSide(*m_views);
   }
   void Repaint() {
     if (m_views) bench_scan_views::Repaint(*m_views);
