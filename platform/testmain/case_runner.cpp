@@ -1,6 +1,9 @@
 #include "case_runner.h"
 
+#include "sanitizer_build.h"
+
 #include <gtest/gtest.h>
+#include <link.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -10,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -90,6 +94,36 @@ std::filesystem::path MakeShardFolder() {
   return pattern;
 }
 
+#if SUITE_ADDRESS_SANITIZER
+// Reads one byte of every page of a module's writable segments (the part
+// past its file's data, its .bss, included).
+__attribute__((no_sanitize("address"))) int ReadWritableSegments(dl_phdr_info* info, size_t, void*) {
+  constexpr std::uintptr_t kPage = 4096;
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+    if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_W)) continue;
+    const std::uintptr_t from = (info->dlpi_addr + segment.p_vaddr) & ~(kPage - 1);
+    const std::uintptr_t to = info->dlpi_addr + segment.p_vaddr + segment.p_memsz;
+    for (std::uintptr_t page = from; page < to; page += kPage) (void)*reinterpret_cast<volatile const char*>(page);
+  }
+  return 0;
+}
+#endif
+
+// The leak check at the end of every child reads the writable data of every
+// loaded module word by word, the sanitizer runtime's own tables in the
+// program's .bss included (the hash tables of its stack depot alone are
+// about 9 MB, most of it never touched). A page the runner never touched is
+// not mapped in a child either, so each child took a page fault for each of
+// them, thousands per case, and page faults are costly on a virtual machine.
+// Read once here, the untouched pages are mapped (to the zero page, no memory
+// spent) and every child inherits the mappings.
+void MapWritableSegmentsForTheChildren() {
+#if SUITE_ADDRESS_SANITIZER
+  dl_iterate_phdr(&ReadWritableSegments, nullptr);
+#endif
+}
+
 std::string DescribeFailure(int status) {
   if (WIFSIGNALED(status)) return std::string("killed by signal ") + strsignal(WTERMSIG(status));
   if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
@@ -137,6 +171,7 @@ std::optional<int> RunShardInChildren(const CaseShard& shard) {
   const auto cases = CasesOfShard(shard);
   const std::chrono::seconds timeout(CaseTimeoutSeconds());
   const std::filesystem::path shared = MakeShardFolder();
+  MapWritableSegmentsForTheChildren();
   std::vector<std::string> failures;
   for (const auto& name : cases) {
     std::fflush(nullptr);

@@ -43,9 +43,25 @@ extern "C" __attribute__((weak)) const char* __tsan_default_options() {
   return "ignore_noninstrumented_modules=1";
 }
 
-// LeakSanitizer's check, present when the program runs under
+// LeakSanitizer's check and pause, present when the program runs under
 // AddressSanitizer (weak: absent otherwise).
 extern "C" __attribute__((weak)) void __lsan_do_leak_check();
+extern "C" __attribute__((weak)) void __lsan_disable();
+extern "C" __attribute__((weak)) void __lsan_enable();
+
+// What the program allocates before its cases run (the test list gtest
+// builds from the test files' static registrations, the options, the shard
+// runner's own lists) lives as long as the process and is none of the cases'
+// leaks. It is allocated with the leak check paused, from the program's
+// first constructor until main() is about to run the cases: a block
+// allocated while paused is never marked by the check, so a forked child no
+// longer copies the runner's pages of these blocks, one page fault each,
+// when its leak check marks every block. Everything a case allocates, from
+// the global set-up on, is checked as before; so are the blocks the
+// libraries allocate in their own constructors, which run before this one.
+__attribute__((constructor(101))) static void PauseTheLeakCheckUntilTheCasesRun() {
+  if (__lsan_disable) __lsan_disable();
+}
 
 namespace {
 
@@ -120,6 +136,7 @@ int main(int argc, char** argv) {
     // returns nothing and the child runs its one case below.
     if (const auto code = suite_test::RunShardInChildren(*shard)) return *code;
   }
+  if (__lsan_enable) __lsan_enable();  // paused since the program's first constructor
   MakeTestRoot();
   const int code = RUN_ALL_TESTS();
   if (shard) EndCaseChild(code);

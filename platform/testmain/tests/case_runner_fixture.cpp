@@ -11,14 +11,18 @@
 #include <fstream>
 #include <thread>
 
+#include "case_runner.h"
+
 namespace {
 
 int g_cases_run_in_this_process = 0;
 
 void ReportCase(const char* name) {
   ++g_cases_run_in_this_process;
-  std::printf("case %s root=%s cases_in_process=%d\n", name, std::getenv("PF_TEST_ROOT"),
-              g_cases_run_in_this_process);
+  const auto shared = suite_test::ShardFolder();
+  std::printf("case %s root=%s cases_in_process=%d shard_folder=%s\n", name, std::getenv("PF_TEST_ROOT"),
+              g_cases_run_in_this_process,
+              !shared ? "none" : std::filesystem::is_directory(*shared) ? shared->c_str() : "missing");
   std::fflush(stdout);
 }
 

@@ -81,6 +81,27 @@ TEST(CaseRunner, EachCaseRunsAloneInAProcessAndFolderOfItsOwn) {
   }
 }
 
+// The cases of a shard share one folder for what a later case may reuse
+// (the registry a module's registration left); it exists while they run and
+// goes with the shard. A program run without shards, and not started by a
+// case of one, has none.
+TEST(CaseRunner, TheCasesOfAShardShareAFolderThatGoesWithTheShard) {
+  const std::string output = RunFixture("--suite_fork_shard=0/1").output;
+  std::set<std::string> folders;
+  for (size_t at = 0; (at = output.find("shard_folder=", at)) != std::string::npos;) {
+    at += std::string("shard_folder=").size();
+    folders.insert(output.substr(at, output.find('\n', at) - at));
+  }
+  ASSERT_EQ(folders.size(), 1u) << output;
+  const std::string folder = *folders.begin();
+  EXPECT_EQ(folder.front(), '/') << output;
+  EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+
+  // (Without the folder this test's own shard hands on.)
+  const std::string alone = RunFixture("--gtest_filter=Cases.Passes", "-u SUITE_SHARD_FOLDER").output;
+  EXPECT_NE(alone.find("shard_folder=none"), std::string::npos) << alone;
+}
+
 #if SUITE_ADDRESS_SANITIZER
 // The children skip the normal exit, where LeakSanitizer would look: the
 // leak check must still run in each of them and fail the leaking case.
