@@ -1,8 +1,9 @@
-// The dither's lane walk of wide lines against its plain pixel-by-pixel
-// walk: the same bits and the same carried errors, line after line, for
-// widths on and off the multiples of 8 and of the lanes, grey patterns that
-// settle fast and ones that never settle, short lines, and masked lines (which
-// take the plain walk) between lane-walked ones.
+// The dither's lane walks of wide lines (AVX2's 64 lanes, and AVX-512's 128
+// where the processor has them) against its plain pixel-by-pixel walk: the
+// same bits and the same carried errors, line after line, for widths on and
+// off the multiples of 8 and of the lanes, grey patterns that settle fast and
+// ones that never settle, short lines, and masked lines (which take the plain
+// walk) between lane-walked ones.
 #include <algorithm>
 #include <functional>
 #include <random>
@@ -45,7 +46,19 @@ const Case kPatterns[] = {
     {"slow waves", [](int x, int y, int) { return static_cast<uint8_t>((x * 7 + y * 13) % 256); }},
 };
 
-const int kWidths[] = {4096, 4097, 4103, 5000, 8191, 14400, 14401};
+// Narrower than 8192 pixels only AVX2's lanes walk; from there on AVX-512's
+// where the processor has them (lanes of 64 to 65 pixels at 8192 to 8320).
+const int kWidths[] = {4096, 4097, 4103, 5000, 8191, 8192, 8193, 8199, 8290, 9000, 14400, 14401, 16383, 20007};
+
+// The walks a line can take.
+enum class Walker { kPlain, kAvx2Lanes, kWidestLanes };
+
+struct LaneSet {
+  const char* name;
+  Walker walker;
+};
+
+const LaneSet kLaneSets[] = {{"AVX2 lanes", Walker::kAvx2Lanes}, {"widest lanes", Walker::kWidestLanes}};
 
 struct Walked {
   std::vector<Bytes> lines;
@@ -54,9 +67,10 @@ struct Walked {
 
 // Dithers `lines` lines of the pattern (line y masked where `masked(y)`,
 // every 5th pixel; line y short by 123 pixels where `shortLine(y)`).
-Walked DitherImage(int width, const Pattern& grey, int lines, bool plain, const std::function<bool(int)>& masked,
+Walked DitherImage(int width, const Pattern& grey, int lines, Walker walker, const std::function<bool(int)>& masked,
                    const std::function<bool(int)>& shortLine) {
-  filter_probe::g_plain_dither = plain;
+  filter_probe::g_plain_dither = walker == Walker::kPlain;
+  filter_probe::g_narrow_dither_lanes = walker == Walker::kAvx2Lanes;
   dithfil_release();
   const ci_pixdesc desc = Desc(CI_KIND_GREY);
   Walked walked;
@@ -75,6 +89,7 @@ Walked DitherImage(int width, const Pattern& grey, int lines, bool plain, const 
     walked.carried.push_back(std::move(carried));
   }
   filter_probe::g_plain_dither = false;
+  filter_probe::g_narrow_dither_lanes = false;
   dithfil_release();
   return walked;
 }
@@ -95,6 +110,7 @@ class DitherLanes : public CoreTest {
   }
   void TearDown() override {
     filter_probe::g_plain_dither = false;
+    filter_probe::g_narrow_dither_lanes = false;
     dithfil_release();
     CoreTest::TearDown();
   }
@@ -104,9 +120,11 @@ TEST_F(DitherLanes, GiveThePlainWalksBitsAndErrors) {
   const auto never = [](int) { return false; };
   for (const int width : kWidths) {
     for (const Case& c : kPatterns) {
-      SCOPED_TRACE(std::string(c.name) + ", width " + std::to_string(width));
-      ExpectSameWalks(DitherImage(width, c.grey, 6, true, never, never),
-                      DitherImage(width, c.grey, 6, false, never, never));
+      const Walked plain = DitherImage(width, c.grey, 6, Walker::kPlain, never, never);
+      for (const LaneSet& lanes : kLaneSets) {
+        SCOPED_TRACE(std::string(c.name) + ", width " + std::to_string(width) + ", " + lanes.name);
+        ExpectSameWalks(plain, DitherImage(width, c.grey, 6, lanes.walker, never, never));
+      }
     }
   }
 }
@@ -114,10 +132,13 @@ TEST_F(DitherLanes, GiveThePlainWalksBitsAndErrors) {
 TEST_F(DitherLanes, GiveThePlainWalksBitsForShortLines) {
   const auto never = [](int) { return false; };
   const auto odd = [](int y) { return y % 2 == 1; };
-  for (const int width : {4097, 14400}) {
-    SCOPED_TRACE(width);
-    const Pattern& noise = kPatterns[0].grey;
-    ExpectSameWalks(DitherImage(width, noise, 6, true, never, odd), DitherImage(width, noise, 6, false, never, odd));
+  const Pattern& noise = kPatterns[0].grey;
+  for (const int width : {4097, 8193, 14400}) {
+    const Walked plain = DitherImage(width, noise, 6, Walker::kPlain, never, odd);
+    for (const LaneSet& lanes : kLaneSets) {
+      SCOPED_TRACE(std::to_string(width) + ", " + lanes.name);
+      ExpectSameWalks(plain, DitherImage(width, noise, 6, lanes.walker, never, odd));
+    }
   }
 }
 
@@ -126,11 +147,13 @@ TEST_F(DitherLanes, GiveThePlainWalksBitsForShortLines) {
 TEST_F(DitherLanes, HandTheErrorsToAndFromMaskedLines) {
   const auto never = [](int) { return false; };
   const auto third = [](int y) { return y % 3 == 2; };
-  for (const int width : {4103, 14400}) {
+  for (const int width : {4103, 8199, 14400}) {
     for (const Case& c : {kPatterns[0], kPatterns[2]}) {
-      SCOPED_TRACE(std::string(c.name) + ", width " + std::to_string(width));
-      ExpectSameWalks(DitherImage(width, c.grey, 8, true, third, never),
-                      DitherImage(width, c.grey, 8, false, third, never));
+      const Walked plain = DitherImage(width, c.grey, 8, Walker::kPlain, third, never);
+      for (const LaneSet& lanes : kLaneSets) {
+        SCOPED_TRACE(std::string(c.name) + ", width " + std::to_string(width) + ", " + lanes.name);
+        ExpectSameWalks(plain, DitherImage(width, c.grey, 8, lanes.walker, third, never));
+      }
     }
   }
 }

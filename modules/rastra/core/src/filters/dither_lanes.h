@@ -1,6 +1,6 @@
 // The dither's serpentine walk over a wide line, run as 64 stretches of the
-// line side by side (its lanes) with AVX2, each stretch's bits and carried
-// errors those of the plain pixel-by-pixel walk.
+// line side by side (its lanes) with AVX2, or 128 with AVX-512, each
+// stretch's bits and carried errors those of the plain pixel-by-pixel walk.
 //
 // The walk is a chain: a pixel's darkness is its grey's, plus the error
 // carried from the line before, plus 7/16 of the error of the pixel before
@@ -12,8 +12,8 @@
 // pixel of equal darkness on, the walks are the same), so no bit depends on
 // the guess.
 //
-// The rows are kept lane by lane: the cell of pixel p is (p % rows) * 64 +
-// p / rows, `rows` the lane's length (a multiple of 8). Cells past the image
+// The rows are kept lane by lane: the cell of pixel p is (p % rows) * lanes
+// + p / rows, `rows` the lane's length (a multiple of 8). Cells past the image
 // width (the pads) hold white without error, which changes no walk: walked
 // last they are dropped, walked first (right to left) they keep the chain at
 // no error.
@@ -56,13 +56,17 @@ class LaneWalk {
  private:
   int Cell(int pixel) const;
   void ClearPads(std::int16_t* cells) const;
-  void MendStarts(bool leftToRight);
+  // `disagree`: the lanes to mend (as avx512::CheckStarts gives them), or
+  // null for all.
+  void MendStarts(bool leftToRight, const std::uint64_t* disagree);
 
   int m_width = 0;
-  int m_rows = 0;                            // pixels a lane
-  std::unique_ptr<std::uint8_t[]> m_grey;    // the line, padded with white
-  std::unique_ptr<std::uint8_t[]> m_blocks;  // its bits by blocks of eight rows
-  std::unique_ptr<std::uint8_t[]> m_bits;    // the packed line, pads included
+  int m_rows = 0;                             // pixels a lane
+  int m_lanes = 0;                            // 64 (AVX2) or 128 (AVX-512)
+  std::unique_ptr<std::uint8_t[]> m_grey;     // the line, padded with white
+  std::unique_ptr<std::uint8_t[]> m_rowGrey;  // the line in row order (AVX-512)
+  std::unique_ptr<std::uint8_t[]> m_blocks;   // its bits by blocks of eight rows
+  std::unique_ptr<std::uint8_t[]> m_bits;     // the packed line, pads included
   std::unique_ptr<std::int16_t[]> m_carry;
   std::unique_ptr<std::int16_t[]> m_dark;  // darkness, then what the walk gives each pixel
 };

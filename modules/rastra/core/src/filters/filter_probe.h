@@ -30,6 +30,11 @@ inline void FailAllocation(int n) { g_fail_in = n; }
 // that the lane walk can be held against it.
 inline bool g_plain_dither = false;
 
+// Tests: true walks wide lines as AVX2's 64 lanes even where AVX-512's 128
+// could be had (taken when the dither's lanes start), so that both sets of
+// lanes can be held against the plain walk.
+inline bool g_narrow_dither_lanes = false;
+
 }  // namespace filter_probe
 
 // Tests: the error the dither carries to pixel `pixel` of its next line
