@@ -1,7 +1,6 @@
 #include "band_sums.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace vengine_preview {
 namespace {
@@ -34,24 +33,8 @@ void AddGroupsFrom(std::int32_t* acc, std::int32_t shift, std::int64_t firstGrou
 }  // namespace
 
 std::int32_t AddBitSums(std::int32_t* acc, std::int32_t shift, const std::uint8_t* bits, std::int32_t width,
-                        const BgrPalette& palette) {
-  std::int64_t firstGroup = 0;
-  if (shift >= 3) {
-    // Whole groups are whole bytes: the set bits are counted, not unpacked.
-    const std::int64_t group = std::int64_t{1} << shift;
-    const std::size_t bytes = std::size_t{1} << (shift - 3);
-    firstGroup = width >> shift;
-    const std::uint8_t* p = bits;
-    for (std::int64_t g = 0; g < firstGroup; ++g) {
-      std::int32_t ones = 0;
-      for (std::size_t k = 0; k < bytes; ++k) ones += std::popcount(*p++);
-      const auto zeros = static_cast<std::int32_t>(group - ones);
-      AddToGroup(acc, g,
-                 {ones * palette[1][0] + zeros * palette[0][0], ones * palette[1][1] + zeros * palette[0][1],
-                  ones * palette[1][2] + zeros * palette[0][2]});
-    }
-  }
-  AddGroupsFrom(acc, shift, firstGroup, width, [&](std::int64_t i, std::int32_t(&sum)[3]) {
+                        const BgrPalette& palette, std::int64_t firstGroup) {
+  AddGroupsFrom(acc, shift, std::max<std::int64_t>(firstGroup, 0), width, [&](std::int64_t i, std::int32_t(&sum)[3]) {
     const std::uint8_t* bgr = palette[(bits[i >> 3] >> (7 - (i & 7))) & 1];
     sum[0] += bgr[0];
     sum[1] += bgr[1];

@@ -6,10 +6,10 @@
 // nothing.
 //
 // The sums come straight from the line as it arrives, without unpacking it
-// into a line of pixels first: a group of whole bytes of a bit line takes its
-// count of set bits, and the other formats sum their pixels group by group.
-// Each answers the pixels the line gave. (Run-length lines are summed a band
-// at a time: run_length_band.h.)
+// into a line of pixels first: each format sums its pixels group by group.
+// Each answers the pixels the line gave. (Run-length lines and the groups of
+// whole bytes of bit lines are summed a band at a time: run_length_band.h,
+// packed_bit_band.h.)
 #pragma once
 
 #include <cstddef>
@@ -21,9 +21,9 @@ namespace vengine_preview {
 using BgrPalette = std::uint8_t[256][3];
 
 // `width` pixels of packed bits, the first pixel in bit 7; a bit is a
-// palette index.
+// palette index. Only the groups from `firstGroup` on are added.
 std::int32_t AddBitSums(std::int32_t* acc, std::int32_t shift, const std::uint8_t* bits, std::int32_t width,
-                        const BgrPalette& palette);
+                        const BgrPalette& palette, std::int64_t firstGroup = 0);
 
 // `width` palette indexes read every `step` bytes.
 std::int32_t AddByteSums(std::int32_t* acc, std::int32_t shift, const std::uint8_t* bytes, std::int32_t width,

@@ -10,9 +10,7 @@
 namespace {
 
 using vengine_store::AddSize;
-using vengine_store::BitAt;
 using vengine_store::MulSize;
-using vengine_store::PutBit;
 using vengine_store::PutBits;
 using vengine_store::RowStride;
 
@@ -267,11 +265,7 @@ std::int32_t Insert1(OCHANDLE bitmap, std::int32_t y, std::int32_t firstBit, std
   if (!r || !source || y < 0 || y >= r->height || firstBit < 0) return 0;
   const std::int32_t n = std::min(count, r->width);
   if (n <= 0) return 0;
-  std::uint8_t* row = Row(r, y);
-  for (std::int32_t i = 0; i < n; ++i) {
-    const std::size_t s = static_cast<std::size_t>(firstBit) + static_cast<std::size_t>(i);
-    PutBit(row, static_cast<std::size_t>(i), BitAt(source, s));
-  }
+  vengine_store::CopyBits(Row(r, y), source, static_cast<std::size_t>(firstBit), static_cast<std::size_t>(n));
   return 1;
 }
 std::int32_t Insert8(OCHANDLE bitmap, std::int32_t y, std::int32_t first, std::int32_t end, std::int32_t step,

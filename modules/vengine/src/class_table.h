@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core_internal.h"
 #include "vengine_core.h"
 
 namespace vengine_classes {
@@ -24,6 +25,13 @@ inline OCHANDLE RegisterClass(const char* name, std::uint32_t type, const Method
 inline bool IsOfClass(OCHANDLE object, const char* className) {
   const char* name = ocGetClassName(object);
   return name && std::strcmp(name, className) == 0;
+}
+
+// The data block of an object of the class registered under the name, else
+// null: IsOfClass and ocGetData in one look.
+template <class Record>
+Record* DataOfClass(OCHANDLE object, const char* className) {
+  return static_cast<Record*>(vengine_core::DataOfClass(object, className));
 }
 
 }  // namespace vengine_classes

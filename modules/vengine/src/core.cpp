@@ -157,6 +157,14 @@ bool IsLive(const ObjectHeader* object) {
   return IsLiveLocked(object);
 }
 
+void* DataOfClass(ObjectHeader* object, const char* className) {
+  if (object == nullptr || className == nullptr) return nullptr;
+  std::lock_guard<std::mutex> guard(TheCore().lock);
+  if (!IsLiveLocked(object) || object->cls == nullptr) return nullptr;
+  const char* name = RecordOf(object->cls)->name;
+  return name != nullptr && std::strcmp(name, className) == 0 ? DataOf(object) : nullptr;
+}
+
 OcNotifyFn* NotifyOf(ObjectHeader* cls) { return RecordOf(cls)->notify; }
 
 void DestroyBlock(ObjectHeader* object) { Leave(object); }

@@ -62,6 +62,11 @@ bool IsLiveLocked(const ObjectHeader* object);
 // Whether a handle is in the index of live objects (takes CoreLock).
 bool IsLive(const ObjectHeader* object);
 
+// The data block of a live object of the class registered under the name,
+// else null: what ocGetClassName, a comparison of the names and ocGetData
+// answer together, with one look into the index (takes CoreLock once).
+void* DataOfClass(ObjectHeader* object, const char* className);
+
 inline void* DataOf(ObjectHeader* object) { return object + 1; }
 
 }  // namespace vengine_core

@@ -40,7 +40,7 @@ struct PreviewRecord {
 };
 
 PreviewRecord* Rec(OCHANDLE preview) {
-  auto* r = vengine_classes::IsOfClass(preview, kName) ? static_cast<PreviewRecord*>(ocGetData(preview)) : nullptr;
+  auto* r = vengine_classes::DataOfClass<PreviewRecord>(preview, kName);
   return r && r->lock ? r : nullptr;
 }
 

@@ -19,6 +19,7 @@
 
 #include "band_sums.h"
 #include "class_table.h"
+#include "packed_bit_band.h"
 #include "preview_internal.h"
 #include "run_length_band.h"
 #include "vengine_palette.h"
@@ -43,7 +44,7 @@ struct LineRecord {
 };
 
 LineRecord* LineRec(OCHANDLE line) {
-  return vengine_classes::IsOfClass(line, kLineName) ? static_cast<LineRecord*>(ocGetData(line)) : nullptr;
+  return vengine_classes::DataOfClass<LineRecord>(line, kLineName);
 }
 std::uint8_t* LinePixels(LineRecord* r) { return reinterpret_cast<std::uint8_t*>(r + 1); }
 
@@ -152,6 +153,7 @@ struct WideState {
   std::deque<OCHANDLE> lines;
   std::vector<std::int32_t> acc;  // accumulator entries of blue, green and red sums
   vengine_preview::RunLengthBand runs;  // run-length lines not yet in acc
+  vengine_preview::PackedBitBand bits;  // whole groups of bit lines not yet in acc
   bool geometry = false;
 };
 
@@ -177,8 +179,7 @@ struct WideRecord {
 };
 
 WideRecord* Rec(OCHANDLE renderer) {
-  WideRecord* r = vengine_classes::IsOfClass(renderer, kWideName) ? static_cast<WideRecord*>(ocGetData(renderer))
-                                                                   : nullptr;
+  WideRecord* r = vengine_classes::DataOfClass<WideRecord>(renderer, kWideName);
   return r && r->state ? r : nullptr;
 }
 
@@ -194,9 +195,10 @@ std::int32_t BandRow(const WideRecord* r, std::int64_t j) {
 }
 std::int32_t BandOf(std::int32_t top, std::int32_t shift) { return top >> shift; }
 
-// The accumulator with the run-length lines noted so far in it.
+// The accumulator with the run-length and bit lines noted so far in it.
 std::vector<std::int32_t>& FoldedAcc(WideRecord* r) {
   r->state->runs.FoldInto(r->state->acc.data(), r->shift);
+  r->state->bits.FoldInto(r->state->acc.data(), r->palette);
   return r->state->acc;
 }
 
@@ -217,6 +219,7 @@ void Prepare(WideRecord* r) {
   const std::size_t entries = static_cast<std::size_t>(std::max(r->screenWidth, groups));
   if (s != r->shift || r->state->acc.size() != 3 * entries) r->state->acc.assign(3 * entries, 0);
   r->state->runs.Reset(r->paperWidth);
+  r->state->bits.Reset(r->paperWidth);
   r->shift = s;
   r->groups = groups;
   r->scale = static_cast<double>(r->displayWidth) / r->paperWidth;
@@ -226,6 +229,7 @@ void Prepare(WideRecord* r) {
 void ClearAcc(WideRecord* r) {
   std::fill(r->state->acc.begin(), r->state->acc.end(), 0);
   r->state->runs.Clear();
+  r->state->bits.Clear();
 }
 
 void DropLines(OCHANDLE renderer, WideRecord* r) {
@@ -449,7 +453,7 @@ void AddLine(WideRecord* r, std::int32_t width, std::int32_t step, const std::ui
   const std::size_t st = static_cast<std::size_t>(std::max(step, 0));
   switch (r->format) {
     case PVF_RLC: r->state->runs.AddLine(acc, r->shift, p1); break;
-    case PVF_BIT: vengine_preview::AddBitSums(acc, r->shift, p1, width, r->palette); break;
+    case PVF_BIT: r->state->bits.AddLine(acc, r->shift, p1, width, r->palette); break;
     case PVF_BYTE: vengine_preview::AddByteSums(acc, r->shift, p1, width, st, r->palette); break;
     default: vengine_preview::AddRgbSums(acc, r->shift, p1, p2, p3, width, st); break;
   }
@@ -580,6 +584,8 @@ std::int32_t WideSetPalette(OCHANDLE renderer, OCHANDLE palette) {
   WideRecord* r = Rec(renderer);
   if (!r || !palette) return 0;
   Hold hold(r->state->lock.mutex);
+  // Noted bit lines take the colours they came in.
+  FoldedAcc(r);
   vengine_preview::CopyPaletteEntries(palette, r->palette);
   return 1;
 }

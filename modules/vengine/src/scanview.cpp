@@ -79,9 +79,8 @@ struct LiveRecord {
 };
 
 LiveRecord* LiveRec(OCHANDLE renderer) {
-  if (!vengine_classes::IsOfClass(renderer, kRollName) && !vengine_classes::IsOfClass(renderer, kScrollName))
-    return nullptr;
-  return static_cast<LiveRecord*>(ocGetData(renderer));
+  if (auto* r = vengine_classes::DataOfClass<LiveRecord>(renderer, kRollName)) return r;
+  return vengine_classes::DataOfClass<LiveRecord>(renderer, kScrollName);
 }
 bool IsScroll(OCHANDLE renderer) { return vengine_classes::IsOfClass(renderer, kScrollName); }
 
@@ -525,7 +524,7 @@ struct ViewRecord {
 };
 
 ViewRecord* ViewRec(OCHANDLE view) {
-  auto* r = vengine_classes::IsOfClass(view, kViewName) ? static_cast<ViewRecord*>(ocGetData(view)) : nullptr;
+  auto* r = vengine_classes::DataOfClass<ViewRecord>(view, kViewName);
   return r && r->lock ? r : nullptr;
 }
 

@@ -81,6 +81,29 @@ inline void PutBits(std::uint8_t* row, std::size_t first, std::size_t count, boo
   if (end & 7) apply(endByte, tail);
 }
 
+// Copies `count` pixels of a 1-bit source row, from its pixel `first` on,
+// into pixels 0 .. count - 1 of `row`; the row's later pixels keep their
+// values. Whole bytes are copied (or put together from two source bytes when
+// `first` is not on a byte edge), the last part byte by mask. Reads only the
+// source bytes that hold the copied pixels.
+inline void CopyBits(std::uint8_t* row, const std::uint8_t* source, std::size_t first, std::size_t count) {
+  if (count == 0) return;
+  const std::uint8_t* from = source + (first >> 3);
+  const unsigned offset = first & 7;
+  const std::size_t whole = count >> 3, rest = count & 7;
+  if (offset == 0) {
+    std::memcpy(row, from, whole);
+  } else {
+    for (std::size_t j = 0; j < whole; ++j)
+      row[j] = static_cast<std::uint8_t>((from[j] << offset) | (from[j + 1] >> (8 - offset)));
+  }
+  if (rest == 0) return;
+  unsigned bits = static_cast<unsigned>(from[whole]) << offset;
+  if (offset + rest > 8) bits |= from[whole + 1] >> (8 - offset);
+  const auto mask = static_cast<std::uint8_t>(~(0xffu >> rest));
+  row[whole] = static_cast<std::uint8_t>((row[whole] & ~mask) | (bits & mask));
+}
+
 // One axis of a counted rectangle (start and extent) clipped to [0, length):
 // an extent of 0 takes the whole length, a negative extent counts back from
 // the start. `from` >= `to` when nothing is left.

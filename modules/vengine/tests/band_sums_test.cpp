@@ -1,5 +1,6 @@
-// The wide preview's group sums taken straight from the lines (bits counted
-// by byte, run-length lines noted a band at a time) against a plain model:
+// The wide preview's group sums taken straight from the lines (bit lines
+// counted by byte and run-length lines noted a band at a time) against a
+// plain model:
 // every line unpacked into blue, green and red pixels first, a group the sum
 // of its pixels, a short last group repeating its last pixel.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "band_sums.h"
+#include "packed_bit_band.h"
 #include "preview_internal.h"
 #include "run_length_band.h"
 
@@ -100,6 +102,81 @@ TEST(BandSums, RunLengthLinesNotedABandAtATimeSumAsUnpackedLines) {
     band.Clear();
     band.FoldInto(after.data(), geometry.shift);
     EXPECT_EQ(after, noted) << "width " << geometry.width;
+  }
+}
+
+// Packed bits unpacked into blue, green and red pixels of the palette.
+void UnpackBits(const Bytes& bits, std::int32_t width, const BgrPalette& palette, Bytes& pixels) {
+  pixels.assign(3 * static_cast<std::size_t>(width), 0);
+  for (std::int32_t i = 0; i < width; ++i)
+    std::copy_n(palette[(bits[i >> 3] >> (7 - (i & 7))) & 1], 3, pixels.begin() + 3 * i);
+}
+
+TEST(BandSums, BitLinesNotedABandAtATimeSumAsUnpackedLines) {
+  std::mt19937 random(5);
+  for (const Geometry& geometry : kGeometries) {
+    const std::int32_t paper = geometry.width, shift = geometry.shift;
+    const std::int32_t groups = (paper + (1 << shift) - 1) >> shift;
+    vengine_preview::PackedBitBand band;
+    band.Reset(paper);
+    for (int round = 0; round < 3; ++round) {
+      const BgrPalette& palette = RandomPalette(random);
+      Sums fast(3 * static_cast<std::size_t>(groups), 0), plain = fast;
+      for (int line = 0; line < 1 + round * 5; ++line) {
+        // Full lines and lines shorter than the paper, of exactly as many
+        // bytes as their pixels need.
+        const std::int32_t width = line % 3 == 2 ? 1 + static_cast<std::int32_t>(random() % paper) : paper;
+        Bytes bits((static_cast<std::size_t>(width) + 7) / 8);
+        for (auto& b : bits) b = static_cast<std::uint8_t>(random());
+        Bytes pixels;
+        UnpackBits(bits, width, palette, pixels);
+        AddPlainSums(pixels, width, shift, plain);
+        EXPECT_EQ(band.AddLine(fast.data(), shift, bits.data(), width, palette), width)
+            << "paper " << paper << " line " << line;
+      }
+      band.FoldInto(fast.data(), palette);
+      EXPECT_EQ(fast, plain) << "paper " << paper << " shift " << shift << " round " << round;
+    }
+    // Cleared notes add nothing when folded.
+    const BgrPalette& palette = RandomPalette(random);
+    Sums after(3 * static_cast<std::size_t>(groups), 0);
+    Bytes bits((static_cast<std::size_t>(paper) + 7) / 8, 0xa5);
+    band.AddLine(after.data(), shift, bits.data(), paper, palette);
+    const Sums noted = after;
+    band.Clear();
+    band.FoldInto(after.data(), palette);
+    EXPECT_EQ(after, noted) << "paper " << paper;
+  }
+}
+
+TEST(BandSums, BitLinesOfAnotherShiftOrManyLinesFoldTheNotesFirst) {
+  std::mt19937 random(9);
+  const std::int32_t paper = 100;
+  const BgrPalette& palette = RandomPalette(random);
+  const struct {
+    const char* name;
+    std::int32_t lines;
+    std::int32_t shifts[2];  // of the first half of the lines, of the second
+    std::uint8_t bits;
+  } cases[] = {
+      {"a new shift", 6, {4, 6}, 0x6d},
+      {"more set bits than 16 bits count", 8300, {3, 3}, 0xff},
+  };
+  for (const auto& c : cases) {
+    const Bytes bits((paper + 7) / 8, c.bits);
+    Bytes pixels;
+    UnpackBits(bits, paper, palette, pixels);
+    // Wide enough for the finest groups.
+    Sums fast(3 * static_cast<std::size_t>((paper + 7) >> 3), 0), plain = fast;
+    vengine_preview::PackedBitBand band;
+    band.Reset(paper);
+    for (std::int32_t line = 0; line < c.lines; ++line) {
+      const std::int32_t shift = c.shifts[line < c.lines / 2 ? 0 : 1];
+      band.AddLine(fast.data(), shift, bits.data(), paper, palette);
+      AddPlainSums(pixels, paper, shift, plain);
+    }
+    band.FoldInto(fast.data(), palette);
+    EXPECT_EQ(fast, plain) << c.name;
   }
 }
 

@@ -1,7 +1,8 @@
 // The scan preview object (renderer choice, settings given at reset,
 // forwarding, the host's scroll callback, copies) and its wide renderer for
 // paper of unknown length (geometry, bands, scrolling, repositioning, strips
-// checked against box means and against a repaint).
+// checked against box means, against a repaint and bit lines against the
+// same lines of bytes).
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -421,6 +422,54 @@ TEST(WideRenderer, RepositionedBandWeighsItsSkippedLines) {
   EXPECT_EQ(pt::Insert(p, &image, 2, 1, on), 1);
   EXPECT_EQ(image.px[1], 0x646464u) << "the band is its one line, weighted by two";
   ocDestroy(p);
+}
+
+TEST(WideRenderer, BitLinesShowAsTheSameLinesOfBytes) {
+  // Bit lines are summed a band at a time where groups are whole bytes; lines
+  // of one palette index a byte take the plain sums. Both show the same,
+  // also across a new palette in the middle of a band and lines shorter than
+  // the paper.
+  struct Case {
+    std::int32_t paper, screen, window, height;
+    int newPaletteAt;  // the line before which the renderers get a new palette; -1: none
+  } cases[] = {{64, 8, 8, 30, -1},   {100, 13, 13, 30, 5},   {203, 25, 20, 40, 13},
+               {1000, 60, 60, 50, 70}, {999, 8, 8, 20, -1}, {14400, 190, 190, 10, 33}};
+  OCHANDLE paletteClass = ocInitPaletteClass();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "paper " << c.paper << ", screen " << c.screen);
+    Host bitHost, byteHost;
+    OCHANDLE bitPreview = Wide(&bitHost, c.screen, PVF_BIT, c.paper, c.window, c.height);
+    OCHANDLE bytePreview = Wide(&byteHost, c.screen, PVF_BYTE, c.paper, c.window, c.height);
+    const std::uint8_t red[2] = {20, 250}, green[2] = {0, 240}, blue[2] = {90, 60};
+    for (OCHANDLE p : {bitPreview, bytePreview}) {
+      call<OcPvSetPaletteFn>(p, "mSetPalette", 2, 1, red, green, blue);
+      call<OcPvValueFn>(p, "mReset");
+    }
+    OCHANDLE palette = call<OcPaletteCreateFn>(paletteClass, "mCreate");
+    call<OcPaletteSetRGBFn>(palette, "mSetIndexRGB", 0, 200, 10, 30);
+    call<OcPaletteSetRGBFn>(palette, "mSetIndexRGB", 1, 5, 100, 255);
+    pt::Image bitImage(c.window, c.height), byteImage(c.window, c.height);
+    bitHost.image = &bitImage;
+    byteHost.image = &byteImage;
+    std::vector<std::uint8_t> bits((c.paper + 7) / 8), bytes(c.paper);
+    for (int y = 0; y < 200; ++y) {
+      if (y == c.newPaletteAt)
+        for (OCHANDLE p : {bitPreview, bytePreview})
+          call<OcPvSetPaletteObjectFn>(pt::Renderer(p), "mSetPalette", palette);
+      const std::int32_t width = y % 7 == 3 ? c.paper - 1 - y % c.paper : c.paper;
+      for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<std::uint8_t>((i * 37 + y * 11) ^ (y * i));
+      for (std::int32_t x = 0; x < width; ++x) bytes[x] = (bits[x >> 3] >> (7 - (x & 7))) & 1;
+      EXPECT_EQ(pt::Insert(bitPreview, &bitImage, width, 1, bits.data()),
+                pt::Insert(bytePreview, &byteImage, width, 1, bytes.data()))
+          << "line " << y;
+    }
+    EXPECT_EQ(bitImage.px, byteImage.px);
+    EXPECT_EQ(pt::Repaint(pt::Renderer(bitPreview), c.window, c.height),
+              pt::Repaint(pt::Renderer(bytePreview), c.window, c.height));
+    ocDestroy(palette);
+    ocDestroy(bitPreview);
+    ocDestroy(bytePreview);
+  }
 }
 
 }  // namespace
