@@ -9,15 +9,33 @@
 
 namespace pf::aspi {
 
+namespace {
+
+struct HeldAnswer {
+  std::uint64_t ticket;
+  HeldCompletion completion;
+};
+
+// Completed outside the gate's lock; a request aborted meanwhile is no
+// longer in the table and is left alone.
+void CompleteReleased(std::vector<HeldAnswer>& released) {
+  RequestTable& table = RequestTable::Instance();
+  for (HeldAnswer& w : released) {
+    if (w.completion.never) continue;
+    if (w.completion.delayMs > 0)
+      table.CompleteLater(w.ticket, w.completion.delayMs, std::move(w.completion.outcome));
+    else
+      table.Complete(w.ticket, w.completion.outcome);
+  }
+}
+
+}  // namespace
+
 struct AnswerGate::Impl {
-  struct Waiting {
-    std::uint64_t ticket;
-    HeldCompletion completion;
-  };
   mutable std::mutex mutex;
   mutable std::condition_variable changed;
   bool open = false;
-  std::vector<Waiting> held;
+  std::vector<HeldAnswer> held;
 };
 
 AnswerGate::AnswerGate() : impl_(std::make_unique<Impl>()) {}
@@ -26,24 +44,19 @@ AnswerGate::AnswerGate() : impl_(std::make_unique<Impl>()) {}
 // until their callers abort them.
 AnswerGate::~AnswerGate() = default;
 
-void AnswerGate::Open() {
-  std::vector<Impl::Waiting> released;
+void AnswerGate::Open() { ReleaseHeld(true); }
+
+void AnswerGate::Pass() { ReleaseHeld(false); }
+
+void AnswerGate::ReleaseHeld(bool openAfter) {
+  std::vector<HeldAnswer> released;
   {
     std::lock_guard lock(impl_->mutex);
-    impl_->open = true;
+    if (openAfter) impl_->open = true;
     released.swap(impl_->held);
   }
   impl_->changed.notify_all();
-  // Completed outside the gate's lock; a request aborted meanwhile is no
-  // longer in the table and is left alone.
-  RequestTable& table = RequestTable::Instance();
-  for (Impl::Waiting& w : released) {
-    if (w.completion.never) continue;
-    if (w.completion.delayMs > 0)
-      table.CompleteLater(w.ticket, w.completion.delayMs, std::move(w.completion.outcome));
-    else
-      table.Complete(w.ticket, w.completion.outcome);
-  }
+  CompleteReleased(released);
 }
 
 void AnswerGate::Close() {
@@ -85,7 +98,7 @@ void GateAccess::Leave(AnswerGate& gate, std::uint64_t ticket) {
   {
     std::lock_guard lock(g.mutex);
     g.held.erase(std::remove_if(g.held.begin(), g.held.end(),
-                                [ticket](const AnswerGate::Impl::Waiting& w) { return w.ticket == ticket; }),
+                                [ticket](const HeldAnswer& w) { return w.ticket == ticket; }),
                  g.held.end());
   }
   g.changed.notify_all();

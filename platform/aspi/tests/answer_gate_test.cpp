@@ -84,6 +84,28 @@ TEST_F(AnswerGateTest, HeldUntilOpenedThenLaterAnswersPassUntilClosed) {
   EXPECT_TRUE(fourth.Completed());
 }
 
+// Passing lets the held answers go and keeps the gate closed: an answer
+// that comes after is held, however soon it comes.
+TEST_F(AnswerGateTest, PassCompletesTheHeldAnswersAndHoldsTheNext) {
+  device->Queue(0x28, Answer::HeldAt(gate, Answer::Data({1, 2, 3, 4})));
+  device->Queue(0x28, Answer::HeldAt(gate, Answer::Data({5, 6, 7, 8})));
+  Request first;
+  EXPECT_EQ(first.Send(), SS_PENDING);
+  ASSERT_TRUE(gate->WaitForHeld(1, aspi_test::kWaitLimit));
+  gate->Pass();
+  EXPECT_FALSE(gate->IsOpen());
+  EXPECT_EQ(gate->Held(), 0);
+  ASSERT_TRUE(first.Completed());
+  EXPECT_EQ(first.buffer[3], 4);
+  Request second;
+  EXPECT_EQ(second.Send(), SS_PENDING);
+  EXPECT_EQ(gate->Held(), 1);
+  EXPECT_FALSE(second.Completed());
+  gate->Pass();
+  ASSERT_TRUE(second.Completed());
+  EXPECT_EQ(second.buffer[0], 5);
+}
+
 TEST_F(AnswerGateTest, AbortedAnswerLeavesTheGateAndIsNeverWritten) {
   device->Queue(0x28, Answer::HeldAt(gate, Answer::Data({1, 2, 3, 4})));
   device->Queue(0x28, Answer::HeldAt(gate, Answer::Data({5, 6, 7, 8})));

@@ -261,8 +261,7 @@ class ScanCtrlPrintStop : public ScanCtrlPrint {
     ASSERT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(1)}), 0) << "the machine takes the command";
     ASSERT_TRUE(PumpUntil([&] { return gate_->Held() >= 1; }, "the first image read at the scanner", 20000));
     // One read's lines pass; the next read waits.
-    gate_->Open();
-    gate_->Close();
+    gate_->Pass();
     ASSERT_TRUE(PumpUntil([&] { return gate_->Held() >= 1; }, "the second image read at the scanner", 20000))
         << "the page fitted into one read";
     ASSERT_TRUE(PumpUntil(linesWritten, "the first lines at the output", 20000));

@@ -66,6 +66,9 @@ class WNASPI32_API AnswerGate {
 
   // Completes every answer held now and lets later ones through.
   void Open();
+  // Completes every answer held now; later ones are held, as before. Unlike
+  // Open then Close, no answer that arrives meanwhile slips through.
+  void Pass();
   // Holds later answers again.
   void Close();
   bool IsOpen() const;
@@ -79,6 +82,7 @@ class WNASPI32_API AnswerGate {
  private:
   friend struct GateAccess;
   struct Impl;
+  void ReleaseHeld(bool openAfter);
   std::unique_ptr<Impl> impl_;
 };
 
