@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -149,27 +150,45 @@ TEST_F(ReadPassTest, EndOfDataWhileChangingDirectionUsesEveryTry) {
   }
 }
 
+// The first line, read by the pass or handed to the spy by the read pipe,
+// waits until the window processed its event and goes on in the state the
+// event set.
 TEST_F(ReadPassTest, FirstLineMeetsTheStateItsEventSet) {
-  owner.SetState(stInitScan);
-  owner.lines = {true, true};
-  std::atomic<bool> done{false};
-  std::thread reader([&] {
-    pass.Run();
-    done = true;
-  });
-  MSG msg{};
-  ASSERT_TRUE(suite_test::WaitUntil("the line event", [&] { return TakeMessage(kReadThreadEvent, &msg); }));
-  EXPECT_EQ(reinterpret_cast<const CXStringEnum*>(msg.lParam), &evLineRead);
-  EXPECT_EQ(msg.wParam, 4711u);
-  // The window's transition for the event, then its acknowledgement.
-  owner.SetState(stScanning);
-  thread.EventMessageProcessed();
-  ASSERT_TRUE(suite_test::WaitUntil("the pass", [&] { return done.load(); }));
-  reader.join();
-  ASSERT_EQ(owner.previewStates.size(), 2u);
-  EXPECT_EQ(owner.previewStates[0].id, stScanning.Id());
-  EXPECT_EQ(owner.written, 2);
-  EXPECT_FALSE(TakeMessage(kReadThreadEvent, &msg)) << "the second line was announced again";
+  CIImageData spied;
+  const struct {
+    const char* way;
+    std::function<void()> deliver;
+    int written;
+  } ways[] = {
+      {"read pass", [&] { pass.Run(); }, 2},
+      {"read pipe's spy", [&] { CScanReadPass::SpyLine(&pass, &spied, 0); }, 0},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    owner.SetState(stInitScan);
+    owner.lines = {true, true};
+    owner.previewStates.clear();
+    owner.written = 0;
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+      way.deliver();
+      done = true;
+    });
+    MSG msg{};
+    ASSERT_TRUE(suite_test::WaitUntil("the line event", [&] { return TakeMessage(kReadThreadEvent, &msg); }));
+    EXPECT_EQ(reinterpret_cast<const CXStringEnum*>(msg.lParam), &evLineRead);
+    EXPECT_EQ(msg.wParam, 4711u);
+    EXPECT_FALSE(done.load()) << "the line went on before the window processed its event";
+    // The window's transition for the event, then its acknowledgement.
+    owner.SetState(stScanning);
+    thread.EventMessageProcessed();
+    ASSERT_TRUE(suite_test::WaitUntil("the line's delivery", [&] { return done.load(); }));
+    reader.join();
+    ASSERT_FALSE(owner.previewStates.empty());
+    EXPECT_EQ(owner.previewStates[0].id, stScanning.Id());
+    EXPECT_EQ(owner.written, way.written);
+    EXPECT_FALSE(TakeMessage(kReadThreadEvent, &msg)) << "a later line was announced again";
+  }
 }
 
 TEST_F(ReadPassTest, SpyLineGoesToThePreviewAndReportsTheEnd) {
