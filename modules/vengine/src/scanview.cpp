@@ -49,11 +49,23 @@ struct LineMethods {
   std::int32_t rowBytes;
 };
 
-LineMethods LookUpLineMethods(OCHANDLE line) {
-  return LineMethods{ocMethodAs<OcBmInsertRLCFn>(line, "mInsertRLC"), ocMethodAs<OcBmInsert1Fn>(line, "mInsert"),
-                     ocMethodAs<OcBmInsert8Fn>(line, "mInsert"),      ocMethodAs<OcBmInsert32Fn>(line, "mInsert"),
-                     ocMethodAs<OcBmScanlineFn>(line, "mScanline"),
-                     ocMethodAs<OcBmValueFn>(line, "mScanlineWidth")(line)};
+// A bitmap's "mInsert" has the signature of its depth: only the one of the
+// line bitmap's depth (`bitsPerPixel`, as PutLine chooses) is looked up, the
+// others do nothing.
+LineMethods LookUpLineMethods(OCHANDLE line, std::int32_t bitsPerPixel) {
+  LineMethods m{};
+  m.insert1 = &OcNullMethod<OcBmInsert1Fn>::Call;
+  m.insert8 = &OcNullMethod<OcBmInsert8Fn>::Call;
+  m.insert32 = &OcNullMethod<OcBmInsert32Fn>::Call;
+  m.insertRLC = ocMethodAs<OcBmInsertRLCFn>(line, "mInsertRLC");
+  switch (bitsPerPixel) {
+    case 1: m.insert1 = ocMethodAs<OcBmInsert1Fn>(line, "mInsert"); break;
+    case 8: m.insert8 = ocMethodAs<OcBmInsert8Fn>(line, "mInsert"); break;
+    default: m.insert32 = ocMethodAs<OcBmInsert32Fn>(line, "mInsert"); break;
+  }
+  m.scanline = ocMethodAs<OcBmScanlineFn>(line, "mScanline");
+  m.rowBytes = ocMethodAs<OcBmValueFn>(line, "mScanlineWidth")(line);
+  return m;
 }
 
 // One record for both renderers; the scroll renderer uses the second page and
@@ -239,7 +251,7 @@ std::int32_t LiveReset(OCHANDLE renderer) {
   r->page = NewPage(r, r->screenHeight, kIdPage, renderer);
   if (scroll) r->page2 = NewPage(r, r->screenHeight, kIdPage2, renderer);
   r->line = NewPage(r, 1, kIdLine, renderer);
-  r->lineMethods = LookUpLineMethods(r->line);
+  r->lineMethods = LookUpLineMethods(r->line, r->bitsPerPixel);
   return r->page && r->line && (!scroll || r->page2) ? 1 : 0;
 }
 

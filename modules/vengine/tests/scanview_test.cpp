@@ -340,4 +340,34 @@ TEST(ScanView, CopyComesOutResetAndBothDieInEitherOrder) {
   }
 }
 
+int g_mismatches = 0;
+void CountMismatch(OCHANDLE, const char*, const std::type_info*, const std::type_info*) { ++g_mismatches; }
+
+// The line bitmap's insert method has the signature of the bitmap's depth:
+// a view of every format and mode looks up and calls only that one.
+TEST(ScanView, EveryFormatInsertsWithTheLineBitmapsOwnMethod) {
+  g_mismatches = 0;
+  const OcMismatchHandler previous = ocSetMismatchHandler(&CountMismatch);
+  const std::uint8_t runs[] = {4, 0x84, 0};  // 4 white, 4 black
+  const std::uint8_t bytes[8] = {0xF0, 1, 2, 3, 4, 5, 6, 7};
+  for (std::int32_t mode : {kRoll, kScroll}) {
+    for (std::int32_t format : {PVF_RLC, PVF_BIT, PVF_BYTE, PVF_RGB}) {
+      Host host;
+      OCHANDLE view = MakeView(&host, mode, 64, 200);
+      if (!view) {
+        ADD_FAILURE() << "no view in mode " << mode;
+        continue;
+      }
+      EXPECT_EQ(call<OcPvIntFn>(view, "mSetFormat", format), 1) << format;
+      call<OcPvSizeFn>(view, "mSetWindow", 32, 20);
+      call<OcPvValueFn>(view, "mReset");
+      const std::uint8_t* line = format == PVF_RLC ? runs : bytes;
+      EXPECT_EQ(pt::Insert(view, nullptr, 8, 1, line, line, line, /*owned=*/false), 0) << mode << " " << format;
+      ocDestroy(view);
+    }
+  }
+  ocSetMismatchHandler(previous);
+  EXPECT_EQ(g_mismatches, 0);
+}
+
 }  // namespace
