@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "pf/optix.h"
 #include "scanner/chart_handover.h"
 #include "scanner/scanner_messages.h"
 #include "scanner/scanner_operations.h"

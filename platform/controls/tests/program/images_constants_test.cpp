@@ -10,6 +10,7 @@
 #include "dialog_ids.h"
 #include "pf/gdi_qt.h"
 #include "pf/module.h"
+#include "pf/win_errors.h"
 #include "rc_script.h"
 
 namespace {
