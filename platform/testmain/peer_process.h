@@ -25,6 +25,15 @@ inline constexpr int kPeerTimedOut = -2;
 // RunPeer's result for a program that could not be started.
 inline constexpr int kPeerNotStarted = 127;
 
+// Whether the program at `path` can be run.
+inline bool HavePeer(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
+
+// The peers are installed with the project's test tools
+// (scripts/install-deps.sh --tests): a missing one fails the test and names
+// it, instead of leaving the comparison out unseen.
+#define SUITE_NEED_PEER(path) \
+  ASSERT_TRUE(::suite_test::HavePeer(path)) << (path) << " is not installed (scripts/install-deps.sh --tests)"
+
 // Waits for the child `pid` until `deadline`: true with its status once it
 // ended, false when the deadline came first.
 inline bool WaitForPeer(pid_t pid, std::chrono::steady_clock::time_point deadline, int& status) {

@@ -742,8 +742,6 @@ TEST(BmpFileCopy, TemporaryFileStaysWithItsSource) {
 
 // ---- Outside peers.
 
-bool HavePeer(const std::string& program) { return ::access(program.c_str(), X_OK) == 0; }
-
 // Runs a peer without a shell, stdout to `out`; its error output names a
 // failure.
 ::testing::AssertionResult RunPeer(const std::vector<std::string>& args, const std::string& out = "") {
@@ -850,7 +848,7 @@ const OurCase kOurCases[] = {
 };
 
 TEST(BmpFilePeers, NetpbmReadsOurFiles) {
-  if (!HavePeer("/usr/bin/bmptopnm")) GTEST_SKIP() << "bmptopnm is not installed";
+  SUITE_NEED_PEER("/usr/bin/bmptopnm");
   for (const OurCase& c : kOurCases) {
     if (c.type == OCBMP_32BIT) continue;  // netpbm reads no 32-bit files
     SCOPED_TRACE(c.what);
@@ -867,7 +865,7 @@ TEST(BmpFilePeers, NetpbmReadsOurFiles) {
 }
 
 TEST(BmpFilePeers, ImageMagickReadsOurFiles) {
-  if (!HavePeer("/usr/bin/convert")) GTEST_SKIP() << "ImageMagick is not installed";
+  SUITE_NEED_PEER("/usr/bin/convert");
   for (const OurCase& c : kOurCases) {
     SCOPED_TRACE(c.what);
     const Image img = Picture(c.width, c.height, c.colours, 91u + static_cast<std::uint32_t>(c.height));
@@ -883,7 +881,7 @@ TEST(BmpFilePeers, ImageMagickReadsOurFiles) {
 }
 
 TEST(BmpFilePeers, WeReadNetpbmFiles) {
-  if (!HavePeer("/usr/bin/ppmtobmp")) GTEST_SKIP() << "ppmtobmp is not installed";
+  SUITE_NEED_PEER("/usr/bin/ppmtobmp");
   struct Case {
     int bpp, width, height, colours;
   };
@@ -906,7 +904,7 @@ TEST(BmpFilePeers, WeReadNetpbmFiles) {
 }
 
 TEST(BmpFilePeers, WeReadImageMagickFilesAndRefuseItsRunLengthFile) {
-  if (!HavePeer("/usr/bin/convert")) GTEST_SKIP() << "ImageMagick is not installed";
+  SUITE_NEED_PEER("/usr/bin/convert");
   struct Case {
     const char* what;
     std::vector<std::string> options;  // before the output

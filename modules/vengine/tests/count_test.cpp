@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "peer_process.h"
 #include "view_test_util.h"
 
 namespace {
@@ -239,7 +240,7 @@ TEST(ViewCount, AverageColourOfARectangleCountsNegativeExtentsBackwards) {
 
 // Colour counts at 1:1 agree with ImageMagick's count of the same pixels.
 TEST(ViewCountPeer, MatchesIdentify) {
-  if (std::system("identify -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick's identify is not installed";
+  SUITE_NEED_PEER("/usr/bin/identify");
   const int w = 97, h = 61;
   auto pixel = [](int x, int y) {
     return static_cast<std::uint32_t>(((x * 37 + y * 11) % 53) * 0x030507u + ((x / 9) & 3) * 0x400000u);

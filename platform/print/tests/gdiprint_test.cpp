@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "peer_process.h"
 #include "pf/gdiprint.h"
 #include "pf/win_errors.h"
 
@@ -354,8 +355,6 @@ TEST_F(PrinterDCTest, FileOutputWhileRecordingGoesToTheRecordingFolder) {
 // ---------------------------------------------------------------------------
 // The recorded page rendered back
 
-bool HaveGhostscript() { return std::system("gs --version > /dev/null 2>&1") == 0; }
-
 // Reads a binary PPM (P6, maxval 255).
 bool ReadPpm(const std::string& path, int* width, int* height, std::vector<BYTE>* rgb) {
   std::ifstream in(path, std::ios::binary);
@@ -377,7 +376,7 @@ bool ReadPpm(const std::string& path, int* width, int* height, std::vector<BYTE>
 }
 
 TEST_F(PrinterDCTest, RecordedPageRendersAsTheRowsAtTheirEnlargement) {
-  if (!HaveGhostscript()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  SUITE_NEED_PEER("/usr/bin/gs");
   constexpr int kDpi = 150;
   DEVMODEA mode = DevMode(DM_PAPERSIZE | DM_PRINTQUALITY);
   mode.dmPaperSize = DMPAPER_LETTER;  // whole points, whole dots at 150 dpi

@@ -283,8 +283,8 @@ bool LoadDib(const Bytes& file, Dib& dib) {
 }
 
 TEST_F(BitmapPeers, EqualsBmptopnmOnPpmtobmpFilesOfEveryBitCount) {
-  RASTER_NEED_PEER(kPpmToBmp.c_str());
-  RASTER_NEED_PEER(kBmpToPnm.c_str());
+  SUITE_NEED_PEER(kPpmToBmp.c_str());
+  SUITE_NEED_PEER(kBmpToPnm.c_str());
   struct Size {
     int width, height;
   };

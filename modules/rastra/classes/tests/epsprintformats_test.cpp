@@ -188,7 +188,7 @@ TEST_F(RawPrintFormats, TheLtxJobHasTheLtxHeaderWithTheImagesHeightAndItsTrailer
 // Ghostscript renders the EPS job, cropped to its bounding box at the
 // image's resolution, pixel for pixel as the image printed.
 TEST_F(RawPrintFormats, AnEpsPrinterJobRendersAsTheSource) {
-  RASTER_NEED_PEER("/usr/bin/gs");
+  SUITE_NEED_PEER("/usr/bin/gs");
   // 400 x 100 pixels at 300 dpi: a bounding box of 96 x 24 points, and
   // rows of 50 bytes (an even count, which the writer keeps as it is).
   const Pixels rows = rasterformat_test::BilevelImage(400, 100);

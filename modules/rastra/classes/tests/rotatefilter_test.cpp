@@ -104,7 +104,7 @@ void ExpectSameImage(const Image& want, const Image& got, const std::string& wha
 // Rotation against pamflip
 
 TEST(RotateFilter, RightAnglesEqualPamflipWithAndWithoutLineCount) {
-  RASTER_NEED_PEER(rotate_test::kPamflipProgram);
+  SUITE_NEED_PEER(rotate_test::kPamflipProgram);
   const std::string folder = Folder("rotatefilter-peer");
   // 37 x 45: the width no multiple of 8, the height under 1.42 x the width,
   // so that a turn without a line count needs its lines cut to 45 pixels.
@@ -226,7 +226,7 @@ TEST(RotateFilter, FullDiskBehindTheRotationIsTheWritePipesError) {
 // Mirror
 
 TEST(MirrorFilter, EqualsPamflipLeftRight) {
-  RASTER_NEED_PEER(rotate_test::kPamflipProgram);
+  SUITE_NEED_PEER(rotate_test::kPamflipProgram);
   const std::string folder = Folder("mirrorfilter-peer");
   for (Form form : {Form::Packed, Form::Runs, Form::Grey}) {
     for (int width : {10, 37, 64}) {

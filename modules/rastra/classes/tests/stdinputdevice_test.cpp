@@ -493,10 +493,10 @@ Pnm Image(char kind, int width, int height, int colours = 0) {
 }
 
 TEST_F(StdInputPeers, ReadsTiffCopiedByTiffcpAsTifftopnmDoes) {
-  RASTER_NEED_PEER(kPnmToTiff.c_str());
-  RASTER_NEED_PEER(kTiffcp.c_str());
-  RASTER_NEED_PEER(kTiffset.c_str());
-  RASTER_NEED_PEER(kTiffToPnm.c_str());
+  SUITE_NEED_PEER(kPnmToTiff.c_str());
+  SUITE_NEED_PEER(kTiffcp.c_str());
+  SUITE_NEED_PEER(kTiffset.c_str());
+  SUITE_NEED_PEER(kTiffToPnm.c_str());
   struct Case {
     const char* what;
     Pnm image;
@@ -536,8 +536,8 @@ TEST_F(StdInputPeers, ReadsTiffCopiedByTiffcpAsTifftopnmDoes) {
 }
 
 TEST_F(StdInputPeers, ReadsBmpOfPpmtobmpAsBmptopnmDoes) {
-  RASTER_NEED_PEER(kPpmToBmp.c_str());
-  RASTER_NEED_PEER(kBmpToPnm.c_str());
+  SUITE_NEED_PEER(kPpmToBmp.c_str());
+  SUITE_NEED_PEER(kBmpToPnm.c_str());
   struct Case {
     int bpp;
     Pnm image;

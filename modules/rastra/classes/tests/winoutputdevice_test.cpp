@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "output_test_support.h"
+#include "peer_process.h"
 #include "pf/gdiprint.h"
 #include "pnm_image.h"
 #include "rastra_devicemode.h"
@@ -217,8 +218,6 @@ struct Raster {
   }
 };
 
-bool HaveGhostscript() { return std::system("gs --version > /dev/null 2>&1") == 0; }
-
 // Renders the first page of `pdf` at `dpi` without smoothing; a failure
 // when gs fails or its output cannot be read.
 ::testing::AssertionResult Render(const std::string& pdf, int dpi, Raster* raster) {
@@ -241,7 +240,7 @@ class WinOutputPageTest : public WinOutputTest {
  protected:
   void SetUp() override {
     WinOutputTest::SetUp();
-    ASSERT_TRUE(HaveGhostscript()) << "Ghostscript (gs) is not installed";
+    SUITE_NEED_PEER("/usr/bin/gs");
   }
   // Prints `lines` through a new device at `imageDpi` on a 300-dpi surface
   // and renders the page; the caps of the surface in *caps.

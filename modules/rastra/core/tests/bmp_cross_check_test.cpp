@@ -18,8 +18,8 @@ Pnm PictureOf(const Kind& k, const OddSize& s) { return raster_test::PictureOf(k
 class BmpCrossCheck : public rastra_test::CoreTest, public ::testing::WithParamInterface<OddSize> {};
 
 TEST_P(BmpCrossCheck, OurBitmapsReadPixelForPixelByNetpbmAndImageMagick) {
-  RASTER_NEED_PEER("/usr/bin/bmptopnm");
-  RASTER_NEED_PEER("/usr/bin/convert");
+  SUITE_NEED_PEER("/usr/bin/bmptopnm");
+  SUITE_NEED_PEER("/usr/bin/convert");
   for (const Kind& k : kKinds) {
     SCOPED_TRACE(k.what);
     const Pnm picture = PictureOf(k, GetParam());
@@ -49,7 +49,7 @@ TEST_P(BmpCrossCheck, OurBitmapsReadPixelForPixelByNetpbmAndImageMagick) {
 }
 
 TEST_P(BmpCrossCheck, NetpbmBitmapsReadPixelForPixel) {
-  RASTER_NEED_PEER("/usr/bin/ppmtobmp");
+  SUITE_NEED_PEER("/usr/bin/ppmtobmp");
   for (const Kind& k : kKinds) {
     SCOPED_TRACE(k.what);
     const Pnm picture = PictureOf(k, GetParam());
@@ -62,7 +62,7 @@ TEST_P(BmpCrossCheck, NetpbmBitmapsReadPixelForPixel) {
 }
 
 TEST_P(BmpCrossCheck, ImageMagickBitmapsReadPixelForPixel) {
-  RASTER_NEED_PEER("/usr/bin/convert");
+  SUITE_NEED_PEER("/usr/bin/convert");
   for (const Kind& k : kKinds) {
     SCOPED_TRACE(k.what);
     const Pnm picture = PictureOf(k, GetParam());
@@ -129,9 +129,9 @@ using BmpPcxConversion = rastra_test::CoreTest;
 // A bilevel image of 101 pixels (13 bytes a line) converted from a bitmap
 // to PCX and back: every file states 101, and the peers read 101 pixels.
 TEST_F(BmpPcxConversion, AConvertedImageKeepsItsSourcesWidth) {
-  RASTER_NEED_PEER("/usr/bin/ppmtobmp");
-  RASTER_NEED_PEER("/usr/bin/pcxtoppm");
-  RASTER_NEED_PEER("/usr/bin/bmptopnm");
+  SUITE_NEED_PEER("/usr/bin/ppmtobmp");
+  SUITE_NEED_PEER("/usr/bin/pcxtoppm");
+  SUITE_NEED_PEER("/usr/bin/bmptopnm");
   const Pnm picture = NoisyPicture('4', 101, 7, 99);
   const std::string in = Path("in.pbm"), peerBmp = Path("peer.bmp"), pcx = Path("ours.pcx"), bmp = Path("ours.bmp"),
                     pnm = Path("out.pnm"), err = Path("err.txt");

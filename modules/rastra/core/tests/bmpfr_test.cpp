@@ -378,7 +378,7 @@ class BmpPeers : public rastra_test::CoreTest {
 };
 
 TEST_F(BmpPeers, NetpbmBitmapsReadPixelForPixel) {
-  RASTER_NEED_PEER("/usr/bin/ppmtobmp");
+  SUITE_NEED_PEER("/usr/bin/ppmtobmp");
   ReadPeerFile(TestPicture('6', 37, 11), 24);
   ReadPeerFile(FewColours(29, 9, 200), 8);
   ReadPeerFile(FewColours(31, 7, 16), 4);
@@ -387,7 +387,7 @@ TEST_F(BmpPeers, NetpbmBitmapsReadPixelForPixel) {
 }
 
 TEST_F(BmpPeers, OurBitmapsReadPixelForPixelByNetpbm) {
-  RASTER_NEED_PEER("/usr/bin/bmptopnm");
+  SUITE_NEED_PEER("/usr/bin/bmptopnm");
   // 24 bits.
   const Pnm rgb = TestPicture('6', 13, 5);
   std::vector<Bytes> lines;
@@ -428,7 +428,7 @@ TEST_F(BmpPeers, OurBitmapsReadPixelForPixelByNetpbm) {
 }
 
 TEST_F(BmpPeers, ImageMagickReadsOurTopDownBitmaps) {
-  RASTER_NEED_PEER("/usr/bin/convert");
+  SUITE_NEED_PEER("/usr/bin/convert");
   ci_ioctl_cmd block{};
   block.type = CI_TYPE_BMP;
   block.words[2] = 1;

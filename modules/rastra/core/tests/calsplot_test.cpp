@@ -259,7 +259,7 @@ class CalsPlotPeers : public CalsPlot {
 };
 
 TEST_F(CalsPlotPeers, ImageMagickDecodesOurPixels) {
-  RASTER_NEED_PEER("/usr/bin/convert");
+  SUITE_NEED_PEER("/usr/bin/convert");
   struct Case {
     int width, height, scale;
   } cases[] = {{1728, 40, 10000}, {3000, 25, 10000}, {700, 30, 15000}};
@@ -276,7 +276,7 @@ TEST_F(CalsPlotPeers, ImageMagickDecodesOurPixels) {
 }
 
 TEST_F(CalsPlotPeers, LibtiffDecodesTheStreamAsOneStrip) {
-  RASTER_NEED_PEER("/usr/bin/tifftopnm");
+  SUITE_NEED_PEER("/usr/bin/tifftopnm");
   const std::string cal = Path("strip.cal"), tif = Path("strip.tif"), pbm = Path("strip.pbm"), err = Path("err.txt");
   const Image ours = Written(cal, 2600, 50, 10000, 5);
   const Bytes f = ReadAll(cal);

@@ -173,7 +173,7 @@ TEST_F(CutFiles, DamagedFilesAreReportedNotShortened) {
 }
 
 TEST_F(CutFiles, ImageMagickReadsOurFiles) {
-  RASTER_NEED_PEER("/usr/bin/convert");
+  SUITE_NEED_PEER("/usr/bin/convert");
   for (int width : {10, 301}) {
     SCOPED_TRACE(width);
     const auto rows = Drawing(width, 29, 11);

@@ -269,9 +269,9 @@ constexpr const char* kPamDitherBw = "/usr/bin/pamditherbw";
 constexpr const char* kPamToPnm = "/usr/bin/pamtopnm";
 
 TEST_F(Dither, BlackShareOfAGreyRampMatchesNetpbm) {
-  RASTER_NEED_PEER(kPnmGamma);
-  RASTER_NEED_PEER(kPamDitherBw);
-  RASTER_NEED_PEER(kPamToPnm);
+  SUITE_NEED_PEER(kPnmGamma);
+  SUITE_NEED_PEER(kPamDitherBw);
+  SUITE_NEED_PEER(kPamToPnm);
   const int width = 512, height = 128, bands = 8;
   Pnm ramp;
   ramp.kind = '5';

@@ -96,7 +96,7 @@ TEST_F(DxfWriter, ManyTracesAreRewrittenAcrossTheFlushes) {
 }
 
 TEST_F(DxfWriter, EzdxfReadsOurTracesAsWritten) {
-  RASTER_NEED_PEER("/usr/bin/python3");
+  SUITE_NEED_PEER("/usr/bin/python3");
   const std::string script = Path("check.py");
   WriteAll(script, rastra_test::Text(
                        "import sys\n"

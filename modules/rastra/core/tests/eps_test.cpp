@@ -300,7 +300,7 @@ TEST_F(EpsTest, FilesOfAnotherLayoutAndBrokenDataLines) {
 // to 32, ...) whatever it renders, so a grey image is compared exactly on
 // ppmraw's three equal components and within that one level on pgmraw.
 TEST_F(EpsTest, GhostscriptRendersTheImage) {
-  RASTER_NEED_PEER("/usr/bin/gs");
+  SUITE_NEED_PEER("/usr/bin/gs");
   Noise noise(33);
   struct Case {
     const char* device;

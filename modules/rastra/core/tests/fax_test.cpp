@@ -132,7 +132,7 @@ TEST_F(FaxWriter, ColumnsAndPagesMakeNumberedFiles) {
             ASSERT_EQ(P4Row(src[size_t(page) * fax_page_lines + y], column * 1728, 1728), d.rows[y])
                 << name << " row " << y;
         } else {
-          ASSERT_TRUE(HavePeer("/usr/bin/g3topbm")) << "/usr/bin/g3topbm is not installed";
+          SUITE_NEED_PEER("/usr/bin/g3topbm");
           const std::string pbm = name + ".pbm";
           ASSERT_EQ(0, tiffpeer::run("g3topbm -reversebits '" + name + "' > '" + pbm + "' 2>/dev/null")) << name;
           Pnm p;

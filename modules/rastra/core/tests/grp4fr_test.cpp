@@ -289,7 +289,7 @@ TEST_F(Cals, OddWidthsCheckedWithLibtiffBothWays) {
 // (186 bytes, their two pad bits black) written with the request's width
 // are a 1486-pixel image for our reader and for ImageMagick's.
 TEST_F(Cals, PackedLinesKeepTheRequestsWidth) {
-  RASTER_NEED_PEER("/usr/bin/convert");
+  SUITE_NEED_PEER("/usr/bin/convert");
   constexpr int kWidth = 1486;
   const Image img = drawing(kWidth, 37, 44);
   std::vector<Bytes> lines;

@@ -120,7 +120,7 @@ TEST_F(HpglTest, RawLinesGoOutUnchanged) {
 constexpr const char* kHp2xx = "/usr/bin/hp2xx";
 
 TEST_F(HpglTest, Hp2xxDrawsTheSourcePixelsWithinOnePixel) {
-  RASTER_NEED_PEER(kHp2xx);
+  SUITE_NEED_PEER(kHp2xx);
   // Four plotter units a pixel (scale 400 %) and hp2xx at 254 dots per
   // inch (four units a dot): one source pixel, one dot. Model 1: origin 0.
   SetWords(CI_TYPE_HPGL_PLOTTER, {1, 0, 5});

@@ -177,7 +177,7 @@ TEST_F(GemFiles, DamagedFilesAreReportedNotShortened) {
 }
 
 TEST_F(GemFiles, GemtopnmReadsOurFiles) {
-  RASTER_NEED_PEER("/usr/bin/gemtopnm");
+  SUITE_NEED_PEER("/usr/bin/gemtopnm");
   const auto rows = Drawing(333, 50, 21);
   ASSERT_EQ(0, WriteImage(Path("ours.img"), CI_TYPE_IMG_GEM, kPacked, PackedLines(rows)));
   ASSERT_TRUE(PeerOk({"/usr/bin/gemtopnm", Path("ours.img")}, "", Path("ours.pbm"), Path("err.txt")));
@@ -189,7 +189,7 @@ TEST_F(GemFiles, GemtopnmReadsOurFiles) {
 }
 
 TEST_F(GemFiles, WeReadPbmtogemFiles) {
-  RASTER_NEED_PEER("/usr/bin/pbmtogem");
+  SUITE_NEED_PEER("/usr/bin/pbmtogem");
   for (int width : {20, 333}) {
     SCOPED_TRACE(width);
     const auto rows = Drawing(width, 50, 23);

@@ -64,8 +64,8 @@ Pnm Picture(int width, int height, char kind) {
 }
 
 TEST_F(JpegCrossCheck, CjpegFilesReadExactlyAsDjpegDecodesThem) {
-  RASTER_NEED_PEER("/usr/bin/cjpeg");
-  RASTER_NEED_PEER("/usr/bin/djpeg");
+  SUITE_NEED_PEER("/usr/bin/cjpeg");
+  SUITE_NEED_PEER("/usr/bin/djpeg");
   // One sequential scan for each component.
   const std::string script = Path("scans.txt");
   WriteAll(script, rastra_test::Text("0;\n1;\n2;\n"));
@@ -196,8 +196,8 @@ Pnm PictureOf(const Source& source, int width) {
 }
 
 TEST_F(JpegCrossCheck, OurFilesDecodeByDjpegExactlyAsWeReadThemAndAsCjpegsFiles) {
-  RASTER_NEED_PEER("/usr/bin/cjpeg");
-  RASTER_NEED_PEER("/usr/bin/djpeg");
+  SUITE_NEED_PEER("/usr/bin/cjpeg");
+  SUITE_NEED_PEER("/usr/bin/djpeg");
   ci_ioctl_cmd block{};
   block.type = CI_TYPE_JPEG;
   block.words[0] = 95;  // quality

@@ -51,7 +51,7 @@ std::vector<Bytes> Picture(int width, int height, int components) {
 }
 
 TEST_F(JpegWriter, AnUnknownHeightIsPaddedToWholeMcuRowsAndPatched) {
-  RASTER_NEED_PEER("/usr/bin/djpeg");
+  SUITE_NEED_PEER("/usr/bin/djpeg");
   struct Case {
     int components;
     int mcu;  // lines of one MCU row
@@ -105,7 +105,7 @@ TEST_F(JpegWriter, AnImageOfUnknownHeightDecodesAsWithItsHeightKnown) {
 }
 
 TEST_F(JpegWriter, AKnownHeightIsNeitherPaddedNorPatched) {
-  RASTER_NEED_PEER("/usr/bin/djpeg");
+  SUITE_NEED_PEER("/usr/bin/djpeg");
   const std::string path = Path("known.jpg");
   ASSERT_EQ(0, WriteImage(path, CI_TYPE_JPEG, Desc(CI_KIND_COLOUR, CI_FORM_RGB), Picture(24, 200, 3), 200));
   EXPECT_EQ(200, FrameOf(ReadAll(path)).height);
@@ -115,7 +115,7 @@ TEST_F(JpegWriter, AKnownHeightIsNeitherPaddedNorPatched) {
 }
 
 TEST_F(JpegWriter, SmoothingAppliesOnlyToAKnownHeightAndSurvivesPadding) {
-  RASTER_NEED_PEER("/usr/bin/djpeg");
+  SUITE_NEED_PEER("/usr/bin/djpeg");
   // A smooth picture.
   std::vector<Bytes> lines;
   for (int y = 0; y < 100; ++y) {
@@ -294,8 +294,8 @@ TEST_F(JpegWriter, LinesPastTheDeclaredHeightAndImagesTooLargeAreRefused) {
 // ---- cjpeg as the peer: our files decode like cjpeg's own.
 
 TEST_F(JpegWriter, OurFilesDecodeLikeCjpegsAtTheSameQuality) {
-  RASTER_NEED_PEER("/usr/bin/cjpeg");
-  RASTER_NEED_PEER("/usr/bin/djpeg");
+  SUITE_NEED_PEER("/usr/bin/cjpeg");
+  SUITE_NEED_PEER("/usr/bin/djpeg");
   for (int components : {3, 1}) {
     Pnm picture;
     picture.kind = components == 3 ? '6' : '5';

@@ -341,7 +341,7 @@ TEST_F(JpegReader, FilesTheLibraryRefusesOrStopsOnWriteNothingToStandardError) {
 using JpegPeers = rastra_test::CoreTest;
 
 TEST_F(JpegPeers, ImageMagickCmykFilesReadAsRgb) {
-  RASTER_NEED_PEER("/usr/bin/convert");
+  SUITE_NEED_PEER("/usr/bin/convert");
   // Flat colours in blocks, so that the comparison is not about JPEG loss.
   Pnm p;
   p.kind = '6';

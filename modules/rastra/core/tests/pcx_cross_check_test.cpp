@@ -25,9 +25,9 @@ Pnm PictureOf(const Kind& k, const OddSize& s) { return raster_test::PictureOf(k
 class PcxCrossCheck : public rastra_test::CoreTest, public ::testing::WithParamInterface<OddSize> {};
 
 TEST_P(PcxCrossCheck, OurFilesReadPixelForPixelByNetpbmAndImageMagick) {
-  RASTER_NEED_PEER("/usr/bin/pcxtoppm");
-  RASTER_NEED_PEER("/usr/bin/ppmtopcx");
-  RASTER_NEED_PEER("/usr/bin/convert");
+  SUITE_NEED_PEER("/usr/bin/pcxtoppm");
+  SUITE_NEED_PEER("/usr/bin/ppmtopcx");
+  SUITE_NEED_PEER("/usr/bin/convert");
   for (const Kind& k : kKinds) {
     SCOPED_TRACE(k.what);
     const Pnm picture = PictureOf(k, GetParam());
@@ -61,7 +61,7 @@ TEST_P(PcxCrossCheck, OurFilesReadPixelForPixelByNetpbmAndImageMagick) {
 }
 
 TEST_P(PcxCrossCheck, NetpbmFilesReadPixelForPixel) {
-  RASTER_NEED_PEER("/usr/bin/ppmtopcx");
+  SUITE_NEED_PEER("/usr/bin/ppmtopcx");
   for (const Kind& k : kKinds) {
     SCOPED_TRACE(k.what);
     const Pnm picture = PictureOf(k, GetParam());
@@ -81,8 +81,8 @@ TEST_P(PcxCrossCheck, NetpbmFilesReadPixelForPixel) {
 }
 
 TEST_P(PcxCrossCheck, ImageMagickFilesReadPixelForPixel) {
-  RASTER_NEED_PEER("/usr/bin/convert");
-  RASTER_NEED_PEER("/usr/bin/pcxtoppm");
+  SUITE_NEED_PEER("/usr/bin/convert");
+  SUITE_NEED_PEER("/usr/bin/pcxtoppm");
   for (const Kind& k : kKinds) {
     SCOPED_TRACE(k.what);
     // ImageMagick writes palette images of 8 bits, bilevel ones of 1 bit

@@ -242,7 +242,7 @@ TEST_F(PcxWriter, AFullDiskIsReported) {
 // ---- netpbm reads our files.
 
 TEST_F(PcxWriter, PcxtoppmReadsOurFilesPixelForPixel) {
-  RASTER_NEED_PEER("/usr/bin/pcxtoppm");
+  SUITE_NEED_PEER("/usr/bin/pcxtoppm");
   Noise noise(11);
   // RGB of an odd width, grey, 256 and 16 colours, bilevel.
   std::vector<Bytes> rgbLines, greyLines, c256Lines, c16Lines, bitLines;

@@ -256,7 +256,7 @@ TEST_F(PcxReader, SeekingSkipsCodedLines) {
 // ---- netpbm's files.
 
 TEST_F(PcxReader, PpmtopcxFilesReadPixelForPixel) {
-  RASTER_NEED_PEER("/usr/bin/ppmtopcx");
+  SUITE_NEED_PEER("/usr/bin/ppmtopcx");
   Noise noise(9);
   Pnm rgb;
   rgb.kind = '6';

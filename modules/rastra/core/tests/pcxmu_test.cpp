@@ -92,7 +92,7 @@ void ExpectPage(const std::string& file, const std::vector<Bytes>& source, int c
     const Bytes expect = first + y < source.size() ? Column(source[first + y], column) : Bytes(216, 0xFF);
     ASSERT_EQ(expect, r.lines[y].bytes) << "line " << y;
   }
-  ASSERT_TRUE(HavePeer("/usr/bin/pcxtoppm")) << "/usr/bin/pcxtoppm is not installed";
+  SUITE_NEED_PEER("/usr/bin/pcxtoppm");
   {
     const std::string out = file + ".pnm";
     ASSERT_EQ(0, RunPeer({"/usr/bin/pcxtoppm", file}, "", out, "")) << "pcxtoppm " << file;

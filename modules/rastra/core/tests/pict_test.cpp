@@ -272,7 +272,7 @@ TEST_F(PictFiles, DamagedFilesAreReportedNotShortened) {
 }
 
 TEST_F(PictFiles, ImageMagickReadsOurPictures) {
-  RASTER_NEED_PEER("/usr/bin/convert");
+  SUITE_NEED_PEER("/usr/bin/convert");
   for (int width : {48, 1000}) {
     SCOPED_TRACE(width);
     const auto rows = Drawing(width, 23, 3);
@@ -301,7 +301,7 @@ TEST_F(PictFiles, WeReadThePeersPictures) {
       {"/usr/bin/convert", {"-type", "palette"}, false},
   };
   for (const Peer& peer : peers) {
-    RASTER_NEED_PEER(peer.program);
+    SUITE_NEED_PEER(peer.program);
     for (int width : {20, 199, 200, 201, 202, 203, 225, 249, 250, 251, 252, 301}) {
       SCOPED_TRACE(std::string(peer.program) + " " + std::to_string(width));
       const auto rows = Drawing(width, 19, uint32_t(9 + width));

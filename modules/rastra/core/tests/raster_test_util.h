@@ -268,19 +268,11 @@ inline ::testing::AssertionResult ParsePnm(const Bytes& file, Pnm& p) {
   return parsed;
 }
 
-// ---- Outside peers.
-
-inline bool HavePeer(const std::string& program) { return access(program.c_str(), X_OK) == 0; }
-
 inline std::string TextOf(const std::string& path) {
   const Bytes b = ReadAll(path);
   return std::string(b.begin(), b.end());
 }
 
-// The peers are installed with the project's tools (scripts/install-deps.sh):
-// a missing one fails the test and names it.
-#define RASTER_NEED_PEER(program) \
-  ASSERT_TRUE(::raster_test::HavePeer(program)) << (program) << " is not installed"
 
 // A deterministic pseudo-random byte source.
 struct Noise {

@@ -15,7 +15,7 @@ using raster_test::Pnm;
 class RotatePeer : public RotateTest {};
 
 TEST_F(RotatePeer, RightAnglesEqualPamflipPixelForPixel) {
-  RASTER_NEED_PEER(kPamflipProgram);
+  SUITE_NEED_PEER(kPamflipProgram);
   struct Fixture {
     Form form;
     int width, height;

@@ -49,7 +49,7 @@ TEST_F(RotateSpoolRead, RightAnglesReadBackTurned) {
 }
 
 TEST_F(RotateSpoolRead, RightAnglesEqualPamflip) {
-  RASTER_NEED_PEER(kPamflipProgram);
+  SUITE_NEED_PEER(kPamflipProgram);
   struct Fixture {
     Form form;
     int width, height;

@@ -73,7 +73,7 @@ TEST_F(StripSpoolRead, RightAnglesReadBackTurned) {
 }
 
 TEST_F(StripSpoolRead, RightAnglesEqualPamflip) {
-  RASTER_NEED_PEER(kPamflipProgram);
+  SUITE_NEED_PEER(kPamflipProgram);
   struct Fixture {
     Form form;
     int width, height;

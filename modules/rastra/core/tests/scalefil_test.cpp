@@ -348,7 +348,7 @@ class ScalefilPeerTest : public ScalefilTest {
 };
 
 TEST_F(ScalefilPeerTest, DoubleSizeRepeatsPixelsAsPamscaleNomix) {
-  RASTER_NEED_PEER("/usr/bin/pamscale");
+  SUITE_NEED_PEER("/usr/bin/pamscale");
   for (const auto& [width, height] : {std::pair{37, 13}, std::pair{1001, 40}}) {
     SCOPED_TRACE(width);
     const Pnm image = Drawing(width, height, static_cast<uint32_t>(width));
@@ -369,7 +369,7 @@ TEST_F(ScalefilPeerTest, DoubleSizeRepeatsPixelsAsPamscaleNomix) {
 // Other factors and grey lines are scaled by other rules (ours drops lines
 // and averages grey pixels): size and mean only.
 TEST_F(ScalefilPeerTest, OtherFactorsAgreeWithPamscaleInSizeAndMean) {
-  RASTER_NEED_PEER("/usr/bin/pamscale");
+  SUITE_NEED_PEER("/usr/bin/pamscale");
   const int width = 400, height = 120;
   const Pnm image = Drawing(width, height, 11);
   auto blackShare = [](const std::vector<std::string>& rows, int w) {

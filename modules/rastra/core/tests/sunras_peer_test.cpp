@@ -197,8 +197,8 @@ class SunCrossCheck : public rastra_test::CoreTest {
 // Our files: written at the image's own width, read by rasttopnm and
 // ImageMagick (standard files), and by our reader, exactly as the source.
 TEST_F(SunCrossCheck, PeersReadOurFiles) {
-  RASTER_NEED_PEER(kRastToPnm);
-  RASTER_NEED_PEER(kConvert);
+  SUITE_NEED_PEER(kRastToPnm);
+  SUITE_NEED_PEER(kConvert);
   struct Form {
     Content content;
     int compression;  // the writer's option word: 1 standard, 2 byte-encoded (1 bit)
@@ -241,8 +241,8 @@ TEST_F(SunCrossCheck, PeersReadOurFiles) {
 // row, so netpbm's reading of the file, not the source, is the reference;
 // for the other depths both are the same.
 TEST_F(SunCrossCheck, WeReadPnmtorastFiles) {
-  RASTER_NEED_PEER(kPnmToRast);
-  RASTER_NEED_PEER(kRastToPnm);
+  SUITE_NEED_PEER(kPnmToRast);
+  SUITE_NEED_PEER(kRastToPnm);
   std::set<std::pair<uint32_t, uint32_t>> forms;  // depth and type of the files read
   for (Content content : {Content::Bilevel, Content::Grey, Content::Palette, Content::Rgb}) {
     for (const auto& [width, height] : SizesOf(content)) {
@@ -274,8 +274,8 @@ TEST_F(SunCrossCheck, WeReadPnmtorastFiles) {
 // 1 bit, 8 bits with a colour map and 24 bits (red first), read by us as
 // ImageMagick reads them.
 TEST_F(SunCrossCheck, WeReadImageMagickFiles) {
-  RASTER_NEED_PEER(kConvert);
-  RASTER_NEED_PEER(kPamToGif);
+  SUITE_NEED_PEER(kConvert);
+  SUITE_NEED_PEER(kPamToGif);
   std::set<uint32_t> depths;
   for (Content content : {Content::Bilevel, Content::Grey, Content::Palette, Content::Rgb}) {
     for (const auto& [width, height] : SizesOf(content)) {
@@ -313,8 +313,8 @@ TEST_F(SunCrossCheck, WeReadImageMagickFiles) {
 // file with its rows byte-encoded, read by rasttopnm and by us as the
 // source.
 TEST_F(SunCrossCheck, ByteEncoded24BitFiles) {
-  RASTER_NEED_PEER(kPnmToRast);
-  RASTER_NEED_PEER(kRastToPnm);
+  SUITE_NEED_PEER(kPnmToRast);
+  SUITE_NEED_PEER(kRastToPnm);
   // Sizes where the image keeps more than 256 colours.
   for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1, 301}, {7, 99}, {9, 77}, {101, 37}, {257, 3}}) {
     SCOPED_TRACE(testing::Message() << width << "x" << height);

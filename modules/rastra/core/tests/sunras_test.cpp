@@ -184,7 +184,7 @@ TEST_F(SunWriter, AFullDiskIsReported) {
 }
 
 TEST_F(SunWriter, RasttopnmReadsOurFilesPixelForPixel) {
-  RASTER_NEED_PEER("/usr/bin/rasttopnm");
+  SUITE_NEED_PEER("/usr/bin/rasttopnm");
   Noise noise(21);
   ci_pixdesc c256 = Desc(CI_KIND_COLOUR, CI_FORM_RGB, CI_PAL_256);
   for (int i = 0; i < 256; ++i)

@@ -385,7 +385,7 @@ Pnm NoisePicture(char kind, int width, int height, int colours) {
 }
 
 TEST_F(SunPeers, PnmtorastFilesReadPixelForPixel) {
-  RASTER_NEED_PEER("/usr/bin/pnmtorast");
+  SUITE_NEED_PEER("/usr/bin/pnmtorast");
   struct Case {
     Pnm picture;
     const char* option;
@@ -411,7 +411,7 @@ TEST_F(SunPeers, PnmtorastFilesReadPixelForPixel) {
 }
 
 TEST_F(SunPeers, ImageMagick32BitFilesReadPixelForPixel) {
-  RASTER_NEED_PEER("/usr/bin/convert");
+  SUITE_NEED_PEER("/usr/bin/convert");
   const Pnm picture = NoisePicture('6', 7, 5, 0);
   const std::string pnm = Path("in.ppm"), ras = Path("im.ras"), err = Path("err");
   WriteAll(pnm, PnmBytes(picture));

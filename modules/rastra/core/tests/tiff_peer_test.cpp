@@ -229,9 +229,9 @@ class TiffPeers : public rastra_test::CoreTest {
 
 #define NEED_LIBTIFF_TOOLS()              \
   do {                                    \
-    RASTER_NEED_PEER(kPnmToTiff.c_str()); \
-    RASTER_NEED_PEER(kTiffcp.c_str());    \
-    RASTER_NEED_PEER(kTiffset.c_str());   \
+    SUITE_NEED_PEER(kPnmToTiff.c_str()); \
+    SUITE_NEED_PEER(kTiffcp.c_str());    \
+    SUITE_NEED_PEER(kTiffset.c_str());   \
   } while (0)
 
 // ---- Their files read by the core.
@@ -264,8 +264,8 @@ TEST_F(TiffPeers, ReadsPalettesOfLibtiffTools) {
 }
 
 TEST_F(TiffPeers, ReadsFilesOfImageMagick) {
-  RASTER_NEED_PEER(kConvert.c_str());
-  RASTER_NEED_PEER(kTiffset.c_str());
+  SUITE_NEED_PEER(kConvert.c_str());
+  SUITE_NEED_PEER(kTiffset.c_str());
   struct Kind {
     Pnm (*image)(Size);
     std::vector<std::string> options;
@@ -428,7 +428,7 @@ class TiffWriterPeers : public TiffPeers {
   // the sizes taken in turn; each file read by tifftopnm, copied
   // uncompressed by tiffcp and read again, and read by convert.
   void ExpectToolsRead(Source (*make)(Size), const std::vector<int>& selectors) {
-    RASTER_NEED_PEER(kConvert);
+    SUITE_NEED_PEER(kConvert);
     int turn = 0;
     for (int selector : selectors)
       for (int layout = 0; layout < 3; ++layout)
@@ -464,8 +464,8 @@ class TiffWriterPeers : public TiffPeers {
 
 #define NEED_WRITER_PEERS()               \
   do {                                    \
-    RASTER_NEED_PEER(kTiffToPnm.c_str()); \
-    RASTER_NEED_PEER(kTiffcp.c_str());    \
+    SUITE_NEED_PEER(kTiffToPnm.c_str()); \
+    SUITE_NEED_PEER(kTiffcp.c_str());    \
   } while (0)
 
 TEST_F(TiffWriterPeers, ToolsReadBilevelRunLines) {
