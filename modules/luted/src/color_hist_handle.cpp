@@ -50,6 +50,9 @@ void CColorHistHandle::Adopt(ColorHist* h) {
 }
 
 int CColorHistHandle::AdoptCopyOf(ColorHist* h) {
+  // A handle that is no longer live is refused before the copy is made: the
+  // new copy may be given the stale handle's address and pass for it.
+  if (!ColorHistVerify(h)) return 0;
   ColorHist* copy = ColorHistCreate();
   const int result = ColorHistDuplicate(copy, h);
   if (!result)
