@@ -71,8 +71,10 @@ void BM_Gen4ColourScanToLines(benchmark::State& state) {
   pf::aspi::InstallBus(bus);
   OpenScsilinkLib();
   {
-    std::unique_ptr<CSScannerInterface> scanner(Create4GColorScanner(3));
+    // Made before the scanner, so it outlives the scanner's thread, which
+    // notifies it until the scanner's end.
     Notices notices;
+    std::unique_ptr<CSScannerInterface> scanner(Create4GColorScanner(3));
     scanner->OpenScanner();
     scanner->SetCallback(&notices);
     scanner->Initialize();
