@@ -2,8 +2,6 @@
 // built into the library.
 #pragma once
 
-#include <cstring>
-
 #include "core_internal.h"
 #include "vengine_core.h"
 
@@ -20,11 +18,10 @@ inline OCHANDLE RegisterClass(const char* name, std::uint32_t type, const Method
   return ocRegisterClass(name, &descriptor);
 }
 
-// Whether the object is of the class registered under the name (classes
-// that share a type id are told apart by name).
+// Whether the object is a live one of the class registered under the name
+// (classes that share a type id are told apart by name).
 inline bool IsOfClass(OCHANDLE object, const char* className) {
-  const char* name = ocGetClassName(object);
-  return name && std::strcmp(name, className) == 0;
+  return vengine_core::DataOfClass(object, className) != nullptr;
 }
 
 // The data block of an object of the class registered under the name, else
