@@ -15,7 +15,11 @@
 // 1800 bytes, also when the scanner sends grey for the dither filter; an RGB
 // line 32400 bytes), goal at least 1 without filters and with dither;
 // "ring peak", the most blocks the ring held when the read thread came for a
-// line (20: the scanner had to wait for the road).
+// line (20: the scanner had to wait for the road). A dithered scan also
+// counts "grey ratio", the lines per second over the line rate of a scanner
+// that sends its grey lines (14400 bytes) at 320 MB/s, which is what a
+// scanner sends for a dithered scan: "ratio" asks the road to dither eight
+// times the lines such a scanner can send.
 //
 // A second benchmark scans an A0 sheet on an emulated scanner of the
 // simulated SCSI bus that delivers at 320 MB/s (bench_scan_read_pipe_a0.cpp).
@@ -140,6 +144,7 @@ void ReadPipe(benchmark::State& state) {
   const double lineRate = kScannerBytesPerSecond / ScannerBytesPerLine(type == dtGray ? dtBitmap : type, width);
   state.counters["lines/s"] = linesPerSecond;
   state.counters["ratio"] = linesPerSecond / lineRate;
+  if (type == dtGray) state.counters["grey ratio"] = linesPerSecond / (kScannerBytesPerSecond / ScannerBytesPerLine(type, width));
   state.counters["ring peak"] = peak;
   state.counters["lines out"] = static_cast<double>(written) / static_cast<double>(state.iterations());
 }
