@@ -595,4 +595,36 @@ TEST(FilterTails, TheQueueTailGivesEndOfDataWhenEmptyAndTheOutputTailNeedsADevic
   EXPECT_EQ(out.GetPalette(), tail.GetPalette());
 }
 
+// The queue keeps a copy of each line, its bytes in a buffer of its own:
+// planes one after the other, and at least the three bytes a line points
+// its colours at, those past a shorter line's bytes cleared.
+TEST(FilterTails, TheQueueKeepsACopyOfEachLine) {
+  Bytes grey = Fill(5, 7), one = {0xAB}, r = {1, 2}, g = {3, 4}, b = {5, 6};
+  CIImageData planes(r.data(), g.data(), b.data(), 2, 1, CI_DT_PLANES);
+  struct Case {
+    const char* name;
+    CIImageData line;
+    Bytes stored;
+  };
+  const Case cases[] = {
+      {"grey", LineOver(grey, CI_DT_GREY, 5), grey},
+      {"a line of one byte", LineOver(one, CI_DT_GREY, 1), {0xAB, 0, 0}},
+      {"planes", planes, {1, 2, 3, 4, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CIFilterDQTail queue;
+    CIImageData line = c.line;
+    ASSERT_EQ(1, queue.Put(&line));
+    CIImageData* copy = nullptr;
+    unsigned char* buffer = nullptr;
+    ASSERT_EQ(1, queue.Get(&copy, &buffer));
+    EXPECT_NE(buffer, line.GetBuffer());
+    EXPECT_EQ(Bytes(buffer, buffer + c.stored.size()), c.stored);
+    EXPECT_EQ(copy->GetWidth(), line.GetWidth());
+    delete[] buffer;
+    delete copy;
+  }
+}
+
 }  // namespace

@@ -15,17 +15,29 @@ int CIFilterDQTail::Put(CIImageData* line) {
   if (line->GetDataType() == CI_DT_PLANES) {
     // Three planes of `width` bytes, kept one after the other.
     const std::size_t width = static_cast<std::size_t>(std::max(line->GetWidth(), 0));
-    unsigned char* bytes = new unsigned char[std::max<std::size_t>(3 * width, 3)]();
+    // Only what no plane fills is cleared: a wide line's copy is written once.
+    unsigned char* bytes = new unsigned char[std::max<std::size_t>(3 * width, 3)];
+    if (width == 0) std::memset(bytes, 0, 3);
     const unsigned char* planes[3] = {&line->R(), &line->G(), &line->B()};
-    for (int i = 0; i < 3; ++i)
-      if (planes[i] && width) std::memcpy(bytes + i * width, planes[i], width);
+    for (int i = 0; i < 3; ++i) {
+      if (planes[i]) {
+        std::memcpy(bytes + i * width, planes[i], width);
+      } else {
+        std::memset(bytes + i * width, 0, width);
+      }
+    }
     copy = new CIImageData(bytes, bytes + width, bytes + 2 * width, line->GetWidth(), line->GetDistance(),
                            CI_DT_PLANES);
   } else {
     const int length = line->GetBufferLength();
-    // At least the three bytes that SetBuffer points R, G and B at.
-    unsigned char* bytes = new unsigned char[std::max(length, 3)]();
-    if (const unsigned char* from = line->GetBuffer(); from && length > 0) std::memcpy(bytes, from, length);
+    // At least the three bytes that SetBuffer points R, G and B at; only
+    // what the line does not fill is cleared.
+    const int size = std::max(length, 3);
+    unsigned char* bytes = new unsigned char[size];
+    const unsigned char* from = line->GetBuffer();
+    const int copied = from ? std::max(length, 0) : 0;
+    if (copied > 0) std::memcpy(bytes, from, static_cast<std::size_t>(copied));
+    std::memset(bytes + copied, 0, static_cast<std::size_t>(size - copied));
     copy = new CIImageData(*line);
     copy->SetBuffer(bytes, 0);
   }
