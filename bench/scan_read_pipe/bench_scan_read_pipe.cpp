@@ -11,15 +11,15 @@
 // the views, so that their share shows.
 //
 // Counters: "lines/s"; "ratio", the lines per second over the line rate of a
-// scanner that sends 320 MB/s (a bilevel line counted as its packed bits,
-// 1800 bytes, also when the scanner sends grey for the dither filter; an RGB
-// line 32400 bytes), goal at least 1 without filters and with dither;
+// scanner that sends 320 MB/s, each line counted as the bytes the scanner
+// sends for it (a run-length line as its packed bits, 1800 bytes; the grey
+// line of a dithered bilevel scan 14400 bytes; an RGB line 32400 bytes, also
+// when it is dithered), goal at least 1 without filters and with dither;
 // "ring peak", the most blocks the ring held when the read thread came for a
-// line (20: the scanner had to wait for the road). A dithered scan also
-// counts "grey ratio", the lines per second over the line rate of a scanner
-// that sends its grey lines (14400 bytes) at 320 MB/s, which is what a
-// scanner sends for a dithered scan: "ratio" asks the road to dither eight
-// times the lines such a scanner can send.
+// line (20: the scanner had to wait for the road). A dithered bilevel scan
+// also counts "1-bit ratio", its lines over the line rate of 1-bit lines
+// (1800 bytes): the rate of a scanner that would send eight times the grey
+// lines 320 MB/s carry.
 //
 // A second benchmark scans an A0 sheet on an emulated scanner of the
 // simulated SCSI bus that delivers at 320 MB/s (bench_scan_read_pipe_a0.cpp).
@@ -141,10 +141,12 @@ void ReadPipe(benchmark::State& state) {
   }
   const double total = static_cast<double>(lines) * static_cast<double>(state.iterations());
   const double linesPerSecond = seconds > 0 ? total / seconds : 0;
-  const double lineRate = kScannerBytesPerSecond / ScannerBytesPerLine(type == dtGray ? dtBitmap : type, width);
+  const double lineRate = kScannerBytesPerSecond / ScannerBytesPerLine(type, width);
   state.counters["lines/s"] = linesPerSecond;
   state.counters["ratio"] = linesPerSecond / lineRate;
-  if (type == dtGray) state.counters["grey ratio"] = linesPerSecond / (kScannerBytesPerSecond / ScannerBytesPerLine(type, width));
+  if (type == dtGray) {
+    state.counters["1-bit ratio"] = linesPerSecond / (kScannerBytesPerSecond / ScannerBytesPerLine(dtBitmap, width));
+  }
   state.counters["ring peak"] = peak;
   state.counters["lines out"] = static_cast<double>(written) / static_cast<double>(state.iterations());
 }
