@@ -19,12 +19,22 @@
 #include <string_view>
 #include <thread>
 
+// LeakSanitizer's pause, present when the program runs under
+// AddressSanitizer (weak: absent otherwise).
+extern "C" __attribute__((weak)) void __lsan_disable();
+extern "C" __attribute__((weak)) void __lsan_enable();
+
 namespace suite_test {
 namespace {
 
 constexpr std::string_view kShardArgument = "--suite_fork_shard=";
 constexpr const char* kShardFolderVariable = "SUITE_SHARD_FOLDER";
 constexpr int kDefaultCaseTimeoutSeconds = 600;
+
+std::vector<void (*)()>& StartsBeforeTheCases() {
+  static std::vector<void (*)()> starts;
+  return starts;
+}
 
 [[noreturn]] void Refuse(const char* what, const char* argument) {
   std::fprintf(stderr, "%s: %s\n", what, argument);
@@ -124,6 +134,24 @@ void MapWritableSegmentsForTheChildren() {
 #endif
 }
 
+// Makes the registered starts (StartOnceBeforeTheCases) with TMPDIR at the
+// shard's folder and the leak check on (the program's start pauses it until
+// the cases run: test_main.cpp).
+void MakeStartsBeforeTheCases(const std::filesystem::path& shared) {
+  if (StartsBeforeTheCases().empty()) return;
+  const char* before = std::getenv("TMPDIR");
+  const std::optional<std::string> tmpdir = before ? std::optional<std::string>(before) : std::nullopt;
+  setenv("TMPDIR", shared.c_str(), 1);
+  if (__lsan_enable) __lsan_enable();
+  for (const auto start : StartsBeforeTheCases()) start();
+  if (__lsan_disable) __lsan_disable();
+  if (tmpdir) {
+    setenv("TMPDIR", tmpdir->c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+}
+
 std::string DescribeFailure(int status) {
   if (WIFSIGNALED(status)) return std::string("killed by signal ") + strsignal(WTERMSIG(status));
   if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
@@ -171,6 +199,7 @@ std::optional<int> RunShardInChildren(const CaseShard& shard) {
   const auto cases = CasesOfShard(shard);
   const std::chrono::seconds timeout(CaseTimeoutSeconds());
   const std::filesystem::path shared = MakeShardFolder();
+  MakeStartsBeforeTheCases(shared);
   MapWritableSegmentsForTheChildren();
   std::vector<std::string> failures;
   for (const auto& name : cases) {
@@ -212,6 +241,8 @@ std::optional<int> RunShardInChildren(const CaseShard& shard) {
   std::fflush(stdout);
   return failures.empty() ? 0 : 1;
 }
+
+void StartOnceBeforeTheCases(void (*start)()) { StartsBeforeTheCases().push_back(start); }
 
 std::optional<std::filesystem::path> ShardFolder() {
   const char* folder = std::getenv(kShardFolderVariable);

@@ -51,6 +51,18 @@ std::vector<std::string> CasesOfShard(const CaseShard& shard);
 // goes on to set up the child's folder and run that one case.
 std::optional<int> RunShardInChildren(const CaseShard& shard);
 
+// Registers a start that every case of the program makes first and that
+// leaves the process as it would leave a fresh one (the GUI programs' start
+// of the window layer, gui_test_main.cpp): the runner makes it once, before
+// the first child is forked, so every child inherits it instead of making it
+// again. It runs on the main thread with TMPDIR pointing at the shard's
+// folder and with the leak check on, as in a case's process: each child's
+// leak check still covers what it allocated. It must start no thread (a
+// forked child has none of the parent's threads). Call it from a static
+// initializer; the case still makes its own start (a program run without
+// --suite_fork_shard has only that), which must then find it made.
+void StartOnceBeforeTheCases(void (*start)());
+
 // The folder the cases of this shard share; none outside a shard's child
 // (a program run without --suite_fork_shard, a test's own child process
 // started through the shell keeps it: it is the same run).

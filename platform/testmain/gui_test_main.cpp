@@ -6,6 +6,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "case_runner.h"
 #include "pf/ui_qt.h"
 #include "suite_test_main.h"
 
@@ -39,5 +40,18 @@ class OffscreenApplication : public ::testing::Environment {
 };
 
 const auto* const kOffscreenApplication = ::testing::AddGlobalTestEnvironment(new OffscreenApplication);
+
+// Starting Qt (its platform plugin loaded, the application object made) and
+// reading the font configuration took about 50 ms of every case's process
+// under the sanitizers. The case runner makes this start once before it
+// forks the cases (it starts no thread), and each case's SetUp above then
+// finds Qt running and only points the runtime folder at its own folder.
+// A failed start here is left for the cases' own SetUp to report.
+void StartForTheCases() {
+  SuitePrepareOffscreenDisplay();
+  if (PfStartApplication()) ReadFontConfigurationUnchecked();
+}
+
+const bool kStartedOnce = (suite_test::StartOnceBeforeTheCases(&StartForTheCases), true);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "bounded_wait.h"
@@ -115,6 +116,12 @@ bool PumpUntil(const std::function<bool()>& done, const char* what, int ms) {
       return false;
     }
     PumpMessages([](MSG*) { return false; });
+    // What is awaited is mostly done by other threads (a scan's read
+    // thread, an emulated device, a close worker): a loop that only pumped
+    // took a whole core from them on a loaded machine. A millisecond's
+    // sleep between rounds hands the processor over; the next round
+    // handles whatever was posted meanwhile.
+    if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
 }
