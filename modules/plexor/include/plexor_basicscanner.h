@@ -78,11 +78,14 @@ class PLEXOR_API CSBasicScanner {
   // The simulated scanner gives adapter 0, target 0.
   int GetScsiInfo(int* adapter, int* target);
 
-  // OBJECT POSITION.
+  // OBJECT POSITION. Each opens the device for the call when it is not
+  // open: the scanner thread runs a command after its client posted it,
+  // and the client may have closed the scanner meanwhile (the scan control
+  // closes it whenever it becomes ready). Opening and closing wait for a
+  // command in flight.
   int LoadObject();
   int LoadCard();
   int UnloadObject();
-  // Opens the device for the call when it is not open.
   int EjectObject();
   // Moves to a line at the window's Y resolution (-1 without sending when
   // that resolution is not positive).
@@ -145,11 +148,17 @@ class PLEXOR_API CSBasicScanner {
   int ReadAttributeSets();
   int ReadVendorPages(const unsigned char* standard);
   void SetError(int code);
+  // Open and close with m_openLock held.
+  int OpenLocked();
+  int CloseLocked();
   // Spaces the calls to aperture-card scanners.
   void Throttle() const;
 
   int m_device = kNoDevice;
   std::atomic<int> m_open{0};
+  // Held while the device is opened or closed, and through an OBJECT
+  // POSITION that opened it for the call or found it open.
+  std::mutex m_openLock;
   std::atomic<int> m_attributesRead{0};
   mutable std::mutex m_errorLock;
   int m_errorCode = 0;

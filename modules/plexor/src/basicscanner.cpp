@@ -72,6 +72,16 @@ int CSBasicScanner::GetFirmwareNumber() const {
 // Open, close and errors.
 
 int CSBasicScanner::OpenScanner() {
+  std::lock_guard<std::mutex> lock(m_openLock);
+  return OpenLocked();
+}
+
+int CSBasicScanner::CloseScanner() {
+  std::lock_guard<std::mutex> lock(m_openLock);
+  return CloseLocked();
+}
+
+int CSBasicScanner::OpenLocked() {
   if (IsSimulated() || m_open) return 0;
   const int result = scanOpenScanner(m_device);
   if (result != 0) {
@@ -89,7 +99,7 @@ int CSBasicScanner::OpenScanner() {
   return 0;
 }
 
-int CSBasicScanner::CloseScanner() {
+int CSBasicScanner::CloseLocked() {
   if (IsSimulated() || !m_open) return 0;
   const int result = scanCloseScanner(m_device);
   if (result != 0) SetError(result);
@@ -262,9 +272,16 @@ int CSBasicScanner::SetScanWindow() {
 
 int CSBasicScanner::ObjectPosition(int function, int count) {
   if (IsSimulated()) return 0;
+  std::lock_guard<std::mutex> lock(m_openLock);
+  const bool opened = !m_open;
+  if (opened) {
+    const int open = OpenLocked();
+    if (open != 0) return open;
+  }
   Throttle();
   const int result = scanObjectPosition(m_device, function, count);
   if (result != 0) SetError(result);
+  if (opened) CloseLocked();
   return result;
 }
 
@@ -312,17 +329,7 @@ int CSBasicScanner::LoadCard() { return ObjectPosition(8, 0); }
 
 int CSBasicScanner::UnloadObject() { return ObjectPosition(0, 0); }
 
-int CSBasicScanner::EjectObject() {
-  if (IsSimulated()) return 0;
-  const bool opened = !m_open;
-  if (opened) {
-    const int open = OpenScanner();
-    if (open != 0) return open;
-  }
-  const int result = ObjectPosition(0, 0xFFFFFF);
-  if (opened) CloseScanner();
-  return result;
-}
+int CSBasicScanner::EjectObject() { return ObjectPosition(0, 0xFFFFFF); }
 
 int CSBasicScanner::MoveToLine(std::uint32_t line) {
   const LONG resolution = GetWindowParm(wpYResolution);

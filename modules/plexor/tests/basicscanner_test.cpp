@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "device_status.h"
@@ -294,13 +295,60 @@ TEST(BufferStatusTest, FieldsAndLinePositions) {
   EXPECT_EQ(LineOfPosition(1800, 200, false), 300u);
 }
 
-TEST_F(BasicScannerTest, EjectOpensAClosedDeviceForTheCall) {
+// Each OBJECT POSITION reaches a device its client closed after posting
+// the command (the scan control closes the scanner when it becomes ready),
+// and leaves it closed.
+TEST_F(BasicScannerTest, ObjectPositionOpensAClosedDeviceForTheCall) {
+  struct Case {
+    const char* name;
+    int (CSBasicScanner::*command)();
+    std::pair<BYTE, DWORD> sent;
+  };
+  const Case cases[] = {
+      {"load", &CSBasicScanner::LoadObject, {1, 0}},
+      {"load card", &CSBasicScanner::LoadCard, {8, 0}},
+      {"unload", &CSBasicScanner::UnloadObject, {0, 0}},
+      {"eject", &CSBasicScanner::EjectObject, {0, 0xFFFFFF}},
+  };
   auto device = AddScanner(3, ScannerPreset::Gen4Bw);
   OpenLibrary();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSBasicScanner scanner(3);
+    ASSERT_EQ(scanner.OpenScanner(), 0);
+    ASSERT_EQ(scanner.CloseScanner(), 0);
+    EXPECT_EQ((scanner.*c.command)(), 0);
+    EXPECT_EQ(device->LastObjectPosition(), c.sent);
+    EXPECT_EQ(scanner.IsScannerOpened(), 0);
+    int code = 0;
+    scanner.GetScsiError(&code, nullptr, nullptr);
+    EXPECT_EQ(code, 0) << "no error was kept";
+  }
+}
+
+// The client's close waits for an OBJECT POSITION in flight on the scanner
+// thread instead of pulling the device from under it.
+TEST_F(BasicScannerTest, ACloseWaitsForAnObjectPositionInFlight) {
+  AddScanner(3, ScannerPreset::Gen4Bw);
+  OpenLibrary();
   CSBasicScanner scanner(3);
-  EXPECT_EQ(scanner.EjectObject(), 0);
-  EXPECT_EQ(device->LastObjectPosition(), (std::pair<BYTE, DWORD>{0, 0xFFFFFF}));
-  EXPECT_EQ(scanner.IsScannerOpened(), 0);
+  ASSERT_EQ(scanner.OpenScanner(), 0);
+  constexpr int kCommands = 300;
+  std::atomic<bool> done{false};
+  std::thread client([&] {
+    while (!done.load()) {
+      scanner.CloseScanner();
+      scanner.OpenScanner();
+    }
+  });
+  std::vector<int> failed;
+  for (int i = 0; i < kCommands; ++i) {
+    const int result = scanner.UnloadObject();
+    if (result != 0) failed.push_back(result);
+  }
+  done.store(true);
+  client.join();
+  EXPECT_EQ(failed, std::vector<int>{}) << "results of the unloads that failed";
 }
 
 TEST_F(BasicScannerTest, HollerithDataLimitByFirmware) {

@@ -119,9 +119,12 @@ bool PumpUntil(const std::function<bool()>& done, const char* what, int ms) {
     // What is awaited is mostly done by other threads (a scan's read
     // thread, an emulated device, a close worker): a loop that only pumped
     // took a whole core from them on a loaded machine. A millisecond's
-    // sleep between rounds hands the processor over; the next round
-    // handles whatever was posted meanwhile.
-    if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // sleep between rounds hands the processor over; a pump after it
+    // handles whatever was posted meanwhile, before `done` is asked again
+    // (a state that an awaited read follows is posted before that read).
+    if (done()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    PumpMessages([](MSG*) { return false; });
   }
   return true;
 }
