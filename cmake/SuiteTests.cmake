@@ -46,11 +46,13 @@
 # and to their precompiled header. The ci and tsan presets compile the tests'
 # own code at -O0 (optimising thousands of expanded assertions is most of a
 # test source's compile time, and the work a test measures runs in the
-# libraries, which keep -O1) and without debug information (-g0: the line
-# tables of the expanded assertions cost a quarter of a test source's compile
-# time at -O0; a sanitizer's report still names the test's functions, and
-# gives file and line for every frame in the libraries, which keep -g1), and
-# the ci preset leaves it out of
+# libraries, which keep -O1); the ci preset also compiles it without debug
+# information (-g0: the line tables of the expanded assertions cost a quarter
+# of a test source's compile time at -O0; a sanitizer's report still names
+# the test's functions, and gives file and line for every frame in the
+# libraries, which keep -g1; the tsan preset keeps them, since its check of
+# the race detector looks for the planted race's line in a test source), and
+# leaves it out of
 # UndefinedBehaviorSanitizer (-fno-sanitize=undefined): its checks around
 # every expanded assertion cost about two fifths of the compile time of a
 # test source, while the libraries under test, whose objects the test
