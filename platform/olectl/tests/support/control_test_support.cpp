@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
 #include "bounded_wait.h"
@@ -115,15 +114,6 @@ bool PumpUntil(const std::function<bool()>& done, const char* what, int ms) {
       ADD_FAILURE() << "timed out waiting for " << what;
       return false;
     }
-    PumpMessages([](MSG*) { return false; });
-    // What is awaited is mostly done by other threads (a scan's read
-    // thread, an emulated device, a close worker): a loop that only pumped
-    // took a whole core from them on a loaded machine. A millisecond's
-    // sleep between rounds hands the processor over; a pump after it
-    // handles whatever was posted meanwhile, before `done` is asked again
-    // (a state that an awaited read follows is posted before that read).
-    if (done()) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     PumpMessages([](MSG*) { return false; });
   }
   return true;
