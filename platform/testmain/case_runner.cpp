@@ -1,5 +1,7 @@
 #include "case_runner.h"
 
+#include "scoped_env.h"
+
 #include "sanitizer_build.h"
 
 #include <gtest/gtest.h>
@@ -139,17 +141,10 @@ void MapWritableSegmentsForTheChildren() {
 // the cases run: test_main.cpp).
 void MakeStartsBeforeTheCases(const std::filesystem::path& shared) {
   if (StartsBeforeTheCases().empty()) return;
-  const char* before = std::getenv("TMPDIR");
-  const std::optional<std::string> tmpdir = before ? std::optional<std::string>(before) : std::nullopt;
-  setenv("TMPDIR", shared.c_str(), 1);
+  const ScopedEnv tmpdir("TMPDIR", shared.c_str());
   if (__lsan_enable) __lsan_enable();
   for (const auto start : StartsBeforeTheCases()) start();
   if (__lsan_disable) __lsan_disable();
-  if (tmpdir) {
-    setenv("TMPDIR", tmpdir->c_str(), 1);
-  } else {
-    unsetenv("TMPDIR");
-  }
 }
 
 std::string DescribeFailure(int status) {
