@@ -21,12 +21,12 @@
 # With SUITE_TEST_SHARDS (the ci and tsan presets) a program is registered
 # as "<name>.shard<I>of<N>" tests instead of one test per case: each runs the
 # program once with --suite_fork_shard=I/N, and the program runs the cases of
-# that shard each in a child process forked after its start
+# that shard together in a child process forked after its start
 # (platform/testmain/case_runner.h), so the cost of starting a program under
-# the sanitizers is paid once per shard while every case still runs in a
-# process of its own. A program gets one shard per
-# SUITE_TEST_SOURCES_PER_SHARD of its sources, and a failing shard names its
-# failed cases. The dev preset keeps one CTest test per case
+# the sanitizers and of the leak check is paid once per shard, while a case
+# that fails there is judged by a run in a process of its own. A program gets
+# one shard per SUITE_TEST_SOURCES_PER_SHARD of its sources, and a failing
+# shard names its failed cases. The dev preset keeps one CTest test per case
 # (`ctest -R <Suite.Case>`).
 #
 # GUI programs link the offscreen start of the window layer

@@ -1,25 +1,21 @@
 #include "case_runner.h"
 
+#include "case_child.h"
 #include "scoped_env.h"
 
 #include "sanitizer_build.h"
 
 #include <gtest/gtest.h>
 #include <link.h>
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <thread>
 
 // LeakSanitizer's pause, present when the program runs under
 // AddressSanitizer (weak: absent otherwise).
@@ -63,34 +59,6 @@ int CaseTimeoutSeconds() {
   if (!text || !*text) return kDefaultCaseTimeoutSeconds;
   const int seconds = std::atoi(text);
   return seconds > 0 ? seconds : kDefaultCaseTimeoutSeconds;
-}
-
-// Waits for the child to end, at most `timeout`. Returns whether it ended;
-// `status` then holds its wait status. A pidfd wakes the wait the moment the
-// child ends; kernels without one get a short polling wait.
-bool WaitForChild(pid_t child, std::chrono::seconds timeout, int& status) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
-  auto pause = std::chrono::milliseconds(1);
-  for (;;) {
-    const pid_t ended = waitpid(child, &status, WNOHANG);
-    if (ended == child) break;
-    if (ended < 0 && errno != EINTR) break;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      if (pidfd >= 0) close(pidfd);
-      return false;
-    }
-    if (pidfd >= 0) {
-      pollfd ready{pidfd, POLLIN, 0};
-      poll(&ready, 1, static_cast<int>(left.count()));
-    } else {
-      std::this_thread::sleep_for(std::min(pause, left));
-      pause = std::min(pause * 2, std::chrono::milliseconds(50));
-    }
-  }
-  if (pidfd >= 0) close(pidfd);
-  return true;
 }
 
 // Makes the folder the shard's children share (in TMPDIR, as the cases'
@@ -153,6 +121,71 @@ std::string DescribeFailure(int status) {
   return "ended with wait status " + std::to_string(status);
 }
 
+// SUITE_CASES_ALONE=1 runs every case in a process of its own from the
+// start (to see whether a case passes only after another one).
+bool EachCaseAlone() {
+  const char* text = std::getenv("SUITE_CASES_ALONE");
+  return text && std::string_view(text) == "1";
+}
+
+// A case to run in a child of its own, and why.
+struct AloneRun {
+  std::string name;
+  std::string reason;
+};
+
+// What a shared child process's end says of its cases.
+struct SharedRunVerdict {
+  std::vector<AloneRun> alone;               // judged by a run of their own
+  std::vector<std::string> next_shared_run;  // to run again together
+};
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The cases of a shared process passed when it reached its end and ended as
+// gtest does after them (0, or 1 when one failed): its leak check, or the
+// race detector's verdict at the exit, then found nothing either. A case
+// that failed there is judged alone: it may have failed for what an earlier
+// case left behind. When the process died or was killed in a case, that case
+// is judged alone and the others run again together (what passed before
+// never had its leak check); when its end failed after its cases, or it died
+// outside a case, nothing tells the cases apart and each is judged alone.
+SharedRunVerdict JudgeSharedRun(const std::vector<std::string>& cases, const ChildOutcome& run) {
+  const CaseReports& reports = run.reports;
+  SharedRunVerdict verdict;
+  const auto failed_together = [&] {
+    for (const auto& name : reports.failed) verdict.alone.push_back({name, "failed in the shared process"});
+  };
+  const bool every_case_ended = !reports.running && reports.passed.size() + reports.failed.size() == cases.size();
+  if (!run.timed_out && WIFEXITED(run.status) && every_case_ended) {
+    const int gtest_code = reports.failed.empty() ? 0 : 1;
+    if (WEXITSTATUS(run.status) == gtest_code) {
+      failed_together();
+    } else {
+      const std::string reason = "the shared process ended after its cases with " + DescribeFailure(run.status);
+      for (const auto& name : cases) verdict.alone.push_back({name, reason});
+    }
+    return verdict;
+  }
+  if (reports.running) {
+    verdict.alone.push_back({*reports.running, run.timed_out ? "outlived its time in the shared process"
+                                                             : "the shared process ended in it, " +
+                                                                   DescribeFailure(run.status)});
+    failed_together();
+    for (const auto& name : cases) {
+      if (name != *reports.running && !Contains(reports.failed, name)) verdict.next_shared_run.push_back(name);
+    }
+    return verdict;
+  }
+  const std::string reason = run.timed_out ? "the shared process outlived its time outside its cases"
+                                           : "the shared process ended outside its cases, " +
+                                                 DescribeFailure(run.status);
+  for (const auto& name : cases) verdict.alone.push_back({name, reason});
+  return verdict;
+}
+
 }  // namespace
 
 std::optional<CaseShard> TakeCaseShard(int& argc, char** argv) {
@@ -196,42 +229,47 @@ std::optional<int> RunShardInChildren(const CaseShard& shard) {
   const std::filesystem::path shared = MakeShardFolder();
   MakeStartsBeforeTheCases(shared);
   MapWritableSegmentsForTheChildren();
+
+  const bool each_alone = EachCaseAlone();
+  std::vector<AloneRun> alone;
+  std::vector<std::string> batch;
+  if (each_alone) {
+    for (const auto& name : cases) alone.push_back({name, ""});
+  } else {
+    batch = cases;
+  }
+  int shared_processes = 0;
+  while (!batch.empty()) {
+    const auto run = RunCasesInAChild(batch, timeout);
+    if (!run) return std::nullopt;
+    ++shared_processes;
+    SharedRunVerdict verdict = JudgeSharedRun(batch, *run);
+    alone.insert(alone.end(), verdict.alone.begin(), verdict.alone.end());
+    batch = std::move(verdict.next_shared_run);
+  }
+
   std::vector<std::string> failures;
-  for (const auto& name : cases) {
-    std::fflush(nullptr);
-    const pid_t parent = getpid();
-    const pid_t child = fork();
-    if (child < 0) {
-      std::perror("fork");
-      return 2;
-    }
-    if (child == 0) {
-      // The case's own process group, so that a case past its time is
-      // killed with whatever it started; and no orphan if the runner dies.
-      setpgid(0, 0);
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      if (getppid() != parent) std::_Exit(3);
-      // A folder of the case's own even when the runner was started by a
-      // test and shares that test's folder.
-      unsetenv("PF_TEST_ROOT");
-      GTEST_FLAG_SET(filter, name);
-      return std::nullopt;
-    }
-    setpgid(child, child);
-    int status = 0;
-    if (!WaitForChild(child, timeout, status)) {
-      kill(-child, SIGKILL);
-      waitpid(child, &status, 0);
+  for (const auto& [name, reason] : alone) {
+    const auto run = RunCasesInAChild({name}, timeout);
+    if (!run) return std::nullopt;
+    if (run->timed_out) {
       failures.push_back(name + " (killed after " + std::to_string(timeout.count()) + " s)");
-      continue;
+    } else if (!WIFEXITED(run->status) || WEXITSTATUS(run->status) != 0) {
+      failures.push_back(name + " (" + DescribeFailure(run->status) + ")");
     }
-    kill(-child, SIGKILL);  // anything the case left running in its group
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failures.push_back(name + " (" + DescribeFailure(status) + ")");
   }
   std::error_code ignored;
   std::filesystem::remove_all(shared, ignored);
-  std::printf("== shard %d/%d: %zu cases, each in a child process; %zu failed\n", shard.index, shard.count,
-              cases.size(), failures.size());
+
+  if (each_alone) {
+    std::printf("== shard %d/%d: %zu cases, each in a child process; %zu failed\n", shard.index, shard.count,
+                cases.size(), failures.size());
+  } else {
+    std::printf("== shard %d/%d: %zu cases in %d shared child process%s, %zu of them again alone; %zu failed\n",
+                shard.index, shard.count, cases.size(), shared_processes, shared_processes == 1 ? "" : "es",
+                alone.size(), failures.size());
+    for (const auto& [name, reason] : alone) std::printf("   again alone: %s (%s)\n", name.c_str(), reason.c_str());
+  }
   for (const auto& failure : failures) std::printf("   FAILED %s\n", failure.c_str());
   std::fflush(stdout);
   return failures.empty() ? 0 : 1;

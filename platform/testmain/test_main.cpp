@@ -1,7 +1,7 @@
 // main() of every test program.
 //
-// Run with --suite_fork_shard=I/N, the program runs each case of the shard
-// in a child forked from it (case_runner.h), as CI does; every child is a
+// Run with --suite_fork_shard=I/N, the program runs the cases of the shard
+// in children forked from it (case_runner.h), as CI does; every child is a
 // test process below.
 //
 // Each test process gets a fresh folder with config/ (XDG_CONFIG_HOME: the
@@ -45,7 +45,7 @@ extern "C" __attribute__((weak)) const char* __tsan_default_options() {
 
 // LeakSanitizer's check and pause, present when the program runs under
 // AddressSanitizer (weak: absent otherwise).
-extern "C" __attribute__((weak)) void __lsan_do_leak_check();
+extern "C" __attribute__((weak)) int __lsan_do_recoverable_leak_check();
 extern "C" __attribute__((weak)) void __lsan_disable();
 extern "C" __attribute__((weak)) void __lsan_enable();
 
@@ -98,11 +98,12 @@ void MakeTestRoot() {
   std::atexit(RemoveTestRoot);
 }
 
-// The end of a case's child process. Its case has run and its result is
-// printed; what a normal exit would add costs more than the case itself: the
-// sanitizer runtime unregisters the globals of every loaded library, and the
-// static destructors of Qt and the libraries write to memory the child still
-// shares with the runner, copying it page by page. The child therefore runs
+// The end of a child process of the case runner. Its cases have run and
+// their results are printed; what a normal exit would add costs more than
+// most cases themselves: the sanitizer runtime unregisters the globals of
+// every loaded library, and the static destructors of Qt and the libraries
+// write to memory the child still shares with the runner, copying it page by
+// page. The child therefore runs
 // the leak check at once (as the exit would, with every global still
 // reachable), removes its folder and ends. Under ThreadSanitizer the exit
 // stays normal: that runtime turns the races it reported into the exit code
@@ -110,7 +111,11 @@ void MakeTestRoot() {
 [[noreturn]] void EndCaseChild(int code) {
   RemoveTestRoot();
 #if !SUITE_THREAD_SANITIZER
-  if (__lsan_do_leak_check) __lsan_do_leak_check();
+  // A leak ends the child with a code of its own: AddressSanitizer's code
+  // for its findings is 1, which is also gtest's for a failed case, and the
+  // runner must tell a leak from a failure (case_runner.h).
+  constexpr int kLeaksFoundExitCode = 23;  // LeakSanitizer's own when it runs alone
+  if (__lsan_do_recoverable_leak_check && __lsan_do_recoverable_leak_check()) code = kLeaksFoundExitCode;
   std::fflush(nullptr);
   std::_Exit(code);
 #else
@@ -133,7 +138,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (shard) {
     // The runner returns an exit code in the parent; in each child it
-    // returns nothing and the child runs its one case below.
+    // returns nothing and the child runs its cases below.
     if (const auto code = suite_test::RunShardInChildren(*shard)) return *code;
   }
   if (__lsan_enable) __lsan_enable();  // paused since the program's first constructor

@@ -1,7 +1,8 @@
-// The case runner decides whether CI passes: a failed, crashed or hung case
-// must fail its shard and be named, the shards of a program must run every
-// enabled case exactly once, and each case must run in a process and a
-// folder of its own.
+// The case runner decides whether CI passes: a case that fails, crashes or
+// hangs alone must fail its shard and be named, one that fails only after
+// the cases it shared a process with must not, the shards of a program must
+// run every enabled case exactly once, and each case must be able to run in
+// a process and a folder of its own.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -54,10 +55,25 @@ std::multimap<std::string, std::string> CasesRun(const std::string& output,
   return cases;
 }
 
-TEST(CaseRunner, NamesEveryCaseThatFailedCrashedOrOutlivedItsTime) {
+// The fixture's cases in order: Passes, Fails, Crashes, OutlivesItsTime,
+// LeavesAFile, FindsEmpty. The first shared process dies in Crashes; the
+// second is killed in OutlivesItsTime; in the third FindsEmpty fails, for the
+// file LeavesAFile left in the folder they share. Each of these four runs
+// again alone, and only FindsEmpty passes there.
+TEST(CaseRunner, NamesEveryCaseThatFailedCrashedOrOutlivedItsTimeAlone) {
   const FixtureRun run = RunFixture("--suite_fork_shard=0/1", "CASE_RUNNER_FIXTURE_HANG=1");
   EXPECT_EQ(run.exit_code, 1) << run.output;
-  EXPECT_NE(run.output.find("6 cases, each in a child process; 3 failed"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("6 cases in 3 shared child processes, 4 of them again alone; 3 failed"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("again alone: Cases.Crashes (the shared process ended in it, killed by signal"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("again alone: Cases.OutlivesItsTime (outlived its time in the shared process)"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("again alone: Cases.FindsItsTemporaryFolderEmpty (failed in the shared process)"),
+            std::string::npos)
+      << run.output;
   EXPECT_NE(run.output.find("FAILED Cases.Fails (exit code 1)"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("FAILED Cases.Crashes (killed by signal"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("FAILED Cases.OutlivesItsTime (killed after 2 s)"), std::string::npos) << run.output;
@@ -65,14 +81,34 @@ TEST(CaseRunner, NamesEveryCaseThatFailedCrashedOrOutlivedItsTime) {
   EXPECT_EQ(run.output.find("FAILED Cases.FindsItsTemporaryFolderEmpty"), std::string::npos) << run.output;
 }
 
-TEST(CaseRunner, EachCaseRunsAloneInAProcessAndFolderOfItsOwn) {
+// Alone, FindsEmpty passes; the passing cases run together, in processes and
+// folders that are not the runner's and are removed with them.
+TEST(CaseRunner, TheCasesShareAProcessAndAFailedOneIsJudgedAlone) {
   std::map<std::string, std::string> roots;
   const auto cases = CasesRun(RunFixture("--suite_fork_shard=0/1").output, &roots);
+  ASSERT_EQ(cases.count("LeavesAFile"), 1u);
+  EXPECT_NE(cases.find("LeavesAFile")->second, "1");
+  std::set<std::string> in_process_of_find_empty;
+  for (auto [at, end] = cases.equal_range("FindsEmpty"); at != end; ++at) in_process_of_find_empty.insert(at->second);
+  EXPECT_EQ(in_process_of_find_empty.size(), 2u);
+  EXPECT_TRUE(in_process_of_find_empty.count("1")) << "FindsEmpty was not run again alone";
+  // (The first shared process crashed, and left its folder.)
+  for (const char* name : {"OutlivesItsTime", "LeavesAFile", "FindsEmpty"}) {
+    ASSERT_TRUE(roots.count(name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(roots[name])) << name << ": " << roots[name];
+  }
+}
+
+TEST(CaseRunner, EachCaseRunsAloneInAProcessAndFolderOfItsOwnWhenAsked) {
+  std::map<std::string, std::string> roots;
+  const FixtureRun run = RunFixture("--suite_fork_shard=0/1", "SUITE_CASES_ALONE=1");
+  const auto cases = CasesRun(run.output, &roots);
   ASSERT_EQ(cases.size(), 6u);
   for (const auto& [name, in_process] : cases) EXPECT_EQ(in_process, "1") << name;
   std::set<std::string> distinct;
   for (const auto& [name, root] : roots) distinct.insert(root);
   EXPECT_EQ(distinct.size(), 6u);
+  EXPECT_NE(run.output.find("6 cases, each in a child process; 2 failed"), std::string::npos) << run.output;
   // A child ends without the normal exit; its folder goes all the same,
   // unless the case crashed.
   for (const auto& [name, root] : roots) {
@@ -104,13 +140,17 @@ TEST(CaseRunner, TheCasesOfAShardShareAFolderThatGoesWithTheShard) {
 
 #if SUITE_ADDRESS_SANITIZER
 // The children skip the normal exit, where LeakSanitizer would look: the
-// leak check must still run in each of them and fail the leaking case.
+// leak check must still run in each of them, and a leak found at the end of
+// a shared process fails the case that leaked when each case runs alone.
 TEST(CaseRunner, ALeakFailsTheCaseThatLeaked) {
   const FixtureRun run = RunFixture("--suite_fork_shard=0/1", "CASE_RUNNER_FIXTURE_LEAK=1");
   EXPECT_EQ(run.exit_code, 1) << run.output;
   EXPECT_NE(run.output.find("detected memory leaks"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("again alone: Cases.Passes (the shared process ended after its cases with exit code"),
+            std::string::npos)
+      << run.output;
   EXPECT_NE(run.output.find("FAILED Cases.Passes (exit code"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("6 cases, each in a child process; 3 failed"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("; 3 failed"), std::string::npos) << run.output;
 }
 #endif
 
@@ -122,15 +162,18 @@ TEST(CaseRunner, ARaceFailsTheCaseThatRaced) {
   const FixtureRun run = RunFixture("--suite_fork_shard=0/1", "CASE_RUNNER_FIXTURE_RACE=1");
   EXPECT_EQ(run.exit_code, 1) << run.output;
   EXPECT_NE(run.output.find("WARNING: ThreadSanitizer: data race"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("again alone: Cases.Passes (the shared process ended after its cases with exit code"),
+            std::string::npos)
+      << run.output;
   EXPECT_NE(run.output.find("FAILED Cases.Passes (exit code"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("6 cases, each in a child process; 3 failed"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("; 3 failed"), std::string::npos) << run.output;
 }
 #endif
 
 TEST(CaseRunner, ShardsTogetherRunEveryEnabledCaseOnce) {
   std::multimap<std::string, std::string> all;
   for (const char* shard : {"0/4", "1/4", "2/4", "3/4"}) {
-    const auto cases = CasesRun(RunFixture(std::string("--suite_fork_shard=") + shard).output);
+    const auto cases = CasesRun(RunFixture(std::string("--suite_fork_shard=") + shard, "SUITE_CASES_ALONE=1").output);
     EXPECT_FALSE(cases.empty()) << shard;
     all.insert(cases.begin(), cases.end());
   }
