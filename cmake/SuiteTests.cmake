@@ -46,14 +46,13 @@
 # and to their precompiled header. The ci and tsan presets compile the tests'
 # own code at -O0 (optimising thousands of expanded assertions is most of a
 # test source's compile time, and the work a test measures runs in the
-# libraries, which keep -O1); the ci preset also compiles it without debug
-# information (-g0: the line tables of the expanded assertions cost a quarter
-# of a test source's compile time at -O0; a sanitizer's report still names
-# the test's functions, and gives file and line for every frame in the
-# libraries, which keep -g1; the tsan preset keeps them, since its check of
-# the race detector looks for the planted race's line in a test source), and
-# leaves it out of
-# UndefinedBehaviorSanitizer (-fno-sanitize=undefined): its checks around
+# libraries, which keep -O1) and without debug information (-g0: the line
+# tables of the expanded assertions cost a quarter of a test source's compile
+# time at -O0; a sanitizer's report still names the test's functions, and
+# gives file and line for every frame in the libraries, which keep -g1; the
+# race detector's own check, which looks for its planted race's line, keeps
+# them: suite_test_source_keeps_line_tables); the ci preset also leaves it
+# out of UndefinedBehaviorSanitizer (-fno-sanitize=undefined): its checks around
 # every expanded assertion cost about two fifths of the compile time of a
 # test source, while the libraries under test, whose objects the test
 # programs link, keep both sanitizers and the test programs still run under
@@ -114,6 +113,23 @@ function(suite_unity_build target)
       target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
   endif()
+endfunction()
+
+# suite_test_source_keeps_line_tables(<target> <file>...) compiles the named
+# test sources with line tables (-g1) where SUITE_TEST_COMPILE_OPTIONS leave
+# them out: a test that reads a sanitizer's report for a line of its own
+# source. Such a source is compiled alone, outside the unity batches and
+# without the precompiled header (compiled without line tables, which GCC
+# will not mix).
+function(suite_test_source_keeps_line_tables target)
+  if(NOT TARGET ${target})
+    return()  # a test program of a build without tests
+  endif()
+  foreach(file IN LISTS ARGN)
+    get_filename_component(file "${file}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    set_source_files_properties("${file}" TARGET_DIRECTORY ${target}
+      PROPERTIES COMPILE_OPTIONS -g1 SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+  endforeach()
 endfunction()
 
 function(suite_unity_skip target)
