@@ -94,7 +94,8 @@ TEST(GetProcAddress, ReachesModulesLoadedOtherwiseAndRefusesUnknownHandles) {
   // labs: a C library function that no sanitizer runtime defines in the
   // program itself (clang links ThreadSanitizer's, with its own abort, into it).
   const HMODULE libc = PfModuleFromAddress(reinterpret_cast<const void*>(&::labs));
-  EXPECT_EQ(GetProcAddress(libc, "_labs@4"), reinterpret_cast<FARPROC>(&::labs));
+  // (Through void (*)(), the type compilers take for any function's.)
+  EXPECT_EQ(GetProcAddress(libc, "_labs@4"), reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&::labs)));
   int local = 0;
   SetLastError(0);
   EXPECT_EQ(GetProcAddress(reinterpret_cast<HMODULE>(&local), "abort"), nullptr);
