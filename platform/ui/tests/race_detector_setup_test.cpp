@@ -25,7 +25,7 @@ constexpr const char* kChildVariable = "PF_PLANTED_PAINT_RACE";
 
 int g_paintedCount = 0;  // deliberately unguarded: the planted race
 std::atomic<int> g_paints{0};
-constexpr int kPlantedLine = __LINE__ + 5;  // the line of the racing access below
+[[maybe_unused]] constexpr int kPlantedLine = __LINE__ + 5;  // the racing access below (read in the race detector build)
 
 class RacyWidget : public QWidget {
  protected:
