@@ -216,7 +216,11 @@ function(_suite_test_pch_host)
   target_precompile_headers(suite_test_pch PRIVATE ${SUITE_TEST_PCH_HEADERS})
 endfunction()
 
-set(SUITE_TEST_SOURCES_PER_SHARD 3)
+# Since a shard's cases share one process, what a shard costs beyond its
+# cases (the program's start, a fork, the leak check at the end: about a
+# second under the sanitizers) is paid per shard: six sources a shard keep
+# enough shards for eight cores while paying it half as often as three did.
+set(SUITE_TEST_SOURCES_PER_SHARD 6)
 # Seconds a shard may take as a whole; each case has SUITE_CASE_TIMEOUT.
 set(SUITE_TEST_SHARD_TIMEOUT 3000)
 
