@@ -278,18 +278,13 @@ TEST_F(Saving, ASavedTiffReadByTifftopnmIsTheImageAsShown) {
     ASSERT_TRUE(viewer->SaveFile(saved.c_str()));
     pnm_test::PnmImage back;
     ASSERT_TRUE(PeerPixels(saved, back));
-    // The library writes bilevel TIFFs a whole number of bytes wide: the
-    // image is the first columns of each row.
-    ASSERT_GE(back.width, source.width);
-    ASSERT_LT(back.width, source.width + 8);
+    // As wide as the image, also where a bilevel row ends inside a byte.
+    ASSERT_EQ(back.width, source.width);
     ASSERT_EQ(back.height, source.height);
-    std::vector<uint8_t> want = pnm_test::RgbOf(source), got;
+    std::vector<uint8_t> want = pnm_test::RgbOf(source);
     if (c.invert)
       for (uint8_t& v : want) v = static_cast<uint8_t>(255 - v);
-    const std::vector<uint8_t> rgb = pnm_test::RgbOf(back);
-    for (int y = 0; y < back.height; ++y)
-      got.insert(got.end(), rgb.begin() + 3 * y * back.width, rgb.begin() + 3 * (y * back.width + source.width));
-    EXPECT_EQ(got, want);
+    EXPECT_EQ(pnm_test::RgbOf(back), want);
   }
 }
 
@@ -329,12 +324,8 @@ TEST_F(Saving, AGroupFourTiffSavedBackTakesTheStoredBilevelCompression) {
     pnm_test::PnmImage back;
     ASSERT_TRUE(PeerPixels(saved, back));
     ASSERT_EQ(back.height, source.height);
-    ASSERT_GE(back.width, source.width);
-    const std::vector<uint8_t> rgb = pnm_test::RgbOf(back);
-    std::vector<uint8_t> got;
-    for (int y = 0; y < back.height; ++y)
-      got.insert(got.end(), rgb.begin() + 3 * y * back.width, rgb.begin() + 3 * (y * back.width + source.width));
-    EXPECT_EQ(got, pnm_test::RgbOf(source));
+    ASSERT_EQ(back.width, source.width);
+    EXPECT_EQ(pnm_test::RgbOf(back), pnm_test::RgbOf(source));
   }
   store("0");
 }
