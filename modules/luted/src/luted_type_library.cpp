@@ -64,7 +64,7 @@ const LutedTypeLibraryDescription& LutedTypeLibrary() { return kLibrary; }
 HRESULT RegisterLutedTypeLibrary(HINSTANCE module) {
   const std::string path = PfModulePath(module);
   if (path.empty()) return SELFREG_E_TYPELIB;
-  const std::string folder = path.substr(0, path.rfind('/') + 1);
+  const std::string folder = path.substr(0, path.rfind('/'));
   if (FAILED(PfRegisterTypeLib(*kLibrary.libid, kLibrary.versionMajor, kLibrary.versionMinor, kLibrary.name,
                                path.c_str(), folder.c_str())))
     return SELFREG_E_TYPELIB;

@@ -65,7 +65,7 @@ TEST_F(ControlModule, RegistersFourControlsAndFourPages) {
   const std::string library = "TypeLib\\" + PfGuidToString(LIBID_LUTEDLib) + "\\1.0";
   EXPECT_EQ(ClassesValue(library), "LUTEDLib");
   EXPECT_EQ(ClassesValue(library + "\\0\\linux64"), path);
-  EXPECT_EQ(ClassesValue(library + "\\HELPDIR"), path.substr(0, path.rfind('/') + 1));
+  EXPECT_EQ(ClassesValue(library + "\\HELPDIR"), path.substr(0, path.rfind('/')));
   const std::pair<IID, const char*> interfaces[] = {
       {DIID__Dlut, "_Dlut"},           {DIID__DlutEvents, "_DlutEvents"},
       {DIID__DHistogram, "_DHistogram"}, {DIID__DHistogramEvents, "_DHistogramEvents"},
