@@ -187,6 +187,7 @@ TEST(LutAdaptiveDialog, TheFlagChoosesWhichNumberCanBeEdited) {
     SCOPED_TRACE(useDistance);
     CLutAdaptiveDlg dialog({1, 10, 100, useDistance});
     ASSERT_TRUE(dialog.Create(IDD_LUT_ADAPTIVE, nullptr));
+    dialog.ShowWindow(SW_SHOW);  // a radio's group counts its shown controls
     HWND d = dialog.m_hWnd;
     EXPECT_TRUE(Checked(d, IDC_SPACE_HSV));
     EXPECT_EQ(Checked(d, IDC_ADAPTIVE_USE_DISTANCE), useDistance == 1);
@@ -195,11 +196,18 @@ TEST(LutAdaptiveDialog, TheFlagChoosesWhichNumberCanBeEdited) {
     EXPECT_EQ(Enabled(d, IDC_ADAPTIVE_DISTANCE_SPIN), useDistance == 1);
     EXPECT_EQ(Enabled(d, IDC_ADAPTIVE_COUNT), useDistance == 0);
     EXPECT_EQ(Enabled(d, IDC_ADAPTIVE_COUNT_SPIN), useDistance == 0);
-    // The other radio turns it round.
+    // The other radio turns it round; the two are one group, so exactly
+    // one of them shows checked after each click.
     Click(d, useDistance ? IDC_ADAPTIVE_USE_COUNT : IDC_ADAPTIVE_USE_DISTANCE);
     EXPECT_EQ(dialog.Settings().useDistance, 1 - useDistance);
     EXPECT_EQ(Enabled(d, IDC_ADAPTIVE_DISTANCE), useDistance == 0);
     EXPECT_EQ(Enabled(d, IDC_ADAPTIVE_COUNT), useDistance == 1);
+    EXPECT_EQ(Checked(d, IDC_ADAPTIVE_USE_DISTANCE), useDistance == 0);
+    EXPECT_EQ(Checked(d, IDC_ADAPTIVE_USE_COUNT), useDistance == 1);
+    Click(d, useDistance ? IDC_ADAPTIVE_USE_DISTANCE : IDC_ADAPTIVE_USE_COUNT);
+    EXPECT_EQ(Checked(d, IDC_ADAPTIVE_USE_DISTANCE), useDistance == 1);
+    EXPECT_EQ(Checked(d, IDC_ADAPTIVE_USE_COUNT), useDistance == 0);
+    EXPECT_TRUE(Checked(d, IDC_SPACE_HSV)) << "the colour space is a group of its own";
     dialog.DestroyWindow();
   }
 }
