@@ -352,6 +352,13 @@ TEST_F(Batch, AbortInTheSecondOfFourFilesEndsBothCommandsAfterIt) {
     EXPECT_EQ(CountContaining(log, "<dir>/in/3.tif"), 0) << "the third file is never opened";
     EXPECT_EQ(CountContaining(log, std::string(command.progress) + "OK"), 1);
   }
+  // The printer got the first file and the aborted second one; a third or
+  // fourth opened after Abort would be an empty page each.
+  int jobs = 0;
+  for (const auto& entry : fs::directory_iterator(spool.path())) {
+    jobs += entry.is_regular_file() && entry.path().filename().string().rfind('.', 0) != 0 ? 1 : 0;
+  }
+  EXPECT_EQ(jobs, 2);
   unsetenv("PF_SPOOL_RECORD");
 }
 
