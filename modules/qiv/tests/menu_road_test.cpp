@@ -22,24 +22,26 @@
 #include "../../scan/control/tests/stored_page_format.h"
 #include "bounded_wait.h"
 #include "huekit_colorhist.h"
+#include "lut_create_dialog.h"
 #include "pf/menu.h"
 #include "qiv_test_support.h"
 #include "rastra_dialogdeviceui.h"
 #include "rastra_filedialogs.h"
 #include "road_support.h"
 #include "scoped_env.h"
+#include "scripted_message_boxes.h"
 #include "views/scan_command_ids.h"
 #include "window_picture.h"
 
-namespace {
+// File-local names in a namespace of their own: the unity batches put this
+// source beside the other roads.
+namespace menu_road {
 
 namespace fs = std::filesystem;
 
 constexpr int kPageWidth = 64;
 constexpr int kPageHeight = 40;
 constexpr int kRgbScanMode = 1007;
-// The ids of luted's Create LUT dialog and its adaptive settings.
-enum CreateLutItem : int { kCreatePhoto = 217, kCreatePhotoSettings = 292, kAdaptiveUseCount = 228, kAdaptiveCount = 229 };
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -51,9 +53,7 @@ template <typename Done>
   });
 }
 
-void PostClick(HWND dialog, int id) {
-  ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
-}
+using qiv_test::PostClick;
 
 class MenuRoad : public qiv_road::RoadTest {
  protected:
@@ -79,7 +79,12 @@ class MenuRoad : public qiv_road::RoadTest {
     // What the program's main installs: the image library's dialogs.
     rastra_InstallFileSelectorDialogs();
     rastra_InstallDialogDeviceUi();
+  }
+  // Starts the program with the command line `arguments`.
+  void Start(std::vector<const char*> arguments = {}) {
+    arguments.insert(arguments.begin(), "qiv");
     app = new CQivApp;
+    app->ParseArguments(static_cast<int>(arguments.size()), arguments.data());
     ASSERT_TRUE(app->InitInstance());
     frame = QivMainFrame();
     ASSERT_NE(frame, nullptr);
@@ -235,9 +240,8 @@ class MenuRoad : public qiv_road::RoadTest {
   CMainFrame* frame = nullptr;
 };
 
-}  // namespace
-
 TEST_F(MenuRoad, AnImageIsOpenedZoomedTurnedSavedPrintedAndGivesALut) {
+  ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(Convert("-size 96x64 -seed 7 plasma:fractal -depth 8 -type TrueColor -density 200 "
                                   "-units PixelsPerInch",
                                   "road.tif"));
@@ -315,28 +319,7 @@ TEST_F(MenuRoad, AnImageIsOpenedZoomedTurnedSavedPrintedAndGivesALut) {
   ASSERT_TRUE(frame->m_wndTabs.IsTabEnabled(feature->m_tabIndex));
   ClickTab(feature->m_tabIndex);
   EXPECT_EQ(frame->m_wndTabs.GetSelectedIndex(), feature->m_tabIndex);
-  enum Stage { kSettings, kCount, kConfirm, kDone } stage = kSettings;
-  const bool created = control_test::DriveModal(
-      "the Create LUT dialog",
-      [&](HWND active) {
-        if (!active) return false;
-        if (stage == kSettings && ::GetDlgItem(active, kCreatePhotoSettings)) {
-          ::SendMessageA(::GetDlgItem(active, kCreatePhoto), BM_CLICK, 0, 0);
-          PostClick(active, kCreatePhotoSettings);
-          stage = kCount;
-        } else if (stage == kCount && ::GetDlgItem(active, kAdaptiveCount)) {
-          ::SendMessageA(::GetDlgItem(active, kAdaptiveUseCount), BM_CLICK, 0, 0);
-          ::SetDlgItemTextA(active, kAdaptiveCount, "32");
-          PostClick(active, IDOK);
-          stage = kConfirm;
-        } else if (stage == kConfirm && ::GetDlgItem(active, kCreatePhotoSettings)) {
-          PostClick(active, IDOK);
-          stage = kDone;
-        }
-        return stage == kDone;
-      },
-      [&] { Choose({"&LUT", "&Create"}); });
-  ASSERT_TRUE(created) << "the Create dialog stopped at stage " << stage;
+  ASSERT_EQ(qiv_test::CreateAdaptiveLut(32, [&] { Choose({"&LUT", "&Create"}); }), "") << "the Create dialog stopped";
   EXPECT_EQ(feature->m_lutValid, 1);
   // Remove from the Feature toolbar, a click on a colour of the image, and
   // Apply from the toolbar: the LUT has one colour fewer.
@@ -362,6 +345,7 @@ TEST_F(MenuRoad, AnImageIsOpenedZoomedTurnedSavedPrintedAndGivesALut) {
 }
 
 TEST_F(MenuRoad, APageScannedToAFileIsShownOnTheViewTabAndFileExitEnds) {
+  ASSERT_NO_FATAL_FAILURE(Start());
   COcxScan* scan = frame->m_pScanView;
   COcxView* image = frame->m_pImageView;
   ASSERT_EQ(scan->m_bCreated, 1);
@@ -390,3 +374,24 @@ TEST_F(MenuRoad, APageScannedToAFileIsShownOnTheViewTabAndFileExitEnds) {
   EXPECT_TRUE(PumpFor("the main window to go", [&] { return !::IsWindow(window); }));
   EXPECT_EQ(app->m_pMainWnd, nullptr);
 }
+
+// "-view" with an RGB file: the View tab shows it, the title names it, and
+// the Feature tab takes a click at once.
+TEST_F(MenuRoad, AViewArgumentOfAnRgbFileIsNamedAndOffersTheFeatureTab) {
+  ASSERT_NO_FATAL_FAILURE(Convert("-size 96x64 gradient:gold-darkgreen -type TrueColor -depth 8 -density 200 "
+                                  "-units PixelsPerInch",
+                                  "rgb.tif"));
+  ASSERT_NO_FATAL_FAILURE(Start({"-view", "rgb.tif"}));
+  COcxView* image = frame->m_pImageView;
+  COcxHistogram* feature = frame->m_pFeatureView;
+  EXPECT_EQ(image->m_bImageOpen, 1);
+  EXPECT_NE(Caption().find("rgb.tif"), std::string::npos) << Caption();
+  Idle();
+  EXPECT_TRUE(frame->m_wndTabs.IsTabEnabled(feature->m_tabIndex));
+  suite_test::ScriptedMessageBoxes boxes;
+  ClickTab(feature->m_tabIndex);
+  EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.boxes[0].text : "");
+  EXPECT_EQ(frame->m_wndTabs.GetSelectedIndex(), feature->m_tabIndex);
+}
+
+}  // namespace menu_road

@@ -270,15 +270,18 @@ TEST_F(HotTracking, TheHotFrameGoesWithin250MillisecondsAfterTheMouseLeaves) {
 }
 
 TEST_F(HotTracking, ASeparatorOrADisabledButtonEndsItAtOnce) {
+  // The separator before the destinations, and the first of them.
+  const int destination = bar.CommandToIndex(qiv::kScanToFile);
+  const int separator = destination - 1;
   MoveTo(1);
   EXPECT_EQ(bar.GetHotButton(), 1);
-  MoveTo(3);  // the separator after the destinations
-  ASSERT_TRUE(bar.GetButtonStyle(3) & TBBS_SEPARATOR);
+  MoveTo(separator);
+  ASSERT_TRUE(bar.GetButtonStyle(separator) & TBBS_SEPARATOR);
   EXPECT_EQ(bar.GetHotButton(), -1);
   MoveTo(0);
   EXPECT_EQ(bar.GetHotButton(), 0);
-  bar.SetButtonStyle(4, bar.GetButtonStyle(4) | TBBS_DISABLED);
-  MoveTo(4);
+  bar.SetButtonStyle(destination, bar.GetButtonStyle(destination) | TBBS_DISABLED);
+  MoveTo(destination);
   EXPECT_EQ(bar.GetHotButton(), -1);
 }
 
