@@ -97,6 +97,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs) {
     if (!row.bar->Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, row.id)) return -1;
     if (row.buttons && !row.bar->LoadToolBar(row.buttons)) return -1;
   }
+  // A choice in the zoom box scales the image view's viewer; nothing
+  // happens while there is no image view.
+  m_wndStandardBar.GetZoomCombo().SetViewerSource(
+      [this]() -> IZoomViewer* { return m_pImageView ? m_pImageView->ZoomTarget() : nullptr; });
   if (!m_wndScanStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, qiv::kScanStatusBar) ||
       !m_wndScanStatusBar.SetIndicators(nullptr, kScanStatusPanes)) {
     return -1;
