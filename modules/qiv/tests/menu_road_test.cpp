@@ -293,9 +293,8 @@ TEST_F(MenuRoad, AnImageIsOpenedZoomedTurnedSavedPrintedAndGivesALut) {
   EXPECT_EQ(MenuItem({"&File", "&Save"}), static_cast<UINT>(qiv::kFileSave));
   TypeWithCtrl('S');
   EXPECT_FALSE(image->IsModified()) << "Ctrl+S saved the image";
-  // The turned image is 64 pixels wide; its height is the viewer's, whose
-  // rotated output can lose a line at some window sizes.
-  EXPECT_EQ(Identify(WorkFolder() + "/road.tif").substr(0, 5), "64 x ");
+  // The turned image, every row and column of it.
+  EXPECT_EQ(Identify(WorkFolder() + "/road.tif"), "64 x 96");
 
   // Ctrl+P prints it on the recording queue.
   const bool printed = control_test::DriveModal(
