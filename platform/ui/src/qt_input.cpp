@@ -45,7 +45,9 @@ void ReleaseStaleModifiers(HWND target, Qt::KeyboardModifiers modifiers, int exc
   for (const Modifier& m : kModifiers) {
     if (m.vk == except || (modifiers & m.flag) || !(GetAsyncKeyState(m.vk) & 0x8000)) continue;
     SetAsyncKey(m.vk, false);
-    if (target) PostInput(target, KeyMessage(m.vk, false), static_cast<WPARAM>(m.vk), KeyParam(m.vk, false, false), 0);
+    if (target) {
+      PostInput(target, KeyMessage(m.vk, false), static_cast<WPARAM>(m.vk), KeyParam(m.vk, false, false), 0, true);
+    }
   }
 }
 
@@ -136,7 +138,7 @@ bool PfPostQtInput(HWND window, const QEvent* event, LPARAM extraInfo) {
       const std::string text = ke->text().toUtf8().toStdString();
       if (!vk) {
         if (down) {
-          for (unsigned char c : text) PostInput(target, WM_CHAR, c, 1, extraInfo);
+          for (unsigned char c : text) PostInput(target, WM_CHAR, c, 1, extraInfo, true);
         }
         return true;
       }
@@ -146,7 +148,7 @@ bool PfPostQtInput(HWND window, const QEvent* event, LPARAM extraInfo) {
       if (!extra && down && !text.empty() && static_cast<unsigned char>(text[0]) >= 0x20 && text[0] != 0x7F) {
         extra = RememberKeyText(text);
       }
-      PostInput(target, KeyMessage(vk, down), static_cast<WPARAM>(vk), lParam, extra);
+      PostInput(target, KeyMessage(vk, down), static_cast<WPARAM>(vk), lParam, extra, true);
       return true;
     }
     default: return false;

@@ -215,6 +215,7 @@ struct QueuedMessage {
   MSG msg{};
   LPARAM extraInfo = 0;
   std::uint64_t sequence = 0;
+  bool toFocus = false;  // keyboard input: goes to the focus window when retrieved
 };
 
 struct Timer {
@@ -307,8 +308,11 @@ bool PostTask(const std::shared_ptr<ThreadQueue>& queue, std::function<void()> t
 // Marks the calling thread as the user-interface thread.
 void SetGuiQueue();
 // Queues an input message for the window's thread (mouse moves and key
-// repeats coalesce as on Windows).
-bool PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LPARAM extraInfo);
+// repeats coalesce as on Windows). Keyboard input of the desktop (`toFocus`)
+// goes, as on Windows, to the window that has the focus when the thread
+// takes it from the queue (`hwnd` when none has): a key typed right after a
+// Tab reaches the control the Tab moved the focus to.
+bool PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LPARAM extraInfo, bool toFocus = false);
 // Updates the window's entry in its queue's paint list (registry lock held).
 void RefreshPaintState(Window& w);
 void RefreshPaintStateTree(Window& w);
