@@ -102,8 +102,10 @@ Qt::WindowFlags TopLevelWindowFlags(DWORD style, DWORD exStyle) {
 
 void ShowTopLevelState(QWidget* widget, DWORD style, int showState, const QRect& rect) {
   // A captioned window without a sizing border (a dialog) keeps its size:
-  // the desktop offers neither resizing nor maximising for it.
-  const bool fixed = (style & WS_CAPTION) == WS_CAPTION && !(style & WS_THICKFRAME) && showState != SW_SHOWMAXIMIZED;
+  // the desktop's window manager offers neither resizing nor maximising for
+  // it. (Offscreen there is no window manager to tell, and Qt would warn.)
+  const bool fixed = (style & WS_CAPTION) == WS_CAPTION && !(style & WS_THICKFRAME) &&
+                     showState != SW_SHOWMAXIMIZED && NeedsQtPolling();
   const char* const kFixed = "pf_fixed_size";
   if (fixed) {
     widget->setProperty(kFixed, true);
