@@ -55,10 +55,7 @@ class KeyboardX : public qiv_road::XRoadTest {
   void Type(const std::string& text) { ASSERT_EQ(XDo("type --delay 80 '" + text + "'").status, 0) << text; }
 
   ::testing::AssertionResult WaitForWindowGone(const std::string& titlePattern, std::string_view what) const {
-    return suite_test::WaitUntil(what, [&] {
-      const std::string found = XDo("search --onlyvisible --name '" + titlePattern + "'").output;
-      return found.find_first_of("0123456789") == std::string::npos;
-    });
+    return suite_test::WaitUntil(what, [&] { return VisibleWindow(titlePattern).empty(); });
   }
 
   // A window of qiv that is not among `before`, waited for; empty when none
@@ -141,17 +138,17 @@ class KeyboardX : public qiv_road::XRoadTest {
     ASSERT_GE(image, 0) << "toolbar 75 has no Scanner Setup button";
     const std::string icon = TempFolder() + "/scanner_setup_button.png";
     const std::string strip = TempFolder() + "/toolbars.png";
-    const control_test::CommandResult cut = control_test::RunCommand(
-        "convert '" + std::string(SUITE_TEST_SOURCE_DIR) + "/res/toolbar_scan.bmp' -crop " +
-        std::to_string(kToolbarImageWidth) + "x" + std::to_string(kToolbarImageHeight) + "+" +
-        std::to_string(image * kToolbarImageWidth) + "+0 +repage '" + icon + "'");
+    const control_test::CommandResult cut =
+        control_test::RunCommand("convert '" + std::string(SUITE_TEST_SOURCE_DIR) + "/res/toolbar_scan.bmp' -crop " +
+                                 std::to_string(kToolbarImageWidth) + "x" + std::to_string(kToolbarImageHeight) + "+" +
+                                 std::to_string(image * kToolbarImageWidth) + "+0 +repage '" + icon + "'");
     ASSERT_EQ(cut.status, 0) << cut.output;
     const int left = Geometry("X");
     const int top = Geometry("Y");
-    const control_test::CommandResult shot = control_test::RunCommand(
-        "DISPLAY=" + DisplayName() + " timeout 20 import -window root -crop " + std::to_string(Geometry("WIDTH")) + "x" +
-        std::to_string(kToolbarStripHeight) + "+" + std::to_string(left) + "+" + std::to_string(top) +
-        " +repage '" + strip + "'");
+    const control_test::CommandResult shot =
+        control_test::RunCommand("DISPLAY=" + DisplayName() + " timeout 20 import -window root -crop " +
+                                 std::to_string(Geometry("WIDTH")) + "x" + std::to_string(kToolbarStripHeight) + "+" +
+                                 std::to_string(left) + "+" + std::to_string(top) + " +repage '" + strip + "'");
     ASSERT_EQ(shot.status, 0) << shot.output;
     const control_test::CommandResult search = control_test::RunCommand(
         "timeout 60 compare -metric AE -fuzz 10% -subimage-search '" + strip + "' '" + icon + "' null: 2>&1");
@@ -160,8 +157,8 @@ class KeyboardX : public qiv_road::XRoadTest {
     std::smatch found;
     const std::regex place(R"((\d+) @ (\d+),(\d+))");
     ASSERT_TRUE(std::regex_search(search.output, found, place)) << search.output;
-    ASSERT_LE(std::stoi(found[1]), kToolbarImageWidth) << "the Scanner Setup button is not on the screen: "
-                                                       << search.output;
+    ASSERT_LE(std::stoi(found[1]), kToolbarImageWidth)
+        << "the Scanner Setup button is not on the screen: " << search.output;
     *x = left + std::stoi(found[2]) + kToolbarImageWidth / 2;
     *y = top + std::stoi(found[3]) + kToolbarImageHeight / 2;
   }
@@ -185,9 +182,10 @@ TEST_F(KeyboardX, TheMainWindowOpensMaximisedAndCtrlOOpensFileOpenFromTheScanPan
     state = AtomProperty(DisplayName(), main, "_NET_WM_STATE");
     return HasAtom(state, "_NET_WM_STATE_MAXIMIZED_VERT") && HasAtom(state, "_NET_WM_STATE_MAXIMIZED_HORZ");
   }));
-  EXPECT_TRUE(suite_test::WaitUntil("the main window to fill the screen", [&] {
-    return Geometry("WIDTH") == kScreenWidth && Geometry("HEIGHT") >= kScreenHeight - kTitleBarRoom;
-  })) << Geometry("WIDTH") << " x " << Geometry("HEIGHT");
+  EXPECT_TRUE(suite_test::WaitUntil(
+      "the main window to fill the screen",
+      [&] { return Geometry("WIDTH") == kScreenWidth && Geometry("HEIGHT") >= kScreenHeight - kTitleBarRoom; }))
+      << Geometry("WIDTH") << " x " << Geometry("HEIGHT");
   const std::vector<std::string> mainActions = AtomProperty(DisplayName(), main, "_NET_WM_ALLOWED_ACTIONS");
   EXPECT_TRUE(HasAtom(mainActions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
   EXPECT_TRUE(HasAtom(mainActions, "_NET_WM_ACTION_MINIMIZE"));
@@ -205,10 +203,12 @@ TEST_F(KeyboardX, TheMainWindowOpensMaximisedAndCtrlOOpensFileOpenFromTheScanPan
   SaveScreen("qiv_keys_file_open_typed_name.png");
   ASSERT_NO_FATAL_FAILURE(Keys("Return"));
   std::string title;
-  EXPECT_TRUE(suite_test::WaitUntil("the title to name the opened image", [&] {
-    title = XDo("getwindowname " + window).output;
-    return title.find("keyed scan.tif") != std::string::npos;
-  })) << title << Log();
+  EXPECT_TRUE(suite_test::WaitUntil("the title to name the opened image",
+                                    [&] {
+                                      title = XDo("getwindowname " + window).output;
+                                      return title.find("keyed scan.tif") != std::string::npos;
+                                    }))
+      << title << Log();
   EXPECT_TRUE(WaitForWindowGone("^Open$", "the Open dialog to close"));
   EXPECT_TRUE(WaitForStillScreen("the image to be drawn"));
   SaveScreen("qiv_keys_image_opened.png");

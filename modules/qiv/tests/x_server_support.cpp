@@ -75,8 +75,8 @@ class Connection {
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count,
-                           &after, &data) == Success &&
+    if (XGetWindowProperty(display_, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
         data && format == 32) {
       // Xlib hands 32-bit items over as longs.
       const auto* values = reinterpret_cast<const unsigned long*>(data);
@@ -215,10 +215,10 @@ void XRoadTest::StartServer(bool requireWindowManager) {
     if (taken && !ClearStaleDisplay(n)) continue;
     // -noreset: the server would start over whenever its last client left
     // (the test's own looks at it), refusing connections meanwhile.
-    auto started = std::make_unique<Background>(
-        std::vector<std::string>{xvfb, ":" + std::to_string(n), "-screen", "0", kScreenGeometry, "-nolisten", "tcp",
-                                 "-noreset"},
-        TempFolder() + "/xvfb.log");
+    auto started =
+        std::make_unique<Background>(std::vector<std::string>{xvfb, ":" + std::to_string(n), "-screen", "0",
+                                                              kScreenGeometry, "-nolisten", "tcp", "-noreset"},
+                                     TempFolder() + "/xvfb.log");
     ASSERT_TRUE(suite_test::WaitUntil("the X server's socket " + socket,
                                       [&] { return std::filesystem::exists(socket) || !started->Running(); }));
     if (started->Running()) {
@@ -227,9 +227,8 @@ void XRoadTest::StartServer(bool requireWindowManager) {
     }
   }
   ASSERT_TRUE(server) << "no free display between :" << kFirstDisplay << " and :" << kLastDisplay;
-  ASSERT_TRUE(suite_test::WaitUntil("the X server to take connections", [&] {
-    return Connection(DisplayName()).get() != nullptr || !server->Running();
-  }));
+  ASSERT_TRUE(suite_test::WaitUntil("the X server to take connections",
+                                    [&] { return Connection(DisplayName()).get() != nullptr || !server->Running(); }));
   ASSERT_TRUE(server->Running()) << "Xvfb ended:\n" << ReadFile(TempFolder() + "/xvfb.log");
   if (openbox.empty()) return;
   // The window manager decorates, places, maximises and focuses the
@@ -251,7 +250,7 @@ void XRoadTest::StartQiv(bool requireWindowManager) {
   qiv = std::make_unique<Background>(std::vector<std::string>{"/bin/sh", "-c", command}, output);
   ASSERT_GT(qiv->pid(), 0) << "qiv did not start";
   ASSERT_TRUE(suite_test::WaitUntil("qiv's main window on the X server", [&] {
-    window = FirstWindowId(XDo("search --onlyvisible --name '^Road Scanner'").output);
+    window = VisibleWindow("^Road Scanner");
     return !window.empty() || !qiv->Running();
   })) << Log();
   ASSERT_FALSE(window.empty()) << "qiv ended before it showed its window\n" << Log();
@@ -277,10 +276,14 @@ std::vector<std::string> XRoadTest::VisibleWindows(pid_t pid) const {
   return suite_test::WaitUntil(what, [&] { return VisibleWindows(pid).size() == count; });
 }
 
+std::string XRoadTest::VisibleWindow(const std::string& titlePattern) const {
+  return FirstWindowId(XDo("search --onlyvisible --name '" + titlePattern + "'").output);
+}
+
 std::string XRoadTest::WaitForWindow(const std::string& titlePattern, std::string_view what) const {
   std::string found;
   const bool came = suite_test::WaitUntil(what, [&] {
-    found = FirstWindowId(XDo("search --onlyvisible --name '" + titlePattern + "'").output);
+    found = VisibleWindow(titlePattern);
     return !found.empty();
   });
   return came ? found : std::string();

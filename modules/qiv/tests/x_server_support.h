@@ -68,8 +68,10 @@ class XRoadTest : public RoadTest {
   // The visible X windows of the process.
   std::vector<std::string> VisibleWindows(pid_t pid) const;
   ::testing::AssertionResult WaitForWindowCount(pid_t pid, std::size_t count, std::string_view what) const;
-  // The visible window whose title matches `titlePattern` (xdotool's regular
-  // expressions), waited for; empty when it did not come.
+  // A visible window whose title matches `titlePattern` (xdotool's regular
+  // expressions); empty for none.
+  std::string VisibleWindow(const std::string& titlePattern) const;
+  // The same, waited for; empty when it did not come.
   std::string WaitForWindow(const std::string& titlePattern, std::string_view what) const;
   // A window's geometry from the X server: "X", "Y" (on the screen),
   // "WIDTH", "HEIGHT" (the main window's without `of`).

@@ -14,15 +14,10 @@
 
 namespace {
 
-using suite_test::Key;
-using suite_test::KeyScript;
-using suite_test::KeyStep;
-using suite_test::Text;
-
 struct KeysCase {
   const char* what;
   bool save;
-  std::vector<KeyStep> keys;
+  std::vector<suite_test::KeyStep> keys;
   BOOL result;
   std::string chosen;  // the name in the folder, when confirmed
 };
@@ -31,21 +26,28 @@ TEST(FileDialogKeys, TheFileNameBoxHasTheFocusAndEnterOrEscapeEndTheDialog) {
   suite_test::TempFolder folder;
   folder.File("scan.tif");
   std::vector<int> focus;
-  const KeyStep noteFocus = [&focus](HWND) {
+  const suite_test::KeyStep noteFocus = [&focus](HWND) {
     focus.push_back(GetDlgCtrlID(GetFocus()));
     return true;
   };
   const std::vector<KeysCase> cases = {
-      {"Open: a typed name and Enter", false, {noteFocus, Text("scan.tif"), Key(Qt::Key_Return)}, TRUE, "scan.tif"},
-      {"Open: Tab away, then Alt+N back to the box",
+      {"Open: a typed name and Enter",
        false,
-       {Key(Qt::Key_Tab), noteFocus, Key(Qt::Key_N, Qt::AltModifier), noteFocus, Text("scan.tif"),
-        Key(Qt::Key_Return)},
+       {noteFocus, suite_test::Text("scan.tif"), suite_test::Key(Qt::Key_Return)},
        TRUE,
        "scan.tif"},
-      {"Save As: a new name and Enter", true, {noteFocus, Text("new_scan.tif"), Key(Qt::Key_Return)}, TRUE,
+      {"Open: Tab away, then Alt+N back to the box",
+       false,
+       {suite_test::Key(Qt::Key_Tab), noteFocus, suite_test::Key(Qt::Key_N, Qt::AltModifier), noteFocus,
+        suite_test::Text("scan.tif"), suite_test::Key(Qt::Key_Return)},
+       TRUE,
+       "scan.tif"},
+      {"Save As: a new name and Enter",
+       true,
+       {noteFocus, suite_test::Text("new_scan.tif"), suite_test::Key(Qt::Key_Return)},
+       TRUE,
        "new_scan.tif"},
-      {"Open: Escape", false, {noteFocus, Key(Qt::Key_Escape)}, FALSE, ""},
+      {"Open: Escape", false, {noteFocus, suite_test::Key(Qt::Key_Escape)}, FALSE, ""},
   };
   const std::vector<std::vector<int>> focusSeen = {{edt1}, {cmb1, edt1}, {edt1}, {edt1}};
   for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -59,7 +61,7 @@ TEST(FileDialogKeys, TheFileNameBoxHasTheFocusAndEnterOrEscapeEndTheDialog) {
     ofn.nMaxFile = sizeof file;
     ofn.lpstrInitialDir = folder.path().c_str();
     ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
-    KeyScript script(&GetActiveWindow, c.keys);
+    suite_test::KeyScript script(&GetActiveWindow, c.keys);
     suite_test::QuitWatchdog watchdog("the typed keys to end the file dialog");
     const BOOL result = c.save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
     EXPECT_TRUE(script.Done()) << (script.TimedOut() ? "the dialog took no keys" : "keys were left");

@@ -70,7 +70,8 @@ bool TakesMnemonic(HWND control) {
 // button only after a focus change by key).
 void KeyFocus(HWND dialog, HWND control) {
   OnGui([dialog] {
-    if (QWidget* widget = PfWindowWidget(GetAncestor(dialog, GA_ROOT))) widget->setAttribute(Qt::WA_KeyboardFocusChange);
+    QWidget* widget = PfWindowWidget(GetAncestor(dialog, GA_ROOT));
+    if (widget) widget->setAttribute(Qt::WA_KeyboardFocusChange);
   });
   SetDialogFocus(dialog, control);
 }

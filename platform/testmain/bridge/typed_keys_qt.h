@@ -142,8 +142,7 @@ class KeyScript {
   // `window` names the window to type into (null while it is not there);
   // a step runs once it is shown, one step a tick.
   KeyScript(std::function<HWND()> window, std::vector<KeyStep> steps, std::chrono::milliseconds limit = kWaitLimit)
-      : window_(std::move(window)), steps_(std::move(steps)),
-        deadline_(std::chrono::steady_clock::now() + limit) {
+      : window_(std::move(window)), steps_(std::move(steps)), deadline_(std::chrono::steady_clock::now() + limit) {
     Current() = this;
     timer_ = SetTimer(nullptr, 0, kTick, &KeyScript::Tick);
   }

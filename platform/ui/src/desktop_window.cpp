@@ -41,10 +41,13 @@ class DesktopFollower : public QObject {
       if (maximised != (w->showState == SW_SHOWMAXIMIZED)) return;
       q = w->queue.lock();
     }
-    PostTask(q, [hwnd, now, maximised] {
-      if (!IsWindow(hwnd) || (IsZoomed(hwnd) != FALSE) != maximised || IsIconic(hwnd)) return;
-      SetWindowPos(hwnd, nullptr, now.x(), now.y(), now.width(), now.height(), SWP_NOZORDER | SWP_NOACTIVATE);
-    }, false);
+    PostTask(
+        q,
+        [hwnd, now, maximised] {
+          if (!IsWindow(hwnd) || (IsZoomed(hwnd) != FALSE) != maximised || IsIconic(hwnd)) return;
+          SetWindowPos(hwnd, nullptr, now.x(), now.y(), now.width(), now.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        },
+        false);
   }
 };
 
@@ -104,8 +107,8 @@ void ShowTopLevelState(QWidget* widget, DWORD style, int showState, const QRect&
   // A captioned window without a sizing border (a dialog) keeps its size:
   // the desktop's window manager offers neither resizing nor maximising for
   // it. (Offscreen there is no window manager to tell, and Qt would warn.)
-  const bool fixed = (style & WS_CAPTION) == WS_CAPTION && !(style & WS_THICKFRAME) &&
-                     showState != SW_SHOWMAXIMIZED && NeedsQtPolling();
+  const bool fixed = (style & WS_CAPTION) == WS_CAPTION && !(style & WS_THICKFRAME) && showState != SW_SHOWMAXIMIZED &&
+                     NeedsQtPolling();
   const char* const kFixed = "pf_fixed_size";
   if (fixed) {
     widget->setProperty(kFixed, true);

@@ -32,7 +32,8 @@ QRect DefaultOverlappedRect(int x, int y, int width, int height) {
   const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
   int& next = Registry().nextCascade;
   QPoint at = work.topLeft() + QPoint(step, step) * next;
-  if (next > 0 && (at.x() + size.width() > work.x() + work.width() || at.y() + size.height() > work.y() + work.height())) {
+  const bool leaves = at.x() + size.width() > work.x() + work.width() || at.y() + size.height() > work.y() + work.height();
+  if (next > 0 && leaves) {
     next = 0;
     at = work.topLeft();
   }

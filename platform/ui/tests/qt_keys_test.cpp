@@ -12,7 +12,7 @@ namespace {
 
 class QtKeys : public WindowTest {};
 
-void SendKey(HWND window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+void DeliverKey(HWND window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
   QWidget* receiver = suite_test::KeyReceiver(window);
   ASSERT_NE(receiver, nullptr);
   QKeyEvent event(type, key, modifiers, text);
@@ -28,9 +28,9 @@ TEST_F(QtKeys, AnAltReleasedWhereTheLayerDidNotSeeItIsReleasedBeforeTheNextKey) 
   PfProcessGuiEvents();
   Drain();
   Recorder::Get().Clear();
-  SendKey(w, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
-  SendKey(w, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-  SendKey(w, QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+  DeliverKey(w, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+  DeliverKey(w, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  DeliverKey(w, QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
   Drain();
   const auto keys = Recorder::Get().Only({WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR, WM_SYSCHAR});
   ASSERT_EQ(keys.size(), 5u);

@@ -95,8 +95,8 @@ TEST_F(TopLevel, AWindowMadeMaximisedOpensMaximised) {
   EXPECT_FALSE(widget->windowState() & Qt::WindowMaximized);
 
   // A stored normal placement counts over the creation style.
-  HWND stored = Keep(CreateWindowExA(0, Recorder::ClassName(), "stored", WS_OVERLAPPEDWINDOW | WS_MAXIMIZE, 0, 0,
-                                     100, 100, nullptr, nullptr, nullptr, nullptr));
+  HWND stored = Keep(CreateWindowExA(0, Recorder::ClassName(), "stored", WS_OVERLAPPEDWINDOW | WS_MAXIMIZE, 0, 0, 100,
+                                     100, nullptr, nullptr, nullptr, nullptr));
   placement.showCmd = SW_SHOWNORMAL;
   placement.rcNormalPosition = RECT{50, 60, 350, 260};
   ASSERT_TRUE(SetWindowPlacement(stored, &placement));
@@ -125,11 +125,11 @@ TEST_F(TopLevel, DefaultPlacesCascadeOverThreeQuartersOfTheWorkArea) {
   EXPECT_TRUE(b.topLeft() == a.topLeft() + QPoint(step, step) || b.topLeft() == work.topLeft())
       << a.x() << "," << a.y() << " then " << b.x() << "," << b.y();
 
-  HWND sized = Keep(CreateWindowExA(0, Recorder::ClassName(), "sized", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 200,
-                                    150, nullptr, nullptr, nullptr, nullptr));
+  HWND sized = Keep(CreateWindowExA(0, Recorder::ClassName(), "sized", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 200, 150,
+                                    nullptr, nullptr, nullptr, nullptr));
   EXPECT_EQ(WindowRectOf(sized).size(), QSize(200, 150));
-  HWND placed = Keep(CreateWindowExA(0, Recorder::ClassName(), "placed", WS_OVERLAPPEDWINDOW, 15, 25, CW_USEDEFAULT,
-                                     0, nullptr, nullptr, nullptr, nullptr));
+  HWND placed = Keep(CreateWindowExA(0, Recorder::ClassName(), "placed", WS_OVERLAPPEDWINDOW, 15, 25, CW_USEDEFAULT, 0,
+                                     nullptr, nullptr, nullptr, nullptr));
   EXPECT_EQ(WindowRectOf(placed), QRect(QPoint(15, 25), size));
 }
 

@@ -10,29 +10,10 @@
 #include "afx_test_ids.h"
 #include "afx_test_support.h"
 #include "bridge/typed_keys_qt.h"
-#include "menu_test_ids.h"
 #include "pf/afxdlgs.h"
-#include "pf/afxframe.h"
+#include "recording_frame.h"
 
 namespace {
-
-using suite_test::Key;
-using suite_test::KeyScript;
-using suite_test::KeyStep;
-using suite_test::Text;
-
-// A frame that records the commands of the menu test's accelerators (Ctrl+O
-// and F7) reaching it.
-class KeyFrame : public CFrameWnd {
- public:
-  KeyFrame() {
-    HandleCommand(ID_MENU_TEST_OPEN, &KeyFrame::OnOpen);
-    HandleCommand(ID_MENU_TEST_ZOOM, &KeyFrame::OnZoom);
-  }
-  void OnOpen() { commands.push_back(ID_MENU_TEST_OPEN); }
-  void OnZoom() { commands.push_back(ID_MENU_TEST_ZOOM); }
-  std::vector<UINT> commands;
-};
 
 // A view hosting a control: every key inside the control goes to the
 // control as a dialog key (and the dialog manager takes them all).
@@ -61,14 +42,14 @@ const char* PlainClass() {
 class FrameKeys : public ::testing::Test {
  protected:
   void SetUp() override {
-    frame_ = new KeyFrame;  // deletes itself with its window
+    frame_ = new RecordingFrame;  // deletes itself with its window
     ASSERT_TRUE(frame_->LoadFrame(IDR_MENU_TEST, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
     ASSERT_TRUE(view_.Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), frame_, 1));
     control_ = CreateWindowExA(0, PlainClass(), "control", WS_CHILD | WS_VISIBLE, 10, 10, 200, 150, view_.m_hWnd,
                                nullptr, nullptr, nullptr);
     view_.control = control_;
-    inner_ = CreateWindowExA(0, PlainClass(), "inner", WS_CHILD | WS_VISIBLE, 5, 5, 100, 50, control_, nullptr,
-                             nullptr, nullptr);
+    inner_ = CreateWindowExA(0, PlainClass(), "inner", WS_CHILD | WS_VISIBLE, 5, 5, 100, 50, control_, nullptr, nullptr,
+                             nullptr);
     edit_ = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 220, 120, 24, frame_->m_hWnd,
                             reinterpret_cast<HMENU>(2), nullptr, nullptr);
     ASSERT_TRUE(control_ && inner_ && edit_);
@@ -80,7 +61,7 @@ class FrameKeys : public ::testing::Test {
     Pump();
   }
 
-  KeyFrame* frame_ = nullptr;
+  RecordingFrame* frame_ = nullptr;
   HostingView view_;
   HWND control_ = nullptr;
   HWND inner_ = nullptr;
@@ -115,7 +96,8 @@ TEST_F(FrameKeys, TheFramesAcceleratorsWorkWhereverTheFocusIsInsideIt) {
 // are not translated while it runs, and its Escape ends it.
 TEST_F(FrameKeys, AModalDialogTranslatesNoneOfTheFramesAccelerators) {
   CDialog dialog(IDD_VALUES, frame_);
-  KeyScript script(&::GetActiveWindow, {Key(Qt::Key_O, Qt::ControlModifier), Key(Qt::Key_F7), Key(Qt::Key_Escape)});
+  suite_test::KeyScript script(&::GetActiveWindow, {suite_test::Key(Qt::Key_O, Qt::ControlModifier),
+                                                    suite_test::Key(Qt::Key_F7), suite_test::Key(Qt::Key_Escape)});
   suite_test::QuitWatchdog watchdog("Escape to end the modal dialog");
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_TRUE(script.Done());
@@ -142,26 +124,27 @@ TEST(SheetKeys, TabOrderMnemonicsTypedDigitsAndEnterFromTheMomentTheSheetOpens) 
   sheet.AddPage(&keys);
   sheet.AddPage(&second);
   std::vector<int> focus;
-  const KeyStep noteFocus = [&focus](HWND) {
+  const suite_test::KeyStep noteFocus = [&focus](HWND) {
     focus.push_back(::GetDlgCtrlID(::GetFocus()));
     return true;
   };
-  std::vector<KeyStep> steps = {noteFocus};
+  std::vector<suite_test::KeyStep> steps = {noteFocus};
   // Round the tab stops: the page's check box and field, the tab strip, OK
   // and Cancel (Apply is disabled), and back; Shift+Tab goes back one.
   for (int i = 0; i < 5; ++i) {
-    steps.push_back(Key(Qt::Key_Tab));
+    steps.push_back(suite_test::Key(Qt::Key_Tab));
     steps.push_back(noteFocus);
   }
-  steps.push_back(Key(Qt::Key_Tab, Qt::ShiftModifier));
+  steps.push_back(suite_test::Key(Qt::Key_Tab, Qt::ShiftModifier));
   steps.push_back(noteFocus);
   // Alt+D: the label's field; digits typed there; Alt+A checks the box;
   // Enter is OK.
-  for (const KeyStep& step : {Key(Qt::Key_D, Qt::AltModifier), noteFocus, Text("42"),
-                              Key(Qt::Key_A, Qt::AltModifier), noteFocus, Key(Qt::Key_Return)}) {
+  for (const suite_test::KeyStep& step :
+       {suite_test::Key(Qt::Key_D, Qt::AltModifier), noteFocus, suite_test::Text("42"),
+        suite_test::Key(Qt::Key_A, Qt::AltModifier), noteFocus, suite_test::Key(Qt::Key_Return)}) {
     steps.push_back(step);
   }
-  KeyScript script(&::GetActiveWindow, steps);
+  suite_test::KeyScript script(&::GetActiveWindow, steps);
   suite_test::QuitWatchdog watchdog("Enter to end the sheet");
   EXPECT_EQ(sheet.DoModal(), IDOK);
   EXPECT_TRUE(script.Done());

@@ -11,16 +11,11 @@
 
 namespace {
 
-using suite_test::Key;
-using suite_test::KeyScript;
-using suite_test::KeyStep;
-using suite_test::Text;
-
 // The dialog box the thread runs (its owner's none): the active window.
 HWND RunningDialog() { return GetActiveWindow(); }
 
 // A step that types nothing and notes the control that has the focus.
-KeyStep NoteFocus(std::vector<int>* ids) {
+suite_test::KeyStep NoteFocus(std::vector<int>* ids) {
   return [ids](HWND) {
     ids->push_back(GetDlgCtrlID(GetFocus()));
     return true;
@@ -29,8 +24,8 @@ KeyStep NoteFocus(std::vector<int>* ids) {
 
 // Runs the dialog `templateId` with `record` while `steps` are typed into
 // it; the box's result.
-INT_PTR RunWithKeys(int templateId, DialogRecord* record, std::vector<KeyStep> steps) {
-  KeyScript script(&RunningDialog, std::move(steps));
+INT_PTR RunWithKeys(int templateId, DialogRecord* record, std::vector<suite_test::KeyStep> steps) {
+  suite_test::KeyScript script(&RunningDialog, std::move(steps));
   suite_test::QuitWatchdog watchdog("the typed keys to end the dialog box");
   const INT_PTR result = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(templateId), nullptr, &RecordingDialogProc,
                                          reinterpret_cast<LPARAM>(record));
@@ -76,7 +71,7 @@ TEST(DialogKeysFromQt, TheFocusIsWhereTheStartPutsItAndTypedTextReachesIt) {
     std::string rows;
     EndOnOkOrCancel(&record, &rows);
     std::vector<int> focus;
-    EXPECT_EQ(RunWithKeys(IDD_SMALL, &record, {NoteFocus(&focus), Key(Qt::Key_Escape)}), IDCANCEL);
+    EXPECT_EQ(RunWithKeys(IDD_SMALL, &record, {NoteFocus(&focus), suite_test::Key(Qt::Key_Escape)}), IDCANCEL);
     EXPECT_EQ(focus, std::vector<int>{c.focused});
   }
   // Typed straight into the edit that the start focused, then Enter.
@@ -84,7 +79,7 @@ TEST(DialogKeysFromQt, TheFocusIsWhereTheStartPutsItAndTypedTextReachesIt) {
   record.onInit = cases[1].init;
   std::string rows;
   EndOnOkOrCancel(&record, &rows);
-  EXPECT_EQ(RunWithKeys(IDD_SMALL, &record, {Text("128"), Key(Qt::Key_Return)}), IDOK);
+  EXPECT_EQ(RunWithKeys(IDD_SMALL, &record, {suite_test::Text("128"), suite_test::Key(Qt::Key_Return)}), IDOK);
   EXPECT_EQ(rows, "128");
 }
 
@@ -112,7 +107,7 @@ TEST(DialogKeysFromQt, EnterPressesTheDefaultButtonAndEscapeCancels) {
     };
     std::string rows;
     EndOnOkOrCancel(&record, &rows);
-    EXPECT_EQ(RunWithKeys(IDD_SMALL, &record, {Key(c.key)}), c.result);
+    EXPECT_EQ(RunWithKeys(IDD_SMALL, &record, {suite_test::Key(c.key)}), c.result);
   }
 }
 
@@ -131,21 +126,23 @@ TEST(DialogKeysFromQt, TabArrowsAndMnemonicsMoveTheFocusAndTypedKeysReachIt) {
   std::vector<int> focus;
   int comboSelection = -1;
   bool motorola = false;
-  const KeyStep noteCombo = [&](HWND dialog) {
+  const suite_test::KeyStep noteCombo = [&](HWND dialog) {
     comboSelection = static_cast<int>(SendMessageA(GetDlgItem(dialog, IDC_COMPRESSION), CB_GETCURSEL, 0, 0));
     return true;
   };
-  const KeyStep noteRadio = [&](HWND dialog) {
+  const suite_test::KeyStep noteRadio = [&](HWND dialog) {
     motorola = IsDlgButtonChecked(dialog, IDC_MOTOROLA) == BST_CHECKED;
     return true;
   };
-  EXPECT_EQ(RunWithKeys(IDD_SETTINGS, &record,
-                        {NoteFocus(&focus), Key(Qt::Key_Tab), NoteFocus(&focus), Key(Qt::Key_Tab, Qt::ShiftModifier),
-                         NoteFocus(&focus), Key(Qt::Key_Tab), Key(Qt::Key_Tab), NoteFocus(&focus), Text("l"),
-                         noteCombo, Key(Qt::Key_R, Qt::AltModifier), NoteFocus(&focus), Text("64"),
-                         Key(Qt::Key_I, Qt::AltModifier), NoteFocus(&focus), Key(Qt::Key_Down), NoteFocus(&focus),
-                         noteRadio, Key(Qt::Key_Return)}),
-            IDOK);
+  EXPECT_EQ(
+      RunWithKeys(IDD_SETTINGS, &record,
+                  {NoteFocus(&focus), suite_test::Key(Qt::Key_Tab), NoteFocus(&focus),
+                   suite_test::Key(Qt::Key_Tab, Qt::ShiftModifier), NoteFocus(&focus), suite_test::Key(Qt::Key_Tab),
+                   suite_test::Key(Qt::Key_Tab), NoteFocus(&focus), suite_test::Text("l"), noteCombo,
+                   suite_test::Key(Qt::Key_R, Qt::AltModifier), NoteFocus(&focus), suite_test::Text("64"),
+                   suite_test::Key(Qt::Key_I, Qt::AltModifier), NoteFocus(&focus), suite_test::Key(Qt::Key_Down),
+                   NoteFocus(&focus), noteRadio, suite_test::Key(Qt::Key_Return)}),
+      IDOK);
   EXPECT_EQ(focus, (std::vector<int>{IDOK, IDCANCEL, IDOK, IDC_COMPRESSION, IDC_ROWS, IDC_INTEL, IDC_MOTOROLA}));
   EXPECT_EQ(comboSelection, 1) << "the typed letter chose LZW";
   EXPECT_TRUE(motorola) << "Down checked the next radio button of the group";
