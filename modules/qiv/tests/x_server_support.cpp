@@ -35,16 +35,22 @@ constexpr std::chrono::milliseconds kStillInterval{250};
 // The bytes of a text caret (2 x 20 pixels of 3 bytes) in a picture.
 constexpr std::size_t kCaretBytes = 120;
 
+// The process that display `n`'s lock names; -1 when there is none.
+pid_t LockOwner(int n) {
+  std::ifstream file("/tmp/.X" + std::to_string(n) + "-lock");
+  long pid = -1;
+  return file >> pid ? static_cast<pid_t>(pid) : -1;
+}
+
 // Display `n`'s lock and socket, when the lock names a process that no
 // longer runs (a server that was killed), are stale: they are removed. True
 // when the display is free afterwards.
 bool ClearStaleDisplay(int n) {
   const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
   const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-  std::ifstream file(lock);
-  long pid = 0;
-  if (!(file >> pid) || pid <= 0) return false;
-  if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) return false;
+  const pid_t pid = LockOwner(n);
+  if (pid <= 0) return false;
+  if (kill(pid, 0) == 0 || errno != ESRCH) return false;
   std::error_code ignored;
   std::filesystem::remove(socket, ignored);
   std::filesystem::remove(lock, ignored);
@@ -198,7 +204,7 @@ void XRoadTest::TearDown() {
 
 // Xvfb on a free display: no socket, no lock (or only the stale ones of a
 // server that was killed); a server that ends at once lost a race for its
-// number and the next one is tried.
+// number to another test's and the next one is tried.
 void XRoadTest::StartServer(bool requireWindowManager) {
   const std::string xvfb = Which("Xvfb");
   ASSERT_FALSE(xvfb.empty()) << "Xvfb is not installed (scripts/install-deps.sh --tests installs it)";
@@ -219,8 +225,12 @@ void XRoadTest::StartServer(bool requireWindowManager) {
         std::make_unique<Background>(std::vector<std::string>{xvfb, ":" + std::to_string(n), "-screen", "0",
                                                               kScreenGeometry, "-nolisten", "tcp", "-noreset"},
                                      TempFolder() + "/xvfb.log");
-    ASSERT_TRUE(suite_test::WaitUntil("the X server's socket " + socket,
-                                      [&] { return std::filesystem::exists(socket) || !started->Running(); }));
+    // The display is this server's once its lock names it and its socket is
+    // there; a server of another test that took the number at the same time
+    // makes this one end.
+    ASSERT_TRUE(suite_test::WaitUntil("the X server's lock and socket " + socket, [&] {
+      return (LockOwner(n) == started->pid() && std::filesystem::exists(socket)) || !started->Running();
+    }));
     if (started->Running()) {
       server = std::move(started);
       display = n;
