@@ -75,6 +75,11 @@ constexpr char kBarStateSection[] = "BarState";
 
 }  // namespace
 
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) {
+  cs.style |= WS_MAXIMIZE;
+  return CMDIFrameWnd::PreCreateWindow(cs);
+}
+
 int CMainFrame::OnCreate(LPCREATESTRUCTA cs) {
   if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
   // The toolbars in the order of creation; the Standard and Feature bars
