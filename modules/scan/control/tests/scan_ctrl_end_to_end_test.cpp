@@ -150,6 +150,8 @@ TEST_P(ScanCtrlEndToEnd, ScanToFileWritesTheScannersPixelsIntoATiff) {
   EXPECT_EQ(StatesWithoutGroupChanges(),
             (std::vector<LONG>{kScanningStarted, kScanningStopped, kScanCompleted, kScanningStopped}));
   EXPECT_EQ(events_->CountOf(scan_dispid::kFilenameChanged), 1u);
+  // The host's handler reads the name the operator just chose.
+  EXPECT_EQ(events_->NamesHeard(), std::vector<std::string>{dialog.answer});
   EXPECT_EQ(events_->CountOf(scan_dispid::kViewFile), 0u);
   EXPECT_EQ(Text(scan_dispid::kGetFilename, {}), dialog.answer);
   ExpectPagePixels(dialog.answer);

@@ -3,8 +3,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "peer_process.h"
+#include "pf/registry.h"
 #include "scan_method_ids.h"
 #include "stored_page_format.h"
 
@@ -18,10 +26,70 @@ void StoreScannerPage(int width, int length, int scanMode) {
   scan_test::StorePageFormat({kSettingsKey, "EMULATED G4 CLR ", width, length, 300, scanMode});
 }
 
+HRESULT HostEventLog::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                             EXCEPINFO* exception, UINT* argError) {
+  const HRESULT recorded = FiredEventLog::Invoke(id, iid, lcid, flags, params, result, exception, argError);
+  if (id == scan_dispid::kFilenameChanged && control_) {
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    VARIANT name;
+    VariantInit(&name);
+    control_->Invoke(scan_dispid::kGetFilename, IID_NULL, 0, DISPATCH_METHOD, &none, &name, nullptr, nullptr);
+    namesHeard_.emplace_back(name.vt == VT_BSTR && name.bstrVal ? name.bstrVal : "");
+    VariantClear(&name);
+  }
+  return recorded;
+}
+
 ScanCtrlTest::ScanCtrlTest()
     : RegisteredModuleTest(SCAN_MODULE),
       table_("PF_SCSILINK_SHM", ("scan-ctrl-test-" + std::to_string(getpid())).c_str()),
       transportFolder_("PF_SCSILINK_DIR", folder_.path().c_str()) {}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+PeerSize TiffinfoSize(const std::string& file, const std::string& folder) {
+  PeerSize size;
+  const std::string out = folder + "/tiffinfo.txt";
+  std::error_code noSize;
+  EXPECT_EQ(suite_test::RunPeer({"/usr/bin/tiffinfo", file}, "", out, folder + "/tiffinfo.err"), 0)
+      << file << " (" << std::filesystem::file_size(file, noSize) << " bytes): " << ReadText(folder + "/tiffinfo.err");
+  std::istringstream in(ReadText(out));
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("Image Width:") != std::string::npos)
+      std::sscanf(line.c_str(), " Image Width: %d Image Length: %d", &size.width, &size.length);
+  }
+  return size;
+}
+
+namespace {
+
+// Deletes `path` below `root` with every key under it.
+void DeleteKeyTree(HKEY root, const std::string& path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+  std::vector<std::string> children;
+  for (DWORD i = 0;; ++i) {
+    char name[256];
+    DWORD size = sizeof name;
+    if (RegEnumKeyExA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    children.emplace_back(name, size);
+  }
+  RegCloseKey(key);
+  for (const std::string& child : children) DeleteKeyTree(root, path + "\\" + child);
+  EXPECT_EQ(RegDeleteKeyA(root, path.c_str()), ERROR_SUCCESS) << path;
+}
+
+}  // namespace
+
+void ScanCtrlTest::SetUp() {
+  RegisteredModuleTest::SetUp();
+  DeleteKeyTree(HKEY_CURRENT_USER, kTestsKey);
+}
 
 void ScanCtrlTest::TearDown() {
   if (control_) {
@@ -44,7 +112,8 @@ void ScanCtrlTest::InstallScanners(const std::vector<int>& targets, ScannerPrese
 void ScanCtrlTest::Place(int width, int height) {
   CreateControl(kProgIdScanCtrl, &control_);
   ASSERT_TRUE(control_) << "the scan control is not created by its ProgID";
-  events_ = PfComPtr<FiredEventLog>(new FiredEventLog);
+  events_ = PfComPtr<HostEventLog>(new HostEventLog);
+  events_->SetControl(control_.Get());
   ASSERT_NE(AdviseSink(control_.Get(), DIID__DScanEvents, events_.Get()), 0u);
   CreateControlWindow(control_.Get(), host_.frame.m_hWnd, RECT{0, 0, width, height}, 100, &window_);
   ASSERT_NE(window_, nullptr);
