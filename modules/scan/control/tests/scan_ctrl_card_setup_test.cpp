@@ -6,7 +6,6 @@
 
 #include "aperture_card_setup_dlg.h"
 #include "pf/controls.h"
-#include "pf/registry.h"
 #include "preferences.h"
 #include "scan_ctrl_inprocess.h"
 #include "scan_resource.h"
@@ -43,19 +42,6 @@ class ScanCtrlCardSetup : public InProcessScanCtrlTest {
         [&] { EXPECT_EQ(Call(control_.Get(), scan_dispid::kInvokeApertureCardSetup, DISPATCH_METHOD, {}), S_OK); });
   }
 
-  // The card type the control wrote to the host's settings ("" when none).
-  static std::string StoredCardType() {
-    const std::string path = std::string(kSettingsKey) + "\\scan\\Preferences";
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return "";
-    char text[32] = {};
-    DWORD size = sizeof text;
-    DWORD type = 0;
-    const LONG read = RegQueryValueExA(key, "Aperture card type", nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
-    RegCloseKey(key);
-    return read == ERROR_SUCCESS ? std::string(text) : std::string();
-  }
-
   bool shownOdd = false;
   bool shownEven = false;
 };
@@ -84,7 +70,7 @@ TEST_F(ScanCtrlCardSetup, TheCardGenerationIsShownAndTakenBackOnOkOnly) {
     EXPECT_EQ(shownOdd, c.stored == kCardGenerationOdd);
     EXPECT_EQ(shownEven, c.stored == kCardGenerationEven);
     EXPECT_EQ(ctrl_->Preferences().m_nApertureCardType, c.after);
-    EXPECT_EQ(StoredCardType(), std::to_string(c.after));
+    EXPECT_EQ(StoredScanSetting("Preferences", "Aperture card type"), std::to_string(c.after));
     // The other three values came back with it.
     EXPECT_EQ(std::string(static_cast<const char*>(ctrl_->Preferences().m_strAcsFileTemplate)), "Card#01.tif");
     EXPECT_EQ(ctrl_->Preferences().m_nAcsFileFormat, kTiffFormat);

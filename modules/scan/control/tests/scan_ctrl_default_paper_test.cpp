@@ -44,12 +44,6 @@ class ScanCtrlDefaultPaper : public InProcessScanCtrlTest {
     ASSERT_NO_FATAL_FAILURE(PlaceAndStart());
     I4(scan_dispid::kSetScanDestination, {Arg::I4(kScanDestinationViewer)});
   }
-
-  std::vector<LONG> StatesWithoutGroupChanges() const {
-    std::vector<LONG> states = States();
-    states.erase(std::remove(states.begin(), states.end(), kScanStateGroupChanged), states.end());
-    return states;
-  }
 };
 
 TEST_F(ScanCtrlDefaultPaper, WithThePaperAtTheSideTheScanOfTheNarrowSheetEnds) {

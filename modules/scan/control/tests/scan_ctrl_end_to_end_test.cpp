@@ -118,10 +118,9 @@ class ScanCtrlEndToEnd : public ScanCtrlTest, public ::testing::WithParamInterfa
   // The StateChanged values without the group changes, which must be among
   // them.
   std::vector<LONG> StatesWithoutGroupChanges() const {
-    std::vector<LONG> states = States();
+    const std::vector<LONG> states = States();
     EXPECT_NE(std::count(states.begin(), states.end(), kScanStateGroupChanged), 0) << "no group change announced";
-    states.erase(std::remove(states.begin(), states.end(), kScanStateGroupChanged), states.end());
-    return states;
+    return ScanCtrlTest::StatesWithoutGroupChanges();
   }
 
   // The TIFF holds the page's pixels, as libtiff decodes them.

@@ -30,14 +30,14 @@ namespace {
 using namespace scan_ctrl_test;
 using scan_test::ScriptedSaveDialog;
 
-constexpr int kPageWidth = 480;
-constexpr int kPageHeight = 320;
+constexpr int kSheetWidth = 480;
+constexpr int kSheetHeight = 320;
 constexpr int kDpi = 300;
 // A whole aperture card as the card scanner's image.
 constexpr int kCardWidth = 3400;
 constexpr int kCardHeight = 2200;
 // The pencil band of the threshold test's page.
-constexpr int kPencilWidth = kPageWidth / 4;
+constexpr int kPencilWidth = kSheetWidth / 4;
 
 // The scanner's name as its settings spell it: the 16 characters of its
 // INQUIRY product field.
@@ -46,7 +46,7 @@ std::string InquiryName(const std::string& product) { return product + std::stri
 // A page in netpbm form: `kind` '5' grey or '6' colour, each pixel from
 // `pixel(x, y)` (grey in the first byte).
 template <typename Pixel>
-std::vector<BYTE> NetpbmPage(char kind, Pixel pixel, int width = kPageWidth, int height = kPageHeight) {
+std::vector<BYTE> NetpbmPage(char kind, Pixel pixel, int width = kSheetWidth, int height = kSheetHeight) {
   const std::string header =
       std::string("P") + kind + "\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
   std::vector<BYTE> page(header.begin(), header.end());
@@ -103,7 +103,7 @@ class ScanCtrlGenerationTest : public ScanCtrlTest {
     ASSERT_TRUE(scanner_);
     std::string error;
     ASSERT_TRUE(scanner_->SetImage(page, error)) << error;
-    scan_test::StorePageFormat({kSettingsKey, InquiryName(product), kPageWidth, kPageHeight, kDpi, scanMode});
+    scan_test::StorePageFormat({kSettingsKey, InquiryName(product), kSheetWidth, kSheetHeight, kDpi, scanMode});
     // A batch's log goes to the test's folder.
     StoreScanSettings("Preferences", {{"Log to file", "0"}, {"Log file", folder_.path() + "/batch.log"}});
     ASSERT_NO_FATAL_FAILURE(Place());
@@ -126,15 +126,15 @@ class ScanCtrlGenerationTest : public ScanCtrlTest {
 // ---------------------------------------------------------------------------
 // Every generation
 
-struct GenerationCase {
+struct ScannerModelCase {
   const char* name;
   ScannerPreset preset;
   const char* product;
 };
 
-void PrintTo(const GenerationCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ScannerModelCase& c, std::ostream* out) { *out << c.name; }
 
-class ScanCtrlGenerations : public ScanCtrlGenerationTest, public ::testing::WithParamInterface<GenerationCase> {};
+class ScanCtrlGenerations : public ScanCtrlGenerationTest, public ::testing::WithParamInterface<ScannerModelCase> {};
 
 TEST_P(ScanCtrlGenerations, AScanToFileHoldsTheWindowAtTheChosenResolution) {
   // Black bars on white, a person can tell them apart in the file.
@@ -149,33 +149,33 @@ TEST_P(ScanCtrlGenerations, AScanToFileHoldsTheWindowAtTheChosenResolution) {
         const BYTE v = (x / 40) % 2 ? 0 : 255;
         return std::array<BYTE, 3>{v, v, v};
       },
-      card ? kCardWidth : kPageWidth, card ? kCardHeight : kPageHeight);
+      card ? kCardWidth : kSheetWidth, card ? kCardHeight : kSheetHeight);
   ASSERT_NO_FATAL_FAILURE(Prepare(GetParam().preset, GetParam().product, page, kScanModeBwThreshold));
   const std::string file = InFolder(std::string("scan-") + GetParam().name + ".tif");
   ASSERT_NO_FATAL_FAILURE(ScanToFile(file));
   const PeerSize tiff = TiffinfoSize(file, folder_.path());
-  EXPECT_EQ(tiff.width, kPageWidth);
-  EXPECT_EQ(tiff.length, kPageHeight);
+  EXPECT_EQ(tiff.width, kSheetWidth);
+  EXPECT_EQ(tiff.length, kSheetHeight);
   const PeerSize identified = IdentifySize(file, folder_.path());
-  EXPECT_EQ(identified.width, kPageWidth);
-  EXPECT_EQ(identified.length, kPageHeight);
+  EXPECT_EQ(identified.width, kSheetWidth);
+  EXPECT_EQ(identified.length, kSheetHeight);
   int width = 0, height = 0;
   const std::vector<BYTE> rgb = RgbPixels(file, folder_.path(), width, height);
-  ASSERT_EQ(rgb.size(), static_cast<std::size_t>(kPageWidth) * kPageHeight * 3);
+  ASSERT_EQ(rgb.size(), static_cast<std::size_t>(kSheetWidth) * kSheetHeight * 3);
   // Column 20 is white, column 60 black, on the first and the last line.
-  for (int y : {0, kPageHeight - 1}) {
-    EXPECT_EQ(rgb[(static_cast<std::size_t>(y) * kPageWidth + 20) * 3], 255) << "line " << y;
-    EXPECT_EQ(rgb[(static_cast<std::size_t>(y) * kPageWidth + 60) * 3], 0) << "line " << y;
+  for (int y : {0, kSheetHeight - 1}) {
+    EXPECT_EQ(rgb[(static_cast<std::size_t>(y) * kSheetWidth + 20) * 3], 255) << "line " << y;
+    EXPECT_EQ(rgb[(static_cast<std::size_t>(y) * kSheetWidth + 60) * 3], 0) << "line " << y;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scanners, ScanCtrlGenerations,
-                         ::testing::Values(GenerationCase{"Gen4Bw", ScannerPreset::Gen4Bw, "EMULATED G4 BW"},
-                                           GenerationCase{"Gen4Colour", ScannerPreset::Gen4Colour, "EMULATED G4 CLR"},
-                                           GenerationCase{"Gen5", ScannerPreset::Gen5, "EMULATED G5"},
-                                           GenerationCase{"ApertureCard", ScannerPreset::ApertureCard,
+                         ::testing::Values(ScannerModelCase{"Gen4Bw", ScannerPreset::Gen4Bw, "EMULATED G4 BW"},
+                                           ScannerModelCase{"Gen4Colour", ScannerPreset::Gen4Colour, "EMULATED G4 CLR"},
+                                           ScannerModelCase{"Gen5", ScannerPreset::Gen5, "EMULATED G5"},
+                                           ScannerModelCase{"ApertureCard", ScannerPreset::ApertureCard,
                                                           "EMULATED ACS"}),
-                         [](const ::testing::TestParamInfo<GenerationCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ScannerModelCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
 // Automatic scans on the generation-4 colour scanner
@@ -209,24 +209,22 @@ TEST_F(ScanCtrlAutomaticScans, AnIndexedColourScanMakesItsMapFromTheIndexPrescan
       [&] { ::SendMessageA(details, BM_CLICK, 0, 0); }));
   const std::string file = InFolder("indexed.tif");
   ASSERT_NO_FATAL_FAILURE(ScanToFile(file));
-  std::vector<LONG> states = States();
-  std::erase(states, kScanStateGroupChanged);
-  EXPECT_EQ(states, (std::vector<LONG>{kScanningStarted, kScanningStarted, kScanningStopped, kScanCompleted,
-                                       kScanningStopped}))
+  EXPECT_EQ(StatesWithoutGroupChanges(), (std::vector<LONG>{kScanningStarted, kScanningStarted, kScanningStopped,
+                                                             kScanCompleted, kScanningStopped}))
       << "the index prescan, then the scan";
   EXPECT_EQ(scanner_->Sent(1, 16).size(), 32768u) << "the colour map reached the scanner";
   const PeerSize tiff = TiffinfoSize(file, folder_.path());
-  EXPECT_EQ(tiff.width, kPageWidth);
+  EXPECT_EQ(tiff.width, kSheetWidth);
   const std::string info = ReadText(folder_.path() + "/tiffinfo.txt");
   EXPECT_NE(info.find("palette color"), std::string::npos) << info;
   int width = 0, height = 0;
   const std::vector<BYTE> rgb = RgbPixels(file, folder_.path(), width, height);
-  ASSERT_EQ(width, kPageWidth);
-  ASSERT_EQ(height, kPageHeight);
-  ASSERT_EQ(rgb.size(), static_cast<std::size_t>(kPageWidth) * kPageHeight * 3);
-  for (int y : {0, kPageHeight / 2, kPageHeight - 1}) {
-    for (int x = 10; x < kPageWidth; x += 20) {
-      const std::size_t at = (static_cast<std::size_t>(y) * kPageWidth + static_cast<std::size_t>(x)) * 3;
+  ASSERT_EQ(width, kSheetWidth);
+  ASSERT_EQ(height, kSheetHeight);
+  ASSERT_EQ(rgb.size(), static_cast<std::size_t>(kSheetWidth) * kSheetHeight * 3);
+  for (int y : {0, kSheetHeight / 2, kSheetHeight - 1}) {
+    for (int x = 10; x < kSheetWidth; x += 20) {
+      const std::size_t at = (static_cast<std::size_t>(y) * kSheetWidth + static_cast<std::size_t>(x)) * 3;
       for (std::size_t c = 0; c < 3; ++c) {
         ASSERT_NEAR(rgb[at + c], bands[bandOf(x)][c], 16) << "line " << y << " column " << x << " component " << c;
       }
@@ -248,10 +246,8 @@ TEST_F(ScanCtrlAutomaticScans, AHistogramThresholdScanTakesTheThresholdFromTheGr
   ASSERT_NO_FATAL_FAILURE(Prepare(ScannerPreset::Gen4Colour, "EMULATED G4 CLR", page, kScanModeBwThreshold));
   const std::string file = InFolder("threshold.tif");
   ASSERT_NO_FATAL_FAILURE(ScanToFile(file));
-  std::vector<LONG> states = States();
-  std::erase(states, kScanStateGroupChanged);
-  EXPECT_EQ(states, (std::vector<LONG>{kScanningStarted, kScanningStarted, kScanningStopped, kScanCompleted,
-                                       kScanningStopped}))
+  EXPECT_EQ(StatesWithoutGroupChanges(), (std::vector<LONG>{kScanningStarted, kScanningStarted, kScanningStopped,
+                                                             kScanCompleted, kScanningStopped}))
       << "the histogram prescan, then the scan";
   // The bilevel windows the scanner was given: the scan's carries the
   // threshold the prescan found.
@@ -264,10 +260,10 @@ TEST_F(ScanCtrlAutomaticScans, AHistogramThresholdScanTakesTheThresholdFromTheGr
   EXPECT_LE(thresholds.back(), 200) << ::testing::PrintToString(thresholds);
   int width = 0, height = 0;
   const std::vector<BYTE> rgb = RgbPixels(file, folder_.path(), width, height);
-  ASSERT_EQ(rgb.size(), static_cast<std::size_t>(kPageWidth) * kPageHeight * 3);
-  const std::size_t middle = (kPageHeight / 2) * static_cast<std::size_t>(kPageWidth);
+  ASSERT_EQ(rgb.size(), static_cast<std::size_t>(kSheetWidth) * kSheetHeight * 3);
+  const std::size_t middle = (kSheetHeight / 2) * static_cast<std::size_t>(kSheetWidth);
   for (int x : {0, 19, kPencilWidth - 1}) EXPECT_EQ(rgb[(middle + x) * 3], 0) << "the pencil is black: " << x;
-  for (int x : {kPencilWidth, kPageWidth - 1}) EXPECT_EQ(rgb[(middle + x) * 3], 255) << "the paper is white: " << x;
+  for (int x : {kPencilWidth, kSheetWidth - 1}) EXPECT_EQ(rgb[(middle + x) * 3], 255) << "the paper is white: " << x;
 }
 
 // ---------------------------------------------------------------------------
@@ -294,14 +290,7 @@ TEST_F(ScanCtrlGenerationTest, AnApertureCardBatchNamesTheFileFromTheCardsCode) 
   scanner_->SetHollerithData(pf::aspi::PunchedCardSamples("AB CARD 0042", 6, true));
   EXPECT_EQ(I4(scan_dispid::kSetBatchScan, {Arg::Bool(true)}), 0);
   events_->Clear();
-  ASSERT_TRUE(DriveModal(
-      "the batch scan dialog",
-      [](HWND active) {
-        if (::GetDlgItem(active, IDC_BATCH_FIRST_NUMBER) == nullptr) return false;
-        ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        return true;
-      },
-      [&] { EXPECT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodScan)}), 0); }));
+  ASSERT_TRUE(StartBatchThroughItsDialog());
   const auto completed = [&] {
     const std::vector<LONG> s = States();
     return std::count(s.begin(), s.end(), kScanCompleted);
@@ -315,8 +304,8 @@ TEST_F(ScanCtrlGenerationTest, AnApertureCardBatchNamesTheFileFromTheCardsCode) 
                         "the batch to end and the machine to be ready", 20000));
   ASSERT_TRUE(std::filesystem::exists(file)) << file;
   const PeerSize tiff = TiffinfoSize(file, folder_.path());
-  EXPECT_EQ(tiff.width, kPageWidth);
-  EXPECT_EQ(tiff.length, kPageHeight);
+  EXPECT_EQ(tiff.width, kSheetWidth);
+  EXPECT_EQ(tiff.length, kSheetHeight);
 }
 
 }  // namespace

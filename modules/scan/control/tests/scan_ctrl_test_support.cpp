@@ -13,13 +13,27 @@
 
 #include "peer_process.h"
 #include "pf/registry.h"
+#include "pf/controls.h"
 #include "scan_method_ids.h"
+#include "scan_resource.h"
 #include "stored_page_format.h"
 
 namespace scan_ctrl_test {
 
 void StoreScanSettings(const std::string& section, std::initializer_list<std::pair<const char*, std::string>> values) {
   scan_test::StoreScanSettings(kSettingsKey, section, values);
+}
+
+std::string StoredScanSetting(const std::string& section, const char* name) {
+  const std::string path = std::string(kSettingsKey) + "\\scan\\" + section;
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return "";
+  char text[256] = {};
+  DWORD size = sizeof text;
+  DWORD type = 0;
+  const LONG read = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
+  RegCloseKey(key);
+  return read == ERROR_SUCCESS ? std::string(text) : std::string();
 }
 
 void StoreScannerPage(int width, int length, int scanMode) {
@@ -163,6 +177,23 @@ Arg ScanCtrlTest::PaneArg(int pane) {
 }
 
 std::vector<LONG> ScanCtrlTest::States() const { return events_->ValuesOf(scan_dispid::kStateChanged); }
+
+std::vector<LONG> ScanCtrlTest::StatesWithoutGroupChanges() const {
+  std::vector<LONG> states = States();
+  std::erase(states, kScanStateGroupChanged);
+  return states;
+}
+
+bool ScanCtrlTest::StartBatchThroughItsDialog() {
+  return DriveModal(
+      "the batch scan dialog",
+      [](HWND active) {
+        if (::GetDlgItem(active, IDC_BATCH_FIRST_NUMBER) == nullptr) return false;
+        ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return true;
+      },
+      [&] { EXPECT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodScan)}), 0); });
+}
 
 void ScanCtrlTest::ScanToTheEnd(int ms) {
   events_->Clear();

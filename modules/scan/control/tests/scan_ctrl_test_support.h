@@ -34,6 +34,9 @@ inline constexpr const char* kTestsKey = "Software\\ScanCtrlTest";
 // Stores text values under the host's scan settings (section `section` of
 // "scan"), as an earlier session of the host would have left them.
 void StoreScanSettings(const std::string& section, std::initializer_list<std::pair<const char*, std::string>> values);
+// The text value `name` the control wrote to section `section` of its
+// settings ("" when none was written).
+std::string StoredScanSetting(const std::string& section, const char* name);
 // The operator's paper format "Page" of `width` x `length` pixels at
 // 300 dpi, chosen for the emulated generation-4 colour scanner with
 // `scanMode`, and the paper laid at the scanner's side: the scan window is
@@ -96,8 +99,13 @@ class ScanCtrlTest : public RegisteredModuleTest {
   std::string Pane(int pane) { return Text(scan_dispid::kGetStatusBarText, {PaneArg(pane)}); }
   static Arg PaneArg(int pane);
 
-  // The StateChanged values fired since the last Clear.
+  // The StateChanged values fired since the last Clear, and without the
+  // group changes among them.
   std::vector<LONG> States() const;
+  std::vector<LONG> StatesWithoutGroupChanges() const;
+  // Scan with batch scanning on: the batch scan dialog the command opens is
+  // confirmed with OK. True when the dialog came.
+  bool StartBatchThroughItsDialog();
   // Runs DoScan(1) and pumps, at most `ms`, until the scan completed and
   // stopped.
   void ScanToTheEnd(int ms);

@@ -320,11 +320,7 @@ TEST_P(GreyToneMethodButtons, AClickedMethodIsTheOnlyOneCheckedAndTheCurveOpensI
   ASSERT_TRUE(page.SetNotifyWindow(&owner_));
   ASSERT_TRUE(page.Create(GetParam().templateId, &host_));
   ShowPage(host_, page);
-  for (int id : {IDC_PAGE_METHOD_GAMMA_CURVE, IDC_PAGE_METHOD_LIGHTNESS, IDC_PAGE_METHOD_BRIGHTNESS_CONTRAST,
-                 IDC_PAGE_METHOD_GAMMA_CURVE}) {
-    ClickButton(page, id);
-    EXPECT_EQ(CheckedMethodButtons(page), std::vector<int>{id}) << "clicked " << id;
-  }
+  ClickEachMethodButton(page);
   EXPECT_EQ(page.opened, (std::vector<std::string>{"curve", "curve"}));
   EXPECT_EQ(page.GetAdjustmentMethod(), kGreyGammaCurve);
   page.DestroyWindow();

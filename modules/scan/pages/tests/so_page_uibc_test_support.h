@@ -94,6 +94,16 @@ inline std::vector<int> CheckedMethodButtons(CWnd& page) {
   return checked;
 }
 
+// Clicks the method buttons in turn (the gamma curve first and again last)
+// and expects each click to leave its button the only one checked.
+inline void ClickEachMethodButton(CWnd& page) {
+  for (int id : {IDC_PAGE_METHOD_GAMMA_CURVE, IDC_PAGE_METHOD_LIGHTNESS, IDC_PAGE_METHOD_BRIGHTNESS_CONTRAST,
+                 IDC_PAGE_METHOD_GAMMA_CURVE}) {
+    ClickButton(page, id);
+    EXPECT_EQ(CheckedMethodButtons(page), std::vector<int>{id}) << "clicked " << id;
+  }
+}
+
 // What a tone dialog's Apply sends to its page.
 inline void SendApplied(CWnd& page, UINT message, CDialog& dialog) {
   page.SendMessage(message, 0, static_cast<LPARAM>(reinterpret_cast<std::intptr_t>(&dialog)));
