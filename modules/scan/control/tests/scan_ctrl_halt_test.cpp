@@ -109,6 +109,13 @@ TEST_F(ScanCtrlHalt, AClickInTheOverviewWhileGoingForwardHaltsAndShiftMovesOn) {
       {"left button", MK_LBUTTON, "stGoHaltForward"},
       {"left button with Shift", MK_LBUTTON | MK_SHIFT, "stForwardMoving"},
   };
+  // A narrow scroll window shows the left part of the page; its area is
+  // framed in the overview, and the click falls right of the frame.
+  CRect panel;
+  ctrl_->GetScanPanel()->GetWindowRect(&panel);
+  ASSERT_TRUE(::SetWindowPos(window_, nullptr, 0, 0, panel.Width() + kPreviewPageWidth / 2, 560,
+                             SWP_NOMOVE | SWP_NOZORDER));
+  PumpPending();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     gate_->Close();
@@ -122,13 +129,9 @@ TEST_F(ScanCtrlHalt, AClickInTheOverviewWhileGoingForwardHaltsAndShiftMovesOn) {
         << State();
     CScanView* overview = ctrl_->GetViews()->View(ctrl_->GetPreviewId(kFirstSide));
     ASSERT_NE(overview, nullptr);
-    // The scroll window's area is framed in the overview: as when it shows
-    // the page's top, the frame covers the top lines, and the click falls
-    // below it, near the page's bottom.
-    overview->PlaceFrame(RECT{0, 0, kPreviewPageWidth, kPreviewPageHeight / 4});
     CRect client;
     overview->GetClientRect(&client);
-    const LPARAM at = MAKELPARAM(client.Width() / 2, client.Height() - 3);
+    const LPARAM at = MAKELPARAM(client.Width() - 3, client.Height() / 2);
     ASSERT_TRUE(PfPostInputMessage(overview->m_hWnd, WM_LBUTTONDOWN, c.keys, at));
     ASSERT_TRUE(PfPostInputMessage(overview->m_hWnd, WM_LBUTTONUP, c.keys & ~MK_LBUTTON, at));
     ASSERT_TRUE(PumpUntil([&] { return State() != "stForward"; }, "the click to reach the machine", 20000));
