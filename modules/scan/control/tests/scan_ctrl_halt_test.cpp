@@ -136,7 +136,10 @@ TEST_F(ScanCtrlHalt, AClickInTheOverviewWhileGoingForwardHaltsAndShiftMovesOn) {
     ASSERT_TRUE(PfPostInputMessage(overview->m_hWnd, WM_LBUTTONUP, c.keys & ~MK_LBUTTON, at));
     ASSERT_TRUE(PumpUntil([&] { return State() != "stForward"; }, "the click to reach the machine", 20000));
     EXPECT_EQ(State(), c.state);
+    // The halt scans the visible part and waits for the operator; the moved
+    // prescan goes on to the page's end and waits there.
     gate_->Open();
+    ASSERT_TRUE(WaitForState("stWaitingForUser")) << State();
     ASSERT_NO_FATAL_FAILURE(StopAndWaitUntilReady());
   }
 }
