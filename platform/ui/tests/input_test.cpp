@@ -78,6 +78,35 @@ TEST_F(Input, CaptureTakesTheMouseAndDisabledWindowsGetNone) {
   EXPECT_TRUE(Recorder::Get().Only({WM_LBUTTONDOWN, WM_KEYDOWN}).empty());
 }
 
+TEST_F(Input, PostedMouseInputGoesToTheCaptureHolderAsTheMousesOwnDoes) {
+  HWND a = Keep(MakeWindow(nullptr, 0, 0, 50, 50));
+  HWND b = Keep(MakeWindow(nullptr, 100, 0, 50, 50));
+  PfProcessGuiEvents();
+  Drain();
+  Recorder::Get().Clear();
+  SetCapture(a);
+  PfPostInputMessage(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(5, 6));
+  PfPostInputMessage(b, WM_MOUSEMOVE, MK_LBUTTON, MAKELONG(7, 8));
+  // Keys still go where they are posted.
+  PfPostInputMessage(b, WM_KEYDOWN, 'A', 1);
+  Drain();
+  auto seen = Recorder::Get().Only({WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_KEYDOWN});
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].hwnd, a);
+  EXPECT_EQ(seen[0].lParam, static_cast<LPARAM>(MAKELONG(105, 6))) << "in the capturing window's coordinates";
+  EXPECT_EQ(seen[1].hwnd, a);
+  EXPECT_EQ(seen[1].lParam, static_cast<LPARAM>(MAKELONG(107, 8)));
+  EXPECT_EQ(seen[2].hwnd, b);
+  ReleaseCapture();
+  Recorder::Get().Clear();
+  PfPostInputMessage(b, WM_LBUTTONUP, 0, MAKELONG(5, 6));
+  Drain();
+  seen = Recorder::Get().Only({WM_LBUTTONUP});
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].hwnd, b);
+  EXPECT_EQ(seen[0].lParam, static_cast<LPARAM>(MAKELONG(5, 6)));
+}
+
 TEST_F(Input, KeysGoToTheFocusWindowWithRepeatCountsAndCharacters) {
   HWND top = Keep(MakeWindow(nullptr, 0, 0, 80, 60));
   HWND child = MakeWindow(top, 0, 0, 20, 20);

@@ -188,6 +188,7 @@ TEST_F(ScanCtrlPrint, ScanToTheXpressPrintsThePageAndTheWindowThreadReleasesTheD
   EXPECT_EQ(dialog.dataTypes, std::vector<int>{CI_DT_RGB});
   EXPECT_EQ(events_->CountOf(scan_dispid::kFilenameChanged), 1u);
   EXPECT_EQ(Text(scan_dispid::kGetFilename, {}), "Xerox Xpress");
+  EXPECT_EQ(events_->NamesHeard(), std::vector<std::string>{"Xerox Xpress"}) << "the host reads the new name";
 
   // The job closes on the close worker, whose finished callback posts to
   // the control's window: until this thread handles it, the device is kept.
