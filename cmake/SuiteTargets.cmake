@@ -94,7 +94,7 @@ function(_suite_library target prefix label)
   target_include_directories(${target}_objects PRIVATE ${private_includes})
   target_link_libraries(${target}_objects PUBLIC ${target}_interface PRIVATE ${A_PRIVATE_LINKS})
   suite_unity_build(${target}_objects)
-  suite_add_resources(${target} ${target}_objects ${A_PARTS})
+  suite_add_resources(${target} ${target}_objects CHECK_RADIO_GROUPS ${A_PARTS})
 
   # A shared library stays loaded once loaded (-z nodelete): the platform
   # layer and the libraries the control modules use keep process-wide state
