@@ -35,21 +35,10 @@ void ClearRegistry() {
   ASSERT_FALSE(error) << error.message();
 }
 
-// The REG_SZ value `name` of HKEY_CURRENT_USER\<key>, or "<missing>".
-std::string UserText(const char* key, const char* name) {
+// Sets the REG_SZ value `name` of HKEY_CLASSES_ROOT\<key>.
+void SetClassesText(const char* key, const char* name, const char* text) {
   HKEY h = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_READ, &h) != ERROR_SUCCESS) return "<missing>";
-  char text[64] = {};
-  DWORD size = sizeof text - 1;
-  const LSTATUS status = RegQueryValueExA(h, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
-  RegCloseKey(h);
-  return status == ERROR_SUCCESS ? text : "<missing>";
-}
-
-void SetUserText(const char* key, const char* name, const char* text) {
-  HKEY h = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
-            ERROR_SUCCESS);
+  ASSERT_EQ(RegCreateKeyA(HKEY_CLASSES_ROOT, key, &h), ERROR_SUCCESS);
   ASSERT_EQ(RegSetValueExA(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
                            static_cast<DWORD>(std::strlen(text) + 1)),
             ERROR_SUCCESS);
@@ -121,20 +110,30 @@ TEST(RegistrationCache, OutsideAShardRegcontrolRunsEveryTime) {
 TEST(RegistrationCache, ACaseThatRegistersLeavesTheRegistryAsItFoundIt) {
   RegistryKeeper outer;
   ClearRegistry();
-  SetUserText("Software\\Kept", "Value", "before");
+  SetClassesText("Kept", "Value", "before");
   {
     RegisteringCase registering;
     registering.SetUp();
     ASSERT_EQ(ClassesValue(kClsidKey + "\\InprocServer32"), PF_OLECTL_TEST_MODULE);
-    SetUserText("Software\\Kept", "Value", "during");
-    SetUserText("Software\\Added", "Value", "during");
+    SetClassesText("Kept", "Value", "during");
+    SetClassesText("Added", "Value", "during");
     registering.TearDown();
   }
-  // The class hive was not there before: it goes; the other is as it was.
   EXPECT_EQ(ClassesDump(kClsidKey), "<missing>");
   EXPECT_EQ(ClassesDump("PfTest.Control"), "<missing>");
-  EXPECT_EQ(UserText("Software\\Kept", "Value"), "before");
-  EXPECT_EQ(UserText("Software\\Added", "Value"), "<missing>");
+  EXPECT_EQ(ClassesValue("Kept", "Value"), "before");
+  EXPECT_EQ(ClassesDump("Added"), "<missing>");
+  // A hive that was not there before goes.
+  SetClassesText("Kept", "Value", "again");
+  {
+    RegistryKeeper keeper;
+    HKEY user = nullptr;
+    ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, "Software\\Added", &user), ERROR_SUCCESS);
+    RegCloseKey(user);
+  }
+  HKEY user = nullptr;
+  EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Added", 0, KEY_READ, &user), ERROR_SUCCESS);
+  EXPECT_EQ(ClassesValue("Kept", "Value"), "again");
 }
 
 }  // namespace
