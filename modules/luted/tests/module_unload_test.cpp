@@ -9,6 +9,8 @@
 #include "luted_ids.h"
 
 using namespace control_test;
+using luted_test::HistPtr;
+using luted_test::MakeLut;
 
 namespace {
 
