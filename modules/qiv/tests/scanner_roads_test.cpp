@@ -47,6 +47,8 @@ constexpr int kStoredDpi = 300;
 // the card's middle, which the scanner takes at its own high resolution.
 constexpr int kCardWidth = 3400;
 constexpr int kCardHeight = 2200;
+// The resolution the card's file is chosen at on the scan panel.
+constexpr int kCardDpi = 200;
 // The bars of the pages, black and white in turn.
 constexpr int kBarWidth = 40;
 // The scan control's numbers of its scan modes.
@@ -92,6 +94,11 @@ std::string FirstLineLevels(const std::string& path, std::initializer_list<int> 
       control_test::RunCommand("convert " + Quoted(path) + " -format " + Quoted(format) + " info:");
   EXPECT_EQ(levels.status, 0) << "ImageMagick's convert is needed: " << levels.output;
   return levels.output;
+}
+
+// "width x length" of the sheet's window in pixels at `dpi`.
+std::string SheetAt(int dpi) {
+  return std::to_string(kSheetWidth * dpi / kStoredDpi) + " x " + std::to_string(kSheetHeight * dpi / kStoredDpi);
 }
 
 std::uint32_t BigEndian32At(const std::vector<BYTE>& bytes, std::size_t at) {
@@ -201,12 +208,10 @@ TEST_P(ScannerFileRoad, AScanToAFileHoldsTheWindowAtTheResolutionChosenOnThePane
   const std::string scanned = WorkFolder() + "/" + name;
   ASSERT_TRUE(FileDialog(scanned, [&] { ASSERT_NO_FATAL_FAILURE(ClickScan()); }));
   ASSERT_TRUE(PumpFor("the scan's completion", [&] { return ScanFileKnown(); }));
-  // The emulated scanner takes its page as scanned at any resolution: the
+  // The emulated scanners take their page as scanned at any resolution: the
   // window at the chosen resolution is the page's top left corner.
-  const std::string window =
-      std::to_string(kSheetWidth * s.dpi / kStoredDpi) + " x " + std::to_string(kSheetHeight * s.dpi / kStoredDpi);
-  EXPECT_EQ(TiffinfoSize(scanned), window);
-  EXPECT_EQ(Identify(scanned), window);
+  EXPECT_EQ(TiffinfoSize(scanned), SheetAt(s.dpi));
+  EXPECT_EQ(Identify(scanned), SheetAt(s.dpi));
   EXPECT_EQ(FirstLineLevels(scanned, {kBarWidth / 2, kBarWidth * 3 / 2, kBarWidth * 5 / 2}), "255 0 255");
   EXPECT_NE(Caption().find(name), std::string::npos) << Caption();
   Picture((std::string("qiv_scanner_road_") + s.name + ".png").c_str());
@@ -223,11 +228,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Aperture Card Setup from the Scan menu: the file name template takes the
 // card's first six columns in a folder that does not exist yet, TIFF, and
-// the even card generation, the one the emulated card's code reads in;
-// Batch Scan, the Scan button, and the batch dialog's naming by Hollerith
-// code: the card's file is named from its code ("BRIXAL DEMO 0042") and
-// holds the film frame at the chosen resolution; Stop from the Scan menu
-// ends the batch.
+// the even card generation, the one the emulated card's code reads in; a
+// resolution picked on the scan panel; Batch Scan, the Scan button, and the
+// batch dialog's naming by Hollerith code: the card's file is named from its
+// code ("BRIXAL DEMO 0042") and holds the film frame at the chosen
+// resolution; Stop from the Scan menu ends the batch.
 TEST_F(ScannerRoad, AnApertureCardBatchNamesItsFileFromTheCardsHollerithCode) {
   WriteBars(WorkFolder() + "/card.pgm", kCardWidth, kCardHeight);
   ASSERT_NO_FATAL_FAILURE(UseBus("scanner 0:3 preset=aperture-card image=" + WorkFolder() + "/card.pgm\n"));
@@ -255,6 +260,7 @@ TEST_F(ScannerRoad, AnApertureCardBatchNamesItsFileFromTheCardsHollerithCode) {
       },
       [&] { Choose({"&Scan", "Aperture &Card Setup..."}); });
   ASSERT_TRUE(setUp);
+  ASSERT_NO_FATAL_FAILURE(ChooseResolution(kCardDpi));
   ASSERT_NO_FATAL_FAILURE(ChooseWhenOffered({"&Scan", "B&atch Scan"}));
   const bool started = control_test::DriveModal(
       "the batch scan dialog",
@@ -280,9 +286,8 @@ TEST_F(ScannerRoad, AnApertureCardBatchNamesItsFileFromTheCardsHollerithCode) {
   Choose({"&Scan", "S&top"});
   ASSERT_TRUE(PumpFor("the batch to end", [&] { return ButtonOffered(frame->m_wndScanBar, qiv::kScanScan); }));
   ASSERT_TRUE(fs::exists(file)) << file;
-  const std::string window = std::to_string(kSheetWidth) + " x " + std::to_string(kSheetHeight);
-  EXPECT_EQ(TiffinfoSize(file), window);
-  EXPECT_EQ(Identify(file), window);
+  EXPECT_EQ(TiffinfoSize(file), SheetAt(kCardDpi));
+  EXPECT_EQ(Identify(file), SheetAt(kCardDpi));
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.boxes[0].text : "");
   Picture("qiv_scanner_road_aperture_card.png");
 }
