@@ -27,6 +27,9 @@ constexpr int kSheetWidth = 480;
 constexpr int kSheetHeight = 320;
 constexpr int kDpi = 300;
 constexpr int kRgbColourMode = 1007;
+// The emulated generation-5 scanner's inquiry name, as the settings spell it.
+constexpr char kScannerName[] = "EMULATED G5";
+constexpr char kInquiryName[] = "EMULATED G5     ";
 // How long an opened menu may take to close after its item's mnemonic.
 constexpr std::chrono::milliseconds kMenuCloseLimit{3000};
 
@@ -42,7 +45,7 @@ class ScannerRoadX : public qiv_road::XRoadTest {
     std::ofstream(WorkFolder() + "/simbus.conf")
         << "adapter 0 sparrow\nscanner 0:3 preset=gen5 image=" << WorkFolder() << "/page.ppm\n";
     ASSERT_NO_FATAL_FAILURE(scan_test::StorePageFormat(
-        {"Software\\Bxl\\Qiv", "EMULATED G5     ", kSheetWidth, kSheetHeight, kDpi, kRgbColourMode}));
+        {"Software\\Bxl\\Qiv", kInquiryName, kSheetWidth, kSheetHeight, kDpi, kRgbColourMode}));
   }
 
   // The item of the Scan menu with the mnemonic `item`, chosen from the
@@ -76,13 +79,21 @@ class ScannerRoadX : public qiv_road::XRoadTest {
 
 TEST_F(ScannerRoadX, AScanToTheViewerIsShownOnTheViewTabUnderXvfb) {
   ASSERT_NO_FATAL_FAILURE(StartQiv(true));
+  // The pointer rests at the screen's right edge, where no tooltip comes up
+  // to be counted among the program's windows.
+  ASSERT_EQ(XDo("mousemove " + std::to_string(qiv_road::kScreenWidth - 1) + " " +
+                std::to_string(qiv_road::kScreenHeight / 2))
+                .status,
+            0);
   // Scan to Viewer; then Scan, offered with the scanner ready.
   ASSERT_NO_FATAL_FAILURE(ChooseFromTheScanMenuWhenOffered("v"));
   ASSERT_NO_FATAL_FAILURE(ChooseFromTheScanMenu("s"));
+  // While the scan runs the Scan tab's title names the scanner and the
+  // scan's file; the View tab's names the file alone.
   std::string title;
   ASSERT_TRUE(suite_test::WaitUntil("the title to name the scan on the View tab", [&] {
     title = XDo("getwindowname " + window).output;
-    return title.find("tmpfile.tif") != std::string::npos;
+    return title.find("tmpfile.tif") != std::string::npos && title.find(kScannerName) == std::string::npos;
   })) << title << Log();
   EXPECT_TRUE(WaitForStillScreen("the scan to be drawn on the View tab"));
   SaveScreen("qiv_scanner_road_x_view_tab.png");
