@@ -221,7 +221,8 @@ bool InProcessRoad::FileDialog(const std::string& path, const std::function<void
         if (!active || !::GetDlgItem(active, edt1)) return false;
         if (type) {
           HWND types = ::GetDlgItem(active, cmb1);
-          const LRESULT at = ::SendMessageA(types, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(type));
+          const LRESULT at =
+              ::SendMessageA(types, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(type));
           EXPECT_GE(at, 0) << "no file type " << type;
           ::SendMessageA(types, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
           ::SendMessageA(active, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(types));

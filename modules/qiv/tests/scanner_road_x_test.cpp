@@ -10,7 +10,6 @@
 #include <chrono>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "../../scan/control/tests/stored_page_format.h"
 #include "bounded_wait.h"
@@ -81,20 +80,23 @@ TEST_F(ScannerRoadX, AScanToTheViewerIsShownOnTheViewTabUnderXvfb) {
   ASSERT_NO_FATAL_FAILURE(StartQiv(true));
   // The pointer rests at the screen's right edge, where no tooltip comes up
   // to be counted among the program's windows.
-  ASSERT_EQ(XDo("mousemove " + std::to_string(qiv_road::kScreenWidth - 1) + " " +
-                std::to_string(qiv_road::kScreenHeight / 2))
-                .status,
-            0);
+  ASSERT_EQ(
+      XDo("mousemove " + std::to_string(qiv_road::kScreenWidth - 1) + " " + std::to_string(qiv_road::kScreenHeight / 2))
+          .status,
+      0);
   // Scan to Viewer; then Scan, offered with the scanner ready.
   ASSERT_NO_FATAL_FAILURE(ChooseFromTheScanMenuWhenOffered("v"));
   ASSERT_NO_FATAL_FAILURE(ChooseFromTheScanMenu("s"));
   // While the scan runs the Scan tab's title names the scanner and the
   // scan's file; the View tab's names the file alone.
   std::string title;
-  ASSERT_TRUE(suite_test::WaitUntil("the title to name the scan on the View tab", [&] {
-    title = XDo("getwindowname " + window).output;
-    return title.find("tmpfile.tif") != std::string::npos && title.find(kScannerName) == std::string::npos;
-  })) << title << Log();
+  ASSERT_TRUE(suite_test::WaitUntil("the title to name the scan on the View tab",
+                                    [&] {
+                                      title = XDo("getwindowname " + window).output;
+                                      return title.find("tmpfile.tif") != std::string::npos &&
+                                             title.find(kScannerName) == std::string::npos;
+                                    }))
+      << title << Log();
   EXPECT_TRUE(WaitForStillScreen("the scan to be drawn on the View tab"));
   SaveScreen("qiv_scanner_road_x_view_tab.png");
 

@@ -89,7 +89,8 @@ std::string TiffinfoSize(const std::string& path) {
 // image file at `columns`, blank-separated.
 std::string FirstLineLevels(const std::string& path, std::initializer_list<int> columns) {
   std::string format;
-  for (int x : columns) format += (format.empty() ? "" : " ") + std::string("%[fx:int(255*p{") + std::to_string(x) + ",0}.intensity+0.5)]";
+  for (int x : columns)
+    format += (format.empty() ? "" : " ") + std::string("%[fx:int(255*p{") + std::to_string(x) + ",0}.intensity+0.5)]";
   const control_test::CommandResult levels =
       control_test::RunCommand("convert " + Quoted(path) + " -format " + Quoted(format) + " info:");
   EXPECT_EQ(levels.status, 0) << "ImageMagick's convert is needed: " << levels.output;
@@ -148,7 +149,8 @@ class ScannerRoad : public qiv_road::InProcessRoad {
   }
   // The Scan button of the Scan toolbar, clicked once the scanner is ready.
   void ClickScan() {
-    ASSERT_TRUE(PumpFor("the scanner ready to scan", [&] { return ButtonOffered(frame->m_wndScanBar, qiv::kScanScan); }));
+    ASSERT_TRUE(
+        PumpFor("the scanner ready to scan", [&] { return ButtonOffered(frame->m_wndScanBar, qiv::kScanScan); }));
     ASSERT_TRUE(ClickButton(frame->m_wndScanBar, qiv::kScanScan));
   }
   // Picks `dpi` in the scan panel's resolution box, the list or the box
@@ -184,7 +186,7 @@ struct SheetScanner {
   const char* scanner;      // the bus's preset
   const char* inquiryName;  // as the settings spell it
   int scanMode;
-  int dpi;                  // chosen on the panel
+  int dpi;  // chosen on the panel
 };
 
 void PrintTo(const SheetScanner& s, std::ostream* out) { *out << s.name; }
@@ -199,7 +201,8 @@ class ScannerFileRoad : public ScannerRoad, public ::testing::WithParamInterface
 TEST_P(ScannerFileRoad, AScanToAFileHoldsTheWindowAtTheResolutionChosenOnThePanel) {
   const SheetScanner& s = GetParam();
   WriteBars(WorkFolder() + "/page.pgm", kSheetWidth, kSheetHeight);
-  ASSERT_NO_FATAL_FAILURE(UseBus(std::string("scanner 0:3 preset=") + s.scanner + " image=" + WorkFolder() + "/page.pgm\n"));
+  ASSERT_NO_FATAL_FAILURE(
+      UseBus(std::string("scanner 0:3 preset=") + s.scanner + " image=" + WorkFolder() + "/page.pgm\n"));
   ASSERT_NO_FATAL_FAILURE(StoreSheet(s.inquiryName, s.scanMode));
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(ChooseWhenOffered({"&Scan", "Scan to F&ile"}));
@@ -217,11 +220,12 @@ TEST_P(ScannerFileRoad, AScanToAFileHoldsTheWindowAtTheResolutionChosenOnThePane
   Picture((std::string("qiv_scanner_road_") + s.name + ".png").c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scanners, ScannerFileRoad,
-    ::testing::Values(SheetScanner{"Gen4Bw", "gen4-bw", "EMULATED G4 BW  ", kBwThresholdMode, 150},
-                      SheetScanner{"Gen5Colour", "gen5", "EMULATED G5     ", kRgbColourMode, 200}),
-    [](const ::testing::TestParamInfo<SheetScanner>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scanners, ScannerFileRoad,
+                         ::testing::Values(SheetScanner{"Gen4Bw", "gen4-bw", "EMULATED G4 BW  ", kBwThresholdMode, 150},
+                                           SheetScanner{"Gen5Colour", "gen5", "EMULATED G5     ", kRgbColourMode, 200}),
+                         [](const ::testing::TestParamInfo<SheetScanner>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // ---------------------------------------------------------------------------
 // An aperture-card batch
@@ -241,8 +245,9 @@ TEST_F(ScannerRoad, AnApertureCardBatchNamesItsFileFromTheCardsHollerithCode) {
   COcxScan* scan = frame->m_pScanView;
   suite_test::ScriptedMessageBoxes boxes;
   const std::string cards = WorkFolder() + "/cards";
-  ASSERT_TRUE(PumpFor("Aperture Card Setup to be offered",
-                      [&] { return MenuItem({"&Scan", "Aperture &Card Setup..."}) != 0; }));
+  ASSERT_TRUE(PumpFor("Aperture Card Setup to be offered", [&] {
+    return MenuItem({"&Scan", "Aperture &Card Setup..."}) != 0;
+  }));
   const bool setUp = control_test::DriveModal(
       "the aperture-card setup",
       [&](HWND active) {
@@ -253,12 +258,15 @@ TEST_F(ScannerRoad, AnApertureCardBatchNamesItsFileFromTheCardsHollerithCode) {
             ::SendMessageA(formats, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("TIFF"));
         EXPECT_GE(tiff, 0) << "no TIFF among the card's file formats";
         ::SendMessageA(formats, CB_SETCURSEL, static_cast<WPARAM>(tiff), 0);
-        ::SendMessageA(active, WM_COMMAND, MAKEWPARAM(IDC_CARD_FORMAT, CBN_SELCHANGE), reinterpret_cast<LPARAM>(formats));
+        ::SendMessageA(active, WM_COMMAND, MAKEWPARAM(IDC_CARD_FORMAT, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(formats));
         ::SendMessageA(::GetDlgItem(active, IDC_CARD_EVEN_GENERATION), BM_CLICK, 0, 0);
         qiv_test::PostClick(active, IDOK);
         return true;
       },
-      [&] { Choose({"&Scan", "Aperture &Card Setup..."}); });
+      [&] {
+        Choose({"&Scan", "Aperture &Card Setup..."});
+      });
   ASSERT_TRUE(setUp);
   ASSERT_NO_FATAL_FAILURE(ChooseResolution(kCardDpi));
   ASSERT_NO_FATAL_FAILURE(ChooseWhenOffered({"&Scan", "B&atch Scan"}));
@@ -309,8 +317,8 @@ TEST_F(ScannerRoad, AScanToThePrinterPrintsThePageOnTheXpress) {
   ASSERT_NO_FATAL_FAILURE(Convert("-size " + std::to_string(kPageWidth / 2) + "x" + std::to_string(kPageHeight) +
                                       " xc:white xc:black +append -type TrueColor -depth 8",
                                   "page.ppm"));
-  ASSERT_NO_FATAL_FAILURE(UseBus("scanner 0:3 preset=gen4-colour image=" + WorkFolder() + "/page.ppm\nprinter 0:" +
-                                 std::to_string(kPrinterTarget) + " product=Xpress\n"));
+  ASSERT_NO_FATAL_FAILURE(UseBus("scanner 0:3 preset=gen4-colour image=" + WorkFolder() +
+                                 "/page.ppm\nprinter 0:" + std::to_string(kPrinterTarget) + " product=Xpress\n"));
   ASSERT_NO_FATAL_FAILURE(StoreSheet("EMULATED G4 CLR ", kRgbColourMode, kPageWidth, kPageHeight));
   ASSERT_NO_FATAL_FAILURE(Start());
   COcxScan* scan = frame->m_pScanView;
@@ -331,8 +339,9 @@ TEST_F(ScannerRoad, AScanToThePrinterPrintsThePageOnTheXpress) {
   const std::shared_ptr<pf::aspi::EmulatedPrinter> printer =
       pf::aspi::InstalledBus()->DeviceAs<pf::aspi::EmulatedPrinter>(0, kPrinterTarget);
   ASSERT_TRUE(printer);
-  ASSERT_TRUE(PumpFor("the scan's completion and the printed job",
-                      [&] { return scan->m_bShowPending != 0 && !printer->Printed().empty() && !printer->Printing(); }));
+  ASSERT_TRUE(PumpFor("the scan's completion and the printed job", [&] {
+    return scan->m_bShowPending != 0 && !printer->Printed().empty() && !printer->Printing();
+  }));
   EXPECT_EQ(std::string(scan->GetFilename()), "Xerox Xpress");
   EXPECT_NE(Caption().find("Xerox Xpress"), std::string::npos) << Caption();
 
