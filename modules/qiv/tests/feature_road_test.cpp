@@ -13,9 +13,9 @@
 
 #include "basekit_lutfile.h"
 #include "control_test_support.h"
+#include "fake_control_support.h"
 #include "huekit_colorhist.h"
 #include "lut_create_dialog.h"
-#include "fake_control_support.h"
 #include "qiv_test_support.h"
 #include "road_support.h"
 #include "scripted_message_boxes.h"
@@ -126,7 +126,7 @@ class FeatureRoad : public control_test::RegisteredModuleTest {
     image->OpenImage(kOpenDropped);
     ASSERT_EQ(image->m_bImageOpen, 1);
     ASSERT_TRUE(image->CanCreateLut());
-    image->UpdateFeatureTab(0);
+    image->UpdateFeatureTab(kFeatureTabEnable);
   }
 
   // LUT create (3069) of the LUT menu with the Create dialog set to

@@ -73,7 +73,7 @@ void CLutViewEditor::ApplyEdit() {
   Seam().EndWaitCursor(&m_control);
 }
 
-void CLutViewEditor::OnLutChanged(int kind) { m_control.OnCoreChanged(kind); }
+void CLutViewEditor::OnLutChanged(LutChangeKind kind) { m_control.OnCoreChanged(kind); }
 
 void CLutViewEditor::RequestLutHandle(int option) { m_control.FireNeedLutHandle(option); }
 
