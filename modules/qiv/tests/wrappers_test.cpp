@@ -232,6 +232,7 @@ const std::vector<MemberCall<CScan>>& Calls<CScan>() {
       {"SetFilterMirror", [](W& w) { return Text(w.SetFilterMirror(TRUE)); }},
       {"SetFilterInvert", [](W& w) { return Text(w.SetFilterInvert(TRUE)); }},
       {"RescanScsiBus", [](W& w) { return Text(w.RescanScsiBus(7)); }},
+      {"InvokeBlackAndWhitePointSetup", [](W& w) { return w.InvokeBlackAndWhitePointSetup(), std::string(); }},
       {"GetScannerInfo", [](W& w) { return Text(w.GetScannerInfo(7)); }},
       {"GetScannerType", [](W& w) { return Text(w.GetScannerType(7)); }},
       {"SetScanDestination", [](W& w) { return Text(w.SetScanDestination(7)); }},
