@@ -185,12 +185,12 @@ Use IncludedDeliverable(const std::string& owner, const std::string& included,
   return {owner, d && d->kind == DeliverableKind::ControlModule && IsIdsHeader(included)};
 }
 
-// The DISPID a line defines (a constant or an enumeration of them); empty
-// when it defines none.
+// The DISPID a line defines (a constant given a number, or an enumeration of
+// them); empty when it defines none.
 std::string DefinedDispid(const std::string& line) {
   if (line.find("DISPID") == std::string::npos) return {};
   static const std::regex definition(
-      R"(^\s*(?:inline\s+|static\s+)*(?:constexpr|const)\s+DISPID\s+(\w+)\s*[={]|\benum\s+(?:class\s+)?(\w+)\s*:\s*DISPID\b)");
+      R"(^\s*(?:inline\s+|static\s+)*(?:constexpr|const)\s+DISPID\s+(\w+)\s*[={]\s*-?\d|\benum\s+(?:class\s+)?(\w+)\s*:\s*DISPID\b)");
   std::smatch match;
   if (!std::regex_search(line, match, definition)) return {};
   return match[1].matched ? match[1].str() : match[2].str();

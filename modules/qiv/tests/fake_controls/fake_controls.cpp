@@ -165,8 +165,8 @@ QIV_FAKE_CONTROL(FakeHistogram, "Histogram",
                  qiv_fake::LutViewMembers(qiv::kHistogramDispids, qiv_fake::kHistogramExtraMembers), kHistogramEvents)
 QIV_FAKE_CONTROL(FakeCube, "Cube", qiv_fake::LutViewMembers(qiv::kCubeDispids, qiv_fake::kCubeExtraMembers),
                  kCubeEvents)
-QIV_FAKE_CONTROL(FakePyramid, "Pyramid",
-                 qiv_fake::LutViewMembers(qiv::kPyramidDispids, qiv_fake::kPyramidExtraMembers), kPyramidEvents)
+QIV_FAKE_CONTROL(FakePyramid, "Pyramid", qiv_fake::LutViewMembers(qiv::kPyramidDispids, qiv_fake::kPyramidExtraMembers),
+                 kPyramidEvents)
 QIV_FAKE_CONTROL(FakeScan, "Scan", qiv_fake::Members(qiv_fake::kScanMembers), kScanEvents)
 QIV_FAKE_CONTROL(FakeTuner, "Tuner", qiv_fake::Members(qiv_fake::kTunerMembers), kTunerEvents)
 
