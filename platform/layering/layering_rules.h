@@ -12,6 +12,10 @@
 //   know of a control module is its interface: the headers of its include/
 //   folder (class ids, DISPIDs) and its <name>_interface target, and only of
 //   the control modules its row names for that.
+// - A deliverable made of parts (the PARTS of its suite_deliverable, in the
+//   order of their layers) keeps them in that order: no source, header or
+//   resource of a part includes a header of a part listed after it (a part's
+//   tests may reach them all).
 // - Under platform/, only the libraries of KnownPlatformLibraries() that may
 //   use Qt include Qt headers or link bridges and Qt targets, and no
 //   platform library includes a module's header or links a module.

@@ -3,7 +3,7 @@
 #include "pf/controls.h"
 #include "pf/ui.h"
 #include "plexor_messages.h"
-#include "scan_resource.h"
+#include "scan_error_dlg_resource.h"
 
 namespace {
 

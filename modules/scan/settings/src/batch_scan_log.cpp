@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "batch_log_text.h"
+#include "batch_scan_log_resource.h"
 #include "pf/afxwin.h"
 #include "pf/cfile.h"
 #include "pf/clock.h"
-#include "scan_resource.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "pf/afxwin.h"
 #include "plexor_genericscanner.h"
 #include "plexor_vocabulary.h"
-#include "scan_resource.h"
+#include "unit_and_paper_names_resource.h"
 
 namespace {
 
