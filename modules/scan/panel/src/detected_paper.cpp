@@ -27,27 +27,13 @@ int CSOPageSettings::SetDetectedPaperSize(const CXValue& detectedX, const CXValu
       const int portrait = m_nAutosizeMethod == kAutosizeIsoPortrait || m_nAutosizeMethod == kAutosizeUsPortrait;
       const int id = m_PaperFormats.FindClosestByWidth(width, iso, portrait);
       if (id == -1) return 0;
-      CXValue x, y, formatWidth, length;
-      double reduction = 1.0;
-      m_PaperFormats.GetFormatById(id, x, y, formatWidth, length, reduction);
-      if (m_nOversize > 0) {
-        ScaleLength(formatWidth, OversizeFactor());
-        ScaleLength(length, OversizeFactor());
-      }
-      formatWidth.SetResolution(m_nResolution);
-      length.SetResolution(m_nResolution);
       m_YOffset.SetResolution(m_nResolution);
       m_nPaperFormatId = id;
-      CString name;
-      int user = 0;
-      int portraitFlag = 0;
-      m_PaperFormats.GetFormatInfo(m_PaperFormats.FindIndexById(id), name, user, portraitFlag);
       settings.SetPaperMethod(kPaperStandardFormat);
+      SetPaperFormat(id, kWithoutReduction, settings);
+      // The format's size, where the detector found the paper.
       settings.SetXOffset(xOffset);
       settings.SetYOffset(m_YOffset);
-      settings.SetLength(length);
-      settings.SetWidth(formatWidth);
-      settings.SetPaperName(name);
       settings.SetSizeDetermined(1);
       if (m_pListener) m_pListener->ApplySettings(&settings);
       return 1;
