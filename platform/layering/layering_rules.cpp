@@ -134,10 +134,8 @@ std::vector<std::string> Includes(const fs::path& file) {
   return found;
 }
 
-// The arguments of every suite_deliverable, suite_platform_library,
-// suite_test_program and target_link_libraries command of a CMake file,
-// comments taken out.
-std::vector<std::string> LinkArguments(const fs::path& file) {
+// The text of a CMake file, comments taken out.
+std::string CMakeText(const fs::path& file) {
   std::ifstream in(file);
   std::ostringstream text;
   std::string line;
@@ -145,7 +143,14 @@ std::vector<std::string> LinkArguments(const fs::path& file) {
     const auto hash = line.find('#');
     text << (hash == std::string::npos ? line : line.substr(0, hash)) << '\n';
   }
-  const std::string all = text.str();
+  return text.str();
+}
+
+// The arguments of every suite_deliverable, suite_platform_library,
+// suite_test_program and target_link_libraries command of a CMake file,
+// comments taken out.
+std::vector<std::string> LinkArguments(const fs::path& file) {
+  const std::string all = CMakeText(file);
   static const std::regex command(
       R"((suite_deliverable|suite_platform_library|suite_test_program|target_link_libraries)\s*\(([^)]*)\))");
   std::vector<std::string> arguments;
@@ -359,6 +364,63 @@ std::vector<fs::path> FoldersOf(const fs::path& folder) {
   return folders;
 }
 
+// The parts of a deliverable in the order of their layers: the PARTS of the
+// suite_deliverable command in its CMakeLists.txt, comments taken out. None
+// for a deliverable of a single part.
+std::vector<std::string> PartsInOrder(const fs::path& cmakeLists) {
+  const std::string all = CMakeText(cmakeLists);
+  static const std::regex command(R"(suite_deliverable\s*\(([^)]*)\))");
+  static const std::regex keyword("^[A-Z_]+$");
+  std::smatch match;
+  std::vector<std::string> parts;
+  if (!std::regex_search(all, match, command)) return parts;
+  std::istringstream words(match[1].str());
+  std::string word;
+  bool inParts = false;
+  while (words >> word) {
+    if (std::regex_match(word, keyword)) {
+      inParts = word == "PARTS";
+    } else if (inParts) {
+      parts.push_back(word);
+    }
+  }
+  return parts;
+}
+
+// A deliverable made of parts keeps their order: the sources, headers and
+// resources of a part include no header (exported or private) of a part
+// listed after it. A part's tests may drive the whole deliverable and are
+// not held to the order.
+void CheckPartOrder(const Tree& tree, const fs::path& folder, std::vector<Violation>* violations) {
+  const std::vector<std::string> parts = PartsInOrder(folder / "CMakeLists.txt");
+  if (parts.size() < 2) return;
+  // Header as included -> position of the part that holds it.
+  std::map<std::string, size_t> headerPart;
+  std::error_code error;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    for (const char* kind : {"include", "src"}) {
+      const fs::path headers = folder / parts[i] / kind;
+      for (auto it = fs::recursive_directory_iterator(headers, error); it != fs::recursive_directory_iterator(); ++it) {
+        if (it->is_regular_file() && IsHeader(it->path())) headerPart[Relative(it->path(), headers)] = i;
+      }
+    }
+  }
+  const std::string deliverable = folder.filename().string();
+  for (size_t i = 0; i < parts.size(); ++i) {
+    for (const auto& file : FilesBelow(folder / parts[i], tree.planted)) {
+      const std::string inPart = Relative(file, folder / parts[i]);
+      if (inPart.rfind("tests/", 0) == 0 || !IsSourceFile(file)) continue;
+      for (const auto& included : Includes(file)) {
+        const auto owner = headerPart.find(included);
+        if (owner == headerPart.end() || owner->second <= i) continue;
+        violations->push_back({Relative(file, tree.root), "includes " + included + " of " + deliverable + "'s part " +
+                                                              parts[owner->second] + ", which comes after " +
+                                                              parts[i]});
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<Violation> CheckSourceTree(const fs::path& root, const std::vector<Deliverable>& deliverables,
@@ -372,6 +434,7 @@ std::vector<Violation> CheckSourceTree(const fs::path& root, const std::vector<D
       continue;
     }
     CheckModule(tree, folder, *self, deliverables, &violations);
+    CheckPartOrder(tree, folder, &violations);
   }
   for (const auto& folder : FoldersOf(root / "platform")) {
     const PlatformLibrary* self = Find(platformLibraries, folder.filename().string());

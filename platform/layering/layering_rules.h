@@ -15,6 +15,10 @@
 // - Only a control module defines DISPIDs (in its ids headers): a
 //   deliverable that hosts controls takes theirs from those headers and
 //   defines none of its own.
+// - A deliverable made of parts (the PARTS of its suite_deliverable, in the
+//   order of their layers) keeps them in that order: no source, header or
+//   resource of a part includes a header of a part listed after it (a part's
+//   tests may reach them all).
 // - Under platform/, only the libraries of KnownPlatformLibraries() that may
 //   use Qt include Qt headers or link bridges and Qt targets, and no
 //   platform library includes a module's header or links a module.

@@ -69,6 +69,8 @@ TEST(Layering, PlantedFaultsInAFixtureTreeAreFound) {
       {"modules/rastra/CMakeLists.txt", "links panelhost_interface, which rastra may not use"},
       {"modules/rastra/CMakeLists.txt", "links viewpane_objects, which rastra may not use"},
       {"modules/rastra/src/histogram_host.cpp", "includes panelhost_ids.h of panelhost, which rastra may not use"},
+      {"modules/scan/machine/src/planted_early_part.cpp",
+       "includes planted_road_pass.h of scan's part road, which comes after machine"},
       {"platform/afx/CMakeLists.txt", "links rastra of the module rastra" + noModule},
       {"platform/kernel/CMakeLists.txt", "links pf_ui_bridge: kernel" + noQt},
       {"platform/kernel/src/planted_timer.cpp", "includes the Qt header <QTimer>: kernel" + noQt},

@@ -22,8 +22,9 @@
 
 #include "../../scan/control/tests/fast_clock.h"
 #include "../../scan/control/tests/stored_page_format.h"
+#include "../../scan/dialogs/include/aperture_card_setup_resource.h"
+#include "../../scan/dialogs/include/progress_and_batch_resource.h"
 #include "../../scan/panel/include/so_page_settings_resource.h"
-#include "../../scan/views/include/scan_resource.h"
 #include "lut_create_dialog.h"
 #include "pf/aspi_simbus.h"
 #include "rastra_dialogdeviceui.h"

@@ -24,6 +24,8 @@
 #include "scan_settings.h"
 #include "so_scan_panel_owner.h"
 
+class CFSkewDetector;
+class CSOPageBasic;
 class CSOScanPanel;
 class CScanViewSet;
 class CScanViewGlue;
@@ -251,6 +253,22 @@ class CScanCtrl : public COleControl,
   void SetPreviewDisplayFlags(int overview, int detail);
   CSScannerInterface* CurrentScannerInterface() const;
   int IsApertureCard() const { return m_apertureCard; }
+  // The end of an automatic scan's pass, by its pre-step (OnAutoScanEnded);
+  // `aborted` when the pass was stopped. The prescans of indexed colour and
+  // histogram: the panel evaluates what they read.
+  void EndPrescanPass(int aborted);
+  // The black-and-white point pass: opens the dialog with the histograms
+  // and lets the read thread run on with the preview (true), or, stopped or
+  // without a histogram, puts the panel's settings back (false).
+  bool EndBlackWhitePointPass(int aborted, CSOPageBasic* page, int turbo);
+  // The alignment pass: the kept scan window and resolution back, and the
+  // skew found shown as the alignment line.
+  void EndAlignmentPass(int aborted, CSOPageBasic* page, int turbo);
+  void ShowMeasuredSkew(CFSkewDetector& skew, int resolution);
+  // The paper size passes: the paper's edges, or the outermost edges
+  // detected, become the panel's paper size.
+  enum PaperEdgesMeasure { kPaperEdgesMeasured, kPaperOutermostMeasured };
+  void EndPaperSizePass(int aborted, PaperEdgesMeasure measure);
 
   // Messages.
   LRESULT OnScannerNotification(WPARAM id);

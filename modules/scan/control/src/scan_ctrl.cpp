@@ -9,23 +9,14 @@
 #include "scan_ctrl_road.h"
 #include "scan_ctrl_steps.h"
 #include "scan_option_page_glue.h"
+#include "scan_text.h"
 #include "scan_view_glue.h"
 #include "scan_view_set.h"
 #include "selection_wnd.h"
 #include "so_scan_panel.h"
 
-namespace {
-
-std::string ControlText(UINT id) {
-  CString text;
-  if (!text.LoadString(id)) return {};
-  return static_cast<const char*>(text);
-}
-
-}  // namespace
-
 CScanCtrl::CScanCtrl() : CXCommon(nullptr) {
-  m_panes[kPaneDestination] = ControlText(IDS_PANE_SCAN_TO_FILE);
+  m_panes[kPaneDestination] = LoadScanText(IDS_PANE_SCAN_TO_FILE);
   // The settings store of all scan settings, in the registry under the
   // host's key once the host names it.
   m_pStore = std::make_unique<CXIni>("qiv.ini");
@@ -90,11 +81,11 @@ std::string CScanCtrl::GetStatusBarText(int pane) const {
 std::string CScanCtrl::DestinationPaneText() const {
   switch (GetDestination()) {
     case kScanDestinationFile:
-      return ControlText(IDS_PANE_SCAN_TO_FILE);
+      return LoadScanText(IDS_PANE_SCAN_TO_FILE);
     case kScanDestinationViewer:
-      return ControlText(IDS_PANE_VIEW_AFTER_SCAN);
+      return LoadScanText(IDS_PANE_VIEW_AFTER_SCAN);
     case kScanDestinationPrinter:
-      return ControlText(IDS_PANE_SCAN_TO_PRINT);
+      return LoadScanText(IDS_PANE_SCAN_TO_PRINT);
     default:
       return {};
   }

@@ -19,7 +19,6 @@
 #include "scan_data_type.h"
 #include "scan_end_log.h"
 #include "scan_file_size.h"
-#include "scan_resource.h"
 #include "setupkit_units.h"
 #include "so_page_basic.h"
 #include "so_scan_panel.h"

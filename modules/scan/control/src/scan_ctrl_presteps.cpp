@@ -270,96 +270,102 @@ void CScanCtrl::OnAutoScanEnded(int aborted) {
   // The window goes also when the operator cancelled the pass from it:
   // nothing would close it afterwards.
   m_pSteps->Progress().Close();
-  CScanReadPipe& pipe = m_pRoad->Road().Pipe();
   CSOPageBasic* page = m_pPanel ? m_pPanel->GetCurrentOptionPage() : nullptr;
   const int turbo = m_pPanel ? m_pPanel->IsTurboDpiMode() : 0;
   // The black-and-white point pass lets the thread run on with the preview.
   bool resumed = false;
   switch (m_pRoad->Steps().GetCurrent()) {
     case kAutoStepIndexPrescan:
-    case kAutoStepHistogramPrescan:
-      if (!m_pPanel || !m_pPanel->EvaluatePrescan(aborted)) {
-        GetHolder().SetFollowUpEvent(evUIStop);
-        if (!aborted) FireStateChanged(kScanningStopped);
-      }
-      m_pRoad->ClosePipe();
-      break;
-    case kAutoStepBlackWhitePoint: {
-      SetBlackWhitePointMode(0);
-      CFHistogramDetector* histogram = pipe.GetHistogramDetector();
-      if (histogram) histogram->StopDetection(1);
-      if (aborted || !histogram) {
-        if (m_pViews) m_pViews->ResetAll(1);
-        ApplyPanelSettings(m_record);
-        RestoreScanResolution(page, m_record.GetResolution(), turbo);
-        break;
-      }
-      std::array<std::int64_t, kDetectorLevels> red{}, green{}, blue{};
-      histogram->GetRGB(red.data(), green.data(), blue.data());
-      // The detectors go before the thread runs on with the preview.
-      pipe.DeleteDetectors();
-      m_pSteps->OpenBlackWhitePointDialog(red.data(), green.data(), blue.data());
-      ResumeReadThread();
-      resumed = true;
-      break;
-    }
-    case kAutoStepAlignment: {
-      int resolution = m_record.GetResolution();
-      CXValue length;
-      if (page && m_pSteps->TakeKeptScanWindow(resolution, length)) {
-        CXValue x, y, width;
-        page->GetWindow(&x, &y, &width, nullptr);
-        page->SetWindow(x, y, width, length, 0);
-      }
-      RestoreScanResolution(page, resolution, turbo);
-      CFSkewDetector* skew = pipe.GetSkewDetector();
-      if (!aborted && skew) {
-        SetAlignmentMeasured(1);
-        int paperWidth = 0, paperLength = 0;
-        if (m_pViews) m_pViews->GetCurrentPaperSize(&paperWidth, &paperLength);
-        SkewMeasure measure;
-        measure.found = skew->GetSkew(&measure.angle) != 0;
-        if (measure.found) skew->GetSkewLine(&measure.x1, &measure.y1, &measure.x2, &measure.y2);
-        const AlignmentLine line = AlignmentLineFromSkew(measure, resolution, m_prescanDpi, paperWidth);
-        if (measure.found) {
-          OnAlignmentAngle(line.angle);
-        } else {
-          AfxMessageBox(IDS_ROAD_NO_SKEW, MB_OK | MB_ICONWARNING);
-          SetAlignmentAngle(0);
-        }
-        if (m_pViews) m_pViews->CreateAlignmentLineAll(line.x1, line.y1, line.x2, line.y2);
-      }
-      m_pRoad->ClosePipe();
-      break;
-    }
-    case kAutoStepPaperEdges:
-    case kAutoStepPaperOutermost: {
-      CFEdgeDetector* edges = pipe.GetEdgeDetector();
-      if (!aborted && edges) {
-        int left = 0, right = 0;
-        const bool found = m_pRoad->Steps().GetCurrent() == kAutoStepPaperEdges
-                               ? edges->GetLeftEdge(&left) != 0 && edges->GetRightEdge(&right) != 0
-                               : edges->GetLeftmostDetection(&left) != 0 && edges->GetRightmostDetection(&right) != 0;
-        const CXValue x(static_cast<double>(left), CXValue::Pixel, kPaperSizePrescanDpi);
-        const CXValue width(static_cast<double>(right - left), CXValue::Pixel, kPaperSizePrescanDpi);
-        if (!found || right <= left || !m_pPanel || !m_pPanel->SetDetectedPaperSize(x, width)) {
-          AfxMessageBox(IDS_ROAD_SIZE_UNDETERMINED, MB_OK | MB_ICONWARNING);
-          GetHolder().SetFollowUpEvent(evUIStop);
-        }
-      }
-      m_pRoad->ClosePipe();
-      break;
-    }
-    default:
-      break;
+    case kAutoStepHistogramPrescan: EndPrescanPass(aborted); break;
+    case kAutoStepBlackWhitePoint: resumed = EndBlackWhitePointPass(aborted, page, turbo); break;
+    case kAutoStepAlignment: EndAlignmentPass(aborted, page, turbo); break;
+    case kAutoStepPaperEdges: EndPaperSizePass(aborted, kPaperEdgesMeasured); break;
+    case kAutoStepPaperOutermost: EndPaperSizePass(aborted, kPaperOutermostMeasured); break;
+    default: break;
   }
-  if (!resumed) pipe.DeleteDetectors();
+  if (!resumed) m_pRoad->Road().Pipe().DeleteDetectors();
   if (aborted) {
     FireStateChanged(kScanningStopped);
     m_pRoad->Steps().Reset();
   } else if (m_apertureCard) {
     if (CSScannerInterface* scanner = CurrentScannerInterface()) scanner->Load();
   }
+}
+
+void CScanCtrl::EndPrescanPass(int aborted) {
+  if (!m_pPanel || !m_pPanel->EvaluatePrescan(aborted)) {
+    GetHolder().SetFollowUpEvent(evUIStop);
+    if (!aborted) FireStateChanged(kScanningStopped);
+  }
+  m_pRoad->ClosePipe();
+}
+
+bool CScanCtrl::EndBlackWhitePointPass(int aborted, CSOPageBasic* page, int turbo) {
+  CScanReadPipe& pipe = m_pRoad->Road().Pipe();
+  SetBlackWhitePointMode(0);
+  CFHistogramDetector* histogram = pipe.GetHistogramDetector();
+  if (histogram) histogram->StopDetection(1);
+  if (aborted || !histogram) {
+    if (m_pViews) m_pViews->ResetAll(1);
+    ApplyPanelSettings(m_record);
+    RestoreScanResolution(page, m_record.GetResolution(), turbo);
+    return false;
+  }
+  std::array<std::int64_t, kDetectorLevels> red{}, green{}, blue{};
+  histogram->GetRGB(red.data(), green.data(), blue.data());
+  // The detectors go before the thread runs on with the preview.
+  pipe.DeleteDetectors();
+  m_pSteps->OpenBlackWhitePointDialog(red.data(), green.data(), blue.data());
+  ResumeReadThread();
+  return true;
+}
+
+void CScanCtrl::EndAlignmentPass(int aborted, CSOPageBasic* page, int turbo) {
+  int resolution = m_record.GetResolution();
+  CXValue length;
+  if (page && m_pSteps->TakeKeptScanWindow(resolution, length)) {
+    CXValue x, y, width;
+    page->GetWindow(&x, &y, &width, nullptr);
+    page->SetWindow(x, y, width, length, 0);
+  }
+  RestoreScanResolution(page, resolution, turbo);
+  CFSkewDetector* skew = m_pRoad->Road().Pipe().GetSkewDetector();
+  if (!aborted && skew) ShowMeasuredSkew(*skew, resolution);
+  m_pRoad->ClosePipe();
+}
+
+void CScanCtrl::ShowMeasuredSkew(CFSkewDetector& skew, int resolution) {
+  SetAlignmentMeasured(1);
+  int paperWidth = 0, paperLength = 0;
+  if (m_pViews) m_pViews->GetCurrentPaperSize(&paperWidth, &paperLength);
+  SkewMeasure measure;
+  measure.found = skew.GetSkew(&measure.angle) != 0;
+  if (measure.found) skew.GetSkewLine(&measure.x1, &measure.y1, &measure.x2, &measure.y2);
+  const AlignmentLine line = AlignmentLineFromSkew(measure, resolution, m_prescanDpi, paperWidth);
+  if (measure.found) {
+    OnAlignmentAngle(line.angle);
+  } else {
+    AfxMessageBox(IDS_ROAD_NO_SKEW, MB_OK | MB_ICONWARNING);
+    SetAlignmentAngle(0);
+  }
+  if (m_pViews) m_pViews->CreateAlignmentLineAll(line.x1, line.y1, line.x2, line.y2);
+}
+
+void CScanCtrl::EndPaperSizePass(int aborted, PaperEdgesMeasure measure) {
+  CFEdgeDetector* edges = m_pRoad->Road().Pipe().GetEdgeDetector();
+  if (!aborted && edges) {
+    int left = 0, right = 0;
+    const bool found = measure == kPaperEdgesMeasured
+                           ? edges->GetLeftEdge(&left) != 0 && edges->GetRightEdge(&right) != 0
+                           : edges->GetLeftmostDetection(&left) != 0 && edges->GetRightmostDetection(&right) != 0;
+    const CXValue x(static_cast<double>(left), CXValue::Pixel, kPaperSizePrescanDpi);
+    const CXValue width(static_cast<double>(right - left), CXValue::Pixel, kPaperSizePrescanDpi);
+    if (!found || right <= left || !m_pPanel || !m_pPanel->SetDetectedPaperSize(x, width)) {
+      AfxMessageBox(IDS_ROAD_SIZE_UNDETERMINED, MB_OK | MB_ICONWARNING);
+      GetHolder().SetFollowUpEvent(evUIStop);
+    }
+  }
+  m_pRoad->ClosePipe();
 }
 
 // ---------------------------------------------------------------------------

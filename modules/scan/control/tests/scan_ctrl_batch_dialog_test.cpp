@@ -7,10 +7,10 @@
 #include <string>
 
 #include "batch_scan_dlg.h"
+#include "progress_and_batch_resource.h"
 #include "scan_ctrl_batch.h"
 #include "scan_ctrl_preview_fixture.h"
 #include "scan_method_ids.h"
-#include "scan_resource.h"
 
 namespace {
 

@@ -20,7 +20,6 @@
 #include "scan_ctrl_batch.h"
 #include "scan_ctrl_preview_fixture.h"
 #include "scan_method_ids.h"
-#include "scan_resource.h"
 
 namespace {
 

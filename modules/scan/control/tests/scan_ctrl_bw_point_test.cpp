@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "black_white_point_dlg.h"
+#include "black_white_point_resource.h"
 #include "plexor_optionsets.h"
 #include "scan_ctrl_preview_fixture.h"
 #include "scan_ctrl_steps.h"
-#include "scan_resource.h"
 #include "scanner_list_entry.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "aperture_card_setup_dlg.h"
+#include "aperture_card_setup_resource.h"
 #include "pf/controls.h"
 #include "preferences.h"
 #include "scan_ctrl_inprocess.h"
-#include "scan_resource.h"
 #include "scripted_message_boxes.h"
 
 namespace {

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "index_color_resource.h"
 #include "pf/aspi_simbus.h"
 #include "pf/controls.h"
 #include "peer_process.h"
 #include "scan_ctrl_test_support.h"
 #include "scan_method_ids.h"
 #include "scan_mode_id.h"
-#include "scan_resource.h"
 #include "scripted_message_boxes.h"
 #include "so_page_settings_resource.h"
 #include "stored_page_format.h"

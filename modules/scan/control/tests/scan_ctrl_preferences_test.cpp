@@ -6,9 +6,9 @@
 
 #include "plexor_interface.h"
 #include "preferences.h"
+#include "preferences_resource.h"
 #include "scan_ctrl_inprocess.h"
 #include "scan_ctrl_resource.h"
-#include "scan_resource.h"
 #include "scanner_list_entry.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "peer_process.h"
 #include "pf/registry.h"
 #include "pf/controls.h"
+#include "progress_and_batch_resource.h"
 #include "scan_method_ids.h"
-#include "scan_resource.h"
 #include "stored_page_format.h"
 
 namespace scan_ctrl_test {

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "aperture_card_file_name.h"
+#include "aperture_card_setup_resource.h"
 #include "pf/commdlg.h"
 #include "pf/controls.h"
 #include "rastra_cfimageformat.h"
 #include "rastra_facade.h"
-#include "scan_resource.h"
 
 namespace {
 

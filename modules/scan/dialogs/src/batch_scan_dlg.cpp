@@ -8,8 +8,9 @@
 #include "pf/controls.h"
 #include "plexor_genericscanner.h"
 #include "plexor_vocabulary.h"
+#include "preferences_resource.h"
+#include "progress_and_batch_resource.h"
 #include "rastra_facade.h"
-#include "scan_resource.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "black_white_point_owner.h"
+#include "black_white_point_resource.h"
 #include "panelhost_ids.h"
 #include "pf/controls.h"
 #include "pf/gdi.h"
 #include "plexor_optionsets.h"
 #include "plexor_vocabulary.h"
-#include "scan_resource.h"
 #include "selection_wnd.h"
 
 namespace {

@@ -3,7 +3,8 @@
 #include "pf/controls.h"
 #include "pf/ui.h"
 #include "plexor_messages.h"
-#include "scan_resource.h"
+#include "scan_error_dlg_resource.h"
+#include "scan_text.h"
 
 namespace {
 
@@ -31,12 +32,6 @@ UINT DefaultTitleId(int kind) {
   }
 }
 
-CString LoadText(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
 }  // namespace
 
 CScanErrorDlg::CScanErrorDlg(CWnd* parent) : CDialog(IDD_SCAN_ERROR, parent) {}
@@ -61,19 +56,20 @@ void CScanErrorDlg::ShowKindIcon() {
 CString CScanErrorDlg::TitleText() const {
   if (!m_strTitle.IsEmpty()) return m_strTitle;
   const UINT id = DefaultTitleId(m_nKind);
-  return id == 0 ? CString() : LoadText(id);
+  return id == 0 ? CString() : CString(LoadScanText(id).c_str());
 }
 
 CString CScanErrorDlg::MessageText() const {
   if (m_nErrorCode == kNoValue) {
     // A message id the control has no string for would leave the box blank.
     CString text;
-    if (m_nMessageId != kNoValue) text = LoadText(static_cast<UINT>(m_nMessageId));
-    return text.IsEmpty() ? LoadText(IDS_SCAN_UNDEFINED_ERROR) : text;
+    if (m_nMessageId != kNoValue) text = CString(LoadScanText(static_cast<UINT>(m_nMessageId)).c_str());
+    return text.IsEmpty() ? CString(LoadScanText(IDS_SCAN_UNDEFINED_ERROR).c_str()) : text;
   }
   if (!HasScannerText(m_nKind)) return CString();
   // A value outside the keys would name another key once narrowed.
-  if (m_nErrorCode < 0 || m_nErrorCode > kLargestErrorKey) return LoadText(IDS_SCAN_UNDEFINED_ERROR);
+  if (m_nErrorCode < 0 || m_nErrorCode > kLargestErrorKey)
+    return CString(LoadScanText(IDS_SCAN_UNDEFINED_ERROR).c_str());
   CString text;
   GetPlexorErrorMessage(static_cast<unsigned short>(m_nErrorCode), &text);
   return text;

@@ -2,7 +2,8 @@
 
 #include "pf/controls.h"
 #include "pf/ui.h"
-#include "scan_resource.h"
+#include "progress_and_batch_resource.h"
+#include "scan_widgets_resource.h"
 
 CScanProgressDlg::CScanProgressDlg(CWnd* owner) : CDialog(IDD_SCAN_PROGRESS, owner), m_owner(owner) {}
 

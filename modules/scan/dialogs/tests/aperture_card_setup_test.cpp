@@ -7,11 +7,11 @@
 #include <string>
 
 #include "aperture_card_setup_dlg.h"
+#include "aperture_card_setup_resource.h"
 #include "pf/controls.h"
 #include "rastra_cfimageformat.h"
 #include "rastra_facade.h"
 #include "dialog_texts.h"
-#include "scan_resource.h"
 #include "scripted_message_boxes.h"
 #include "window_picture.h"
 

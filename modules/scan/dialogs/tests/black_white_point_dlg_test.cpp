@@ -13,13 +13,13 @@
 
 #include "black_white_point_dlg.h"
 #include "black_white_point_owner.h"
+#include "black_white_point_resource.h"
 #include "control_test_support.h"
 #include "dialog_texts.h"
 #include "panelhost_ids.h"
 #include "pf/controls.h"
 #include "plexor_optionsets.h"
 #include "plexor_vocabulary.h"
-#include "scan_resource.h"
 #include "selection_wnd.h"
 #include "window_picture.h"
 

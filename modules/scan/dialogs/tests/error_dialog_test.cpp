@@ -10,7 +10,7 @@
 #include "plexor_messages.h"
 #include "scan_error_dlg.h"
 #include "dialog_texts.h"
-#include "scan_resource.h"
+#include "scan_error_dlg_resource.h"
 #include "window_picture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "pf/animate.h"
 #include "pf/controls.h"
 #include "pf/ui.h"
+#include "progress_and_batch_resource.h"
 #include "scan_progress_dlg.h"
-#include "scan_resource.h"
 #include "window_picture.h"
 
 namespace scan_progress_dlg_test {

@@ -6,7 +6,7 @@
 #include "scan_holder.h"
 #include "scan_machine_base.h"
 #include "scan_machine_resource.h"
-#include "scan_resource.h"
+#include "scan_widgets_resource.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "scan_seam_wait_window_dlg.h"
 
-#include "scan_resource.h"
+#include "scan_widgets_resource.h"
 
 CScanWaitWindowDlg::CScanWaitWindowDlg(CWnd* parent) : m_pParent(parent), m_dialog(parent) {}
 

@@ -1,6 +1,6 @@
 #include "scanner_search_dlg.h"
 
-#include "scan_resource.h"
+#include "scan_widgets_resource.h"
 
 BOOL CScannerSearchDlg::Create() { return CWaitDlg::Create(IDD_SCAN_WAIT, m_pParentWnd); }
 

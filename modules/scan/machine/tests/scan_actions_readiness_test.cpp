@@ -12,8 +12,8 @@
 #include "recording_seams.h"
 #include "scan_events.h"
 #include "scan_machine_resource.h"
-#include "scan_resource.h"
 #include "scan_states.h"
+#include "scan_widgets_resource.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "pf/controls.h"
 #include "scan_holder.h"
 #include "scan_machine_resource.h"
-#include "scan_resource.h"
 #include "scan_seam_wait_window_dlg.h"
+#include "scan_widgets_resource.h"
 #include "window_picture.h"
 
 namespace {

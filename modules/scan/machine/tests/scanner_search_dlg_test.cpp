@@ -5,7 +5,7 @@
 #include <string>
 
 #include "pf/controls.h"
-#include "scan_resource.h"
+#include "scan_widgets_resource.h"
 #include "scanner_search_dlg.h"
 #include "window_picture.h"
 

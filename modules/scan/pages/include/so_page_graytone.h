@@ -52,8 +52,8 @@ class CSOPageBasicGraytone : public CSOPageUIBC {
   void OnTimer(UINT_PTR id) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-  void OnAdjustmentMethod();
-  void ShowAdjustmentMethod();
+  void OnAdjustmentMethod() override;
+  void ShowAdjustmentMethod() override;
   void OnLightnessEdited();
   void ApplyLightness();
   void OnGammaCurveDialog();

@@ -64,9 +64,9 @@ class CSOPageRGBBasic : public CSOPageUIBC {
 
   // Reads the ticked radio button, enables the method's controls and, on a
   // change of method, applies it and opens the method's dialog.
-  void OnAdjustmentMethod();
+  void OnAdjustmentMethod() override;
   // Ticks the stored method's radio button.
-  void ShowAdjustmentMethod();
+  void ShowAdjustmentMethod() override;
   void OnBalanceDialog();
   void OnGammaCurveDialog();
   // Takes the brightness dialog's values and applies them.

@@ -76,6 +76,15 @@ class CSOPageUIBC : public CSOPageBasic {
   bool ReadToneEdit(int id, int lower, int upper, int* value) const;
   void OnBrightnessContrastEdited();
 
+  // The adjustment method's radio buttons of a grey-tone or colour page:
+  // checks the page's method, and takes the checked one (its tables are
+  // applied when it changed).
+  virtual void ShowAdjustmentMethod() {}
+  virtual void OnAdjustmentMethod() {}
+  // After a preset was loaded into `method`: checks it and applies it again,
+  // as a method just chosen (a page without the radio buttons keeps still).
+  void ReapplyAdjustmentMethod(int& method);
+
   CXEditInt m_ContrastEdit;
   CXEditInt m_BrightnessEdit;
   int m_nBrightness = kBrightnessDefault;

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "batch_scan_log.h"
+#include "batch_scan_log_resource.h"
+#include "pf/controls.h"
 #include "plexor_interface.h"
 #include "plexor_optionsets.h"
-#include "pf/controls.h"
 #include "scan_panel_services.h"
 #include "scan_preset.h"
-#include "scan_resource.h"
 #include "scanner_list_entry.h"
 #include "so_page_basic_resource.h"
 

@@ -142,12 +142,7 @@ int CSOPageBasicGraytone::LoadPreset(CScanPreset* preset) {
     SetDlgItemInt(IDC_PAGE_LIGHTNESS_EDIT, m_nLightness, TRUE);
     m_nSuspended = wasSuspended;
   }
-  if (HasControl(IDC_PAGE_METHOD_BRIGHTNESS_CONTRAST)) {
-    // The method counts as changed, so that its table is applied again.
-    ShowAdjustmentMethod();
-    m_nAdjustmentMethod = -1;
-    OnAdjustmentMethod();
-  }
+  ReapplyAdjustmentMethod(m_nAdjustmentMethod);
   return 1;
 }
 

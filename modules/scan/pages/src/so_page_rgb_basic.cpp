@@ -204,12 +204,7 @@ int CSOPageRGBBasic::LoadPreset(CScanPreset* preset) {
   m_nBalanceGreen = ValidToneValue(preset->GetBalanceGreen());
   m_nBalanceBlue = ValidToneValue(preset->GetBalanceBlue());
   m_strGammaCurve = preset->GetGammaCurve();
-  if (HasControl(IDC_PAGE_METHOD_BRIGHTNESS_CONTRAST)) {
-    // The method counts as changed, so that it is applied again.
-    ShowAdjustmentMethod();
-    m_nAdjustmentMethod = -1;
-    OnAdjustmentMethod();
-  }
+  ReapplyAdjustmentMethod(m_nAdjustmentMethod);
   return 1;
 }
 

@@ -167,3 +167,11 @@ INT_PTR CSOPageUIBC::OpenToneDialog(CDialog& dialog) {
 bool CSOPageUIBC::IsOpenToneDialog(LPARAM lParam) const {
   return m_pOpenToneDialog && lParam == reinterpret_cast<LPARAM>(m_pOpenToneDialog);
 }
+
+void CSOPageUIBC::ReapplyAdjustmentMethod(int& method) {
+  if (!HasControl(IDC_PAGE_METHOD_BRIGHTNESS_CONTRAST)) return;
+  ShowAdjustmentMethod();
+  // The method counts as changed, so that its tables are applied again.
+  method = -1;
+  OnAdjustmentMethod();
+}

@@ -208,6 +208,13 @@ class CSOPageSettings : public CSOScanPanelSettingsPage {
   int AddPaperFormatItem(int position, const CString& name, int id);
   CString OversizeSuffix() const;
   double OversizeFactor() const { return (m_nOversize + 100) * 0.01; }
+  // Whether a paper format brings its reduction (an aperture card's film).
+  enum FormatReduction { kWithoutReduction, kWithReduction };
+  // The paper format `id` into `settings`: its name, offsets and size at the
+  // page's resolution (the size grown by the oversize) and, when asked, its
+  // reduction; a user-defined format's reduction becomes the standard one
+  // not below it, with the ratio between the two.
+  void SetPaperFormat(int id, FormatReduction withReduction, CSOScanSettings& settings) const;
   void ReadPaperOrder();
   void WritePaperOrder();
   int CurrentPresetInContainer() const;

@@ -27,27 +27,13 @@ int CSOPageSettings::SetDetectedPaperSize(const CXValue& detectedX, const CXValu
       const int portrait = m_nAutosizeMethod == kAutosizeIsoPortrait || m_nAutosizeMethod == kAutosizeUsPortrait;
       const int id = m_PaperFormats.FindClosestByWidth(width, iso, portrait);
       if (id == -1) return 0;
-      CXValue x, y, formatWidth, length;
-      double reduction = 1.0;
-      m_PaperFormats.GetFormatById(id, x, y, formatWidth, length, reduction);
-      if (m_nOversize > 0) {
-        ScaleLength(formatWidth, OversizeFactor());
-        ScaleLength(length, OversizeFactor());
-      }
-      formatWidth.SetResolution(m_nResolution);
-      length.SetResolution(m_nResolution);
       m_YOffset.SetResolution(m_nResolution);
       m_nPaperFormatId = id;
-      CString name;
-      int user = 0;
-      int portraitFlag = 0;
-      m_PaperFormats.GetFormatInfo(m_PaperFormats.FindIndexById(id), name, user, portraitFlag);
       settings.SetPaperMethod(kPaperStandardFormat);
+      SetPaperFormat(id, kWithoutReduction, settings);
+      // The format's size, where the detector found the paper.
       settings.SetXOffset(xOffset);
       settings.SetYOffset(m_YOffset);
-      settings.SetLength(length);
-      settings.SetWidth(formatWidth);
-      settings.SetPaperName(name);
       settings.SetSizeDetermined(1);
       if (m_pListener) m_pListener->ApplySettings(&settings);
       return 1;
@@ -81,38 +67,16 @@ int CSOPageSettings::SetHollerithPaper(const CString& text, int& handling) {
   if (length < static_cast<size_t>(column)) return 0;
   const int id = m_PaperFormats.FindIdBySizeCode(code + (column - 1), fallback);
   if (id == -1) return 0;
-  CXValue x, y, width, paperLength;
-  double reduction = 1.0;
-  m_PaperFormats.GetFormatById(id, x, y, width, paperLength, reduction);
-  if (m_nOversize > 0) {
-    ScaleLength(width, OversizeFactor());
-    ScaleLength(paperLength, OversizeFactor());
-  }
-  for (CXValue* value : {&x, &y, &width, &paperLength, &m_YOffset}) value->SetResolution(m_nResolution);
+  m_YOffset.SetResolution(m_nResolution);
   m_nPaperFormatId = id;
-  CString name;
-  int user = 0;
-  int portrait = 0;
-  m_PaperFormats.GetFormatInfo(m_PaperFormats.FindIndexById(id), name, user, portrait);
   CSOScanSettings settings;
   settings.SetResolution(m_nResolution);
   settings.SetTurbo(0);
   settings.SetScanMode(m_nScanMode);
   settings.SetPaperMethod(kPaperStandardFormat);
   settings.SetAutosizeMethod(kAutosizeHollerith);
-  settings.SetXOffset(x);
-  settings.SetYOffset(y);
-  settings.SetLength(paperLength);
-  settings.SetWidth(width);
   settings.SetSizeDetermined(1);
-  settings.SetPaperName(name);
-  if (user) {
-    const double standard = CPaperFormatList::StandardReduction(reduction);
-    settings.SetReduction(standard);
-    settings.SetReductionRatio(reduction != 0.0 ? standard / reduction : 1.0);
-  } else {
-    settings.SetReduction(reduction);
-  }
+  SetPaperFormat(id, kWithReduction, settings);
   if (m_pListener) m_pListener->ApplySettings(&settings);
   return 1;
 }

@@ -312,35 +312,37 @@ void CSOPageSettings::SendScanSettings(int sizeDetermined) {
       settings.SetSizeDetermined(0);
     }
   } else if (m_nPaperMethod == kPaperStandardFormat) {
-    CXValue x, y, width, length;
-    double reduction = 1.0;
-    m_PaperFormats.GetFormatById(m_nPaperFormatId, x, y, width, length, reduction);
-    for (CXValue* value : {&x, &y, &width, &length}) value->SetResolution(m_nResolution);
-    if (m_nOversize > 0) {
-      ScaleLength(width, OversizeFactor());
-      ScaleLength(length, OversizeFactor());
-    }
-    CString name;
-    int user = 0;
-    int portrait = 0;
-    const int index = m_PaperFormats.FindIndexById(m_nPaperFormatId);
-    if (index >= 0) m_PaperFormats.GetFormatInfo(index, name, user, portrait);
-    settings.SetPaperName(name);
-    settings.SetLength(length);
-    settings.SetWidth(width);
-    settings.SetXOffset(x);
-    settings.SetYOffset(y);
-    if (card) {
-      if (user) {
-        const double standard = CPaperFormatList::StandardReduction(reduction);
-        settings.SetReduction(standard);
-        settings.SetReductionRatio(reduction != 0.0 ? standard / reduction : 1.0);
-      } else {
-        settings.SetReduction(reduction);
-      }
-    }
+    SetPaperFormat(m_nPaperFormatId, card ? kWithReduction : kWithoutReduction, settings);
   }
   if (m_pListener) m_pListener->ApplySettings(&settings);
+}
+
+void CSOPageSettings::SetPaperFormat(int id, FormatReduction withReduction, CSOScanSettings& settings) const {
+  CXValue x, y, width, length;
+  double reduction = 1.0;
+  m_PaperFormats.GetFormatById(id, x, y, width, length, reduction);
+  for (CXValue* value : {&x, &y, &width, &length}) value->SetResolution(m_nResolution);
+  if (m_nOversize > 0) {
+    ScaleLength(width, OversizeFactor());
+    ScaleLength(length, OversizeFactor());
+  }
+  CString name;
+  int user = 0;
+  int portrait = 0;
+  m_PaperFormats.GetFormatInfo(m_PaperFormats.FindIndexById(id), name, user, portrait);
+  settings.SetPaperName(name);
+  settings.SetLength(length);
+  settings.SetWidth(width);
+  settings.SetXOffset(x);
+  settings.SetYOffset(y);
+  if (withReduction == kWithoutReduction) return;
+  if (user) {
+    const double standard = CPaperFormatList::StandardReduction(reduction);
+    settings.SetReduction(standard);
+    settings.SetReductionRatio(reduction != 0.0 ? standard / reduction : 1.0);
+  } else {
+    settings.SetReduction(reduction);
+  }
 }
 
 // ---- Stored values ----------------------------------------------------------------

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "batch_scan_log.h"
+#include "batch_scan_log_resource.h"
 #include "scan_batch_naming.h"
 #include "scan_road_resource.h"
-#include "scan_resource.h"
 
 namespace {
 

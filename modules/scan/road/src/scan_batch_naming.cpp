@@ -38,8 +38,7 @@ std::string SafePart(const std::string& part) {
 }
 
 std::string JoinFolder(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (path.empty()) path = ".";
+  std::string path(folder.empty() ? std::string_view(".") : folder);
   if (!IsSeparator(path.back())) path += '/';
   path += name;
   return path;

@@ -1,7 +1,7 @@
 #include "scan_end_log.h"
 
 #include "batch_scan_log.h"
-#include "scan_resource.h"
+#include "batch_scan_log_resource.h"
 
 void FillScanEndLog(const ScanEndLogInput& in, const std::function<std::string(int)>& text,
                     const std::function<void(int, const std::string&)>& column) {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "batch_scan_log.h"
+#include "batch_scan_log_resource.h"
 #include "scan_batch_file.h"
 #include "scan_road_resource.h"
-#include "scan_resource.h"
 #include "temp_folder.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "batch_scan_log.h"
+#include "batch_scan_log_resource.h"
 #include "scan_end_log.h"
-#include "scan_resource.h"
 
 namespace {
 

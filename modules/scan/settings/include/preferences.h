@@ -8,6 +8,7 @@
 #pragma once
 
 #include "basekit_common.h"
+#include "batch_log_choices.h"
 #include "length_units.h"
 #include "pf/cstring.h"
 
@@ -27,10 +28,9 @@ PrescanLengthRange PrescanRangeFor(int unit);
 
 enum DefaultScanFile : int { kNoDefaultScanFile = 0, kLastCreatedScanFile = 1 };
 enum PaperPosition : int { kPaperSide = 0, kPaperCentre = 1 };
-enum LogFileFormat : int { kLogFull = 0, kLogAbbreviated = 1 };
 enum PrescanMode : int { kPrescanOnce = 0, kPrescanRepeated = 1 };
 
-class CSOPreferences : public CXCommon {
+class CSOPreferences : public CXCommon, public BatchLogChoices {
  public:
   CSOPreferences() = default;
 
@@ -58,15 +58,6 @@ class CSOPreferences : public CXCommon {
   int m_nPaperPosition = kPaperCentre;
   // 1 to 100 percent; 0 stands for 100.
   int m_nScanSpeed = 0;
-  int m_nLogDpi = 1;
-  int m_nLogPaperSize = 0;
-  int m_nLogImageFormat = 1;
-  int m_nLogFileName = 0;
-  int m_nLogFileSize = 0;
-  int m_nLogHollerithCodes = 0;
-  int m_nLogScanMode = 1;
-  int m_nLogScanAdjustments = 1;
-  int m_nLogFileFormat = kLogFull;
   int m_nLogToFile = 1;
   int m_nOverwriteExistingFiles = 1;
   int m_nBatchFileNamingMethod = 0;

@@ -5,6 +5,7 @@
 // reads them back after OK.
 #pragma once
 
+#include "batch_log_choices.h"
 #include "pf/afxdlgs.h"
 #include "pf/cstring.h"
 
@@ -37,19 +38,9 @@ class CSOPreferencesGeneral : public CPropertyPage {
   void ShowSpeed(int percent);
 };
 
-class CSOPreferencesLog : public CPropertyPage {
+class CSOPreferencesLog : public CPropertyPage, public BatchLogChoices {
  public:
   CSOPreferencesLog();
-
-  int m_nLogDpi = 1;
-  int m_nLogPaperSize = 0;
-  int m_nLogImageFormat = 1;
-  int m_nLogFileName = 0;
-  int m_nLogFileSize = 0;
-  int m_nLogHollerithCodes = 0;
-  int m_nLogScanMode = 1;
-  int m_nLogScanAdjustments = 1;
-  int m_nLogFileFormat = 0;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;

@@ -5,10 +5,11 @@
 #include <cstdio>
 
 #include "batch_log_text.h"
+#include "batch_scan_log_resource.h"
 #include "pf/afxwin.h"
 #include "pf/cfile.h"
 #include "pf/clock.h"
-#include "scan_resource.h"
+#include "scan_text.h"
 
 namespace {
 
@@ -20,13 +21,7 @@ constexpr const char* kRecordEnd = "----------------------------------------\n";
 
 bool IsColumn(int index) { return index >= 0 && index < kLogColumnCount; }
 
-std::string LoadText(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return std::string(static_cast<const char*>(text));
-}
-
-std::string ColumnTitle(int column) { return LoadText(IDS_LOG_TITLE_DATE + column); }
+std::string ColumnTitle(int column) { return LoadScanText(IDS_LOG_TITLE_DATE + column); }
 
 SYSTEMTIME Now() {
   SYSTEMTIME now{};
@@ -98,7 +93,7 @@ std::string CBatchScanLog::TitleLine() const {
 BOOL CBatchScanLog::WriteHeader() {
   return Append([this](bool empty) -> std::string {
     if (!m_bFullForm) return empty ? TitleLine() : std::string();
-    return std::string("\n") + kBanner + "  " + LoadText(IDS_LOG_STARTED) +
+    return std::string("\n") + kBanner + "  " + LoadScanText(IDS_LOG_STARTED) +
            FormatLogTime(Now(), " %A, %B %d, %Y  %H:%M:%S") + "  " + kBanner + "\n";
   });
 }
@@ -106,7 +101,7 @@ BOOL CBatchScanLog::WriteHeader() {
 BOOL CBatchScanLog::WriteFooter() {
   if (!m_bFullForm) return TRUE;
   return Append([](bool) -> std::string {
-    return std::string(kBanner) + "  " + LoadText(IDS_LOG_ENDED) +
+    return std::string(kBanner) + "  " + LoadScanText(IDS_LOG_ENDED) +
            FormatLogTime(Now(), "   %A, %B %d, %Y  %H:%M:%S") + "  " + kBanner + "\n";
   });
 }

@@ -4,8 +4,8 @@
 #include <iterator>
 #include <string>
 
+#include "index_color_resource.h"
 #include "pf/controls.h"
-#include "scan_resource.h"
 
 CSOIndexColorDlg::CSOIndexColorDlg(CWnd* parent) : CDialog(IDD_INDEX_COLOR, parent) {}
 

@@ -1,6 +1,6 @@
 #include "length_units.h"
 
-#include "scan_resource.h"
+#include "unit_and_paper_names_resource.h"
 
 namespace {
 

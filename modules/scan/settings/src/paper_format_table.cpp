@@ -1,7 +1,7 @@
 #include "paper_format_table.h"
 
 #include "basekit_value.h"
-#include "scan_resource.h"
+#include "unit_and_paper_names_resource.h"
 
 // Row r is the standard format with id r. Names are strings of the paper
 // format block; widths and lengths in the row's unit.

@@ -6,7 +6,7 @@
 #include "pf/afxwin.h"
 #include "plexor_genericscanner.h"
 #include "plexor_vocabulary.h"
-#include "scan_resource.h"
+#include "unit_and_paper_names_resource.h"
 
 namespace {
 
@@ -70,15 +70,7 @@ void CSOPreferencesDlg::FillPages() {
   m_general.m_nPaperPositionMode = m_scanner.paperPositionMode;
   m_general.m_bSpeedEnabled = m_scanner.speedEnabled;
 
-  m_log.m_nLogDpi = r.m_nLogDpi;
-  m_log.m_nLogPaperSize = r.m_nLogPaperSize;
-  m_log.m_nLogImageFormat = r.m_nLogImageFormat;
-  m_log.m_nLogFileName = r.m_nLogFileName;
-  m_log.m_nLogFileSize = r.m_nLogFileSize;
-  m_log.m_nLogHollerithCodes = r.m_nLogHollerithCodes;
-  m_log.m_nLogScanMode = r.m_nLogScanMode;
-  m_log.m_nLogScanAdjustments = r.m_nLogScanAdjustments;
-  m_log.m_nLogFileFormat = r.m_nLogFileFormat;
+  static_cast<BatchLogChoices&>(m_log) = r;
 
   const bool millimetres = r.GetUnit() == kUnitMillimetre;
   PfAfxLoadString(millimetres ? IDS_UNIT_MILLIMETRE : IDS_UNIT_INCH, &m_prescan.m_strUnit, PfThisModule());
@@ -101,15 +93,7 @@ void CSOPreferencesDlg::StoreBack() {
   r.m_nScanSpeed = m_general.m_nScanSpeed;
   if (m_scanner.type == kFreePaperType) r.m_nPaperPosition = m_general.m_nPaperPosition;
 
-  r.m_nLogDpi = m_log.m_nLogDpi;
-  r.m_nLogPaperSize = m_log.m_nLogPaperSize;
-  r.m_nLogImageFormat = m_log.m_nLogImageFormat;
-  r.m_nLogFileName = m_log.m_nLogFileName;
-  r.m_nLogFileSize = m_log.m_nLogFileSize;
-  r.m_nLogHollerithCodes = m_log.m_nLogHollerithCodes;
-  r.m_nLogScanMode = m_log.m_nLogScanMode;
-  r.m_nLogScanAdjustments = m_log.m_nLogScanAdjustments;
-  r.m_nLogFileFormat = m_log.m_nLogFileFormat;
+  static_cast<BatchLogChoices&>(r) = m_log;
 
   r.m_nAlignmentPrescanLength = m_prescan.m_nAlignmentLength;
   r.m_nPaperSizePrescanLength = m_prescan.m_nPaperSizeLength;

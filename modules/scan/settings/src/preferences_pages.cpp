@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "pf/controls.h"
-#include "scan_resource.h"
+#include "preferences_resource.h"
 
 namespace {
 

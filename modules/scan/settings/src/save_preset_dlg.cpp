@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "pf/controls.h"
-#include "scan_resource.h"
+#include "save_preset_resource.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "batch_log_fixture.h"
 #include "batch_log_text.h"
-#include "scan_resource.h"
+#include "batch_scan_log_resource.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "../../dialogs/tests/dialog_texts.h"
 #include "index_color_dlg.h"
+#include "index_color_resource.h"
 #include "pf/controls.h"
-#include "scan_resource.h"
 #include "scripted_message_boxes.h"
 #include "window_picture.h"
 

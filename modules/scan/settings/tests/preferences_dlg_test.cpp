@@ -13,7 +13,7 @@
 #include "plexor_genericscanner.h"
 #include "plexor_vocabulary.h"
 #include "preferences_dlg.h"
-#include "scan_resource.h"
+#include "preferences_resource.h"
 #include "scripted_message_boxes.h"
 #include "window_picture.h"
 

@@ -12,7 +12,7 @@
 #include "../../dialogs/tests/dialog_texts.h"
 #include "bounded_wait.h"
 #include "save_preset_dlg.h"
-#include "scan_resource.h"
+#include "save_preset_resource.h"
 #include "scripted_message_boxes.h"
 #include "window_picture.h"
 

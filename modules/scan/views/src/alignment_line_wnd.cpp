@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "pf/gdi.h"
-#include "scan_resource.h"
 #include "scan_view.h"
 #include "scan_view_messages.h"
+#include "scan_views_resource.h"
 
 namespace {
 

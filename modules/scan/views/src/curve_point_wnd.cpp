@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "pf/gdi.h"
-#include "scan_resource.h"
+#include "scan_views_resource.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "sel_rect_wnd.h"
 
 #include "pf/gdi.h"
-#include "scan_resource.h"
 #include "scan_view.h"
+#include "scan_views_resource.h"
 
 namespace {
 

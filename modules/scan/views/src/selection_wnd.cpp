@@ -5,7 +5,7 @@
 
 #include "pf/gdi.h"
 #include "pf/thread.h"
-#include "scan_resource.h"
+#include "scan_views_resource.h"
 
 namespace {
 

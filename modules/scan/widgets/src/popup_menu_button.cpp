@@ -2,7 +2,7 @@
 
 #include "pf/controls.h"
 #include "pf/menu.h"
-#include "scan_resource.h"
+#include "scan_widgets_resource.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "wait_dlg.h"
 
 #include "pf/controls.h"
-#include "scan_resource.h"
+#include "scan_widgets_resource.h"
 
 CWaitDlg::CWaitDlg(CWnd* parent) : CDialog(IDD_SCAN_WAIT, parent) {}
 

@@ -4,9 +4,11 @@
 // pictures.
 #include <gtest/gtest.h>
 
+#include "black_white_point_resource.h"
 #include "pf/controls.h"
 #include "pf/gdi.h"
-#include "scan_resource.h"
+#include "scan_views_resource.h"
+#include "scan_widgets_resource.h"
 #include "wait_dlg.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "pf/gdi.h"
 #include "picture_button.h"
 #include "picture_button_layout.h"
-#include "scan_resource.h"
+#include "scan_widgets_resource.h"
 #include "window_picture.h"
 
 namespace {

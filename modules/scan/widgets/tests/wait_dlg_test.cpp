@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pf/controls.h"
-#include "scan_resource.h"
+#include "scan_widgets_resource.h"
 #include "wait_dlg.h"
 #include "window_picture.h"
 
