@@ -13,14 +13,15 @@
 
 #include "basekit_lutfile.h"
 #include "control_test_support.h"
+#include "fake_control_support.h"
 #include "huekit_colorhist.h"
 #include "lut_create_dialog.h"
-#include "fake_control_support.h"
 #include "qiv_test_support.h"
 #include "road_support.h"
 #include "scripted_message_boxes.h"
 #include "temp_folder.h"
 #include "views/feature_command_ids.h"
+#include "whole_file.h"
 #include "window_picture.h"
 
 namespace {
@@ -59,8 +60,7 @@ struct LutFileFacts {
 
 LutFileFacts ParseLutFile(const std::string& path) {
   LutFileFacts facts;
-  std::ifstream in(path, std::ios::binary);
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string data = suite_test::ReadWholeFile(path);
   std::size_t at = 0;
   const auto line = [&](std::string& out) {
     const std::size_t end = data.find("\r\n", at);
