@@ -210,26 +210,16 @@ TEST_F(GreyTonePage, AMethodTwoPresetOpensTheCurveDialogOnTheShownPage) {
 }
 
 TEST_F(GreyTonePage, LogColumnsByMethod) {
-  suite_test::TempFolder folder{"grey-log"};
-  struct Case {
-    int method;
-    std::vector<std::pair<int, std::string>> entries;
-  };
-  const Case cases[] = {
-      {kGreyBrightnessContrast, {{kLogBrightness, "7"}, {kLogContrast, "-3"}}},
-      {kGreyLightness, {{kLogLightness, "9"}}},
-      {kGreyGammaCurve, {{kLogGammaCurve, "Yes"}}},
-  };
-  for (const Case& c : cases) {
-    CScanPreset preset = Preset(kScanModeGreyTone, c.method);
-    preset.SetBrightness(7);
-    preset.SetContrast(-3);
-    preset.SetLightness(9);
-    GreyPage page(IDD_PAGE_GRAYTONE);
-    ASSERT_EQ(page.LoadPreset(&preset), 1);
-    EXPECT_EQ(page_log_test::PageRecord(page, folder.path()), page_log_test::ExpectedRecord(c.entries, folder.path()))
-        << "method " << c.method;
-  }
+  CScanPreset preset = Preset(kScanModeGreyTone, kGreyBrightnessContrast);
+  preset.SetBrightness(7);
+  preset.SetContrast(-3);
+  preset.SetLightness(9);
+  ExpectLogColumns(IDD_PAGE_GRAYTONE, preset,
+                   {
+                       {kGreyBrightnessContrast, {{kLogBrightness, "7"}, {kLogContrast, "-3"}}},
+                       {kGreyLightness, {{kLogLightness, "9"}}},
+                       {kGreyGammaCurve, {{kLogGammaCurve, "Yes"}}},
+                   });
 }
 
 TEST_F(GreyTonePage, ValuesLiveInThePagesSectionUnderTheScanner) {

@@ -209,38 +209,31 @@ TEST_F(ColourPage, SetAdjustmentMethodIgnoresUnknownMethods) {
 }
 
 TEST_F(ColourPage, LogColumnsByMethod) {
-  suite_test::TempFolder folder{"rgb-log"};
-  struct Case {
-    int method;
-    std::vector<std::pair<int, std::string>> entries;
+  CScanPreset preset = Preset(kScanModeRgbColour, kColourBrightnessContrast);
+  preset.SetBrightness(7);
+  preset.SetContrast(-3);
+  preset.SetLightness(9);
+  preset.SetSaturation(-8);
+  preset.SetBalanceRed(1);
+  preset.SetBalanceGreen(2);
+  preset.SetBalanceBlue(3);
+  // The colour page logs its filters besides.
+  const auto filters = [](RecordingRgbPage& page) {
+    return page_log_test::Columns{{kLogBlurFilter, std::to_string(page.GetEffectiveBlur())},
+                                  {kLogSharpnessFilter, "0"}};
   };
-  const Case cases[] = {
-      {kColourBrightnessContrast, {{kLogBrightness, "7"}, {kLogContrast, "-3"}}},
-      {kColourLightnessBalance,
-       {{kLogLightness, "9"},
-        {kLogSaturation, "-8"},
-        {kLogBalanceRed, "1"},
-        {kLogBalanceGreen, "2"},
-        {kLogBalanceBlue, "3"}}},
-      {kColourGammaCurve, {{kLogGammaCurve, "Yes"}}},
-  };
-  for (const Case& c : cases) {
-    CScanPreset preset = Preset(kScanModeRgbColour, c.method);
-    preset.SetBrightness(7);
-    preset.SetContrast(-3);
-    preset.SetLightness(9);
-    preset.SetSaturation(-8);
-    preset.SetBalanceRed(1);
-    preset.SetBalanceGreen(2);
-    preset.SetBalanceBlue(3);
-    RecordingRgbPage page(IDD_PAGE_RGB_GEN5);
-    ASSERT_EQ(page.LoadPreset(&preset), 1);
-    page_log_test::Columns wanted = c.entries;
-    wanted.emplace_back(kLogBlurFilter, std::to_string(page.GetEffectiveBlur()));
-    wanted.emplace_back(kLogSharpnessFilter, "0");
-    EXPECT_EQ(page_log_test::PageRecord(page, folder.path()), page_log_test::ExpectedRecord(wanted, folder.path()))
-        << "method " << c.method;
-  }
+  ExpectLogColumns(IDD_PAGE_RGB_GEN5, preset,
+                   {
+                       {kColourBrightnessContrast, {{kLogBrightness, "7"}, {kLogContrast, "-3"}}},
+                       {kColourLightnessBalance,
+                        {{kLogLightness, "9"},
+                         {kLogSaturation, "-8"},
+                         {kLogBalanceRed, "1"},
+                         {kLogBalanceGreen, "2"},
+                         {kLogBalanceBlue, "3"}}},
+                       {kColourGammaCurve, {{kLogGammaCurve, "Yes"}}},
+                   },
+                   filters);
 }
 
 class ColourPictures : public ColourPage, public ::testing::WithParamInterface<PagePictureCase> {};

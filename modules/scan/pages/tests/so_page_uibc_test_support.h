@@ -8,13 +8,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "attribute_scanner.h"
 #include "brightness_dlg.h"
 #include "gamma_curve_dlg.h"
 #include "page_fixture.h"
+#include "page_log_record.h"
 #include "page_picture.h"
 #include "pf/clock.h"
 #include "pf/controls.h"
@@ -23,6 +26,7 @@
 #include "scan_preset.h"
 #include "scanner_list_entry.h"
 #include "so_page_uibc_resource.h"
+#include "temp_folder.h"
 #include "tone_tables.h"
 #include "views_test_support.h"
 
@@ -190,6 +194,30 @@ class TonePageTest : public page_test::PageFixture {
     page.DestroyWindow();
     PumpPending();
     return page.opened;
+  }
+
+  // The log columns of an adjustment method.
+  struct LogColumnsCase {
+    int method;
+    page_log_test::Columns columns;
+  };
+  // Expects the log record of a page of `templateId` that loaded `preset`
+  // with each case's method to hold that case's columns and those `more`
+  // gives for the page.
+  void ExpectLogColumns(UINT templateId, CScanPreset preset, std::initializer_list<LogColumnsCase> cases,
+                        const std::function<page_log_test::Columns(RecordingPage&)>& more = {}) {
+    suite_test::TempFolder folder{"tone-page-log"};
+    for (const LogColumnsCase& c : cases) {
+      preset.SetAdjustmentMethod(c.method);
+      RecordingPage page(templateId);
+      ASSERT_EQ(page.LoadPreset(&preset), 1);
+      page_log_test::Columns wanted = c.columns;
+      if (more) {
+        for (auto& column : more(page)) wanted.push_back(std::move(column));
+      }
+      EXPECT_EQ(page_log_test::PageRecord(page, folder.path()), page_log_test::ExpectedRecord(wanted, folder.path()))
+          << "method " << c.method;
+    }
   }
 
   PageHost host_;
