@@ -3,8 +3,6 @@
 // the failures that keep a calibration from being reported as done.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
