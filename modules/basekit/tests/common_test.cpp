@@ -2,12 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "basekit_lang.h"
 #include "common_window.h"
 #include "test_isolation.h"
+#include "whole_file.h"
 #include "window_test_support.h"
 #include "window_texts.h"
 
@@ -25,13 +25,6 @@ constexpr UINT kEdit = 0x89;
 constexpr UINT kButton = 0x2000 | 0x20;
 constexpr UINT kStatic = 0x100;
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(WindowTextRules, OnlyEditLikeControlsAreLeftOut) {
   for (UINT code : {0u, 1u, 0x89u}) EXPECT_FALSE(basekit::TakesPartInTranslation(code)) << code;
   for (UINT code : {kButton, kStatic, 0x88u, 0x8Bu, 0x2u}) EXPECT_TRUE(basekit::TakesPartInTranslation(code)) << code;
@@ -46,13 +39,15 @@ TEST(WindowTextRules, DumpWritesTitleAndControlTexts) {
                            ControlText{3, kEdit, "typed"}, ControlText{4, kStatic, "Resolution:"},
                            ControlText{5, kButton, ""}, ControlText{6, 0, "hidden"}}};
   EXPECT_EQ(basekit::DumpWindowTexts(texts, language), 1);
-  EXPECT_EQ(ReadBytes(file), "[Scan options]\r\nScan options=Scan options\r\n&Start=&Start\r\nResolution:=Resolution:\r\n");
+  EXPECT_EQ(suite_test::ReadWholeFile(file),
+            "[Scan options]\r\nScan options=Scan options\r\n&Start=&Start\r\nResolution:=Resolution:\r\n");
 
   // A window without a title dumps into the language's current section.
   const WindowTexts untitled{"", {ControlText{7, kButton, "Close"}}};
   EXPECT_EQ(basekit::DumpWindowTexts(untitled, language), 1);
-  EXPECT_EQ(ReadBytes(file), "[Scan options]\r\nScan options=Scan options\r\n&Start=&Start\r\nResolution:=Resolution:\r\n"
-                             "Close=Close\r\n");
+  EXPECT_EQ(suite_test::ReadWholeFile(file),
+            "[Scan options]\r\nScan options=Scan options\r\n&Start=&Start\r\nResolution:=Resolution:\r\n"
+            "Close=Close\r\n");
 
   CXLang fresh((folder / "fresh.lng").c_str());
   EXPECT_EQ(basekit::DumpWindowTexts(untitled, fresh), 0) << "no title and no section";
@@ -62,7 +57,7 @@ TEST(WindowTextRules, DumpWritesTitleAndControlTexts) {
   CXLang other((folder / "refused.lng").c_str());
   const WindowTexts refused{"W", {ControlText{1, kButton, "a=b"}, ControlText{2, kButton, "OK"}}};
   EXPECT_EQ(basekit::DumpWindowTexts(refused, other), 0);
-  EXPECT_EQ(ReadBytes(folder / "refused.lng"), "[W]\r\nW=W\r\nOK=OK\r\n");
+  EXPECT_EQ(suite_test::ReadWholeFile(folder / "refused.lng"), "[W]\r\nW=W\r\nOK=OK\r\n");
 }
 
 TEST(WindowTextRules, TranslationTakesTheFilesTextsAndKeepsTheRest) {

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "pf/clock.h"
 #include "pf/controls.h"
 #include "test_isolation.h"
+#include "whole_file.h"
 #include "window_test_support.h"
 
 namespace {
@@ -21,13 +21,6 @@ namespace fs = std::filesystem;
 const std::string kTitle = "\xE3\x82\xB9\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE8\xA8\xAD\xE5\xAE\x9A";  // スキャン設定
 const std::string kStart = "\xE9\x96\x8B\xE5\xA7\x8B";                                              // 開始
 const std::string kWidth = "\xE5\xB9\x85:";                                                         // 幅:
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A dialog that lists two settings and counts its hooks.
 class OptionsDialog : public CXDialog {
@@ -128,8 +121,9 @@ TEST_F(DialogTexts, DumpWritesTheTitleAndTheNonEditTextsAndClosesTheDialog) {
   EXPECT_EQ(dialog_.DumpLanguageFile(1), 0) << "the previous mode";
   EXPECT_EQ(dialog_.DumpingLanguageFile(), 1);
   EXPECT_EQ(dialog_.Translate(), 1);
-  EXPECT_EQ(ReadBytes(file_), "[" + kTitle + "]\r\n" + kTitle + "=" + kTitle + "\r\n" + kStart + "=" + kStart + "\r\n" +
-                                  kWidth + "=" + kWidth + "\r\nHeight:=Height:\r\nExtra text=Extra text\r\n");
+  EXPECT_EQ(suite_test::ReadWholeFile(file_), "[" + kTitle + "]\r\n" + kTitle + "=" + kTitle + "\r\n" + kStart + "=" +
+                                                  kStart + "\r\n" + kWidth + "=" + kWidth +
+                                                  "\r\nHeight:=Height:\r\nExtra text=Extra text\r\n");
   EXPECT_EQ(dialog_.written, 1);
   EXPECT_EQ(dialog_.lastDumping, 1);
   EXPECT_EQ(Title(), kTitle) << "nothing translated while dumping";
@@ -228,8 +222,9 @@ TEST_F(DialogTexts, StringResourcesAreTranslatedOrDumped) {
   dialog_.DumpLanguageFile(1);
   EXPECT_EQ(dialog_.TranslateResourceString(&out, IDS_TEST_UNTRANSLATED), 1);
   EXPECT_STREQ(out, "untouched") << "dumping leaves the output alone";
-  EXPECT_NE(ReadBytes(file_).find("\nNot in the language file=Not in the language file"), std::string::npos)
-      << ReadBytes(file_);
+  EXPECT_NE(suite_test::ReadWholeFile(file_).find("\nNot in the language file=Not in the language file"),
+            std::string::npos)
+      << suite_test::ReadWholeFile(file_);
 }
 
 // Mouse messages the owner passes on reach the tooltip control, which shows

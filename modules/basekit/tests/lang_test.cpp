@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "basekit_lang.h"
 #include "lang_encoding.h"
 #include "pf/profile.h"
 #include "test_isolation.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -18,13 +18,6 @@ namespace fs = std::filesystem;
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 std::string Translated(CXLang& lang, const char* text) {
@@ -157,7 +150,7 @@ TEST_F(CXLangFile, ReadsShiftJisFilesAsUtf8) {
   EXPECT_EQ(Translated(lang, kSettingsUtf8.c_str()), kOpenUtf8);
   EXPECT_EQ(Translated(lang, "OK"), kTableUtf8);
   EXPECT_EQ(Translated(lang, "Cancel"), "Cancel");
-  EXPECT_EQ(ReadBytes(path_), sjis) << "reading leaves the file as it is";
+  EXPECT_EQ(suite_test::ReadWholeFile(path_), sjis) << "reading leaves the file as it is";
 
   // The file replaced by a UTF-8 one is read as such.
   WriteBytes(path_, "[" + kTableUtf8 + "]\nOK=" + kSettingsUtf8 + "\n");
@@ -232,13 +225,13 @@ TEST_F(CXLangFile, WriteSectionAddsTheTitleAndKeepsALongSectionWhole) {
   EXPECT_STREQ(value, "Apply");
   GetPrivateProfileStringA("Next", "A", "", value, sizeof value, path_.c_str());
   EXPECT_STREQ(value, "B");
-  EXPECT_EQ(ReadBytes(path_).rfind("; comment\n[Options]\nText number 0=", 0), 0u);
+  EXPECT_EQ(suite_test::ReadWholeFile(path_).rfind("; comment\n[Options]\nText number 0=", 0), 0u);
 
   // A new section for a new window, in a new file.
   CXLang fresh((folder_ / "fresh.lng").c_str());
   EXPECT_EQ(fresh.WriteSection(kSettingsUtf8.c_str()), 1);
   EXPECT_EQ(fresh.WriteString("OK"), 1);
-  EXPECT_EQ(ReadBytes(folder_ / "fresh.lng"),
+  EXPECT_EQ(suite_test::ReadWholeFile(folder_ / "fresh.lng"),
             "[" + kSettingsUtf8 + "]\r\n" + kSettingsUtf8 + "=" + kSettingsUtf8 + "\r\nOK=OK\r\n");
 }
 
@@ -248,7 +241,7 @@ TEST_F(CXLangFile, WriteStringRefusesTextsAKeyCannotHold) {
   for (const char* text : {"A=B", "two\nlines", "[bracket", ";semicolon"}) {
     EXPECT_EQ(lang.WriteString(text), 0) << text;
   }
-  EXPECT_EQ(ReadBytes(path_), "[W]\r\nW=W\r\n");
+  EXPECT_EQ(suite_test::ReadWholeFile(path_), "[W]\r\nW=W\r\n");
 }
 
 TEST_F(CXLangFile, DumpIntoAShiftJisFileConvertsItFirst) {
@@ -260,7 +253,7 @@ TEST_F(CXLangFile, DumpIntoAShiftJisFileConvertsItFirst) {
 
   EXPECT_EQ(lang.WriteSection(kTableUtf8.c_str()), 1);
   EXPECT_EQ(lang.WriteString("OK"), 1);
-  const std::string bytes = ReadBytes(path_);
+  const std::string bytes = suite_test::ReadWholeFile(path_);
   EXPECT_TRUE(basekit::IsValidUtf8(bytes));
   EXPECT_EQ(bytes, "; " + kOpenUtf8 + "\r\n[" + kTableUtf8 + "]\r\n" + kSettingsUtf8 + "=" + kOpenUtf8 + "\r\n" +
                        kTableUtf8 + "=" + kTableUtf8 + "\r\nOK=OK\r\n");

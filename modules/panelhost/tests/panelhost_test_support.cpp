@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+
+#include "whole_file.h"
 
 namespace panelhost_test {
 
@@ -83,11 +84,10 @@ void ExpectGolden(const std::string& text, const char* name) {
     std::ofstream(path, std::ios::binary) << text;
     return;
   }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << "no golden picture " << path;
-  std::stringstream golden;
-  golden << in.rdbuf();
-  EXPECT_EQ(text, golden.str()) << "the picture differs from " << path << "\n" << text;
+  bool found = false;
+  const std::string golden = suite_test::ReadWholeFile(path, &found);
+  ASSERT_TRUE(found) << "no golden picture " << path;
+  EXPECT_EQ(text, golden) << "the picture differs from " << path << "\n" << text;
 }
 
 }  // namespace panelhost_test

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "pixtool_bmp.h"
 #include "pixtool_dib.h"
 #include "pixtool_pal.h"
+#include "pnm_image.h"
 #include "whole_file.h"
 
 namespace pxt_test {
@@ -83,6 +85,21 @@ inline ::testing::AssertionResult RunProgram(const std::vector<std::string>& arg
 // ImageMagick's convert, each writing a PPM to its output.
 inline std::vector<std::vector<std::string>> BmpPeerDecoders(const std::string& bmp) {
   return {{"/usr/bin/bmptopnm", bmp}, {"/usr/bin/convert", bmp, "-depth", "8", "ppm:-"}};
+}
+
+// Has each of those decoders read `bmp` into `pnm` and hands `check` the
+// image it read; a failure names the decoder, and a fatal one ends the
+// round (the caller wraps the call in ASSERT_NO_FATAL_FAILURE).
+inline void CheckPeerReadings(const std::string& bmp, const std::string& pnm,
+                              const std::function<void(const pnm_test::PnmImage&)>& check) {
+  for (const auto& command : BmpPeerDecoders(bmp)) {
+    SCOPED_TRACE(command[0]);
+    ASSERT_TRUE(RunProgram(command, pnm));
+    pnm_test::PnmImage image;
+    ASSERT_TRUE(pnm_test::ReadPnmFile(pnm, image));
+    check(image);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
 }
 
 }  // namespace pxt_test

@@ -83,15 +83,11 @@ TEST_F(BmpPeers, OurFilesDecodeAlikeInNetpbmAndImageMagick) {
     const Bytes want = RgbOfBitmap(b);
     const std::string bmp = Path("ours.bmp"), pnm = Path("peer.pnm");
     ASSERT_EQ(BmpWriteFile(bmp.c_str(), b), 1);
-    for (const auto& command : pxt_test::BmpPeerDecoders(bmp)) {
-      SCOPED_TRACE(command[0]);
-      ASSERT_TRUE(pxt_test::RunProgram(command, pnm));
-      pnm_test::PnmImage image;
-      ASSERT_TRUE(pnm_test::ReadPnmFile(pnm, image));
+    ASSERT_NO_FATAL_FAILURE(pxt_test::CheckPeerReadings(bmp, pnm, [&](const pnm_test::PnmImage& image) {
       EXPECT_EQ(image.width, kWidth);
       EXPECT_EQ(image.height, kHeight);
       EXPECT_TRUE(SameRgbPixels(pnm_test::RgbOf(image), want));
-    }
+    }));
   }
 }
 

@@ -7,14 +7,13 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "calibration_host_fixture.h"
 #include "colour_test.h"
 #include "scanner/scanner_waits.h"
+#include "whole_file.h"
 
 using calibration_host::Case;
 using calibration_host::kCrossTalk;
@@ -102,11 +101,9 @@ TEST_P(EndToEnd, TheHostLoopReachesStateHundredWithTheMatrixInFlash) {
   // The report of the verification.
   const std::string report = folder.path() + "/Calib.Log";
   ASSERT_EQ(ocMethodAs<PxScannerFileFn>(object, "CreateLogFile")(object, report.c_str()), 1);
-  std::ifstream in(report);
-  std::stringstream text;
-  text << in.rdbuf();
+  const std::string text = suite_test::ReadWholeFile(report);
   for (const char* section : {"[FI]", "[VN]", "[MX]", "[GALE]", "[CMN]", "[ALE]"})
-    EXPECT_NE(text.str().find(section), std::string::npos) << section << " in\n" << text.str();
+    EXPECT_NE(text.find(section), std::string::npos) << section << " in\n" << text;
 
   ASSERT_EQ(Call("StopCalibration"), 1);
   const std::vector<double> after = ColourTest();

@@ -9,7 +9,7 @@
 
 #include "dynamic_data.h"
 #include "temp_folder.h"
-#include "test_files.h"
+#include "whole_file.h"
 
 namespace calibration_report_test {
 
@@ -33,7 +33,7 @@ class Report : public ::testing::Test {
   }
   std::string Write() {
     EXPECT_EQ(WriteCalibrationReport(log_, report_.c_str()), 1);
-    return ReadWholeFile(report_);
+    return suite_test::ReadWholeFile(report_);
   }
   suite_test::TempFolder folder_{"report"};
   PXHANDLE log_ = nullptr;
@@ -92,7 +92,7 @@ TEST_F(Report, RewritesTheFileFromTheStart) {
 TEST_F(Report, Failures) {
   EXPECT_EQ(WriteCalibrationReport(log_, (folder_.path() + "/missing/Calib.Log").c_str()), 0);
   EXPECT_EQ(WriteCalibrationReport(nullptr, report_.c_str()), 0);
-  EXPECT_EQ(ReadWholeFile(report_), "");
+  EXPECT_EQ(suite_test::ReadWholeFile(report_), "");
   EXPECT_EQ(WriteCalibrationReport(InitializeDynamicData(), report_.c_str()), 0);
 }
 

@@ -22,11 +22,7 @@ TEST_F(ColourTestObject, PeersReadEachScanLineAsItsRow) {
     const std::string bmp = Path("scan.bmp"), pnm = Path("peer.pnm");
     std::int32_t status = 0;
     ASSERT_EQ(PxtDoQ7GetBmpFile(object, bmp.c_str(), &status), 1);
-    for (const auto& command : pxt_test::BmpPeerDecoders(bmp)) {
-      SCOPED_TRACE(command[0]);
-      ASSERT_TRUE(pxt_test::RunProgram(command, pnm));
-      pnm_test::PnmImage image;
-      ASSERT_TRUE(pnm_test::ReadPnmFile(pnm, image));
+    ASSERT_NO_FATAL_FAILURE(pxt_test::CheckPeerReadings(bmp, pnm, [&](const pnm_test::PnmImage& image) {
       ASSERT_EQ(image.width, pixels);
       ASSERT_EQ(image.height, kLines);
       const std::vector<std::uint8_t> rgb = pnm_test::RgbOf(image);
@@ -37,7 +33,7 @@ TEST_F(ColourTestObject, PeersReadEachScanLineAsItsRow) {
             if (rgb[static_cast<std::size_t>((y * pixels + x) * 3 + c)] != PixelByte(y, x, c) && wrong++ < 5)
               ADD_FAILURE() << "pixel (" << x << ", " << y << ") channel " << c;
       EXPECT_EQ(wrong, 0);
-    }
+    }));
   }
 }
 

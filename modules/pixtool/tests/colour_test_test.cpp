@@ -10,7 +10,7 @@
 #include "colourtest/colour_test_paths.h"
 #include "colourtest/scan_data_bmp.h"
 #include "scan_data_test_support.h"
-#include "test_files.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ TEST_F(ColourTestObject, BmpOfTheObjectsOwnScanData) {
   std::int32_t status = 0;
   ASSERT_EQ(PxtDoQ7GetBmpFile(object, Path("scan.bmp").c_str(), &status), 1);
   EXPECT_EQ(status, PX_COLOUR_TEST_OK);
-  const std::string written = ReadWholeFile(Path("scan.bmp"));
+  const std::string written = suite_test::ReadWholeFile(Path("scan.bmp"));
   const Bytes expected = *ScanDataToBmp(data.data(), data.size());
   EXPECT_EQ(Bytes(written.begin(), written.end()), expected);
   EXPECT_EQ(written.size(), 58u + 1272u * 8u);

@@ -1,15 +1,16 @@
 // The file helpers: folder names from paths, reads and writes at offsets,
 // opens with their dispositions, and copy, move, delete and existence.
+#include "files/path_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "files/path_helpers.h"
 #include "pf/file_io.h"
 #include "pf/win_errors.h"
 #include "temp_folder.h"
-#include "test_files.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST(FileHelpers, ReadAtAndWriteAtRefuseOffsetsBeyondTheEnd) {
   EXPECT_EQ(FileGetSize(file.handle, &size), 1);
   EXPECT_EQ(size, 12u);
   EXPECT_EQ(FileFlush(file.handle), 1);
-  EXPECT_EQ(ReadWholeFile(path), "x123456789AB");
+  EXPECT_EQ(suite_test::ReadWholeFile(path), "x123456789AB");
 }
 
 TEST(FileHelpers, OpensStoreTheHandleOrTheInvalidValue) {
@@ -101,7 +102,7 @@ TEST(FileHelpers, OpensStoreTheHandleOrTheInvalidValue) {
   {
     OpenedFile writer;
     ASSERT_EQ(FileCreateWrite(&writer.handle, path.c_str()), 1);
-    EXPECT_EQ(ReadWholeFile(path), "") << "created anew";
+    EXPECT_EQ(suite_test::ReadWholeFile(path), "") << "created anew";
     DWORD count = 0;
     EXPECT_EQ(FileReadAt(&count, 0, 1, &count, writer.handle), 0) << "opened for writing only";
     OpenedFile reader;
@@ -129,7 +130,7 @@ TEST(FileHelpers, CopyMoveDeleteAndExistence) {
   EXPECT_EQ(FileExists(nullptr), 0);
 
   EXPECT_EQ(FileCopy(source.c_str(), copy.c_str(), TRUE), 1);
-  EXPECT_EQ(ReadWholeFile(copy), "records");
+  EXPECT_EQ(suite_test::ReadWholeFile(copy), "records");
   EXPECT_EQ(FileCopy(source.c_str(), copy.c_str(), TRUE), 0) << "fail if exists";
   EXPECT_EQ(FileCopy(source.c_str(), copy.c_str(), FALSE), 1);
   EXPECT_EQ(FileCopy(nullptr, copy.c_str(), FALSE), 0);

@@ -3,13 +3,12 @@
 // the failures that keep a calibration from being reported as done.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "calibration_host_fixture.h"
 #include "scanner/scanner_operations.h"
+#include "whole_file.h"
 
 using calibration_host::CalibrationHost;
 using calibration_host::Case;
@@ -126,10 +125,8 @@ TEST_P(Generation4, AVerificationThatCannotScanFails) {
   ASSERT_EQ(Call("RunCalibration"), 1) << Texts();
   const std::string report = folder.path() + "/report.txt";
   ASSERT_EQ(ocMethodAs<PxScannerFileFn>(object, "CreateLogFile")(object, report.c_str()), 1);
-  std::ifstream in(report);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("[GALE]\r\n  NA\r\n"), std::string::npos) << text.str();
+  const std::string text = suite_test::ReadWholeFile(report);
+  EXPECT_NE(text.find("[GALE]\r\n  NA\r\n"), std::string::npos) << text;
 }
 
 TEST_P(Generation5, GreyToneStaysWithOneMessage) {

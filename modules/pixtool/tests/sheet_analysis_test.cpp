@@ -20,7 +20,7 @@
 #include "colour_conversions.h"
 #include "mat.h"
 #include "temp_folder.h"
-#include "test_files.h"
+#include "whole_file.h"
 
 namespace sheet_analysis_test {
 
@@ -360,7 +360,7 @@ TEST_F(SheetAnalysis, LogLinesAndThePointsFile) {
   ChartSheet sheet;
   ASSERT_EQ(Analyse(spec, PX_CC_STATE_COLOUR, &sheet), 1);
 
-  const std::string text = ReadWholeFile(points);
+  const std::string text = suite_test::ReadWholeFile(points);
   const std::string corners =
       "IT8Points\nIT8Corner x:  100, y:  200\nIT8Corner x:  100, y: 1428\nIT8Corner x: 1943, y: 1428\n"
       "IT8Corner x: 1943, y:  200\n";
@@ -370,7 +370,7 @@ TEST_F(SheetAnalysis, LogLinesAndThePointsFile) {
   for (std::size_t at = text.find("IT8Measure"); at != std::string::npos; at = text.find("IT8Measure", at + 1)) ++lines;
   EXPECT_EQ(lines, 108u);
 
-  const std::string log = ReadWholeFile(folder_.path() + "/PIXTOOL.LOG");
+  const std::string log = suite_test::ReadWholeFile(folder_.path() + "/PIXTOOL.LOG");
   for (const char* line :
        {"Fidus Border: i:  16 nTH:  67 x: 100 y: 200 \n", "It8FindMarks\nnTH: 178, x-10:  100, y:  200\n",
         "FindDarkUp\nx:  100, y:  200\nFindDarkLeft\nx:  100, y:  200\n",
@@ -380,7 +380,7 @@ TEST_F(SheetAnalysis, LogLinesAndThePointsFile) {
 
   // A second sheet starts the points file anew.
   ASSERT_EQ(Analyse(spec, PX_CC_STATE_GREY_TONE, &sheet), 1);
-  EXPECT_EQ(ReadWholeFile(points), corners);
+  EXPECT_EQ(suite_test::ReadWholeFile(points), corners);
 }
 
 // The generator's camera: the patches it draws, taken back through the

@@ -6,14 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "modelcore.h"
 #include "plexor_bus_fixture.h"
 #include "plexor_optionsets.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -363,10 +362,7 @@ TEST_F(HollerithStringTest, CardTextAndItsListing) {
   setenv("HOLLERITH", "", 1);
   ASSERT_EQ(card->ReadHollerithString(1, text), 0);
   ASSERT_EQ(card->ReadHollerithString(1, text), 0);
-  std::ifstream in("hollerit.err");
-  std::stringstream listing;
-  listing << in.rdbuf();
-  const std::string content = listing.str();
+  const std::string content = suite_test::ReadWholeFile("hollerit.err");
   EXPECT_EQ(content.rfind("Hollerith Text= tot=", 0), 0u);
   EXPECT_NE(content.find("Hollerith Text= tot=", 1), std::string::npos) << "one listing a decoding";
 

@@ -22,6 +22,7 @@
 #include "scoped_env.h"
 #include "scripted_message_boxes.h"
 #include "temp_folder.h"
+#include "whole_file.h"
 #include "window_picture.h"
 
 namespace fs = std::filesystem;
@@ -182,9 +183,10 @@ class Batch : public qiv_test::TabbedFrame {
         },
         [&] { frame->SendMessage(WM_COMMAND, command); });
     EXPECT_TRUE(driven);
-    std::ifstream saved(path, std::ios::binary);
+    bool saved = false;
+    std::string text = suite_test::ReadWholeFile(path, &saved);
     EXPECT_TRUE(saved) << path << " was not saved";
-    return Replace(std::string(std::istreambuf_iterator<char>(saved), {}), folder.path(), "<dir>");
+    return Replace(std::move(text), folder.path(), "<dir>");
   }
 
   // Presses Abort once the log shows the progress line of file `file`.
@@ -280,9 +282,11 @@ TEST_F(Batch, AFolderOfEachFormatIsTurnedAndHalvedAndTheSavedLogIsTheGoldenOne) 
   dialogs.options.scale = 50;
   picture = "qiv_batch_road_log.png";
   const std::string saved = RunAndSaveLog(qiv::kBatchConvert, folder.path() + "/log.txt");
-  std::ifstream goldenFile(std::string(SUITE_TEST_SOURCE_DIR) + "/tests/data/batch_road_log.txt", std::ios::binary);
-  ASSERT_TRUE(goldenFile) << "the golden log is missing";
-  EXPECT_EQ(saved, std::string(std::istreambuf_iterator<char>(goldenFile), {}));
+  bool goldenFound = false;
+  const std::string golden =
+      suite_test::ReadWholeFile(std::string(SUITE_TEST_SOURCE_DIR) + "/tests/data/batch_road_log.txt", &goldenFound);
+  ASSERT_TRUE(goldenFound) << "the golden log is missing";
+  EXPECT_EQ(saved, golden);
   for (const char* name : {"plan.tif", "photo.tif", "sheet.tif"}) EXPECT_EQ(Identify(Out(name)), "200 x 500") << name;
   EXPECT_FALSE(fs::exists(Out("damaged.tif")));
 }

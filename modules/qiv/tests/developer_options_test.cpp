@@ -1,25 +1,21 @@
 // The developer file "QIV_OCX.INI": tab switches and the "SCAN" section.
+#include "startup/developer_options.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "qiv_settings_fixture.h"
-#include "startup/developer_options.h"
+#include "whole_file.h"
 
 namespace {
 
 class DeveloperOptions : public qiv_test::SettingsTest {
  protected:
   void WriteFile(const std::string& content) const { std::ofstream(WorkFolder() + "/QIV_OCX.INI") << content; }
-  std::string FileText() const {
-    std::ifstream in(WorkFolder() + "/QIV_OCX.INI");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string FileText() const { return suite_test::ReadWholeFile(WorkFolder() + "/QIV_OCX.INI"); }
 };
 
 struct Tabs {
@@ -102,10 +98,8 @@ TEST_F(DeveloperOptions, PathIsFixedAtConstructionInTheCurrentFolderAndKeptWhole
   EXPECT_EQ(options.GetPath(), deep + "/QIV_OCX.INI");
   options.SetPrescanIndex(0);
   ASSERT_TRUE(options.WriteScanSection());
-  std::ifstream in(deep + "/QIV_OCX.INI");
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("PrescanIndex=100"), std::string::npos) << "0 is written as 100";
+  EXPECT_NE(suite_test::ReadWholeFile(deep + "/QIV_OCX.INI").find("PrescanIndex=100"), std::string::npos)
+      << "0 is written as 100";
   EXPECT_FALSE(std::filesystem::exists(WorkFolder() + "/QIV_OCX.INI"));
 }
 

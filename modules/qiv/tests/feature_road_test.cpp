@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "scripted_message_boxes.h"
 #include "temp_folder.h"
 #include "views/feature_command_ids.h"
+#include "whole_file.h"
 #include "window_picture.h"
 
 namespace {
@@ -59,8 +59,7 @@ struct LutFileFacts {
 
 LutFileFacts ParseLutFile(const std::string& path) {
   LutFileFacts facts;
-  std::ifstream in(path, std::ios::binary);
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string data = suite_test::ReadWholeFile(path);
   std::size_t at = 0;
   const auto line = [&](std::string& out) {
     const std::size_t end = data.find("\r\n", at);

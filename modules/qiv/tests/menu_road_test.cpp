@@ -19,7 +19,6 @@
 #include <thread>
 #include <vector>
 
-#include "../../scan/control/tests/stored_page_format.h"
 #include "bounded_wait.h"
 #include "huekit_colorhist.h"
 #include "lut_create_dialog.h"
@@ -30,6 +29,7 @@
 #include "road_support.h"
 #include "scoped_env.h"
 #include "scripted_message_boxes.h"
+#include "stored_page_format.h"
 #include "views/scan_command_ids.h"
 #include "window_picture.h"
 

@@ -15,13 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "../../scan/control/tests/scripted_save_dialog.h"
-#include "../../scan/control/tests/stored_page_format.h"
 #include "bounded_wait.h"
 #include "fake_control_support.h"
 #include "qiv_test_support.h"
 #include "road_support.h"
 #include "scoped_env.h"
+#include "scripted_save_dialog.h"
+#include "stored_page_format.h"
 #include "temp_folder.h"
 #include "views/scan_command_ids.h"
 #include "window_picture.h"

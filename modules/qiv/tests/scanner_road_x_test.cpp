@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "../../scan/control/tests/stored_page_format.h"
 #include "bounded_wait.h"
 #include "qiv_ids.h"
+#include "stored_page_format.h"
 #include "x_server_support.h"
 
 // File-local names in a namespace of their own: the unity batches put this

@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "../../scan/control/tests/fast_clock.h"
-#include "../../scan/control/tests/stored_page_format.h"
 #include "../../scan/dialogs/include/aperture_card_setup_resource.h"
 #include "../../scan/dialogs/include/progress_and_batch_resource.h"
 #include "../../scan/panel/include/so_page_settings_resource.h"
+#include "fast_clock.h"
+#include "stored_page_format.h"
 #include "lut_create_dialog.h"
 #include "pf/aspi_simbus.h"
 #include "rastra_dialogdeviceui.h"
@@ -32,6 +32,7 @@
 #include "rastra_printdialog.h"
 #include "road_support.h"
 #include "scripted_message_boxes.h"
+#include "stored_page_format.h"
 #include "views/scan_command_ids.h"
 
 // File-local names in a namespace of their own: the unity batches put this

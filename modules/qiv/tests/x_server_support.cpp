@@ -19,6 +19,7 @@
 
 #include "bounded_wait.h"
 #include "picture_folder.h"
+#include "whole_file.h"
 
 extern char** environ;
 
@@ -114,10 +115,7 @@ std::string FirstWindowId(const std::string& printed) {
   return std::string();
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+std::string ReadFile(const std::string& path) { return suite_test::ReadWholeFile(path); }
 
 }  // namespace
 

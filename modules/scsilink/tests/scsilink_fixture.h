@@ -29,6 +29,7 @@
 #include "pf/clock.h"
 #include "scsilink.h"
 #include "shared_table.h"
+#include "whole_file.h"
 
 namespace scsilink::test {
 
@@ -138,13 +139,6 @@ inline InquiryDevice ScannerSpec(const std::string& vendor, BYTE additionalLengt
   return spec;
 }
 
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Every test: its own shared table name, its own settings folder (empty,
 // so diagnostics are off), and a fresh simulated bus.
 class ScsilinkTest : public ::testing::Test {
@@ -184,7 +178,7 @@ class ScsilinkTest : public ::testing::Test {
   // The log so far (closed first, so that it is complete).
   std::string TakeLog() {
     Diag().Stop();
-    return ReadFile(folder_ / "scsilink.LOG");
+    return suite_test::ReadWholeFile(folder_ / "scsilink.LOG");
   }
 
   std::shared_ptr<ScriptedDevice> AddDevice(int adapter, int target, const InquiryDevice& spec = {}) {

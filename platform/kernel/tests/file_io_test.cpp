@@ -1,26 +1,19 @@
 // Files through kernel handles: dispositions, share modes, reads and writes
 // at the file pointer, sizes, full devices, delete, copy, move and OpenFile.
+#include "pf/file_io.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "kernel_test_support.h"
-#include "pf/file_io.h"
 #include "temp_folder.h"
+#include "whole_file.h"
 
 namespace {
-
-std::string Content(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
@@ -59,7 +52,7 @@ TEST(FileOpen, DispositionsCreateOpenOrEmptyAsTheyState) {
     EXPECT_EQ(opened, c.opens);
     EXPECT_EQ(GetLastError(), c.lastError);
     if (c.contentAfter) {
-      EXPECT_EQ(Content(path), c.contentAfter);
+      EXPECT_EQ(suite_test::ReadWholeFile(path), c.contentAfter);
     } else {
       EXPECT_FALSE(Exists(path));
     }
@@ -77,7 +70,7 @@ TEST(FileOpen, RefusesNoNameFoldersAndTruncationWithoutWriteAccess) {
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
   EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
-  EXPECT_EQ(Content(path), "old");
+  EXPECT_EQ(suite_test::ReadWholeFile(path), "old");
 }
 
 struct ShareCase {
@@ -113,7 +106,7 @@ TEST(FileShare, ASecondOpenNeedsEachSideToShareWhatTheOtherUses) {
       CloseHandle(second);
     } else {
       EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
-      EXPECT_EQ(Content(path), "kept");
+      EXPECT_EQ(suite_test::ReadWholeFile(path), "kept");
     }
   }
 }
@@ -157,7 +150,7 @@ TEST(FileData, ReadsAndWritesAtTheFilePointer) {
   ASSERT_TRUE(SetEndOfFile(file.get()));
   EXPECT_EQ(GetFileSize(file.get(), nullptr), 5u);
   EXPECT_TRUE(FlushFileBuffers(file.get()));
-  EXPECT_EQ(Content(path), "hello");
+  EXPECT_EQ(suite_test::ReadWholeFile(path), "hello");
 }
 
 TEST(FileData, FilePointerRefusesNegativeAndUnreportablePositions) {
@@ -193,7 +186,7 @@ TEST(FileData, EachHandleReadsAndWritesOnlyAsItsAccessAllows) {
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
   EXPECT_FALSE(ReadFile(reader.get(), &byte, 1, &count, reinterpret_cast<LPOVERLAPPED>(&byte)));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER) << "no asynchronous reads";
-  EXPECT_EQ(Content(path), "abc");
+  EXPECT_EQ(suite_test::ReadWholeFile(path), "abc");
 }
 
 TEST(FileData, HandlesThatAreNoFilesAreRefused) {
@@ -243,12 +236,12 @@ TEST(FileNames, CopyCopiesEveryByteAndKeepsAnExistingTargetWhenAsked) {
 
   EXPECT_FALSE(CopyFileA(source.c_str(), target.c_str(), TRUE));
   EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
-  EXPECT_EQ(Content(target), "old");
+  EXPECT_EQ(suite_test::ReadWholeFile(target), "old");
   EXPECT_TRUE(CopyFileA(source.c_str(), target.c_str(), FALSE));
-  EXPECT_EQ(Content(target), big);
+  EXPECT_EQ(suite_test::ReadWholeFile(target), big);
 
   EXPECT_FALSE(CopyFileA(source.c_str(), source.c_str(), FALSE)) << "a file copied onto itself";
-  EXPECT_EQ(Content(source), big);
+  EXPECT_EQ(suite_test::ReadWholeFile(source), big);
   EXPECT_FALSE(CopyFileA((folder.path() + "/missing").c_str(), target.c_str(), FALSE));
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
   EXPECT_FALSE(CopyFileA(source.c_str(), nullptr, FALSE));
@@ -270,10 +263,10 @@ TEST(FileNames, MoveRenamesButNeverReplaces) {
   const std::string c = folder.path() + "/c.txt";
   EXPECT_FALSE(MoveFileA(a.c_str(), b.c_str()));
   EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
-  EXPECT_EQ(Content(b), "b");
+  EXPECT_EQ(suite_test::ReadWholeFile(b), "b");
   EXPECT_TRUE(MoveFileA(a.c_str(), c.c_str()));
   EXPECT_FALSE(Exists(a));
-  EXPECT_EQ(Content(c), "a");
+  EXPECT_EQ(suite_test::ReadWholeFile(c), "a");
   ScopedHandle open(CreateFileA(c.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   EXPECT_FALSE(MoveFileA(c.c_str(), a.c_str()));
   EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
@@ -297,7 +290,7 @@ TEST(OpenFileCall, ExistenceDeletionAndOpeningWithTheFullPath) {
   EXPECT_EQ(OpenFile(path.c_str(), &info, OF_READ), HFILE_ERROR) << "the exclusive open denies readers";
   EXPECT_EQ(info.nErrCode, ERROR_SHARING_VIOLATION);
   EXPECT_TRUE(CloseHandle(handle));
-  EXPECT_EQ(Content(path), "xy") << "OF_CREATE emptied the file";
+  EXPECT_EQ(suite_test::ReadWholeFile(path), "xy") << "OF_CREATE emptied the file";
 
   EXPECT_EQ(OpenFile(path.c_str(), &info, OF_DELETE), 1);
   EXPECT_FALSE(Exists(path));

@@ -1,6 +1,8 @@
 // Driver printing: device modes as pages, printer DCs on the recording
 // surface (PDF files), documents and pages, the abort procedure, and the
 // recorded page rendered back by Ghostscript.
+#include "pf/gdiprint.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -8,12 +10,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "peer_process.h"
-#include "pf/gdiprint.h"
 #include "pf/win_errors.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -23,13 +24,6 @@ std::string TestFolder(const std::string& name) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 DEVMODEA DevMode(DWORD fields) {
@@ -269,7 +263,7 @@ TEST_F(PrinterDCTest, FinishedDocumentIsRecordedAsOnePdf) {
 
   const auto jobs = PfPrintListRecordedPdfs(folder_);
   ASSERT_EQ(1u, jobs.size());
-  const std::string pdf = ReadFile(jobs[0]);
+  const std::string pdf = suite_test::ReadWholeFile(jobs[0]);
   EXPECT_EQ(0u, pdf.rfind("%PDF-", 0));
   EXPECT_NE(std::string::npos, pdf.find("/Count 2")) << "two pages";
   const auto names = std::filesystem::directory_iterator(folder_);
@@ -347,7 +341,7 @@ TEST_F(PrinterDCTest, FileOutputWhileRecordingGoesToTheRecordingFolder) {
   DeleteDC(dc);
   const auto jobs = PfPrintListRecordedPdfs(folder_);
   ASSERT_EQ(1u, jobs.size());
-  const std::string pdf = ReadFile(jobs[0]);
+  const std::string pdf = suite_test::ReadWholeFile(jobs[0]);
   const std::string title("\xFE\xFF\0Q\0I\0V\0 \0P\0r\0i\0n\0t", 20);
   EXPECT_NE(std::string::npos, pdf.find(title)) << "the document name is the title (UTF-16)";
 }

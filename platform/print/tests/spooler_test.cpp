@@ -1,7 +1,9 @@
 // The raw spooler: the job recorder, and the CUPS back end against a cupsd
 // of the test's own, whose raw queue prints to a file.
-#include <gtest/gtest.h>
+#include "pf/spooler.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,13 +13,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "bounded_wait.h"
 #include "cups_peer.h"
 #include "pf/print_queues.h"
-#include "pf/spooler.h"
 #include "pf/win_errors.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -26,13 +27,6 @@ std::string TestFolder(const std::string& name) {
   const std::string folder = std::string(tmp ? tmp : "/tmp") + "/" + name;
   std::filesystem::create_directories(folder);
   return folder;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 DOC_INFO_1A Doc(const char* name, const char* datatype = "RAW") {
@@ -170,7 +164,7 @@ TEST(CupsSpooler, RawQueueGetsTheJobUnchanged) {
     const auto size = std::filesystem::file_size(cups.Output(), error);
     return !error && size >= job.size();
   })) << cups.ErrorLog();
-  const std::string printed = ReadText(cups.Output());
+  const std::string printed = suite_test::ReadWholeFile(cups.Output());
   EXPECT_EQ(job.size(), printed.size());
   EXPECT_TRUE(printed == job) << "the device got other bytes than were sent";
 }

@@ -2,12 +2,8 @@
 // and the hive files shared by threads and processes.
 #include "pf/registry.h"
 
-#include "bounded_wait.h"
-#include "hive.h"
-
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,22 +15,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "bounded_wait.h"
+#include "hive.h"
+#include "whole_file.h"
 
 namespace {
 
 using pf::registry::Hive;
 using pf::registry::ParseHive;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct PeerResult {
   int status = -1;
@@ -124,7 +116,7 @@ class Registry : public ::testing::Test {
   std::string UserHiveFile() const { return Folder() + "/HKEY_CURRENT_USER.txt"; }
 
   // The user hive as another process would read it from the file.
-  Hive UserHiveOnDisk() const { return ParseHive(ReadFile(UserHiveFile())); }
+  Hive UserHiveOnDisk() const { return ParseHive(suite_test::ReadWholeFile(UserHiveFile())); }
 
   static HKEY Create(const char* path, HKEY parent = HKEY_CURRENT_USER) {
     HKEY key = nullptr;
@@ -601,7 +593,7 @@ TEST_F(Registry, HiveFileIsReadableText) {
   HKEY key = Create("Software\\Bxl\\Qiv");
   ASSERT_EQ(SetText(key, "Language", "QIV.LNG"), ERROR_SUCCESS);
   RegCloseKey(key);
-  const std::string text = ReadFile(UserHiveFile());
+  const std::string text = suite_test::ReadWholeFile(UserHiveFile());
   EXPECT_NE(text.find("[Software\\Bxl\\Qiv]\n\"Language\"=sz:\"QIV.LNG\"\n"), std::string::npos) << text;
   struct stat st;
   ASSERT_EQ(stat(UserHiveFile().c_str(), &st), 0);

@@ -2,7 +2,6 @@
 // unchanged: the queue's device receives byte for byte the job the
 // recording back end records for the same plot. Skipped without cupsd.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../../platform/print/tests/cups_peer.h"
+#include "cups_peer.h"
 #include "output_test_support.h"
 #include "pf/spooler.h"
 #include "rastra_app.h"
@@ -81,7 +80,7 @@ TEST_F(PrintCupsTest, RawQueueGetsTheRecordedJobUnchanged) {
     const auto size = std::filesystem::file_size(cups.Output(), error);
     return !error && size >= expected.size();
   })) << cups.ErrorLog();
-  const std::string printed = cups_test::ReadText(cups.Output());
+  const std::string printed = suite_test::ReadWholeFile(cups.Output());
   EXPECT_EQ(printed.size(), expected.size());
   EXPECT_TRUE(printed == expected) << "the queue's device got other bytes than the job";
 }

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "../../../basekit/tests/test_isolation.h"
 #include "pf/registry.h"
 #include "rastra_persistentstorage.h"
+#include "test_isolation.h"
 
 namespace rastra_settings_test {
 

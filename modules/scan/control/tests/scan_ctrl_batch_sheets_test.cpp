@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -20,17 +19,11 @@
 #include "scan_ctrl_batch.h"
 #include "scan_ctrl_preview_fixture.h"
 #include "scan_method_ids.h"
+#include "whole_file.h"
 
 namespace {
 
 using namespace scan_ctrl_test;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -101,12 +94,12 @@ TEST_F(ScanCtrlBatchSheets, AbbreviatedLogOfThreeSheetsReadsAsCsv) {
       "print(len(rows), sorted(set(len(r) for r in rows)))\n"
       "for r in rows[1:]: print(r[2], r[5])\n";
   const std::string out = InFolder("csv.out");
-  ASSERT_EQ(suite_test::RunPeer({"/usr/bin/python3", "-c", script, InFolder("batch.log")}, "", out, InFolder("csv.err")),
-            0)
-      << ReadFile(InFolder("csv.err"));
+  ASSERT_EQ(
+      suite_test::RunPeer({"/usr/bin/python3", "-c", script, InFolder("batch.log")}, "", out, InFolder("csv.err")), 0)
+      << suite_test::ReadWholeFile(InFolder("csv.err"));
   std::string expected = "4 [35]\n";
   for (int n = 1; n <= 3; ++n) expected += Sheet(n) + " OK\n";
-  EXPECT_EQ(ReadFile(out), expected) << ReadFile(InFolder("batch.log"));
+  EXPECT_EQ(suite_test::ReadWholeFile(out), expected) << suite_test::ReadWholeFile(InFolder("batch.log"));
 }
 
 // The full form is laid out as the settings' golden file shows it: the
@@ -116,8 +109,8 @@ TEST_F(ScanCtrlBatchSheets, AbbreviatedLogOfThreeSheetsReadsAsCsv) {
 // the comparison.
 TEST_F(ScanCtrlBatchSheets, FullLogOfThreeSheetsFollowsTheGoldenLayout) {
   ASSERT_NO_FATAL_FAILURE(ScanThreeSheetsAndStop(kLogFull));
-  std::vector<std::string> golden =
-      Lines(ReadFile(std::string(SUITE_TEST_SOURCE_DIR) + "/settings/tests/golden/batch_log_full.txt"));
+  std::vector<std::string> golden = Lines(
+      suite_test::ReadWholeFile(std::string(SUITE_TEST_SOURCE_DIR) + "/settings/tests/golden/batch_log_full.txt"));
   std::erase(golden, std::string());
   ASSERT_GE(golden.size(), 5u);
   const auto label = [](const std::string& line) { return line.substr(0, line.find(": ") + 2); };
@@ -131,7 +124,7 @@ TEST_F(ScanCtrlBatchSheets, FullLogOfThreeSheetsFollowsTheGoldenLayout) {
   }
   expected.push_back(WithoutTime(golden.back()));
   std::vector<std::string> written;
-  for (const std::string& line : Lines(ReadFile(InFolder("batch.log")))) {
+  for (const std::string& line : Lines(suite_test::ReadWholeFile(InFolder("batch.log")))) {
     const bool kept = line == separator || line.rfind("********", 0) == 0 || line.rfind(label(golden[1]), 0) == 0 ||
                       line.rfind(label(golden[2]), 0) == 0 || line.rfind(label(golden[3]), 0) == 0;
     if (kept) written.push_back(WithoutTime(line));

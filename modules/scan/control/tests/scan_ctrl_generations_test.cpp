@@ -9,21 +9,21 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "index_color_resource.h"
+#include "peer_process.h"
 #include "pf/aspi_simbus.h"
 #include "pf/controls.h"
-#include "peer_process.h"
 #include "scan_ctrl_test_support.h"
 #include "scan_method_ids.h"
 #include "scan_mode_id.h"
 #include "scripted_message_boxes.h"
 #include "so_page_settings_resource.h"
 #include "stored_page_format.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ PeerSize IdentifySize(const std::string& file, const std::string& folder) {
   EXPECT_EQ(suite_test::RunPeer({"/usr/bin/identify", "-format", "%w %h", file}, "", out, folder + "/identify.err"),
             0)
       << file;
-  std::istringstream(ReadText(out)) >> size.width >> size.length;
+  std::istringstream(suite_test::ReadWholeFile(out)) >> size.width >> size.length;
   return size;
 }
 
@@ -81,8 +81,8 @@ std::vector<BYTE> RgbPixels(const std::string& file, const std::string& folder, 
   EXPECT_EQ(suite_test::RunPeer({"/usr/bin/convert", file, "-depth", "8", "ppm:" + ppm}, "", folder + "/c.out",
                                 folder + "/c.err"),
             0)
-      << ReadText(folder + "/c.err");
-  const std::string data = ReadText(ppm);
+      << suite_test::ReadWholeFile(folder + "/c.err");
+  const std::string data = suite_test::ReadWholeFile(ppm);
   std::istringstream header(data);
   std::string magic;
   int maxValue = 0;
@@ -215,7 +215,7 @@ TEST_F(ScanCtrlAutomaticScans, AnIndexedColourScanMakesItsMapFromTheIndexPrescan
   EXPECT_EQ(scanner_->Sent(1, 16).size(), 32768u) << "the colour map reached the scanner";
   const PeerSize tiff = TiffinfoSize(file, folder_.path());
   EXPECT_EQ(tiff.width, kSheetWidth);
-  const std::string info = ReadText(folder_.path() + "/tiffinfo.txt");
+  const std::string info = suite_test::ReadWholeFile(folder_.path() + "/tiffinfo.txt");
   EXPECT_NE(info.find("palette color"), std::string::npos) << info;
   int width = 0, height = 0;
   const std::vector<BYTE> rgb = RgbPixels(file, folder_.path(), width, height);

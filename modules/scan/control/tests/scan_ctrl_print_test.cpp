@@ -33,6 +33,7 @@
 #include "scan_mode_id.h"
 #include "scan_road_ids.h"
 #include "scoped_env.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -290,8 +291,7 @@ TEST_F(ScanCtrlPrintStop, StopDuringAScanToARawQueueSpoolsTheJobCutAtTheStop) {
   const auto rasterSpooled = [&] {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(jobs_, error)) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string bytes = suite_test::ReadWholeFile(entry.path());
       if (bytes.find("\x1B*b") != std::string::npos) return true;
     }
     return false;

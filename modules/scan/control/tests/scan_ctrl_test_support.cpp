@@ -6,17 +6,17 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "peer_process.h"
-#include "pf/registry.h"
 #include "pf/controls.h"
+#include "pf/registry.h"
 #include "progress_and_batch_resource.h"
 #include "scan_method_ids.h"
 #include "stored_page_format.h"
+#include "whole_file.h"
 
 namespace scan_ctrl_test {
 
@@ -59,20 +59,14 @@ ScanCtrlTest::ScanCtrlTest()
       table_("PF_SCSILINK_SHM", ("scan-ctrl-test-" + std::to_string(getpid())).c_str()),
       transportFolder_("PF_SCSILINK_DIR", folder_.path().c_str()) {}
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 PeerSize TiffinfoSize(const std::string& file, const std::string& folder) {
   PeerSize size;
   const std::string out = folder + "/tiffinfo.txt";
   std::error_code noSize;
   EXPECT_EQ(suite_test::RunPeer({"/usr/bin/tiffinfo", file}, "", out, folder + "/tiffinfo.err"), 0)
-      << file << " (" << std::filesystem::file_size(file, noSize) << " bytes): " << ReadText(folder + "/tiffinfo.err");
-  std::istringstream in(ReadText(out));
+      << file << " (" << std::filesystem::file_size(file, noSize)
+      << " bytes): " << suite_test::ReadWholeFile(folder + "/tiffinfo.err");
+  std::istringstream in(suite_test::ReadWholeFile(out));
   for (std::string line; std::getline(in, line);) {
     if (line.find("Image Width:") != std::string::npos)
       std::sscanf(line.c_str(), " Image Width: %d Image Length: %d", &size.width, &size.length);

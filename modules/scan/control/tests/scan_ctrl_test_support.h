@@ -59,9 +59,6 @@ class HostEventLog : public FiredEventLog {
   std::vector<std::string> namesHeard_;
 };
 
-// The whole text of a file ("" when it cannot be read).
-std::string ReadText(const std::string& path);
-
 // The size of an image file as libtiff's tiffinfo reads it (0 by 0, and a
 // failure naming the file and tiffinfo's complaint, when it cannot);
 // tiffinfo's report is left in `folder`/tiffinfo.txt.

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "../../machine/tests/scanner_bus_fixture.h"
 #include "bounded_wait.h"
 #include "control_test_support.h"
 #include "pf/ui.h"
@@ -19,6 +18,7 @@
 #include "scan_events.h"
 #include "scan_input_device.h"
 #include "scan_states.h"
+#include "scanner_bus_fixture.h"
 #include "scripted_message_boxes.h"
 
 namespace {

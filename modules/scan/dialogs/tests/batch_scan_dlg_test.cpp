@@ -3,6 +3,8 @@
 // selector, the log file chooser with its filter, the log options on the
 // preferences sheet's Log page, the refusals of OK and what OK stores; and
 // its picture.
+#include "batch_scan_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,9 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../../control/tests/scripted_save_dialog.h"
 #include "basekit_ini.h"
-#include "batch_scan_dlg.h"
 #include "control_test_support.h"
 #include "dialog_texts.h"
 #include "paper_format_list.h"
@@ -27,6 +27,7 @@
 #include "rastra_imageformat.h"
 #include "rastra_selectors.h"
 #include "scripted_message_boxes.h"
+#include "scripted_save_dialog.h"
 #include "temp_folder.h"
 #include "window_picture.h"
 

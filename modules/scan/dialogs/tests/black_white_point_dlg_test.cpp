@@ -3,6 +3,8 @@
 // opens with, the automatic search, balanced thumbs, picking from the
 // preview, the log scale, luminance, what OK and Cancel write, and its
 // picture.
+#include "black_white_point_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "black_white_point_dlg.h"
 #include "black_white_point_owner.h"
 #include "black_white_point_resource.h"
 #include "control_test_support.h"
 #include "dialog_texts.h"
 #include "panelhost_ids.h"
+#include "pf/com.h"
 #include "pf/controls.h"
 #include "plexor_optionsets.h"
 #include "plexor_vocabulary.h"
@@ -94,13 +96,16 @@ class BlackWhitePointDialog : public control_test::RegisteredModuleTest {
     AfxEnableControlContainer();
     control.SetPoints({1, 2, 3}, {250, 240, 230});
   }
-  // panelhost stays loaded, as in a host program (its engine keeps its
-  // classes until the process ends).
+  // The dialog goes with the graph and the mini scroll it hosted, and
+  // panelhost is unloaded as a host would unload it; what it left behind
+  // shows in the leak check at the end of the process.
   void TearDown() override {
     ::ReleaseCapture();
     dialog.reset();
     if (preview.m_hWnd) preview.DestroyWindow();
     control_test::PumpPending();
+    RegisteredModuleTest::TearDown();
+    EXPECT_FALSE(PfComIsModuleLoaded(PANELHOST_MODULE)) << "an object or a lock of panelhost is still alive";
   }
   CBlackWhitePointDlg& Open(BOOL logScale = FALSE) {
     dialog = std::make_unique<CBlackWhitePointDlg>(&control, logScale, &preview);

@@ -12,29 +12,18 @@
 
 #include "brightness_dlg_resource.h"
 #include "pf/controls.h"
+#include "tone_dialog_parent.h"
 #include "window_picture.h"
 
 namespace {
 
-// The colour page: records what Apply sends and the values it reads then.
-class BrightnessPage : public CWnd {
+// The colour page: records what Apply sends and the red balance it reads
+// then.
+class BrightnessPage : public tone_dialog_test::ReportRecorder {
  public:
-  BrightnessPage() {
-    CreateEx(0, AfxRegisterWndClass(0), "Colour page", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr);
+  BrightnessPage() : ReportRecorder(kBrightnessApplied) {
+    onReport = [this](LPARAM lParam) { red = Sender<CBrightnessDlg>(lParam)->m_red; };
   }
-  ~BrightnessPage() override {
-    if (m_hWnd) DestroyWindow();
-  }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == kBrightnessApplied) {
-      auto* dialog = reinterpret_cast<CBrightnessDlg*>(static_cast<std::intptr_t>(lParam));
-      applied.push_back(dialog);
-      red = dialog->m_red;
-      return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-  std::vector<CBrightnessDlg*> applied;
   int red = 0;
 };
 
@@ -146,7 +135,7 @@ TEST_F(BrightnessDialog, ApplyThenCancelKeepsTheAppliedValues) {
   MoveSlider(IDC_RED_BALANCE_SLIDER, 100);
   Press(IDC_BRIGHTNESS_APPLY);
   ASSERT_EQ(page.applied.size(), 1u);
-  EXPECT_EQ(page.applied[0], dialog.get());
+  EXPECT_EQ(BrightnessPage::Sender<CBrightnessDlg>(page.applied[0]), dialog.get());
   EXPECT_EQ(page.red, 100);
   MoveSlider(IDC_RED_BALANCE_SLIDER, -30);
   Press(IDCANCEL);

@@ -1,7 +1,6 @@
 // The gamma curve dialog offscreen: what it opens with, double clicks and
 // drags on the graph, the curve buttons, the gamma edit, Apply to the parent
 // and OK, and its picture with an S-curve.
-#include "control_test_support.h"
 #include "gamma_curve_dlg.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "control_test_support.h"
 #include "gamma_curve_resource.h"
 #include "pf/controls.h"
+#include "tone_dialog_parent.h"
 #include "window_picture.h"
 
 namespace {
@@ -21,24 +22,9 @@ namespace {
 constexpr const char* kToneIdentityText = "C00G0100P0000000P0255255C10G1100P1000000P1255255C20G2100P2000000P2255255";
 
 // The parent window: records what Apply sends.
-class ApplyRecorder : public CWnd {
+class ApplyRecorder : public tone_dialog_test::ReportRecorder {
  public:
-  ApplyRecorder() {
-    CreateEx(0, AfxRegisterWndClass(0), "Scan page", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr);
-  }
-  ~ApplyRecorder() override {
-    if (m_hWnd) DestroyWindow();
-  }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == kGammaCurveApplied) {
-      applied.push_back(lParam);
-      wParams.push_back(wParam);
-      return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-  std::vector<LPARAM> applied;
-  std::vector<WPARAM> wParams;
+  ApplyRecorder() : ReportRecorder(kGammaCurveApplied) {}
 };
 
 class GammaCurveDialog : public ::testing::Test {

@@ -4,14 +4,13 @@
 #pragma once
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "batch_scan_log.h"
 #include "so_page_basic.h"
+#include "whole_file.h"
 
 namespace page_log_test {
 
@@ -22,8 +21,7 @@ inline std::string WrittenRecord(const std::string& path, CBatchScanLog& log) {
   log.SetFileName(path.c_str());
   log.SetFullForm(TRUE);
   if (!log.WriteRecord()) return "(not written: " + path + ")";
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return suite_test::ReadWholeFile(path);
 }
 
 // The record of the page's AddLogItems.

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "../../views/tests/views_test_support.h"
 #include "pf/afxwin.h"
+#include "views_test_support.h"
 #include "window_picture.h"
 
 namespace page_picture {

@@ -9,9 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "../../views/tests/views_test_support.h"
 #include "basekit_ini.h"
+#include "page_fixture.h"
 #include "page_log_record.h"
+#include "page_picture.h"
 #include "pf/clock.h"
 #include "pf/controls.h"
 #include "plexor_optionsets.h"
@@ -20,7 +21,7 @@
 #include "so_page_adaptive_pages.h"
 #include "so_page_basic_resource.h"
 #include "temp_folder.h"
-#include "page_picture.h"
+#include "views_test_support.h"
 
 namespace {
 
@@ -36,18 +37,16 @@ void GiveLimits(Set& set, int levelLower, int levelUpper) {
 
 // A page in a window of its own host, with the manual clock and the
 // notify window recording what the page sends.
-class AdaptivePageTest : public ::testing::Test {
+class AdaptivePageTest : public page_test::PageFixture {
  protected:
   void TearDown() override {
-    if (page_ && page_->GetSafeHwnd()) page_->DestroyWindow();
-    PumpPending();
+    if (page_) DestroyPage(*page_);
     owned_.reset();
   }
   // The fixture owns the page, so its window goes before the page does.
   template <class Page>
   Page& Make(CSBasicOptionSet& set) {
-    if (page_ && page_->GetSafeHwnd()) page_->DestroyWindow();
-    PumpPending();
+    if (page_) DestroyPage(*page_);
     auto page = std::make_unique<Page>();
     Page& made = *page;
     owned_ = std::move(page);
@@ -64,10 +63,6 @@ class AdaptivePageTest : public ::testing::Test {
     PumpPending();
     owner_.received.clear();
   }
-  void Advance(ULONGLONG milliseconds) {
-    clock_.Advance(milliseconds);
-    PumpPending();
-  }
   void Type(int id, const char* text) {
     page_->SetDlgItemText(id, text);
     PumpPending();
@@ -78,10 +73,7 @@ class AdaptivePageTest : public ::testing::Test {
     return std::string(text);
   }
   HWND Slider() { return ::GetDlgItem(page_->m_hWnd, IDC_ADAPTIVE_LEVEL_SLIDER); }
-  size_t Changes() const { return owner_.Of(kPageValuesChanged).size(); }
 
-  PfManualClock clock_{5000};
-  RecordingOwner owner_;
   RecordingOwner host_;
   CSOPageBasicAdaptive* page_ = nullptr;
   std::unique_ptr<CSOPageBasicAdaptive> owned_;

@@ -1,31 +1,32 @@
 // The option page base: attachment and its registry section, the delayed
 // application of changes on the manual clock, the blur, sharpening and
 // despeckle controls, the scan window, resolution, presets and log columns.
+#include "so_page_basic.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "../../machine/tests/scanner_bus_fixture.h"
-#include "../../views/tests/views_test_support.h"
 #include "basekit_ini.h"
 #include "batch_scan_log.h"
 #include "batch_scan_log_resource.h"
+#include "fake_panel_services.h"
+#include "page_fixture.h"
 #include "pf/clock.h"
 #include "pf/controls.h"
 #include "pf/module_resources.h"
 #include "plexor_interface.h"
 #include "plexor_optionsets.h"
-#include "fake_panel_services.h"
 #include "scan_preset.h"
+#include "scanner_bus_fixture.h"
 #include "scanner_list_entry.h"
-#include "so_page_basic.h"
 #include "so_page_basic_resource.h"
 #include "temp_folder.h"
+#include "views_test_support.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -97,11 +98,6 @@ class PageTemplate {
   PfDialogResource dialog_{};
 };
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 CSBasicOptionSet MakeOptionSet(int blurUpper, int sharpenLower, int sharpenUpper) {
   CSBasicOptionSet set;
   set.GetBlur().SetRange(1, blurUpper);
@@ -113,26 +109,18 @@ CSBasicOptionSet MakeOptionSet(int blurUpper, int sharpenLower, int sharpenUpper
   return set;
 }
 
-class PageBase : public ::testing::Test {
+class PageBase : public page_test::PageFixture {
  protected:
   void SetUp() override {
     ASSERT_TRUE(page_.SetNotifyWindow(&owner_));
     page_.SetOptionSet(&set_);
   }
-  void TearDown() override {
-    if (page_.GetSafeHwnd()) page_.DestroyWindow();
-    PumpPending();
-  }
+  void TearDown() override { DestroyPage(page_); }
   void Open() {
     ASSERT_TRUE(page_.CreateIndirect(template_.Get(), nullptr)) << "the page's window";
     PumpPending();
     owner_.received.clear();
   }
-  void Advance(ULONGLONG milliseconds) {
-    clock_.Advance(milliseconds);
-    PumpPending();
-  }
-  size_t Changes() const { return owner_.Of(kPageValuesChanged).size(); }
   void TypeBlurSize(const char* text) {
     page_.SetDlgItemText(IDC_PAGE_BLUR_SIZE, text);
     PumpPending();
@@ -143,8 +131,6 @@ class PageBase : public ::testing::Test {
     return std::string(text);
   }
 
-  PfManualClock clock_{5000};
-  RecordingOwner owner_;
   CSBasicOptionSet set_ = MakeOptionSet(8, -3, 3);
   PageTemplate template_;
   TestPage page_;
@@ -458,7 +444,7 @@ TEST_F(PageBase, LogColumnsByTemplate) {
     if (c.blur) expected.SetEntryNumber(kLogBlurFilter, 4);
     if (c.sharpness) expected.SetEntryNumber(kLogSharpnessFilter, -1);
     ASSERT_TRUE(expected.WriteRecord());
-    EXPECT_EQ(ReadAll(written), ReadAll(wanted)) << c.templateId;
+    EXPECT_EQ(suite_test::ReadWholeFile(written), suite_test::ReadWholeFile(wanted)) << c.templateId;
   }
 }
 

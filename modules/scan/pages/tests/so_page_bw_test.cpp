@@ -3,6 +3,8 @@
 // the smoothed middle bin of some scanners), presets of its mode only, its
 // log columns and registry section, the delayed threshold and filter size,
 // and its two templates.
+#include "so_page_bw.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "../../machine/tests/scanner_bus_fixture.h"
-#include "../../views/tests/views_test_support.h"
 #include "basekit_ini.h"
 #include "control_test_support.h"
 #include "fake_panel_services.h"
 #include "indexed_page_fakes.h"
 #include "manual_threshold_dlg_resource.h"
+#include "page_fixture.h"
 #include "page_log_record.h"
+#include "page_picture.h"
 #include "pf/afxdisp.h"
 #include "pf/clock.h"
 #include "pf/controls.h"
@@ -26,11 +28,11 @@
 #include "rastra_facade.h"
 #include "rastra_imagedata.h"
 #include "scan_preset.h"
+#include "scanner_bus_fixture.h"
 #include "scanner_list_entry.h"
 #include "so_page_basic_resource.h"
-#include "so_page_bw.h"
 #include "temp_folder.h"
-#include "page_picture.h"
+#include "views_test_support.h"
 
 namespace {
 
@@ -101,14 +103,14 @@ CScanPreset PresetOfMode(int mode) {
   return preset;
 }
 
-class BwPage : public ::testing::Test {
+class BwPage : public page_test::PageFixture {
  protected:
   void SetUp() override {
     ASSERT_TRUE(page_.SetNotifyWindow(&owner_));
     page_.SetOptionSet(&set_);
   }
   void TearDown() override {
-    if (page_.GetSafeHwnd()) page_.DestroyWindow();
+    DestroyPage(page_);
     host_.reset();
     PumpPending();
   }
@@ -124,10 +126,6 @@ class BwPage : public ::testing::Test {
     PumpPending();
     owner_.received.clear();
   }
-  void Advance(ULONGLONG milliseconds) {
-    clock_.Advance(milliseconds);
-    PumpPending();
-  }
   void Type(int id, const char* text) {
     page_.SetDlgItemText(id, text);
     PumpPending();
@@ -137,8 +135,6 @@ class BwPage : public ::testing::Test {
     PumpPending();
   }
 
-  PfManualClock clock_{5000};
-  RecordingOwner owner_;
   std::unique_ptr<RecordingOwner> host_;
   CSBWThresholdOptionSet set_ = MakeThresholdSet();
   // The scan panel and its input device, for the pages that ask for them.

@@ -6,19 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "basekit_ini.h"
 #include "batch_scan_log.h"
+#include "page_log_record.h"
+#include "page_picture.h"
 #include "so_page_uibc_resource.h"
 #include "so_page_uibc_test_support.h"
 #include "temp_folder.h"
-#include "page_picture.h"
 
 namespace {
 
@@ -33,46 +31,27 @@ class RecordingGreyPage : public ScriptedPage<Page> {
   int applied = 0;
   void ApplyGammaTable(const BYTE* table, int length) override { tables.emplace_back(table, table + length); }
   void ApplyToScanner() override { ++applied; }
+  void Forget() { tables.clear(); }
 };
 
 using GreyPage = RecordingGreyPage<CSOPageGraytone>;
 using PhotoPage = RecordingGreyPage<CSOPageGraytoneDither>;
 
-class GreyTonePage : public ::testing::Test {
+class GreyTonePage : public TonePageTest<GreyPage, CSGraytoneOptionSet> {
  protected:
-  void SetUp() override { ASSERT_TRUE(page_.SetNotifyWindow(&owner_)); }
-  void TearDown() override {
-    if (page_.GetSafeHwnd()) page_.DestroyWindow();
-    PumpPending();
-  }
+  GreyTonePage() : TonePageTest(IDD_PAGE_GRAYTONE) {}
   void AttachScanner(int gammaTable, int featureRam) {
     scanner_.Set(naSizeOfGammaTable, gammaTable);
     scanner_.Set(naSizeOfFeatureRAM, featureRam);
     ASSERT_EQ(page_.Attach(&entry_), 1);
   }
-  void Open() {
-    ASSERT_TRUE(page_.Create(page_.GetTemplateId(), &host_)) << "the page's window";
-    ShowPage(host_, page_);
-    owner_.received.clear();
-    page_.tables.clear();
-  }
   void Type(int id, const char* text) {
     page_.SetDlgItemText(id, text);
     PumpPending();
   }
-  void Click(int radio) { ClickButton(page_, radio); }
-  void Advance(ULONGLONG milliseconds) {
-    clock_.Advance(milliseconds);
-    PumpPending();
-  }
-  size_t Changes() const { return owner_.Of(kPageValuesChanged).size(); }
 
-  PfManualClock clock_{5000};
-  RecordingOwner owner_;
-  PageHost host_;
   AttributeScanner scanner_;
   CScannerEntry entry_{&scanner_};
-  GreyPage page_{IDD_PAGE_GRAYTONE};
 };
 
 class GreyToneTableLength : public GreyTonePage, public ::testing::WithParamInterface<TableLengthCase> {};
@@ -231,30 +210,16 @@ TEST_F(GreyTonePage, AMethodTwoPresetOpensTheCurveDialogOnTheShownPage) {
 }
 
 TEST_F(GreyTonePage, LogColumnsByMethod) {
-  suite_test::TempFolder folder{"grey-log"};
-  struct Case {
-    int method;
-    std::vector<std::pair<int, std::string>> entries;
-  };
-  const Case cases[] = {
-      {kGreyBrightnessContrast, {{kLogBrightness, "7"}, {kLogContrast, "-3"}}},
-      {kGreyLightness, {{kLogLightness, "9"}}},
-      {kGreyGammaCurve, {{kLogGammaCurve, "Yes"}}},
-  };
-  for (const Case& c : cases) {
-    CScanPreset preset = Preset(kScanModeGreyTone, c.method);
-    preset.SetBrightness(7);
-    preset.SetContrast(-3);
-    preset.SetLightness(9);
-    GreyPage page(IDD_PAGE_GRAYTONE);
-    ASSERT_EQ(page.LoadPreset(&preset), 1);
-    const std::string written =
-        LogRecord(folder.path() + "/page.log", [&](CBatchScanLog& log) { page.AddLogItems(&log); });
-    const std::string wanted = LogRecord(folder.path() + "/expected.log", [&](CBatchScanLog& expected) {
-      for (const auto& [column, text] : c.entries) expected.SetEntry(column, text.c_str());
-    });
-    EXPECT_EQ(written, wanted) << "method " << c.method;
-  }
+  CScanPreset preset = Preset(kScanModeGreyTone, kGreyBrightnessContrast);
+  preset.SetBrightness(7);
+  preset.SetContrast(-3);
+  preset.SetLightness(9);
+  ExpectLogColumns(IDD_PAGE_GRAYTONE, preset,
+                   {
+                       {kGreyBrightnessContrast, {{kLogBrightness, "7"}, {kLogContrast, "-3"}}},
+                       {kGreyLightness, {{kLogLightness, "9"}}},
+                       {kGreyGammaCurve, {{kLogGammaCurve, "Yes"}}},
+                   });
 }
 
 TEST_F(GreyTonePage, ValuesLiveInThePagesSectionUnderTheScanner) {
@@ -299,32 +264,16 @@ TEST_F(GreyTonePage, ThePhotoPageNamesItsGroup) {
 
 class GreyTonePictures : public GreyTonePage, public ::testing::WithParamInterface<PagePictureCase> {};
 
-TEST_P(GreyTonePictures, Template) {
-  GreyPage page(GetParam().templateId);
-  CSGraytoneOptionSet set = FilterOptionSet<CSGraytoneOptionSet>();
-  page.SetOptionSet(&set);
-  ASSERT_TRUE(page.Create(GetParam().templateId, &host_));
-  page_picture::SaveShownPagePicture(page, host_, GetParam().name);
-  page.DestroyWindow();
-  PumpPending();
-}
+TEST_P(GreyTonePictures, Template) { SaveTemplatePicture(GetParam().templateId, GetParam().name); }
 
 // Every grey-tone template: a click on a method button checks it alone, and
 // the gamma curve button opens the curve dialog.
 class GreyToneMethodButtons : public GreyTonePage, public ::testing::WithParamInterface<PagePictureCase> {};
 
 TEST_P(GreyToneMethodButtons, AClickedMethodIsTheOnlyOneCheckedAndTheCurveOpensItsDialog) {
-  GreyPage page(GetParam().templateId);
-  CSGraytoneOptionSet set = FilterOptionSet<CSGraytoneOptionSet>();
-  page.SetOptionSet(&set);
-  ASSERT_TRUE(page.SetNotifyWindow(&owner_));
-  ASSERT_TRUE(page.Create(GetParam().templateId, &host_));
-  ShowPage(host_, page);
-  ClickEachMethodButton(page);
-  EXPECT_EQ(page.opened, (std::vector<std::string>{"curve", "curve"}));
-  EXPECT_EQ(page.GetAdjustmentMethod(), kGreyGammaCurve);
-  page.DestroyWindow();
-  PumpPending();
+  int method = -1;
+  EXPECT_EQ(OpenedByEachMethodButton(GetParam().templateId, &method), (std::vector<std::string>{"curve", "curve"}));
+  EXPECT_EQ(method, kGreyGammaCurve);
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, GreyToneMethodButtons,

@@ -3,28 +3,29 @@
 // device and brightness, contrast and blur from the file's records; a file
 // with a bad palette or map changes nothing; the table reaches the scanner
 // once; values in the page's own section.
+#include "so_page_rgb_classified.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "../../machine/tests/scanner_bus_fixture.h"
-#include "../../views/tests/views_test_support.h"
 #include "basekit_ini.h"
 #include "control_test_support.h"
 #include "indexed_page_fakes.h"
 #include "lut_file_bytes.h"
+#include "page_picture.h"
 #include "plexor_optionsets.h"
 #include "scan_error_dlg_resource.h"
 #include "scan_preset.h"
+#include "scanner_bus_fixture.h"
 #include "scanner_list_entry.h"
-#include "so_page_rgb_classified.h"
+#include "so_page_basic_resource.h"
 #include "so_page_rgb_indexed.h"
 #include "so_page_rgb_indexed_resource.h"
 #include "so_page_uibc_resource.h"
 #include "so_page_uibc_test_support.h"
-#include "so_page_basic_resource.h"
 #include "temp_folder.h"
-#include "page_picture.h"
+#include "views_test_support.h"
 #include "window_picture.h"
 
 namespace {

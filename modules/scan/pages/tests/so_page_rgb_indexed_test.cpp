@@ -2,22 +2,20 @@
 // confirmed; the linear method's map made at once; the adaptive methods'
 // colour prescan and its end (aborted: no map); the palette handed to the
 // scan input device with the set; the log columns of method and colours.
+#include "so_page_rgb_indexed.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "../../machine/tests/scanner_bus_fixture.h"
-#include "batch_scan_log.h"
 #include "index_color_dlg.h"
 #include "indexed_page_fakes.h"
+#include "page_log_record.h"
 #include "plexor_optionsets.h"
 #include "rastra_imagedata.h"
+#include "scanner_bus_fixture.h"
 #include "scanner_list_entry.h"
-#include "so_page_rgb_indexed.h"
 #include "so_page_rgb_indexed_resource.h"
 #include "temp_folder.h"
 
@@ -122,14 +120,7 @@ TEST_F(IndexedColourPage, AbortedPrescanMakesNoMap) {
 TEST_F(IndexedColourPage, LogNamesMethodAndColours) {
   Choose(kIndexMaps, 100);
   suite_test::TempFolder folder{"indexed-log"};
-  const std::string written = folder.path() + "/page.log";
-  CBatchScanLog log;
-  log.SetFileName(written.c_str());
-  log.SetFullForm(TRUE);
-  page_.AddLogItems(&log);
-  ASSERT_TRUE(log.WriteRecord());
-  std::ifstream in(written);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = page_log_test::PageRecord(page_, folder.path());
   CString name;
   ASSERT_TRUE(name.LoadString(IDS_INDEX_METHOD_MAPS));
   EXPECT_NE(text.find(std::string(name)), std::string::npos) << text;

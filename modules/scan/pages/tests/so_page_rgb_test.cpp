@@ -6,17 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "batch_scan_log.h"
+#include "page_log_record.h"
+#include "page_picture.h"
 #include "so_page_uibc_resource.h"
 #include "so_page_uibc_test_support.h"
 #include "temp_folder.h"
-#include "page_picture.h"
 
 namespace {
 
@@ -36,33 +34,19 @@ class RecordingRgbPage : public ScriptedPage<CSOPageRGB> {
   }
   void ApplySaturation(double factor) override { saturations.push_back(factor); }
   void ApplyToScanner() override {}
+  void Forget() {
+    tables.clear();
+    saturations.clear();
+  }
 };
 
-class ColourPage : public ::testing::Test {
+class ColourPage : public TonePageTest<RecordingRgbPage, CSRGBOptionSet> {
  protected:
-  void SetUp() override { ASSERT_TRUE(page_.SetNotifyWindow(&owner_)); }
-  void TearDown() override {
-    if (page_.GetSafeHwnd()) page_.DestroyWindow();
-    PumpPending();
-  }
-  void Open() {
-    ASSERT_TRUE(page_.Create(page_.GetTemplateId(), &host_)) << "the page's window";
-    ShowPage(host_, page_);
-    owner_.received.clear();
-    page_.tables.clear();
-    page_.saturations.clear();
-  }
+  ColourPage() : TonePageTest(IDD_PAGE_RGB) {}
   void Load(const CScanPreset& preset) {
     CScanPreset copy = preset;
     ASSERT_EQ(page_.LoadPreset(&copy), 1);
   }
-  void Click(int id) { ClickButton(page_, id); }
-  size_t Changes() const { return owner_.Of(kPageValuesChanged).size(); }
-
-  PfManualClock clock_{5000};
-  RecordingOwner owner_;
-  PageHost host_;
-  RecordingRgbPage page_{IDD_PAGE_RGB};
 };
 
 TEST_F(ColourPage, BalanceSteepensItsChannelOnly) {
@@ -225,70 +209,45 @@ TEST_F(ColourPage, SetAdjustmentMethodIgnoresUnknownMethods) {
 }
 
 TEST_F(ColourPage, LogColumnsByMethod) {
-  suite_test::TempFolder folder{"rgb-log"};
-  struct Case {
-    int method;
-    std::vector<std::pair<int, std::string>> entries;
+  CScanPreset preset = Preset(kScanModeRgbColour, kColourBrightnessContrast);
+  preset.SetBrightness(7);
+  preset.SetContrast(-3);
+  preset.SetLightness(9);
+  preset.SetSaturation(-8);
+  preset.SetBalanceRed(1);
+  preset.SetBalanceGreen(2);
+  preset.SetBalanceBlue(3);
+  // The colour page logs its filters besides.
+  const auto filters = [](RecordingRgbPage& page) {
+    return page_log_test::Columns{{kLogBlurFilter, std::to_string(page.GetEffectiveBlur())},
+                                  {kLogSharpnessFilter, "0"}};
   };
-  const Case cases[] = {
-      {kColourBrightnessContrast, {{kLogBrightness, "7"}, {kLogContrast, "-3"}}},
-      {kColourLightnessBalance,
-       {{kLogLightness, "9"},
-        {kLogSaturation, "-8"},
-        {kLogBalanceRed, "1"},
-        {kLogBalanceGreen, "2"},
-        {kLogBalanceBlue, "3"}}},
-      {kColourGammaCurve, {{kLogGammaCurve, "Yes"}}},
-  };
-  for (const Case& c : cases) {
-    CScanPreset preset = Preset(kScanModeRgbColour, c.method);
-    preset.SetBrightness(7);
-    preset.SetContrast(-3);
-    preset.SetLightness(9);
-    preset.SetSaturation(-8);
-    preset.SetBalanceRed(1);
-    preset.SetBalanceGreen(2);
-    preset.SetBalanceBlue(3);
-    RecordingRgbPage page(IDD_PAGE_RGB_GEN5);
-    ASSERT_EQ(page.LoadPreset(&preset), 1);
-    const std::string written =
-        LogRecord(folder.path() + "/page.log", [&](CBatchScanLog& log) { page.AddLogItems(&log); });
-    const std::string wanted = LogRecord(folder.path() + "/expected.log", [&](CBatchScanLog& expected) {
-      for (const auto& [column, text] : c.entries) expected.SetEntry(column, text.c_str());
-      expected.SetEntryNumber(kLogBlurFilter, page.GetEffectiveBlur());
-      expected.SetEntryNumber(kLogSharpnessFilter, 0);
-    });
-    EXPECT_EQ(written, wanted) << "method " << c.method;
-  }
+  ExpectLogColumns(IDD_PAGE_RGB_GEN5, preset,
+                   {
+                       {kColourBrightnessContrast, {{kLogBrightness, "7"}, {kLogContrast, "-3"}}},
+                       {kColourLightnessBalance,
+                        {{kLogLightness, "9"},
+                         {kLogSaturation, "-8"},
+                         {kLogBalanceRed, "1"},
+                         {kLogBalanceGreen, "2"},
+                         {kLogBalanceBlue, "3"}}},
+                       {kColourGammaCurve, {{kLogGammaCurve, "Yes"}}},
+                   },
+                   filters);
 }
 
 class ColourPictures : public ColourPage, public ::testing::WithParamInterface<PagePictureCase> {};
 
-TEST_P(ColourPictures, Template) {
-  RecordingRgbPage page(GetParam().templateId);
-  CSRGBOptionSet set = FilterOptionSet<CSRGBOptionSet>();
-  page.SetOptionSet(&set);
-  ASSERT_TRUE(page.Create(GetParam().templateId, &host_));
-  page_picture::SaveShownPagePicture(page, host_, GetParam().name);
-  page.DestroyWindow();
-  PumpPending();
-}
+TEST_P(ColourPictures, Template) { SaveTemplatePicture(GetParam().templateId, GetParam().name); }
 
 // Both colour templates: a click on a method button checks it alone and
 // opens the method's dialog (balance for lightness, curve for the curves).
 class ColourMethodButtons : public ColourPage, public ::testing::WithParamInterface<PagePictureCase> {};
 
 TEST_P(ColourMethodButtons, AClickedMethodIsTheOnlyOneCheckedAndTheCurvesOpenTheirDialog) {
-  RecordingRgbPage page(GetParam().templateId);
-  CSRGBOptionSet set = FilterOptionSet<CSRGBOptionSet>();
-  page.SetOptionSet(&set);
-  ASSERT_TRUE(page.SetNotifyWindow(&owner_));
-  ASSERT_TRUE(page.Create(GetParam().templateId, &host_));
-  ShowPage(host_, page);
-  ClickEachMethodButton(page);
-  EXPECT_EQ(page.opened, (std::vector<std::string>{"curve", "balance", "curve"}));
-  page.DestroyWindow();
-  PumpPending();
+  int method = -1;
+  EXPECT_EQ(OpenedByEachMethodButton(GetParam().templateId, &method),
+            (std::vector<std::string>{"curve", "balance", "curve"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, ColourMethodButtons,

@@ -1,30 +1,34 @@
 // What the tests of the grey-tone and colour pages share: a scanner whose
-// table attributes the test sets, a host window for the pages, and pages
-// whose tone dialogs run a script of the test instead of a modal loop.
+// table attributes the test sets, a host window for the pages, pages whose
+// tone dialogs run a script of the test instead of a modal loop, and the
+// fixture that holds such a page.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <functional>
-#include <iterator>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "../../views/tests/views_test_support.h"
-#include "batch_scan_log.h"
+#include "attribute_scanner.h"
 #include "brightness_dlg.h"
 #include "gamma_curve_dlg.h"
+#include "page_fixture.h"
+#include "page_log_record.h"
+#include "page_picture.h"
 #include "pf/clock.h"
-#include "plexor_interface.h"
 #include "pf/controls.h"
+#include "plexor_interface.h"
 #include "plexor_optionsets.h"
 #include "scan_preset.h"
 #include "scanner_list_entry.h"
 #include "so_page_uibc_resource.h"
+#include "temp_folder.h"
 #include "tone_tables.h"
+#include "views_test_support.h"
 
 namespace tone_page_test {
 
@@ -32,14 +36,7 @@ using views_test::PumpPending;
 using views_test::RecordingOwner;
 
 // A scanner interface that is never started; the test sets its attributes.
-class AttributeScanner : public CSScannerInterface {
- public:
-  void Set(const CSNumericAttribute& attribute, int value) { Attributes().SetNumeric(attribute.GetId(), value); }
-  int IsEventTimerRunning() override { return 0; }
-  void SetCurrentScanMode(eScanMode) override {}
-  void ApplyScanModeWindow(int, int) override {}
-  int ApplyScanModeAdjustments(int) override { return 0; }
-};
+using AttributeScanner = scan_machine_test::AttributeScanner<CSScannerInterface>;
 
 // The top-level window the pages are children of.
 class PageHost : public CWnd {
@@ -152,17 +149,79 @@ struct PagePictureCase {
   const char* name;
 };
 
-// The full-form log record that `fill` makes, as written to `path`.
-template <typename Fill>
-std::string LogRecord(const std::string& path, Fill fill) {
-  std::remove(path.c_str());
-  CBatchScanLog log;
-  log.SetFileName(path.c_str());
-  log.SetFullForm(TRUE);
-  fill(log);
-  EXPECT_TRUE(log.WriteRecord()) << path;
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+// The fixture of a tone page's tests: `page_`, a `RecordingPage` made from
+// `templateId` (a ScriptedPage that forgets what it applied on Forget()),
+// announcing to the fixture's owner, in a host window; and pages of each
+// template with the filter ranges of `OptionSet`.
+template <typename RecordingPage, typename OptionSet>
+class TonePageTest : public page_test::PageFixture {
+ protected:
+  explicit TonePageTest(UINT templateId) : page_(templateId) {}
+  void SetUp() override { ASSERT_TRUE(page_.SetNotifyWindow(&owner_)); }
+  void TearDown() override { DestroyPage(page_); }
+  // The page's window, shown, with what it announced and applied so far
+  // forgotten.
+  void Open() {
+    ASSERT_TRUE(page_.Create(page_.GetTemplateId(), &host_)) << "the page's window";
+    ShowPage(host_, page_);
+    owner_.received.clear();
+    page_.Forget();
+  }
+  void Click(int id) { ClickButton(page_, id); }
+
+  // A page of `templateId` shown in the host, its picture saved as `name`.
+  void SaveTemplatePicture(UINT templateId, const char* name) {
+    RecordingPage page(templateId);
+    OptionSet set = FilterOptionSet<OptionSet>();
+    page.SetOptionSet(&set);
+    ASSERT_TRUE(page.Create(templateId, &host_));
+    page_picture::SaveShownPagePicture(page, host_, name);
+    page.DestroyWindow();
+    PumpPending();
+  }
+  // Clicks each method button of a shown page of `templateId`
+  // (ClickEachMethodButton); the dialogs the clicks opened, and in *method
+  // the adjustment method the page ends with.
+  std::vector<std::string> OpenedByEachMethodButton(UINT templateId, int* method) {
+    RecordingPage page(templateId);
+    OptionSet set = FilterOptionSet<OptionSet>();
+    page.SetOptionSet(&set);
+    EXPECT_TRUE(page.SetNotifyWindow(&owner_));
+    EXPECT_TRUE(page.Create(templateId, &host_));
+    ShowPage(host_, page);
+    ClickEachMethodButton(page);
+    *method = page.GetAdjustmentMethod();
+    page.DestroyWindow();
+    PumpPending();
+    return page.opened;
+  }
+
+  // The log columns of an adjustment method.
+  struct LogColumnsCase {
+    int method;
+    page_log_test::Columns columns;
+  };
+  // Expects the log record of a page of `templateId` that loaded `preset`
+  // with each case's method to hold that case's columns and those `more`
+  // gives for the page.
+  void ExpectLogColumns(UINT templateId, CScanPreset preset, std::initializer_list<LogColumnsCase> cases,
+                        const std::function<page_log_test::Columns(RecordingPage&)>& more = {}) {
+    suite_test::TempFolder folder{"tone-page-log"};
+    for (const LogColumnsCase& c : cases) {
+      preset.SetAdjustmentMethod(c.method);
+      RecordingPage page(templateId);
+      ASSERT_EQ(page.LoadPreset(&preset), 1);
+      page_log_test::Columns wanted = c.columns;
+      if (more) {
+        for (auto& column : more(page)) wanted.push_back(std::move(column));
+      }
+      EXPECT_EQ(page_log_test::PageRecord(page, folder.path()), page_log_test::ExpectedRecord(wanted, folder.path()))
+          << "method " << c.method;
+    }
+  }
+
+  PageHost host_;
+  RecordingPage page_;
+};
 
 }  // namespace tone_page_test

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "../../machine/tests/scanner_bus_fixture.h"
 #include "pf/afxwin.h"
 #include "scan_settings.h"
+#include "scanner_bus_fixture.h"
 #include "scanner_list_entry.h"
 #include "so_page_bw_resource.h"
 #include "so_scan_panel.h"

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "../../pages/tests/so_page_uibc_test_support.h"
 #include "basekit_ini.h"
 #include "plexor_optionsets.h"
 #include "scan_panel_services.h"
 #include "scan_settings.h"
 #include "scanner_list_entry.h"
 #include "so_page_settings.h"
+#include "so_page_uibc_test_support.h"
 
 namespace settings_page_test {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "../../machine/tests/scanner_bus_fixture.h"
-#include "../../pages/tests/so_page_uibc_test_support.h"
+#include "scanner_bus_fixture.h"
 #include "scanner_list_entry.h"
 #include "so_page_settings.h"
+#include "so_page_uibc_test_support.h"
 
 namespace {
 

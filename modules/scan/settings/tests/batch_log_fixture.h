@@ -16,15 +16,9 @@
 #include "scoped_env.h"
 #include "scripted_message_boxes.h"
 #include "temp_folder.h"
+#include "whole_file.h"
 
 namespace batch_log_test {
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class BatchLogFixture : public ::testing::Test {
  protected:
@@ -44,7 +38,7 @@ class BatchLogFixture : public ::testing::Test {
   }
   ~BatchLogFixture() override { std::setlocale(LC_ALL, savedLocale.c_str()); }
 
-  std::string Written() const { return ReadFile(logFile); }
+  std::string Written() const { return suite_test::ReadWholeFile(logFile); }
 
   // Reads the zone again once the former TZ is back (members go in reverse
   // order, so this one goes after `zone`).

@@ -13,10 +13,9 @@
 namespace {
 
 using batch_log_test::BatchLogFixture;
-using batch_log_test::ReadFile;
 
 std::string Golden(const char* name) {
-  return ReadFile(std::string(SUITE_TEST_SOURCE_DIR) + "/settings/tests/golden/" + name);
+  return suite_test::ReadWholeFile(std::string(SUITE_TEST_SOURCE_DIR) + "/settings/tests/golden/" + name);
 }
 
 std::string Text(UINT id) {
@@ -132,7 +131,8 @@ TEST_F(BatchScanLogFailures, EachOperationOnAnUnopenableFileWarnsOnceAndKeepsThe
   }
   folder.Folder("missing");
   ASSERT_TRUE(log.WriteRecord());
-  EXPECT_EQ(Text(IDS_LOG_TITLE_PAPER_NAME) + ": A2\n" + std::string(40, '-') + "\n", ReadFile(missing));
+  EXPECT_EQ(Text(IDS_LOG_TITLE_PAPER_NAME) + ": A2\n" + std::string(40, '-') + "\n",
+            suite_test::ReadWholeFile(missing));
 }
 
 TEST_F(BatchScanLogFailures, AbbreviatedFooterWritesNothingEvenWhenTheFileCannotBeOpened) {

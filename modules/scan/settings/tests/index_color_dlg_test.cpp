@@ -1,10 +1,12 @@
 // The index colour dialog: the list position of a colour count, the list or
 // the free count by method, the count OK returns, and its picture.
+#include "index_color_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "../../dialogs/tests/dialog_texts.h"
+#include "dialog_texts.h"
 #include "index_color_dlg.h"
 #include "index_color_resource.h"
 #include "pf/controls.h"

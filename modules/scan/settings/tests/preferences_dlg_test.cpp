@@ -1,14 +1,17 @@
 // The preferences sheet: what its pages show of the record and the scanner,
 // what OK stores back, the range check of the prescan lengths, and pictures
 // of its three pages.
+#include "preferences_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "../../dialogs/tests/dialog_texts.h"
+#include "attribute_scanner.h"
 #include "bounded_wait.h"
+#include "dialog_texts.h"
 #include "pf/controls.h"
 #include "plexor_genericscanner.h"
 #include "plexor_vocabulary.h"
@@ -29,14 +32,7 @@ bool Enabled(HWND page, int id) { return ::IsWindowEnabled(::GetDlgItem(page, id
 bool Checked(HWND page, int id) { return ::IsDlgButtonChecked(page, id) == BST_CHECKED; }
 
 // A scanner whose attributes the test sets.
-class AttributeScanner : public CSGenericScanner {
- public:
-  void Set(const CSNumericAttribute& attribute, int value) { Attributes().SetNumeric(attribute.GetId(), value); }
-  int IsEventTimerRunning() override { return 0; }
-  void SetCurrentScanMode(eScanMode) override {}
-  void ApplyScanModeWindow(int, int) override {}
-  int ApplyScanModeAdjustments(int) override { return 0; }
-};
+using AttributeScanner = scan_machine_test::AttributeScanner<CSGenericScanner>;
 
 struct TraitsCase {
   const char* name;

@@ -1,6 +1,8 @@
 // The dialog that names a new scan preset or renames one: OK follows the
 // edit, names equal to an existing preset's (letter case counts) are taken
 // only after the question, a renaming shows its own texts, and its picture.
+#include "save_preset_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "../../dialogs/tests/dialog_texts.h"
 #include "bounded_wait.h"
+#include "dialog_texts.h"
 #include "save_preset_dlg.h"
 #include "save_preset_resource.h"
 #include "scripted_message_boxes.h"

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "../../../rastra/classes/tests/settings_test_support.h"
 #include "basekit_ini.h"
 #include "pf/registry.h"
+#include "settings_test_support.h"
 
 namespace scan_settings_test {
 

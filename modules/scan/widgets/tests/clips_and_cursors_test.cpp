@@ -10,22 +10,11 @@
 #include "scan_views_resource.h"
 #include "scan_widgets_resource.h"
 #include "wait_dlg.h"
+#include "wait_dlg_fixture.h"
 
 namespace {
 
-class ScanClips : public ::testing::TestWithParam<UINT> {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "Parent", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
-    ASSERT_TRUE(dialog_.Create(IDD_SCAN_WAIT, &parent_));
-  }
-  void TearDown() override {
-    if (dialog_.m_hWnd) dialog_.DestroyWindow();
-    if (parent_.m_hWnd) parent_.DestroyWindow();
-  }
-  CWnd parent_;
-  CWaitDlg dialog_;
-};
+class ScanClips : public wait_dlg_test::WaitDialogTest<::testing::TestWithParam<UINT>> {};
 
 TEST_P(ScanClips, OpenAsMovingPicturesOfTheSearchClipsSize) {
   ASSERT_EQ(dialog_.OpenAnimation(GetParam()), 1);

@@ -6,28 +6,18 @@
 #include "pf/controls.h"
 #include "scan_widgets_resource.h"
 #include "wait_dlg.h"
+#include "wait_dlg_fixture.h"
 #include "window_picture.h"
 
 namespace {
 
-class WaitDialog : public ::testing::Test {
+class WaitDialog : public wait_dlg_test::WaitDialogTest<::testing::Test> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "Parent", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
-    ASSERT_TRUE(dialog_.Create(IDD_SCAN_WAIT, &parent_));
-  }
-  void TearDown() override {
-    if (dialog_.m_hWnd) dialog_.DestroyWindow();
-    if (parent_.m_hWnd) parent_.DestroyWindow();
-  }
   bool Playing() {
     PfAnimationState state{};
     return PfGetAnimationState(dialog_.m_animation.m_hWnd, &state) && state.playing;
   }
   HICON Icon() { return reinterpret_cast<HICON>(dialog_.m_icon.SendMessage(STM_GETICON)); }
-
-  CWnd parent_;
-  CWaitDlg dialog_;
 };
 
 TEST_F(WaitDialog, ShowsTheSearchTextWithItsClipPlaying) {

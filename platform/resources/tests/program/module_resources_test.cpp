@@ -1,23 +1,23 @@
 // Resources compiled into real modules: two libraries with the same string ids
 // and this program, which has resources of its own.
-#include <gtest/gtest.h>
+#include "pf/module_resources.h"
 
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bounded_wait.h"
 #include "fixture_ids.h"
-#include "pf/module_resources.h"
 #include "pf/resources.h"
 #include "pf/win_errors.h"
 #include "resfixa.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -231,10 +231,7 @@ int RunCompiler(const std::string& arguments, std::string* errors) {
   const std::string command = "cd '" + folder + "' && timeout -s KILL " + limit + " '" PFRC_FILE "' " + arguments +
                               " 2> errors.txt";
   const int status = std::system(command.c_str());
-  std::ifstream in(folder + "/errors.txt");
-  std::stringstream text;
-  text << in.rdbuf();
-  *errors = text.str();
+  *errors = suite_test::ReadWholeFile(folder + "/errors.txt");
   if (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL) {
     ADD_FAILURE() << "gave up after " << limit << " s waiting for pfrc " << arguments;
     return -1;
@@ -247,17 +244,11 @@ void WriteText(const std::string& name, const std::string& text) {
 }
 
 std::string ReadText(const std::string& name) {
-  std::ifstream in(std::string(std::getenv("TMPDIR")) + "/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return suite_test::ReadWholeFile(std::string(std::getenv("TMPDIR")) + "/" + name);
 }
 
 std::string FileBytes(const std::string& name) {
-  std::ifstream in(std::string(PROGRAM_RES_DIR) + "/" + name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return suite_test::ReadWholeFile(std::string(PROGRAM_RES_DIR) + "/" + name);
 }
 
 TEST(ModuleTables, DialogTemplateOfTheProgram) {

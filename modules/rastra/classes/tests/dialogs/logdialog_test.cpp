@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "pf/ui.h"
 #include "rastra_facade.h"
 #include "rastra_logdialog.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -168,10 +168,7 @@ TEST(LogDialog, SavingWritesOneLinePerEntryAndEmptiesAnOldFile) {
   Boxes boxes;
   EXPECT_TRUE(log.SaveTo(path.c_str()));
   EXPECT_TRUE(boxes.texts.empty());
-  std::ifstream in(path);
-  std::stringstream content;
-  content << in.rdbuf();
-  EXPECT_EQ(content.str(), "eins\n変換しました\n");
+  EXPECT_EQ(suite_test::ReadWholeFile(path), "eins\n変換しました\n");
   ::unlink(path.c_str());
 }
 

@@ -335,6 +335,8 @@ TEST_F(PrintDialogTest, WithoutAPrinterQueueTheOperatorIsTold) {
     if (!warn) dialog.m_pd.Flags |= PD_NOWARNING;
     EXPECT_EQ(dialog.GetPrinter(nullptr, 1, false, nullptr), nullptr);
     ASSERT_EQ(boxes.Count(), warn ? 1 : 0);
-    if (warn) EXPECT_NE(boxes.boxes[0].text.find("No printers are installed"), std::string::npos);
+    if (warn) {
+      EXPECT_NE(boxes.boxes[0].text.find("No printers are installed"), std::string::npos);
+    }
   }
 }

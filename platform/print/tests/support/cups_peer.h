@@ -17,15 +17,9 @@
 #include <string>
 
 #include "bounded_wait.h"
+#include "whole_file.h"
 
 namespace cups_test {
-
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A cupsd of the test's own on a Unix socket, with one raw queue. Its
 // device is a backend of the test's own that writes what the scheduler sends
@@ -91,7 +85,8 @@ class CupsPeer {
     const ::testing::AssertionResult started =
         suite_test::WaitUntil("cupsd's socket", [&] { return std::filesystem::exists(socket_); });
     if (!started) {
-      why = std::string(started.message()) + "; cupsd did not start: " + ReadText(root_ + "/logs/error_log");
+      why = std::string(started.message()) +
+            "; cupsd did not start: " + suite_test::ReadWholeFile(root_ + "/logs/error_log");
       return false;
     }
     // lpadmin runs under a limit: a scheduler that takes the connection and
@@ -100,7 +95,7 @@ class CupsPeer {
                                 " /usr/sbin/lpadmin -h " + socket_ + " -p rawq -E -v capture:" + output_ + " > " +
                                 root_ + "/logs/lpadmin 2>&1";
     if (std::system(command.c_str()) != 0) {
-      why = "lpadmin failed: " + ReadText(root_ + "/logs/lpadmin");
+      why = "lpadmin failed: " + suite_test::ReadWholeFile(root_ + "/logs/lpadmin");
       return false;
     }
     setenv("CUPS_SERVER", socket_.c_str(), 1);
@@ -126,7 +121,7 @@ class CupsPeer {
   }
 
   const std::string& Output() const { return output_; }
-  std::string ErrorLog() const { return ReadText(root_ + "/logs/error_log"); }
+  std::string ErrorLog() const { return suite_test::ReadWholeFile(root_ + "/logs/error_log"); }
 
  private:
   std::string root_, socket_, output_;
