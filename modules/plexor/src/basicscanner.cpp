@@ -439,9 +439,8 @@ int CSBasicScanner::SetPaperLoadMethod(int method, int delay) {
   return WriteBuffer(data, 1, 2, 0, 2);
 }
 
+// A failed read leaves the outputs as the caller set them: its defaults.
 int CSBasicScanner::GetPaperLoadMethod(int* method, int* delay) {
-  if (method) *method = 0;
-  if (delay) *delay = 0;
   unsigned char data[2] = {};
   const int result = ReadBuffer(data, 1, 2, 0, 2);
   if (result != 0) return result;

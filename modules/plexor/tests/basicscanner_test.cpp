@@ -395,6 +395,13 @@ TEST_F(BasicScannerTest, PaperLoadMethodAndBlackAndWhitePoints) {
   EXPECT_EQ(scanner.GetPaperLoadMethod(&method, &delay), 0);
   EXPECT_EQ(method, 2);
   EXPECT_EQ(delay, 0);
+  // A refused read gives the failure and leaves the caller's values.
+  bw->Queue(pf::aspi::kOpReadBuffer, Answer::Sense(0x2400, pf::aspi::kSenseIllegalRequest));
+  method = -1;
+  delay = 10;
+  EXPECT_EQ(scanner.GetPaperLoadMethod(&method, &delay), 2);
+  EXPECT_EQ(method, -1);
+  EXPECT_EQ(delay, 10);
 
   // Short form on generation 4 without the new control unit: six bytes,
   // whites first; the long form: six 32-bit little-endian numbers.

@@ -31,10 +31,14 @@ void CScannerSetupPage0::ReadFromScanner() {
   if (!HasPaperLoading()) return;
   const ScannerOpening opening(m_pScanner);
   if (!opening) return;
-  // A failed read leaves the defaults, not what another scanner had.
-  int method = -1;
+  // A failed read shows the defaults, no button and the default delay, not
+  // what another scanner had.
+  int method = kNoLoadMethod;
   int delay = kDefaultDelay;
-  m_pScanner->GetPaperLoadMethod(&method, &delay);
+  if (m_pScanner->GetPaperLoadMethod(&method, &delay) != 0) {
+    method = kNoLoadMethod;
+    delay = kDefaultDelay;
+  }
   m_nDelay = delay;
   m_nRadio = method == kAutomaticLoad ? 1 : method;
   m_nReadRadio = m_nRadio;

@@ -6,8 +6,9 @@
 
 #include "scanner_setup_page_base.h"
 
-// How the scanner loads paper, as it stores it.
-enum PaperLoadMethod : int { kManualLoad = 0, kAutomaticLoad = 2 };
+// How the scanner loads paper, as it stores it; kNoLoadMethod stands for a
+// method not read, shown with no button chosen.
+enum PaperLoadMethod : int { kNoLoadMethod = -1, kManualLoad = 0, kAutomaticLoad = 2 };
 
 class CScannerSetupPage0 : public CScannerSetupPageBase {
  public:

@@ -103,6 +103,13 @@ void CScannerSetupPage1::UpdateControls() {
 
 void CScannerSetupPage1::ReadFromScanner() {
   if (!m_pScanner) return;
+  // What the controls show stands as read until the scanner answers: a
+  // read that fails leaves nothing of another scanner to compare with, so
+  // only what the operator changes is written.
+  m_factor = m_factorEdit.GetDouble();
+  m_top = m_topEdit.GetDouble();
+  m_bottom = m_bottomEdit.GetDouble();
+  m_left = m_leftEdit.GetDouble();
   const ScannerOpening opening(m_pScanner);
   if (!opening) return;
   CXRestricted<LONG> adjustment(false, false);
@@ -125,7 +132,6 @@ void CScannerSetupPage1::ReadFromScanner() {
     m_top = Show(m_topEdit, length(first));
     m_bottom = Show(m_bottomEdit, length(second));
     m_left = Show(m_leftEdit, length(third));
-    m_fourth = length(fourth);
   }
 }
 
@@ -158,7 +164,8 @@ void CScannerSetupPage1::WriteToScanner() {
   if (IsApertureCardScanner()) {
     m_pScanner->SetAcsXYOffsets(&topLength, &leftLength);
   } else {
-    CXValue bottomLength(m_bottom, unit, 0), fourthLength(m_fourth, unit, 0);
+    // The scanner does not use the fourth adjustment: it is always 0.
+    CXValue bottomLength(m_bottom, unit, 0), fourthLength(0.0, unit, 0);
     m_pScanner->SetPaperEdgeAdjustments(&topLength, &bottomLength, &leftLength, &fourthLength);
   }
 }

@@ -35,9 +35,6 @@ class CScannerSetupPage1 : public CScannerSetupPageBase {
   double m_top = 0.0;
   double m_bottom = 0.0;
   double m_left = 0.0;
-  // The fourth paper-edge adjustment, which the page does not show: written
-  // back as it was read.
-  double m_fourth = 0.0;
   CXEditDouble m_factorEdit, m_topEdit, m_bottomEdit, m_leftEdit;
   CXSpinButtonCtrlDouble m_factorSpin, m_topSpin, m_bottomSpin, m_leftSpin;
 };

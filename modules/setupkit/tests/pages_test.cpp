@@ -143,6 +143,83 @@ TEST_F(SetupPages, ADelayOutsideItsRangeKeepsTheSheetOpenAndWritesNothing) {
   });
 }
 
+TEST_F(SetupPages, AScannerThatRefusesThePaperLoadReadShowsNoButtonAndDelayTenAndWritesNothing) {
+  Attach("scanner 0:1 preset=gen5\n");
+  WithOpen(Scanner(0), [](CSScannerInterface& s) { ASSERT_EQ(s.SetPaperLoadMethod(kAutomaticLoad, 25), 0); });
+  Device(1)->ClearLog();
+  Device(1)->Queue(kOpReadBuffer, Answer::Sense(0x2400, pf::aspi::kSenseIllegalRequest));
+  auto sheet = MakeSheet();
+  Run(*sheet, [this](CScannerSetupDlg& shown) {
+    HWND page = shown.GetPage(0)->m_hWnd;
+    EXPECT_EQ(Device(1)->Queued(kOpReadBuffer), 0u) << "the page read";
+    EXPECT_EQ(::IsDlgButtonChecked(page, IDC_MANUAL_LOAD_RADIO), BST_UNCHECKED);
+    EXPECT_EQ(::IsDlgButtonChecked(page, IDC_AUTOMATIC_LOAD_RADIO), BST_UNCHECKED);
+    EXPECT_EQ(ItemText(page, IDC_LOAD_DELAY_EDIT), "10");
+    EXPECT_FALSE(Enabled(page, IDC_LOAD_DELAY_EDIT));
+    return IDOK;
+  });
+  EXPECT_EQ(BufferWrites(*Device(1), 2), 0);
+  EXPECT_EQ(Device(1)->BufferContents(2), (std::vector<BYTE>{25, kAutomaticLoad})) << "the scanner keeps its own";
+}
+
+// Switching to a scanner whose reads are refused shows the defaults on both
+// pages, nothing of the first scanner: OK without changes writes nothing to
+// it, and a changed factor writes the offsets as shown, the fourth as 0.
+TEST_F(SetupPages, AfterAScannerWhoseReadsAreRefusedNothingOfThePreviousOneReachesIt) {
+  struct Case {
+    const char* what;
+    const char* factor;  // typed on the second scanner, or null
+    int factorWrites, edgeWrites;
+  } cases[] = {{"no change", nullptr, 0, 0}, {"the factor typed", "0.5", 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Attach("scanner 0:1 preset=gen5\nscanner 0:2 preset=gen5\n");
+    WithOpen(Scanner(0), [](CSScannerInterface& s) {
+      ASSERT_EQ(s.SetPaperLoadMethod(kAutomaticLoad, 25), 0);
+      CXValue a = CXValue::From1200(24), b = CXValue::From1200(-12), c = CXValue::From1200(48),
+              d = CXValue::From1200(-36);
+      ASSERT_EQ(s.SetPaperEdgeAdjustments(&a, &b, &c, &d), 0);
+      ASSERT_EQ(s.SetVerticalAdjustment(-250), 0);
+    });
+    Device(1)->ClearLog();
+    const std::vector<BYTE> secondEdges = Device(2)->BufferContents(8);
+    Device(2)->SetHandler(kOpReadBuffer, [](const pf::aspi::Command&) {
+      return Answer::Sense(0x2400, pf::aspi::kSenseIllegalRequest);
+    });
+    auto sheet = MakeSheet();
+    Run(*sheet, [this, &c](CScannerSetupDlg& shown) {
+      EXPECT_TRUE(shown.SetActivePage(1));
+      HWND page0 = shown.GetPage(0)->m_hWnd;
+      HWND page1 = shown.GetPage(1)->m_hWnd;
+      EXPECT_EQ(ItemText(page0, IDC_LOAD_DELAY_EDIT), "25");
+      EXPECT_EQ(ItemText(page1, IDC_TOP_EDIT), "0.51");
+      Device(2)->ClearLog();
+      SendItem(shown.m_hWnd, IDC_SCANNER_LIST, CB_SETCURSEL, 1, 0);
+      shown.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SCANNER_LIST, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(::GetDlgItem(shown.m_hWnd, IDC_SCANNER_LIST)));
+      EXPECT_EQ(shown.GetCurrentScanner(), 1);
+      EXPECT_EQ(Device(2)->LogOf(kOpReadBuffer).size(), 3u) << "paper loading, factor and offsets were asked";
+      EXPECT_EQ(::IsDlgButtonChecked(page0, IDC_AUTOMATIC_LOAD_RADIO), BST_UNCHECKED);
+      EXPECT_EQ(::IsDlgButtonChecked(page0, IDC_MANUAL_LOAD_RADIO), BST_UNCHECKED);
+      EXPECT_EQ(ItemText(page0, IDC_LOAD_DELAY_EDIT), "10");
+      for (int id : {IDC_TOP_EDIT, IDC_BOTTOM_EDIT, IDC_LEFT_EDIT}) EXPECT_EQ(std::stod(ItemText(page1, id)), 0.0);
+      EXPECT_EQ(std::stod(ItemText(page1, IDC_CORRECTION_EDIT)), 0.0);
+      if (c.factor) ::SetDlgItemTextA(page1, IDC_CORRECTION_EDIT, c.factor);
+      return IDOK;
+    });
+    EXPECT_EQ(BufferWrites(*Device(2), 2), 0) << "paper loading";
+    EXPECT_EQ(BufferWrites(*Device(2), 0), c.factorWrites) << "correction factor";
+    EXPECT_EQ(BufferWrites(*Device(2), 8), c.edgeWrites) << "paper edges";
+    if (c.factor) {
+      EXPECT_EQ(Device(2)->BufferContents(0), (std::vector<BYTE>{0, 0, 0x01, 0xF4}));
+      EXPECT_EQ(Device(2)->BufferContents(8), std::vector<BYTE>(8, 0)) << "as shown, the fourth 0";
+    } else {
+      EXPECT_EQ(Device(2)->BufferContents(8), secondEdges);
+    }
+    EXPECT_EQ(BufferWrites(*Device(1), 8), 0) << "the first scanner was not changed";
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Writing only what changed
 
@@ -184,8 +261,9 @@ TEST_F(SetupPages, TheCorrectionFactorIsSentInThousandthsWithTheOffsetsAsTheyWer
     });
     WithOpen(Scanner(0), [&c](CSScannerInterface& s) {
       EXPECT_EQ(VerticalAdjustment(s), c.sent);
-      // The offsets went back unchanged, the fourth (not shown) with them.
-      EXPECT_EQ(PaperEdges(s), (std::vector<LONG>{24, -12, 48, 36}));
+      // The offsets went back unchanged; the fourth, which the scanner does
+      // not use, as 0.
+      EXPECT_EQ(PaperEdges(s), (std::vector<LONG>{24, -12, 48, 0}));
     });
   }
 }

@@ -4,12 +4,14 @@
 // tifftopnm as the image is shown.
 #include <sys/stat.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "method_vocabulary.h"
 #include "output_line_layout.h"
 #include "output_script.h"
+#include "pf/registry.h"
 #include "scoped_env.h"
 #include "temp_folder.h"
 #include "tiff_fixtures.h"
@@ -276,19 +278,56 @@ TEST_F(Saving, ASavedTiffReadByTifftopnmIsTheImageAsShown) {
     ASSERT_TRUE(viewer->SaveFile(saved.c_str()));
     pnm_test::PnmImage back;
     ASSERT_TRUE(PeerPixels(saved, back));
-    // The library writes bilevel TIFFs a whole number of bytes wide: the
-    // image is the first columns of each row.
-    ASSERT_GE(back.width, source.width);
-    ASSERT_LT(back.width, source.width + 8);
+    // As wide as the image, also where a bilevel row ends inside a byte.
+    ASSERT_EQ(back.width, source.width);
     ASSERT_EQ(back.height, source.height);
-    std::vector<uint8_t> want = pnm_test::RgbOf(source), got;
+    std::vector<uint8_t> want = pnm_test::RgbOf(source);
     if (c.invert)
       for (uint8_t& v : want) v = static_cast<uint8_t>(255 - v);
-    const std::vector<uint8_t> rgb = pnm_test::RgbOf(back);
-    for (int y = 0; y < back.height; ++y)
-      got.insert(got.end(), rgb.begin() + 3 * y * back.width, rgb.begin() + 3 * (y * back.width + source.width));
-    EXPECT_EQ(got, want);
+    EXPECT_EQ(pnm_test::RgbOf(back), want);
   }
+}
+
+// Saving writes the file's format again with the stored TIFF options: a
+// Group 4 TIFF comes back with the bilevel compression the options name
+// (none on a new installation), and tifftopnm reads the image as shown.
+TEST_F(Saving, AGroupFourTiffSavedBackTakesTheStoredBilevelCompression) {
+  const std::string key = "Software\\bxl\\qiv\\rastra\\TiffOptions";
+  const auto store = [&](const char* value) {
+    HKEY h = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr),
+              ERROR_SUCCESS);
+    if (value)
+      RegSetValueExA(h, "BWCompression", 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                     static_cast<DWORD>(std::strlen(value) + 1));
+    else
+      RegDeleteValueA(h, "BWCompression");
+    RegCloseKey(h);
+  };
+  struct Case {
+    const char* stored;  // null: nothing stored yet
+    const char* scheme;
+  };
+  for (const Case& c : {Case{nullptr, "None"}, Case{"2", "CCITT Group 4"}, Case{"4", "LZW"}, Case{"0", "None"}}) {
+    SCOPED_TRACE(c.stored ? c.stored : "nothing stored");
+    store(c.stored);
+    const std::string tiff = folder.File("g4.tif");
+    const std::string saved = folder.path() + "/saved-g4.tif";
+    ASSERT_TRUE(MakeTiff(TiffKind::kBilevelG4, 37, 11, 300, tiff));
+    pnm_test::PnmImage source;
+    ASSERT_TRUE(PeerPixels(tiff, source));
+    ASSERT_TRUE(viewer->OpenFile(tiff.c_str()));
+    ASSERT_TRUE(viewer->SaveFile(saved.c_str()));
+    std::string scheme;
+    ASSERT_TRUE(PeerCompression(saved, scheme));
+    EXPECT_EQ(scheme, c.scheme);
+    pnm_test::PnmImage back;
+    ASSERT_TRUE(PeerPixels(saved, back));
+    ASSERT_EQ(back.height, source.height);
+    ASSERT_EQ(back.width, source.width);
+    EXPECT_EQ(pnm_test::RgbOf(back), pnm_test::RgbOf(source));
+  }
+  store("0");
 }
 
 }  // namespace

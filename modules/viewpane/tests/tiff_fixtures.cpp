@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
 
 extern char** environ;
 
@@ -74,6 +75,23 @@ namespace viewer_test {
   if (result) result = pnm_test::ReadPnmFile(pnm, image);
   std::remove(pnm.c_str());
   return result;
+}
+
+::testing::AssertionResult PeerCompression(const std::string& tiff, std::string& scheme) {
+  const std::string text = tiff + ".info.txt";
+  ::testing::AssertionResult result = RunTool({"/usr/bin/tiffinfo", tiff}, text);
+  if (!result) return result;
+  std::ifstream file(text);
+  const std::string label = "Compression Scheme: ";
+  for (std::string line; std::getline(file, line);) {
+    const std::size_t at = line.find(label);
+    if (at == std::string::npos) continue;
+    scheme = line.substr(at + label.size());
+    std::remove(text.c_str());
+    return ::testing::AssertionSuccess();
+  }
+  std::remove(text.c_str());
+  return ::testing::AssertionFailure() << "tiffinfo names no compression for " << tiff;
 }
 
 }  // namespace viewer_test

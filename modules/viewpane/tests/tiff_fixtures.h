@@ -26,4 +26,8 @@ enum class TiffKind { kBilevelG4, kGrey, kRgb };
 // The image as tifftopnm reads it, as red, green, blue bytes row after row.
 ::testing::AssertionResult PeerPixels(const std::string& tiff, pnm_test::PnmImage& image);
 
+// The compression scheme tiffinfo names for the first image of `tiff`
+// ("None", "CCITT Group 4", ...).
+::testing::AssertionResult PeerCompression(const std::string& tiff, std::string& scheme);
+
 }  // namespace viewer_test

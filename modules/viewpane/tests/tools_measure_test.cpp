@@ -72,12 +72,62 @@ TEST_F(MeasureTools, ViewAlignNeedsALineLongerThanFivePixels) {
   EXPECT_EQ(viewer->MethodAvailable(kViewAlign), 0) << "cleared with the tool";
 }
 
+// Either end dragged past each edge of the image (the capture keeps the
+// pointer) stops on that edge; the other end stays where it was, and the
+// Measure report is of the line between them.
+TEST_F(MeasureTools, AnEndDraggedPastAnEdgeStopsOnItAndTheOtherEndStays) {
+  enum Edge { kLeft, kRight, kTop, kBottom };
+  struct Case {
+    int end;  // the end grabbed: 0 swaps the ends, so that it becomes end 1
+    Edge edge;
+    POINT to;
+  };
+  const Case cases[] = {{1, kLeft, {-60, 55}},  {1, kRight, {260, 55}},  {1, kTop, {110, -40}},
+                        {1, kBottom, {110, 170}}, {0, kLeft, {-60, 55}}, {0, kRight, {260, 55}},
+                        {0, kTop, {110, -40}},    {0, kBottom, {110, 170}}};
+  const ToolPoint ends[2] = {{60.5, 40.5, 0.0}, {140.5, 60.5, 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("end ") + std::to_string(c.end) + " past the " +
+                 (c.edge == kLeft ? "left" : c.edge == kRight ? "right" : c.edge == kTop ? "top" : "bottom"));
+    UseTool<CMeasureTool>(kToolsMeasure);
+    Drag({60, 40}, {140, 60}, 2);
+    ASSERT_DOUBLE_EQ(End(0).x, ends[0].x);
+    ASSERT_DOUBLE_EQ(End(1).y, ends[1].y);
+    const ToolPoint grabbed = ends[c.end], kept = ends[1 - c.end];
+    MoveTo(static_cast<int>(grabbed.x), static_cast<int>(grabbed.y));
+    ASSERT_EQ(Tool()->State(), c.end == 0 ? CMeasureTool::kNearEnd0 : CMeasureTool::kNearEnd1);
+    Drag({static_cast<int>(grabbed.x), static_cast<int>(grabbed.y)}, c.to, 3);
+    EXPECT_DOUBLE_EQ(End(0).x, kept.x) << "the other end stays";
+    EXPECT_DOUBLE_EQ(End(0).y, kept.y);
+    const ToolExtent image = ImageExtent();
+    const ToolPoint moved = End(1);
+    switch (c.edge) {
+      case kLeft: EXPECT_NEAR(moved.x, image.left, 0.5); break;
+      case kRight: EXPECT_NEAR(moved.x, image.right, 0.5); break;
+      case kTop: EXPECT_NEAR(moved.y, image.top, 0.5); break;
+      case kBottom: EXPECT_NEAR(moved.y, image.bottom, 0.5); break;
+    }
+    if (c.edge == kLeft || c.edge == kRight)
+      EXPECT_DOUBLE_EQ(moved.y, c.to.y + 0.5) << "the pointer's other coordinate";
+    else
+      EXPECT_DOUBLE_EQ(moved.x, c.to.x + 0.5);
+    const std::vector<double> m = LastMeasure();
+    ASSERT_EQ(m.size(), 5u);
+    EXPECT_DOUBLE_EQ(m[0], moved.x);
+    EXPECT_DOUBLE_EQ(m[1], moved.y);
+    EXPECT_NEAR(m[2], std::hypot(moved.x - kept.x, moved.y - kept.y), 1e-9);
+    EXPECT_NEAR(m[3], std::atan2(moved.y - kept.y, moved.x - kept.x) * 180.0 / M_PI, 1e-9);
+    viewer->SetUiMode(0);
+  }
+}
+
 TEST_F(MeasureTools, EndsStayInsideTheImage) {
   UseTool<CMeasureTool>(kToolsMeasure);
   // An end dragged beyond the right edge (the capture keeps the pointer).
   Drag({150, 50}, {260, 50}, 3);
   EXPECT_NEAR(End(1).x, ImageExtent().right, 0.5) << "end 1 stays on the right edge";
   EXPECT_NEAR(End(1).y, 50.5, 1e-9);
+  EXPECT_DOUBLE_EQ(End(0).x, 150.5) << "end 0 stays where the line began";
   // The whole line moved across the left edge comes back inside.
   const double length = End(1).x - End(0).x;
   const int grabX = static_cast<int>(End(0).x + length / 2);

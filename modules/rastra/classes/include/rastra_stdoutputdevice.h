@@ -163,6 +163,8 @@ class RASTRA_API CIStdOutputDevice : public CIOutputDevice {
   int m_bytesPerPixel = 0;
   int m_width = 0;
   int m_firstLine = 0;
+  // The image's width was given to the core with the first line it got.
+  bool m_widthGiven = false;
   CString m_path;
   int m_sink;
   int m_hasStoredOptions = 0;

@@ -73,16 +73,17 @@ std::vector<Bytes> Page(int lines, int seed) {
 std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 // What the conversion core's writer of `type` alone writes into a file for
-// `rows` at `resolution` dpi, `height` lines announced, its option block
-// holding `words` (the rest 0).
+// `rows` at `resolution` dpi, `height` lines announced (and the image's
+// `width` when given), its option block holding `words` (the rest 0).
 Bytes BareCore(int type, const std::vector<int32_t>& words, const std::vector<Bytes>& rows, int height,
-               int resolution, const std::string& path) {
+               int resolution, const std::string& path, int width = 0) {
   o_i request{};
   request.path = path.c_str();
   request.type = type;
   request.mode = CI_MODE_WRITE;
   request.sink = CI_SINK_FILE;
   request.height = height;
+  request.width = width;
   if (ci_open(&request) != 1) {
     ADD_FAILURE() << "the bare writer " << type << " did not open: " << request.error;
     return {};
@@ -190,7 +191,8 @@ TEST_F(PrintEndToEndTest, RtlProfileJobIsHeaderBareRtlBodyAndTrailer) {
 
 // A width that ends inside a byte: with margins compensated but nothing to
 // cut, the lines reach the writer as they came, their white padding bits
-// included (a copy would turn them black, a sliver on the plot's edge).
+// included (a copy would turn them black, a sliver on the plot's edge), and
+// the writer is told the image's width.
 TEST_F(PrintEndToEndTest, RtlProfileJobOfAnOddWidthKeepsTheLinesBytes) {
   constexpr int kOddWidth = kWidth - 3;
   std::unique_ptr<CIOutputDevice> device = DeviceOf("HP DesignJet 2500C");
@@ -199,7 +201,8 @@ TEST_F(PrintEndToEndTest, RtlProfileJobOfAnOddWidthKeepsTheLinesBytes) {
   ASSERT_NO_FATAL_FAILURE(PrintPage(*device, page, 300, kOddWidth));
   device.reset();
   const Bytes job = OnlyJob();
-  const Bytes bare = BareCore(CI_TYPE_RTL, {kRowBytes, 600, 0, -1, 0}, page, 40, 300, Scratch("bare-rtl-odd"));
+  const Bytes bare =
+      BareCore(CI_TYPE_RTL, {kRowBytes, 600, 0, -1, 0}, page, 40, 300, Scratch("bare-rtl-odd"), kOddWidth);
   ASSERT_FALSE(bare.empty());
   ExpectFramed(job, kHpPjlHeader, bare, kPjlTrailer);
 }

@@ -98,6 +98,45 @@ TEST_F(RasterFormatPeers, TiffFilesReadByLibtiffAndNetpbm) {
   }
 }
 
+// A bilevel image of any width is written as wide as it is: ImageWidth is the
+// image's width, not the whole bytes of its packed lines, and libtiff's and
+// netpbm's tools read it back pixel for pixel, as does our own reader, under
+// every bilevel compression.
+TEST_F(RasterFormatPeers, BilevelTiffsOfEveryWidthStateTheirOwnWidth) {
+  ASSERT_TRUE(HasTool("tifftopnm")) << "tifftopnm is not installed";
+  ASSERT_TRUE(HasTool("tiffinfo")) << "tiffinfo is not installed";
+  std::vector<int> every;
+  for (int width = 1; width <= 17; ++width) every.push_back(width);
+  every.push_back(1890);
+  const std::vector<int> some = {1, 13, 1890};
+  // Uncompressed and Group 4 at every width; Group 3, PackBits and LZW at a
+  // few.
+  const std::pair<const char*, const std::vector<int>*> runs[] = {
+      {"0", &every}, {"2", &every}, {"1", &some}, {"3", &some}, {"4", &some}};
+  for (const auto& [compression, widths] : runs) {
+    SetRegistryText(kStore + "TiffOptions", "BWCompression", compression);
+    for (int width : *widths) {
+      SCOPED_TRACE(std::string("compression ") + compression + ", width " + std::to_string(width));
+      const Pixels rows = BilevelImage(width, 6);
+      const std::string path = Path("width.tif");
+      {
+        CITiffOutputFile file(CI_DT_PACKED, path.c_str());
+        WriteImage(file, rows, CI_DT_PACKED);
+      }
+      const std::string info = Path("width.txt");
+      ASSERT_EQ(0, std::system(("tiffinfo '" + path + "' > '" + info + "' 2>&1").c_str())) << "tiffinfo refuses it";
+      const Bytes text = output_test::ReadFile(info);
+      EXPECT_NE(std::string(text.begin(), text.end()).find("Image Width: " + std::to_string(width) + " "),
+                std::string::npos);
+      EXPECT_EQ(Convert("tifftopnm %in > %out", path), rows);
+      const ReadResult ours = ReadImage(path);
+      EXPECT_EQ(ours.width, width);
+      EXPECT_EQ(ours.rows, rows);
+    }
+  }
+  rastra_settings_test::EmptyRegistryKey(HKEY_CURRENT_USER);
+}
+
 TEST_F(RasterFormatPeers, BitmapsOfBothDirectionsReadByNetpbm) {
   ASSERT_TRUE(HasTool("bmptopnm")) << "bmptopnm is not installed";
   for (const char* direction : {"0", "1"}) {

@@ -292,6 +292,11 @@ RASTRA_API int ci_close(int handle);
 // for a type code without option words.
 RASTRA_API int ci_ioctl(int handle, ci_ioctl_direction direction, ci_ioctl_cmd* block);
 RASTRA_API void ci_set_lines(int lines);
+// Stores the image's width in pixels into the writing channel's request (as
+// a caller may set it in the open request): the width the writers state,
+// which packed bilevel lines, ending on a whole byte, may exceed. Takes
+// effect before the first line is written.
+RASTRA_API void ci_set_width(int width);
 RASTRA_API void ci_abort();
 RASTRA_API int ci_rewind(int handle);
 // set 1 copies the nine words in (crop left, crop right, first line, last

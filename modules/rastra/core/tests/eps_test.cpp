@@ -60,6 +60,12 @@ std::string Hex(const Bytes& b) {
 
 std::string Str(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
+// A number as the header states it: right-aligned in five characters.
+std::string Field5(int value) {
+  std::string text = std::to_string(value);
+  return std::string(text.size() < 5 ? 5 - text.size() : 0, ' ') + text;
+}
+
 TEST_F(EpsTest, HeaderOfA2400By3000BilevelImage) {
   const std::string path = Path("golden.eps");
   const Repeated r = WriteCounted(path, kPacked, Bytes(300, 0xF0), 3000, 3000);
@@ -114,10 +120,10 @@ TEST_F(EpsTest, LinesThatWouldWidenTheHeaderAreRefused) {
     EXPECT_EQ(ci_err(CI_E_MAX_LINES), r.refused);
     EXPECT_EQ(0, r.closed);
     const std::string file = Str(ReadAll(path));
-    const std::string head = HeaderText("    3", c.h72, "    2", "   16", c.h, "    1", c.negH, "image\r\n");
-    ASSERT_EQ(head.size() + 6u * static_cast<size_t>(c.taken) + 20u, file.size());
+    const std::string head = HeaderText("    1", c.h72, "    1", "    8", c.h, "    1", c.negH, "image\r\n");
+    ASSERT_EQ(head.size() + 4u * static_cast<size_t>(c.taken) + 20u, file.size());
     EXPECT_EQ(head, file.substr(0, head.size()));
-    EXPECT_EQ("5AFF\r\n", file.substr(head.size(), 6));
+    EXPECT_EQ("5A\r\n", file.substr(head.size(), 4));
     const ReadResult back = ReadImage(path, CI_TYPE_EPS);
     EXPECT_EQ(size_t(c.taken), back.lines.size());
     EXPECT_EQ(-1, back.end);
@@ -188,7 +194,8 @@ TEST_F(EpsTest, ImagesReadBackPixelForPixel) {
   };
   const std::vector<Case> cases = {
       {"bilevel, 109 pixels in 14 bytes", kPacked, 14, 109, 14, 109},
-      {"bilevel, 13 bytes: a white byte added", kPacked, 13, 101, 14, 112},
+      {"bilevel, 101 pixels in 13 bytes", kPacked, 13, 101, 13, 101},
+      {"bilevel, 13 bytes and no width asked", kPacked, 13, 0, 13, 104},
       {"grey, 37 pixels", kGrey, 37, 0, 37, 37},
       {"RGB, 13 pixels", kRgb, 39, 0, 39, 13},
       {"BGR, 13 pixels", Desc(CI_KIND_COLOUR, CI_FORM_BGR), 39, 0, 39, 13},
@@ -309,8 +316,7 @@ TEST_F(EpsTest, GhostscriptRendersTheImage) {
     char pnm;
     int tolerance;  // grey levels
   };
-  // 400 x 100 pixels at 300 dpi: 96 x 24 points (a bilevel row an even
-  // number of bytes, so that no white byte widens it).
+  // 400 x 100 pixels at 300 dpi: 96 x 24 points.
   const Case cases[] = {{"pbmraw", kPacked, 50, '4', 0},
                         {"pgmraw", kGrey, 400, '5', 1},
                         {"ppmraw", kGrey, 400, '6', 0},
@@ -351,6 +357,50 @@ TEST_F(EpsTest, GhostscriptRendersTheImage) {
     for (size_t i = 0; i < want.size(); ++i)
       if (std::abs(int(want[i]) - int(pnm.data[i])) > c.tolerance) ++differ;
     EXPECT_EQ(0u, differ) << "samples of the rendered image that differ from the written lines";
+  }
+}
+
+// A bilevel image of any width is rendered as wide as it was handed, each
+// row from its own line: the header states the image's width and each data
+// line carries the bytes of one row, no more. At 72 dpi the bounding box is
+// the image, so Ghostscript renders it pixel for pixel at -r72.
+TEST_F(EpsTest, GhostscriptRendersBilevelImagesOfEveryWidthAsWideAsTheyAre) {
+  SUITE_NEED_PEER("/usr/bin/gs");
+  Noise noise(7);
+  for (int width : {1, 7, 8, 9, 13, 17, 101, 1890}) {
+    SCOPED_TRACE(width);
+    const int bytes = (width + 7) / 8;
+    std::vector<Bytes> lines;
+    for (int y = 0; y < 9; ++y) {
+      Bytes line(static_cast<size_t>(bytes));
+      for (auto& b : line) b = noise.Next();
+      lines.push_back(line);
+    }
+    const std::string eps = Path("width.eps");
+    ASSERT_EQ(0, WriteImage(eps, CI_TYPE_EPS, kPacked, lines, -1, 72, width));
+    const std::string text = TextOf(eps);
+    const std::string w = Field5(width);
+    EXPECT_NE(text.find("\r\n" + w + "     9     1\r\n[" + w + " "), std::string::npos) << "W in lines 11 and 12";
+    EXPECT_NE(text.find("/picstr " + Field5(bytes) + " string def"), std::string::npos);
+    const std::string out = Path("width.pbm");
+    const std::string err = Path("width.err");
+    ASSERT_EQ(0, RunPeer({"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pbmraw",
+                          "-r72", "-sOutputFile=" + out, eps},
+                         "", "", err))
+        << TextOf(err);
+    Pnm pnm;
+    ASSERT_TRUE(ParsePnm(ReadAll(out), pnm));
+    ASSERT_EQ(width, pnm.width);
+    ASSERT_EQ(9, pnm.height);
+    size_t differ = 0;
+    for (int y = 0; y < 9; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const bool white = lines[y][x / 8] & (0x80 >> (x % 8));
+        const bool black = pnm.data[static_cast<size_t>(y * bytes + x / 8)] & (0x80 >> (x % 8));
+        if (white == black) ++differ;
+      }
+    }
+    EXPECT_EQ(0u, differ) << "pixels rendered otherwise than written";
   }
 }
 

@@ -135,9 +135,17 @@ bool CMeasureTool::ShiftInside(int i, int& dx, int& dy) const {
   return dx != 0 || dy != 0;
 }
 
-void CMeasureTool::KeepEndInside(int i) {
+void CMeasureTool::KeepLineInside(int i) {
   int dx = 0, dy = 0;
   if (ShiftInside(i, dx, dy)) m_points.Offset(dx, dy);
+}
+
+void CMeasureTool::KeepEndInside(int i) {
+  int dx = 0, dy = 0;
+  if (!ShiftInside(i, dx, dy)) return;
+  ToolPoint p;
+  m_points.GetPoint(i, p);
+  m_points.SetPoint(i, p.x + dx, p.y + dy, p.z);
 }
 
 void CMeasureTool::StartLine(int x, int y, bool keepInside) {
@@ -147,7 +155,7 @@ void CMeasureTool::StartLine(int x, int y, bool keepInside) {
     if (surface) m_band.Restore(surface.Get());
   }
   for (int i = 0; i < 3; ++i) m_points.SetPoint(i, x, y);
-  if (keepInside) KeepEndInside(0);
+  if (keepInside) KeepLineInside(0);
   const ToolIntPoint a = m_points.GetPointInt(0), b = m_points.GetPointInt(1);
   m_band.SetFresh(a.x, a.y, b.x, b.y);
   m_band.Enabled(1);
@@ -164,8 +172,8 @@ void CMeasureTool::DragLine(int x, int y, bool keepInside) {
   const ToolIntPoint grab = m_points.GetPointInt(2);
   m_points.Offset(x - grab.x, y - grab.y);
   if (keepInside) {
-    KeepEndInside(0);
-    KeepEndInside(1);
+    KeepLineInside(0);
+    KeepLineInside(1);
   }
   Report();
 }

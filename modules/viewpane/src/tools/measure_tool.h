@@ -72,7 +72,10 @@ class CMeasureTool : public CViewerTool {
   // The shift that brings point i back inside the image, each part
   // truncated toward zero; false when it is inside.
   bool ShiftInside(int i, int& dx, int& dy) const;
-  // Offsets all points when end i is outside the image.
+  // Offsets all points when end i is outside the image: the whole line
+  // comes back inside.
+  void KeepLineInside(int i);
+  // Moves end i alone back inside the image when it is outside.
   void KeepEndInside(int i);
   // A new line at (x, y) (end 0 kept inside the image when asked), its end 1
   // dragged from there.

@@ -216,6 +216,7 @@ int CIStdOutputDevice::DevOpen(int lines) {
   m_request.sink = m_sink;
   m_request.height = m_lineCount;
   m_firstLine = 1;
+  m_widthGiven = false;
   m_skippedLines = 0;
   ApplyPrintingArea();
 
@@ -355,6 +356,12 @@ int CIStdOutputDevice::DevWrite(CIImageData* line) {
   m_line.buffer = toWrite.GetBuffer();
   m_line.length = length;
   m_line.error = 0;
+  if (!m_widthGiven) {
+    // The writers state the image's width from here; a packed line's bytes
+    // alone would round it up to whole bytes.
+    ci_set_width(toWrite.GetWidth());
+    m_widthGiven = true;
+  }
   const int result = ci_write(&m_line);
   if (result == 0) SetLastError(CI_ERR_WRITE);
   return result;

@@ -395,6 +395,10 @@ void ci_set_lines(int lines) {
   if (ci_chan* chan = ci_channel(CI_HANDLE_WRITE)) chan->req.height = lines;
 }
 
+void ci_set_width(int width) {
+  if (ci_chan* chan = ci_channel(CI_HANDLE_WRITE)) chan->req.width = width > 0 ? width : 0;
+}
+
 int ci_chan_options(int handle, int set, int32_t words[9]) {
   ci_chan* chan = ci_channel(handle);
   if (!chan || !words) return BadHandle();

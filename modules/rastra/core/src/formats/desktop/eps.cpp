@@ -13,10 +13,13 @@
 // rewritten: the header states the announced height, lines past it are
 // dropped and missing ones are written white.
 //
-// Every row has the first line's byte length and kind (bilevel rows of an
-// odd length get a white byte, as the PostScript string does), and the
-// stated width always fills exactly those bytes, so that the interpreter's
-// rows and the data's lines coincide. A resolution of 0 is taken as 300.
+// The header states the image's own width W (ci_image_width: the open
+// request's width when the first line holds it, else the line's pixels),
+// and every row is B bytes, what the interpreter takes for a row of W
+// pixels: (W + 7) / 8 bilevel, W grey, 3W RGB. The string read per row and
+// the data's lines so coincide; a row padded to an even length would shift
+// every later row. A bilevel row's bits past W are white. A resolution of 0
+// is taken as 300.
 #include "formats/desktop/eps.h"
 
 #include <algorithm>
@@ -135,10 +138,8 @@ int Begin(Writer& w, const ci_io* io, int64_t length, int height) {
   w.bits = d.kind == CI_KIND_BILEVEL ? 1 : 8;
   w.components = d.kind == CI_KIND_COLOUR ? 3 : 1;
   if (d.kind == CI_KIND_BILEVEL) {
-    w.row_bytes = (length + 1) / 2 * 2;
-    // The asked width when it fills the row's bytes, else the row's pixels.
-    const int64_t asked = io->chan->req.width;
-    w.width = asked > 8 * (w.row_bytes - 1) && asked <= 8 * w.row_bytes ? asked : 8 * w.row_bytes;
+    w.width = ci_image_width(io, 8 * length);
+    w.row_bytes = (w.width + 7) / 8;
   } else {
     w.width = length / w.components;
     w.row_bytes = w.width * w.components;
