@@ -32,8 +32,8 @@
 #include <utility>
 
 #include "channel/ci_channel.h"
-#include "pf/memory_status.h"
 #include "filters/rotfil_lines.h"
+#include "pf/memory_status.h"
 
 CI_MODULE_ID("rot90fil.cpp 1.0");
 
@@ -443,8 +443,7 @@ int AddQuarter(const uint8_t* line, int length, const ci_pixdesc& desc) {
   // image's width, goes straight into the group's slot: its runs are cut or
   // filled with white to the width there as TakeLine would.
   const bool whole = g.band_count == g.width && rotfil::SameLayout(desc, g.desc) &&
-                     (g.layout.form == Form::Runs ||
-                      (g.layout.form == Form::Bytes && n == g.width * g.layout.bytes));
+                     (g.layout.form == Form::Runs || (g.layout.form == Form::Bytes && n == g.width * g.layout.bytes));
   if (!whole) {
     n = rotfil::TakeLine(line, length, desc, g.desc, g.layout, g.width, g.conv, g.work);
     NoteMemory();
@@ -502,7 +501,7 @@ int NextPass() {
 int Emit(uint8_t* out, int capacity, const uint8_t* row, int64_t pixels) {
   switch (g.layout.form) {
     case Form::Packed: return rotfil::CopyOut(out, capacity, row, (pixels + 7) / 8);
-    case Form::Runs: return rotfil::BitsToRuns(out, capacity, row, pixels);
+    case Form::Runs: return ci_lines::BitsToRuns(out, capacity, row, pixels);
     case Form::Nibbles: return rotfil::PackNibbles(out, capacity, row, pixels);
     case Form::Bytes: return rotfil::CopyOut(out, capacity, row, pixels * g.layout.bytes);
   }

@@ -186,10 +186,8 @@ inline int64_t RunEnd(const uint8_t* bits, int64_t x, int64_t to, bool white) {
   const int64_t endByte = (to + 7) >> 3;
   const uint64_t flipWord = white ? ~uint64_t{0} : 0;
   for (; x < to && (x >> 3) + 8 <= endByte; x += 64) {
-    uint64_t word;
-    std::memcpy(&word, bits + (x >> 3), 8);
-    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-    if (const uint64_t other = word ^ flipWord) return std::min<int64_t>(x + std::countl_zero(other), to);
+    if (const uint64_t other = ci_lines::LoadHighFirst(bits + (x >> 3)) ^ flipWord)
+      return std::min<int64_t>(x + std::countl_zero(other), to);
   }
   for (; x < to; x += 8) {
     if (const unsigned other = bits[x >> 3] ^ flip)
@@ -211,17 +209,8 @@ void ForEachBitRun(const uint8_t* bits, int64_t from, int64_t to, Run run) {
   }
 }
 
-// Eight bytes as a word, the first in the most significant byte, and back.
-inline uint64_t LoadHighFirst(const uint8_t* p) {
-  uint64_t x;
-  std::memcpy(&x, p, 8);
-  if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
-  return x;
-}
-inline void StoreHighFirst(uint8_t* p, uint64_t x) {
-  if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
-  std::memcpy(p, &x, 8);
-}
+using ci_lines::LoadHighFirst;
+using ci_lines::StoreHighFirst;
 
 // Packed bits written a word at a time: runs of white or black pixels are
 // added to a 64-bit word, which goes out whole.
@@ -404,56 +393,6 @@ inline int64_t OutBytes(const Layout& l, int64_t pixels) {
     case Form::Bytes: return pixels * l.bytes;
   }
   return pixels;
-}
-
-// Packed bits of `pixels` pixels as a run-length line into out (capacity
-// bytes, terminator included): its length, or ci_err(CI_E_COMPLEX).
-inline int BitsToRuns(uint8_t* out, int capacity, const uint8_t* bits, int64_t pixels) {
-  if (pixels < 0 || capacity <= pixels) {
-    // A buffer that the line's runs might not fit: every byte is checked.
-    ci_lines::RunWriter w(out, capacity);
-    ForEachBitRun(bits, 0, pixels, [&](bool white, int64_t n) { w.Put(white, n); });
-    return w.Finish();
-  }
-  // Every run takes a pixel at least, so pixels + 1 bytes hold the line and
-  // its terminator: the run bytes are written without a check. The runs are
-  // found 64 pixels at a time: a word of the pixels against itself shifted
-  // by one has a bit set where a pixel differs from the one before, that is
-  // where a run begins. A run longer than 127 pixels is split as the run
-  // writer splits it.
-  uint8_t* o = out;
-  uint8_t colour = (bits[0] & 0x80) ? 0x80 : 0x00;
-  auto emit = [&](int64_t n) {
-    for (; n > 127; n -= 127) *o++ = static_cast<uint8_t>(colour | 127);
-    *o++ = static_cast<uint8_t>(colour | n);
-    colour ^= 0x80;
-  };
-  const int64_t bytes = (pixels + 7) / 8;
-  uint64_t before = colour ? 1 : 0;  // the pixel before the word
-  int64_t start = 0;                 // where the run goes on from
-  for (int64_t base = 0; base < pixels; base += 64) {
-    uint64_t word;
-    if (base / 8 + 8 <= bytes) {
-      word = LoadHighFirst(bits + base / 8);
-    } else {
-      uint8_t tail[8] = {};
-      std::memcpy(tail, bits + base / 8, static_cast<size_t>(bytes - base / 8));
-      word = LoadHighFirst(tail);
-    }
-    uint64_t starts = word ^ ((word >> 1) | (before << 63));
-    const int64_t valid = std::min<int64_t>(64, pixels - base);
-    if (valid < 64) starts &= ~(~uint64_t{0} >> valid);
-    before = word & 1;
-    while (starts) {
-      const int at = std::countl_zero(starts);
-      emit(base + at - start);
-      start = base + at;
-      starts ^= uint64_t{1} << (63 - at);
-    }
-  }
-  emit(pixels - start);
-  *o = 0;
-  return static_cast<int>(o - out);
 }
 
 // 4-bit indexes held one a byte, packed two a byte (high nibble first; an
