@@ -35,8 +35,9 @@ test_packages=(
   imagemagick libtiff-tools libtiff-dev liblcms2-dev netpbm libjpeg-turbo-progs python3-ezdxf python3-scipy hp2xx ghostscript
   # reads printed pages (recorded as PDF) back as pixels
   poppler-utils
-  # a real X server and real input for the programs' tests under X
-  xvfb xdotool
+  # a real X server, a window manager and real input for the programs' tests
+  # under X
+  xvfb openbox xdotool
 )
 
 packages=("${build_packages[@]}")

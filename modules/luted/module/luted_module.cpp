@@ -5,6 +5,7 @@
 #include "lut_ctrl.h"
 #include "luted_ids.h"
 #include "luted_pages.h"
+#include "luted_type_library.h"
 #include "pyramid_ctrl.h"
 
 namespace {
@@ -14,8 +15,8 @@ CLutedApp theApp;
 
 // The type library LUTEDLib 1.0: registered before any class, removed after.
 BOOL UpdateTypeLib(HINSTANCE instance, BOOL registering) {
-  if (!registering) return AfxOleUnregisterTypeLib(LIBID_LUTEDLib);
-  return AfxOleRegisterTypeLib(instance, LIBID_LUTEDLib);
+  const HRESULT result = registering ? RegisterLutedTypeLibrary(instance) : UnregisterLutedTypeLibrary();
+  return SUCCEEDED(result) ? TRUE : FALSE;
 }
 const bool typeLibNamed = (PfThisOleModule().typeLib = &UpdateTypeLib, true);
 

@@ -2,6 +2,10 @@
 // dialog, and the palette builds it runs.
 #include "lut_editor.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 // The linear palettes the Create LUT dialog lists.
@@ -44,7 +48,14 @@ LutLinearLevels LinearLevelsFor(int colours) {
   return kUnlistedLevels;
 }
 
-int ReductionDistanceFor(int useDistance, int distancePercent) { return useDistance ? distancePercent * 255 / 100 : 0; }
+int ReductionDistanceFor(int useDistance, int distancePercent) {
+  if (!useDistance) return 0;
+  // A stored percentage is taken as it is: the product is formed in 64 bits
+  // and held to the int range, so that no stored value overflows it.
+  const std::int64_t distance = std::int64_t{distancePercent} * 255 / 100;
+  return static_cast<int>(std::clamp<std::int64_t>(distance, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
 
 int CLutEditor::Create(CWnd* parent, int option) {
   if (!IsMethodAvailable(kLutEditCreate, kLutScopeAll)) return kCreateFailed;

@@ -44,11 +44,13 @@ CLutRegKey::~CLutRegKey() {
 
 bool CLutRegKey::ReadValue(const char* name, int& field) const {
   if (!m_key) return false;
-  BYTE data[kValueSize] = {};
-  DWORD type = REG_NONE;
+  // The stored bytes go over the field's own, low byte first: a value of
+  // fewer than 4 bytes replaces only that many, whatever its type.
+  const auto held = static_cast<std::uint32_t>(field);
+  BYTE data[kValueSize] = {static_cast<BYTE>(held), static_cast<BYTE>(held >> 8), static_cast<BYTE>(held >> 16),
+                           static_cast<BYTE>(held >> 24)};
   DWORD size = kValueSize;
-  if (RegQueryValueExA(m_key, name, nullptr, &type, data, &size) != ERROR_SUCCESS) return false;
-  if (size != kValueSize || (type != REG_BINARY && type != REG_DWORD)) return false;
+  if (RegQueryValueExA(m_key, name, nullptr, nullptr, data, &size) != ERROR_SUCCESS) return false;
   const std::uint32_t value = std::uint32_t{data[0]} | std::uint32_t{data[1]} << 8 | std::uint32_t{data[2]} << 16 |
                               std::uint32_t{data[3]} << 24;
   field = static_cast<int>(static_cast<std::int32_t>(value));

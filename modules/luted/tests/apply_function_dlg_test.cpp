@@ -86,14 +86,20 @@ TEST_F(ApplyFunction, EachKindOpensWithItsRangeAndValue) {
     ApplyFunctionKind kind;
     int rangeMin, rangeMax, position;
     const char* text;
+    int group;  // the id of the group box
+    const char* caption;
   } cases[] = {
-      {kApplySimilar, 0, 100, 20, "20"},
-      {kApplyExplode, 1, 63, 10, "10"},
-      {kApplyMinor, 0, 1000, 750, "0.750"},
+      {kApplySimilar, 0, 100, 20, "20", 201, "色距離(%)"},
+      {kApplyExplode, 1, 63, 10, "10", 224, "色数"},
+      {kApplyMinor, 0, 1000, 750, "0.750", 234, "ﾏｲﾅｰ ﾊﾟｰｾﾝﾃｲｼﾞ"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     Open(c.kind);
+    HWND group = ::GetDlgItem(hwnd, c.group);
+    ASSERT_NE(group, nullptr) << "group box " << c.group;
+    EXPECT_EQ(::GetWindowLongA(group, GWL_STYLE) & BS_TYPEMASK, BS_GROUPBOX);
+    EXPECT_EQ(ItemText(hwnd, c.group), c.caption);
     HWND slider = ::GetDlgItem(hwnd, IDC_APPLY_SLIDER);
     EXPECT_EQ(::SendMessageA(slider, TBM_GETRANGEMIN, 0, 0), c.rangeMin);
     EXPECT_EQ(::SendMessageA(slider, TBM_GETRANGEMAX, 0, 0), c.rangeMax);

@@ -3,8 +3,13 @@
 // be written, and the module's version.
 #include <dlfcn.h>
 
+#include <iterator>
+#include <string>
+#include <utility>
+
 #include "control_test_support.h"
 #include "luted_ids.h"
+#include "luted_type_library.h"
 #include "pf/registry.h"
 #include "pf/resources.h"
 
@@ -55,12 +60,67 @@ TEST_F(ControlModule, RegistersFourControlsAndFourPages) {
     EXPECT_EQ(ClassesValue(ClsidKey(n.clsid)), n.typeName);
     EXPECT_EQ(ClassesValue(ClsidKey(n.clsid) + "\\InprocServer32"), path);
   }
-  EXPECT_TRUE(ClassesKeyExists("TypeLib\\" + PfGuidToString(LIBID_LUTEDLib) + "\\1.0"));
+  // The type library under its own name, with the folder of its help file,
+  // and the dispatch and event interface of each coclass by name.
+  const std::string library = "TypeLib\\" + PfGuidToString(LIBID_LUTEDLib) + "\\1.0";
+  EXPECT_EQ(ClassesValue(library), "LUTEDLib");
+  EXPECT_EQ(ClassesValue(library + "\\0\\linux64"), path);
+  EXPECT_EQ(ClassesValue(library + "\\HELPDIR"), path.substr(0, path.rfind('/')));
+  const std::pair<IID, const char*> interfaces[] = {
+      {DIID__Dlut, "_Dlut"},           {DIID__DlutEvents, "_DlutEvents"},
+      {DIID__DHistogram, "_DHistogram"}, {DIID__DHistogramEvents, "_DHistogramEvents"},
+      {DIID__DCube, "_DCube"},         {DIID__DCubeEvents, "_DCubeEvents"},
+      {DIID__DPyramid, "_DPyramid"},   {DIID__DPyramidEvents, "_DPyramidEvents"},
+  };
+  for (const auto& [iid, name] : interfaces) {
+    const std::string key = "Interface\\" + PfGuidToString(iid);
+    EXPECT_EQ(ClassesValue(key), name);
+    EXPECT_EQ(ClassesValue(key + "\\TypeLib"), PfGuidToString(LIBID_LUTEDLib)) << name;
+    EXPECT_EQ(ClassesValue(key + "\\TypeLib", "Version"), "1.0") << name;
+  }
 
   ExpectUnregistered(path,
                      {CLSID_LutCtrl, CLSID_HistogramCtrl, CLSID_CubeCtrl, CLSID_PyramidCtrl, CLSID_LutPropPage,
                       CLSID_HistogramPropPage, CLSID_CubePropPage, CLSID_PyramidPropPage},
                      {kProgIdLutCtrl, kProgIdHistogramCtrl, kProgIdCubeCtrl, kProgIdPyramidCtrl}, LIBID_LUTEDLib);
+  for (const auto& [iid, name] : interfaces) {
+    EXPECT_FALSE(ClassesKeyExists("Interface\\" + PfGuidToString(iid))) << name << " stays after unregistration";
+  }
+}
+
+// What the library holds: its name, version and help file, and per
+// coclass its name and the help strings of the coclass and its interfaces.
+TEST(ControlModuleTypeLibrary, HoldsTheNamesAndHelpStringsOfItsCoclasses) {
+  const LutedTypeLibraryDescription& library = LutedTypeLibrary();
+  EXPECT_EQ(*library.libid, LIBID_LUTEDLib);
+  EXPECT_STREQ(library.name, "LUTEDLib");
+  EXPECT_EQ(library.versionMajor, 1);
+  EXPECT_EQ(library.versionMinor, 0);
+  EXPECT_STREQ(library.helpFile, "luted.hlp");
+  const struct {
+    CLSID clsid;
+    const char *name, *help, *dispatchHelp, *eventsHelp;
+  } expected[] = {
+      {CLSID_LutCtrl, "lut", "BXL Lut Control", "Dispatch interface for lut Control", "Event interface for lut Control"},
+      {CLSID_HistogramCtrl, "Histogram", "BXL Color Histogram View Control",
+       "Dispatch interface for Color Histogram View Control", "Event interface for Color Histogram View Control"},
+      {CLSID_CubeCtrl, "Cube", "BXL Color Cube View Control", "Dispatch interface for Color Cube View Control",
+       "Event interface for Color Cube View Control"},
+      {CLSID_PyramidCtrl, "Pyramid", "BXL HSV Pyramid View Control", "Dispatch interface for Hsv Pyramid View Control",
+       "Event interface for Hsv Pyramid View Control"},
+  };
+  ASSERT_EQ(library.coclassCount, std::size(expected));
+  for (std::size_t i = 0; i < library.coclassCount; ++i) {
+    const LutedCoclass& c = library.coclasses[i];
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(*c.coclass.guid, expected[i].clsid);
+    EXPECT_STREQ(c.coclass.name, expected[i].name);
+    EXPECT_STREQ(c.coclass.helpString, expected[i].help);
+    EXPECT_EQ(std::string(c.dispatch.name), std::string("_D") + expected[i].name);
+    EXPECT_STREQ(c.dispatch.helpString, expected[i].dispatchHelp);
+    EXPECT_EQ(std::string(c.events.name), std::string("_D") + expected[i].name + "Events");
+    EXPECT_STREQ(c.events.helpString, expected[i].eventsHelp);
+  }
 }
 
 TEST_F(ControlModule, AnUnwritableTypeLibraryRegistersNoClass) {

@@ -299,3 +299,112 @@ TEST_F(CubeView, TheSpinIndicatorShowsWhileSpinningAndHandsItsInputToTheView) {
   ::SendMessageA(indicator, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(100, 100));
   EXPECT_FALSE(::IsWindowVisible(indicator));
 }
+
+namespace {
+
+// Three colours of one brightness: seen along the grey diagonal they lie at
+// one depth, so any turn reorders the depth-sorted list around them.
+constexpr COLORREF kRed = RGB(200, 40, 40);
+constexpr COLORREF kGreen = RGB(40, 200, 40);
+constexpr COLORREF kBlue = RGB(40, 40, 200);
+
+class CubeClick : public CubeView {
+ protected:
+  void SetUp() override {
+    CubeView::SetUp();
+    three = MakeLut({{200, 40, 40, 300}, {40, 200, 40, 300}, {40, 40, 200, 300}});
+    ASSERT_NO_FATAL_FAILURE(Hand(cube_dispid::kSetLutHandle, three.get()));
+    Choose(ID_CUBE_RGB);
+    ASSERT_EQ(Do(lut_view_dispid::kPickColor, {Arg::Bool(true)}), S_OK);
+  }
+  // Hovers the dot of `colour` and answers where the pointer is.
+  POINT Hover(COLORREF colour) {
+    const POINT dot = CentreOf(window, colour);
+    EXPECT_GE(dot.x, 0);
+    Mouse(WM_MOUSEMOVE, dot.x, dot.y);
+    return dot;
+  }
+  // A left click at (x, y) without a move; the entry ColorSelected names.
+  std::vector<LONG> Click(POINT at) {
+    events->Clear();
+    Mouse(WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
+    Mouse(WM_LBUTTONUP, at.x, at.y);
+    for (const auto& e : events->Events())
+      if (e.id == lut_event_dispid::kColorSelected) return e.values;
+    return {};
+  }
+  void Wheel(int delta, POINT at) {
+    ::SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(at.x, at.y));
+  }
+
+  HistPtr three;
+};
+
+}  // namespace
+
+// A wheel notch turns the cube and re-sorts the list by depth: the click
+// that follows without a move picks the entry that wears the ring, not
+// whichever entry now stands where it stood in the list.
+TEST_F(CubeClick, AfterAWheelNotchTheClickPicksTheRingedColour) {
+  const struct {
+    COLORREF colour;
+    std::vector<LONG> selected;
+  } dots[] = {{kRed, {0, 200, 40, 40}}, {kGreen, {1, 40, 200, 40}}, {kBlue, {2, 40, 40, 200}}};
+  for (int delta : {120, -120}) {
+    for (const auto& dot : dots) {
+      SCOPED_TRACE(testing::Message() << "wheel " << delta << ", colour " << std::hex << dot.colour);
+      Mouse(WM_MOUSEMOVE, 2, 2);
+      Mouse(WM_LBUTTONDBLCLK, 2, 2, MK_LBUTTON);
+      Mouse(WM_LBUTTONUP, 2, 2);
+      const POINT at = Hover(dot.colour);
+      Wheel(delta, at);
+      EXPECT_EQ(Click(at), dot.selected);
+    }
+  }
+}
+
+TEST_F(CubeClick, AfterASpinTheClickPicksTheRingedColour) {
+  const POINT at = Hover(kGreen);
+  Mouse(WM_MBUTTONDOWN, at.x, at.y, MK_MBUTTON);
+  Mouse(WM_MOUSEMOVE, at.x + 60, at.y + 40);
+  for (int i = 0; i < 6; ++i) Tick();
+  Mouse(WM_MBUTTONDOWN, at.x + 60, at.y + 40, MK_MBUTTON);
+  EXPECT_EQ(Click(POINT{at.x + 60, at.y + 40}), (std::vector<LONG>{1, 40, 200, 40}));
+}
+
+// The ring goes with its entry through a turn, and leaving the entry takes
+// it away where it is now: the picture then is what a whole repaint draws.
+TEST_F(CubeClick, TheRingFollowsItsEntryAndLeavesWithTheHover) {
+  // Dots of one size: what leaving repaints reaches only 12 pixels round a dot.
+  Choose(ID_CUBE_SAME_SIZE);
+  for (int delta : {120, -120}) {
+    for (COLORREF colour : {kRed, kGreen, kBlue}) {
+      SCOPED_TRACE(testing::Message() << "wheel " << delta << ", colour " << std::hex << colour);
+      Mouse(WM_MOUSEMOVE, 2, 2);
+      Mouse(WM_LBUTTONDBLCLK, 2, 2, MK_LBUTTON);
+      Mouse(WM_LBUTTONUP, 2, 2);
+      const POINT at = Hover(colour);
+      Wheel(delta, at);
+      ::UpdateWindow(window);  // the turned cube is shown, the ring on its entry
+      Mouse(WM_MOUSEMOVE, 2, 2);
+      const std::vector<COLORREF> left = Picture();
+      ::InvalidateRect(window, nullptr, TRUE);
+      EXPECT_EQ(Picture(), left) << "no ring stays behind";
+    }
+  }
+  // A rebuild of the list without the ringed entry (a new LUT of one
+  // colour) leaves nothing to click.
+  const POINT blue = Hover(kBlue);
+  HistPtr other = MakeLut({{10, 120, 90, 50}});
+  ASSERT_NO_FATAL_FAILURE(Hand(cube_dispid::kSetLutHandle, other.get()));
+  EXPECT_EQ(Click(blue), std::vector<LONG>{}) << "the ringed entry is gone";
+}
+
+// The edges shade from corner to corner with each channel truncated as a
+// whole: the segment after white on the edge to yellow has blue 244
+// (255 - 255/24 = 244.375), not 245.
+TEST_F(CubeView, EdgeColoursAreTruncatedAsAWhole) {
+  Choose(ID_CUBE_RGB);
+  EXPECT_GT(Count(RGB(255, 255, 244)), 0) << "the first step from white towards yellow";
+  EXPECT_EQ(Count(RGB(255, 255, 245)), 0);
+}

@@ -187,6 +187,7 @@ TEST(LutAdaptiveDialog, TheFlagChoosesWhichNumberCanBeEdited) {
     SCOPED_TRACE(useDistance);
     CLutAdaptiveDlg dialog({1, 10, 100, useDistance});
     ASSERT_TRUE(dialog.Create(IDD_LUT_ADAPTIVE, nullptr));
+    dialog.ShowWindow(SW_SHOW);  // a radio's group counts its shown controls
     HWND d = dialog.m_hWnd;
     EXPECT_TRUE(Checked(d, IDC_SPACE_HSV));
     EXPECT_EQ(Checked(d, IDC_ADAPTIVE_USE_DISTANCE), useDistance == 1);
@@ -195,11 +196,18 @@ TEST(LutAdaptiveDialog, TheFlagChoosesWhichNumberCanBeEdited) {
     EXPECT_EQ(Enabled(d, IDC_ADAPTIVE_DISTANCE_SPIN), useDistance == 1);
     EXPECT_EQ(Enabled(d, IDC_ADAPTIVE_COUNT), useDistance == 0);
     EXPECT_EQ(Enabled(d, IDC_ADAPTIVE_COUNT_SPIN), useDistance == 0);
-    // The other radio turns it round.
+    // The other radio turns it round; the two are one group, so exactly
+    // one of them shows checked after each click.
     Click(d, useDistance ? IDC_ADAPTIVE_USE_COUNT : IDC_ADAPTIVE_USE_DISTANCE);
     EXPECT_EQ(dialog.Settings().useDistance, 1 - useDistance);
     EXPECT_EQ(Enabled(d, IDC_ADAPTIVE_DISTANCE), useDistance == 0);
     EXPECT_EQ(Enabled(d, IDC_ADAPTIVE_COUNT), useDistance == 1);
+    EXPECT_EQ(Checked(d, IDC_ADAPTIVE_USE_DISTANCE), useDistance == 0);
+    EXPECT_EQ(Checked(d, IDC_ADAPTIVE_USE_COUNT), useDistance == 1);
+    Click(d, useDistance ? IDC_ADAPTIVE_USE_DISTANCE : IDC_ADAPTIVE_USE_COUNT);
+    EXPECT_EQ(Checked(d, IDC_ADAPTIVE_USE_DISTANCE), useDistance == 1);
+    EXPECT_EQ(Checked(d, IDC_ADAPTIVE_USE_COUNT), useDistance == 0);
+    EXPECT_TRUE(Checked(d, IDC_SPACE_HSV)) << "the colour space is a group of its own";
     dialog.DestroyWindow();
   }
 }
@@ -220,11 +228,17 @@ TEST(LutAdaptiveDialog, ANumberOutOfItsRangeShowsTheRangeMessageAndKeepsTheDialo
     suite_test::ScriptedMessageBoxes boxes;
     Scripted<CLutAdaptiveDlg> dialog(LutAdaptiveSettings{0, 10, 100, 0});
     HWND opened = nullptr;
+    // The script runs while the dialog starts, before the dialog manager
+    // gives the focus to its first control: what the operator does then
+    // is posted, so that it happens in the dialog's own loop.
     dialog.script = [&](Scripted<CLutAdaptiveDlg>* d) {
       opened = d->m_hWnd;
       ::SetDlgItemTextA(d->m_hWnd, IDC_ADAPTIVE_DISTANCE, c.distance);
       ::SetDlgItemTextA(d->m_hWnd, IDC_ADAPTIVE_COUNT, c.count);
-      LeaveEdit(d->m_hWnd, IDC_ADAPTIVE_COUNT);
+      // Into the colour count and out of it again onto the OK button.
+      ::PostMessageA(d->m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(d->m_hWnd, IDC_ADAPTIVE_COUNT)),
+                     TRUE);
+      ::PostMessageA(d->m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(d->m_hWnd, IDOK)), TRUE);
       PostCommand(d->m_hWnd, IDOK);
       // After a refused OK the script ends the dialog.
       if (c.boxes) PostCommand(d->m_hWnd, IDCANCEL);

@@ -2,6 +2,7 @@
 // dialogs scripted.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,6 +41,30 @@ TEST(LutEditorCreation, TheReductionDistanceIsAPercentOf255WhenReducingByDistanc
   EXPECT_EQ(ReductionDistanceFor(1, 2), 5);
   EXPECT_EQ(ReductionDistanceFor(1, 0), 0);
   EXPECT_EQ(ReductionDistanceFor(0, 100), 0);
+  // Stored percentages outside 0 to 100 are taken as they are, without overflow.
+  EXPECT_EQ(ReductionDistanceFor(1, 1000), 2550);
+  EXPECT_EQ(ReductionDistanceFor(1, -100), -255);
+  EXPECT_EQ(ReductionDistanceFor(1, std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
+  EXPECT_EQ(ReductionDistanceFor(1, std::numeric_limits<int>::min()), std::numeric_limits<int>::min());
+}
+
+// A stored method outside 0 to 3 reaches Create as it is: the dialog shows
+// no method checked, and OK builds nothing and leaves the LUT as it was.
+TEST(LutEditorCreation, AStoredMethodOutsideTheFourBuildsNothing) {
+  HistPtr lut = SpreadLut();
+  EditorFixture f(lut.get(), 1);
+  f.editor.CreationSettings().method = 7;
+  const int used = ColorHistGetUsedPalColors(f.lut());
+  const Rgb first = EntryRgb(f.lut(), 0);
+  f.editor.changes.clear();
+  EXPECT_EQ(f.editor.Create(nullptr, 0), CLutEditor::kCreateFailed);
+  ASSERT_EQ(f.window.createShown.size(), 1u);
+  EXPECT_EQ(f.window.createShown[0].method, 7);
+  EXPECT_EQ(f.editor.CreationSettings().method, 7);
+  EXPECT_EQ(ColorHistGetUsedPalColors(f.lut()), used);
+  EXPECT_EQ(EntryRgb(f.lut(), 0).r, first.r);
+  EXPECT_EQ(EntryRgb(f.lut(), 0).g, first.g);
+  EXPECT_TRUE(f.editor.changes.empty()) << "nothing was built, nothing changed";
 }
 
 TEST(LutEditorCreation, WithoutAHandleCreateAnswers0AndShowsNoDialog) {

@@ -117,26 +117,28 @@ struct StoredCase {
   int expected;
 };
 
-TEST_F(LutViewSettingsTest, StoredValuesOutsideTheDialogsRangesReadAsDefaults) {
+// Stored values are taken as they are, up to 4 bytes whatever their type,
+// low byte first over the setting's default; nothing checks their range.
+TEST_F(LutViewSettingsTest, StoredValuesAreTakenAsStored) {
   const StoredCase cases[] = {
-      {"Adaptiv colors", REG_BINARY, LittleEndian(-5), &LutCreationSettings::adaptiveColors, 256},
-      {"Adaptiv colors", REG_BINARY, LittleEndian(1), &LutCreationSettings::adaptiveColors, 256},
-      {"Adaptiv colors", REG_BINARY, LittleEndian(2), &LutCreationSettings::adaptiveColors, 2},
-      {"Adaptiv colors", REG_BINARY, LittleEndian(257), &LutCreationSettings::adaptiveColors, 256},
-      {"Method", REG_BINARY, LittleEndian(4), &LutCreationSettings::method, 0},
-      {"Method", REG_BINARY, LittleEndian(3), &LutCreationSettings::method, 3},
-      {"Method", REG_BINARY, LittleEndian(-1), &LutCreationSettings::method, 0},
-      {"Distance", REG_BINARY, LittleEndian(101), &LutCreationSettings::distancePercent, 100},
-      {"Distance", REG_BINARY, LittleEndian(0), &LutCreationSettings::distancePercent, 0},
-      {"Color space", REG_BINARY, LittleEndian(2), &LutCreationSettings::colorSpace, 0},
-      {"Color space", REG_BINARY, LittleEndian(1), &LutCreationSettings::colorSpace, 1},
-      {"Lineare colors", REG_BINARY, LittleEndian(7), &LutCreationSettings::linearColors, 7},
+      {"Adaptiv colors", REG_BINARY, LittleEndian(-5), &LutCreationSettings::adaptiveColors, -5},
+      {"Adaptiv colors", REG_BINARY, LittleEndian(1), &LutCreationSettings::adaptiveColors, 1},
+      {"Adaptiv colors", REG_BINARY, LittleEndian(257), &LutCreationSettings::adaptiveColors, 257},
+      // One byte replaces the low byte of the default 256 (0x100) only.
+      {"Adaptiv colors", REG_BINARY, {16}, &LutCreationSettings::adaptiveColors, 0x110},
+      {"Method", REG_BINARY, LittleEndian(7), &LutCreationSettings::method, 7},
+      {"Method", REG_BINARY, LittleEndian(-1), &LutCreationSettings::method, -1},
+      {"Method", REG_BINARY, {2, 0}, &LutCreationSettings::method, 2},
+      {"Distance", REG_BINARY, LittleEndian(101), &LutCreationSettings::distancePercent, 101},
+      {"Distance", REG_DWORD, LittleEndian(0), &LutCreationSettings::distancePercent, 0},
+      {"Color space", REG_BINARY, LittleEndian(2), &LutCreationSettings::colorSpace, 2},
       {"Lineare colors", REG_BINARY, {0x01, 0x02, 0x03, 0x04}, &LutCreationSettings::linearColors, 0x04030201},
       {"Lineare colors", REG_DWORD, LittleEndian(64), &LutCreationSettings::linearColors, 64},
-      {"Lineare colors", REG_BINARY, {8, 0}, &LutCreationSettings::linearColors, 252},
-      {"Lineare colors", REG_BINARY, {8, 0, 0}, &LutCreationSettings::linearColors, 252},
+      {"Lineare colors", REG_BINARY, {12, 0}, &LutCreationSettings::linearColors, 12},
+      {"Lineare colors", REG_BINARY, {8, 0, 0}, &LutCreationSettings::linearColors, 8},
+      {"Lineare colors", REG_SZ, {'1', '2', '8', 0}, &LutCreationSettings::linearColors, 0x00383231},
+      // More than 4 bytes do not fit the field: the default stays.
       {"Lineare colors", REG_BINARY, {8, 0, 0, 0, 0}, &LutCreationSettings::linearColors, 252},
-      {"Lineare colors", REG_SZ, {'1', '2', '8', 0}, &LutCreationSettings::linearColors, 252},
   };
   for (const StoredCase& c : cases) {
     SetUp();
@@ -153,11 +155,11 @@ TEST_F(LutViewSettingsTest, AMissingValueKeepsItsDefaultWhileOthersAreRead) {
   LutCreationSettings settings;
   ReadLutViewSettings(kLutViewPyramid, settings);
   EXPECT_EQ(settings.method, 2);
-  EXPECT_EQ(settings.adaptiveColors, 256);
+  EXPECT_EQ(settings.adaptiveColors, -5);
   EXPECT_EQ(settings.distancePercent, 100);
   WriteLutViewSettings(kLutViewPyramid, settings);
   EXPECT_EQ(StoredBytes(kLutViewPyramid, "Distance"), LittleEndian(100)) << "written with its default";
-  EXPECT_EQ(StoredBytes(kLutViewPyramid, "Adaptiv colors"), LittleEndian(256));
+  EXPECT_EQ(StoredBytes(kLutViewPyramid, "Adaptiv colors"), LittleEndian(-5)) << "written back as it was read";
 }
 
 TEST_F(LutViewSettingsTest, AKeyThatCannotBeMadeLeavesDefaultsAndWritesNothing) {
@@ -179,9 +181,9 @@ TEST_F(LutViewSettingsTest, RegKeyWritesAtMostFourBytes) {
   EXPECT_TRUE(key.WriteValue("Many", 0x01020304, 9));
   EXPECT_EQ(StoredBytes(kLutViewCube, "Two"), (std::vector<BYTE>{0x04, 0x03}));
   EXPECT_EQ(StoredBytes(kLutViewCube, "Many"), (std::vector<BYTE>{0x04, 0x03, 0x02, 0x01}));
-  int field = 77;
-  EXPECT_FALSE(key.ReadValue("Two", field));
-  EXPECT_EQ(field, 77);
+  int field = 0x0100004D;
+  EXPECT_TRUE(key.ReadValue("Two", field));
+  EXPECT_EQ(field, 0x01000304) << "two bytes replace the field's two low bytes";
   EXPECT_FALSE(key.ReadValue("Absent", field));
   EXPECT_TRUE(key.ReadValue("Many", field));
   EXPECT_EQ(field, 0x01020304);

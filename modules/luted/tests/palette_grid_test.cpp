@@ -256,13 +256,13 @@ TEST(PaletteColorDialog, TheEntryUnderTheMouseIsDescribed) {
   ASSERT_TRUE(dialog.Create(IDD_PALETTE_COLOR, nullptr));
   EXPECT_EQ(ItemText(dialog.m_hWnd, IDC_PALETTE_INDEX), "0");
   Mouse(dialog.Grid().m_hWnd, WM_MOUSEMOVE, CentreOf(dialog.Grid().CellRect(0)));
+  // The statics by the ids the dialog's template gives them: 240 index,
+  // 241 to 243 red, green, blue, 238 hue, 239 saturation, 237 value.
   const struct {
     int id;
     const char* text;
   } fields[] = {
-      {IDC_PALETTE_INDEX, "42"},   {IDC_PALETTE_RED, "0"},   {IDC_PALETTE_GREEN, "255"},
-      {IDC_PALETTE_BLUE, "255"},   {IDC_PALETTE_HUE, "500"}, {IDC_PALETTE_SATURATION, "1000"},
-      {IDC_PALETTE_VALUE, "1000"},
+      {240, "42"}, {241, "0"}, {242, "255"}, {243, "255"}, {238, "500"}, {239, "1000"}, {237, "1000"},
   };
   for (const auto& field : fields) EXPECT_EQ(ItemText(dialog.m_hWnd, field.id), field.text) << field.id;
   dialog.DestroyWindow();

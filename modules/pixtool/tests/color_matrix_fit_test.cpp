@@ -11,6 +11,9 @@
 #include <optional>
 #include <vector>
 
+#include "colour/color_matrix_model.h"
+#include "colour/fit_driver.h"
+#include "colour/sheet_rgb_to_xyz.h"
 #include "colour/white_gains.h"
 #include "colour_fit_fixture.h"
 
@@ -23,7 +26,9 @@ constexpr Triple kWhitePoint3 = {200.0, 190.0, 180.0};
 // The fit minimises the fourth powers of the differences and stops once an
 // accepted step gains less than 0.00001 in chi-square (100 x the sum of the
 // fourth powers); by then a mean difference of a few thousandths remains
-// (about 0.0017 with this chart), while the matrix is within 1e-4.
+// (about 0.0017 with this chart), while the matrix is within 1e-4. It is the
+// stop rule that leaves them, not the chart data
+// (TheStopRuleNotTheChartEndsTheFit).
 constexpr double kFitStopsNear = 0.005;
 
 Triple CurrentGains() { return Triple{pxWhiteGains()[0], pxWhiteGains()[1], pxWhiteGains()[2]}; }
@@ -48,6 +53,62 @@ TEST_F(ColourFit, OneCameraGivesItsCrossTalkAndItsGains) {
   EXPECT_LT(sumError, kFitStopsNear);
   for (int c = 0; c < 3; ++c) EXPECT_DOUBLE_EQ(CurrentGains()[c], gains[c]);
   EXPECT_EQ(ocMethodAs<PxCcIntFn>(object_, "GetCurrentCamera")(object_), 1);
+}
+
+// The patches' squared differences for a matrix, through the fit's own
+// model over this test's measured colours and references.
+std::vector<double> SquaredDifferences(const Matrix3& m, const std::vector<Triple>& measured,
+                                       const std::vector<Triple>& references) {
+  PxColorFitState& fit = pxColorFitState();
+  const PxColorFitState before = fit;
+  for (int c = 0; c < 3; ++c) fit.referenceWhite[c] = kCcReferenceWhite[c];
+  EXPECT_TRUE(pxSheetWhite(fit.labWhite));
+  std::vector<double> lab, rgb;
+  for (std::size_t i = 0; i < references.size(); ++i) {
+    double l[3];
+    XyzToLab(&l[0], &l[1], &l[2], references[i][0], references[i][1], references[i][2], fit.labWhite[0],
+             fit.labWhite[1], fit.labWhite[2]);
+    lab.insert(lab.end(), l, l + 3);
+    rgb.insert(rgb.end(), measured[i].begin(), measured[i].end());
+  }
+  fit.measured = rgb.data();
+  fit.referenceLab = lab.data();
+  fit.count = static_cast<std::int32_t>(references.size());
+  // The parameters a1 to a6 of the matrix, from 1.
+  const double a[kColorFitParameters + 1] = {0, m[1], m[2], m[3], m[5], m[6], m[7]};
+  std::vector<double> squared;
+  for (std::int32_t i = 0; i < fit.count; ++i) squared.push_back(pxColorFitModel(i, a));
+  fit = before;
+  return squared;
+}
+
+// Why the mean difference stays near 0.0017 and not below 1e-3: chi-square
+// is 100 x the sum of the fourth powers of the differences, so once the
+// mean difference is a few thousandths the whole of chi-square is below the
+// stop rule's 0.00001, and the first accepted step ends the fit. The chart
+// data do not limit it: the matrix they were drawn with matches every patch
+// to within a ten-thousandth.
+TEST_F(ColourFit, TheStopRuleNotTheChartEndsTheFit) {
+  const std::vector<Triple> references = ChartReferences();
+  const Triple gains = GainsOf(kWhitePoint1);
+  const std::vector<Triple> measured = Measured(references, kCrossTalk, gains);
+  Camera(1, kWhitePoint1, measured, references);
+  double sumError = -1.0;
+  const MatHolder m(Generate(&sumError));
+  ASSERT_NE(m, nullptr);
+  EXPECT_GT(sumError, 1e-3) << "the fit stops before the mean difference reaches 1e-3";
+
+  double chiSquare = 0.0, fittedMean = 0.0;
+  for (double d2 : SquaredDifferences(ToArray(m.get()), measured, references)) {
+    chiSquare += (d2 / kColorFitSigma) * (d2 / kColorFitSigma);
+    fittedMean += std::sqrt(d2) / PX_CC_PATCH_COUNT;
+  }
+  EXPECT_NEAR(fittedMean, sumError, 1e-12) << "the model reproduces the fit's own mean";
+  EXPECT_LT(chiSquare, kFitStopChange) << "no step from here can gain what the stop rule asks";
+
+  double exactMean = 0.0;
+  for (double d2 : SquaredDifferences(kCrossTalk, measured, references)) exactMean += std::sqrt(d2) / PX_CC_PATCH_COUNT;
+  EXPECT_LT(exactMean, 1e-4) << "the chart allows a far smaller difference";
 }
 
 // Camera 3's colours enter the average, but the gain loop stops at the

@@ -65,6 +65,20 @@ class SheetAnalysis : public ::testing::Test {
     spec.dpi = dpi;
     return spec;
   }
+  // A sheet turned by some quarter turns, with its margins before the turn.
+  struct Placement {
+    std::int32_t turns;
+    std::int32_t left, top, right, bottom;
+  };
+  SheetSpec Placed(const Placement& p, std::int32_t dpi = 144) const {
+    SheetSpec spec = Spec(dpi);
+    spec.quarterTurns = p.turns;
+    spec.marginLeft = p.left;
+    spec.marginTop = p.top;
+    spec.marginRight = p.right;
+    spec.marginBottom = p.bottom;
+    return spec;
+  }
   // Draws the sheet and hands it to the object in `state`; the answer of SetIt8Image.
   std::int32_t Analyse(const SheetSpec& spec, std::int32_t state, ChartSheet* sheet) {
     std::string error;
@@ -117,11 +131,7 @@ TEST_F(SheetAnalysis, A300DpiSheetPassesWithItsFrameCornersAsMarks) {
 // Turned sheets are found in every quarter turn: the marks come out as the
 // chart's own corners, and the patches measure as drawn.
 TEST_F(SheetAnalysis, TurnedSheetsAreMeasuredFromTheChartsOwnCorners) {
-  struct Case {
-    std::int32_t turns;
-    std::int32_t left, top, right, bottom;  // margins before the turn
-  };
-  const Case cases[] = {
+  const Placement cases[] = {
       {0, -1, -1, -1, -1},
       {3, 40, 150, 100, 40},  // turned back by 90 degrees: the geometry passes after one rotation
       // Turned on by 90 degrees: one rotation, then two more for the
@@ -129,16 +139,10 @@ TEST_F(SheetAnalysis, TurnedSheetsAreMeasuredFromTheChartsOwnCorners) {
       {1, 100, 40, 40, 350},
       {2, 40, 150, 150, 100},  // upside down: the orientation turns the list by two
   };
-  for (const Case& c : cases) {
+  for (const Placement& c : cases) {
     SCOPED_TRACE(testing::Message() << c.turns << " quarter turns");
-    SheetSpec spec = Spec();
-    spec.quarterTurns = c.turns;
-    spec.marginLeft = c.left;
-    spec.marginTop = c.top;
-    spec.marginRight = c.right;
-    spec.marginBottom = c.bottom;
     ChartSheet sheet;
-    ASSERT_EQ(Analyse(spec, PX_CC_STATE_COLOUR, &sheet), 1) << "last error " << LastError();
+    ASSERT_EQ(Analyse(Placed(c), PX_CC_STATE_COLOUR, &sheet), 1) << "last error " << LastError();
     EXPECT_EQ(Marks(), PointsOf(sheet.corners));
     PXHANDLE cm = Camera(1);
     ASSERT_NE(cm, nullptr);
@@ -155,6 +159,41 @@ TEST_F(SheetAnalysis, TurnedSheetsAreMeasuredFromTheChartsOwnCorners) {
     }
     ocMethodAs<PxCcIntFn>(object_, "Clear")(object_);
     Set("SetCurrentCamera", 1);
+  }
+}
+
+// A scanner's pixel grid does not lie on the sheet's: at 144 dpi the frame's
+// edges fall at any quarter pixel, straight and turned by 90 degrees, and the
+// marks are still found within a pixel of the frame's corners and measured.
+TEST_F(SheetAnalysis, MarksAreFoundAtEverySubPixelOffset) {
+  const Placement sheets[] = {{0, -1, -1, -1, -1}, {3, 40, 150, 100, 40}};
+  for (const Placement& c : sheets) {
+    ChartSheet fine;
+    std::string error;
+    ASSERT_TRUE(chart_sheet::RenderFineChartSheet(Placed(c), &fine, &error)) << error;
+    for (std::int32_t quarters = 0; quarters < chart_sheet::kFineFactor; ++quarters) {
+      SCOPED_TRACE(testing::Message() << c.turns << " quarter turns, offset " << quarters * 0.25 << " px");
+      const ChartSheet sheet = chart_sheet::ShiftedChartSheet(fine, quarters);
+      Set("SetState", PX_CC_STATE_COLOUR);
+      const std::int32_t analysed =
+          ocMethodAs<PxCcSetImageFn>(object_, "SetIt8Image")(object_, chart_sheet::ToSheetImage(sheet), 144);
+      const Points found = Marks(), drawn = PointsOf(sheet.corners);
+      EXPECT_EQ(analysed, 1) << "last error " << LastError();
+      for (int i = 0; i < 8; ++i) EXPECT_NEAR(found[i], drawn[i], 1) << "coordinate " << i;
+      // A patch's 8 x 8 window lies inside its cell whatever the offset.
+      PXHANDLE cm = Camera(1);
+      double rgb[3] = {-1, -1, -1};
+      if (cm != nullptr) {
+        EXPECT_EQ(ocMethodAs<PxCmGetIndexedFn>(cm, "GetValue")(cm, pxCcPatchIndex(6, 6), &rgb[0], &rgb[1], &rgb[2]),
+                  1);
+      }
+      const Rgb8 patch = sheet.cells[6][6];
+      EXPECT_NEAR(rgb[0], patch.red, 1.0);
+      EXPECT_NEAR(rgb[1], patch.green, 1.0);
+      EXPECT_NEAR(rgb[2], patch.blue, 1.0);
+      ocMethodAs<PxCcIntFn>(object_, "Clear")(object_);
+      Set("SetCurrentCamera", 1);
+    }
   }
 }
 

@@ -81,7 +81,7 @@ TEST(SheetEdgeFollowing, FollowsALineToItsEndsAndFailsAtTheBorder) {
   EXPECT_EQ(p.x * 100 + p.y, 1020);
   p = PxCcPoint{10, 12};
   EXPECT_EQ(FindDarkLeft(image.get(), 178, &p), 1);
-  EXPECT_EQ(p.x * 100 + p.y, 1010) << "the end moves to the first of the equally light edge pixels";
+  EXPECT_EQ(p.x * 100 + p.y, 1012) << "the end stays on the line, not on the first of the equally light pixels";
 
   const Image toTheTop = GreyImage(30, 30, line(0, 29));
   p = PxCcPoint{10, 12};
@@ -103,7 +103,7 @@ TEST(SheetEdgeFollowing, ASlantedLineIsFollowedThroughTheDarkestNeighbour) {
   PxCcPoint p{5 + 30 / 2, 30};
   EXPECT_EQ(FindDarkUp(image.get(), 178, &p), 1);
   EXPECT_EQ(p.y, 5);
-  EXPECT_EQ(p.x, 5) << "past the end, the first of four equally white pixels";
+  EXPECT_EQ(p.x, 7) << "the line's last pixel, not the first of the four equally white ones past it";
 }
 
 }  // namespace sheet_windows_test

@@ -15,9 +15,12 @@
 #include "rastra_app.h"
 #include "rastra_deviceui.h"
 #include "rastra_dialogdeviceui.h"
+#include "rastra_filedialogs.h"
 #include "rastra_imageformatregistry.h"
 #include "rastra_logdialog.h"
 #include "rastra_selectors.h"
+#include "scoped_env.h"
+#include "scripted_message_boxes.h"
 #include "temp_folder.h"
 #include "window_picture.h"
 
@@ -352,6 +355,13 @@ TEST_F(Batch, AbortInTheSecondOfFourFilesEndsBothCommandsAfterIt) {
     EXPECT_EQ(CountContaining(log, "<dir>/in/3.tif"), 0) << "the third file is never opened";
     EXPECT_EQ(CountContaining(log, std::string(command.progress) + "OK"), 1);
   }
+  // The printer got the first file and the aborted second one; a third or
+  // fourth opened after Abort would be an empty page each.
+  int jobs = 0;
+  for (const auto& entry : fs::directory_iterator(spool.path())) {
+    jobs += entry.is_regular_file() && entry.path().filename().string().rfind('.', 0) != 0 ? 1 : 0;
+  }
+  EXPECT_EQ(jobs, 2);
   unsetenv("PF_SPOOL_RECORD");
 }
 
@@ -367,4 +377,40 @@ TEST_F(Batch, AFailedWriteEndsTheProgressLineWithTheErrorAndNoOk) {
   EXPECT_GT(progress->size(), std::string(kConverting).size()) << "the error text follows the progress text";
   EXPECT_EQ(CountContaining(log, "OK"), 0) << ::testing::PrintToString(log);
   EXPECT_EQ(log.back(), "0 成功しました。");
+}
+
+// Batch print with the library's own dialogs and no printer queue: the
+// print button of the file dialog tells the operator that no printer is
+// installed, the dialog stays for a Cancel, and no log is shown.
+TEST_F(Batch, WithoutAPrinterQueueThePrintButtonSaysSo) {
+  MakeInput("1.tif", "-size 20x20 gradient:white-black -type Grayscale");
+  std::ofstream(folder.path() + "/no-queues") << "# no queue\n";
+  suite_test::ScopedEnv queues("PF_SPOOL_QUEUES", (folder.path() + "/no-queues").c_str());
+  CISelectorDialogs* scripted = CISetSelectorDialogs(nullptr);
+  rastra_InstallFileSelectorDialogs();
+  suite_test::ScriptedMessageBoxes boxes;
+  enum { kChoose, kTold, kDone } step = kChoose;
+  bool sawLog = false;
+  const bool driven = control_test::DriveModal(
+      "the batch print dialog",
+      [&](HWND active) {
+        sawLog = sawLog || IsLog(active);
+        if (!active || !::GetDlgItem(active, edt1)) return false;
+        if (step == kChoose) {
+          ::SetDlgItemTextA(active, edt1, dialogs.paths[0].c_str());
+          ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+          step = kTold;
+          return false;
+        }
+        if (boxes.Count() == 0) return false;
+        ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        step = kDone;
+        return true;
+      },
+      [&] { frame->SendMessage(WM_COMMAND, qiv::kBatchPrint); });
+  CISetSelectorDialogs(scripted);
+  EXPECT_TRUE(driven);
+  ASSERT_EQ(boxes.Count(), 1);
+  EXPECT_NE(boxes.boxes[0].text.find("No printers are installed"), std::string::npos) << boxes.boxes[0].text;
+  EXPECT_FALSE(sawLog);
 }

@@ -14,6 +14,7 @@
 #include "basekit_lutfile.h"
 #include "control_test_support.h"
 #include "huekit_colorhist.h"
+#include "lut_create_dialog.h"
 #include "fake_control_support.h"
 #include "qiv_test_support.h"
 #include "road_support.h"
@@ -24,20 +25,10 @@
 
 namespace {
 
-// The ids of luted's Create LUT and adaptive settings dialogs and of the
-// file dialog.
-enum DialogItem : int {
-  kCreatePhoto = 217,
-  kCreatePhotoSettings = 292,
-  kAdaptiveUseCount = 228,
-  kAdaptiveCount = 229,
-  kFileNameField = 0x0480,  // edt1
-};
+using qiv_test::PostClick;
 
-// The BN_CLICKED of button `id`, as the button sends it.
-void PostClick(HWND dialog, int id) {
-  ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
-}
+// The file name field of the file dialog.
+constexpr int kFileNameField = 0x0480;  // edt1
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -138,32 +129,13 @@ class FeatureRoad : public control_test::RegisteredModuleTest {
     image->UpdateFeatureTab(0);
   }
 
-  // LUT create (3069) of the LUT menu with the Create dialog set to 64
-  // adaptive colours.
+  // LUT create (3069) of the LUT menu with the Create dialog set to
+  // `colours` adaptive colours.
   void CreateAdaptiveLut(int colours) {
-    enum Stage { kOpenSettings, kSetCount, kConfirm, kDone } stage = kOpenSettings;
-    const bool shown = control_test::DriveModal(
-        "the Create LUT dialog and its adaptive settings",
-        [&](HWND active) {
-          if (!active) return false;
-          if (stage == kOpenSettings && ::GetDlgItem(active, kCreatePhotoSettings)) {
-            ::SendMessageA(::GetDlgItem(active, kCreatePhoto), BM_CLICK, 0, 0);
-            PostClick(active, kCreatePhotoSettings);
-            stage = kSetCount;
-          } else if (stage == kSetCount && ::GetDlgItem(active, kAdaptiveCount)) {
-            ::SendMessageA(::GetDlgItem(active, kAdaptiveUseCount), BM_CLICK, 0, 0);
-            ::SetDlgItemTextA(active, kAdaptiveCount, std::to_string(colours).c_str());
-            PostClick(active, IDOK);
-            stage = kConfirm;
-          } else if (stage == kConfirm && ::GetDlgItem(active, kCreatePhotoSettings)) {
-            PostClick(active, IDOK);
-            stage = kDone;
-          }
-          return stage == kDone;
-        },
-        [&] { frame->SendMessage(WM_COMMAND, qiv::kLutCreate); });
-    ASSERT_TRUE(shown) << "the Create dialog stopped at stage " << stage;
+    ASSERT_EQ(qiv_test::CreateAdaptiveLut(colours, [&] { frame->SendMessage(WM_COMMAND, qiv::kLutCreate); }), "")
+        << "the Create dialog stopped";
   }
+
 
   // The LUT menu's save with `path` typed into the save dialog.
   void SaveLutAs(const std::string& path) {

@@ -201,7 +201,34 @@ TEST_F(ImageView, AnUnknownLutHandleIsSkippedWhenAColourIsPicked) {
   EXPECT_EQ(view->m_nPickRed, 10);
   EXPECT_EQ(view->m_nPickGreen, 20);
   EXPECT_EQ(view->m_nPickBlue, 30);
-  EXPECT_EQ(view->m_bClearOnPick, 1) << "no LUT was cleared";
+  EXPECT_EQ(view->m_bClearOnPick, 0) << "the first pick spends the clearing, with or without a LUT";
+}
+
+// The zoom box of the main frame scales the image view's viewer: each zoom
+// by the reciprocal of its percentage, "Whole image" to the extents, the
+// entry of the current zoom not at all; without an image view, nothing.
+TEST_F(ImageView, TheZoomBoxScalesTheViewer) {
+  CZoomToolBar& bar = parts.frame->m_wndStandardBar;
+  CZoomCombo& combo = bar.GetZoomCombo();
+  ASSERT_NE(combo.m_hWnd, nullptr);
+  const auto choose = [&](int index) {
+    calls.clear();
+    combo.SetCurSel(index);
+    bar.SendMessage(WM_COMMAND, MAKEWPARAM(qiv::kZoomCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.m_hWnd));
+    std::string made;
+    for (const qiv_test::RecordedCall& call : calls) made += (made.empty() ? "" : " ") + call.Text();
+    return made;
+  };
+  const char* expected[] = {"Scale(10,TRUE)",  "Scale(4,TRUE)",     "Scale(2,TRUE)",      "Scale(1,TRUE)",
+                            "Scale(0.5,TRUE)", "Scale(0.25,TRUE)",  "Scale(0.125,TRUE)", "Scale(0.0625,TRUE)",
+                            "ScaleExtents()",  ""};
+  ASSERT_EQ(combo.GetCount(), 10);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(choose(i), expected[i]) << i;
+  parts.frame->m_wndStandardBar.SetZoomText("150%");
+  EXPECT_EQ(choose(9), "");
+  parts.frame->m_pImageView = nullptr;
+  EXPECT_EQ(choose(3), "");
+  parts.frame->m_pImageView = view;
 }
 
 TEST_F(ImageView, TheViewerFillsTheView) {

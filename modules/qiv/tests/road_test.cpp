@@ -150,3 +150,22 @@ TEST_F(Road, AViewArgumentOpensTheFileOnTheViewTab) {
                                std::filesystem::copy_options::overwrite_existing);
   }
 }
+
+// "-view" with an RGB file as the program runs: the main window's title,
+// which names its pictures, names the file once the program has started.
+TEST_F(Road, AViewArgumentOfAnRgbFileIsNamedInTheTitle) {
+  const control_test::CommandResult made = control_test::RunCommand(
+      "convert -size 160x100 gradient:gold-darkgreen -type TrueColor -depth 8 -density 200 -units PixelsPerInch '" +
+      WorkFolder() + "/rgb.tif'");
+  ASSERT_EQ(made.status, 0) << "ImageMagick's convert is needed: " << made.output;
+  const control_test::CommandResult run = RunQiv("-view rgb.tif");
+  ExpectCleanExit(run);
+  std::string names;
+  bool named = false;
+  for (const auto& entry : std::filesystem::directory_iterator(Snapshots())) {
+    const std::string name = entry.path().filename().string();
+    names += name + " ";
+    named = named || name.find("rgb.tif") != std::string::npos;
+  }
+  EXPECT_TRUE(named) << "no picture of a window titled with the file among " << names;
+}

@@ -137,4 +137,31 @@ TEST_F(ScanRoad, AScanToAFileOpensOnTheNextVisitOfTheViewTab) {
   EXPECT_EQ(scan->m_bShowPending, 0) << "the file is shown once";
 }
 
+// The real scan control's method table: with the scanner ready, the three
+// destinations are offered on the Scan tab and the chosen one is marked;
+// on the View tab they are grey.
+TEST_F(ScanRoad, TheDestinationsAreOfferedAndMarkedByTheScanControl) {
+  COcxScan* scan = frame->m_pScanView;
+  ASSERT_EQ(scan->m_bCreated, 1);
+  const auto update = [&](UINT id) {
+    qiv_test::RecordedUpdate ui;
+    ui.m_nID = id;
+    EXPECT_TRUE(frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
+    return ui;
+  };
+  ASSERT_TRUE(PumpFor("the scanner ready", [&] { return update(qiv::kScanToFile).enabled == TRUE; }));
+  const UINT destinations[] = {qiv::kScanToFile, qiv::kScanToPrinter, qiv::kScanToViewer};
+  for (UINT chosen : destinations) {
+    SCOPED_TRACE(chosen);
+    scan->SendMessage(WM_COMMAND, chosen);
+    for (UINT id : destinations) {
+      const qiv_test::RecordedUpdate ui = update(id);
+      EXPECT_EQ(ui.enabled, TRUE) << id;
+      EXPECT_EQ(ui.checked, id == chosen ? 1 : 0) << id;
+    }
+  }
+  ASSERT_TRUE(frame->SwitchToTab(frame->m_pImageView->m_nTabIndex));
+  for (UINT id : destinations) EXPECT_EQ(update(id).enabled, FALSE) << id;
+}
+
 }  // namespace

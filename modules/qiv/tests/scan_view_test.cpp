@@ -185,11 +185,20 @@ TEST_F(ScanView, AStatusTextIsCutTo128CharactersAtACharacterBoundary) {
   const std::string shown = static_cast<const char*>(bar.GetPaneText(1));
   EXPECT_EQ(PfUtf8Length(shown), 128u);
   EXPECT_EQ(shown, text.substr(0, 129));
-  // Another tab active: only the title follows.
+  // Another tab active: neither the pane nor the title follows; the title
+  // names what that tab shows.
   app->m_activeControlId = qiv::kViewerControl;
+  app->SetFrameTitle(qiv::kViewerControl, "/images/shown.tif");
+  const std::string shownTitle = Caption();
   fakes.AnswerText("Scan", "GetStatusBarText", "later");
+  fakes.AnswerText("Scan", "GetScannerInfo", "Sim Scanner");
   Fire(4, "I2", {2});
   EXPECT_EQ(std::string(bar.GetPaneText(2)), "");
+  EXPECT_EQ(Caption(), shownTitle);
+  // Back on the Scan tab the title is the scanner's again.
+  app->m_activeControlId = qiv::kScanControl;
+  Fire(4, "I2", {2});
+  EXPECT_NE(Caption().find("Sim Scanner"), std::string::npos) << Caption();
 }
 
 TEST_F(ScanView, AScanDisablesTheViewAndFeatureTabsAndACompletedOneIsHandedOver) {
@@ -262,7 +271,7 @@ TEST_F(ScanView, UpdatesFollowTheControlAndTheSelectedTab) {
   const Case cases[] = {
       {qiv::kScannerSetup, 0, TRUE, 0},        // known, on the Scan tab
       {qiv::kScannerSetup, 1, FALSE, -1},      // another tab
-      {qiv::kScanToFile, 0, TRUE, 0},          // radio from the destination's method
+      {qiv::kScanToFile, 0, TRUE, 0},          // enabled and marked by "Scan to File"
       {qiv::kScanToPrinter, 0, FALSE, -1},     // unknown
       {qiv::kBatchScan, 0, FALSE, -1},         // unknown
       {qiv::kScanEject, 0, -1, -1},            // unknown: left as it was
@@ -282,6 +291,17 @@ TEST_F(ScanView, UpdatesFollowTheControlAndTheSelectedTab) {
     EXPECT_EQ(ui.enabled, c.enabled);
     EXPECT_EQ(ui.checked, c.checked);
   }
+  // A destination is asked by its command's name, never by its value name,
+  // which the control never offers.
+  frame->SwitchToTab(0);
+  recorder.calls.clear();
+  qiv_test::RecordedUpdate file;
+  file.m_nID = qiv::kScanToFile;
+  ASSERT_TRUE(scan->OnCmdMsg(qiv::kScanToFile, CN_UPDATE_COMMAND_UI, &file, nullptr));
+  std::vector<std::string> asked;
+  for (const std::string& call : recorder.CallsOf("Scan"))
+    if (call.rfind("IsMethod", 0) == 0) asked.push_back(call);
+  EXPECT_EQ(asked, (std::vector<std::string>{"IsMethodAvailable(201)", "IsMethodActivated(201)"}));
 }
 
 // A scan view whose calibration folder is given by the test.

@@ -96,10 +96,12 @@ TEST_F(TabStrip, AClickOnTheViewTabShowsItsViewAndToolbars) {
   EXPECT_EQ(id, qiv::kViewerControl);
 }
 
-TEST_F(TabStrip, AnIndexThatNamesNoTabIsRefusedAndChangesNothing) {
+TEST_F(TabStrip, AnIndexThatNamesNoTabChangesNothing) {
   for (int index : {-1, 3, 99}) {
     SCOPED_TRACE(index);
-    EXPECT_FALSE(tabs->SwitchTab(index));
+    // The switch is not refused (no notice, no save question); selecting
+    // such a tab is.
+    EXPECT_TRUE(tabs->SwitchTab(index));
     EXPECT_FALSE(tabs->SelectTab(index));
     EXPECT_EQ(tabs->GetSelectedIndex(), 0);
     EXPECT_TRUE(frame->m_pScanView->IsWindowVisible());

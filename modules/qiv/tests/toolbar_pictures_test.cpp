@@ -1,8 +1,8 @@
 // A picture of qiv's toolbars as the main frame stacks them: the zoom
 // toolbar with its box, the scan toolbar with a hot, checked and disabled
-// buttons, the feature toolbar with its colour box. The cursor rests at the
-// screen's corner, so the window is placed to put that corner on the
-// button that is to be hot.
+// buttons, the feature toolbar with its colour box and the view toolbar.
+// The cursor rests at the screen's corner, so the window is placed to put
+// that corner on the button that is to be hot.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -11,6 +11,7 @@
 #include "qiv_ids.h"
 #include "toolbars/color_toolbar.h"
 #include "toolbars/zoom_toolbar.h"
+#include "views/scan_command_ids.h"
 #include "window_picture.h"
 
 namespace {
@@ -21,7 +22,7 @@ constexpr DWORD kStackedBarStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS
 class PictureHost : public CWnd {
  public:
   PictureHost() {
-    CreateEx(0, AfxRegisterWndClass(0), "qiv toolbars", WS_POPUP | WS_VISIBLE, 0, 0, 420, 90, nullptr, nullptr);
+    CreateEx(0, AfxRegisterWndClass(0), "qiv toolbars", WS_POPUP | WS_VISIBLE, 0, 0, 820, 120, nullptr, nullptr);
     ::SetActiveWindow(m_hWnd);
   }
   ~PictureHost() override {
@@ -54,19 +55,20 @@ CRect ItemRect(const CToolBar& bar, int index) {
   return rect;
 }
 
-constexpr int kHotButton = 1;       // scan to printer
-constexpr int kCheckedButton = 4;   // scanner setup
-constexpr int kDisabledButton = 8;  // invert
-constexpr int kCheckedAndDisabled = 7;  // mirror
-
 TEST(ToolbarPictures, HotCheckedAndDisabledButtonsOnTheStackedToolbars) {
   PictureHost host;
   CZoomToolBar zoom;
   CTbEx scan;
   CColorToolBar feature;
+  CTbEx view;
   ASSERT_NO_FATAL_FAILURE(Stack(zoom, host, qiv::kStandardToolBar, 0));
   ASSERT_NO_FATAL_FAILURE(Stack(scan, host, qiv::kScanToolBar, 30, qiv::kScanButtons));
   ASSERT_NO_FATAL_FAILURE(Stack(feature, host, qiv::kFeatureToolBar, 60));
+  ASSERT_NO_FATAL_FAILURE(Stack(view, host, qiv::kViewToolBar, 90, qiv::kViewButtons));
+  const int kHotButton = scan.CommandToIndex(qiv::kScanToPrinter);
+  const int kCheckedButton = scan.CommandToIndex(qiv::kScannerSetup);
+  const int kDisabledButton = scan.CommandToIndex(qiv::kFilterInvert);
+  const int kCheckedAndDisabled = scan.CommandToIndex(qiv::kFilterMirror);
   zoom.GetZoomCombo().EnableWindow(TRUE);
   zoom.SetZoomText("150%");
   feature.SetColor(0, 128, 255);
@@ -85,7 +87,8 @@ TEST(ToolbarPictures, HotCheckedAndDisabledButtonsOnTheStackedToolbars) {
   host.GetWindowRect(&window);
   host.MoveWindow(CRect(window.left + cursor.x - hot.x, window.top + cursor.y - hot.y,
                         window.right + cursor.x - hot.x, window.bottom + cursor.y - hot.y));
-  for (CWnd* bar : {static_cast<CWnd*>(&zoom), static_cast<CWnd*>(&scan), static_cast<CWnd*>(&feature)}) {
+  for (CWnd* bar : {static_cast<CWnd*>(&zoom), static_cast<CWnd*>(&scan), static_cast<CWnd*>(&feature),
+                    static_cast<CWnd*>(&view)}) {
     bar->Invalidate();
     bar->UpdateWindow();
   }
@@ -97,7 +100,7 @@ TEST(ToolbarPictures, HotCheckedAndDisabledButtonsOnTheStackedToolbars) {
   const CRect hotRect = ItemRect(scan, kHotButton);
   EXPECT_EQ(PixelOf(scan.m_hWnd, hotRect.left, hotRect.top + 5), highlight);
   EXPECT_EQ(PixelOf(scan.m_hWnd, hotRect.right - 1, hotRect.top + 5), shadow);
-  const CRect plain = ItemRect(scan, 0);
+  const CRect plain = ItemRect(scan, scan.CommandToIndex(qiv::kScanScan));
   EXPECT_EQ(PixelOf(scan.m_hWnd, plain.left, plain.top + 5), face);
   // Checked away from the mouse: sunken frame, then the face, then the dither.
   const CRect checked = ItemRect(scan, kCheckedButton);

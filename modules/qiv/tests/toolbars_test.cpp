@@ -270,15 +270,18 @@ TEST_F(HotTracking, TheHotFrameGoesWithin250MillisecondsAfterTheMouseLeaves) {
 }
 
 TEST_F(HotTracking, ASeparatorOrADisabledButtonEndsItAtOnce) {
+  // The separator before the destinations, and the first of them.
+  const int destination = bar.CommandToIndex(qiv::kScanToFile);
+  const int separator = destination - 1;
   MoveTo(1);
   EXPECT_EQ(bar.GetHotButton(), 1);
-  MoveTo(3);  // the separator after the destinations
-  ASSERT_TRUE(bar.GetButtonStyle(3) & TBBS_SEPARATOR);
+  MoveTo(separator);
+  ASSERT_TRUE(bar.GetButtonStyle(separator) & TBBS_SEPARATOR);
   EXPECT_EQ(bar.GetHotButton(), -1);
   MoveTo(0);
   EXPECT_EQ(bar.GetHotButton(), 0);
-  bar.SetButtonStyle(4, bar.GetButtonStyle(4) | TBBS_DISABLED);
-  MoveTo(4);
+  bar.SetButtonStyle(destination, bar.GetButtonStyle(destination) | TBBS_DISABLED);
+  MoveTo(destination);
   EXPECT_EQ(bar.GetHotButton(), -1);
 }
 
@@ -402,6 +405,48 @@ TEST(FlatToolBar, EveryToolbarResourceHasAnImageForEachButton) {
     EXPECT_EQ(well.bmWidth, buttons * bar.GetImageSize().cx) << resource;
     EXPECT_EQ(well.bmHeight, bar.GetImageSize().cy) << resource;
   }
+}
+
+// Images added with TB_ADDBITMAP join the well after the bar's own, the
+// first one's index is answered, and the flat painting draws them.
+TEST(FlatToolBar, AddedImagesFollowTheWellAndArePainted) {
+  BarHost host;
+  CTbEx bar;
+  ASSERT_NO_FATAL_FAILURE(PlaceBar(bar, host, qiv::kScanToolBar, 0, CBRS_ALIGN_ANY, qiv::kScanButtons));
+  BITMAP well{};
+  ASSERT_EQ(::GetObjectA(bar.GetImageWell(), sizeof well, &well), static_cast<int>(sizeof well));
+  const int own = well.bmWidth / bar.GetImageSize().cx;
+  // Two images of a colour none of the bar's own has.
+  constexpr COLORREF kAdded = RGB(10, 200, 30);
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP added = ::CreateCompatibleBitmap(screen, 2 * bar.GetImageSize().cx, bar.GetImageSize().cy);
+  HDC dc = ::CreateCompatibleDC(screen);
+  HGDIOBJ old = ::SelectObject(dc, added);
+  const RECT all{0, 0, 2 * bar.GetImageSize().cx, bar.GetImageSize().cy};
+  HBRUSH brush = ::CreateSolidBrush(kAdded);
+  ::FillRect(dc, &all, brush);
+  ::DeleteObject(brush);
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+  TBADDBITMAP source{nullptr, reinterpret_cast<UINT_PTR>(added)};
+  EXPECT_EQ(bar.SendMessage(TB_ADDBITMAP, 2, reinterpret_cast<LPARAM>(&source)), own);
+  ::DeleteObject(added);
+  ASSERT_EQ(::GetObjectA(bar.GetImageWell(), sizeof well, &well), static_cast<int>(sizeof well));
+  EXPECT_EQ(well.bmWidth, (own + 2) * bar.GetImageSize().cx);
+  // The first button shows the first added image.
+  UINT id = 0;
+  UINT style = 0;
+  int image = 0;
+  bar.GetButtonInfo(0, id, style, image);
+  bar.SetButtonInfo(0, id, style, own);
+  bar.Invalidate();
+  bar.UpdateWindow();
+  const CPoint center = CenterOf(bar, 0);
+  EXPECT_EQ(PixelOf(bar, center.x, center.y), kAdded);
+  // The common controls' own bitmaps are not kept.
+  TBADDBITMAP standard{HINST_COMMCTRL, 0};
+  EXPECT_EQ(bar.SendMessage(TB_ADDBITMAP, 1, reinterpret_cast<LPARAM>(&standard)), -1);
 }
 
 TEST(FlatToolBar, DeletingAPlaceholderDestroysItsControl) {

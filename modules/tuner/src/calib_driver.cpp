@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "calib_msg_codes.h"
 #include "camera_order.h"
@@ -22,6 +23,18 @@ constexpr const char* kLogFile = "Calib.Log";
 constexpr const char* kErrorTitle = "Calibration Wizard";
 constexpr std::int32_t kNoScanner = -1;
 constexpr std::int32_t kAttributePresent = 0;
+
+// The engine's fixed texts of a colour step that failed after its charts
+// were measured, and what the wizard says of each.
+struct FailedOperationText {
+  const char* engine;
+  const char* wizard;
+};
+constexpr FailedOperationText kFailedOperations[] = {
+    {"Color Matrix failed!", "The colour matrix could not be computed from the measured charts."},
+    {"xx-----Set Matrix failed-----xx", "The colour matrix could not be written into the scanner."},
+    {"Err_oxScan_SaveCalibration", "The calibration could not be saved in the scanner's flash memory."},
+};
 
 void WriteDebugLine(const char* text) {
   std::string line = text ? text : "";
@@ -168,7 +181,15 @@ int CalibDriver::RunCamera(int camera) {
   return 1;
 }
 
+void CalibDriver::NoteEngineText(const char* text) {
+  if (!text) return;
+  for (const FailedOperationText& failed : kFailedOperations) {
+    if (std::strcmp(text, failed.engine) == 0) m_failedOperation = failed.wizard;
+  }
+}
+
 int CalibDriver::RunStep(int step) {
+  m_failedOperation = nullptr;
   switch (step) {
     case 1:
       return SearchAndOpen();
@@ -206,10 +227,15 @@ int CalibDriver::RunStep(int step) {
       }
       if (m_state == PX_CAL_STATE_GRAYTONE) return RunCamera(LowestCameraNotDone(m_flags, m_cameraCount));
       [[fallthrough]];
-    case 11:
+    case 11: {
       RefreshCopies();
       if (m_state != PX_CAL_STATE_COLOR) return 1;
-      return RunCamera(HighestCameraNotDone(m_flags, m_cameraCount));
+      // Every camera measured and the engine still in the colour state: the
+      // fit, the matrix or the flash write after the last chart failed.
+      // That camera's step runs again, over its chart where it lies.
+      const int camera = HighestCameraNotDone(m_flags, m_cameraCount);
+      return RunCamera(camera != 0 ? camera : m_camera);
+    }
     case 12:
       m_engine->ClearLog();
       if (!m_engine->RunCalibration()) return FailStep();
@@ -347,6 +373,7 @@ std::int32_t CalibDriver::Monitor(PXHANDLE, std::int32_t code, PxParam parameter
     }
     case PX_MONITOR_MESSAGE:
       WriteDebugLine(reinterpret_cast<const char*>(parameter));
+      if (driver) driver->NoteEngineText(reinterpret_cast<const char*>(parameter));
       return 1;
     case PX_MONITOR_FIT_ITERATION:
       if (!driver) return 1;
@@ -367,5 +394,6 @@ std::int32_t CalibDriver::Monitor(PXHANDLE, std::int32_t code, PxParam parameter
 
 std::int32_t CalibDriver::PrintMessage(PxParam, const char* text) {
   WriteDebugLine(text);
+  if (g_current) g_current->NoteEngineText(text);
   return 1;
 }

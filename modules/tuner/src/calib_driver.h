@@ -88,6 +88,11 @@ class CalibDriver {
   std::int32_t FlagsCopy() const { return m_flags; }
   std::int32_t StateCopy() const { return m_state; }
   int CurrentCamera() const { return m_camera; }
+  // What the wizard tells the operator of the last step's failure when
+  // the engine named the operation after the charts that failed (the
+  // colour matrix fit, its write into the scanner, the flash write); null
+  // when the engine named none (a chart not found).
+  const char* FailedOperation() const { return m_failedOperation; }
   // The chart file handed to the engine by the last search.
   const std::string& ChartPath() const { return m_chartPath; }
 
@@ -105,6 +110,8 @@ class CalibDriver {
   void RefreshCopies();
   int FailStep();
   int RunCamera(int camera);
+  // Keeps what a text of the engine says of a failed operation.
+  void NoteEngineText(const char* text);
 
   std::unique_ptr<CalibEngine> m_engine;
   CalibWizardView* m_view = nullptr;
@@ -123,4 +130,5 @@ class CalibDriver {
   int m_skipGreyTone = 0;
   int m_skipColour = 0;
   std::string m_chartPath;
+  const char* m_failedOperation = nullptr;
 };

@@ -302,7 +302,15 @@ void CDlgCalibBeg::ColourStartBody() {
 void CDlgCalibBeg::ColourBody() {
   AllOff();
   if (!m_driver.RunStep(kStepColour)) {
-    StayOnStep(kMsgColourSheetNotFound);
+    // Next runs the step again: the same camera's chart, or after a failure
+    // past the charts the last camera's step, which the status line names.
+    if (const char* failed = m_driver.FailedOperation()) {
+      SetLineText(CalibLine::kStatus, failed);
+      SetLineMsg(CalibLine::kAction, kMsgPressNextToContinue);
+      AllOn();
+    } else {
+      StayOnStep(kMsgColourSheetNotFound);
+    }
     return;
   }
   SetLineMsg(CalibLine::kAction, kMsgPressNextToContinue);

@@ -219,3 +219,33 @@ TEST_F(Driver, FailedStepsAnswerZeroAndCancelReachesTheEngine) {
   EXPECT_EQ(driver.RunStep(17), 1);
   EXPECT_EQ(record->Count("CancelCalibration"), 1);
 }
+
+// A colour step that fails after its chart, with every camera's flag set
+// (the fit, the matrix or the flash write refused), is run again for the
+// camera whose step failed, and the engine's text becomes what the wizard
+// says of it; a chart not found names no operation.
+TEST_F(Driver, AColourStepThatFailedAfterItsChartRunsAgainForItsCamera) {
+  record->cameras = 3;
+  Open();
+  ASSERT_EQ(driver.RunStep(3), 1);
+  while (record->state == 20) ASSERT_EQ(driver.RunStep(9), 1);
+  ASSERT_EQ(driver.RunStep(11), 1);
+  ASSERT_EQ(driver.RunStep(11), 1);
+  record->finishFailures = 2;
+  record->finishFailure = "Err_oxScan_SaveCalibration";
+  EXPECT_EQ(driver.RunStep(11), 0);
+  EXPECT_EQ(record->camera, 1);
+  EXPECT_STREQ(driver.FailedOperation(), "The calibration could not be saved in the scanner's flash memory.");
+  record->finishFailure = "Color Matrix failed!";
+  EXPECT_EQ(driver.RunStep(11), 0);
+  EXPECT_EQ(record->camera, 1) << "the same camera again, not camera 0";
+  EXPECT_STREQ(driver.FailedOperation(), "The colour matrix could not be computed from the measured charts.");
+  EXPECT_EQ(driver.RunStep(11), 1);
+  EXPECT_EQ(record->camera, 1);
+  EXPECT_EQ(record->state, 100);
+  EXPECT_EQ(driver.FailedOperation(), nullptr);
+
+  record->failRun = [](std::int32_t, std::int32_t) { return true; };
+  EXPECT_EQ(driver.RunStep(12), 0);
+  EXPECT_EQ(driver.FailedOperation(), nullptr) << "a failure without the engine's text names nothing";
+}

@@ -24,6 +24,11 @@ struct FakeEngineRecord {
   bool startFails = false;
   // Answers 0 to RunCalibration while it returns true (state, camera).
   std::function<bool(std::int32_t state, std::int32_t camera)> failRun;
+  // The next this many colour steps that measure the last camera fail
+  // after it, the camera's flag set, sending `finishFailure` first (the
+  // fit, the matrix or the flash write of the engine failing).
+  int finishFailures = 0;
+  std::string finishFailure;
   std::uint32_t errorWord = 0x80000004u;
 
   // What happened.
@@ -76,7 +81,11 @@ class FakeEngine : public CalibEngine {
     const std::int32_t event[4] = {5, 0, 0, 0};
     if (r_->monitor) r_->monitor(nullptr, 1, reinterpret_cast<PxParam>(event), r_->monitorUser);
   }
-  std::int32_t SetDebug(PxMessageProc, PxParam) override { return Note("SetDebug"); }
+  std::int32_t SetDebug(PxMessageProc printer, PxParam user) override {
+    printer_ = printer;
+    printerUser_ = user;
+    return Note("SetDebug");
+  }
   std::int32_t StartCalibration(const char* chart) override {
     Note("StartCalibration");
     r_->chart = chart ? chart : "";
@@ -85,8 +94,7 @@ class FakeEngine : public CalibEngine {
   std::int32_t RunCalibration() override {
     Note("RunCalibration");
     if (r_->failRun && r_->failRun(r_->state, r_->camera)) return 0;
-    Step();
-    return 1;
+    return Step() ? 1 : 0;
   }
   std::int32_t GetCalibrationState() override { return r_->state; }
   std::int32_t SetCalibrationState(std::int32_t state) override {
@@ -134,8 +142,9 @@ class FakeEngine : public CalibEngine {
   }
   bool AllMeasured() const { return r_->flags == (1 << r_->cameras) - 1; }
   // The step machine: start, basic calibration, light profile, one camera
-  // a step for grey tone and colour, then verification.
-  void Step() {
+  // a step for grey tone and colour, then verification. False for a failed
+  // step.
+  bool Step() {
     switch (r_->state) {
       case 0: r_->state = r_->startState; break;
       case 5: r_->state = 15; break;
@@ -144,6 +153,11 @@ class FakeEngine : public CalibEngine {
       case 20:
       case 30:
         r_->flags |= 1 << (r_->camera - 1);
+        if (r_->state == 30 && AllMeasured() && r_->finishFailures > 0) {
+          --r_->finishFailures;
+          if (printer_) printer_(printerUser_, r_->finishFailure.c_str());
+          return false;
+        }
         if (AllMeasured()) {
           r_->state = r_->state == 20 ? 30 : 100;
           r_->flags = 0;
@@ -152,11 +166,14 @@ class FakeEngine : public CalibEngine {
       case 100: r_->state = 0; break;
       default: break;
     }
+    return true;
   }
 
   std::shared_ptr<FakeEngineRecord> r_;
   size_t next_ = 0;
   bool open_ = false;
+  PxMessageProc printer_ = nullptr;
+  PxParam printerUser_ = 0;
 };
 
 // A wizard's lines and buttons as the driver sets them.

@@ -8,7 +8,6 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <iostream>
 #include <optional>
 #include <utility>
@@ -25,6 +24,7 @@
 #include "tuner_ids.h"
 #include "tuner_resource.h"
 #include "wizard_script.h"
+#include "whole_file.h"
 
 using namespace control_test;
 using wizard_test::CountingSink;
@@ -53,10 +53,7 @@ pf::aspi::MulticamSettings Scanner(int generation, int cameras) {
 }
 
 // The chart sheet drawn at build time.
-std::vector<BYTE> ChartSheet() {
-  std::ifstream in(TUNER_CHART_DIR "/chart.ppm", std::ios::binary);
-  return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::vector<BYTE> ChartSheet() { return suite_test::ReadWholeFile<std::vector<BYTE>>(TUNER_CHART_DIR "/chart.ppm"); }
 
 // The camera the sheet instruction names by its letter; 0 when none.
 int InstructedCamera(const std::string& instruction) {
@@ -94,14 +91,13 @@ class WizardOnEmulator : public RegisteredModuleTest {
     ASSERT_FALSE(error) << error.message();
   }
   // Where a corner of the chart goes on the glass (1/1200 inch) for a
-  // camera field's edge `at50` (1/50 inch): a little inside the field, on
-  // the first pixel boundary of the chart scans that lies on a whole
-  // 1/1200 inch, so that the chart's thin frame falls alike in every
-  // camera's scan (two-camera scanners scan the chart at 144 dpi).
+  // camera field's edge `at50` (1/50 inch): a little inside the field, as
+  // an operator lays it, wherever the pixels of the chart scans fall (two-
+  // camera scanners scan the chart at 144 dpi, whose pixels are 8 1/3 of
+  // these units: the frame's edges fall between them).
   LONG OnGlass(std::int32_t at50) const {
     const std::int64_t dpi = scanner->Settings().cameras == 2 ? PX_CHART_DPI_TWO_CAMERAS : PX_CHART_DPI;
-    std::int64_t pixel = static_cast<std::int64_t>(at50) * dpi / 50 + kChartInsetPixels;
-    while (pixel * 1200 % dpi != 0) ++pixel;
+    const std::int64_t pixel = static_cast<std::int64_t>(at50) * dpi / 50 + kChartInsetPixels;
     return static_cast<LONG>(pixel * 1200 / dpi);
   }
   // A turn of the operator: lays the chart where the instruction on the
@@ -165,10 +161,7 @@ class WizardOnEmulator : public RegisteredModuleTest {
     };
   }
   // The calibration report written after the verification.
-  std::string Report() const {
-    std::ifstream report(folder.path() + "/Calib.Log");
-    return std::string((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
-  }
+  std::string Report() const { return suite_test::ReadWholeFile(folder.path() + "/Calib.Log"); }
   int Commands(pf::aspi::MulticamCommand command) const {
     const auto log = scanner->CommandLog();
     return static_cast<int>(std::count(log.begin(), log.end(), command));
@@ -364,30 +357,93 @@ TEST_F(WizardOnEmulator, AGenerationFiveScannerIsCalibratedFromStartToFinishBesi
   unsetenv("PF_SCSILINK_SHM");
 }
 
-TEST_F(WizardOnEmulator, AFailedFlashWriteKeepsTheColourStepAndNeverShowsCompletion) {
+namespace {
+
+constexpr char kFlashWriteFailed[] = "The calibration could not be saved in the scanner's flash memory.";
+
+// The first matrix of the scanner's working block: 18 bytes, row by row.
+std::vector<BYTE> FirstMatrix(const pf::aspi::EmulatedMulticamScanner& scanner) {
+  const std::array<BYTE, 54> block = scanner.Matrices();
+  return std::vector<BYTE>(block.begin(), block.begin() + 18);
+}
+
+// The lines "  M[r,c]: value" of the engine's texts, in order.
+std::vector<std::string> MatrixLines(const std::string& texts) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while ((at = texts.find("  M[", at)) != std::string::npos) {
+    const std::size_t end = texts.find('\n', at);
+    lines.push_back(texts.substr(at, end - at));
+    at = end;
+  }
+  return lines;
+}
+
+}  // namespace
+
+// Every camera's chart measured, the flash refuses the calibration: the
+// wizard says so (not that the sheet was not found), and each Next runs the
+// last camera's step again over its chart where it lies (never a camera 0
+// without a geometry row); nothing reaches the flash.
+TEST_F(WizardOnEmulator, ARefusedFlashWriteSaysSoAndNextRunsTheLastCameraAgain) {
   AttachScanner(Scanner(5, 4));
   WriteChart();
   scanner->SetFault(pf::aspi::MulticamCommand::SaveCalibration, pf::aspi::MulticamFault::FlashWriteFails);
   const std::vector<BYTE> flashBefore = scanner->Flash();
-  std::vector<std::string> statuses;
-  const Turn layAndLook = [&](HWND w) {
-    statuses.push_back(Read(w).status);
-    if (InstructedCamera(Read(w).status) != 0) {
-      LayChart()(w);
-    } else {
-      wizard_test::Picture(w, "emulator-g5-flash-write-failed");
-      Press(w, IDCANCEL);
-    }
+  std::vector<std::string> failures;
+  const Turn refused = [&](HWND w) {
+    const Look look = Read(w);
+    failures.push_back(look.status);
+    EXPECT_EQ(look.action, Msg(kMsgPressNextToContinue));
+    EXPECT_TRUE(look.retry && look.next && look.cancel);
+    wizard_test::Picture(w, "emulator-g5-flash-write-refused-" + std::to_string(failures.size()));
+    Press(w, failures.size() < 2 ? IDC_NEXT : IDCANCEL);
   };
-  const LONG answer =
-      DoCalibration("generation 5, the flash write fails",
-                    {next, next, next, layAndLook, layAndLook, layAndLook, layAndLook, layAndLook});
+  const LONG answer = DoCalibration("generation 5, the flash refuses the calibration",
+                                    {next, next, next, LayChart(), LayChart(), LayChart(), LayChart(), refused,
+                                     refused});
   EXPECT_EQ(answer, VARIANT_TRUE);
-  ASSERT_FALSE(statuses.empty());
-  EXPECT_EQ(statuses.back(), Msg(kMsgColourSheetNotFound)) << "the colour step failed and stays";
-  for (const std::string& status : statuses) EXPECT_NE(status, Msg(kMsgCalibrationComplete));
+  EXPECT_EQ(laid, (std::vector<int>{4, 3, 2, 1}));
+  EXPECT_EQ(failures, (std::vector<std::string>{kFlashWriteFailed, kFlashWriteFailed}));
+  EXPECT_EQ(Commands(pf::aspi::MulticamCommand::SaveCalibration), 2) << "Next wrote again";
+  EXPECT_EQ(engineTexts.Text().find("GetCamPosUnstitched Failed!!!"), std::string::npos) << engineTexts.Text();
   EXPECT_EQ(scanner->Flash(), flashBefore);
   EXPECT_GE(Commands(pf::aspi::MulticamCommand::CancelCalibration), 1) << "Cancel ended the calibration";
+}
+
+// On a scanner whose scans go through its matrix, a refused flash write
+// leaves the identity in it, so that the step that runs again measures its
+// chart as the first time: the repeated fit gives the same matrix, and the
+// calibration ends complete.
+TEST_F(WizardOnEmulator, AFlashWriteRefusedOnceIsDoneByTheRepeatedStep) {
+  AttachScanner(Scanner(4, 2));
+  WriteChart();
+  scanner->SetFault(pf::aspi::MulticamCommand::SaveCalibration, pf::aspi::MulticamFault::FlashWriteFails, 1);
+  const std::vector<BYTE> flashBefore = scanner->Flash();
+  std::vector<BYTE> afterRefusal;
+  const LONG answer = DoCalibration(
+      "generation 4, the flash refuses the calibration once",
+      {next, next, LayChart(), LayChart(), LayChart(),
+       [&](HWND w) {
+         EXPECT_EQ(Read(w).status, kFlashWriteFailed);
+         afterRefusal = FirstMatrix(*scanner);
+         wizard_test::Picture(w, "emulator-g4-flash-write-refused");
+         Press(w, IDC_NEXT);
+       },
+       Finish("g4-flash-write-refused-once-finish")});
+  EXPECT_EQ(answer, VARIANT_TRUE);
+  EXPECT_EQ(laid, (std::vector<int>{1, 2, 1}));
+  const std::vector<BYTE> identity = {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+  EXPECT_EQ(afterRefusal, identity) << "the scanner measures through the identity again";
+  const std::vector<std::string> fits = MatrixLines(engineTexts.Text());
+  ASSERT_GE(fits.size(), 18u) << engineTexts.Text();
+  EXPECT_EQ(std::vector<std::string>(fits.begin(), fits.begin() + 9),
+            std::vector<std::string>(fits.begin() + 9, fits.begin() + 18))
+      << "the repeated fit gives the matrix of the refused one";
+  EXPECT_NE(FirstMatrix(*scanner), identity) << "the fitted matrix is in the scanner";
+  EXPECT_NE(scanner->Flash(), flashBefore);
+  EXPECT_EQ(Commands(pf::aspi::MulticamCommand::SaveCalibration), 2);
+  EXPECT_EQ(Commands(pf::aspi::MulticamCommand::CancelCalibration), 0);
 }
 
 TEST_F(WizardOnEmulator, AGenerationFourScannerIsCalibratedFromStartToFinish) {

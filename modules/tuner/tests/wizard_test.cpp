@@ -236,6 +236,35 @@ TEST_F(Wizard, AFailedColourStepOrVerificationNeverShowsCompletion) {
   }
 }
 
+// A colour step that fails after the last chart (here the flash write)
+// says so on the status line instead of asking for the sheet again, and
+// Next runs the step of that camera again, on to the end.
+TEST_F(Wizard, AColourStepFailingAfterItsChartsSaysWhatFailedAndNextRepeatsIt) {
+  record->finishFailures = 1;
+  record->finishFailure = "Err_oxScan_SaveCalibration";
+  Run("generation 4, the flash write fails once",
+      {
+          Expect(kStepBasic, true, true, true, ""),
+          Expect(kStepFirstGreyTone, true, true, true, ""),
+          Expect(kStepGreyTone, true, true, true, ""),
+          Expect(kStepGreyTone, true, true, true, ""),
+          Expect(kStepColour, true, true, true, ""),
+          [&](HWND w) {
+            const Look look = Read(w);
+            EXPECT_EQ(look.status, "The calibration could not be saved in the scanner's flash memory.");
+            EXPECT_EQ(look.action, Msg(kMsgPressNextToContinue));
+            Expect(kStepColour, true, true, true, "colour-flash-write-failed")(w);
+          },
+          [&](HWND w) {
+            EXPECT_EQ(Read(w).status, Msg(kMsgCalibrationComplete));
+            Expect(kStepFinish, false, true, false, "")(w);
+          },
+      });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(record->camera, 1) << "the last camera's step ran again";
+  EXPECT_EQ(record->Count("CancelCalibration"), 0);
+}
+
 TEST_F(Wizard, MissingStringsLeaveTheirLineOrShowTheGeneralFallback) {
   const std::set<int> removed = {kMsgLightProfileRuns, kMsgBasicFailed, kMsgIntroFollowWizard};
   auto lookup = [removed](int id, std::string* text) {

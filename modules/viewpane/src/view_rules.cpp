@@ -33,15 +33,11 @@ bool FitRectToAspect(IntPoint& a, IntPoint& b, int cw, int ch) {
 }
 
 namespace {
-// The engine's extents carry the rounding of its scale arithmetic (an image
-// 24 pixels wide may span 4 to 28.000000000000004): the free room is
-// counted in whole pixels after taking that noise off, so it is not cut a
-// pixel short and the image not put half a pixel off the centre.
-constexpr double kExtentNoise = 1e-6;
-
+// The free room is counted in whole pixels, so it is not cut a pixel short
+// by the engine's rounding and the image not put half a pixel off the centre.
 double KeepInsideAxis(double port, double low, double high) {
   const double size = high - low;
-  if (size < port) return std::trunc(port - size + kExtentNoise) / 2 - low;
+  if (size < port) return WholePixels(port - size) / 2 - low;
   if (low > 0) return -low;
   if (high < port) return port - high;
   return 0;

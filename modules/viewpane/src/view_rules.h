@@ -7,6 +7,7 @@
 // pixel for pixel, a larger value shows more of it.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace view_rules {
@@ -15,6 +16,16 @@ namespace view_rules {
 constexpr double kMinScale = 0.03125;
 // A client side below this many pixels has no aspect to fit to.
 constexpr int kMinClientSide = 2;
+// The engine's extents carry the rounding of its scale and turn arithmetic
+// (an image 24 pixels wide may span 4 to 28.000000000000004; a quarter turn
+// of 64 rows spans 63.99999999999999): whole pixels are counted after
+// taking that noise off.
+constexpr double kExtentNoise = 1e-6;
+
+// The whole pixels of an extent: a partial pixel is dropped, but one that
+// misses a whole number only by the engine's rounding counts as that
+// number, so no row or column of the image is lost.
+inline double WholePixels(double extent) { return std::trunc(extent + kExtentNoise); }
 
 // The scale value after the limits, from the value `scale` an operation
 // left and the fit-to-window value `fit` (asked only when scale >= 1): never

@@ -6,10 +6,13 @@
 #include "rastra_cfoutputdevice.h"
 #include "vengine_bitmap.h"
 #include "vengine_view.h"
+#include "view_rules.h"
 
 namespace {
 // Progress reaches the host about every this many parts of the lines.
 constexpr int kProgressParts = 100;
+
+int WholePixels(double extent) { return static_cast<int>(view_rules::WholePixels(extent)); }
 }  // namespace
 
 bool ViewWriter::Extent(ToolExtent& extent) {
@@ -42,16 +45,15 @@ ViewWriter::Result ViewWriter::WriteLines(CFOutputDevice& device) {
   // The device's scale as output pixels per image pixel, each fraction
   // preset to 1; the engine's is image pixels per output pixel.
   int xNum = 1, xDen = 1, yNum = 1, yDen = 1;
-  device.GetScaling(static_cast<int>(std::trunc(e.right - e.left)), static_cast<int>(std::trunc(e.bottom - e.top)),
-                    &xNum, &xDen, &yNum, &yDen);
+  device.GetScaling(WholePixels(e.right - e.left), WholePixels(e.bottom - e.top), &xNum, &xDen, &yNum, &yDen);
   // A fraction of 0 (no size or resolution) cannot scale anything.
   if (xNum <= 0 || xDen <= 0 || yNum <= 0 || yDen <= 0) return Result::kFailed;
   if (!ocMethodAs<OcViewScaleExFn>(m_engine, "mScaleEx")(m_engine, static_cast<double>(xNum) / xDen,
                                                           static_cast<double>(yNum) / yDen, 1))
     return Result::kFailed;
   if (!Extent(e)) return Result::kFailed;
-  const int lines = static_cast<int>(std::trunc(e.bottom - e.top));
-  const int width = static_cast<int>(std::trunc(e.right - e.left));
+  const int lines = WholePixels(e.bottom - e.top);
+  const int width = WholePixels(e.right - e.left);
   auto offsetPort = ocMethodAs<OcViewPairFn>(m_engine, "mOffsetPort");
   if (lines <= 0 || width <= 0 || !offsetPort(m_engine, e.left, e.top) ||
       !ocMethodAs<OcViewPairFn>(m_engine, "mSetPort")(m_engine, width, 1.0))

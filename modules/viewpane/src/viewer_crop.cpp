@@ -9,20 +9,22 @@
 #include "method_vocabulary.h"
 #include "output_line_layout.h"
 #include "threshold_guard.h"
+#include "view_rules.h"
 #include "vengine_bitmap.h"
 #include "vengine_bmpfile.h"
 #include "viewer_ctrl.h"
 
 namespace {
 
-// A selection of whole pixels: its width and height truncated.
+// A selection of whole pixels: its width and height truncated (after the
+// engine's rounding noise is taken off).
 struct CropSize {
   int width = 0, height = 0;
   bool Usable() const { return width >= 1 && height >= 1; }
 };
 
 CropSize SizeOf(const ToolExtent& e) {
-  const double w = std::trunc(e.right - e.left), h = std::trunc(e.bottom - e.top);
+  const double w = view_rules::WholePixels(e.right - e.left), h = view_rules::WholePixels(e.bottom - e.top);
   // Beyond the 32-bit range no engine or file could hold it.
   if (!(w >= 1 && h >= 1 && w < 2147483647.0 && h < 2147483647.0)) return {};
   return {static_cast<int>(w), static_cast<int>(h)};

@@ -330,4 +330,39 @@ TEST_F(Saving, AGroupFourTiffSavedBackTakesTheStoredBilevelCompression) {
   store("0");
 }
 
+// A quarter turn saves every row and column of the image, whatever the
+// window's size: the saved file is pamflip's turn of the source, pixel for
+// pixel (the turned extent once came out a hair short of whole and lost a
+// line to truncation in a 1024 x 768 window).
+TEST_F(Saving, AQuarterTurnedImageIsSavedWholeAtEveryWindowSize) {
+  struct Turn {
+    const char* name;
+    double degrees;  // as the Rotate Right, Left and 180 commands turn
+    const char* pamflip;
+  };
+  const std::string tiff = folder.File("turn.tif");
+  ASSERT_TRUE(MakeTiff(TiffKind::kRgb, 96, 64, 300, tiff));
+  const std::string source = folder.path() + "/turn-source.ppm";
+  ASSERT_TRUE(RunTool({"/usr/bin/tifftopnm", "-quiet", tiff}, source));
+  for (const SIZE client : {SIZE{1024, 768}, SIZE{640, 480}, SIZE{333, 257}, SIZE{201, 101}}) {
+    for (const Turn& turn : {Turn{"right", -90.0, "-cw"}, Turn{"left", 90.0, "-ccw"}, Turn{"half", 180.0, "-r180"}}) {
+      SCOPED_TRACE(std::string(turn.name) + " in " + std::to_string(client.cx) + " x " + std::to_string(client.cy));
+      TearDown();
+      ASSERT_NO_FATAL_FAILURE(Make(client.cx, client.cy));
+      ASSERT_TRUE(viewer->OpenFile(tiff.c_str()));
+      ASSERT_TRUE(viewer->Rotate(turn.degrees, FALSE));
+      const std::string saved = folder.path() + "/turned.tif";
+      ASSERT_TRUE(viewer->SaveFile(saved.c_str()));
+      const std::string expected = folder.path() + "/turned-peer.ppm";
+      ASSERT_TRUE(RunTool({"/usr/bin/pamflip", turn.pamflip, source}, expected));
+      pnm_test::PnmImage want, back;
+      ASSERT_TRUE(pnm_test::ReadPnmFile(expected, want));
+      ASSERT_TRUE(PeerPixels(saved, back));
+      ASSERT_EQ(back.width, want.width);
+      ASSERT_EQ(back.height, want.height);
+      EXPECT_EQ(pnm_test::RgbOf(back), pnm_test::RgbOf(want));
+    }
+  }
+}
+
 }  // namespace

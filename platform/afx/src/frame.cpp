@@ -426,8 +426,32 @@ BOOL CFrameWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
   return CWnd::OnWndMsg(message, wParam, lParam, result);
 }
 
+namespace pf_afx {
+
+BOOL TranslateFrameAccelerators(MSG* msg) {
+  if (!msg || !msg->hwnd || !g_menuAccess || PfModalLoopDepth() > 0) return FALSE;
+  if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN && msg->message != WM_CHAR &&
+      msg->message != WM_SYSCHAR) {
+    return FALSE;
+  }
+  HWND top = ::GetAncestor(msg->hwnd, GA_ROOT);
+  auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(top));
+  if (!frame || !::IsWindowEnabled(top)) return FALSE;
+  // The active child frame's table first (an MDI frame's), then the frame's.
+  CFrameWnd* active = frame->GetActiveFrame();
+  if (active && active != frame && active->m_hAccelTable &&
+      g_menuAccess->TranslateAccelerator(top, active->m_hAccelTable, msg)) {
+    return TRUE;
+  }
+  return frame->m_hAccelTable && g_menuAccess->TranslateAccelerator(top, frame->m_hAccelTable, msg);
+}
+
+}  // namespace pf_afx
+
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
   if (CWnd::PreTranslateMessage(msg)) return TRUE;
+  // A modal loop runs no accelerator of a frame.
+  if (PfModalLoopDepth() > 0) return FALSE;
   if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && g_menuAccess && m_hAccelTable) {
     // A frame's accelerators work while the focus is anywhere inside it.
     HWND top = m_hWnd;

@@ -1,6 +1,7 @@
 // Threads and the application object: InitInstance, the message loop with
 // idle processing, ExitInstance.
 #include "afx_internal.h"
+#include "frame_internal.h"
 #include "pf/afxframe.h"
 #include "pf/kernel.h"
 #include "pf/clock.h"
@@ -133,6 +134,7 @@ BOOL CWinThread::PreTranslateMessage(MSG* msg) {
     call.result = &ignored;
     return DispatchEntry(EntryKind::ThreadMessage, msg->message, 0, call);
   }
+  if (TranslateFrameAccelerators(msg)) return TRUE;
   CWnd* main = GetMainWnd();
   return CWnd::WalkPreTranslateTree(main ? main->m_hWnd : nullptr, msg);
 }
@@ -169,8 +171,11 @@ int CWinThread::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
 BOOL AfxPreTranslateMessage(MSG* msg) {
   if (CWinThread* thread = AfxGetThread()) {
     if (thread->PreTranslateMessage(msg)) return TRUE;
+  } else if (TranslateFrameAccelerators(msg)) {
+    return TRUE;
   }
-  // Without a thread object the windows of the message still see it.
+  // Without a thread object the frame's keys and the windows of the message
+  // still see it.
   return CWnd::WalkPreTranslateTree(nullptr, msg);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bounded_wait.h"
+#include "bridge/typed_keys_qt.h"
 #include "pf/commdlg_print.h"
 #include "pf/gdiprint.h"
 #include "pf/module.h"
@@ -290,6 +291,31 @@ TEST_F(PrintDialogTest, PropertiesEditPaperOrientationAndCopies) {
   EXPECT_EQ(page.copies, 7);
   EXPECT_EQ(pd.nCopies, 1);
   EXPECT_STREQ(reinterpret_cast<const char*>(dm.dmDeviceName), "Laser");
+}
+
+// Keys typed as the bridge delivers them from Qt, from the moment the dialog
+// opens: the printer list (the first tab stop) has the focus, Alt+C goes to
+// the copies field, the digits typed replace its number and Enter is OK;
+// Escape cancels.
+TEST_F(PrintDialogTest, KeysWorkFromTheMomentTheDialogOpens) {
+  int focusAtOpen = 0;
+  suite_test::KeyScript script(&GetActiveWindow,
+                               {[&](HWND) {
+                                  focusAtOpen = GetDlgCtrlID(GetFocus());
+                                  return true;
+                                },
+                                suite_test::Key(Qt::Key_C, Qt::AltModifier), suite_test::Text("3"),
+                                suite_test::Key(Qt::Key_Return)});
+  suite_test::QuitWatchdog watchdog("the typed keys to end the print dialog");
+  ASSERT_TRUE(PrintDlgA(&pd)) << CommDlgExtendedError();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(focusAtOpen, 1139);
+  EXPECT_EQ(pd.nCopies, 3);
+
+  suite_test::KeyScript escape(&GetActiveWindow, {suite_test::Key(Qt::Key_Escape)});
+  EXPECT_FALSE(PrintDlgA(&pd));
+  EXPECT_TRUE(escape.Done());
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
 }
 
 TEST_F(PrintDialogTest, CopiesFieldIsKeptInRange) {

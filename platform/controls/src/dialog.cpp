@@ -353,7 +353,14 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const PfDialogResource* t, HWN
   HWND focus = GetNextDlgTabItem(dialog, nullptr, FALSE);
   const LRESULT answer = SendMessageA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), initParam);
   if (!IsWindow(dialog)) return nullptr;
-  if (answer && focus && IsWindow(focus)) SetDialogFocus(dialog, focus);
+  if (answer) {
+    // The procedure leaves the focus to the manager: the first tab stop,
+    // looked for again, since WM_INITDIALOG may have made, hidden or
+    // disabled controls (a property sheet makes all of its own there).
+    HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
+    if (!first && focus && IsWindow(focus)) first = focus;
+    if (first) SetDialogFocus(dialog, first);
+  }
   if (HWND now = FocusedChild(dialog)) data->lastFocus = now;
   if (visible && !data->ended) ShowWindow(dialog, SW_SHOWNORMAL);
   return dialog;

@@ -12,14 +12,17 @@ namespace {
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 
-bool Usable(HWND hwnd) { return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd); }
+// A control shown and enabled by its own styles: the dialog keys and the
+// first focus of a dialog work the same before the dialog itself shows.
+bool Shown(HWND hwnd) { return (StyleOf(hwnd) & WS_VISIBLE) != 0; }
+bool Usable(HWND hwnd) { return Shown(hwnd) && IsWindowEnabled(hwnd); }
 
 // The controls of a dialog in template (z) order; the controls of a child
 // dialog (WS_EX_CONTROLPARENT, a property page) count as the dialog's own.
 void Collect(HWND parent, std::vector<HWND>& out) {
   for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     if (GetWindowLongA(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) {
-      if (IsWindowVisible(child) && IsWindowEnabled(child)) Collect(child, out);
+      if (Usable(child)) Collect(child, out);
     } else {
       out.push_back(child);
     }
@@ -61,6 +64,18 @@ bool TakesMnemonic(HWND control) {
   return (code & DLGC_BUTTON) != 0;
 }
 
+// Gives a control the focus from the keyboard (Tab, an arrow, a mnemonic):
+// from then on the window shows where the focus is, as Windows shows its
+// keyboard cues once the keyboard is used (Qt draws the focus frame of a
+// button only after a focus change by key).
+void KeyFocus(HWND dialog, HWND control) {
+  OnGui([dialog] {
+    QWidget* widget = PfWindowWidget(GetAncestor(dialog, GA_ROOT));
+    if (widget) widget->setAttribute(Qt::WA_KeyboardFocusChange);
+  });
+  SetDialogFocus(dialog, control);
+}
+
 bool Mnemonic(HWND dialog, HWND from, char key) {
   if (static_cast<unsigned char>(key) < 0x20) return false;
   std::vector<HWND> controls;
@@ -70,20 +85,20 @@ bool Mnemonic(HWND dialog, HWND from, char key) {
   const int n = static_cast<int>(controls.size());
   for (int k = 1; k <= n; ++k) {
     HWND control = controls[static_cast<std::size_t>((start + k + n) % n)];
-    if (!IsWindowVisible(control) || !TakesMnemonic(control)) continue;
+    if (!Shown(control) || !TakesMnemonic(control)) continue;
     if (!HasMnemonic(WindowText(control), key)) continue;
     const LRESULT code = SendMessageA(control, WM_GETDLGCODE, 0, 0);
     if (code & DLGC_STATIC) {
       // A label leads to the control after it.
       HWND next = GetNextDlgTabItem(dialog, control, FALSE);
-      if (next) SetDialogFocus(dialog, next);
+      if (next) KeyFocus(dialog, next);
       return true;
     }
     if (!IsWindowEnabled(control)) continue;
     if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
       SendMessageA(control, BM_CLICK, 0, 0);
     } else {
-      SetDialogFocus(dialog, control);
+      KeyFocus(dialog, control);
       SendMessageA(control, BM_CLICK, 0, 0);
     }
     return true;
@@ -157,7 +172,7 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
           if (code & DLGC_WANTTAB) break;
           const bool back = GetKeyState(VK_SHIFT) < 0;
           HWND from = target == dialog ? nullptr : target;
-          if (HWND next = GetNextDlgTabItem(dialog, from, back ? TRUE : FALSE)) SetDialogFocus(dialog, next);
+          if (HWND next = GetNextDlgTabItem(dialog, from, back ? TRUE : FALSE)) KeyFocus(dialog, next);
           return TRUE;
         }
         case VK_LEFT:
@@ -168,7 +183,7 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
           const bool back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
           HWND next = GetNextDlgGroupItem(dialog, target == dialog ? nullptr : target, back ? TRUE : FALSE);
           if (next && next != target) {
-            SetDialogFocus(dialog, next);
+            KeyFocus(dialog, next);
             const LRESULT nextCode = SendMessageA(next, WM_GETDLGCODE, 0, 0);
             if ((nextCode & DLGC_RADIOBUTTON) && (StyleOf(next) & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
               SendMessageA(next, BM_CLICK, 0, 0);

@@ -47,6 +47,7 @@ struct Snapshot {
   std::vector<HWND> children;
   ScrollBar bars[2];
   bool attached = false;
+  int showState = SW_SHOWNORMAL;
 };
 
 bool TakeSnapshot(HWND hwnd, Snapshot* s) {
@@ -73,6 +74,7 @@ bool TakeSnapshot(HWND hwnd, Snapshot* s) {
   s->bars[0] = w->scroll[0];
   s->bars[1] = w->scroll[1];
   s->attached = w->attached;
+  s->showState = w->showState;
   return true;
 }
 
@@ -226,9 +228,6 @@ class WindowWidget : public QWidget {
     }
   }
 
-  void moveEvent(QMoveEvent*) override { FollowDesktop(); }
-  void resizeEvent(QResizeEvent*) override { FollowDesktop(); }
-
  private:
   void Post(QEvent* e) {
     PfPostQtInput(hwnd_, e, 0);
@@ -253,24 +252,6 @@ class WindowWidget : public QWidget {
     }
   }
 
-  // A top-level window moved or sized by the desktop: the window follows on
-  // its own thread.
-  void FollowDesktop() {
-    if (!isWindow()) return;
-    const QRect now = geometry();
-    std::shared_ptr<ThreadQueue> q;
-    {
-      Lock lock(Registry().mutex);
-      auto w = FindLocked(hwnd_);
-      if (!w || w->rect == now || w->showState != SW_SHOWNORMAL) return;
-      q = w->queue.lock();
-    }
-    const HWND hwnd = hwnd_;
-    PostTask(q, [hwnd, now] {
-      SetWindowPos(hwnd, nullptr, now.x(), now.y(), now.width(), now.height(), SWP_NOZORDER | SWP_NOACTIVATE);
-    }, false);
-  }
-
   HWND hwnd_;
   QScrollBar* bars_[2] = {nullptr, nullptr};
 };
@@ -280,23 +261,6 @@ QWidget* EnsureWidget(HWND hwnd) {
   Lock lock(Registry().mutex);
   auto w = FindLocked(hwnd);
   return w ? w->widget.data() : nullptr;
-}
-
-bool IsEnabledChainLocked(const Window& w) {
-  if (w.style & WS_DISABLED) return false;
-  if (!w.IsChild()) return true;
-  auto p = FindLocked(w.parent);
-  return p && IsEnabledChainLocked(*p);
-}
-
-// Keys and the wheel go to the focus window of the thread of `window` (or
-// to the window itself); null when that window is disabled.
-HWND KeyboardTarget(HWND window) {
-  HWND target = window;
-  if (HWND focus = FocusOfThread(GetWindowThreadProcessId(window, nullptr))) target = focus;
-  Lock lock(Registry().mutex);
-  auto w = FindLocked(target);
-  return w && IsEnabledChainLocked(*w) ? target : nullptr;
 }
 
 }  // namespace
@@ -345,12 +309,10 @@ void SyncWidgetNow(HWND hwnd) {
       if (!parentWidget) return;
     } else {
       if (s.owner) parentWidget = EnsureWidget(s.owner);
-      flags = Qt::Window;
-      if ((s.style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
-      if (s.exStyle & WS_EX_TOOLWINDOW) flags |= Qt::Tool;
-      if (s.exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+      flags = TopLevelWindowFlags(s.style, s.exStyle);
     }
     widget = new WindowWidget(hwnd, parentWidget, flags);
+    if (!s.child) FollowDesktop(widget);
     Lock lock(Registry().mutex);
     auto w = FindLocked(hwnd);
     if (!w) {
@@ -364,7 +326,7 @@ void SyncWidgetNow(HWND hwnd) {
   if (s.child) {
     widget->setGeometry(s.rect.translated(s.parentInsets.left(), s.parentInsets.top()));
   } else {
-    widget->setGeometry(s.rect);
+    ShowTopLevelState(widget, s.style, s.showState, s.rect);
     widget->setWindowTitle(QString::fromUtf8(s.text.c_str()));
   }
   widget->setEnabled(s.enabled);
@@ -526,7 +488,10 @@ bool PfStartApplication() {
   std::lock_guard<std::mutex> guard(StartMutex());
   if (QCoreApplication* existing = QCoreApplication::instance()) {
     if (!qobject_cast<QApplication*>(existing)) return false;
-    if (!GuiQueue() && existing->thread() == QThread::currentThread()) SetGuiQueue();
+    if (!GuiQueue() && existing->thread() == QThread::currentThread()) {
+      SetGuiQueue();
+      ShowFocusOnActivation();
+    }
     return true;
   }
   // Without a display to show on, Qt would stop the process: draw offscreen.
@@ -545,6 +510,7 @@ bool PfStartApplication() {
   auto* app = new QApplication(argc, argv);
   app->setQuitOnLastWindowClosed(false);
   SetGuiQueue();
+  ShowFocusOnActivation();
   return true;
 }
 
@@ -615,6 +581,7 @@ void PfAttachWidget(HWND window, QWidget* widget) {
     old->hide();
     old->deleteLater();
   }
+  if (!child) FollowDesktop(widget);
   SyncWidgetNow(window);
 }
 
@@ -658,107 +625,6 @@ QImage PfGrabWindowScreen(HWND window) {
   const QPixmap shot = screen->grabWindow(top->winId());
   const QPoint at = widget->mapTo(top, QPoint(0, 0));
   return shot.copy(QRect(at, widget->size())).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-bool PfPostQtInput(HWND window, const QEvent* event, LPARAM extraInfo) {
-  if (!event) return false;
-  switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: {
-      const auto* me = static_cast<const QMouseEvent*>(event);
-      const QPoint global = me->globalPosition().toPoint();
-      SetCursorPosInternal(global);
-      HWND target = window;
-      UINT classStyle = 0;
-      QPoint client;
-      {
-        Lock lock(Registry().mutex);
-        if (HWND capture = GlobalCapture()) target = capture;
-        auto w = FindLocked(target);
-        if (!w) return true;
-        if (!IsEnabledChainLocked(*w)) return true;  // a disabled window gets no input
-        classStyle = w->cls ? w->cls->wc.style : 0;
-        client = global - ClientOriginOnScreen(*w);
-      }
-      WPARAM keys = 0;
-      const Qt::MouseButtons buttons = me->buttons();
-      if (buttons & Qt::LeftButton) keys |= MK_LBUTTON;
-      if (buttons & Qt::RightButton) keys |= MK_RBUTTON;
-      if (buttons & Qt::MiddleButton) keys |= MK_MBUTTON;
-      if (me->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
-      if (me->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
-      UINT message = WM_MOUSEMOVE;
-      int vk = 0;
-      const bool press = event->type() == QEvent::MouseButtonPress;
-      const bool dbl = event->type() == QEvent::MouseButtonDblClick;
-      const bool release = event->type() == QEvent::MouseButtonRelease;
-      if (press || dbl || release) {
-        UINT down, up, dblclk;
-        switch (me->button()) {
-          case Qt::LeftButton: down = WM_LBUTTONDOWN; up = WM_LBUTTONUP; dblclk = WM_LBUTTONDBLCLK; vk = VK_LBUTTON; break;
-          case Qt::RightButton: down = WM_RBUTTONDOWN; up = WM_RBUTTONUP; dblclk = WM_RBUTTONDBLCLK; vk = VK_RBUTTON; break;
-          case Qt::MiddleButton: down = WM_MBUTTONDOWN; up = WM_MBUTTONUP; dblclk = WM_MBUTTONDBLCLK; vk = VK_MBUTTON; break;
-          default: return true;
-        }
-        message = release ? up : (dbl && (classStyle & CS_DBLCLKS)) ? dblclk : down;
-        SetAsyncKey(vk, !release);
-      }
-      const LPARAM lParam = PointParam(client);
-      PostInput(target, message, keys, lParam, extraInfo);
-      return true;
-    }
-    case QEvent::Wheel: {
-      const auto* we = static_cast<const QWheelEvent*>(event);
-      const QPoint global = we->globalPosition().toPoint();
-      SetCursorPosInternal(global);
-      const bool horizontal = we->angleDelta().y() == 0 && we->angleDelta().x() != 0;
-      const int delta = horizontal ? we->angleDelta().x() : we->angleDelta().y();
-      const HWND target = KeyboardTarget(window);
-      if (!target) return true;
-      WPARAM keys = 0;
-      if (we->buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
-      if (we->buttons() & Qt::RightButton) keys |= MK_RBUTTON;
-      if (we->buttons() & Qt::MiddleButton) keys |= MK_MBUTTON;
-      if (we->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
-      if (we->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
-      const WPARAM wParam = MAKELONG(static_cast<WORD>(keys), static_cast<WORD>(static_cast<SHORT>(delta)));
-      const LPARAM lParam = PointParam(global);
-      PostInput(target, horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, wParam, lParam, extraInfo);
-      return true;
-    }
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-      const auto* ke = static_cast<const QKeyEvent*>(event);
-      const bool down = event->type() == QEvent::KeyPress;
-      const HWND target = KeyboardTarget(window);
-      if (!target) return true;
-      const int vk = VirtualKeyFromQt(ke->key(), (ke->modifiers() & Qt::KeypadModifier) != 0);
-      const std::string text = ke->text().toUtf8().toStdString();
-      if (!vk) {
-        if (down) {
-          for (unsigned char c : text) PostInput(target, WM_CHAR, c, 1, extraInfo);
-        }
-        return true;
-      }
-      SetAsyncKey(vk, down);
-      const LPARAM lParam = KeyParam(vk, down, down && ke->isAutoRepeat());
-      LPARAM extra = extraInfo;
-      if (!extra && down && !text.empty() && static_cast<unsigned char>(text[0]) >= 0x20 && text[0] != 0x7F) {
-        extra = RememberKeyText(text);
-      }
-      PostInput(target, KeyMessage(vk, down), static_cast<WPARAM>(vk), lParam, extra);
-      return true;
-    }
-    default: return false;
-  }
-}
-
-BOOL PfPostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LPARAM extraInfo) {
-  if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) SetAsyncKey(static_cast<int>(wParam), true);
-  if (message == WM_KEYUP || message == WM_SYSKEYUP) SetAsyncKey(static_cast<int>(wParam), false);
-  return PostInput(window, message, wParam, lParam, extraInfo) ? TRUE : FALSE;
 }
 
 QCursor PfQCursor(HCURSOR cursor) {

@@ -175,6 +175,13 @@ DWORD TimeToNextTimer(const ThreadQueue& q, const Filter& f) {
 bool Retrieve(ThreadQueue& q, const Filter& f, bool remove, MSG* out, LPARAM* extra) {
   for (;;) {
     ProcessSent(q);
+    // Only this thread moves its focus: read before the queue's lock (the
+    // registry's lock comes first).
+    HWND focus = nullptr;
+    {
+      Lock lock(Registry().mutex);
+      if (FindLocked(q.focus)) focus = q.focus;
+    }
     std::unique_lock<std::mutex> kl(PfKernelLock());
     q.newBits = 0;
     *extra = 0;
@@ -190,8 +197,9 @@ bool Retrieve(ThreadQueue& q, const Filter& f, bool remove, MSG* out, LPARAM* ex
     bool swallowed = false;
     for (auto it = q.input.begin(); it != q.input.end(); ++it) {
       if (f.types && !(f.types & InputBits(it->msg.message))) continue;
-      if (!f.AcceptsWindow(it->msg.hwnd) || !f.AcceptsMessage(it->msg.message)) continue;
-      const QueuedMessage copy = *it;
+      QueuedMessage copy = *it;
+      if (copy.toFocus && focus) copy.msg.hwnd = focus;
+      if (!f.AcceptsWindow(copy.msg.hwnd) || !f.AcceptsMessage(copy.msg.message)) continue;
       kl.unlock();
       swallowed = RunInputHooks(copy.msg, remove, copy.extraInfo);
       kl.lock();
@@ -438,7 +446,7 @@ bool ProcessSent(ThreadQueue& q) {
   return any;
 }
 
-bool PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LPARAM extraInfo) {
+bool PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LPARAM extraInfo, bool toFocus) {
   std::shared_ptr<ThreadQueue> q;
   {
     Lock lock(Registry().mutex);
@@ -480,6 +488,7 @@ bool PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LPARAM ext
   m.msg = MSG{hwnd, message, wParam, lParam, GetTickCount(), POINT{pt.x(), pt.y()}};
   m.extraInfo = extraInfo;
   m.sequence = Sequence()++;
+  m.toFocus = toFocus;
   q->input.push_back(m);
   q->newBits |= InputBits(message);
   q->waitable->Signal();

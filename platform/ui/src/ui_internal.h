@@ -80,6 +80,9 @@ struct Window {
   bool destroying = false;
   bool destroyed = false;
   int showState = SW_SHOWNORMAL;  // normal, minimized or maximized
+  // Made maximised (WS_MAXIMIZE) and not shown yet: its first showing in
+  // the normal way keeps it maximised.
+  bool madeMaximized = false;
   QRect normalRect;
   ScrollBar scroll[2];
   std::optional<QRegion> windowRegion;  // window coordinates
@@ -125,6 +128,7 @@ struct RegistryData {
   std::map<std::string, std::shared_ptr<WindowClass>> classes;  // by lower-case name
   std::uintptr_t nextHandle = 0x10010;
   ATOM nextAtom = 0xC000;
+  int nextCascade = 0;  // the next default position's step down the work area
 };
 RegistryData& Registry();
 using Lock = std::unique_lock<std::recursive_mutex>;
@@ -162,7 +166,15 @@ void PlaceInZOrderLocked(Window& w, HWND insertAfter);
 // size cannot ask for an image of unbounded size.
 inline constexpr int kMaxSide = 16384;
 QSize ScreenSize();
+// The part of the screen that windows take (without the desktop's panels):
+// a maximised top-level window fills it.
+QRect WorkArea();
 int ClampSide(int v);  // to 0 .. kMaxSide
+// The rectangle of an overlapped top-level window that CreateWindowEx is
+// given CW_USEDEFAULT for, as position (x) or size (width): three quarters
+// of the work area wide and high, at the next step of a cascade from the
+// work area's corner (registry lock held).
+QRect DefaultOverlappedRect(int x, int y, int width, int height);
 // The client-area origin relative to the parent's client area (child
 // windows) or the screen (registry lock held).
 QPoint ClientOrigin(const Window& w);
@@ -203,6 +215,7 @@ struct QueuedMessage {
   MSG msg{};
   LPARAM extraInfo = 0;
   std::uint64_t sequence = 0;
+  bool toFocus = false;  // keyboard input: goes to the focus window when retrieved
 };
 
 struct Timer {
@@ -295,8 +308,11 @@ bool PostTask(const std::shared_ptr<ThreadQueue>& queue, std::function<void()> t
 // Marks the calling thread as the user-interface thread.
 void SetGuiQueue();
 // Queues an input message for the window's thread (mouse moves and key
-// repeats coalesce as on Windows).
-bool PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LPARAM extraInfo);
+// repeats coalesce as on Windows). Keyboard input of the desktop (`toFocus`)
+// goes, as on Windows, to the window that has the focus when the thread
+// takes it from the queue (`hwnd` when none has): a key typed right after a
+// Tab reaches the control the Tab moved the focus to.
+bool PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LPARAM extraInfo, bool toFocus = false);
 // Updates the window's entry in its queue's paint list (registry lock held).
 void RefreshPaintState(Window& w);
 void RefreshPaintStateTree(Window& w);
@@ -402,6 +418,23 @@ void ApplyCursor(HCURSOR cursor);
 void FocusWidget(HWND hwnd);
 void ActivateWidget(HWND hwnd);
 bool NeedsQtPolling();
+
+// ---- top-level windows and the desktop (desktop_window.cpp)
+// The Qt window flags of a top-level window of these styles: frameless
+// without a caption, else the title-bar buttons its system menu and
+// WS_MINIMIZEBOX / WS_MAXIMIZEBOX ask for; a dialog with a modal frame is a
+// dialog of its owner.
+Qt::WindowFlags TopLevelWindowFlags(DWORD style, DWORD exStyle);
+// Shows a top-level widget maximised (the desktop sizes it) or normal at
+// `rect`, as `showState` says; without WS_THICKFRAME a captioned window
+// keeps the size the layer gives it.
+void ShowTopLevelState(QWidget* widget, DWORD style, int showState, const QRect& rect);
+// The window of a top-level widget follows the moves and sizes the desktop
+// gives it.
+void FollowDesktop(QWidget* widget);
+// Once Qt runs: when the desktop activates a window, the control that has
+// the layer's focus in it takes Qt's focus too and shows it.
+void ShowFocusOnActivation();
 
 // ---- modal loops (modal.cpp)
 void EndModalLoopsOf(ThreadQueue& queue, HWND hwnd);

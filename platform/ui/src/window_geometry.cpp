@@ -13,7 +13,33 @@ QSize ScreenSize() {
   return QSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
 }
 
+QRect WorkArea() {
+  RECT area{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  const QRect work = PfQRect(area);
+  return work.isEmpty() ? QRect(QPoint(0, 0), ScreenSize()) : work;
+}
+
 int ClampSide(int v) { return std::clamp(v, 0, kMaxSide); }
+
+QRect DefaultOverlappedRect(int x, int y, int width, int height) {
+  const QRect work = WorkArea();
+  const QSize size = width == CW_USEDEFAULT ? QSize(work.width() * 3 / 4, work.height() * 3 / 4)
+                                            : QSize(ClampSide(width), ClampSide(height));
+  if (x != CW_USEDEFAULT) return QRect(QPoint(x, y), size);
+  // Each window placed by default goes one caption lower and to the right of
+  // the one before, and back to the corner when it would leave the work area.
+  const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+  int& next = Registry().nextCascade;
+  QPoint at = work.topLeft() + QPoint(step, step) * next;
+  const bool leaves = at.x() + size.width() > work.x() + work.width() || at.y() + size.height() > work.y() + work.height();
+  if (next > 0 && leaves) {
+    next = 0;
+    at = work.topLeft();
+  }
+  ++next;
+  return QRect(at, size);
+}
 
 // The client-area origin relative to the parent's client area (child
 // windows) or the screen.

@@ -63,21 +63,35 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
       while (top && top->IsChild()) top = FindLocked(top->parent);
       w->owner = top ? top->hwnd : nullptr;
     }
-    if (!(style & WS_CHILD)) {
+    if (style & WS_CHILD) {
+      if (x == CW_USEDEFAULT) x = y = 0;
+      if (width == CW_USEDEFAULT) width = height = 0;
+    } else if (!(style & WS_POPUP) && (x == CW_USEDEFAULT || width == CW_USEDEFAULT)) {
+      const QRect placed = DefaultOverlappedRect(x, y, width, height);
+      x = placed.x();
+      y = placed.y();
+      width = placed.width();
+      height = placed.height();
+    } else {
       if (x == CW_USEDEFAULT) x = y = 40;
       if (width == CW_USEDEFAULT) {
         width = 640;
         height = 480;
       }
-    } else {
-      if (x == CW_USEDEFAULT) x = y = 0;
-      if (width == CW_USEDEFAULT) width = height = 0;
     }
     w->rect = QRect(x, y, ClampSide(width), ClampSide(height));
     w->normalRect = w->rect;
     w->insets = DefaultInsets(w->style, w->exStyle, w->scroll);
     if (style & WS_MINIMIZE) w->showState = SW_SHOWMINIMIZED;
-    if (style & WS_MAXIMIZE) w->showState = SW_SHOWMAXIMIZED;
+    if (style & WS_MAXIMIZE) {
+      w->showState = SW_SHOWMAXIMIZED;
+      if (!(style & WS_CHILD)) {
+        // A top-level window made maximised fills the work area and keeps
+        // its own rectangle as the normal one.
+        w->rect = WorkArea();
+        w->madeMaximized = true;
+      }
+    }
     r.windows[hwnd] = w;
     if (parentWindow && (style & WS_CHILD)) {
       parentWindow->children.push_back(hwnd);

@@ -44,6 +44,11 @@ BOOL ShowInternal(HWND hwnd, int command) {
         activate = true;
         break;
       case SW_SHOWNORMAL:
+        show = true;
+        // A window made maximised opens maximised when first shown normally.
+        newState = w->madeMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+        activate = true;
+        break;
       case SW_RESTORE:
         show = true;
         newState = SW_SHOWNORMAL;
@@ -71,6 +76,7 @@ BOOL ShowInternal(HWND hwnd, int command) {
     if (!w) return wasVisible ? TRUE : FALSE;
     if (show) {
       w->style |= WS_VISIBLE;
+      w->madeMaximized = false;
     } else {
       w->style &= ~WS_VISIBLE;
     }
@@ -82,7 +88,7 @@ BOOL ShowInternal(HWND hwnd, int command) {
       if (newState == SW_SHOWMINIMIZED) w->style |= WS_MINIMIZE;
       if (newState == SW_SHOWMAXIMIZED) w->style |= WS_MAXIMIZE;
       if (newState == SW_SHOWMAXIMIZED && topLevel) {
-        target = QRect(QPoint(0, 0), ScreenSize());
+        target = WorkArea();
       } else if (newState == SW_SHOWMAXIMIZED) {
         auto parent = FindLocked(w->parent);
         target = parent ? parent->ClientRect() : w->rect;
@@ -112,7 +118,15 @@ BOOL ShowInternal(HWND hwnd, int command) {
   // A window that appears has its frame drawn, and so have its descendants
   // that appear with it.
   if (show && !wasVisible) SendFramePaintTree(hwnd);
-  if (show && activate && topLevel && !wasVisible) SetActiveWindow(hwnd);
+  if (show && activate && topLevel && !wasVisible) {
+    // A window that was made active while hidden (a dialog gives a control
+    // the focus before it shows) asks the desktop for the activation now.
+    if (GetActiveWindow() == hwnd) {
+      ActivateWidget(hwnd);
+    } else {
+      SetActiveWindow(hwnd);
+    }
+  }
   if (!show && wasVisible) {
     // Focus inside a hidden window goes away; a hidden active window hands
     // the activation to its owner when that can take it.
@@ -203,6 +217,11 @@ BOOL SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement) {
   if (!w || !placement || placement->length != sizeof(WINDOWPLACEMENT)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
+  }
+  {
+    // The placement's show command is the one that counts.
+    Lock lock(Registry().mutex);
+    w->madeMaximized = false;
   }
   const RECT& r = placement->rcNormalPosition;
   const std::int64_t width = static_cast<std::int64_t>(r.right) - r.left;

@@ -126,7 +126,6 @@ void CCubeCtrl::OnMouseMove(int x, int y, WPARAM keys) {
         Editor().Rotate(turn.a, turn.b, 0);
       }
       m_scene.hoveredIndex = -1;
-      m_hoveredPos = -1;
       Repaint();
     }
   } else if (m_spinning) {
@@ -144,22 +143,24 @@ void CCubeCtrl::HitTest(int x, int y) {
   const int pos = CubeEntryAt(Editor(), m_scene, x, y);
   CLutColor* hit = pos >= 0 ? Editor().GetEntryAt(pos) : nullptr;
   const int index = hit ? hit->GetIndex() : -1;
-  if (index == m_scene.hoveredIndex && pos == m_hoveredPos) return;
+  if (index == m_scene.hoveredIndex) return;
   const int reach = cl::HoverReach(m_scene.sizeByCount, m_scene.dotScale);
   if (m_hWnd && hit) {
     const RECT around{x - 2 - reach, y - 2 - reach, x + 2 + reach + 1, y + 2 + reach + 1};
     ::InvalidateRect(m_hWnd, &around, FALSE);
   }
-  if (m_hWnd && m_hoveredPos >= 0) {
-    if (CLutColor* old = Editor().GetEntryAt(m_hoveredPos)) {
+  // The old ring goes from where its entry's dot is now: a turn or a
+  // rebuild since the last move may have moved it in the list.
+  const int oldPos = CubeShownPositionOf(Editor(), m_scene, m_scene.hoveredIndex);
+  if (m_hWnd && oldPos >= 0) {
+    if (CLutColor* old = Editor().GetEntryAt(oldPos)) {
       const int ox = m_scene.cx + static_cast<int>(old->x), oy = m_scene.cy + static_cast<int>(old->y);
       const RECT around{ox - reach, oy - reach, ox + reach + 1, oy + reach + 1};
       ::InvalidateRect(m_hWnd, &around, FALSE);
     }
   }
   m_scene.hoveredIndex = index;
-  m_hoveredPos = hit ? pos : -1;
-  RebuildToolTip(x, y, m_hoveredPos);
+  RebuildToolTip(x, y, hit ? pos : -1);
   if (hit) FireColorInfoAt(pos);
 }
 
@@ -189,13 +190,15 @@ void CCubeCtrl::OnLeftUp() {
   if (m_spinning) {
     StopSpin();
     m_scene.hoveredIndex = -1;
-    m_hoveredPos = -1;
   }
   if (m_dragging) {
     m_dragging = false;
     ::ReleaseCapture();
   }
-  if (m_hoveredPos >= 0) ClickAt(m_hoveredPos);
+  // The click acts on the ringed entry, wherever a turn or a rebuild has
+  // moved it in the list; on nothing when it is gone or out of the band.
+  const int pos = CubeShownPositionOf(Editor(), m_scene, m_scene.hoveredIndex);
+  if (pos >= 0) ClickAt(pos);
 }
 
 void CCubeCtrl::StartOrStopSpin(int x, int y) {

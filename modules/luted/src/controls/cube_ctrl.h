@@ -63,7 +63,6 @@ class CCubeCtrl : public CLutControlBase {
   int m_width = 0;
   int m_height = 0;
   double m_radius = 1.0;
-  int m_hoveredPos = -1;
   cube_layout::Turn m_speed;
   bool m_dragging = false;
   bool m_spinning = false;

@@ -60,6 +60,14 @@ void Disc(HDC dc, int x, int y, int radius, COLORREF outline, COLORREF fill) {
   ::DeleteObject(pen);
 }
 
+// The colour of segment `step` of the edge from P to Q: each channel of
+// P's colour moved step/24 of the way to Q's, truncated as a whole (a
+// falling channel is not rounded up).
+COLORREF EdgeColour(const CLutColor& p, const CLutColor& q, int step) {
+  const auto at = [step](double from, double to) { return Channel(from + step * (to - from) / kEdgeSteps); };
+  return RGB(at(p.r, q.r), at(p.g, q.g), at(p.b, q.b));
+}
+
 // An edge in 24 segments shading from P's colour to Q's; false when both
 // ends project onto the same point and nothing is drawn.
 bool DrawEdge(HDC dc, const CubeScene& scene, const CLutColor* p, const CLutColor* q) {
@@ -67,13 +75,11 @@ bool DrawEdge(HDC dc, const CubeScene& scene, const CLutColor* p, const CLutColo
   const int px = Channel(p->x), py = Channel(p->y), qx = Channel(q->x), qy = Channel(q->y);
   if (px == qx && py == qy) return false;
   const double dx = q->x - p->x, dy = q->y - p->y;
-  const int pr = Channel(p->r), pg = Channel(p->g), pb = Channel(p->b);
-  const int dr = Channel(q->r) - pr, dg = Channel(q->g) - pg, db = Channel(q->b) - pb;
   int x0 = static_cast<int>(scene.cx + p->x), y0 = static_cast<int>(scene.cy + p->y);
   for (int i = 0; i < kEdgeSteps; ++i) {
     const int x1 = static_cast<int>(scene.cx + p->x + (i + 1) * dx / kEdgeSteps);
     const int y1 = static_cast<int>(scene.cy + p->y + (i + 1) * dy / kEdgeSteps);
-    const COLORREF colour = RGB(pr + i * dr / kEdgeSteps, pg + i * dg / kEdgeSteps, pb + i * db / kEdgeSteps);
+    const COLORREF colour = EdgeColour(*p, *q, i);
     HPEN pen = ::CreatePen(PS_SOLID, kEdgeWidth, colour);
     HGDIOBJ old = ::SelectObject(dc, pen);
     ::MoveToEx(dc, x0, y0, nullptr);
@@ -162,4 +168,13 @@ int CubeEntryAt(CLutEditCore& core, const CubeScene& scene, int x, int y) {
     if (dx * dx + dy * dy <= radius * radius) hit = pos;
   }
   return hit;
+}
+
+int CubeShownPositionOf(CLutEditCore& core, const CubeScene& scene, int index) {
+  if (index < 0) return -1;
+  int pos = 0;
+  for (CLutColor* e = core.GetEntryAt(0); e; e = core.GetEntryAt(-1), ++pos) {
+    if (e->GetIndex() == index) return IsShown(*e, scene) ? pos : -1;
+  }
+  return -1;
 }

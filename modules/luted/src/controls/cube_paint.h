@@ -29,3 +29,8 @@ int CubeDotRadius(const CLutEditCore& core, const CLutColor& entry, const CubeSc
 // The list position of the nearest shown entry whose dot (3 pixels larger
 // for the current entry) holds (x, y), or -1.
 int CubeEntryAt(CLutEditCore& core, const CubeScene& scene, int x, int y);
+
+// The list position of the shown entry of palette index `index` (where its
+// dot is drawn now), or -1 when the list holds no such entry or the band
+// hides it.
+int CubeShownPositionOf(CLutEditCore& core, const CubeScene& scene, int index);

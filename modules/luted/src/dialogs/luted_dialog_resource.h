@@ -70,8 +70,8 @@
 #define IDC_PALETTE_RESET 3
 #define IDC_PALETTE_BY_HSV 206
 #define IDC_PALETTE_VALUE 237
-#define IDC_PALETTE_SATURATION 238
-#define IDC_PALETTE_HUE 239
+#define IDC_PALETTE_HUE 238
+#define IDC_PALETTE_SATURATION 239
 #define IDC_PALETTE_INDEX 240
 #define IDC_PALETTE_RED 241
 #define IDC_PALETTE_GREEN 242
@@ -79,9 +79,13 @@
 #define IDC_PALETTE_BY_INDEX 262
 #define IDC_PALETTE_GRID 280
 
-// Apply-function dialogs.
+// Apply-function dialogs: the slider, the edit and the group box of each
+// of the three.
 #define IDC_APPLY_SLIDER 211
 #define IDC_APPLY_EDIT 213
+#define IDC_APPLY_GROUP_DISTANCE 201
+#define IDC_APPLY_GROUP_COUNT 224
+#define IDC_APPLY_GROUP_MINOR 234
 
 // Strings.
 #define IDS_IMPORT_RED 221

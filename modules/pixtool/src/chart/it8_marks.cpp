@@ -41,6 +41,9 @@ std::int32_t ThresholdBeside(const PxSheetImage* image, std::int64_t x, std::int
 // moves to the darkest of the four pixels across - 2 .. across + 1 (the first
 // of equal ones), then tries the neighbours after and before it. True when
 // the line goes on; `grey(a)` reads the pixel at position a across the line.
+// When the line has ended `across` stays where the line was: among pixels
+// that are all light the first of equal ones lies two pixels off the line,
+// and an end point moved there starts the next search beside the frame.
 template <typename Grey>
 bool FollowAcross(std::int32_t threshold, std::int32_t* across, Grey grey) {
   std::int32_t best = *across - 2;
@@ -52,15 +55,11 @@ bool FollowAcross(std::int32_t threshold, std::int32_t* across, Grey grey) {
       bestGrey = g;
     }
   }
-  *across = best;
-  if (bestGrey < threshold) return true;
-  if (grey(best + 1) < threshold) {
-    *across = best + 1;
-    return true;
-  }
-  if (grey(best - 1) < threshold) {
-    *across = best - 1;
-    return true;
+  for (const std::int32_t candidate : {best, best + 1, best - 1}) {
+    if (grey(candidate) < threshold) {
+      *across = candidate;
+      return true;
+    }
   }
   return false;
 }

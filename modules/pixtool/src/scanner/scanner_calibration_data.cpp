@@ -131,14 +131,19 @@ std::int32_t ScannerWriteMatrix(PXHANDLE object, const Mat* matrix) {
              : 0;
 }
 
+std::int32_t ScannerWriteIdentityMatrix(PXHANDLE object) {
+  MatHolder identity = NewMatrix();
+  if (!identity) return 0;
+  for (std::int32_t i = 0; i < kMatrixSide; ++i) MatSet(identity.get(), i, i, 1.0);
+  return ScannerWriteMatrix(object, identity.get());
+}
+
 std::int32_t ScannerResetMatrix(PXHANDLE object) {
   PxScannerSystemData* data = pxScannerDataOf(object);
   if (data == nullptr || data->savedColorMatrix != nullptr) return 0;
-  MatHolder identity = NewMatrix();
   MatHolder original = NewMatrix();
-  if (!identity || !original) return 0;
-  for (std::int32_t i = 0; i < kMatrixSide; ++i) MatSet(identity.get(), i, i, 1.0);
-  if (!ScannerReadMatrix(object, original.get()) || !ScannerWriteMatrix(object, identity.get())) return 0;
+  if (!original) return 0;
+  if (!ScannerReadMatrix(object, original.get()) || !ScannerWriteIdentityMatrix(object)) return 0;
   data->savedColorMatrix = original.release();
   return 1;
 }

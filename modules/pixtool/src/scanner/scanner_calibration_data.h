@@ -54,6 +54,8 @@ std::int32_t ScannerReadMatrix(PXHANDLE object, Mat* matrix);
 // A 3x3 matrix into the scanner's first matrix, the other 18 values kept.
 // 0 without a command when a value is not finite.
 std::int32_t ScannerWriteMatrix(PXHANDLE object, const Mat* matrix);
+// The identity into the scanner's first matrix. 1 or 0.
+std::int32_t ScannerWriteIdentityMatrix(PXHANDLE object);
 // Saves the scanner's first matrix in the object and writes the identity;
 // 0 when a matrix is already saved or a command fails.
 std::int32_t ScannerResetMatrix(PXHANDLE object);

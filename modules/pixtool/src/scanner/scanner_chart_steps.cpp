@@ -93,7 +93,7 @@ std::int32_t FitProgress(PxParam value, std::int32_t iteration) {
 // The fit of every camera's chart, written into the scanner and its flash.
 // The state becomes 100 only after the flash holds the calibration; until
 // then a saved original matrix is kept, so that ending the calibration
-// writes it back.
+// writes it back, and a failed step can run again.
 std::int32_t FinishColor(PXHANDLE object, PxScannerSystemData& data, PXHANDLE child, std::int32_t camera) {
   ScannerMessage(object, "Create 3x3 matrix Data...");
   double sumError = 0.0;
@@ -116,6 +116,10 @@ std::int32_t FinishColor(PXHANDLE object, PxScannerSystemData& data, PXHANDLE ch
   ocSetError(object, PX_SCANNER_ERR_COMMAND);
   if (oxScan_SaveCalibration(data.scannerHandle) != OX_OK) {
     ScannerMessage(object, "Err_oxScan_SaveCalibration");
+    // The step runs again over the last camera's chart: on a scanner whose
+    // scans go through the matrix it is measured through the identity
+    // again, as the charts of the other cameras were.
+    if (data.generation < kFirstLaterGeneration) ScannerWriteIdentityMatrix(object);
     return 0;
   }
   data.calibrationState = PX_CAL_STATE_DONE;

@@ -255,6 +255,56 @@ bool RenderChartSheet(const SheetSpec& spec, ChartSheet* sheet, std::string* err
   return true;
 }
 
+bool RenderFineChartSheet(const SheetSpec& spec, ChartSheet* fine, std::string* error) {
+  SheetSpec fineSpec = spec;
+  fineSpec.dpi = spec.dpi * kFineFactor;
+  for (std::int32_t* margin :
+       {&fineSpec.marginLeft, &fineSpec.marginTop, &fineSpec.marginRight, &fineSpec.marginBottom}) {
+    if (*margin >= 0) *margin *= kFineFactor;
+  }
+  return RenderChartSheet(fineSpec, fine, error);
+}
+
+ChartSheet ShiftedChartSheet(const ChartSheet& fine, std::int32_t quarters) {
+  constexpr std::int32_t kWhite = 255;
+  const std::int32_t q = std::clamp(quarters, 0, kFineFactor - 1);
+  ChartSheet sheet = fine;
+  sheet.width = (fine.width + q + kFineFactor - 1) / kFineFactor;
+  sheet.height = (fine.height + q + kFineFactor - 1) / kFineFactor;
+  // Sums across first: each fine row in the result's columns.
+  const auto columns = static_cast<std::size_t>(sheet.width);
+  std::vector<std::int32_t> across(columns * static_cast<std::size_t>(fine.height) * 3, 0);
+  for (std::int32_t y = 0; y < fine.height; ++y) {
+    const std::uint8_t* row = &fine.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(fine.width) * 3];
+    std::int32_t* sums = &across[static_cast<std::size_t>(y) * columns * 3];
+    for (std::int32_t x = 0; x < sheet.width; ++x) {
+      for (std::int32_t fx = x * kFineFactor - q; fx < (x + 1) * kFineFactor - q; ++fx) {
+        for (int c = 0; c < 3; ++c) {
+          sums[x * 3 + c] += fx >= 0 && fx < fine.width ? row[fx * 3 + c] : kWhite;
+        }
+      }
+    }
+  }
+  // Then down: the fine rows each result row covers.
+  constexpr std::int32_t kPerPixel = kFineFactor * kFineFactor;
+  sheet.rgb.assign(columns * static_cast<std::size_t>(sheet.height) * 3, 0);
+  for (std::int32_t y = 0; y < sheet.height; ++y) {
+    for (std::size_t i = 0; i < columns * 3; ++i) {
+      std::int32_t sum = 0;
+      for (std::int32_t fy = y * kFineFactor - q; fy < (y + 1) * kFineFactor - q; ++fy) {
+        sum += fy >= 0 && fy < fine.height ? across[static_cast<std::size_t>(fy) * columns * 3 + i]
+                                           : kWhite * kFineFactor;
+      }
+      sheet.rgb[static_cast<std::size_t>(y) * columns * 3 + i] =
+          static_cast<std::uint8_t>((sum + kPerPixel / 2) / kPerPixel);
+    }
+  }
+  const auto moved = [q](PxCcPoint p) { return PxCcPoint{(p.x + q) / kFineFactor, (p.y + q) / kFineFactor}; };
+  for (PxCcPoint& corner : sheet.corners) corner = moved(corner);
+  sheet.bandStart = moved(fine.bandStart);
+  return sheet;
+}
+
 PxSheetImage* ToSheetImage(const ChartSheet& sheet) {
   PxSheetImage* image = pxCreateSheetImage(sheet.width, sheet.height);
   if (image == nullptr) return nullptr;

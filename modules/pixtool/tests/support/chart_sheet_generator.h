@@ -85,7 +85,17 @@ struct ChartSheet {
 // Draws the sheet; false with the reason in `error` when the chart file
 // cannot be read or the camera response gives no usable white.
 bool RenderChartSheet(const SheetSpec& spec, ChartSheet* sheet, std::string* error);
-// The sheet as the heap block the colour-calibration object takes (null when memory runs out).
+// A scanner's pixel grid need not lie on the sheet's. The sheet drawn at
+// four times the resolution of `spec` (explicit margins scaled with it)...
+inline constexpr std::int32_t kFineFactor = 4;
+bool RenderFineChartSheet(const SheetSpec& spec, ChartSheet* fine, std::string* error);
+// ...gives the sheet at the resolution of `spec` as a scanner delivers it
+// whose grid lies `quarters` (0 to 3) of its pixels short of the sheet's,
+// across and down: the fine drawing moved right and down by that many of
+// its pixels, each pixel of the result the rounded mean of the 4 x 4 fine
+// pixels it covers (white beyond the drawing). Corners and the band's start
+// are the fine ones moved and divided by four, truncated.
+ChartSheet ShiftedChartSheet(const ChartSheet& fine, std::int32_t quarters);
 PxSheetImage* ToSheetImage(const ChartSheet& sheet);
 // The sheet as a binary PPM (P6).
 std::vector<std::uint8_t> ToPpm(const ChartSheet& sheet);

@@ -124,6 +124,13 @@ BOOL CQivApp::InitInstance() {
   // The document lives until the program closes it, also after its last
   // view goes. Without a tab it is not opened and the window stays empty.
   if (m_pScanDocument) m_pScanDocument->m_bAutoDelete = FALSE;
+  // Opening the document names the frame after it; the title is the shown
+  // tab's again (a "view" file's name).
+  if (m_activeControlId == qiv::kViewerControl && m_pMainFrame->m_pImageView) {
+    m_pMainFrame->m_pImageView->UpdateTitle();
+  } else if (m_activeControlId == qiv::kScanControl && m_pMainFrame->m_pScanView) {
+    m_pMainFrame->m_pScanView->UpdateTitle();
+  }
   ArmCloseHook();
   return TRUE;
 }
@@ -263,6 +270,9 @@ BOOL CQivApp::OnIdle(LONG count) {
   if (frame && frame->m_hWnd && count > 0 && m_activeControlId == qiv::kViewerControl) {
     frame->SetViewStatusText(1, "  ");
   }
+  // Whether the image allows a LUT is asked at every idle time, whatever
+  // menu or button shows the command whose update asks it too.
+  if (frame && frame->m_hWnd && count == 0 && frame->m_pImageView) frame->m_pImageView->RunIdleFeatureTab();
   return more;
 }
 

@@ -85,7 +85,8 @@ BatchCounts VisitSelections(Selector& selector, CBatchLog& log, const std::funct
     if (!input || !output || skip()) LogSkippedSelection(log, selector);
     else if (process(*input, *output)) ++counts.succeeded;
     LogSelectionEnd(log);
-    // After Abort no further file is opened.
+    // After Abort no further file is opened, by print as well: a printer
+    // opened and closed without lines still prints an empty job.
   } while (!log.IsAborted() && selector.NextSelection());
   return counts;
 }

@@ -75,6 +75,11 @@ constexpr char kBarStateSection[] = "BarState";
 
 }  // namespace
 
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) {
+  cs.style |= WS_MAXIMIZE;
+  return CMDIFrameWnd::PreCreateWindow(cs);
+}
+
 int CMainFrame::OnCreate(LPCREATESTRUCTA cs) {
   if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
   // The toolbars in the order of creation; the Standard and Feature bars
@@ -97,6 +102,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs) {
     if (!row.bar->Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, row.id)) return -1;
     if (row.buttons && !row.bar->LoadToolBar(row.buttons)) return -1;
   }
+  // A choice in the zoom box scales the image view's viewer; nothing
+  // happens while there is no image view.
+  m_wndStandardBar.GetZoomCombo().SetViewerSource(
+      [this]() -> IZoomViewer* { return m_pImageView ? m_pImageView->ZoomTarget() : nullptr; });
   if (!m_wndScanStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, qiv::kScanStatusBar) ||
       !m_wndScanStatusBar.SetIndicators(nullptr, kScanStatusPanes)) {
     return -1;

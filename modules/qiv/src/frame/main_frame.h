@@ -45,6 +45,8 @@ class CMainFrame : public CMDIFrameWnd {
   // detached, the document closed and the window destroyed. A refusal
   // leaves everything as it was.
   void OnClose() override;
+  // The frame is made maximised.
+  BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
   // Creates the bars: the six toolbars at the top, the scan status bar (119, five panes) and the view
   // status bar (118, three panes, hidden); the toolbar layout of
   // "BarState".

@@ -434,9 +434,9 @@ BOOL CTabWnd::LeaveForFeature(int previous) {
 
 BOOL CTabWnd::SwitchTab(int index) {
   if (index == m_selected) return FALSE;
-  // An index that names no tab changes nothing and is no success.
+  // An index that names no tab changes nothing; the switch is not refused.
   CTabItem* item = Item(index);
-  if (!item) return FALSE;
+  if (!item) return TRUE;
   if (!item->enabled) return RefuseDisabled(index);
 
   const int previous = m_selected;

@@ -47,9 +47,9 @@ class CTabWnd : public CWnd {
   // Shows a tab's view without the leave checks; the strip keeps showing
   // the tab selected last.
   BOOL SelectTab(int index);
-  // The operator's tab change. FALSE for the selected tab, a tab that names
-  // no item, a disabled tab (with its view's notice) and a cancelled save
-  // question.
+  // The operator's tab change. FALSE for the selected tab, a disabled tab
+  // (with its view's notice) and a cancelled save question; an index that
+  // names no tab changes nothing and gives TRUE.
   BOOL SwitchTab(int index);
   BOOL Redraw();
 

@@ -220,7 +220,10 @@ int COcxScan::UpdateTitle() {
   CString text = GetScannerName();
   m_strFilename = GetFilename();
   if (!m_strFilename.IsEmpty()) text = text + " - " + m_strFilename;
-  app->SetFrameTitle(qiv::kScanControl, text);
+  // The title names what the shown tab shows: while another tab's toolbars
+  // are up (an image on the View tab), the scanner's periodic status events
+  // leave its file name in the title.
+  if (app->m_activeControlId == qiv::kScanControl) app->SetFrameTitle(qiv::kScanControl, text);
   return 1;
 }
 

@@ -144,8 +144,8 @@ class COcxScan : public CView {
   void OnUpdateFileOpen(CCmdUI* ui);
   void OnUpdateDisabled(CCmdUI* ui);
   // Update of a command offered only on the Scan tab and when the control
-  // knows `known`; `check` and `radio` say how its mark is set.
-  void UpdateOnScanTab(CCmdUI* ui, LPCSTR known, LPCSTR method, bool check, bool radio);
+  // knows `name`, by that name; `check` and `radio` say how its mark is set.
+  void UpdateOnScanTab(CCmdUI* ui, LPCSTR name, bool check, bool radio);
   void UpdateRotation(CCmdUI* ui, LONG angle);
   void UpdateAlways(CCmdUI* ui, LPCSTR name);
   bool ScanTabSelected();

@@ -104,12 +104,12 @@ bool COcxScan::ScanTabSelected() {
   return frame && frame->GetActiveTabId(&id) && id == qiv::kScanControl;
 }
 
-void COcxScan::UpdateOnScanTab(CCmdUI* ui, LPCSTR known, LPCSTR method, bool check, bool radio) {
-  if (!ScanTabSelected() || !MethodId(known)) {
+void COcxScan::UpdateOnScanTab(CCmdUI* ui, LPCSTR name, bool check, bool radio) {
+  const LONG id = ScanTabSelected() ? MethodId(name) : 0;
+  if (!id) {
     ui->Enable(FALSE);
     return;
   }
-  const LONG id = method ? MethodId(method) : MethodId(known);
   ui->Enable(m_wndScan.IsMethodAvailable(id));
   if (radio)
     ui->SetRadio(m_wndScan.IsMethodActivated(id));
@@ -134,26 +134,23 @@ void COcxScan::OnUpdateScanForward(CCmdUI* ui) { UpdateStandard(ui, "DoScan Forw
 void COcxScan::OnUpdateScanHalt(CCmdUI* ui) { UpdateStandard(ui, "DoScan Halt"); }
 void COcxScan::OnUpdateScanStop(CCmdUI* ui) { UpdateStandard(ui, "DoScan Stop"); }
 void COcxScan::OnUpdateScanEject(CCmdUI* ui) { UpdateStandard(ui, "DoScan Eject"); }
-void COcxScan::OnUpdateScannerSetup(CCmdUI* ui) { UpdateOnScanTab(ui, "Scanner Setup", nullptr, true, false); }
+void COcxScan::OnUpdateScannerSetup(CCmdUI* ui) { UpdateOnScanTab(ui, "Scanner Setup", true, false); }
 void COcxScan::OnUpdateBwPointSetup(CCmdUI* ui) { UpdateStandard(ui, "Invoke BW Point Setup"); }
 void COcxScan::OnUpdateApertureSetup(CCmdUI* ui) {
-  UpdateOnScanTab(ui, "Aperture Card Setup", nullptr, false, false);
+  UpdateOnScanTab(ui, "Aperture Card Setup", false, false);
 }
 void COcxScan::OnUpdatePreferences(CCmdUI* ui) { ui->Enable(m_bCreated ? TRUE : FALSE); }
 void COcxScan::OnUpdateFilterInvert(CCmdUI* ui) { UpdateStandard(ui, "Filter Invert"); }
 void COcxScan::OnUpdateFilterMirror(CCmdUI* ui) { UpdateStandard(ui, "Filter Mirror"); }
 void COcxScan::OnUpdateFilterAlign(CCmdUI* ui) { UpdateAlways(ui, "Filter Align"); }
 void COcxScan::OnUpdateScanWindow(CCmdUI* ui) { UpdateAlways(ui, "Scan Window"); }
-void COcxScan::OnUpdateBatchScan(CCmdUI* ui) { UpdateOnScanTab(ui, "Batch Scan", nullptr, false, true); }
-void COcxScan::OnUpdateScanToFile(CCmdUI* ui) {
-  UpdateOnScanTab(ui, "Scan to File", "Scan Data Destination File", false, true);
-}
-void COcxScan::OnUpdateScanToPrinter(CCmdUI* ui) {
-  UpdateOnScanTab(ui, "Scan to Printer", "Scan Data Destination Printer", false, true);
-}
-void COcxScan::OnUpdateScanToViewer(CCmdUI* ui) {
-  UpdateOnScanTab(ui, "Scan to Viewer", "Scan Data Destination Viewer", false, true);
-}
+void COcxScan::OnUpdateBatchScan(CCmdUI* ui) { UpdateOnScanTab(ui, "Batch Scan", false, true); }
+// The destinations are set by their value names ("Scan Data Destination
+// ..."), which are values and never available: the commands are enabled
+// and marked by the commands' own names.
+void COcxScan::OnUpdateScanToFile(CCmdUI* ui) { UpdateOnScanTab(ui, "Scan to File", false, true); }
+void COcxScan::OnUpdateScanToPrinter(CCmdUI* ui) { UpdateOnScanTab(ui, "Scan to Printer", false, true); }
+void COcxScan::OnUpdateScanToViewer(CCmdUI* ui) { UpdateOnScanTab(ui, "Scan to Viewer", false, true); }
 void COcxScan::OnUpdateRotateLeft(CCmdUI* ui) { UpdateRotation(ui, qiv::kRotationLeft); }
 void COcxScan::OnUpdateRotateRight(CCmdUI* ui) { UpdateRotation(ui, qiv::kRotationRight); }
 void COcxScan::OnUpdateRotate180(CCmdUI* ui) { UpdateRotation(ui, qiv::kRotation180); }

@@ -10,6 +10,7 @@
 
 #include "pf/afxdisp.h"
 #include "pf/afxframe.h"
+#include "views/viewer_zoom.h"
 #include "wrappers/bxl_viewer.h"
 
 class COcxHistogram;
@@ -64,6 +65,8 @@ class COcxView : public CView {
 
   BOOL CanCreateLut();
   int GetLutHandle();
+  // What the zoom box scales: this view's viewer.
+  IZoomViewer* ZoomTarget() { return &m_zoomTarget; }
   BOOL SetColorSpace(int colorSpace);
   BOOL TranslateViewerMethod(LPCSTR name, int* id);
   BOOL IsViewerMethodAvailable(int id);
@@ -84,6 +87,10 @@ class COcxView : public CView {
   int UpdateFeatureTab(int mode);
   int ShowDisabledNotice(int reason);
   void UpdateTitle();
+  // The idle pass: the Feature tab re-evaluated while the viewer knows
+  // "Lut create", and the tab strip repainted once when asked for. The
+  // application runs it at idle; the update of 3122 runs it too.
+  void RunIdleFeatureTab();
 
   // LUT tool modes, display and spots (ocx_view_lut.cpp).
   BOOL SetToolMode(int mode, BOOL sync);
@@ -110,6 +117,7 @@ class COcxView : public CView {
   void OnLutChanged(LONG handle, BOOL quantised);
 
   qiv::CBxlViewer m_wndViewer;
+  qiv::CViewerZoom m_zoomTarget{m_wndViewer};
   int m_bCreated = 0;
   int m_bActive = 0;
   int m_bAskSave = 1;
@@ -149,7 +157,6 @@ class COcxView : public CView {
   void OnImageCommand(UINT id);
   void OnUpdateImageCommand(CCmdUI* ui);
   void OnLutDisplay();
-  void OnIdleFeatureTab(CCmdUI* ui);
 
   // Opens `path` (empty: the viewer asks); on success the view takes the
   // image as the shown one.

@@ -153,7 +153,6 @@ void COcxView::ToggleFlag(LPCSTR name) {
 void COcxView::OnImageCommand(UINT commandId) {
   const ImageCommand* command = Find(commandId);
   if (!command) return;
-  CMainFrame* frame = QivMainFrame();
   COcxHistogram* feature = FeatureView();
   const auto setUiMode = [this](LPCSTR name) { m_wndViewer.SetUiMode(Method(name)); };
   const auto lutMethod = [feature](LPCSTR name) {
@@ -246,14 +245,27 @@ void COcxView::OnImageCommand(UINT commandId) {
       break;
     }
     case Act::LutDisplay: OnLutDisplay(); break;
+    // The feature view's own commands, reached directly: sent to the frame,
+    // they would come back here while this view is the active one.
     case Act::LutCreate:
-      if (FeatureWithControls() && frame) frame->SendMessage(WM_COMMAND, kLutCreate);
+      if (FeatureWithControls()) feature->CreateLut(1);
       break;
     case Act::LutOpen:
       if (FeatureWithControls()) feature->OpenLut(1);
       break;
     case Act::LutApply:
       if (lutMethod(command->name) == 0) break;
+      // The pending edit of the tool mode, then the tool is left.
+      switch (m_nToolMode) {
+        case kToolExplode: feature->DoExplode(); break;
+        case kToolInsert:
+          feature->ColorToInsert(m_nPickRed, m_nPickGreen, m_nPickBlue);
+          feature->ApplyFunction(TRUE);
+          break;
+        case kToolMerge: feature->DoMerge(); break;
+        case kToolRemove: feature->DoRemove(); break;
+        default: break;
+      }
       SetLutBlinking(FALSE);
       SetToolMode(kToolNone, TRUE);
       break;
@@ -293,7 +305,10 @@ void COcxView::OnImageCommand(UINT commandId) {
       break;
     }
     case Act::LutUndo:
-      if (lutMethod(command->name) != 0) m_nToolMode = kToolRemoveSimilar;
+      if (lutMethod(command->name) == 0) break;
+      feature->m_histogram.Undo(1);
+      // Later picks are ignored; the viewer's tool stays as it was.
+      m_nToolMode = kToolRemoveSimilar;
       break;
     case Act::Nothing: break;
   }
@@ -340,14 +355,20 @@ void COcxView::OnUpdateImageCommand(CCmdUI* ui) {
     case Update::NamedView: NamedViewUpdate(ui, command->name, 0); break;
     case Update::LutNamedView: NamedViewUpdate(ui, command->name, command->number); break;
     case Update::Display:
-      if (feature && feature->m_histogramCreated) {
-        ui->Enable(feature->m_histogramHasLut);
-        ui->SetCheck(feature->m_displayKind == command->number ? 1 : 0);
-      } else {
+      // Offered while the Histogram holds a valid LUT: the histogram by the
+      // feature view's LUT, the colour wheel by the Cube's; ticked while
+      // shown.
+      if (!feature || !feature->IsLutValid(0)) {
         Disable(ui);
+      } else if (command->act == Act::ShowHistogram) {
+        ui->Enable(feature->m_histogramHasLut);
+        ui->SetCheck(feature->m_histogramShown ? 1 : 0);
+      } else {
+        ui->Enable(feature->m_cubeHasLut);
+        ui->SetCheck(feature->m_cubeShown || feature->m_pyramidShown ? 1 : 0);
       }
       break;
-    case Update::IdleFeatureTab: OnIdleFeatureTab(ui); break;
+    case Update::IdleFeatureTab: RunIdleFeatureTab(); break;
     case Update::LutCreateOrOpen: {
       int selected = 0;
       ui->Enable(m_bCreated && frame && frame->GetActiveTabId(&selected) && selected == static_cast<int>(kFeatureTab) &&
@@ -371,7 +392,7 @@ void COcxView::OnUpdateImageCommand(CCmdUI* ui) {
   }
 }
 
-void COcxView::OnIdleFeatureTab(CCmdUI*) {
+void COcxView::RunIdleFeatureTab() {
   CMainFrame* frame = QivMainFrame();
   if (Method("Lut create") != 0 && FeatureView()) UpdateFeatureTab(0);
   if (m_bTabsDirty && frame) {

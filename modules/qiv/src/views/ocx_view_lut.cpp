@@ -153,11 +153,12 @@ void COcxView::OnColorPicked(double red, double green, double blue) {
   // not know names no LUT, and nothing is cleared or passed on.
   const DWORD handle = static_cast<DWORD>(m_wndViewer.GetLutHandle());
   ColorHist* lut = handle != 0 ? ColorHistFromId(handle) : nullptr;
-  if (!lut) return;
+  // Only the first pick clears the selection, whether or not a LUT is shown.
   if (m_bClearOnPick) {
     m_bClearOnPick = 0;
-    LutClearSelection(lut);
+    if (lut) LutClearSelection(lut);
   }
+  if (!lut) return;
   COcxHistogram* feature = FeatureWithControls();
   if (!feature) return;
   const int r = m_nPickRed;
@@ -197,12 +198,14 @@ void COcxView::OnLutDisplay() {
         return;
       }
     }
-    feature->OpenLut(0);
-    m_wndViewer.EnableLutEx(TRUE, FALSE);
-  } else if (feature->m_histogramCreated && m_hLastLut != 0) {
+  } else if (!feature->m_histogramCreated || m_hLastLut == 0) {
+    return;
+  } else {
     feature->TakeLutHandle(static_cast<int>(m_hLastLut), TRUE);
-    if (feature->OpenLut(0)) m_wndViewer.EnableLutEx(TRUE, FALSE);
   }
+  // The question was asked once, above: the Histogram asks for the file
+  // itself, and the viewer shows the LUT only when one was opened.
+  if (feature->m_histogramCreated && feature->m_histogram.Open("")) m_wndViewer.EnableLutEx(TRUE, FALSE);
 }
 
 // ---- viewer events -------------------------------------------------------

@@ -93,8 +93,14 @@ TEST_F(ControlWrappers, ButtonCreateMakesAChildPushButtonBesideOkThatTellsTheDia
   EXPECT_EQ(dialog_.GetDlgItem(kCloneId), &clone);
   EXPECT_EQ(CWnd::FromHandlePermanent(clone.m_hWnd), &clone);
 
+  // The dialog's first field has had the focus since it opened and tells
+  // the dialog when the click takes it: the button's own word is BN_CLICKED.
   Click(clone.m_hWnd);
-  EXPECT_EQ(dialog_.commands, (std::vector<std::pair<int, int>>{{kCloneId, BN_CLICKED}}));
+  std::vector<std::pair<int, int>> fromClone;
+  for (const auto& command : dialog_.commands) {
+    if (command.first == static_cast<int>(kCloneId)) fromClone.push_back(command);
+  }
+  EXPECT_EQ(fromClone, (std::vector<std::pair<int, int>>{{kCloneId, BN_CLICKED}}));
 }
 
 TEST_F(ControlWrappers, ButtonCreatedOwnerDrawnDrawsItselfThroughTheParentsReflection) {

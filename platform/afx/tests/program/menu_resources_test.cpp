@@ -11,6 +11,7 @@
 #include "pf/afxmenu.h"
 #include "pf/menu_qt.h"
 #include "pf/ui_qt.h"
+#include "recording_frame.h"
 
 #include <QAction>
 #include <QMenu>
@@ -76,18 +77,6 @@ TEST(MenuResources, CMenuLoadsByIdAndByName) {
   EXPECT_FALSE(missing.LoadMenu(IDR_MENU_TEST + 1));
   EXPECT_EQ(missing.GetSafeHmenu(), nullptr);
 }
-
-// A frame that records the commands reaching it.
-class RecordingFrame : public CFrameWnd {
- public:
-  RecordingFrame() {
-    HandleCommand(ID_MENU_TEST_OPEN, &RecordingFrame::OnOpen);
-    HandleCommand(ID_MENU_TEST_ZOOM, &RecordingFrame::OnZoom);
-  }
-  void OnOpen() { commands.push_back(ID_MENU_TEST_OPEN); }
-  void OnZoom() { commands.push_back(ID_MENU_TEST_ZOOM); }
-  std::vector<UINT> commands;
-};
 
 // Keys posted as input (so that GetKeyState follows them), then the queue
 // handled the framework's way.

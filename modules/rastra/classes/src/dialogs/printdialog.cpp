@@ -24,6 +24,8 @@ constexpr const char* kPrinters = "Printers";
 constexpr const char* kNoProfile = "NONE";
 constexpr LONG kHelpButtonBit = 0x400;
 constexpr int kXpressDataTypes = 2035;
+// What the operator is told when no printer queue exists.
+constexpr char kNoPrinterText[] = "No printers are installed. Install a printer before you print.";
 // The DEVNAMES handed to the dialog is never smaller than this.
 constexpr size_t kDevNamesMinimum = 264;
 
@@ -353,7 +355,11 @@ CIPrinter* CIPrintDialog::GetPrinter(HWND parent, int dataType, bool selectionAv
   CIPrinter* printer = nullptr;
   if (DoModal() != IDOK) {
     const DWORD error = CommDlgExtendedError();
-    if (error != 0) {
+    if (error == PDERR_NODEFAULTPRN && !(m_pd.Flags & PD_NOWARNING)) {
+      // Without a printer queue the dialog does not open: the operator is
+      // told why the print command did nothing.
+      ::MessageBoxA(parent, kNoPrinterText, nullptr, MB_OK | MB_ICONEXCLAMATION);
+    } else if (error != 0) {
       char message[64];
       std::snprintf(message, sizeof message, "CommDlgExtendedError(): %x\n", static_cast<unsigned>(error));
       OutputDebugStringA(message);

@@ -14,6 +14,7 @@
 #include "rastra_printerprofilemanager.h"
 #include "rastra_printerpropertysheet.h"
 #include "rastra_profiledialogs.h"
+#include "scripted_message_boxes.h"
 
 namespace {
 
@@ -319,3 +320,21 @@ TEST_F(PrintDialogTest, ACloneFromThePropertySheetIsAddedAndSelected) {
 }
 
 }  // namespace
+
+// Without a printer queue the dialog cannot open: the operator is told so
+// once (unless the caller asked for no warning), and no printer is chosen.
+TEST_F(PrintDialogTest, WithoutAPrinterQueueTheOperatorIsTold) {
+  const char* tmp = std::getenv("TMP");
+  const std::string path = std::string(tmp ? tmp : "/tmp") + "/print-dialog-no-queues.txt";
+  std::ofstream(path, std::ios::binary) << "# no queue\n";
+  setenv("PF_SPOOL_QUEUES", path.c_str(), 1);
+  for (bool warn : {true, false}) {
+    SCOPED_TRACE(warn ? "warned" : "no warning asked");
+    suite_test::ScriptedMessageBoxes boxes;
+    CIPrintDialog dialog(CXValue::Millimetre, nullptr, false);
+    if (!warn) dialog.m_pd.Flags |= PD_NOWARNING;
+    EXPECT_EQ(dialog.GetPrinter(nullptr, 1, false, nullptr), nullptr);
+    ASSERT_EQ(boxes.Count(), warn ? 1 : 0);
+    if (warn) EXPECT_NE(boxes.boxes[0].text.find("No printers are installed"), std::string::npos);
+  }
+}

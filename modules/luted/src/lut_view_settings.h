@@ -21,11 +21,6 @@ inline constexpr const char* kLutViewCube = "Cube";
 inline constexpr const char* kLutViewHistogram = "Histogram";
 inline constexpr const char* kLutViewPyramid = "Pyramid";
 
-// Ranges the Create LUT dialog accepts.
-inline constexpr int kLutMinAdaptiveColors = 2;
-inline constexpr int kLutMaxAdaptiveColors = 256;
-inline constexpr int kLutMaxDistancePercent = 100;
-
 struct LutCreationSettings {
   int method = kLutMethodPhoto;
   int linearColors = 252;
@@ -35,10 +30,11 @@ struct LutCreationSettings {
 };
 
 // Reads the stored values over `settings` ("Color space", "Lineare colors",
-// "Adaptiv colors", "Distance", "Method"). Only 4-byte values count; a value
-// outside what the dialogs accept (method 0 to 3, adaptive colours 2 to 256,
-// distance 0 to 100, colour space 0 or 1) gives that setting's default. The
-// linear colour count is taken as stored. Without a key nothing changes.
+// "Adaptiv colors", "Distance", "Method"), each as CLutRegKey::ReadValue
+// takes it. Values are taken as they are stored: what uses them copes with
+// any (a method outside 0 to 3 builds nothing, the colour count is limited
+// by the quantisation, the distance is reduced modulo 256). Without a key
+// nothing changes.
 void ReadLutViewSettings(const char* viewName, LutCreationSettings& settings);
 // Writes all five values, 4 bytes each, in the same order.
 void WriteLutViewSettings(const char* viewName, const LutCreationSettings& settings);

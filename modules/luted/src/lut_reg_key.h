@@ -30,8 +30,9 @@ class CLutRegKey {
   // The key path below HKEY_CURRENT_USER for a view.
   static std::string KeyPath(const std::string& hostTitle, const char* viewName);
 
-  // Reads a binary or DWORD value of exactly 4 bytes into `field`; a value
-  // that is missing, of another size or type, or unreadable leaves `field`
+  // Reads up to 4 stored bytes of the value, whatever its type, into
+  // `field`, low byte first; a shorter value replaces only its own bytes. A
+  // value that is missing, longer than 4 bytes or unreadable leaves `field`
   // as it was and answers false.
   bool ReadValue(const char* name, int& field) const;
   // Writes the low `size` bytes (at most 4) of `field` as REG_BINARY.
