@@ -10,7 +10,9 @@
 //   view/<kind>/<step>: one view step with its paint, on the opened image:
 //     scale_minus (from the fit view, one step in), scale_plus (one step out
 //     again), pan (10 % of the window at 1:1, alternately right and left).
-//     Counters: ms and frames (ms / 16.7, one 60 Hz frame; goal at most 1).
+//     Counters: ms and frames (the mean step, ms / 16.7, one 60 Hz frame;
+//     goal at most 0.8, a frame with a margin on a loaded machine), best_ms
+//     and best_frames (the fastest step of the run).
 //
 // Kinds: bilevel_g4 (1-bit, Group 4) and grey8 (8-bit grey, uncompressed),
 // 30000 x 40000 pixels at 300 dpi, written at start-up with netpbm's and
@@ -31,6 +33,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -211,7 +214,7 @@ void BM_ViewStep(benchmark::State& state, int kind, int step) {
     state.SkipWithError("OpenFile failed");
     return;
   }
-  double total = 0;
+  double total = 0, best = 1e30;
   int count = 0;
   bool right = true;
   if (step == kPan) {
@@ -241,11 +244,16 @@ void BM_ViewStep(benchmark::State& state, int kind, int step) {
     const double ms = MsSince(start);
     state.SetIterationTime(ms / 1000);
     total += ms;
+    best = std::min(best, ms);
     ++count;
   }
   const double ms = count ? total / count : 0;
   state.counters["ms"] = ms;
   state.counters["frames"] = ms / kFrameMs;
+  if (count) {
+    state.counters["best_ms"] = best;
+    state.counters["best_frames"] = best / kFrameMs;
+  }
 }
 
 void RegisterAll() {

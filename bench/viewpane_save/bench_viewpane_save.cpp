@@ -4,7 +4,8 @@
 //     tiffcp -c <compression> IN.tif OUT.tif in the same run, where the
 //     compression is the one the image library wrote (read back from the
 //     saved file's compression tag). Counters: ours_rows_per_s,
-//     peer_rows_per_s, ratio (ours / peer time, goal at most 2), and
+//     peer_rows_per_s, ratio (ours / peer time; goals: at most 1
+//     bilevel, at most 0.7 grey), and
 //     peer_input_compression_ms: tiffcp keeping the input's compression.
 //
 // Kinds: bilevel_g4 (1-bit, Group 4) and grey8 (8-bit grey, uncompressed),
@@ -13,6 +14,9 @@
 // grey). The control is created by its ProgID after regcontrol registered
 // the module in a settings folder of the run's own, in a window on Qt's
 // offscreen display. Files lie in $TMPDIR (else /tmp), removed at the end.
+// A bilevel image is saved with the bilevel TIFF compression of the stored
+// TIFF options: save/bilevel_g4 with nothing stored (a new installation
+// writes it uncompressed), save/bilevel_g4/stored_g4 with Group 4 stored.
 //
 // Options (before Google Benchmark's): --save_width=N, --save_height=N. A
 // smoke run takes 900 x 1200 images.
@@ -20,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,6 +32,7 @@
 
 #include "bench_peer.h"
 #include "bench_support.h"
+#include "pf/registry.h"
 #include "viewer_control_host.h"
 
 namespace {
@@ -91,7 +97,8 @@ std::string CompressionOf(const std::string& path) {
       case 3: return "g3";
       case 4: return "g4";
       case 5: return "lzw";
-      case 8: case 32946: return "zip";
+      case 8:
+      case 32946: return "zip";
       case 32773: return "packbits";
       default: return "none";
     }
@@ -99,9 +106,27 @@ std::string CompressionOf(const std::string& path) {
   return "none";
 }
 
+// The stored bilevel TIFF compression: nullptr removes it (nothing stored),
+// "2" is Group 4.
+bool StoreBilevelCompression(const char* value) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\bxl\\qiv\\rastra\\TiffOptions", 0, nullptr, 0, KEY_WRITE, nullptr,
+                      &key, nullptr) != ERROR_SUCCESS)
+    return false;
+  const LONG result = value ? RegSetValueExA(key, "BWCompression", 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                                             static_cast<DWORD>(std::strlen(value) + 1))
+                            : RegDeleteValueA(key, "BWCompression");
+  RegCloseKey(key);
+  return value ? result == ERROR_SUCCESS : true;
+}
+
 ViewerControlHost* g_viewer = nullptr;
 
-void BM_Save(benchmark::State& state, int kind) {
+void BM_Save(benchmark::State& state, int kind, const char* stored) {
+  if (!StoreBilevelCompression(stored)) {
+    state.SkipWithError("the bilevel compression could not be stored");
+    return;
+  }
   if (!WriteInput(kind) || !g_viewer->CallWithName("OpenFile", InputPath(kind))) {
     state.SkipWithError("the input could not be made or opened");
     return;
@@ -150,8 +175,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the viewer control could not be created\n");
   } else {
     g_viewer = &viewer;
-    for (int kind : {kBilevel, kGrey})
-      benchmark::RegisterBenchmark((std::string("save/") + kKindNames[kind]).c_str(), BM_Save, kind)
+    struct Case {
+      int kind;
+      const char* stored;  // the stored bilevel compression
+      const char* suffix;
+    };
+    for (const Case& c : {Case{kBilevel, nullptr, ""}, Case{kBilevel, "2", "/stored_g4"}, Case{kGrey, nullptr, ""}})
+      benchmark::RegisterBenchmark((std::string("save/") + kKindNames[c.kind] + c.suffix).c_str(), BM_Save, c.kind,
+                                   c.stored)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
           ->Iterations(1);

@@ -53,6 +53,14 @@ struct BmpRecord {
   OcFileReadFn* read;
   OcFileWriteFn* write;
   std::uint8_t* row;           // one row, owned; null while closed
+  // Reading: rows read ahead from the file in one call, owned; null while
+  // closed, or when a row alone is as large as a block.
+  std::uint8_t* block;
+  std::uint32_t blockRows;     // rows the block holds
+  std::uint32_t blockFull;     // rows of the last read that the file held whole
+  std::uint32_t blockNext;     // the next of those to hand out
+  std::uint32_t blockPartial;  // bytes of the row the last read ended in
+  std::int32_t blockShort;     // the last read ended before its rows did
 };
 
 BmpRecord* rec(OCHANDLE object) {
@@ -93,9 +101,59 @@ std::int32_t typeOfBits(std::uint32_t bits, std::int32_t* entries) {
   }
 }
 
+// Rows are read ahead in blocks of about this many bytes: one call of the
+// file object for many rows.
+constexpr std::uint32_t kReadBlockBytes = 1u << 20;
+
 void freeRow(BmpRecord* r) {
   std::free(r->row);
   r->row = nullptr;
+  std::free(r->block);
+  r->block = nullptr;
+  r->blockRows = r->blockFull = r->blockNext = r->blockPartial = 0;
+  r->blockShort = 0;
+}
+
+// The block of rows read ahead, for an image of `rows` rows: none when a
+// row fills a block alone. False when it cannot be had.
+bool allocBlock(BmpRecord* r, std::int32_t rows) {
+  const std::uint32_t perBlock = r->rowSize ? kReadBlockBytes / r->rowSize : 0;
+  const std::uint32_t n = perBlock < static_cast<std::uint32_t>(rows) ? perBlock : static_cast<std::uint32_t>(rows);
+  if (n < 2) return true;
+  r->block = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(n) * r->rowSize));
+  r->blockRows = n;
+  return r->block != nullptr;
+}
+
+// The next row of the image and whether the file held all of it: from the
+// block, read again when its rows are used up, as many rows as the block
+// holds and the image has left. The row a short read ended in fails, with
+// the bytes the file had (in the row buffer), as a read of that row alone
+// would; so does every row after it.
+std::uint8_t* nextRow(BmpRecord* r, std::int32_t* ok) {
+  if (!r->block) {
+    *ok = r->read(r->file, r->rowSize, r->row) == r->rowSize ? 1 : 0;
+    return r->row;
+  }
+  if (r->blockNext == r->blockFull && !r->blockShort) {
+    const std::uint32_t rows =
+        r->rowsLeft < static_cast<std::int32_t>(r->blockRows) ? static_cast<std::uint32_t>(r->rowsLeft) : r->blockRows;
+    const std::uint32_t want = rows * r->rowSize;
+    const std::uint32_t got = r->read(r->file, want, r->block);
+    r->blockFull = got / r->rowSize;
+    r->blockPartial = got % r->rowSize;
+    r->blockNext = 0;
+    r->blockShort = got < want ? 1 : 0;
+  }
+  if (r->blockNext < r->blockFull) {
+    *ok = 1;
+    return r->block + static_cast<std::size_t>(r->blockNext++) * r->rowSize;
+  }
+  std::memcpy(r->row, r->block + static_cast<std::size_t>(r->blockFull) * r->rowSize, r->blockPartial);
+  r->blockFull = r->blockNext = r->blockPartial = 0;
+  r->blockShort = 0;
+  *ok = 0;
+  return r->row;
 }
 
 bool allocRow(BmpRecord* r) {
@@ -175,6 +233,7 @@ std::int32_t Notify(OCHANDLE object, std::uint32_t code, OCPARAM) {
     // A copy is closed: the source keeps its open file, its row buffer and
     // its place in the file.
     r->row = nullptr;
+    r->block = nullptr;
     r->mode = kModeClosed;
     r->read = nullptr;
     r->write = nullptr;
@@ -299,7 +358,8 @@ std::int32_t Open(OCHANDLE object, std::int32_t read) {
   if (!r || !r->file || r->mode != kModeClosed) return 0;
   if (read) {
     if (ocMethodAs<OcFileActionFn>(r->file, "mOpen")(r->file) != 1) return 0;
-    if (!readHeaders(r) || !allocRow(r)) {
+    if (!readHeaders(r) || !allocRow(r) || !allocBlock(r, r->rows)) {
+      freeRow(r);
       ocMethodAs<OcFileActionFn>(r->file, "mClose")(r->file);
       r->infoValid = 0;
       r->type = OCBMP_UNKNOWN;
@@ -398,9 +458,11 @@ std::int32_t Export(OCHANDLE object, std::int32_t* line, std::int32_t* width, st
   if (r->rowsLeft <= 0) return 0;
   std::int32_t ok = 1;
   std::int32_t w = r->width, s = 1;
-  std::uint8_t* rp = r->row;
-  std::uint8_t* gp = r->row;
-  std::uint8_t* bp = r->row;
+  std::uint8_t* row = r->row;
+  if (r->type != OCBMP_UNKNOWN) row = nextRow(r, &ok);
+  std::uint8_t* rp = row;
+  std::uint8_t* gp = row;
+  std::uint8_t* bp = row;
   switch (r->type) {
     case OCBMP_16BIT: s = 2; break;
     case OCBMP_24BIT: s = 3; break;
@@ -409,10 +471,9 @@ std::int32_t Export(OCHANDLE object, std::int32_t* line, std::int32_t* width, st
     default: break;
   }
   if (r->type == OCBMP_24BIT || r->type == OCBMP_32BIT) {
-    rp = r->row + 2;
-    gp = r->row + 1;
+    rp = row + 2;
+    gp = row + 1;
   }
-  if (r->type != OCBMP_UNKNOWN) ok = r->read(r->file, r->rowSize, r->row) == r->rowSize ? 1 : 0;
   --r->rowsLeft;
   r->currentLine += r->lineStep;
   if (line) *line = r->currentLine;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "class_table.h"
+#include "plane_sampling.h"
 #include "store_internal.h"
 #include "store_levels.h"
 #include "vengine_geometry.h"
@@ -42,6 +43,10 @@ struct ManagerRecord {
   OcStoreGetExtentFn* getExtent;
   OcVPolyGetValueFn* getValue;
   OcVPolySetValueFn* setValue;
+  // What the samplings of a drawing pass keep from row to row; made on the
+  // first line drawn, owned (a copy makes its own). Drawing passes over one
+  // manager run one after the other (the converter manager's lock).
+  vengine_store::SampleScratch* scratch;
 };
 
 ManagerRecord* Rec(OCHANDLE manager) { return static_cast<ManagerRecord*>(ocGetData(manager)); }
@@ -119,8 +124,11 @@ std::int32_t Notify(OCHANDLE manager, std::uint32_t code, OCPARAM param) {
   if (!m) return 0;
   if (code == OCN_DESTROYING) {
     DestroyHelpers(m);
+    vengine_store::FreeSampleScratch(m->scratch);
+    m->scratch = nullptr;
   } else if (code == OCN_COPIED) {
     m->line = m->size = nullptr;
+    m->scratch = nullptr;
     MakeHelpers(m);
   } else if (code == OCN_DATA_ROWS && param > m->height && param <= INT32_MAX) {
     m->height = static_cast<std::int32_t>(param);
@@ -227,6 +235,7 @@ std::int32_t GetLine(OCHANDLE manager, std::uint8_t* buffer, std::int32_t n, std
                      std::int32_t* count, double x0, double y0, double x1, double y1) {
   ManagerRecord* m = Rec(manager);
   std::int32_t f = n, c = 0;
+  if (m && !m->scratch) m->scratch = vengine_store::NewSampleScratch();
   if (m && m->line && buffer && n > 0) {
     x0 = Round8(x0), y0 = Round8(y0), x1 = Round8(x1), y1 = Round8(y1);
     const double sx = (x1 - x0) / n, sy = (y1 - y0) / n;
@@ -245,8 +254,8 @@ std::int32_t GetLine(OCHANDLE manager, std::uint8_t* buffer, std::int32_t n, std
       m->getValue(m->line, 0, &px0, &py0, nullptr);
       m->getValue(m->line, 1, &px1, &py1, nullptr);
       if (level == 0 ||
-          !vengine_store::GetLineReduced(s, level, buffer, part.first, part.count, px0, py0, px1, py1))
-        m->getLineEx(s, buffer, part.first, part.count, px0, py0, px1, py1);
+          !vengine_store::GetLineReduced(s, level, buffer, part.first, part.count, px0, py0, px1, py1, m->scratch))
+        vengine_store::GetLineFromStore(s, buffer, part.first, part.count, px0, py0, px1, py1, m->scratch);
       f = std::min(f, part.first);
       c += part.count;
     }

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "class_table.h"
-#include "large_block.h"
+#include "pf/large_block.h"
 #include "store_internal.h"
+#include "plane_sampling.h"
 #include "store_levels.h"
 #include "vengine_palette.h"
 #include "vengine_store.h"
@@ -62,6 +65,11 @@ StoreRecord* Rec(OCHANDLE store) { return static_cast<StoreRecord*>(ocGetData(st
 vengine_store::PixelPlane BasePlane(const StoreRecord* r) {
   return vengine_store::PixelPlane{r->buffer, static_cast<std::size_t>(r->stride), r->width, r->capacity};
 }
+// The rows the store holds, up to its end line: what its levels stand for.
+vengine_store::PixelPlane HeldPlane(const StoreRecord* r) {
+  return vengine_store::PixelPlane{r->buffer, static_cast<std::size_t>(r->stride), r->width,
+                                   static_cast<std::int64_t>(r->endLine) - r->y0};
+}
 std::uint8_t* BufRow(StoreRecord* r, std::int64_t row) {
   return r->buffer + static_cast<std::size_t>(row) * static_cast<std::size_t>(r->stride);
 }
@@ -79,11 +87,11 @@ OCHANDLE StoreCreate(OCHANDLE cls, std::int32_t x0, std::int32_t y0, std::int32_
   if (!BufferBytes(D, width, height, &bytes) || static_cast<std::int64_t>(x0) + width > INT32_MAX ||
       static_cast<std::int64_t>(y0) + height > INT32_MAX)
     return nullptr;
-  auto* buffer = vengine_store::AllocateZeroedBlock(bytes);
+  auto* buffer = static_cast<std::uint8_t*>(PfAllocateLargeBlock(bytes));
   if (!buffer) return nullptr;
   vengine_store::ReducedLevels* levels = D == 24 ? nullptr : new (std::nothrow) vengine_store::ReducedLevels(D, width, height);
   if (D != 24 && !levels) {
-    vengine_store::FreeZeroedBlock(buffer, bytes);
+    PfFreeLargeBlock(buffer, bytes);
     return nullptr;
   }
   StoreRecord init{};
@@ -100,7 +108,7 @@ OCHANDLE StoreCreate(OCHANDLE cls, std::int32_t x0, std::int32_t y0, std::int32_
   init.levels = levels;
   OCHANDLE store = ocCreate(ocGetClass(cls), sizeof(StoreRecord), &init);
   if (!store) {
-    vengine_store::FreeZeroedBlock(buffer, bytes);
+    PfFreeLargeBlock(buffer, bytes);
     delete levels;
     return nullptr;
   }
@@ -127,7 +135,7 @@ std::int32_t StoreNotify(OCHANDLE store, std::uint32_t code, OCPARAM) {
   if (!r) return 0;
   if (code == OCN_DESTROYING) {
     if (ocCopyCount(store) == 1) {
-      vengine_store::FreeZeroedBlock(r->buffer, r->bufferBytes);
+      PfFreeLargeBlock(r->buffer, r->bufferBytes);
       delete r->levels;
     }
     r->buffer = nullptr;
@@ -211,11 +219,11 @@ std::int32_t StoreInsert(OCHANDLE store, std::int32_t y, std::int32_t end, std::
   switch (r->depth) {
     case 1:
       std::memcpy(row, p0 + x0 / 8, static_cast<std::size_t>((n + 7) / 8));
-      if (r->levels) r->levels->RowStored(BasePlane(r), y - r->y0);
+      if (r->levels) r->levels->RowStored(HeldPlane(r), y - r->y0);
       break;
     case 8:
       std::memcpy(row, p0 + x0, static_cast<std::size_t>(n));
-      if (r->levels) r->levels->RowStored(BasePlane(r), y - r->y0);
+      if (r->levels) r->levels->RowStored(HeldPlane(r), y - r->y0);
       break;
     default:
       if (!p1 || !p2 || step < 0) return 0;
@@ -229,108 +237,13 @@ std::int32_t StoreInsert(OCHANDLE store, std::int32_t y, std::int32_t end, std::
   return 1;
 }
 
-// The number of set pixels among pixels from ... to (inclusive) of a 1-bit row.
-std::int64_t CountSet(const std::uint8_t* row, std::int64_t from, std::int64_t to) {
-  static constexpr auto kOnes = [] {
-    std::array<std::uint8_t, 256> t{};
-    for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(std::popcount(static_cast<unsigned>(i)));
-    return t;
-  }();
-  const std::int64_t a = from >> 3, b = to >> 3;
-  const unsigned head = 0xffu >> (from & 7), tail = (0xff00u >> ((to & 7) + 1)) & 0xffu;
-  if (a == b) return kOnes[row[a] & head & tail];
-  std::int64_t set = kOnes[row[a] & head] + kOnes[row[b] & tail];
-  for (std::int64_t i = a + 1; i < b; ++i) set += kOnes[row[i]];
-  return set;
-}
-
-// Samples the line (in the plane's own pixels, its top-left pixel at (left,
-// top)) into out[0 .. n - 1]: bytes as they are (8 bits), three bytes (24
-// bits), 0 or 255 for a bit, or box averages where the line is being reduced
-// (1 bit). The plane's fields are taken into locals first: the byte writes
-// into the buffer could alias them and would have them read again for every
-// sample.
-void SamplePlane(int depth, const vengine_store::PixelPlane& plane, std::int64_t left, std::int64_t top,
-                 std::uint8_t* out, std::int32_t n, double x0, double y0, double x1, double y1) {
-  const std::int64_t width = plane.width, capacity = plane.rows;
-  const std::size_t stride = plane.stride;
-  const std::uint8_t* const data = plane.data;
-  auto at = [&](std::int64_t col, std::int64_t row) {
-    return data + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(col);
-  };
-  // A line along a row at 1:1 (one column per sample, from a non-negative
-  // start, which the walk takes in the steady state) visits consecutive
-  // pixels: those of the plane are copied as a run.
-  if (y1 == y0 && x1 - x0 == static_cast<double>(n) && x0 >= 0 && y0 >= 0) {
-    const std::int64_t row = static_cast<std::int64_t>(y0) - top;
-    const std::int64_t first = static_cast<std::int64_t>(x0) - left;
-    if (row < 0 || row >= capacity) return;
-    const std::int64_t from = std::max<std::int64_t>(first, 0), to = std::min<std::int64_t>(first + n, width);
-    if (from >= to) return;
-    std::uint8_t* dest = out + (from - first) * (depth == 24 ? 3 : 1);
-    if (depth == 8) {
-      std::memcpy(dest, at(from, row), static_cast<std::size_t>(to - from));
-    } else if (depth == 24) {
-      std::memcpy(dest, at(3 * from, row), 3 * static_cast<std::size_t>(to - from));
-    } else {
-      std::int64_t col = from;
-      auto one = [&] { *dest++ = (*at(col >> 3, row) >> (7 - static_cast<unsigned>(col & 7))) & 1 ? 255 : 0; };
-      for (; col < to && (col & 7); ++col) one();
-      // Whole bytes: eight samples each from a table of the 256 bytes.
-      static const auto kSamplesOfByte = [] {
-        std::array<std::array<std::uint8_t, 8>, 256> table{};
-        for (int b = 0; b < 256; ++b)
-          for (int i = 0; i < 8; ++i) table[b][i] = (b >> (7 - i)) & 1 ? 255 : 0;
-        return table;
-      }();
-      for (; col + 8 <= to; col += 8, dest += 8) std::memcpy(dest, kSamplesOfByte[*at(col >> 3, row)].data(), 8);
-      for (; col < to; ++col) one();
-    }
-    return;
-  }
-  if (depth == 8) {
-    vengine_store::WalkLine(n, x0, y0, x1, y1, [&](std::int32_t s, std::int64_t col, std::int64_t row, std::int64_t) {
-      col -= left;
-      row -= top;
-      if (col < 0 || row < 0 || col >= width || row >= capacity) return;
-      out[s] = *at(col, row);
-    });
-  } else if (depth == 24) {
-    vengine_store::WalkLine(n, x0, y0, x1, y1, [&](std::int32_t s, std::int64_t col, std::int64_t row, std::int64_t) {
-      col -= left;
-      row -= top;
-      if (col < 0 || row < 0 || col >= width || row >= capacity) return;
-      std::memcpy(out + 3 * static_cast<std::size_t>(s), at(3 * col, row), 3);
-    });
-  } else {
-    vengine_store::WalkLine(n, x0, y0, x1, y1, [&](std::int32_t s, std::int64_t col, std::int64_t row, std::int64_t k) {
-      col -= left;
-      row -= top;
-      if (col < 0 || row < 0 || col >= width || row >= capacity) return;
-      const std::uint8_t* byte = at(col >> 3, row);
-      const unsigned shift = 7 - static_cast<unsigned>(col & 7);
-      if (k <= 1) {
-        out[s] = (*byte >> shift) & 1 ? 255 : 0;
-        return;
-      }
-      // A reduced 1-bit image: the share of set pixels among the a pixels of
-      // the row ending here and the b pixels of the column ending here.
-      const std::int64_t a = std::max<std::int64_t>(1, std::min(k, col));
-      const std::int64_t b = std::max<std::int64_t>(1, std::min(k, row));
-      std::int64_t set = CountSet(at(0, row), col - a + 1, col) + ((*byte >> shift) & 1);
-      for (std::int64_t j = 1; j < b; ++j) set += (*at(col >> 3, row - j) >> shift) & 1;
-      out[s] = static_cast<std::uint8_t>(set * 255 / (a + b));
-    });
-  }
-}
-
 // Samples the line into buffer[first ...].
 std::int32_t GetLineEx(OCHANDLE store, std::uint8_t* buffer, std::int32_t first, std::int32_t n, double x0,
                        double y0, double x1, double y1) {
   StoreRecord* r = Rec(store);
   if (!r || !buffer || first < 0 || n <= 0) return 0;
   const std::size_t at = static_cast<std::size_t>(first) * (r->depth == 24 ? 3 : 1);
-  SamplePlane(r->depth, BasePlane(r), r->x0, r->y0, buffer + at, n, x0, y0, x1, y1);
+  vengine_store::SamplePlane(r->depth, BasePlane(r), r->x0, r->y0, buffer + at, n, x0, y0, x1, y1);
   return 1;
 }
 
@@ -343,7 +256,7 @@ std::int32_t StoreErase(OCHANDLE store, std::int32_t red, std::int32_t green, st
         ocMethodAs<std::int32_t(OCHANDLE, std::int32_t, std::int32_t, std::int32_t)>(r->palette, "mGetNearestIndex")(
             r->palette, red, green, blue);
     std::memset(r->buffer, index, total);
-    if (r->levels) r->levels->StoreChanged(BasePlane(r));
+    if (r->levels) r->levels->StoreChanged(HeldPlane(r));
     return 1;
   }
   for (std::int32_t y = 0; y < r->capacity; ++y) {
@@ -437,15 +350,24 @@ std::int32_t StoreCountColors(OCHANDLE store, OCHANDLE counter, std::int32_t x, 
 namespace vengine_store {
 
 bool GetLineReduced(OCHANDLE store, int level, std::uint8_t* buffer, std::int32_t first, std::int32_t n, double x0,
-                    double y0, double x1, double y1) {
+                    double y0, double x1, double y1, SampleScratch* scratch) {
   StoreRecord* r = Rec(store);
   if (!r || !r->levels || !buffer || first < 0 || n <= 0) return false;
   // Level pixel i covers the store's pixels i * 2^level .. (i + 1) * 2^level - 1.
   const double f = std::ldexp(1.0, -level);
-  return r->levels->WithLevel(BasePlane(r), level, [&](const PixelPlane& plane) {
+  return r->levels->WithLevel(HeldPlane(r), level, [&](const PixelPlane& plane) {
     SamplePlane(r->depth, plane, 0, 0, buffer + first, n, (x0 - r->x0) * f, (y0 - r->y0) * f, (x1 - r->x0) * f,
-                (y1 - r->y0) * f);
+                (y1 - r->y0) * f, scratch);
   });
+}
+
+bool GetLineFromStore(OCHANDLE store, std::uint8_t* buffer, std::int32_t first, std::int32_t n, double x0, double y0,
+                      double x1, double y1, SampleScratch* scratch) {
+  StoreRecord* r = Rec(store);
+  if (!r || !buffer || first < 0 || n <= 0) return false;
+  const std::size_t at = static_cast<std::size_t>(first) * (r->depth == 24 ? 3 : 1);
+  SamplePlane(r->depth, BasePlane(r), r->x0, r->y0, buffer + at, n, x0, y0, x1, y1, scratch);
+  return true;
 }
 
 std::size_t LevelBytes(OCHANDLE store) {

@@ -5,6 +5,7 @@
 // red and the fourth byte of each entry). Tables live inside the record, so a copied filter
 // owns its own; the one block a filter owns, the contrast/brightness transfer
 // table, is rebuilt for a copy from the copy's parameters.
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -782,6 +783,36 @@ struct Threshold : NoHooks {
     r.highByte = 1;
   }
   static void OnStart(Record& r) { Rebuild(r); }
+  // Bits first ... end - 1 from 8-bit indexes. A whole byte of bits whose
+  // eight indexes are each 0 or 255 (a bilevel image at 1:1) is made in one
+  // step: the top bit of each index gathered by a multiplication, then
+  // mapped through the bits of entries 0 and 255; other bytes go pixel by
+  // pixel. In place, each byte is written after its eight indexes were read.
+  static void PackIndexes(const Record& r, std::uint8_t* d, std::int64_t first, std::int64_t end,
+                          const std::uint8_t* s) {
+    auto bitOf = [&](std::int64_t x) { return r.bitOfIndex[s[x]]; };
+    std::int64_t x = first;
+    for (; x < end && (x & 7); ++x) PutBit(d, x, bitOf(x));
+    const unsigned ofZero = r.bitOfIndex[0] ? 0xffu : 0u, ofFull = r.bitOfIndex[255] ? 0xffu : 0u;
+    constexpr std::uint64_t kTops = 0x8080808080808080u;
+    for (; x + 8 <= end; x += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, s + x, 8);
+      if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t tops = (word & kTops) >> 7;
+        if (tops * 0xffu == word) {
+          // Index x + i's top bit lands on bit 7 - i of the top byte.
+          const unsigned full = static_cast<unsigned>((tops * 0x8040201008040201u) >> 56);
+          d[static_cast<std::size_t>(x >> 3)] = static_cast<std::uint8_t>((full & ofFull) | (~full & ofZero));
+          continue;
+        }
+      }
+      unsigned byte = 0;
+      for (int b = 0; b < 8; ++b) byte = (byte << 1) | (bitOf(x + b) ? 1u : 0u);
+      d[static_cast<std::size_t>(x >> 3)] = static_cast<std::uint8_t>(byte);
+    }
+    for (; x < end; ++x) PutBit(d, x, bitOf(x));
+  }
   static std::int32_t Pixels(Record& r, std::int32_t first, std::int32_t count, std::uint8_t* s, std::uint8_t* d) {
     // Bit first + i of the output; in place it never overtakes the pixels still to read.
     const std::int64_t end = static_cast<std::int64_t>(first) + count;
@@ -795,9 +826,7 @@ struct Threshold : NoHooks {
         });
         break;
       }
-      case OC_FILTER_FORMAT_8BIT:
-        PackBits(d, first, end, [&](std::int64_t x) { return r.bitOfIndex[s[x]]; });
-        break;
+      case OC_FILTER_FORMAT_8BIT: PackIndexes(r, d, first, end, s); break;
       default: CopyBits(first, count, s, d); break;
     }
     return 1;

@@ -13,6 +13,8 @@
 
 namespace vengine_store {
 
+struct SampleScratch;
+
 // The largest block the library asks the heap for. Anything larger is
 // refused before the allocation is tried, so a huge image gives null instead
 // of a failed or fatal allocation.
@@ -261,7 +263,12 @@ ClipPart ClipSamples(std::int32_t n, double x0, double y0, double x1, double y1,
 // the store has no such level to offer (24 bits, an 8-bit store whose
 // palette is not a grey ramp, a level past the store's size, no memory).
 bool GetLineReduced(OCHANDLE store, int level, std::uint8_t* buffer, std::int32_t first, std::int32_t n, double x0,
-                    double y0, double x1, double y1);
+                    double y0, double x1, double y1, SampleScratch* scratch);
+
+// A store's "mGetLineEx" with the drawing pass's scratch (plane_sampling.h);
+// false where "mGetLineEx" answers 0.
+bool GetLineFromStore(OCHANDLE store, std::uint8_t* buffer, std::int32_t first, std::int32_t n, double x0, double y0,
+                      double x1, double y1, SampleScratch* scratch);
 
 // Bytes held by a store's reduced levels.
 std::size_t LevelBytes(OCHANDLE store);

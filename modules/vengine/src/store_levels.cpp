@@ -1,9 +1,13 @@
-// Reduced levels of a line store: made on demand, kept up row by row.
+// Reduced levels of a line store: made on demand, kept up row by row, over
+// the rows the store holds.
 #include "store_levels.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
-#include "large_block.h"
+#include "pf/large_block.h"
 #include "store_internal.h"
 
 namespace vengine_store {
@@ -25,17 +29,49 @@ constexpr std::array<std::uint8_t, 256> kPairsAnded = [] {
   return t;
 }();
 
-// Row `row` of level from the rows 2 row and 2 row + 1 of `source` (the
-// second missing below the last row): 1 bit.
+// Eight bytes as a word, the first byte in the most significant bits.
+std::uint64_t LoadHighFirst(const std::uint8_t* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
+  return x;
+}
+
+// The 32 pairs of a word of 64 pixels (pixel 0 in the most significant bit)
+// ANDed, in the high half: bit 63 - p of the result is pixels 2p and 2p + 1
+// ANDed. Each pair's AND lands on its odd bit, and five rounds close the
+// gaps between the odd bits.
+std::uint32_t PairsAnded(std::uint64_t x) {
+  std::uint64_t t = x & (x << 1) & 0xAAAAAAAAAAAAAAAAull;
+  t = (t | (t << 1)) & 0xCCCCCCCCCCCCCCCCull;
+  t = (t | (t << 2)) & 0xF0F0F0F0F0F0F0F0ull;
+  t = (t | (t << 4)) & 0xFF00FF00FF00FF00ull;
+  t = (t | (t << 8)) & 0xFFFF0000FFFF0000ull;
+  t = (t | (t << 16)) & 0xFFFFFFFF00000000ull;
+  return static_cast<std::uint32_t>(t >> 32);
+}
+
+// Row `row` of a level from the rows 2 row and 2 row + 1 of `source` (the
+// second missing below the last row): 1 bit. Sixteen source bytes give
+// eight level bytes a word at a time; the bytes left over go through the
+// table.
 void FormBilevelRow(const PixelPlane& source, std::uint8_t* out, std::int64_t outWidth, std::int64_t row) {
   const std::uint8_t* a = source.data + static_cast<std::size_t>(2 * row) * source.stride;
   const bool pair = 2 * row + 1 < source.rows;
   const std::uint8_t* b = pair ? a + source.stride : a;
   const std::size_t bytes = (static_cast<std::size_t>(outWidth) + 7) / 8;
+  std::size_t j = 0;
+  for (; j + 8 <= bytes && 2 * j + 16 <= source.stride; j += 8) {
+    const std::uint64_t hi = LoadHighFirst(a + 2 * j) & LoadHighFirst(b + 2 * j);
+    const std::uint64_t lo = LoadHighFirst(a + 2 * j + 8) & LoadHighFirst(b + 2 * j + 8);
+    std::uint64_t word = std::uint64_t{PairsAnded(hi)} << 32 | PairsAnded(lo);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    std::memcpy(out + j, &word, 8);
+  }
   // Source bytes past the stride (a narrow last output byte) read as set:
   // pixels that do not exist leave the ink of those that do.
   auto both = [&](std::size_t k) -> unsigned { return k < source.stride ? a[k] & b[k] : 0xffu; };
-  for (std::size_t j = 0; j < bytes; ++j)
+  for (; j < bytes; ++j)
     out[j] = static_cast<std::uint8_t>(kPairsAnded[both(2 * j)] << 4 | kPairsAnded[both(2 * j + 1)]);
   if (source.width % 2) {
     // The last pixel has no right-hand partner: only the column that exists.
@@ -44,36 +80,64 @@ void FormBilevelRow(const PixelPlane& source, std::uint8_t* out, std::int64_t ou
   }
 }
 
-// The same for 8 bits: rounded means.
+// Four rounded means of 2 x 2 bytes from eight bytes of each of two rows,
+// as a word of four bytes in memory order: the bytes are spread over 16-bit
+// lanes, where the sums of four (at most 1022, with the rounding 1024) fit.
+std::uint32_t GreyMeans(std::uint64_t a, std::uint64_t b) {
+  constexpr std::uint64_t kLow = 0x00FF00FF00FF00FFull;
+  const std::uint64_t sums = (a & kLow) + ((a >> 8) & kLow) + (b & kLow) + ((b >> 8) & kLow) + 0x0002000200020002ull;
+  std::uint64_t means = (sums >> 2) & kLow;
+  means = (means | (means >> 8)) & 0x0000FFFF0000FFFFull;
+  return static_cast<std::uint32_t>(means | (means >> 16));
+}
+
+// The same for 8 bits: rounded means, eight source bytes of each row at a
+// time on a little-endian machine.
 void FormGreyRow(const PixelPlane& source, std::uint8_t* out, std::int64_t row) {
   const std::uint8_t* a = source.data + static_cast<std::size_t>(2 * row) * source.stride;
   const bool pair = 2 * row + 1 < source.rows;
   const std::uint8_t* b = pair ? a + source.stride : a;
   const std::int64_t whole = source.width / 2;
+  std::int64_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Without a second row the first counts twice: (2a + 2a' + 2) / 4 is
+    // (a + a' + 1) / 2.
+    for (; i + 4 <= whole; i += 4) {
+      std::uint64_t x, y;
+      std::memcpy(&x, a + 2 * i, 8);
+      std::memcpy(&y, b + 2 * i, 8);
+      const std::uint32_t means = GreyMeans(x, y);
+      std::memcpy(out + i, &means, 4);
+    }
+  }
   if (pair) {
-    for (std::int64_t i = 0; i < whole; ++i)
+    for (; i < whole; ++i)
       out[i] = static_cast<std::uint8_t>((a[2 * i] + a[2 * i + 1] + b[2 * i] + b[2 * i + 1] + 2u) >> 2);
   } else {
-    for (std::int64_t i = 0; i < whole; ++i) out[i] = static_cast<std::uint8_t>((a[2 * i] + a[2 * i + 1] + 1u) >> 1);
+    for (; i < whole; ++i) out[i] = static_cast<std::uint8_t>((a[2 * i] + a[2 * i + 1] + 1u) >> 1);
   }
   if (source.width % 2) {
-    const std::int64_t i = whole;
-    out[i] = pair ? static_cast<std::uint8_t>((a[2 * i] + b[2 * i] + 1u) >> 1) : a[2 * i];
+    out[whole] = pair ? static_cast<std::uint8_t>((a[2 * whole] + b[2 * whole] + 1u) >> 1) : a[2 * whole];
   }
+}
+
+// Rows of a level `level` steps below `rows` rows: each step halves,
+// rounding up.
+std::int64_t RowsBelow(std::int64_t rows, int level) {
+  return rows <= 0 ? 0 : ((rows - 1) >> level) + 1;
 }
 
 }  // namespace
 
-ReducedLevels::ReducedLevels(int depth, std::int64_t width, std::int64_t rows) : depth_(depth) {
-  std::int64_t w = width, h = rows;
+ReducedLevels::ReducedLevels(int depth, std::int64_t width, std::int64_t capacity) : depth_(depth) {
+  std::int64_t w = width, h = capacity;
   while (w > 1 && h > 1 && deepest_ < kMaxLevel) {
     w = (w + 1) / 2;
     h = (h + 1) / 2;
     Level& l = levels_[++deepest_];
     l.width = w;
-    l.rows = h;
     l.stride = RowStride(depth_, static_cast<std::int32_t>(w));
-    l.bytes = l.stride * static_cast<std::size_t>(h);
+    l.reserved = l.stride * static_cast<std::size_t>(h);
   }
 }
 
@@ -81,15 +145,17 @@ ReducedLevels::~ReducedLevels() { FreeLevels(); }
 
 void ReducedLevels::FreeLevels() {
   for (int l = 1; l <= made_; ++l) {
-    FreeZeroedBlock(levels_[l].data, levels_[l].bytes);
+    PfFreeLargeBlock(levels_[l].data, levels_[l].reserved);
     levels_[l].data = nullptr;
   }
   made_ = 0;
 }
 
+std::int64_t ReducedLevels::Rows(int level) const { return RowsBelow(held_, level); }
+
 PixelPlane ReducedLevels::Plane(int level) const {
   const Level& l = levels_[level];
-  return PixelPlane{l.data, l.stride, l.width, l.rows};
+  return PixelPlane{l.data, l.stride, l.width, Rows(level)};
 }
 
 void ReducedLevels::FormRow(int level, const PixelPlane& source, std::int64_t row) {
@@ -101,14 +167,34 @@ void ReducedLevels::FormRow(int level, const PixelPlane& source, std::int64_t ro
     FormGreyRow(source, out, row);
 }
 
+void ReducedLevels::FormStoreRows(const PixelPlane& base, std::int64_t first, std::int64_t last) {
+  PixelPlane source = base;
+  for (int l = 1; l <= made_; ++l) {
+    first >>= 1;
+    last = std::min(last >> 1, Rows(l) - 1);
+    for (std::int64_t row = first; row <= last; ++row) FormRow(l, source, row);
+    source = Plane(l);
+  }
+}
+
+void ReducedLevels::FollowHeldRows(const PixelPlane& base) {
+  const std::int64_t before = held_;
+  held_ = base.rows;
+  if (made_ == 0 || held_ == before || held_ <= 0) return;
+  // The row before the ones that came or went pairs with them in its 2 x 2
+  // blocks.
+  FormStoreRows(base, std::max<std::int64_t>(std::min(before, held_) - 1, 0), held_ - 1);
+}
+
 bool ReducedLevels::MakeLevels(const PixelPlane& base, int level) {
   if (!usable_ || level < 1 || level > deepest_) return false;
+  FollowHeldRows(base);
   for (int l = made_ + 1; l <= level; ++l) {
     Level& next = levels_[l];
-    next.data = AllocateZeroedBlock(next.bytes);
+    next.data = static_cast<std::uint8_t*>(PfAllocateLargeBlock(next.reserved));
     if (!next.data) return false;
     const PixelPlane source = l == 1 ? base : Plane(l - 1);
-    for (std::int64_t row = 0; row < next.rows; ++row) FormRow(l, source, row);
+    for (std::int64_t row = 0; row < Rows(l); ++row) FormRow(l, source, row);
     made_ = l;
   }
   return true;
@@ -116,20 +202,14 @@ bool ReducedLevels::MakeLevels(const PixelPlane& base, int level) {
 
 void ReducedLevels::RowStored(const PixelPlane& base, std::int64_t row) {
   std::lock_guard<std::mutex> guard(lock_);
-  PixelPlane source = base;
-  for (int l = 1; l <= made_; ++l) {
-    row /= 2;
-    FormRow(l, source, row);
-    source = Plane(l);
-  }
+  FollowHeldRows(base);
+  if (row < held_) FormStoreRows(base, row, row);
 }
 
 void ReducedLevels::StoreChanged(const PixelPlane& base) {
   std::lock_guard<std::mutex> guard(lock_);
-  for (int l = 1; l <= made_; ++l) {
-    const PixelPlane source = l == 1 ? base : Plane(l - 1);
-    for (std::int64_t row = 0; row < levels_[l].rows; ++row) FormRow(l, source, row);
-  }
+  held_ = base.rows;
+  if (held_ > 0) FormStoreRows(base, 0, held_ - 1);
 }
 
 void ReducedLevels::SetUsable(bool usable) {
@@ -141,7 +221,7 @@ void ReducedLevels::SetUsable(bool usable) {
 std::size_t ReducedLevels::Bytes() {
   std::lock_guard<std::mutex> guard(lock_);
   std::size_t total = 0;
-  for (int l = 1; l <= made_; ++l) total += levels_[l].bytes;
+  for (int l = 1; l <= made_; ++l) total += levels_[l].stride * static_cast<std::size_t>(Rows(l));
   return total;
 }
 

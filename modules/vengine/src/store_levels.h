@@ -15,14 +15,22 @@
 // Where the 2 x 2 block hangs over the right or bottom edge (odd sizes) the
 // pixels that exist are used alone: the AND of those, or their rounded mean.
 //
+// The levels cover the rows the store holds (up to its end line), not its
+// whole capacity: a store that grows row by row (a budget store, mostly
+// empty while its image arrives) has levels of the rows it has, and a row
+// past the end line never takes part in a level pixel. Each level's block is
+// reserved for the store's capacity but only the rows held are ever
+// written, so the memory they take follows the rows held.
+//
 // Levels are made when a view first asks for them (down to the level it
 // asks for) from the store's present rows, and are then kept up: every row
-// stored afterwards is carried down through every level made, so a level
-// always equals the rule applied to the store as it is, whatever the order
-// in which rows arrive. All levels together take less than a third of the
-// store's bytes. One lock guards the levels: storing a row, making a level
-// and sampling a level each hold it, so a drawing thread may read the levels
-// while a loading thread adds rows.
+// stored afterwards is carried down through every level made, and so is a
+// move of the end line, so a level always equals the rule applied to the
+// store as it is, whatever the order in which rows arrive. All levels
+// together take less than a third of the bytes of the rows held. One lock
+// guards the levels: storing a row, making a level and sampling a level each
+// hold it, so a drawing thread may read the levels while a loading thread
+// adds rows.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +39,8 @@
 
 namespace vengine_store {
 
-// A block of pixel rows: a store's buffer or one of its levels.
+// A block of pixel rows: a store's buffer or one of its levels. Given to the
+// levels, `rows` is the rows the store holds.
 struct PixelPlane {
   const std::uint8_t* data = nullptr;
   std::size_t stride = 0;
@@ -42,8 +51,9 @@ class ReducedLevels {
  public:
   static constexpr int kMaxLevel = 30;
 
-  // Levels of a store of `depth` bits (1 or 8) and the given size.
-  ReducedLevels(int depth, std::int64_t width, std::int64_t rows);
+  // Levels of a store of `depth` bits (1 or 8), `width` columns and room
+  // for `capacity` rows.
+  ReducedLevels(int depth, std::int64_t width, std::int64_t capacity);
   ~ReducedLevels();
   ReducedLevels(const ReducedLevels&) = delete;
   ReducedLevels& operator=(const ReducedLevels&) = delete;
@@ -52,7 +62,8 @@ class ReducedLevels {
   // single column or row.
   int DeepestLevel() const { return deepest_; }
 
-  // Carries row `row` of the store (`base`) down through the levels made.
+  // Carries row `row` of the store (`base`, its rows those held) down
+  // through the levels made, and with it a change of the rows held.
   void RowStored(const PixelPlane& base, std::int64_t row);
   // Remakes every level made from the whole store (after the store was
   // filled at once).
@@ -71,27 +82,38 @@ class ReducedLevels {
     return true;
   }
 
-  // Bytes held by the levels made.
+  // Bytes of the rows of the levels made: those over the rows held.
   std::size_t Bytes();
 
  private:
   struct Level {
     std::uint8_t* data = nullptr;
-    std::size_t stride = 0, bytes = 0;
-    std::int64_t width = 0, rows = 0;
+    std::size_t stride = 0;
+    std::size_t reserved = 0;  // the block's bytes: rows for the store's capacity
+    std::int64_t width = 0;
   };
 
   bool MakeLevels(const PixelPlane& base, int level);
   void FreeLevels();
+  // Rows of level `level` over the rows held.
+  std::int64_t Rows(int level) const;
   PixelPlane Plane(int level) const;
   // Forms row `row` of level `level` from the level above it (`source`).
   void FormRow(int level, const PixelPlane& source, std::int64_t row);
+  // Forms, in every level made, the rows that store rows first .. last
+  // (inclusive, rows held) reach.
+  void FormStoreRows(const PixelPlane& base, std::int64_t first, std::int64_t last);
+  // Follows a change of the rows held since the levels last saw the store:
+  // the rows that came or went, and the last row before them, whose 2 x 2
+  // blocks changed.
+  void FollowHeldRows(const PixelPlane& base);
 
   std::mutex lock_;
   const int depth_;
   int deepest_ = 0;
   int made_ = 0;
   bool usable_ = true;
+  std::int64_t held_ = 0;        // store rows the levels made stand for
   Level levels_[kMaxLevel + 1];  // [0] unused: level 0 is the store
 };
 

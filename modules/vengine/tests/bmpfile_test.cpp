@@ -237,6 +237,42 @@ TEST(BmpFileRead, BottomUpAndTopDownRowsComeWithTheirLineNumbers) {
   }
 }
 
+// A file cut short after it was opened (the header's check passed): the
+// rows the file still holds come whole, read many at a time; the row it ends
+// in and every row after it fail.
+TEST(BmpFileRead, AFileCutAfterOpeningFailsFromTheRowItEndsIn) {
+  BmpSpec s;
+  s.width = 40;
+  s.height = -300;  // top-down: row n is line n
+  s.palette = GreyRamp(256);
+  for (int y = 0; y < 300; ++y) {
+    Bytes row(40);
+    for (int x = 0; x < 40; ++x) row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(x * 7 + y);
+    s.rows.push_back(row);
+  }
+  const std::string path = TempPath("cut.bmp");
+  const Bytes whole = MakeBmp(s);
+  WriteAll(path, whole);
+  Bmp b(path);
+  ASSERT_EQ(Open(b, 1), 1);
+  // The pixel data ends 10 bytes into row 123.
+  const std::size_t offset = Le32(whole, 10);
+  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(offset + 123 * 40 + 10)), 0);
+  for (std::int32_t y = 0; y < 123; ++y) {
+    const Row r = Export(b);
+    ASSERT_EQ(r.result, 1) << "row " << y;
+    ASSERT_EQ(r.line, y);
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(r.red[x], s.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
+  }
+  const Row cut = Export(b);
+  EXPECT_EQ(cut.result, 0) << "the row the file ends in";
+  EXPECT_EQ(cut.line, 123);
+  for (int x = 0; x < 10; ++x) EXPECT_EQ(cut.red[x], s.rows[123][static_cast<std::size_t>(x)]) << "the bytes it has";
+  for (std::int32_t y = 124; y < 130; ++y) EXPECT_EQ(Export(b).result, 0) << "row " << y;
+  EXPECT_EQ(Close(b), 1);
+  std::remove(path.c_str());
+}
+
 TEST(BmpFileRead, RowsArePaddedToFourBytes) {
   struct Case {
     std::uint16_t bits;

@@ -803,6 +803,39 @@ TEST(StockFilters, ThresholdOnEightBitsUsesTheSavedPalette) {
   EXPECT_EQ(destination[0], 0xa0 | 0x1f) << "bits 0 and 2 set, bit 1 cleared, the rest kept";
 }
 
+// Thresholds 8-bit `pixels` under palette p: the span first .. first + count
+// into a line of `fill` bytes, and the whole line onto itself. Every bit is
+// white where the pixel's palette entry is, the bits around the span are
+// kept, and in place each pixel is read before its byte is written.
+void ExpectThresholdPacksAsThePalette(const Line& pixels, const Palette& p, std::int64_t first, std::int64_t count,
+                                      std::uint8_t fill) {
+  const std::size_t bytes = (pixels.size() + 7) / 8;
+  auto expected = [&](std::int64_t from, std::int64_t end, Line bits) {
+    for (std::int64_t x = from; x < end; ++x) {
+      const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (x & 7));
+      std::uint8_t& byte = bits[static_cast<std::size_t>(x >> 3)];
+      byte = static_cast<std::uint8_t>(p[4 * pixels[static_cast<std::size_t>(x)]] ? byte | mask : byte & ~mask);
+    }
+    return bits;
+  };
+  Owned own;
+  OCHANDLE m = own(NewManager(OC_FILTER_FORMAT_8BIT));
+  Add(m, Stock(m, OC_STOCK_THRESHOLD));
+  ASSERT_EQ(Start(m, static_cast<std::int32_t>(pixels.size())), 1);
+  Palette handed = p;  // the filter writes its own palette over it
+  PrePalette(m, handed.data());
+  Line apart(bytes, fill);
+  Line source = pixels;
+  Process(m, static_cast<std::int32_t>(first), static_cast<std::int32_t>(count), source.data(), apart.data());
+  EXPECT_EQ(apart, expected(first, first + count, Line(bytes, fill)));
+  Line inPlace = pixels;
+  Process(m, 0, static_cast<std::int32_t>(pixels.size()), inPlace.data(), inPlace.data());
+  Stop(m);
+  inPlace.resize(bytes);
+  EXPECT_EQ(inPlace,
+            expected(0, static_cast<std::int64_t>(pixels.size()), Line(pixels.begin(), pixels.begin() + bytes)));
+}
+
 // A span that starts and ends inside bytes: its bits are set, the bits
 // around it kept, and a line thresholded onto itself reads each pixel before
 // its byte is written.
@@ -811,30 +844,27 @@ TEST(StockFilters, ThresholdPacksASpanIntoBitsAlsoInPlace) {
   p[4 * 3] = p[4 * 3 + 1] = p[4 * 3 + 2] = 255;  // index 3 white, the rest black
   Line pixels(29);
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = (i * 7 % 5) < 2 ? 3 : 0;
-  auto expected = [&](std::int64_t first, std::int64_t end, Line bits) {
-    for (std::int64_t x = first; x < end; ++x) {
-      const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (x & 7));
-      bits[static_cast<std::size_t>(x >> 3)] = static_cast<std::uint8_t>(
-          pixels[static_cast<std::size_t>(x)] == 3 ? bits[static_cast<std::size_t>(x >> 3)] | mask
-                                                   : bits[static_cast<std::size_t>(x >> 3)] & ~mask);
+  ExpectThresholdPacksAsThePalette(pixels, p, 3, 22, 0xa5);
+}
+
+// Lines of indexes 0 and 255 (whole bytes of them are packed in one step)
+// mixed with other indexes, under palettes that make 0 and 255 each black or
+// white: every bit as the pixel's own palette entry says, apart and in place.
+TEST(StockFilters, ThresholdPacksBytesOfIndexesZeroAndFullAsPixelByPixel) {
+  Line pixels(203);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const std::size_t group = i / 8;
+    pixels[i] = group % 5 == 3 ? static_cast<std::uint8_t>(i * 37 % 256) : (i * 11 % 7 < 3 ? 255 : 0);
+  }
+  for (int palette = 0; palette < 4; ++palette) {
+    SCOPED_TRACE(palette);
+    Palette p{};
+    for (int i = 0; i < 256; ++i) {
+      const bool white = i == 0 ? (palette & 1) : i == 255 ? (palette & 2) : i % 3 == 0;
+      p[4 * i] = p[4 * i + 1] = p[4 * i + 2] = white ? 255 : 0;
     }
-    return bits;
-  };
-  Owned own;
-  OCHANDLE m = own(NewManager(OC_FILTER_FORMAT_8BIT));
-  Add(m, Stock(m, OC_STOCK_THRESHOLD));
-  ASSERT_EQ(Start(m, 29), 1);
-  PrePalette(m, p.data());
-  Line apart(4, 0xa5);
-  Process(m, 3, 22, pixels.data(), apart.data());
-  EXPECT_EQ(apart, expected(3, 25, Line(4, 0xa5)));
-  Line inPlace = pixels;
-  Process(m, 0, 29, inPlace.data(), inPlace.data());
-  Stop(m);
-  inPlace.resize(4);
-  Line start(4);
-  std::copy(pixels.begin(), pixels.begin() + 4, start.begin());
-  EXPECT_EQ(inPlace, expected(0, 29, start));
+    ExpectThresholdPacksAsThePalette(pixels, p, 5, 190, 0x5a);
+  }
 }
 
 TEST(StockFilters, GreyThenThresholdTurns32BitLinesIntoBits) {

@@ -2,7 +2,8 @@
 // 1-bit level pixel is clear when any of its 2 x 2 source pixels is clear, an
 // 8-bit one is their rounded mean; where the block hangs over the edge only
 // the pixels that exist count. Levels kept up row by row, in any order, end
-// as levels made at once from the finished store.
+// as levels made at once from the finished store. Levels cover the rows the
+// store holds, however its end line moves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +34,8 @@ struct Store {
       : depth(d), width(w), rows(h), stride(vengine_store::RowStride(d, static_cast<std::int32_t>(w))),
         bytes(stride * static_cast<std::size_t>(h)) {}
   PixelPlane Plane() const { return PixelPlane{bytes.data(), stride, width, rows}; }
+  // The store with its first `held` rows held (its end line).
+  PixelPlane Held(std::int64_t held) const { return PixelPlane{bytes.data(), stride, width, held}; }
   void FillRow(std::int64_t row, std::mt19937& rng) {
     for (std::size_t i = 0; i < stride; ++i) bytes[static_cast<std::size_t>(row) * stride + i] = static_cast<std::uint8_t>(rng());
   }
@@ -73,12 +76,19 @@ Picture LevelOf(ReducedLevels& levels, const Store& s, int level) {
   return out;
 }
 
+// The same with the store's first `held` rows held.
+Picture LevelOf(ReducedLevels& levels, const Store& s, int level, std::int64_t held) {
+  Picture out;
+  EXPECT_TRUE(levels.WithLevel(s.Held(held), level, [&](const PixelPlane& p) { out = Read(s.depth, p); }));
+  return out;
+}
+
 struct Shape {
   int depth;
   std::int64_t width, rows;
 };
-const Shape kShapes[] = {{1, 37, 23}, {1, 64, 48}, {1, 9, 2}, {1, 200, 3}, {8, 37, 23},
-                         {8, 64, 48}, {8, 9, 2},   {8, 3, 200}};
+const Shape kShapes[] = {{1, 37, 23}, {1, 64, 48}, {1, 9, 2}, {1, 200, 3}, {1, 1001, 16}, {8, 37, 23},
+                         {8, 64, 48}, {8, 9, 2},   {8, 3, 200},  {8, 1001, 16}};
 
 TEST(StoreLevels, EveryLevelIsTheRuleAppliedToTheLevelAbove) {
   std::mt19937 rng(7);
@@ -123,6 +133,48 @@ TEST(StoreLevels, RowsStoredInAnyOrderAfterTheLevelsWereMadeEndAsLevelsMadeAtOnc
     ReducedLevels fresh(s.depth, s.width, s.rows);
     for (int level = 1; level <= deepest; ++level)
       EXPECT_EQ(LevelOf(kept, s, level), LevelOf(fresh, s, level)) << "level " << level;
+  }
+}
+
+// A store with room for more rows than it holds: its end line moves down row
+// by row (a budget store growing), and now and then jumps ahead (a row
+// stored further down; the rows skipped are the store's zero rows) or back
+// ("mSetEndLine"). After every move the levels made are those of a store of
+// the rows held, and their bytes those of these rows.
+TEST(StoreLevels, LevelsFollowTheRowsHeldAsTheEndLineMoves) {
+  std::mt19937 rng(23);
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(testing::Message() << shape.depth << " bits, " << shape.width << " x " << shape.rows);
+    const std::int64_t capacity = 3 * shape.rows;
+    Store s(shape.depth, shape.width, capacity);
+    ReducedLevels kept(s.depth, s.width, capacity);
+    const int deepest = kept.DeepestLevel();
+    ASSERT_TRUE(kept.WithLevel(s.Held(1), deepest, [](const PixelPlane&) {}));
+    std::int64_t held = 1;
+    auto check = [&](const char* what) {
+      ReducedLevels fresh(s.depth, s.width, capacity);
+      for (int level = 1; level <= deepest; ++level)
+        ASSERT_EQ(LevelOf(kept, s, level, held), LevelOf(fresh, s, level, held)) << what << ", level " << level;
+      // A third of the rows held, the rounding of narrow rows to 4 bytes and
+      // each level's last row rounded up.
+      const auto rows = static_cast<std::size_t>(held);
+      EXPECT_LE(kept.Bytes(), s.stride * rows / 3 + 4 * rows + static_cast<std::size_t>(deepest) * s.stride) << what;
+    };
+    for (; held <= shape.rows; ++held) {
+      s.FillRow(held - 1, rng);
+      kept.RowStored(s.Held(held), held - 1);
+      check("row by row");
+    }
+    // A row further down: the rows between stay the store's zero rows.
+    held = 2 * shape.rows;
+    s.FillRow(held - 1, rng);
+    kept.RowStored(s.Held(held), held - 1);
+    check("a jump");
+    // The end line moved back: the next row stored sees the rows as they are.
+    held = shape.rows + 1;
+    s.FillRow(held - 2, rng);
+    kept.RowStored(s.Held(held), held - 2);
+    check("back");
   }
 }
 

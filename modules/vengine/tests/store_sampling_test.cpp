@@ -2,7 +2,9 @@
 // fixed-point accumulators stepped with one division per sample, 1-bit box
 // averages counted pixel by pixel. Random lines of every direction, inside,
 // across and outside stores of each depth with an offset origin, short and
-// long (64-bit) walks, at 1:1, magnified and reduced steps.
+// long (64-bit) walks, at 1:1, magnified and reduced steps. The samplings of
+// a drawing pass, which keep a row's walk for the rows after it and spread
+// 1-bit rows to a byte a pixel, give what sampling each row alone gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "plane_sampling.h"
 #include "store_internal.h"
 #include "vengine_store.h"
 
@@ -178,6 +181,45 @@ TEST(StoreSampling, EveryDepthMatchesTheModelWalkOnRandomLines) {
           << "n " << n << " first " << first << " from (" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";
     }
   }
+}
+
+// A drawing pass samples row after row along the same columns with one
+// scratch, which keeps the walk and spreads 1-bit rows: every row, at steps
+// of one to a few pixels (the reduced levels' steps and beyond) and from
+// rows with a fraction, equals the sampling of that row alone; a new walk
+// between two passes is taken up at once.
+TEST(StoreSampling, RowsOfAPassWithItsScratchMatchEachRowSampledAlone) {
+  std::mt19937 rng(4242);
+  struct Plane {
+    int depth;
+    std::int64_t width, rows;
+  } const planes[] = {{1, 333, 41}, {1, 64, 9}, {8, 257, 33}};
+  vengine_store::SampleScratch* scratch = vengine_store::NewSampleScratch();
+  ASSERT_NE(scratch, nullptr);
+  for (const Plane& p : planes) {
+    SCOPED_TRACE(testing::Message() << p.depth << " bits, " << p.width << " x " << p.rows);
+    const std::size_t stride = vengine_store::RowStride(p.depth, static_cast<std::int32_t>(p.width));
+    std::vector<std::uint8_t> bytes(stride * static_cast<std::size_t>(p.rows));
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
+    const vengine_store::PixelPlane plane{bytes.data(), stride, p.width, p.rows};
+    std::uniform_real_distribution<double> start(-20.0, static_cast<double>(p.width) + 20.0), step(0.2, 4.5),
+        fraction(0.0, 1.0);
+    for (int pass = 0; pass < 60; ++pass) {
+      const std::int32_t n = 1 + static_cast<std::int32_t>(rng() % 300);
+      const double x0 = start(rng);
+      const double x1 = x0 + (rng() % 4 == 0 ? -1 : 1) * step(rng) * n;
+      const std::int64_t left = static_cast<std::int64_t>(rng() % 3), top = static_cast<std::int64_t>(rng() % 3);
+      const double rise = rng() % 2 ? fraction(rng) : 0.0;
+      for (std::int64_t row = 0; row < p.rows + 2; ++row) {
+        const double y = static_cast<double>(row) + rise;
+        std::vector<std::uint8_t> kept(static_cast<std::size_t>(n), 0x5a), alone(kept);
+        vengine_store::SamplePlane(p.depth, plane, left, top, kept.data(), n, x0, y, x1, y, scratch);
+        vengine_store::SamplePlane(p.depth, plane, left, top, alone.data(), n, x0, y, x1, y);
+        ASSERT_EQ(kept, alone) << "pass " << pass << ", n " << n << " from " << x0 << " to " << x1 << " on row " << y;
+      }
+    }
+  }
+  vengine_store::FreeSampleScratch(scratch);
 }
 
 // Walks longer than the 31-bit accumulators hold, forwards and backwards,

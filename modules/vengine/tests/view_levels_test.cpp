@@ -3,7 +3,8 @@
 // Where the level rule and the store's own reduction agree (pictures made of
 // uniform blocks, views at exactly 1/4 and 1/8) the two draws are the same;
 // from 1:2 upwards and for colour palettes the levels are never read; a thin
-// line of a drawing stays black at 1/8 through the levels.
+// line of a drawing stays black at 1/8 through the levels; the levels of a
+// budget image cover the rows it holds, not its stores' room.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -190,6 +191,36 @@ TEST(ViewLevels, RowsArrivingAfterAReducedDrawReachTheLevels) {
           const auto at = static_cast<std::size_t>(y * 32 + x);
           EXPECT_EQ(with[at], without[at]) << x << ", " << y;
         }
+  }
+}
+
+// A budget image of 2048 columns (a store of 512 rows a megabyte) and 1032
+// rows: stores at rows 0, 512 and 1025, the last with room for 1025 rows and
+// 7 of them held. The levels stand for the rows held: their bytes stay
+// within a third of those rows (and the rounding of a level's rows), and no
+// row past the end line takes part in a level pixel, so a white image is
+// white all through at 1/4 and 1/8.
+TEST(ViewLevels, ABudgetImagesLevelsCoverTheRowsItHolds) {
+  constexpr std::int32_t kWidth = 2048, kRows = 1032;
+  for (const Kind& kind : kKinds) {
+    for (int reduction : {4, 8}) {
+      SCOPED_TRACE(testing::Message() << kind.name << " at 1/" << reduction);
+      OCHANDLE cls = ocInitViewEngineClass();
+      Engine e(ocMethodAs<OcViewCreateExFn>(cls, "mCreateEx")(cls, kind.type, kWidth, 1, 1, 1));
+      ASSERT_NE(e.get(), nullptr);
+      e.width = kWidth, e.height = kRows, e.type = kind.type;
+      GreyPalette(e);
+      Insert(e, [](int, int) { return 255; });
+      Reduce(e, reduction);
+      const auto [with, without] = BothWays(e);
+      for (std::size_t i = 0; i < with.size(); ++i)
+        ASSERT_EQ(with[i], 0xffffffu) << "pixel " << i % (kWidth / reduction) << ", " << i / (kWidth / reduction);
+      const std::size_t stride = kind.type == OC_DATA_1BPP ? kWidth / 8 : kWidth;
+      const std::size_t held = stride * kRows;
+      const std::size_t levels = ocDataManagerLevelBytes(DataManager(e));
+      EXPECT_GT(levels, 0u) << "the levels were made";
+      EXPECT_LE(levels, held / 3 + 3 * 3 * stride / 2) << "the stores have room for 2050 rows";
+    }
   }
 }
 

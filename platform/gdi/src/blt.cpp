@@ -130,6 +130,27 @@ struct LockedDib {
   bool ok = false;
 };
 
+// A DIB copied 1:1 (SRCCOPY, no mirror, no stretch, the source rectangle
+// inside the DIB) onto a surface with pixels: its rows are converted
+// straight into the surface's rows where the clip lets them, as the general
+// path (a converted image, then Blend) would leave them. False, with nothing
+// drawn, when the surface has no pixels to write into.
+bool CopyDibOnto(DrawScope& scope, const QRect& to, const DibFormat& f, const unsigned char* bits, const QRect& area) {
+  if (!scope.ok() || !scope.image()) return false;
+  QImage& image = *scope.image();
+  if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32) return false;
+  for (const QRect& r : scope.clip() & to) {
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      const int dibRow = area.y() + (y - to.y());
+      const int stored = f.bottomUp ? f.height - 1 - dibRow : dibRow;
+      auto* out = reinterpret_cast<QRgb*>(image.scanLine(y)) + r.left();
+      ReadDibRow(f, bits + static_cast<std::ptrdiff_t>(stored) * f.stride, area.x() + (r.left() - to.x()), r.width(), out);
+    }
+  }
+  scope.Touch(to);
+  return true;
+}
+
 }  // namespace
 }  // namespace pf_gdi
 
@@ -168,14 +189,20 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
   const int sw = std::abs(srcWidth), sh = std::abs(srcHeight);
   const int top = f.bottomUp ? f.height - (sy + sh) : sy;
   const QRect area(sx, top, sw, sh);
-  QImage pixels = DibToImage(info, bits, usage, area);
-  if (pixels.isNull()) return 0;
-
   const Span to = DeviceSpan(d->state, xDest, yDest, destWidth, destHeight);
   if (to.rect.isEmpty()) return sh;
+  // One drawing call: the surface is locked (and a printer's abort
+  // procedure asked) once, whichever way the pixels go.
+  DrawScope scope(*d);
+  if (rop == SRCCOPY && !srcMirrorX && !srcMirrorY && !to.mirrorX && !to.mirrorY && to.rect.size() == area.size() &&
+      QRect(0, 0, f.width, f.height).contains(area) && !IsMonoDC(*d) &&
+      CopyDibOnto(scope, to.rect, f, static_cast<const unsigned char*>(bits), area))
+    return sh;
+  QImage pixels = DibToImage(info, bits, usage, area);
+  if (pixels.isNull()) return 0;
   FitTo(pixels, to.rect.size(), srcMirrorX != to.mirrorX, srcMirrorY != to.mirrorY);
   if (IsMonoDC(*d)) ConvertForDestination(pixels, false, RGB(255, 255, 255), true, 0, 0);
-  if (!Blend(*d, to.rect, pixels, rop)) return 0;
+  if (!Blend(scope, *d, to.rect, pixels, rop)) return 0;
   return sh;
 }
 

@@ -162,6 +162,14 @@ void ReadDibRow(const DibFormat& f, const unsigned char* row, int x0, int count,
   auto indexed = [&](int index) {
     return index < static_cast<int>(f.table.size()) ? (0xFF000000u | f.table[static_cast<std::size_t>(index)]) : 0xFF000000u;
   };
+  if (f.bpp == 8 && count > 256) {
+    // A long row of indexes: their colours once, then one look-up a pixel.
+    QRgb colours[256];
+    for (int index = 0; index < 256; ++index) colours[index] = indexed(index);
+    const unsigned char* in = row + x0;
+    for (int i = 0; i < count; ++i) out[i] = colours[in[i]];
+    return;
+  }
   for (int i = 0; i < count; ++i) {
     const int x = x0 + i;
     switch (f.bpp) {

@@ -279,6 +279,11 @@ void Render(DC& dc, const QRect& deviceBounds, const std::function<void(QPainter
 bool Blend(DC& dc, const QRect& destRect, const QImage& source, DWORD rop,
            std::optional<QRgb> transparentKey) {
   DrawScope scope(dc);
+  return Blend(scope, dc, destRect, source, rop, transparentKey);
+}
+
+bool Blend(DrawScope& scope, DC& dc, const QRect& destRect, const QImage& source, DWORD rop,
+           std::optional<QRgb> transparentKey) {
   if (!scope.ok()) return false;
   const QRegion area = scope.clip() & destRect;
   if (area.isEmpty()) return true;

@@ -250,6 +250,9 @@ bool RopUsesPattern(DWORD rop);
 // aborted).
 bool Blend(DC& dc, const QRect& destRect, const QImage& source, DWORD rop,
            std::optional<QRgb> transparentKey = std::nullopt);
+// The same within a drawing call already begun (the surface locked once).
+bool Blend(DrawScope& scope, DC& dc, const QRect& destRect, const QImage& source, DWORD rop,
+           std::optional<QRgb> transparentKey = std::nullopt);
 
 // ---- bitmaps (dib.cpp)
 int DibStride(int width, int bits);

@@ -78,6 +78,49 @@ TEST(Golden, StretchDIBitsDrawsABottomUpEightBitDibWithItsPalette) {
   EXPECT_EQ(other.Grid(Legend()), (Rows{"RGB", "W.R"}));
 }
 
+// A wide 8-bit DIB copied 1:1 from an inner source rectangle onto a DC
+// whose clip is two rectangles: every pixel the clip lets through takes its
+// colour from the palette, every other keeps the canvas's; the same on a
+// DIB stored top-down.
+TEST(Golden, StretchDIBitsCopiesAWideEightBitDibOneToOneWhereTheClipLetsIt) {
+  constexpr int kWidth = 600, kHeight = 5;
+  const int stride = (kWidth + 3) / 4 * 4;
+  std::vector<RGBQUAD> colours;
+  for (int i = 0; i < 256; ++i)
+    colours.push_back(RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i / 2), 0});
+  auto index = [](int x, int y) { return (x * 7 + y * 31) % 256; };
+  for (const bool topDown : {false, true}) {
+    SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
+    Info info = MakeInfo(kWidth, topDown ? -kHeight : kHeight, 8, colours);
+    std::vector<unsigned char> bits(static_cast<std::size_t>(stride) * kHeight, 0xEE);
+    for (int y = 0; y < kHeight; ++y) {
+      const int stored = topDown ? y : kHeight - 1 - y;
+      for (int x = 0; x < kWidth; ++x) bits[static_cast<std::size_t>(stored * stride + x)] = static_cast<unsigned char>(index(x, y));
+    }
+    // Destination (10, 1), 500 x 3 pixels from source (40, 1).
+    Canvas canvas(kWidth, kHeight, RGB(9, 9, 9));
+    HRGN clip = CreateRectRgn(0, 0, 300, 3);
+    HRGN second = CreateRectRgn(400, 2, 700, 5);
+    CombineRgn(clip, clip, second, RGN_OR);
+    SelectClipRgn(canvas.dc(), clip);
+    EXPECT_EQ(StretchDIBits(canvas.dc(), 10, 1, 500, 3, 40, topDown ? 1 : kHeight - 1 - 3, 500, 3, bits.data(),
+                            info.get(), DIB_RGB_COLORS, SRCCOPY),
+              3);
+    const std::vector<COLORREF> pixels = canvas.Pixels();
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const bool clipped = (x < 300 && y < 3) || (x >= 400 && y >= 2);
+        const bool drawn = clipped && x >= 10 && x < 510 && y >= 1 && y < 4;
+        const RGBQUAD q = colours[static_cast<std::size_t>(index(x - 10 + 40, y - 1 + 1))];
+        const COLORREF want = drawn ? RGB(q.rgbRed, q.rgbGreen, q.rgbBlue) : RGB(9, 9, 9);
+        ASSERT_EQ(pixels[static_cast<std::size_t>(y * kWidth + x)], want) << x << ", " << y;
+      }
+    SelectClipRgn(canvas.dc(), nullptr);
+    DeleteObject(second);
+    DeleteObject(clip);
+  }
+}
+
 TEST(Golden, SetDIBitsToDeviceDrawsTheBandItIsGiven) {
   Info info = MakeInfo(3, 2, 8, {kBlack, kRed, kGreen, kBlue, kWhite});
   Canvas canvas(3, 2, RGB(128, 128, 128));

@@ -412,11 +412,22 @@ void WidgetUpdate(HWND hwnd) {
   PostTask(gui, show, false);
 }
 
+void WidgetUpdateLater(HWND hwnd) {
+  auto gui = GuiQueue();
+  if (!gui) return;
+  std::shared_ptr<Window> w = Find(hwnd);
+  if (!w || w->updateQueued.exchange(true)) return;
+  PostTask(gui, [hwnd] { WidgetUpdate(hwnd); }, false);
+}
+
 void WidgetRepaintNow(HWND hwnd) {
   if (!PfIsGuiThread()) return;
   WidgetUpdate(hwnd);
   QWidget* widget = PfWindowWidget(hwnd);
-  if (widget && widget->isVisible()) widget->repaint();
+  // What is dirty (the window's changes just handed on among it) is painted
+  // now; a widget that is up to date is not painted again, so that a large
+  // window that changed nowhere costs nothing.
+  if (widget && widget->isVisible()) QCoreApplication::sendPostedEvents(widget->window(), QEvent::UpdateRequest);
 }
 
 void ApplyCursor(HCURSOR cursor) {

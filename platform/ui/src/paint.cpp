@@ -11,6 +11,8 @@ namespace pf_ui {
 
 namespace {
 
+constexpr int kMostDirtyPieces = 64;
+
 // A window's image as the surface of its DCs. Every drawing call takes the
 // window's image lock; what it drew is shown by the widget afterwards.
 class WindowSurface : public PfDrawSurface {
@@ -25,14 +27,22 @@ class WindowSurface : public PfDrawSurface {
     return Access{&locked_->image, nullptr};
   }
 
+  // What a call changed joins the window's dirty region, which the widget
+  // shows on the user-interface thread's next turn (or at UpdateWindow).
+  // A region of many pieces (pixels set one by one along a line) is kept as
+  // its bounding rectangle: showing a little more costs less than keeping
+  // every piece.
   void Unlock(const QRect& changed) override {
     if (!locked_) return;
     const bool any = !changed.isEmpty();
-    if (any) locked_->dirty |= changed;
+    if (any) {
+      locked_->dirty |= changed;
+      if (locked_->dirty.rectCount() > kMostDirtyPieces) locked_->dirty = locked_->dirty.boundingRect();
+    }
     locked_->imageMutex.unlock();
     const HWND hwnd = locked_->hwnd;
     locked_.reset();
-    if (any) WidgetUpdate(hwnd);
+    if (any) WidgetUpdateLater(hwnd);
   }
 
   // Called with the image lock held (inside a drawing call).

@@ -407,6 +407,10 @@ bool ApplicationRunning();
 void SyncWidgetNow(HWND hwnd);
 void DeleteWidgetOf(const std::shared_ptr<Window>& w);
 void WidgetUpdate(HWND hwnd);
+// WidgetUpdate on the user-interface thread's next turn, also when called
+// there: drawing calls that change a window a pixel at a time hand their
+// changes on once, not once a pixel.
+void WidgetUpdateLater(HWND hwnd);
 // Brings what the display shows of a visible window up to its image and its
 // widget's state now (user-interface thread; elsewhere nothing).
 void WidgetRepaintNow(HWND hwnd);

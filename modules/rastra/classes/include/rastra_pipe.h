@@ -71,6 +71,17 @@ class RASTRA_API CIPipe {
   // A flush left `code` in a filter; the pipes with an error status keep it.
   virtual void OnFlushFailed(int code) {}
 
+  // The flush a step at a time, for a pipe that hands out the flushed lines
+  // while later ones are still held: BeginFlush, then FlushStep until it
+  // answers false. The filters see the calls of Flush in the same order;
+  // only the caller's takings come between them. Flush itself is these
+  // steps run to the end.
+  void BeginFlush();
+  // One Process call of the flush begun: true when the flush goes on, false
+  // when every filter is done (with its result then as Flush's: 1, or 0
+  // after OnFlushFailed) or no flush runs.
+  bool FlushStep(int* result = nullptr);
+
  private:
   int m_count = 0;
   CIFilter* m_head;
@@ -78,4 +89,7 @@ class RASTRA_API CIPipe {
   CIPalette* m_palette;
   int m_lineBufferSize = 0;
   bool m_sized = false;
+  CIFilter* m_flushing = nullptr;  // the filter the flush begun is at
+  bool m_flushRuns = false;
+  int m_flushFailure = 0;
 };

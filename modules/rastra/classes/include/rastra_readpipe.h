@@ -40,10 +40,13 @@ class RASTRA_API CIReadPipe : public CIPipe, public CIErrorStatus {
   void Reset();
 
  private:
+  // kFlushed: the device has ended; the filters are flushed step by step
+  // as their lines are taken.
   enum State { kOpened = 0, kReading = 1, kFlushed = 2, kClosed = 3 };
   CIFilterDQTail* Queue() const { return static_cast<CIFilterDQTail*>(GetTail()); }
   int TakeLine(unsigned char** buffer, CIImageData** line);
 
   CIInputDevice* m_input;
   int m_state = kClosed;
+  bool m_handedWhileFlushing = false;  // the flush running passed lines on
 };

@@ -87,6 +87,28 @@ class HoldOne : public CIFilter {
   CIImageData m_line;
 };
 
+// Holds every line until the flush, as a rotation does, and passes them on
+// one a Process call, counting what it still holds.
+class HoldAll : public CIFilter {
+ public:
+  int Put(CIImageData* line) override {
+    m_held.push_back(Capture(*line));
+    return 1;
+  }
+  int Process() override {
+    if (m_held.empty()) return 0;
+    CapturedLine first = std::move(m_held.front());
+    m_held.erase(m_held.begin());
+    CIImageData out(first.bytes.data(), first.width, first.distance, first.dataType);
+    PutNext(&out);
+    return 1;
+  }
+  std::size_t Held() const { return m_held.size(); }
+
+ private:
+  std::vector<CapturedLine> m_held;
+};
+
 // Fails its `n`-th Put (1-based) with `code`, passes the others on.
 class FailAt : public CIFilter {
  public:
@@ -273,6 +295,38 @@ TEST(ReadPipe, TheEndOfTheDataFlushesTheHeldLinesThenReportsEndOfData) {
     }
     pipe.Close();
   }
+}
+
+// A filter that holds the whole image until the end of the data hands it
+// out as the lines are taken: each read after the end flushes only until a
+// line is queued, so the image never lies in the queue a second time. The
+// lines, their order, the end and the device's reads are those of a flush
+// made at once.
+TEST(ReadPipe, TheFlushAtTheEndGoesAsFarAsTheLineTakenNeeds) {
+  MemoryInputDevice device(CI_DT_GREY, 5, 4);
+  ASSERT_EQ(1, device.Open(0));
+  CIReadPipe pipe(&device, nullptr);
+  auto* hold = new HoldAll;
+  pipe.AddFilter(hold);
+  pipe.AddFilter(new HoldOne);
+  ASSERT_EQ(1, pipe.Open());
+  for (int i = 0; i < 4; ++i) {
+    unsigned char* buffer = nullptr;
+    CIImageData* line = nullptr;
+    ASSERT_EQ(1, pipe.Read(&buffer, &line)) << "line " << i << " error " << pipe.GetLastError();
+    EXPECT_EQ(Fill(5, i + 1), Capture(*line).bytes);
+    // The first read took the device's lines and its end; the last line
+    // left the hold-one filter, then the held lines come one a read.
+    EXPECT_EQ(hold->Held(), static_cast<std::size_t>(3 - i)) << "after line " << i;
+    delete[] buffer;
+    delete line;
+  }
+  const int readsAtTheEnd = device.reads;
+  const Drained rest = ReadAll(pipe);
+  EXPECT_TRUE(rest.lines.empty());
+  EXPECT_EQ(CI_ERR_END_OF_DATA, pipe.GetLastError());
+  EXPECT_EQ(device.reads, readsAtTheEnd + 1) << "the device is asked again once the flushed lines are out";
+  pipe.Close();
 }
 
 TEST(ReadPipe, WithoutFiltersEveryLineComesThroughAsANewCopy) {

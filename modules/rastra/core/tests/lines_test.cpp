@@ -11,8 +11,8 @@ const int kTooLong = ci_err(CI_E_COMPLEX);
 Bytes Convert(const ci_pixdesc& to, const Bytes& in, const ci_pixdesc& from, ci_pixdesc* result = nullptr) {
   ci_pixdesc target = to;
   Bytes out(static_cast<size_t>(im_convert_size(&target, in.data(), static_cast<int>(in.size()), &from)));
-  const int n = im_convert(out.data(), static_cast<int>(out.size()), &target, in.data(), static_cast<int>(in.size()),
-                           &from);
+  const int n =
+      im_convert(out.data(), static_cast<int>(out.size()), &target, in.data(), static_cast<int>(in.size()), &from);
   EXPECT_GE(n, 0);
   if (result) *result = target;
   out.resize(static_cast<size_t>(std::max(n, 0)));
@@ -79,6 +79,40 @@ TEST(RunLength, PackedToRunsAndBackIsLossless) {
   }
 }
 
+// Packed lines whose runs start anywhere in a word and run past 127 pixels
+// and past whole words: the runs of their pixels, neighbours of a colour
+// joined and long ones split at 127; a buffer of the runs and their
+// terminator is enough, one byte less is not.
+TEST(RunLength, PackedLinesBecomeTheRunsOfTheirPixels) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 300; ++round) {
+    std::string pixels(8 * (1 + random() % 60), 'w');
+    for (size_t i = 0; i < pixels.size();) {
+      const size_t n = 1 + (random() % 3 == 0 ? random() % 300 : random() % 9);
+      const char colour = random() % 2 ? 'w' : 'b';
+      for (size_t k = i; k < std::min(pixels.size(), i + n); ++k) pixels[k] = colour;
+      i += n;
+    }
+    Bytes packed(pixels.size() / 8);
+    for (size_t i = 0; i < pixels.size(); ++i)
+      if (pixels[i] == 'w') packed[i / 8] |= static_cast<uint8_t>(0x80 >> (i % 8));
+    const Bytes expected = Runs(pixels);
+    const ci_pixdesc source = Desc(1, 1);
+    const int length = static_cast<int>(packed.size());
+    for (const int capacity : {static_cast<int>(pixels.size()) + 1, static_cast<int>(expected.size())}) {
+      Bytes out(static_cast<size_t>(capacity), 0xEE);
+      ci_pixdesc target = Desc(1, 2);
+      ASSERT_EQ(static_cast<int>(expected.size()) - 1,
+                im_convert(out.data(), capacity, &target, packed.data(), length, &source));
+      out.resize(expected.size());
+      EXPECT_EQ(expected, out) << pixels;
+    }
+    Bytes out(expected.size() - 1);
+    ci_pixdesc target = Desc(1, 2);
+    EXPECT_EQ(kTooLong, im_convert(out.data(), static_cast<int>(out.size()), &target, packed.data(), length, &source));
+  }
+}
+
 TEST(Conversion, ColourOrdersAndPalettes) {
   ci_pixdesc result;
   // Blue-green-red to red-green-blue swaps the outer bytes.
@@ -124,8 +158,8 @@ TEST(Width, ByDescriptor) {
     int length;
     int width;
   } cases[] = {
-      {Desc(1, 1), 4, 32},    {Desc(1, 2), 4, 8},     {Desc(2), 4, 4},  {Desc(2, 0, 1), 4, 8},
-      {Desc(4, 4), 3, 1},     {Desc(4, 8, 2), 4, 4},  {Desc(4, 4, 1), 4, 8}, {Desc(8), 4, 0},
+      {Desc(1, 1), 4, 32}, {Desc(1, 2), 4, 8},    {Desc(2), 4, 4},       {Desc(2, 0, 1), 4, 8},
+      {Desc(4, 4), 3, 1},  {Desc(4, 8, 2), 4, 4}, {Desc(4, 4, 1), 4, 8}, {Desc(8), 4, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(c.width, im_width(line, c.length, &c.d)) << c.d.kind << "/" << c.d.palkind;
 }
@@ -172,8 +206,8 @@ TEST(Window, KeepsTheRangeByForm) {
     ci_pixdesc d;
     Bytes line;
     int first, last;
-    int length;     // bytes after the cut
-    int width;      // pixels after the cut
+    int length;  // bytes after the cut
+    int width;   // pixels after the cut
   };
   const Bytes packed(16, 0xFF);
   const Bytes grey(200, 7);
@@ -196,9 +230,9 @@ TEST(Window, KeepsTheRangeByForm) {
   for (const Case& c : cases) {
     Bytes line = c.line;
     line.resize(line.size() + 16);
-    const int n = im_window(line.data(), static_cast<int>(line.size()),
-                            static_cast<int>(c.line.size()) - (c.d.form == 2 && c.d.kind == 1 ? 1 : 0), &c.d, c.first,
-                            c.last);
+    const int n =
+        im_window(line.data(), static_cast<int>(line.size()),
+                  static_cast<int>(c.line.size()) - (c.d.form == 2 && c.d.kind == 1 ? 1 : 0), &c.d, c.first, c.last);
     EXPECT_EQ(c.length, n) << c.form;
     EXPECT_EQ(c.width, im_width(line.data(), n, &c.d)) << c.form;
   }
@@ -210,7 +244,10 @@ TEST(Window, RunLengthKeepsTheRightPixelsAndRefusesToOverrun) {
   const ci_pixdesc d = Desc(1, 2);
   const int n = im_window(line.data(), 20, 9, &d, 2, 7);
   ASSERT_GT(n, 0);
-  EXPECT_EQ("wbbbbw" "ww", Pixels(line.data()));
+  EXPECT_EQ(
+      "wbbbbw"
+      "ww",
+      Pixels(line.data()));
   // Grey with first > 0 pads, and the padding must fit.
   Bytes grey(100, 1);
   const ci_pixdesc g = Desc(2);
@@ -259,8 +296,8 @@ TEST(ScaleMerge, ThinBlackLines) {
   } cases[] = {
       {std::string(10, 'w') + "b" + std::string(10, 'w'), 5000, "wwwwwbwwww"},
       {std::string(10, 'w') + "b" + std::string(10, 'w'), 4000, "wwwwbwww"},  // kept by the one-pixel rule
-      {"b" + std::string(20, 'w'), 4000, "wwwwwwww"},                          // nothing written yet: dropped
-      {"b" + std::string(20, 'w'), 5000, "bwwwwwwwww"},                        // round(5000, 1) = 1
+      {"b" + std::string(20, 'w'), 4000, "wwwwwwww"},                         // nothing written yet: dropped
+      {"b" + std::string(20, 'w'), 5000, "bwwwwwwwww"},                       // round(5000, 1) = 1
   };
   for (const Case& c : cases) {
     Bytes acc(64), work(64);

@@ -25,17 +25,36 @@ int CIPipe::AddFilter(CIFilter* filter) {
 }
 
 int CIPipe::Flush() {
-  if (!m_sized) return 1;
-  int failure = CI_ERR_NONE;
-  for (CIFilter* f = m_head; f; f = f->GetNext()) {
-    while (f->Process()) {
-    }
-    const int code = f->GetLastError();
-    if (failure == CI_ERR_NONE && code != CI_ERR_NONE && code != CI_ERR_END_OF_DATA) failure = code;
+  BeginFlush();
+  int result = 1;
+  while (FlushStep(&result)) {
   }
-  if (failure == CI_ERR_NONE) return 1;
-  OnFlushFailed(failure);
-  return 0;
+  return result;
+}
+
+void CIPipe::BeginFlush() {
+  m_flushing = m_head;
+  m_flushRuns = m_sized;
+  m_flushFailure = CI_ERR_NONE;
+}
+
+bool CIPipe::FlushStep(int* result) {
+  if (result) *result = 1;
+  if (!m_flushRuns) return false;
+  if (m_flushing) {
+    if (m_flushing->Process()) return true;
+    // This filter holds nothing more: its code counts, and the next one's
+    // turn comes.
+    const int code = m_flushing->GetLastError();
+    if (m_flushFailure == CI_ERR_NONE && code != CI_ERR_NONE && code != CI_ERR_END_OF_DATA) m_flushFailure = code;
+    m_flushing = m_flushing->GetNext();
+    if (m_flushing) return true;
+  }
+  m_flushRuns = false;
+  if (m_flushFailure == CI_ERR_NONE) return false;
+  if (result) *result = 0;
+  OnFlushFailed(m_flushFailure);
+  return false;
 }
 
 int CIPipe::Abort() {

@@ -27,10 +27,30 @@ int CIReadPipe::Read(unsigned char** buffer, CIImageData** line) {
   }
   for (;;) {
     if (m_state == kFlushed) {
-      // The device has ended and the filters were flushed: hand out what
-      // they left, then report the end.
+      // The device has ended: the filters are flushed as their lines are
+      // taken, so that a filter holding a whole image (a rotation) passes
+      // its lines on one at a time instead of all into the queue at once.
+      // Once the flush is over the pipe reads as after a flush made at
+      // once: the lines still queued come first, and a pipe that handed out
+      // lines asks the device again before it reports the end.
+      bool flushing = true;
+      for (;;) {
+        if (TakeLine(buffer, line)) {
+          if (flushing) {
+            m_handedWhileFlushing = true;
+          } else {
+            m_state = kReading;
+          }
+          return 1;
+        }
+        if (!flushing) break;
+        flushing = FlushStep();
+      }
       m_state = kReading;
-      if (TakeLine(buffer, line)) return 1;
+      if (m_handedWhileFlushing) {
+        m_handedWhileFlushing = false;
+        continue;
+      }
       SetLastError(Queue()->GetLastError());
       return 0;
     }
@@ -59,8 +79,9 @@ int CIReadPipe::Read(unsigned char** buffer, CIImageData** line) {
       }
       // The end of the data, whether the device says so with error 8 or,
       // as a file device does, with no error at all.
-      Flush();
+      BeginFlush();
       m_state = kFlushed;
+      m_handedWhileFlushing = false;
       continue;
     }
     if (!FiltersSized()) InitializeFilters(ScaledBufferSize(m_input->GetMaxBufferSize(), incoming.GetWidth()));

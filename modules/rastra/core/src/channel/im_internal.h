@@ -1,13 +1,28 @@
 // Helpers shared by the line operations and the run-length module.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "rastra_ci.h"
 
 namespace ci_lines {
 
 inline constexpr int kTooLong = ci_err(CI_E_COMPLEX);
+
+// Eight bytes of a packed line as a word, the first in the most significant
+// byte, and back.
+inline uint64_t LoadHighFirst(const uint8_t* p) {
+  uint64_t x;
+  std::memcpy(&x, p, 8);
+  if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
+  return x;
+}
+inline void StoreHighFirst(uint8_t* p, uint64_t x) {
+  if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
+  std::memcpy(p, &x, 8);
+}
 
 // Writes a run-length line into a buffer of `capacity` bytes, splitting runs
 // longer than 127 pixels; finish() adds the terminator.
@@ -49,6 +64,9 @@ int RunBytes(const uint8_t* runs, int length);
 // Sum of the run lengths.
 int64_t RunWidth(const uint8_t* runs, int length);
 
+// Packed bits of `pixels` pixels as a run-length line into out (capacity
+// bytes, terminator included): its length, or kTooLong.
+int BitsToRuns(uint8_t* out, int capacity, const uint8_t* bits, int64_t pixels);
 // Packed bits (nbytes bytes, all 8 bits of each counted) to runs.
 int PackedToRuns(uint8_t* out, int capacity, const uint8_t* in, int nbytes);
 // Runs to packed bits: ceil(width / 8) bytes, white where no black run is.

@@ -32,8 +32,8 @@
 #include <utility>
 
 #include "channel/ci_channel.h"
-#include "pf/memory_status.h"
 #include "filters/rotfil_lines.h"
+#include "pf/memory_status.h"
 
 CI_MODULE_ID("rot90fil.cpp 1.0");
 
@@ -52,10 +52,11 @@ constexpr int64_t kReserve = 8 * kMiB;
 constexpr int64_t kUnknownWidthPercent = 142;
 // Lines placed into the band together: 64 bytes of columns of a bilevel band
 // (each band row is then written a cache line at a time, once per 512
-// lines), 8 columns of a band of grey, palette or colour pixels.
+// lines), 64 columns of a band of grey, palette or colour pixels (each band
+// row gets 64 or 192 bytes at once).
 constexpr int kBlocks = 64;
 constexpr int kBitGroup = 8 * kBlocks;
-constexpr int kByteGroup = 8;
+constexpr int kByteGroup = 64;
 // A record's header: the length of its bytes, 4 bytes little-endian.
 constexpr int kRecordHeader = 4;
 // The trailer of a 180-degree chunk: its length and its record count, 8 bytes
@@ -203,20 +204,10 @@ inline void Transpose64(uint64_t a[64]) {
 // Eight bytes as a word, the first in the most significant byte; `n` < 8
 // reads n of them and makes the rest white.
 uint64_t LoadBig(const uint8_t* p, int64_t n) {
-  if (n >= 8) {
-    uint64_t x;
-    std::memcpy(&x, p, 8);
-    if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
-    return x;
-  }
+  if (n >= 8) return rotfil::LoadHighFirst(p);
   uint64_t x = ~uint64_t{0};
   for (int64_t i = 0; i < n; ++i) x = (x & ~(uint64_t{0xFF} << (56 - 8 * i))) | uint64_t{p[i]} << (56 - 8 * i);
   return x;
-}
-
-void StoreBig(uint8_t* p, uint64_t x) {
-  if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
-  std::memcpy(p, &x, 8);
 }
 
 // Places a bilevel group's staged lines (`stride` bytes each, the slots in
@@ -253,11 +244,45 @@ void PlaceBits(uint8_t* base, const uint8_t* slots, int64_t stride, int64_t fc) 
       const int64_t offset = At90 ? s0 / 8 : kBlocks - 8 - s0 / 8;
       if (At90) {
         uint8_t* to = base + (fc - 1 - at * 8) * kBlocks + offset;
-        for (int64_t k = 0; k < rowsHere; ++k) StoreBig(to - k * kBlocks, m[k]);
+        for (int64_t k = 0; k < rowsHere; ++k) rotfil::StoreHighFirst(to - k * kBlocks, m[k]);
       } else {
         uint8_t* to = base + at * 8 * kBlocks + offset;
-        for (int64_t k = 0; k < rowsHere; ++k) StoreBig(to + k * kBlocks, m[k]);
+        for (int64_t k = 0; k < rowsHere; ++k) rotfil::StoreHighFirst(to + k * kBlocks, m[k]);
       }
+    }
+  }
+}
+
+// Places a whole group of grey, palette or colour lines (B bytes a pixel)
+// into the band: every band row gets the group's 64 pixels of that row, one
+// from each slot, side by side (at 270 degrees the slots run from the
+// right). Colour pixels are moved as 4-byte words that overlap, each next
+// one overwriting the fourth byte, but for the row's last pixel; the stage
+// has a byte to spare behind its last slot for the last word read.
+template <int B>
+void PlaceByteGroup(bool at90, int64_t fc) {
+  const int64_t stride = g.stage_stride;
+  const uint8_t* stage = g.stage.get();
+  const int64_t first = at90 ? g.group * kByteGroup : g.out_width - kByteGroup - g.group * kByteGroup;
+  for (int64_t i = 0; i < fc; ++i) {
+    const int64_t j = at90 ? fc - 1 - i : i;
+    uint8_t* to = g.band.get() + i * g.band_stride + first * B;
+    const uint8_t* from = stage + j * B;
+    if constexpr (B == 1) {
+      if (at90) {
+        for (int t = 0; t < kByteGroup; ++t) to[t] = from[t * stride];
+      } else {
+        for (int t = 0; t < kByteGroup; ++t) to[kByteGroup - 1 - t] = from[t * stride];
+      }
+    } else {
+      for (int c = 0; c < kByteGroup - 1; ++c) {
+        const int t = at90 ? c : kByteGroup - 1 - c;
+        uint32_t pixel;
+        std::memcpy(&pixel, from + t * stride, 4);
+        std::memcpy(to + c * B, &pixel, 4);
+      }
+      const int t = at90 ? kByteGroup - 1 : 0;
+      std::memcpy(to + (kByteGroup - 1) * B, from + t * stride, B);
     }
   }
 }
@@ -289,6 +314,11 @@ void PlaceGroup() {
       PlaceBits<true>(base, slots, stride, fc);
     else
       PlaceBits<false>(base, slots, stride, fc);
+  } else if (g.staged.count() == kByteGroup && (g.layout.bytes == 1 || g.layout.bytes == 3)) {
+    if (g.layout.bytes == 1)
+      PlaceByteGroup<1>(at90, fc);
+    else
+      PlaceByteGroup<3>(at90, fc);
   } else {
     const int b = g.layout.bytes;
     for (int64_t i = 0; i < fc; ++i) {
@@ -303,6 +333,18 @@ void PlaceGroup() {
     }
   }
   g.staged.reset();
+}
+
+// A band of bytes once its lines are placed: the columns no line reached
+// (the lines that did not come of the count the image was turned for) are
+// made white.
+void WhitenUnreached() {
+  if (g.bits || g.lines_in >= g.out_width) return;
+  const int b = g.layout.bytes;
+  const int64_t count = g.out_width - g.lines_in;
+  const int64_t from = g.angle == ROT90FIL_90 ? g.lines_in : 0;
+  for (int64_t i = 0; i < g.band_count; ++i)
+    std::memset(g.band.get() + i * g.band_stride + from * b, 0xFF, static_cast<size_t>(count * b));
 }
 
 // Splits line k (its pixels [0, recWidth) of the original line's remaining
@@ -326,12 +368,12 @@ int Split(Form form, const uint8_t* src, int64_t srcLength, int64_t recWidth, in
   const int b = g.layout.bytes;
   switch (form) {
     case Form::Packed: rotfil::CopyBits(st, src, srcLength, bandFrom, fc); break;
-    case Form::Runs:
-      std::memset(st, 0xFF, static_cast<size_t>(g.stage_stride));
-      rotfil::ForEachRunIn(src, bandFrom, bandFrom + fc, [&](bool white, int64_t lo, int64_t hi) {
-        if (!white) rotfil::ClearBits(st, lo - bandFrom, hi - bandFrom);
-      });
+    case Form::Runs: {
+      rotfil::RunsToBits(st, src, srcLength, bandFrom, fc);
+      const int64_t used = (fc + 7) / 8;
+      std::memset(st + used, 0xFF, static_cast<size_t>(g.stage_stride - used));
       break;
+    }
     default: std::memcpy(st, src + bandFrom * b, static_cast<size_t>(fc * b)); break;
   }
   g.staged.set(static_cast<size_t>(slot));
@@ -370,13 +412,16 @@ int StartQuarter() {
   int64_t rows = g.width <= budget / g.band_stride ? g.width : budget / g.band_stride;
   while (rows > 0 && !g.band.Reserve(rows * g.band_stride)) rows /= 2;
   if (rows == 0) return ci_err(CI_E_MEMORY);
-  std::memset(g.band.get(), 0xFF, static_cast<size_t>(rows * g.band_stride));
+  // A bilevel band starts white: its white blocks are never written. A band
+  // of bytes gets every pixel of the lines that come and white where no
+  // line came (WhitenUnreached).
+  if (g.bits) std::memset(g.band.get(), 0xFF, static_cast<size_t>(rows * g.band_stride));
   g.band_rows = rows;
   g.band_first = 0;
   g.band_count = rows;
   g.stage_stride = g.bits ? (rows + 7) / 8 : rows * l.bytes;
   const int64_t recordBytes = kRecordHeader + rotfil::WorkBytes(g.bits ? Layout{Form::Runs, 0} : l, g.width) + 1;
-  if (!g.stage.Reserve((g.bits ? kBitGroup : kByteGroup) * g.stage_stride) || !g.record.Reserve(recordBytes) ||
+  if (!g.stage.Reserve((g.bits ? kBitGroup : kByteGroup) * g.stage_stride + 1) || !g.record.Reserve(recordBytes) ||
       !g.rest.Reserve(recordBytes))
     return ci_err(CI_E_MEMORY);
   g.shift = g.bits && g.angle == ROT90FIL_270 ? static_cast<int>(g.band_stride * 8 - width) : 0;
@@ -391,11 +436,21 @@ int StartQuarter() {
 
 int AddQuarter(const uint8_t* line, int length, const ci_pixdesc& desc) {
   if (g.lines_in >= g.out_width) return ci_err(CI_E_MAX_LINES);
-  const int64_t n = rotfil::TakeLine(line, length, desc, g.desc, g.layout, g.width, g.conv, g.work);
-  NoteMemory();
-  if (n < 0) return static_cast<int>(n);
-  const Form form = g.layout.form == Form::Nibbles ? Form::Bytes : g.layout.form;
-  const int r = Split(form, g.work.get(), n, g.width, g.lines_in);
+  const uint8_t* src = line;
+  int64_t n = length;
+  Form form = g.layout.form == Form::Nibbles ? Form::Bytes : g.layout.form;
+  // A line that the band takes whole, run-length or of whole pixels of the
+  // image's width, goes straight into the group's slot: its runs are cut or
+  // filled with white to the width there as TakeLine would.
+  const bool whole = g.band_count == g.width && rotfil::SameLayout(desc, g.desc) &&
+                     (g.layout.form == Form::Runs || (g.layout.form == Form::Bytes && n == g.width * g.layout.bytes));
+  if (!whole) {
+    n = rotfil::TakeLine(line, length, desc, g.desc, g.layout, g.width, g.conv, g.work);
+    NoteMemory();
+    if (n < 0) return static_cast<int>(n);
+    src = g.work.get();
+  }
+  const int r = Split(form, src, n, g.width, g.lines_in);
   if (r < 0) {
     Release();
     return r;
@@ -412,11 +467,14 @@ int NextPass() {
   TmpFile& out = g.files[g.write_file];
   g.band_first += g.band_count;
   g.band_count = std::min(g.band_rows, g.width - g.band_first);
-  std::memset(g.band.get(), 0xFF, static_cast<size_t>(g.band_rows * g.band_stride));
+  if (g.bits) std::memset(g.band.get(), 0xFF, static_cast<size_t>(g.band_rows * g.band_stride));
   ++g.info.bands;
   g.group = -1;
   g.staged.reset();
-  if (g.lines_in == 0) return 0;
+  if (g.lines_in == 0) {
+    WhitenUnreached();
+    return 0;
+  }
   if (!in.file || fseeko(in.file, 0, SEEK_SET) != 0) return ci_err(CI_E_TMPFILE);
   if (out.file && (ftruncate(fileno(out.file), 0) != 0 || fseeko(out.file, 0, SEEK_SET) != 0))
     return ci_err(CI_E_DISK_FULL);
@@ -435,6 +493,7 @@ int NextPass() {
     if (r < 0) return r;
   }
   PlaceGroup();
+  WhitenUnreached();
   return Flush(out);
 }
 
@@ -442,7 +501,7 @@ int NextPass() {
 int Emit(uint8_t* out, int capacity, const uint8_t* row, int64_t pixels) {
   switch (g.layout.form) {
     case Form::Packed: return rotfil::CopyOut(out, capacity, row, (pixels + 7) / 8);
-    case Form::Runs: return rotfil::BitsToRuns(out, capacity, row, pixels);
+    case Form::Runs: return ci_lines::BitsToRuns(out, capacity, row, pixels);
     case Form::Nibbles: return rotfil::PackNibbles(out, capacity, row, pixels);
     case Form::Bytes: return rotfil::CopyOut(out, capacity, row, pixels * g.layout.bytes);
   }
@@ -705,7 +764,10 @@ int rot90fil_line(uint8_t* out, int capacity, const uint8_t* line, const ci_pixd
     case Phase::Idle: return -1;
     case Phase::Collecting: {
       g.phase = Phase::HandingOut;
-      if (g.angle != ROT90FIL_180) PlaceGroup();
+      if (g.angle != ROT90FIL_180) {
+        PlaceGroup();
+        WhitenUnreached();
+      }
       const int flushed = Flush(g.files[g.angle == ROT90FIL_180 ? 0 : g.write_file]);
       if (flushed < 0) {
         Release();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <new>
 
 #include "channel/im_internal.h"
+#include "pf/large_block.h"
 #include "rastra_ci.h"
 #include "rastra_im.h"
 
@@ -71,26 +73,50 @@ inline int64_t LinePixels(const uint8_t* line, int length, const Layout& l) {
   return 0;
 }
 
-// A block of bytes that the module owns; allocation never throws.
+// A block of bytes that the module owns; allocation never throws. Large
+// blocks (a turned image) are mapped for huge pages, so that their first
+// touch costs a few hundred faults instead of one a page.
 struct Block {
-  std::unique_ptr<uint8_t[]> data;
+  uint8_t* data = nullptr;
   int64_t size = 0;
 
-  // Room for `bytes` (contents not kept); false when it cannot be had.
+  Block() = default;
+  Block(Block&& other) noexcept : data(other.data), size(other.size) {
+    other.data = nullptr;
+    other.size = 0;
+  }
+  Block& operator=(Block&& other) noexcept {
+    if (this != &other) {
+      Free();
+      data = other.data;
+      size = other.size;
+      other.data = nullptr;
+      other.size = 0;
+    }
+    return *this;
+  }
+  Block(const Block&) = delete;
+  Block& operator=(const Block&) = delete;
+  ~Block() { Free(); }
+
+  // Room for `bytes`, zero-filled when new (contents not kept); false when
+  // it cannot be had.
   bool Reserve(int64_t bytes) {
     if (bytes <= size) return true;
     if (bytes > kMostBlock) return false;
-    uint8_t* p = new (std::nothrow) uint8_t[static_cast<size_t>(bytes)];
+    void* p = PfAllocateLargeBlock(static_cast<size_t>(bytes));
     if (!p) return false;
-    data.reset(p);
+    Free();
+    data = static_cast<uint8_t*>(p);
     size = bytes;
     return true;
   }
   void Free() {
-    data.reset();
+    PfFreeLargeBlock(data, static_cast<size_t>(size));
+    data = nullptr;
     size = 0;
   }
-  uint8_t* get() const { return data.get(); }
+  uint8_t* get() const { return data; }
 };
 
 // The bytes of a working line of `pixels` pixels (a run-length line at most:
@@ -146,34 +172,142 @@ inline void CopyBits(uint8_t* dst, const uint8_t* src, int64_t srcBytes, int64_t
   WhitenTail(dst, count);
 }
 
+// The first bit at or after `x` (and before `to`) of a packed line that
+// is not of the colour `white`, or `to`: the rest of x's byte, then eight
+// bytes at a time while they lie within the line's bytes up to `to`, then
+// byte by byte. Reads no byte past bit to - 1.
+inline int64_t RunEnd(const uint8_t* bits, int64_t x, int64_t to, bool white) {
+  const unsigned flip = white ? 0xFFu : 0x00u;
+  if (x & 7) {
+    const unsigned other = (bits[x >> 3] ^ flip) & (0xFFu >> (x & 7));
+    if (other) return std::min<int64_t>((x & ~int64_t{7}) + std::countl_zero(static_cast<uint8_t>(other)), to);
+    x = (x | 7) + 1;
+  }
+  const int64_t endByte = (to + 7) >> 3;
+  const uint64_t flipWord = white ? ~uint64_t{0} : 0;
+  for (; x < to && (x >> 3) + 8 <= endByte; x += 64) {
+    if (const uint64_t other = ci_lines::LoadHighFirst(bits + (x >> 3)) ^ flipWord)
+      return std::min<int64_t>(x + std::countl_zero(other), to);
+  }
+  for (; x < to; x += 8) {
+    if (const unsigned other = bits[x >> 3] ^ flip)
+      return std::min<int64_t>(x + std::countl_zero(static_cast<uint8_t>(other)), to);
+  }
+  return to;
+}
+
 // Calls run(white, pixels) for the runs of bits [from, to) of a packed line,
-// neighbouring bits of one colour joined.
+// neighbouring bits of one colour joined: each run's end is found a word at
+// a time.
 template <class Run>
 void ForEachBitRun(const uint8_t* bits, int64_t from, int64_t to, Run run) {
-  bool colour = true;
-  int64_t count = 0;
-  auto add = [&](bool white, int64_t n) {
-    if (count > 0 && white != colour) {
-      run(colour, count);
-      count = 0;
-    }
-    colour = white;
-    count += n;
-  };
-  int64_t x = from;
-  while (x < to) {
-    if ((x & 7) == 0 && x + 8 <= to) {
-      const uint8_t b = bits[x >> 3];
-      if (b == 0xFF || b == 0x00) {
-        add(b == 0xFF, 8);
-        x += 8;
-        continue;
+  for (int64_t x = from; x < to;) {
+    const bool white = BitOf(bits, x);
+    const int64_t end = RunEnd(bits, x, to, white);
+    run(white, end - x);
+    x = end;
+  }
+}
+
+using ci_lines::LoadHighFirst;
+using ci_lines::StoreHighFirst;
+
+// Packed bits written a word at a time: runs of white or black pixels are
+// added to a 64-bit word, which goes out whole.
+class BitAppender {
+ public:
+  explicit BitAppender(uint8_t* out) : out_(out) {}
+  void Put(bool white, int64_t pixels) {
+    while (pixels > 0) {
+      const int take = static_cast<int>(std::min<int64_t>(pixels, 64 - fill_));
+      if (white) {
+        const uint64_t after = fill_ + take >= 64 ? 0 : ~uint64_t{0} >> (fill_ + take);
+        word_ |= (~uint64_t{0} >> fill_) & ~after;
+      }
+      fill_ += take;
+      pixels -= take;
+      if (fill_ == 64) {
+        StoreHighFirst(out_, word_);
+        out_ += 8;
+        word_ = 0;
+        fill_ = 0;
       }
     }
-    add(BitOf(bits, x), 1);
-    ++x;
   }
-  if (count > 0) run(colour, count);
+  // Writes the bytes of the last word begun, its padding bits white.
+  void Finish() {
+    if (fill_ == 0) return;
+    uint8_t last[8];
+    StoreHighFirst(last, word_ | (~uint64_t{0} >> fill_));
+    std::memcpy(out_, last, static_cast<size_t>((fill_ + 7) / 8));
+  }
+
+ private:
+  uint8_t* out_;
+  uint64_t word_ = 0;
+  int fill_ = 0;
+};
+
+// Pixels [from, from + count) of a run-length line of at most `length`
+// bytes (it ends at its terminator or its length) as packed bits into out:
+// (count + 7) / 8 bytes, pixels past the line's end white, the last byte's
+// padding bits white.
+inline void RunsToBits(uint8_t* out, const uint8_t* runs, int64_t length, int64_t from, int64_t count) {
+  if (from == 0 && count > 0) {
+    // The line from its first pixel: each run is or-ed into a word kept in
+    // a local, which goes out when it is full.
+    uint64_t word = 0;
+    int64_t fill = 0, x = 0;
+    uint8_t* o = out;
+    for (int64_t i = 0; i < length && runs[i] != 0 && x < count; ++i) {
+      const int64_t n = std::min<int64_t>(runs[i] & 0x7F, count - x);
+      const uint64_t ink = (runs[i] & 0x80) ? ~uint64_t{0} : 0;  // white pixels are set bits
+      x += n;
+      if (fill + n < 64) {
+        word |= ink & ((~uint64_t{0} >> fill) ^ (~uint64_t{0} >> (fill + n)));
+        fill += n;
+        continue;
+      }
+      StoreHighFirst(o, word | (ink & (~uint64_t{0} >> fill)));
+      o += 8;
+      int64_t rest = n - (64 - fill);
+      for (; rest >= 64; rest -= 64, o += 8) StoreHighFirst(o, ink);
+      word = rest ? ink & ~(~uint64_t{0} >> rest) : 0;
+      fill = rest;
+    }
+    // The pixels the line lacks are white, and so is the last byte's padding.
+    const int64_t missing = count - x;
+    if (missing > 0) {
+      if (fill + missing < 64) {
+        word |= (~uint64_t{0} >> fill) ^ (~uint64_t{0} >> (fill + missing));
+        fill += missing;
+      } else {
+        StoreHighFirst(o, word | (~uint64_t{0} >> fill));
+        o += 8;
+        int64_t rest = missing - (64 - fill);
+        for (; rest >= 64; rest -= 64, o += 8) StoreHighFirst(o, ~uint64_t{0});
+        word = rest ? ~(~uint64_t{0} >> rest) : 0;
+        fill = rest;
+      }
+    }
+    if (fill > 0) {
+      uint8_t last[8];
+      StoreHighFirst(last, word | (~uint64_t{0} >> fill));
+      std::memcpy(o, last, static_cast<size_t>((fill + 7) / 8));
+    }
+    return;
+  }
+  BitAppender bits(out);
+  const int64_t end = from + count;
+  int64_t x = 0;
+  for (int64_t i = 0; i < length && runs[i] != 0 && x < end; ++i) {
+    const int64_t a = x;
+    x += runs[i] & 0x7F;
+    const int64_t lo = std::max(a, from), hi = std::min(x, end);
+    if (hi > lo) bits.Put((runs[i] & 0x80) != 0, hi - lo);
+  }
+  if (x < end) bits.Put(true, end - std::max(x, from));
+  bits.Finish();
 }
 
 // Calls run(white, first, end) for every run of a run-length line that lies
@@ -259,14 +393,6 @@ inline int64_t OutBytes(const Layout& l, int64_t pixels) {
     case Form::Bytes: return pixels * l.bytes;
   }
   return pixels;
-}
-
-// Packed bits of `pixels` pixels as a run-length line into out (capacity
-// bytes, terminator included): its length, or ci_err(CI_E_COMPLEX).
-inline int BitsToRuns(uint8_t* out, int capacity, const uint8_t* bits, int64_t pixels) {
-  ci_lines::RunWriter w(out, capacity);
-  ForEachBitRun(bits, 0, pixels, [&](bool white, int64_t n) { w.Put(white, n); });
-  return w.Finish();
 }
 
 // 4-bit indexes held one a byte, packed two a byte (high nibble first; an

@@ -219,7 +219,7 @@ int HandOut(uint8_t* out, int capacity) {
   const int64_t w = g.out_width;
   int n;
   if (g.layout.form == Form::Runs) {
-    n = rotfil::BitsToRuns(out, capacity, p, w);
+    n = ci_lines::BitsToRuns(out, capacity, p, w);
   } else {
     if (rotfil::OutBytes(g.layout, w) > capacity) return ci_err(CI_E_COMPLEX);
     switch (g.layout.form) {

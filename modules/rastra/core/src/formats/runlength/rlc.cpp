@@ -2,15 +2,17 @@
 // (black wins), horizontal scaling of run-length, packed, grey and RGB lines
 // for the printer drivers, and the byte order of 8-byte reals; the overlay
 // RLC writer.
+#include "formats/runlength/rlc.h"
+
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "channel/ci_channel.h"
 #include "channel/im_internal.h"
-#include "rastra_im.h"
-#include "formats/runlength/rlc.h"
 #include "formats/runlength/rlc_overlay.h"
 #include "formats/runlength/run_pairs.h"
+#include "rastra_im.h"
 
 CI_MODULE_ID("rlc.cpp 1.0");
 
@@ -28,48 +30,72 @@ int64_t RunWidth(const uint8_t* runs, int length) {
   return width;
 }
 
-int PackedToRuns(uint8_t* out, int capacity, const uint8_t* in, int nbytes) {
-  RunWriter w(out, capacity);
-  bool colour = true;
-  int64_t count = 0;
-  auto add = [&](bool white, int64_t pixels) {
-    if (count > 0 && white != colour) {
-      w.Put(colour, count);
-      count = 0;
+namespace {
+
+// Calls run(n) for the runs of bits [0, pixels) (pixels > 0) in turn, the
+// first of the first pixel's colour, the colours alternating. The runs are
+// found 64 pixels at a time: a word of the pixels against itself shifted by
+// one has a bit set where a pixel differs from the one before, that is where
+// a run begins.
+template <class Run>
+void ForEachRun(const uint8_t* bits, int64_t pixels, Run&& run) {
+  const int64_t bytes = (pixels + 7) / 8;
+  uint64_t before = (bits[0] & 0x80) ? 1 : 0;  // the pixel before the word
+  int64_t start = 0;                           // where the run goes on from
+  for (int64_t base = 0; base < pixels; base += 64) {
+    uint64_t word;
+    if (base / 8 + 8 <= bytes) {
+      word = LoadHighFirst(bits + base / 8);
+    } else {
+      uint8_t tail[8] = {};
+      std::memcpy(tail, bits + base / 8, static_cast<size_t>(bytes - base / 8));
+      word = LoadHighFirst(tail);
     }
-    colour = white;
-    count += pixels;
-  };
-  int i = 0;
-  while (i < nbytes && !w.overflow) {
-    if (i + 4 <= nbytes) {
-      uint32_t word;
-      std::memcpy(&word, in + i, 4);
-      if (word == 0 || word == 0xFFFFFFFFu) {
-        add(word != 0, 32);
-        i += 4;
-        continue;
-      }
-    }
-    const uint8_t b = in[i++];
-    if (b == 0x00 || b == 0xFF) {
-      add(b == 0xFF, 8);
-      continue;
-    }
-    // Split the byte into the runs of its bits, most significant first.
-    int bit = 7;
-    while (bit >= 0) {
-      const bool white = (b >> bit) & 1;
-      int n = 0;
-      while (bit >= 0 && (((b >> bit) & 1) != 0) == white) {
-        ++n;
-        --bit;
-      }
-      add(white, n);
+    uint64_t starts = word ^ ((word >> 1) | (before << 63));
+    const int64_t valid = std::min<int64_t>(64, pixels - base);
+    if (valid < 64) starts &= ~(~uint64_t{0} >> valid);
+    before = word & 1;
+    while (starts) {
+      const int at = std::countl_zero(starts);
+      run(base + at - start);
+      start = base + at;
+      starts ^= uint64_t{1} << (63 - at);
     }
   }
-  if (count > 0) w.Put(colour, count);
-  return w.Finish();
+  run(pixels - start);
+}
+
+}  // namespace
+
+int BitsToRuns(uint8_t* out, int capacity, const uint8_t* bits, int64_t pixels) {
+  bool white = pixels > 0 && (bits[0] & 0x80);
+  if (pixels <= 0 || capacity <= pixels) {
+    // A buffer that the line's runs might not fit: every byte is checked.
+    RunWriter w(out, capacity);
+    if (pixels > 0) {
+      ForEachRun(bits, pixels, [&](int64_t n) {
+        w.Put(white, n);
+        white = !white;
+      });
+    }
+    return w.Finish();
+  }
+  // Every run takes a pixel at least, so pixels + 1 bytes hold the line and
+  // its terminator: the run bytes are written without a check. A run longer
+  // than 127 pixels is split as the run writer splits it.
+  uint8_t* o = out;
+  uint8_t colour = white ? 0x80 : 0x00;
+  ForEachRun(bits, pixels, [&](int64_t n) {
+    for (; n > 127; n -= 127) *o++ = static_cast<uint8_t>(colour | 127);
+    *o++ = static_cast<uint8_t>(colour | n);
+    colour ^= 0x80;
+  });
+  *o = 0;
+  return static_cast<int>(o - out);
+}
+
+int PackedToRuns(uint8_t* out, int capacity, const uint8_t* in, int nbytes) {
+  return BitsToRuns(out, capacity, in, int64_t{nbytes} * 8);
 }
 
 // Sets (white) or clears bits [a, b) of a packed line.

@@ -1,12 +1,10 @@
 // Zero-filled blocks: the heap for small ones, huge-page mappings for large.
-#include "large_block.h"
+#include "pf/large_block.h"
 
 #include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdlib>
-
-namespace vengine_store {
 
 namespace {
 
@@ -25,9 +23,9 @@ std::size_t KeptLength(std::size_t bytes) { return (bytes + kPage - 1) & ~(kPage
 // A mapped block is placed at the first 2 MiB boundary of a mapping one huge
 // page longer than asked; the pieces before and after it are given back, so
 // the block itself is the whole mapping and is unmapped by its own address.
-std::uint8_t* AllocateZeroedBlock(std::size_t bytes) {
+void* PfAllocateLargeBlock(std::size_t bytes) {
   if (bytes == 0) return nullptr;
-  if (bytes < kMappedFrom) return static_cast<std::uint8_t*>(std::calloc(bytes, 1));
+  if (bytes < kMappedFrom) return std::calloc(bytes, 1);
   if (bytes > SIZE_MAX - 2 * kHugePage) return nullptr;
   const std::size_t kept = KeptLength(bytes);
   void* raw = mmap(nullptr, kept + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -37,18 +35,16 @@ std::uint8_t* AllocateZeroedBlock(std::size_t bytes) {
   const std::size_t head = aligned - start, tail = kHugePage - head;
   if (head) munmap(raw, head);
   if (tail) munmap(reinterpret_cast<void*>(aligned + kept), tail);
-  auto* block = reinterpret_cast<std::uint8_t*>(aligned);
+  void* block = reinterpret_cast<void*>(aligned);
   // Only a hint: without transparent huge pages the block is still good.
   madvise(block, kept, MADV_HUGEPAGE);
   return block;
 }
 
-void FreeZeroedBlock(std::uint8_t* block, std::size_t bytes) {
+void PfFreeLargeBlock(void* block, std::size_t bytes) {
   if (!block) return;
   if (bytes < kMappedFrom)
     std::free(block);
   else
     munmap(block, KeptLength(bytes));
 }
-
-}  // namespace vengine_store

@@ -1,0 +1,20 @@
+// Zero-filled memory blocks for image buffers of any size: PfAllocateLargeBlock,
+// PfFreeLargeBlock.
+//
+// Blocks of a few megabytes and more are mapped straight from the kernel in
+// 2 MiB aligned pieces and marked for huge pages: a gigabyte-sized image
+// buffer is then first touched in a few hundred faults instead of a quarter
+// of a million, and the kernel's zero pages spare the caller a clearing
+// pass. Smaller blocks come from the heap. Callable from any thread.
+#pragma once
+
+#include <cstddef>
+
+#include "pf_kernel_export.h"
+
+// A zero-filled block of `bytes` bytes, or null when it cannot be had (or for
+// 0 bytes).
+PF_KERNEL_API void* PfAllocateLargeBlock(std::size_t bytes);
+
+// Frees a block from PfAllocateLargeBlock of the same size; null is ignored.
+PF_KERNEL_API void PfFreeLargeBlock(void* block, std::size_t bytes);
