@@ -356,6 +356,42 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* inf
   return FALSE;
 }
 
+namespace {
+
+// Asks a command's update handler whether the command is enabled, and
+// changes nothing: no menu item, button or control is touched.
+class CommandStateProbe : public CCmdUI {
+ public:
+  explicit CommandStateProbe(UINT id) { m_nID = id; }
+  void Enable(BOOL on) override {
+    enabled = on;
+    m_bEnableChanged = TRUE;
+  }
+  void SetCheck(int) override {}
+  void SetRadio(BOOL) override {}
+  void SetText(LPCSTR) override {}
+  // Without an update handler a command stays enabled.
+  BOOL enabled = TRUE;
+};
+
+// The notification codes of a command from a menu and from an accelerator.
+constexpr WORD kMenuCommand = 0;
+constexpr WORD kAcceleratorCommand = 1;
+
+}  // namespace
+
+BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  const WORD code = HIWORD(wParam);
+  if (lParam == 0 && id != 0 && (code == kMenuCommand || code == kAcceleratorCommand)) {
+    CommandStateProbe state(id);
+    OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &state, nullptr);
+    // A disabled command is taken as handled: it does nothing.
+    if (!state.enabled) return TRUE;
+  }
+  return CWnd::OnCommand(wParam, lParam);
+}
+
 void CFrameWnd::OnInitMenu(HMENU) {}
 
 void CFrameWnd::OnInitMenuPopup(HMENU popup, UINT, BOOL sysMenu) {

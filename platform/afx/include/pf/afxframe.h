@@ -314,6 +314,11 @@ class PF_AFX_API CFrameWnd : public CWnd {
 
   // Commands: the active view, the frame, the application.
   BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
+  // A command of a menu (code 0) or an accelerator (code 1) runs only when
+  // its update handler, asked first, leaves it enabled: a key does nothing
+  // that its grey menu item would not do. Controls' notifications route as
+  // they come.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // Brings the items of a popup up to date (WM_INITMENUPOPUP).
   virtual void OnInitMenuPopup(HMENU popup, UINT index, BOOL sysMenu);
   virtual void OnInitMenu(HMENU menu);

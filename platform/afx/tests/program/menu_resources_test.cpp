@@ -342,10 +342,15 @@ TEST(NestedPopups, ACommandChosenInATrackedSubmenuIsUpdatedFirst) {
   struct Case {
     UINT chosen;
     std::vector<UINT> commands;
+    std::vector<UINT> updates;
   };
-  // Zoom has a handler, but its update disables it: not sent.
-  const Case cases[] = {{ID_MENU_TEST_SAVE, {}}, {ID_MENU_TEST_ZOOM, {}}, {ID_MENU_TEST_OPEN, {ID_MENU_TEST_OPEN}},
-                        {ID_MENU_TEST_ABOUT, {ID_MENU_TEST_ABOUT}}};
+  // Zoom has a handler, but its update disables it: not sent. A command that
+  // is sent has its update asked once more by the frame before it runs.
+  const std::vector<UINT> popup = {ID_MENU_TEST_ZOOM, ID_MENU_TEST_ABOUT};
+  const Case cases[] = {{ID_MENU_TEST_SAVE, {}, popup},
+                        {ID_MENU_TEST_ZOOM, {}, popup},
+                        {ID_MENU_TEST_OPEN, {ID_MENU_TEST_OPEN}, {}},
+                        {ID_MENU_TEST_ABOUT, {ID_MENU_TEST_ABOUT}, {ID_MENU_TEST_ZOOM, ID_MENU_TEST_ABOUT, ID_MENU_TEST_ABOUT}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen);
     NestedMenu m;
@@ -357,7 +362,7 @@ TEST(NestedPopups, ACommandChosenInATrackedSubmenuIsUpdatedFirst) {
     // Only a command inside More was reached through it.
     const bool throughMore = c.chosen != ID_MENU_TEST_OPEN;
     EXPECT_EQ(m.Grayed(ID_MENU_TEST_SAVE), throughMore);
-    EXPECT_EQ(m.frame->updates.size(), throughMore ? 2u : 0u);
+    EXPECT_EQ(m.frame->updates, c.updates);
   }
 }
 
