@@ -119,6 +119,11 @@ int DefaultAnswer(UINT type) {
   return index < buttons.size() ? buttons[index] : buttons.front();
 }
 
+// A message box is a modal dialog of the system's: a captioned popup with a
+// system menu and the modal frame (WS_EX_DLGMODALFRAME), without minimize
+// and maximize boxes.
+constexpr DWORD kMessageBoxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
 QMessageBox::StandardButton StandardFor(int id) {
   switch (id) {
     case IDOK: return QMessageBox::Ok;
@@ -149,6 +154,9 @@ void OpenBox(HWND owner, const std::string& text, const std::string& caption, UI
   }
   auto* box = new QMessageBox(icon, QString::fromUtf8(caption.c_str()), QString::fromUtf8(text.c_str()),
                               QMessageBox::NoButton, parent);
+  // The title bar of a modal dialog: a caption and the close button, neither
+  // minimize nor maximize.
+  box->setWindowFlags(TopLevelWindowFlags(kMessageBoxStyle, WS_EX_DLGMODALFRAME));
   std::map<QAbstractButton*, int> ids;
   const std::vector<int> buttons = ButtonsOf(type);
   for (int id : buttons) {
