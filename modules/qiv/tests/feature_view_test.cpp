@@ -398,6 +398,8 @@ TEST_F(FeatureView, ThePyramidsLevelsGoToTheCube) {
 
 TEST_F(FeatureView, TheLutMenusCreateHandsTheViewersLutBeforeCreating) {
   fakes.AnswerI4("Viewer", "GetLutHandle", 4242);
+  // The menu offers LUT Create for an image that can give a LUT.
+  fakes.methodId("Lut create", 400);
   suite_test::ScriptedMessageBoxes boxes;
   frame->SendMessage(WM_COMMAND, qiv::kLutCreate);
   const std::vector<std::string> histogram = recorder.CallsOf("Histogram");

@@ -26,6 +26,8 @@
 #include "pf/menu.h"
 #include "qiv_test_support.h"
 #include "rastra_dialogdeviceui.h"
+#include "rastra_errorstatus.h"
+#include "rastra_facade.h"
 #include "rastra_filedialogs.h"
 #include "road_support.h"
 #include "scoped_env.h"
@@ -391,6 +393,34 @@ TEST_F(MenuRoad, AViewArgumentOfAnRgbFileIsNamedAndOffersTheFeatureTab) {
   ClickTab(feature->m_tabIndex);
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.boxes[0].text : "");
   EXPECT_EQ(frame->m_wndTabs.GetSelectedIndex(), feature->m_tabIndex);
+}
+
+// File > Open of a TIFF that ImageMagick wrote without resolution tags, which
+// the image library does not read: a message box names the file with the
+// library's reason, and the image shown before stays, under its name.
+TEST_F(MenuRoad, ATiffTheLibraryRefusesIsNamedWithItsReasonAndTheShownImageStays) {
+  ASSERT_NO_FATAL_FAILURE(Convert("-size 96x64 gradient:gold-darkgreen -type TrueColor -depth 8 -density 200 "
+                                  "-units PixelsPerInch",
+                                  "shown.tif"));
+  ASSERT_NO_FATAL_FAILURE(Convert("-size 40x30 gradient:red-blue -type TrueColor -depth 8", "refused.tif"));
+  const std::string refused = WorkFolder() + "/refused.tif";
+  const control_test::CommandResult tags = control_test::RunCommand("tiffinfo " + Quoted(refused) + " 2>&1");
+  ASSERT_EQ(tags.status, 0) << "libtiff's tiffinfo is needed: " << tags.output;
+  ASSERT_EQ(tags.output.find("Resolution"), std::string::npos) << tags.output;
+  ASSERT_NO_FATAL_FAILURE(Start({"-view", "shown.tif"}));
+  COcxView* image = frame->m_pImageView;
+  ASSERT_EQ(image->m_bImageOpen, 1);
+
+  suite_test::ScriptedMessageBoxes boxes;
+  ASSERT_TRUE(FileDialog(refused, [&] { Choose({"&File", "&Open..."}); }));
+  ASSERT_TRUE(PumpFor("the message box", [&] { return boxes.Count() > 0; }));
+  EXPECT_EQ(boxes.Count(), 1);
+  char reason[256] = {};
+  ASSERT_GT(rastra::GetErrorDescription(reason, sizeof reason, CI_ERR_OPEN_READ), 0);
+  EXPECT_EQ(boxes.boxes[0].text, refused + "\n" + reason);
+  EXPECT_EQ(image->m_bImageOpen, 1);
+  EXPECT_EQ(fs::path(std::string(image->m_strImagePath)).filename(), "shown.tif");
+  EXPECT_NE(Caption().find("shown.tif"), std::string::npos) << Caption();
 }
 
 }  // namespace menu_road
