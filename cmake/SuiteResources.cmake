@@ -1,5 +1,8 @@
-# suite_add_resources(<library> <objects-target> <part>...): compiles the
-# resource scripts <part>/res/*.rc of a library into its objects.
+# suite_add_resources(<library> <objects-target> [CHECK_RADIO_GROUPS] <part>...):
+# compiles the resource scripts <part>/res/*.rc of a library into its objects.
+# With CHECK_RADIO_GROUPS (every deliverable's own scripts) a dialog whose
+# radio buttons a grouped control cuts apart fails the build; test programs'
+# templates may hold a lone radio button on purpose.
 #
 # The host tool pfrc (platform/resources/tool) reads all scripts of the
 # library into one generated source, <library>_resources.cpp, which registers
@@ -9,9 +12,14 @@
 # pfrc writes a depfile, so a change to any script or included header
 # rebuilds the source. The generated code calls pf_base, which is linked in.
 function(suite_add_resources library objects)
+  cmake_parse_arguments(A "CHECK_RADIO_GROUPS" "" "" ${ARGN})
   set(scripts "")
   set(include_args "")
-  foreach(part IN LISTS ARGN)
+  set(check_args "")
+  if(A_CHECK_RADIO_GROUPS)
+    set(check_args --check-radio-groups)
+  endif()
+  foreach(part IN LISTS A_UNPARSED_ARGUMENTS)
     set(dir "${CMAKE_CURRENT_SOURCE_DIR}/${part}")
     file(GLOB part_scripts CONFIGURE_DEPENDS "${dir}/res/*.rc")
     list(APPEND scripts ${part_scripts})
@@ -31,7 +39,7 @@ function(suite_add_resources library objects)
   set(output "${library}_generated/${library}_resources.cpp")
   add_custom_command(
     OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${output}"
-    COMMAND pfrc --module ${library} -o "${output}" --depfile "${output}.d" ${include_args} ${scripts}
+    COMMAND pfrc --module ${library} -o "${output}" --depfile "${output}.d" ${check_args} ${include_args} ${scripts}
     DEPENDS pfrc ${scripts}
     DEPFILE "${output}.d"
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"

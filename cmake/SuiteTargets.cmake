@@ -2,7 +2,7 @@
 #
 #   suite_deliverable(<name> [PARTS <subdir>...] [LINKS <target>...]
 #                     [PRIVATE_LINKS <target>...] [TEST_LINKS <target>...] [TEST_GUI]
-#                     [TEST_RESOURCES <part>...] [MODULE])
+#                     [TEST_RESOURCES <part>...] [TEST_LABELS <label>...])
 #   suite_platform_library(<name> [LINKS ...] [PRIVATE_LINKS ...] [TEST_LINKS ...] [TEST_GUI]
 #                          [BRIDGE_LINKS <target>...])
 #
@@ -10,14 +10,17 @@
 # (objects built once; includes name a private header by its path below src/), exports the
 # headers of <dir>/include, and is linked as lib<name>.so with hidden
 # visibility, -Bsymbolic-functions and a version script that tags every export
-# with the node <NAME>_1 (MODULE: a loadable module that nothing links, as a
-# control module is, found through the registry). Its export macro <NAME>_API lives in the generated
+# with the node <NAME>_1 (a deliverable that cmake/SuiteDeliverables.cmake
+# lists as a CONTROL_MODULE: a loadable module that nothing links, found
+# through the registry, and listed in the build's control_modules.txt). Its
+# export macro <NAME>_API lives in the generated
 # header <name>_export.h. Resource scripts in <dir>/res/*.rc are compiled into
 # the library. <dir>/tests/*.cpp become one GoogleTest program that links the
 # library's objects (so internal functions can be tested) and carries the CTest
-# label of the deliverable, or "platform" for the platform layer
-# (suite_test_program, SuiteTests.cmake); TEST_GUI starts Qt offscreen for it,
-# and TEST_RESOURCES compiles <part>/res/*.rc into the test program itself.
+# label of the deliverable, or "platform" for the platform layer, and the
+# TEST_LABELS besides (suite_test_program, SuiteTests.cmake); TEST_GUI starts
+# Qt offscreen for it, and TEST_RESOURCES compiles <part>/res/*.rc into the
+# test program itself.
 #
 # LINKS are what the library's headers and clients need (passed on to every
 # client); PRIVATE_LINKS are used by its sources alone (Qt inside the platform
@@ -40,7 +43,10 @@ include(SuiteResources)
 include(SuiteTests)
 
 function(_suite_library target prefix label)
-  cmake_parse_arguments(A "TEST_GUI;MODULE" "" "PARTS;LINKS;PRIVATE_LINKS;TEST_LINKS;TEST_RESOURCES;BRIDGE_LINKS" ${ARGN})
+  cmake_parse_arguments(A "TEST_GUI;MODULE" "" "PARTS;LINKS;PRIVATE_LINKS;TEST_LINKS;TEST_RESOURCES;TEST_LABELS;BRIDGE_LINKS" ${ARGN})
+  if(A_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "${target}: not understood: ${A_UNPARSED_ARGUMENTS}")
+  endif()
   if(NOT A_PARTS)
     set(A_PARTS ".")
   endif()
@@ -94,7 +100,7 @@ function(_suite_library target prefix label)
   target_include_directories(${target}_objects PRIVATE ${private_includes})
   target_link_libraries(${target}_objects PUBLIC ${target}_interface PRIVATE ${A_PRIVATE_LINKS})
   suite_unity_build(${target}_objects)
-  suite_add_resources(${target} ${target}_objects ${A_PARTS})
+  suite_add_resources(${target} ${target}_objects CHECK_RADIO_GROUPS ${A_PARTS})
 
   # A shared library stays loaded once loaded (-z nodelete): the platform
   # layer and the libraries the control modules use keep process-wide state
@@ -121,7 +127,7 @@ function(_suite_library target prefix label)
     if(A_TEST_GUI)
       set(gui GUI)
     endif()
-    suite_test_program(${target}_tests LABEL ${label} ${gui}
+    suite_test_program(${target}_tests LABEL ${label} ${A_TEST_LABELS} ${gui}
       SOURCES ${tests} $<TARGET_OBJECTS:${target}_objects>
       RESOURCES ${A_TEST_RESOURCES}
       LINKS ${target}_interface ${A_PRIVATE_LINKS} ${A_TEST_LINKS})
@@ -140,6 +146,23 @@ function(_suite_library target prefix label)
 endfunction()
 
 function(suite_deliverable name)
+  get_property(kind GLOBAL PROPERTY SUITE_DELIVERABLE_${name}_KIND)
+  if(NOT kind)
+    message(FATAL_ERROR "suite_deliverable(${name}): not a known deliverable (cmake/SuiteDeliverables.cmake)")
+  endif()
+  set(module "")
+  if(kind STREQUAL "CONTROL_MODULE")
+    set(module MODULE)
+    set_property(GLOBAL APPEND PROPERTY SUITE_CONTROL_MODULES ${name})
+  endif()
+  suite_library(${name} ${module} ${ARGN})
+endfunction()
+
+# suite_library(<name> [MODULE] ...) declares a library as a deliverable is
+# declared (the same arguments; MODULE: a loadable module), for the libraries
+# the tests of the build's own mechanisms make: fixtures of resources,
+# versions and symbol binding.
+function(suite_library name)
   string(TOUPPER "${name}" prefix)
   _suite_library(${name} ${prefix} ${name} ${ARGN})
 endfunction()

@@ -1,17 +1,21 @@
 # Test programs of the suite.
 #
 #   suite_declare_test_labels(<label>...)
-#   suite_test_program(<name> LABEL <label> SOURCES <file>...
+#   suite_test_program(<name> LABEL <label> [<label>...] SOURCES <file>...
 #                      [RESOURCES <part>...] [LINKS <target>...] [GUI] [NO_PCH])
 #   suite_unity_build(<target>)
 #   suite_unity_skip(<target> <file>...)
 #   suite_unity_layers(<target> LAYER <file>... [LAYER <file>...]...)
 #
 # Every test program carries the CTest label of its deliverable ("platform"
-# for the platform layer) and belongs to the umbrella target tests_<label>,
-# which builds every program of that label. The labels are declared once, at
-# the top of the build, so an umbrella exists before any folder adds to it and
-# a misspelt label stops the configuration.
+# for the platform layer), the first of its LABELs, and belongs to the
+# umbrella target tests_<label>, which builds every program of that label.
+# Further labels sort programs across deliverables: "tsan" marks those that
+# scripts/test.sh builds (tests_tsan) and runs under ThreadSanitizer too. A
+# folder whose every program runs there sets SUITE_FOLDER_TEST_LABELS, which
+# its subfolders inherit, instead of naming the label at each program. The
+# labels are declared once, at the top of the build, so an umbrella exists
+# before any folder adds to it and a misspelt label stops the configuration.
 #
 # Besides the tests GoogleTest finds in it, each program gets a test
 # "<name>.built" of its label that fails when the program was not built: a
@@ -224,7 +228,7 @@ set(SUITE_TEST_SOURCES_PER_SHARD 6)
 # Seconds a shard may take as a whole; each case has SUITE_CASE_TIMEOUT.
 set(SUITE_TEST_SHARD_TIMEOUT 3000)
 
-function(_suite_test_shards name label)
+function(_suite_test_shards name labels)
   list(LENGTH ARGN sources)
   math(EXPR count "(${sources} + ${SUITE_TEST_SOURCES_PER_SHARD} - 1) / ${SUITE_TEST_SOURCES_PER_SHARD}")
   if(count LESS 1)
@@ -235,19 +239,23 @@ function(_suite_test_shards name label)
     add_test(NAME ${name}.shard${index}of${count}
       COMMAND ${name} --suite_fork_shard=${index}/${count})
     set_tests_properties(${name}.shard${index}of${count} PROPERTIES
-      LABELS ${label} TIMEOUT ${SUITE_TEST_SHARD_TIMEOUT})
+      LABELS "${labels}" TIMEOUT ${SUITE_TEST_SHARD_TIMEOUT})
   endforeach()
 endfunction()
 
 function(suite_test_program name)
-  cmake_parse_arguments(A "GUI;NO_PCH" "LABEL" "SOURCES;RESOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "GUI;NO_PCH" "" "LABEL;SOURCES;RESOURCES;LINKS" ${ARGN})
   if(NOT A_LABEL)
     message(FATAL_ERROR "suite_test_program(${name}): LABEL is required")
   endif()
-  if(NOT A_LABEL IN_LIST SUITE_TEST_LABELS)
-    message(FATAL_ERROR "suite_test_program(${name}): label '${A_LABEL}' is not declared "
-                        "(suite_declare_test_labels in the top CMakeLists.txt)")
-  endif()
+  set(labels ${A_LABEL} ${SUITE_FOLDER_TEST_LABELS})
+  list(REMOVE_DUPLICATES labels)
+  foreach(label IN LISTS labels)
+    if(NOT label IN_LIST SUITE_TEST_LABELS)
+      message(FATAL_ERROR "suite_test_program(${name}): label '${label}' is not declared "
+                          "(suite_declare_test_labels in the top CMakeLists.txt)")
+    endif()
+  endforeach()
 
   add_executable(${name} ${A_SOURCES})
   if(A_RESOURCES)
@@ -265,17 +273,32 @@ function(suite_test_program name)
     target_precompile_headers(${name} REUSE_FROM suite_test_pch)
   endif()
   suite_unity_build(${name})
-  add_dependencies(tests_${A_LABEL} ${name})
+  foreach(label IN LISTS labels)
+    add_dependencies(tests_${label} ${name})
+  endforeach()
 
   if(SUITE_TEST_SHARDS)
-    _suite_test_shards(${name} ${A_LABEL} ${A_SOURCES})
+    _suite_test_shards(${name} "${labels}" ${A_SOURCES})
   else()
+    list(GET labels 0 first)
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 120
-      PROPERTIES LABELS ${A_LABEL})
+      PROPERTIES LABELS ${first})
+    # A list cannot pass through PROPERTIES: every label is set once the
+    # tests are found, by a script run after the discovery's own.
+    list(LENGTH labels count)
+    if(count GREATER 1)
+      set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+      file(CONFIGURE OUTPUT "${script}" CONTENT [=[
+if(@name@_TESTS)
+  set_tests_properties(${@name@_TESTS} PROPERTIES LABELS "@labels@")
+endif()
+]=] @ONLY)
+      set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+    endif()
   endif()
   add_test(NAME ${name}.built
     COMMAND ${CMAKE_COMMAND} "-DPROGRAM=$<TARGET_FILE:${name}>" -P "${SUITE_CMAKE_DIR}/CheckBuilt.cmake")
-  set_tests_properties(${name}.built PROPERTIES LABELS ${A_LABEL})
+  set_tests_properties(${name}.built PROPERTIES LABELS "${labels}")
 endfunction()

@@ -2,8 +2,8 @@
 # Installs what is missing, builds the suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the `ci` preset: every test, each benchmark run
 # once as a smoke test, each fuzz target replaying its corpus) and runs all of
-# it; then builds and runs the tests of the threaded layers (labels platform,
-# plexor and vengine) under ThreadSanitizer. Prints the wall time of each phase.
+# it; then builds and runs the test programs of the `tsan` label under
+# ThreadSanitizer. Prints the wall time of each phase.
 #
 # Build and test jobs follow the cores this process may use (nproc honours
 # taskset and cgroup limits). ccache, when installed, keeps objects between
@@ -38,24 +38,18 @@ print_phases() {
 }
 trap print_phases EXIT
 
-# ThreadSanitizer covers the threaded layers (platform, plexor), vengine's
-# object core (registration, lookups and ids on several threads), the printer
-# writer whose abort comes from another thread and the output device that
-# closes a SCSI print job on a worker thread, the scan views that take
-# lines on the scan control's read thread, the scan machine whose state the
-# read thread queries, the scanning road (the read thread paused while
-# lines flow, a print job whose end comes from the close worker) and the
-# scan control as a host runs it (prescans, scans, a scan to the SCSI
-# printer); their tests are programs of their own, so the rest of rastra
-# and scan is built only as far as they need it.
+# ThreadSanitizer runs the programs that carry the CTest label tsan: those of
+# the threaded layers and of the code that other threads call (the platform
+# layer, plexor and vengine whole, and programs of their own for rastra's and
+# scan's threaded parts, so that the rest of those deliverables is built only
+# as far as they need it). A program joins with that label in its
+# CMakeLists.txt (cmake/SuiteTests.cmake).
 tsan_build() {
   cmake --preset tsan >/dev/null
-  cmake --build --preset tsan -j "$jobs" --target tests_platform tests_plexor vengine_tests rastra_xpress_abort_tests rastra_close_worker_tests \
-    scan_views_threads_tests scan_machine_threads_tests scan_road_threads_tests scan_ctrl_threads_tests
+  cmake --build --preset tsan -j "$jobs" --target tests_tsan
 }
 tsan_tests() {
-  ctest --preset tsan -j "$jobs" -L '^(platform|plexor|vengine)$'
-  ctest --preset tsan -j "$jobs" -R '^(rastra_(xpress_abort|close_worker)|scan_(views|machine|road|ctrl)_threads)_tests\.'
+  ctest --preset tsan -j "$jobs" -L '^tsan$'
 }
 
 run_phase "install what is missing" bash scripts/install-deps.sh --tests
@@ -67,8 +61,8 @@ fi
 run_phase "ci: configure" cmake --preset ci
 run_phase "ci: build" cmake --build --preset ci -j "$jobs"
 run_phase "ci: tests, benchmark smoke, fuzz corpora" ctest --preset ci -j "$jobs"
-run_phase "tsan: build (platform, plexor, vengine, printer abort, close worker, scan views, scan machine, scan road, scan control)" tsan_build
-run_phase "tsan: tests (platform, plexor, vengine, printer abort, close worker, scan views, scan machine, scan road, scan control)" tsan_tests
+run_phase "tsan: build (the programs of the tsan label)" tsan_build
+run_phase "tsan: tests (the programs of the tsan label)" tsan_tests
 if command -v ccache >/dev/null; then
   ccache --show-stats | grep -E 'Hits|Misses|Cache size' || true
 fi

@@ -60,7 +60,7 @@ class RoadEnd : public CScanReadRoadOwner {
     if (m_views) m_views->InsertLine(line.GetWidth(), line.GetDistance(), &line.R(), &line.G(), &line.B());
     m_shown.fetch_add(1, std::memory_order_relaxed);
   }
-  void PreviewDataEnded() override {}
+  int PreviewDataEnded() override { return 0; }
   bool WriteLine(CIImageData& line) override {
     m_checksum += line.R();
     m_written.fetch_add(1, std::memory_order_relaxed);

@@ -12,29 +12,9 @@ namespace layering {
 namespace fs = std::filesystem;
 
 const std::vector<Deliverable>& KnownDeliverables() {
-  using enum DeliverableKind;
+  // The rows are the build's list of the deliverables (cmake/SuiteDeliverables.cmake).
   static const std::vector<Deliverable> deliverables = {
-      {"huekit", Library, {}},
-      {"basekit", Library, {"huekit"}},
-      {"scsilink", Library, {}},
-      {"plexor", Library, {"scsilink", "basekit"}},
-      {"rastra", Library, {"basekit", "scsilink"}},
-      {"vengine", Library, {"huekit"}},
-      {"panelhost", ControlModule, {"vengine"}},
-      {"viewpane", ControlModule, {"vengine", "rastra", "huekit"}},
-      // The client wrappers of panelhost's controls, which they create by
-      // class id and call by DISPID.
-      {"panelwraps", Library, {}, {"panelhost"}},
-      {"askbox", Library, {"rastra", "vengine", "basekit", "huekit", "panelwraps"}, {"panelhost", "viewpane"}},
-      {"setupkit", Library, {"plexor", "basekit"}},
-      {"scan",
-       ControlModule,
-       {"plexor", "setupkit", "rastra", "vengine", "basekit", "huekit", "panelwraps"},
-       {"panelhost"}},
-      {"qiv", Program, {"rastra", "askbox", "basekit", "huekit"}},
-      {"luted", ControlModule, {"huekit", "basekit", "rastra"}},
-      {"pixtool", Library, {}},
-      {"tuner", ControlModule, {"pixtool", "scsilink"}},
+#include "known_deliverables.inc"
   };
   return deliverables;
 }
@@ -349,7 +329,7 @@ std::vector<Violation> CheckSourceTree(const fs::path& root, const std::vector<D
   for (const auto& folder : FoldersOf(root / "modules")) {
     const Deliverable* self = Find(deliverables, folder.filename().string());
     if (!self) {
-      violations.push_back({Relative(folder, root), "is not a known deliverable (add it to the layering table)"});
+      violations.push_back({Relative(folder, root), "is not a known deliverable (add it to cmake/SuiteDeliverables.cmake)"});
       continue;
     }
     CheckModule(tree, folder, *self, deliverables, &violations);

@@ -43,7 +43,8 @@ struct Deliverable {
   std::set<std::string> mayUseInterfaceOf = {};
 };
 
-// Today's and the planned deliverables with what each may use.
+// The deliverables with what each may use: the build's list of them
+// (cmake/SuiteDeliverables.cmake).
 const std::vector<Deliverable>& KnownDeliverables();
 
 struct PlatformLibrary {

@@ -56,7 +56,7 @@ TEST(Layering, PlantedFaultsInAFixtureTreeAreFound) {
       {"modules/huekit/src/planted_umbrella.cpp", "includes the Qt header <QtWidgets>"},
       {"modules/huekit/src/planted_umbrella.cpp", "includes the Qt header <qwidget.h>"},
       {"modules/huekit/src/planted_widget.cpp", "includes the Qt header <QWidget>"},
-      {"modules/mystery", "is not a known deliverable (add it to the layering table)"},
+      {"modules/mystery", "is not a known deliverable (add it to cmake/SuiteDeliverables.cmake)"},
       {"modules/panelwraps/CMakeLists.txt",
        "links panelhost, the control module panelhost itself, of which panelwraps may use only the interface"},
       {"modules/rastra/CMakeLists.txt", "links panelhost_interface, which rastra may not use"},

@@ -9,10 +9,10 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "whole_file.h"
 
 namespace pnm_test {
 
@@ -85,9 +85,9 @@ inline ::testing::AssertionResult ReadPnmBytes(const std::vector<uint8_t>& file,
 
 // Reads and parses the file at `path`; the failure names the file.
 inline ::testing::AssertionResult ReadPnmFile(const std::string& path, PnmImage& image) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ::testing::AssertionFailure() << "cannot open " << path;
-  const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  bool opened = false;
+  const auto file = suite_test::ReadWholeFile<std::vector<uint8_t>>(path, &opened);
+  if (!opened) return ::testing::AssertionFailure() << "cannot open " << path;
   ::testing::AssertionResult parsed = ReadPnmBytes(file, image);
   if (!parsed) return ::testing::AssertionFailure() << path << ": " << parsed.message();
   return parsed;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include "basekit_lutfile.h"
 #include "test_isolation.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -46,10 +46,7 @@ class LutFileTest : public ::testing::Test {
  protected:
 
   void Store(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
-  std::string Load() const {
-    std::ifstream in(path_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Load() const { return suite_test::ReadWholeFile(path_); }
 
   basekit_test::TestFolder folder_;
   std::string path_ = (folder_ / "table.lut").string();

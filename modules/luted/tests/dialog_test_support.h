@@ -2,7 +2,7 @@
 // (scripted dialogs, clicks, looks at the controls) and typing into edits.
 #pragma once
 
-#include "../../rastra/classes/tests/dialog_script.h"
+#include "dialog_script.h"
 
 namespace luted_test {
 

@@ -228,11 +228,17 @@ TEST(LutAdaptiveDialog, ANumberOutOfItsRangeShowsTheRangeMessageAndKeepsTheDialo
     suite_test::ScriptedMessageBoxes boxes;
     Scripted<CLutAdaptiveDlg> dialog(LutAdaptiveSettings{0, 10, 100, 0});
     HWND opened = nullptr;
+    // The script runs while the dialog starts, before the dialog manager
+    // gives the focus to its first control: what the operator does then
+    // is posted, so that it happens in the dialog's own loop.
     dialog.script = [&](Scripted<CLutAdaptiveDlg>* d) {
       opened = d->m_hWnd;
       ::SetDlgItemTextA(d->m_hWnd, IDC_ADAPTIVE_DISTANCE, c.distance);
       ::SetDlgItemTextA(d->m_hWnd, IDC_ADAPTIVE_COUNT, c.count);
-      LeaveEdit(d->m_hWnd, IDC_ADAPTIVE_COUNT);
+      // Into the colour count and out of it again onto the OK button.
+      ::PostMessageA(d->m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(d->m_hWnd, IDC_ADAPTIVE_COUNT)),
+                     TRUE);
+      ::PostMessageA(d->m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(d->m_hWnd, IDOK)), TRUE);
       PostCommand(d->m_hWnd, IDOK);
       // After a refused OK the script ends the dialog.
       if (c.boxes) PostCommand(d->m_hWnd, IDCANCEL);

@@ -42,12 +42,13 @@ class PanelhostRoundTrip : public control_test::RegisteredModuleTest {
     RegisteredModuleTest::SetUp();
     AfxEnableControlContainer();
   }
-  // The controls go with their windows. The module stays loaded, as in a
-  // host program: vengine, which it brings into the process, keeps the
-  // classes it registered until the process ends.
+  // The controls go with their windows, and the module is unloaded as a
+  // host would unload it (vengine, which it brought into the process, stays
+  // loaded and keeps the classes it registered).
   void TearDown() override {
     host.DestroyWindow();
     control_test::PumpPending();
+    RegisteredModuleTest::TearDown();
   }
   BOOL Place(CWnd& wrapper, UINT id) {
     const RECT rect{10, 10, 270, 110};

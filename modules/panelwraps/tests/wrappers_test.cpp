@@ -38,11 +38,12 @@ class RecordedWrapperTest : public ::testing::Test {
       ASSERT_EQ(PfRegisterClass(r), S_OK);
     }
   }
-  // The control goes with its window; loaded modules stay loaded (see
-  // panelhost_round_trip_test.cpp: panelhost's may not be unloaded).
+  // The control goes with its window, and its module is unloaded once no
+  // object of it is left.
   void TearDown() override {
     if (host.frame.m_hWnd) host.frame.DestroyWindow();
     control_test::PumpPending();
+    CoFreeUnusedLibraries();
   }
 
   // Creates `wrapper`'s control in the host and gives its recorder.

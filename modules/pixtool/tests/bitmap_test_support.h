@@ -17,6 +17,7 @@
 #include "pixtool_bmp.h"
 #include "pixtool_dib.h"
 #include "pixtool_pal.h"
+#include "whole_file.h"
 
 namespace pxt_test {
 
@@ -51,10 +52,7 @@ inline void WriteBytes(const std::string& path, const Bytes& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline Bytes ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+inline Bytes ReadBytes(const std::string& path) { return suite_test::ReadWholeFile<Bytes>(path); }
 
 // Reads a BMP file through an open file handle.
 inline HPXTBMP ReadBmp(const std::string& path, HPALETTE* palette = nullptr) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,15 +12,13 @@
 #include "pf/win_errors.h"
 #include "records/oc_file.h"
 #include "temp_folder.h"
+#include "whole_file.h"
 
 namespace dynamic_data_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+Bytes ReadAll(const std::string& path) { return suite_test::ReadWholeFile<Bytes>(path); }
 void WriteAll(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

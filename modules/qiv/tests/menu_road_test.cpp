@@ -47,17 +47,9 @@ constexpr int kRgbScanMode = 1007;
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
-template <typename Done>
-::testing::AssertionResult PumpFor(std::string_view what, Done&& done) {
-  return suite_test::PumpUntil(what, done, [] {
-    qiv_test::Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  });
-}
-
 using qiv_test::PostClick;
 
-class MenuRoad : public qiv_road::RoadTest {
+class MenuRoad : public qiv_road::InProcessRoad {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(RoadTest::SetUp());
@@ -82,164 +74,13 @@ class MenuRoad : public qiv_road::RoadTest {
     rastra_InstallFileSelectorDialogs();
     rastra_InstallDialogDeviceUi();
   }
-  // Starts the program with the command line `arguments`.
-  void Start(std::vector<const char*> arguments = {}) {
-    arguments.insert(arguments.begin(), "qiv");
-    app = new CQivApp;
-    app->ParseArguments(static_cast<int>(arguments.size()), arguments.data());
-    ASSERT_TRUE(app->InitInstance());
-    frame = QivMainFrame();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_NE(frame->m_pImageView, nullptr);
-    ASSERT_NE(frame->m_pScanView, nullptr);
-    ASSERT_NE(frame->m_pFeatureView, nullptr);
-    // The main window as large as on a screen of 1024 x 768, where every
-    // toolbar shows all its buttons.
-    frame->MoveWindow(CRect(0, 0, 1024, 768));
-    Idle();
-  }
-  void TearDown() override {
-    if (app && app->m_pMainWnd && app->m_pMainWnd->m_hWnd) app->m_pMainWnd->DestroyWindow();
-    qiv_test::Pump();
-    delete app;
-    RoadTest::TearDown();
-  }
-
   std::string Spool() const { return WorkFolder() + "/spool"; }
-  void Convert(const std::string& arguments, const std::string& name) {
-    const control_test::CommandResult made =
-        control_test::RunCommand("convert " + arguments + " " + Quoted(WorkFolder() + "/" + name));
-    ASSERT_EQ(made.status, 0) << "ImageMagick's convert is needed: " << made.output;
-  }
-  // The messages handled, then the idle time's update of the bars.
-  void Idle() {
-    qiv_test::Pump();
-    app->OnIdle(0);
-  }
-  std::string Caption() const {
-    CString text;
-    frame->GetWindowText(text);
-    return static_cast<const char*>(text);
-  }
   std::string ZoomText() {
     CZoomCombo& combo = frame->m_wndStandardBar.GetZoomCombo();
     CString text;
     combo.GetLBText(combo.GetCount() - 1, text);
     return static_cast<const char*>(text);
   }
-
-  // The command of the menu item at `path` ("&File", "Save &As..."), its
-  // popups opened as the menu layer opens them; 0 when an item on the way is
-  // missing or the item is grey.
-  UINT MenuItem(std::initializer_list<const char*> path) {
-    HMENU menu = frame->GetMenu();
-    frame->SendMessage(WM_INITMENU, reinterpret_cast<WPARAM>(menu));
-    std::size_t depth = 0;
-    for (const char* name : path) {
-      int found = -1;
-      for (int i = 0; menu && i < ::GetMenuItemCount(menu) && found < 0; ++i) {
-        char text[128] = {};
-        ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        if (std::string(text).substr(0, std::string(text).find('\t')) == name) found = i;
-      }
-      if (found < 0) {
-        ADD_FAILURE() << "no menu item " << name;
-        return 0;
-      }
-      if (++depth == path.size()) {
-        if (::GetMenuState(menu, static_cast<UINT>(found), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) return 0;
-        return ::GetMenuItemID(menu, found);
-      }
-      menu = ::GetSubMenu(menu, found);
-      frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), static_cast<LPARAM>(found));
-    }
-    return 0;
-  }
-  // Chooses the menu item at `path`: the menu layer posts its command.
-  void Choose(std::initializer_list<const char*> path) {
-    const UINT id = MenuItem(path);
-    ASSERT_NE(id, 0u) << "the item is grey";
-    ::PostMessageA(frame->m_hWnd, WM_COMMAND, id, 0);
-    qiv_test::Pump();
-  }
-  // Types `key` with Ctrl (and Shift) into the focused window.
-  void TypeWithCtrl(BYTE key, bool shift = false) {
-    ::keybd_event(VK_CONTROL, 0, 0, 0);
-    if (shift) ::keybd_event(VK_SHIFT, 0, 0, 0);
-    ::keybd_event(key, 0, 0, 0);
-    ::keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
-    if (shift) ::keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
-    ::keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
-    qiv_test::Pump();
-  }
-  // Clicks the button of `command` on `bar` after the idle time's update;
-  // false when the button is grey.
-  bool ClickButton(CToolBar& bar, UINT command) {
-    Idle();
-    const int index = bar.CommandToIndex(command);
-    EXPECT_GE(index, 0) << command << " has no button";
-    if (index < 0 || (bar.GetButtonStyle(index) & TBBS_DISABLED) || !bar.IsWindowVisible()) return false;
-    CRect rect;
-    bar.GetItemRect(index, &rect);
-    // Only a button that shows inside the main window can be clicked.
-    POINT onScreen{rect.right, rect.top};
-    ::ClientToScreen(bar.m_hWnd, &onScreen);
-    CRect window;
-    frame->GetWindowRect(&window);
-    CRect barClient;
-    bar.GetClientRect(&barClient);
-    EXPECT_TRUE(rect.right <= barClient.right && onScreen.x <= window.right) << command << " lies off the window";
-    const LPARAM at = MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y);
-    ::PfPostInputMessage(bar.m_hWnd, WM_MOUSEMOVE, 0, at);
-    ::PfPostInputMessage(bar.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    ::PfPostInputMessage(bar.m_hWnd, WM_LBUTTONUP, 0, at);
-    qiv_test::Pump();
-    return true;
-  }
-  // A click in the middle of the tab of `index`, where the strip painted it.
-  void ClickTab(int index) {
-    Idle();
-    frame->m_wndTabs.UpdateWindow();
-    const CPoint middle = frame->m_wndTabs.GetTabRect(index).CenterPoint();
-    ::PfPostInputMessage(frame->m_wndTabs.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(middle.x, middle.y));
-    ::PfPostInputMessage(frame->m_wndTabs.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(middle.x, middle.y));
-    qiv_test::Pump();
-  }
-  // Fills the file dialog that `open` brings up with `path` (and the file
-  // type whose text contains `type`, when given) and confirms it.
-  bool FileDialog(const std::string& path, const std::function<void()>& open, const char* type = nullptr) {
-    return control_test::DriveModal(
-        ("the file dialog for " + path).c_str(),
-        [&](HWND active) {
-          if (!active || !::GetDlgItem(active, edt1)) return false;
-          if (type) {
-            HWND types = ::GetDlgItem(active, cmb1);
-            const LRESULT at = ::SendMessageA(types, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(type));
-            EXPECT_GE(at, 0) << "no file type " << type;
-            ::SendMessageA(types, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
-            ::SendMessageA(active, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(types));
-          }
-          ::SetDlgItemTextA(active, edt1, path.c_str());
-          PostClick(active, IDOK);
-          return true;
-        },
-        open);
-  }
-  void Picture(const char* name) {
-    Idle();
-    const WindowPictureFacts facts = SaveWindowPicture(frame->m_hWnd, name);
-    EXPECT_TRUE(facts.saved) << facts.path;
-    EXPECT_GT(facts.colours, 4) << name;
-  }
-  std::string Identify(const std::string& path) {
-    const control_test::CommandResult result = control_test::RunCommand("identify -format '%w x %h' " + Quoted(path));
-    EXPECT_EQ(result.status, 0) << "ImageMagick's identify is needed: " << result.output;
-    return result.output;
-  }
-
-  std::vector<std::unique_ptr<suite_test::ScopedEnv>> environment;
-  CQivApp* app = nullptr;
-  CMainFrame* frame = nullptr;
 };
 
 TEST_F(MenuRoad, AnImageIsOpenedZoomedTurnedSavedPrintedAndGivesALut) {

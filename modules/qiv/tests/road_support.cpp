@@ -7,8 +7,12 @@
 #include <optional>
 #include <vector>
 
+#include "lut_create_dialog.h"
 #include "pf/afxbars.h"
+#include "pf/commdlg.h"
+#include "pf/menu.h"
 #include "registration_cache.h"
+#include "window_picture.h"
 
 namespace qiv_road {
 
@@ -92,6 +96,161 @@ bool RoadTest::BarShownAtExit(unsigned id) {
     return false;
   }
   return info->visible != FALSE;
+}
+
+void InProcessRoad::TearDown() {
+  if (app && app->m_pMainWnd && app->m_pMainWnd->m_hWnd) app->m_pMainWnd->DestroyWindow();
+  qiv_test::Pump();
+  delete app;
+  RoadTest::TearDown();
+}
+
+void InProcessRoad::SetEnvironment(std::initializer_list<std::pair<const char*, std::string>> variables) {
+  for (const auto& [name, value] : variables)
+    environment.push_back(std::make_unique<suite_test::ScopedEnv>(name, value.c_str()));
+}
+
+void InProcessRoad::Start(std::vector<const char*> arguments, int width, int height) {
+  arguments.insert(arguments.begin(), "qiv");
+  app = new CQivApp;
+  app->ParseArguments(static_cast<int>(arguments.size()), arguments.data());
+  ASSERT_TRUE(app->InitInstance());
+  frame = QivMainFrame();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(frame->m_pImageView, nullptr);
+  ASSERT_NE(frame->m_pScanView, nullptr);
+  ASSERT_NE(frame->m_pFeatureView, nullptr);
+  frame->MoveWindow(CRect(0, 0, width, height));
+  Idle();
+}
+
+void InProcessRoad::Idle() {
+  qiv_test::Pump();
+  app->OnIdle(0);
+}
+
+std::string InProcessRoad::Caption() const {
+  CString text;
+  frame->GetWindowText(text);
+  return static_cast<const char*>(text);
+}
+
+UINT InProcessRoad::MenuItem(std::initializer_list<const char*> path) {
+  HMENU menu = frame->GetMenu();
+  frame->SendMessage(WM_INITMENU, reinterpret_cast<WPARAM>(menu));
+  std::size_t depth = 0;
+  for (const char* name : path) {
+    int found = -1;
+    for (int i = 0; menu && i < ::GetMenuItemCount(menu) && found < 0; ++i) {
+      char text[128] = {};
+      ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+      if (std::string(text).substr(0, std::string(text).find('\t')) == name) found = i;
+    }
+    if (found < 0) {
+      ADD_FAILURE() << "no menu item " << name;
+      return 0;
+    }
+    if (++depth == path.size()) {
+      if (::GetMenuState(menu, static_cast<UINT>(found), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) return 0;
+      return ::GetMenuItemID(menu, found);
+    }
+    menu = ::GetSubMenu(menu, found);
+    frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), static_cast<LPARAM>(found));
+  }
+  return 0;
+}
+
+void InProcessRoad::Choose(std::initializer_list<const char*> path) {
+  const UINT id = MenuItem(path);
+  ASSERT_NE(id, 0u) << "the item is grey";
+  ::PostMessageA(frame->m_hWnd, WM_COMMAND, id, 0);
+  qiv_test::Pump();
+}
+
+void InProcessRoad::TypeWithCtrl(BYTE key, bool shift) {
+  ::keybd_event(VK_CONTROL, 0, 0, 0);
+  if (shift) ::keybd_event(VK_SHIFT, 0, 0, 0);
+  ::keybd_event(key, 0, 0, 0);
+  ::keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+  if (shift) ::keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
+  ::keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+  qiv_test::Pump();
+}
+
+bool InProcessRoad::ButtonOffered(CToolBar& bar, UINT command) {
+  Idle();
+  const int index = bar.CommandToIndex(command);
+  return index >= 0 && !(bar.GetButtonStyle(index) & TBBS_DISABLED) && bar.IsWindowVisible();
+}
+
+bool InProcessRoad::ClickButton(CToolBar& bar, UINT command) {
+  const int index = bar.CommandToIndex(command);
+  EXPECT_GE(index, 0) << command << " has no button";
+  if (!ButtonOffered(bar, command)) return false;
+  CRect rect;
+  bar.GetItemRect(index, &rect);
+  // Only a button that shows inside the main window can be clicked.
+  POINT onScreen{rect.right, rect.top};
+  ::ClientToScreen(bar.m_hWnd, &onScreen);
+  CRect window;
+  frame->GetWindowRect(&window);
+  CRect barClient;
+  bar.GetClientRect(&barClient);
+  EXPECT_TRUE(rect.right <= barClient.right && onScreen.x <= window.right) << command << " lies off the window";
+  const LPARAM at = MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y);
+  ::PfPostInputMessage(bar.m_hWnd, WM_MOUSEMOVE, 0, at);
+  ::PfPostInputMessage(bar.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::PfPostInputMessage(bar.m_hWnd, WM_LBUTTONUP, 0, at);
+  qiv_test::Pump();
+  return true;
+}
+
+void InProcessRoad::ClickTab(int index) {
+  Idle();
+  frame->m_wndTabs.UpdateWindow();
+  const CPoint middle = frame->m_wndTabs.GetTabRect(index).CenterPoint();
+  ::PfPostInputMessage(frame->m_wndTabs.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(middle.x, middle.y));
+  ::PfPostInputMessage(frame->m_wndTabs.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(middle.x, middle.y));
+  qiv_test::Pump();
+}
+
+bool InProcessRoad::FileDialog(const std::string& path, const std::function<void()>& open, const char* type) {
+  return control_test::DriveModal(
+      ("the file dialog for " + path).c_str(),
+      [&](HWND active) {
+        if (!active || !::GetDlgItem(active, edt1)) return false;
+        if (type) {
+          HWND types = ::GetDlgItem(active, cmb1);
+          const LRESULT at =
+              ::SendMessageA(types, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(type));
+          EXPECT_GE(at, 0) << "no file type " << type;
+          ::SendMessageA(types, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+          ::SendMessageA(active, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(types));
+        }
+        ::SetDlgItemTextA(active, edt1, path.c_str());
+        qiv_test::PostClick(active, IDOK);
+        return true;
+      },
+      open);
+}
+
+void InProcessRoad::Picture(const char* name) {
+  Idle();
+  const WindowPictureFacts facts = SaveWindowPicture(frame->m_hWnd, name);
+  EXPECT_TRUE(facts.saved) << facts.path;
+  EXPECT_GT(facts.colours, 4) << name;
+}
+
+void InProcessRoad::Convert(const std::string& arguments, const std::string& name) {
+  const control_test::CommandResult made =
+      control_test::RunCommand("convert " + arguments + " " + Quoted(WorkFolder() + "/" + name));
+  ASSERT_EQ(made.status, 0) << "ImageMagick's convert is needed: " << made.output;
+}
+
+std::string InProcessRoad::Identify(const std::string& path) {
+  const control_test::CommandResult result = control_test::RunCommand("identify -format '%w x %h' " + Quoted(path));
+  EXPECT_EQ(result.status, 0) << "ImageMagick's identify is needed: " << result.output;
+  return result.output;
 }
 
 }  // namespace qiv_road

@@ -1,14 +1,14 @@
 #include <new>
 
+#include "paper_loading_page.h"
+#include "paper_offset_page.h"
 #include "pf/afxframe.h"
 #include "pf/controls.h"
 #include "plexor_interface.h"
-#include "scanner_setup_page0.h"
-#include "scanner_setup_page1.h"
-#include "scanner_setup_page2a.h"
-#include "scanner_setup_page2b.h"
 #include "setupkit.h"
 #include "setupkit_resource.h"
+#include "thick_document_handling_page.h"
+#include "thick_document_stitching_page.h"
 #include "third_page_rule.h"
 
 namespace {

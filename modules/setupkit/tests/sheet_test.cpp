@@ -5,13 +5,13 @@
 
 #include <string>
 
+#include "paper_offset_page.h"
 #include "pf/afxframe.h"
 #include "pf/controls.h"
-#include "scanner_setup_page1.h"
-#include "scanner_setup_page2a.h"
-#include "scanner_setup_page2b.h"
 #include "setup_bus_fixture.h"
 #include "setupkit_resource.h"
+#include "thick_document_handling_page.h"
+#include "thick_document_stitching_page.h"
 
 namespace {
 

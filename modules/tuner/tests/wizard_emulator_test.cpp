@@ -8,7 +8,6 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <iostream>
 #include <optional>
 #include <utility>
@@ -25,6 +24,7 @@
 #include "tuner_ids.h"
 #include "tuner_resource.h"
 #include "wizard_script.h"
+#include "whole_file.h"
 
 using namespace control_test;
 using wizard_test::CountingSink;
@@ -53,10 +53,7 @@ pf::aspi::MulticamSettings Scanner(int generation, int cameras) {
 }
 
 // The chart sheet drawn at build time.
-std::vector<BYTE> ChartSheet() {
-  std::ifstream in(TUNER_CHART_DIR "/chart.ppm", std::ios::binary);
-  return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::vector<BYTE> ChartSheet() { return suite_test::ReadWholeFile<std::vector<BYTE>>(TUNER_CHART_DIR "/chart.ppm"); }
 
 // The camera the sheet instruction names by its letter; 0 when none.
 int InstructedCamera(const std::string& instruction) {
@@ -164,10 +161,7 @@ class WizardOnEmulator : public RegisteredModuleTest {
     };
   }
   // The calibration report written after the verification.
-  std::string Report() const {
-    std::ifstream report(folder.path() + "/Calib.Log");
-    return std::string((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
-  }
+  std::string Report() const { return suite_test::ReadWholeFile(folder.path() + "/Calib.Log"); }
   int Commands(pf::aspi::MulticamCommand command) const {
     const auto log = scanner->CommandLog();
     return static_cast<int>(std::count(log.begin(), log.end(), command));

@@ -26,7 +26,13 @@ constexpr WORD kEndOfMedium = 0x3B09;
 constexpr WORD kBeginningOfMedium = 0x3B0A;
 
 constexpr BYTE kTypeImage = 0;
+// Read: the punched-card data; send with qualifier kFeatureColourMap: the
+// colour map of indexed scans.
 constexpr BYTE kTypeHollerith = 1;
+constexpr WORD kFeatureColourMap = 16;
+// The colour map: a palette index for each 15-bit RGB colour (red in the
+// high five bits).
+constexpr std::size_t kColourMapEntries = 32768;
 constexpr BYTE kTypeStitchMode = 6;
 constexpr BYTE kTypeStatus = 128;
 constexpr BYTE kTypeBlackWhite = 250;
@@ -64,6 +70,7 @@ constexpr std::size_t kBitsPerPixel = 34;
 constexpr std::size_t kReverseImage = 37;  // bit 7
 constexpr std::size_t kCompression = 40;
 constexpr std::size_t kDirection = 50;     // 0 forward, 1 backward
+constexpr std::size_t kColourOutput = 60;  // the colour modes' output
 // Shorter blocks carry no compression and are refused.
 constexpr std::size_t kLeastLength = kCompression + 1;
 
@@ -74,6 +81,7 @@ constexpr BYTE kCompositionRgb = 5;
 constexpr BYTE kBitsBilevel = 1;
 constexpr BYTE kBitsGray = 8;
 constexpr BYTE kBitsRgb = 24;
+constexpr BYTE kColourOutputIndexed = 3;
 constexpr BYTE kReverseImageBit = 0x80;
 constexpr BYTE kCompressionRunLength = 0x80;
 constexpr BYTE kBackward = 1;
@@ -105,7 +113,7 @@ Answer Transfer(std::vector<BYTE> data, DWORD allocation) {
 
 // The lines a window selects from the image, and how they are coded.
 struct ScanFormat {
-  enum class Coding { Packed, RunLength, Grey, Rgb };
+  enum class Coding { Packed, RunLength, Grey, Rgb, Indexed };
   Coding coding = Coding::Packed;
   int x0 = 0, width = 0;   // pixels
   int y0 = 0, lines = 0;
@@ -120,6 +128,7 @@ struct ScanFormat {
       case Coding::Packed:
         return static_cast<DWORD>((width + 7) / 8);
       case Coding::Grey:
+      case Coding::Indexed:
         return static_cast<DWORD>(width);
       case Coding::Rgb:
         return static_cast<DWORD>(width) * 3;
@@ -286,6 +295,9 @@ struct EmulatedScanner::State {
       f.coding = ScanFormat::Coding::Grey;
     else if (bits == w::kBitsRgb && composition == w::kCompositionRgb)
       f.coding = ScanFormat::Coding::Rgb;
+    else if (bits == w::kBitsGray && composition == w::kCompositionRgb &&
+             At(window, w::kColourOutput) == w::kColourOutputIndexed)
+      f.coding = ScanFormat::Coding::Indexed;
     else
       return false;
     f.threshold = window[w::kThreshold];
@@ -333,6 +345,25 @@ struct EmulatedScanner::State {
           out[static_cast<std::size_t>(x)] = format.reverse ? static_cast<BYTE>(255 - v) : v;
         }
         break;
+      case ScanFormat::Coding::Indexed: {
+        // Each pixel's colour through the colour map last sent (index 0
+        // without one).
+        const auto map = sent.find({kTypeHollerith, kFeatureColourMap});
+        const bool mapped = map != sent.end() && map->second.size() >= kColourMapEntries;
+        out.assign(static_cast<std::size_t>(format.width), 0);
+        for (int x = 0; x < format.width && mapped; ++x) {
+          const BYTE* p = image.PixelAt(format.x0 + x, y);
+          BYTE c[3];
+          for (int k = 0; k < 3; ++k) {
+            const BYTE v = image.kind == PageImage::Kind::Colour ? p[k] : p[0];
+            c[k] = format.reverse ? static_cast<BYTE>(255 - v) : v;
+          }
+          const std::size_t cell = static_cast<std::size_t>(c[0] >> 3) << 10 | static_cast<std::size_t>(c[1] >> 3) << 5 |
+                                   static_cast<std::size_t>(c[2] >> 3);
+          out[static_cast<std::size_t>(x)] = map->second[cell];
+        }
+        break;
+      }
       case ScanFormat::Coding::Rgb:
         out.resize(static_cast<std::size_t>(format.width) * 3);
         if (image.kind == PageImage::Kind::Colour && !format.reverse) {

@@ -96,6 +96,30 @@ TEST_F(ScannerImageTest, RgbLinesFromColourAndGreyPages) {
   ExpectReads(scanner, {{6, {0, 0, 0, 64, 64, 64}, 0, 0}});
 }
 
+TEST_F(ScannerImageTest, IndexedLinesThroughTheColourMapLastSent) {
+  std::vector<BYTE> window = Window(5, 8, 0);
+  window[60] = 3;  // colour output: indexed
+  // Without a map every pixel is index 0.
+  Scan("page.ppm", window);
+  ExpectReads(scanner, {{4, {0, 0, 0, 0}, 0, 0}});
+  // The map by 15-bit colour, red in the high bits: the page's red, green,
+  // blue and (10, 20, 30) pixels get 5, 6, 7 and 8.
+  std::vector<BYTE> map(32768, 1);
+  map[31 << 10] = 5;
+  map[31 << 5] = 6;
+  map[31] = 7;
+  map[(1 << 10) | (2 << 5) | 3] = 8;
+  const DWORD size = static_cast<DWORD>(map.size());
+  ASSERT_EQ(scanner
+                .Execute(Cdb({0x2A, 0, 1, 0, 0, 16, static_cast<BYTE>(size >> 16), static_cast<BYTE>(size >> 8),
+                              static_cast<BYTE>(size), 0},
+                             map))
+                .sense,
+            0);
+  Scan("page.ppm", window);
+  ExpectReads(scanner, {{4, {5, 6, 7, 8}, 0, 0}, {4, {}, 0, 0x3B09}});
+}
+
 TEST_F(ScannerImageTest, ColourPageThresholdedToBilevel) {
   // Luminance: red 76, green 150, blue 29, (10,20,30) 18; black below 128.
   Scan("page.ppm", Window(0, 1, 0));

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "bounded_wait.h"
 #include "pf/cfile.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -28,10 +28,7 @@ class CFileTest : public ::testing::Test {
   void TearDown() override { fs::remove(path_); }
 
   void Store(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
-  std::string Load() const {
-    std::ifstream in(path_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Load() const { return suite_test::ReadWholeFile(path_); }
 
   std::string path_;
 };

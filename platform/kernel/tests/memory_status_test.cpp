@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "kernel_test_support.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -23,10 +23,7 @@ MEMORYSTATUS Status() {
   return status;
 }
 
-std::string Meminfo() {
-  std::ifstream in("/proc/meminfo");
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string Meminfo() { return suite_test::ReadWholeFile("/proc/meminfo"); }
 
 TEST(MemoryStatus, PhysicalMemoryIsTheKernelsTotalAndMemAvailable) {
   struct sysinfo info {};

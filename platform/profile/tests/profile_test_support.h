@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+
+#include "whole_file.h"
 
 class ProfileFolder : public ::testing::Test {
  protected:
@@ -34,10 +35,7 @@ class ProfileFolder : public ::testing::Test {
     out << bytes;
   }
 
-  std::string Get(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string Get(const std::string& name) const { return suite_test::ReadWholeFile(Path(name)); }
 
   std::filesystem::path folder_;
 };

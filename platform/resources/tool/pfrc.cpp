@@ -1,10 +1,12 @@
 // pfrc: compiles the resource scripts of one module into a C++ source.
 //
-//   pfrc -o OUTPUT [--module NAME] [--depfile FILE] [-I DIR]... SCRIPT...
+//   pfrc -o OUTPUT [--module NAME] [--depfile FILE] [--check-radio-groups] [-I DIR]... SCRIPT...
 //
 // The depfile (Makefile syntax) names every script and included file, so the
 // build runs pfrc again when any of them changes. Errors are reported as
-// "file:line: error: message" and leave the output untouched.
+// "file:line: error: message" and leave the output untouched. With
+// --check-radio-groups a dialog whose radio buttons a grouped control cuts
+// apart is one (rc_checks.h).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,13 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "rc_checks.h"
 #include "rc_script.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: pfrc -o OUTPUT [--module NAME] [--depfile FILE] [-I DIR]... SCRIPT...\n");
+               "usage: pfrc -o OUTPUT [--module NAME] [--depfile FILE] [--check-radio-groups] [-I DIR]... "
+               "SCRIPT...\n");
   return 2;
 }
 
@@ -68,6 +72,7 @@ int main(int argc, char** argv) {
   std::string moduleName = "this module";
   pfrc::ScriptOptions options;
   std::vector<std::string> scripts;
+  bool checkRadioGroups = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -77,6 +82,8 @@ int main(int argc, char** argv) {
       depfile = argv[++i];
     } else if (arg == "--module" && hasValue) {
       moduleName = argv[++i];
+    } else if (arg == "--check-radio-groups") {
+      checkRadioGroups = true;
     } else if (arg == "-I" && hasValue) {
       options.includeDirs.push_back(argv[++i]);
     } else if (arg.size() > 2 && arg.compare(0, 2, "-I") == 0) {
@@ -91,6 +98,7 @@ int main(int argc, char** argv) {
 
   try {
     const pfrc::ResourceModule module = pfrc::CompileScripts(scripts, options);
+    if (checkRadioGroups) pfrc::CheckRadioGroups(module);
     if (!WriteFile(output, pfrc::GenerateModuleSource(module, moduleName))) return 1;
     if (!depfile.empty()) {
       std::string rule = DepfilePath(output) + ":";

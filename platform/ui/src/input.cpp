@@ -285,12 +285,21 @@ HWND SetFocus(HWND window) {
     old = FindLocked(q.focus) ? q.focus : nullptr;
   }
   if (old == window) return old;
-  if (old) SendMessageA(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+  // The focus is the new window's before the old one hears WM_KILLFOCUS, so
+  // that a handler that moves the focus again (a field that checks its value
+  // on leaving and takes the focus back) sees where it goes and wins: the
+  // window first asked for then hears no WM_SETFOCUS.
   {
     Lock lock(Registry().mutex);
     q.focus = window && FindLocked(window) ? window : nullptr;
   }
-  if (window && IsWindow(window)) {
+  if (old) SendMessageA(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+  bool stillNew;
+  {
+    Lock lock(Registry().mutex);
+    stillNew = q.focus == window;
+  }
+  if (stillNew && window && IsWindow(window)) {
     SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     FocusWidget(window);
   }

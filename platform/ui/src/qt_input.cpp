@@ -158,5 +158,16 @@ bool PfPostQtInput(HWND window, const QEvent* event, LPARAM extraInfo) {
 BOOL PfPostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LPARAM extraInfo) {
   if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) SetAsyncKey(static_cast<int>(wParam), true);
   if (message == WM_KEYUP || message == WM_SYSKEYUP) SetAsyncKey(static_cast<int>(wParam), false);
+  // As with the mouse's own input, a window that holds the capture takes the
+  // mouse's client messages, the point in its own client coordinates.
+  if (message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK) {
+    const HWND capture = GlobalCapture();
+    if (capture && capture != window) {
+      POINT at{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+      MapWindowPoints(window, capture, &at, 1);
+      lParam = static_cast<LPARAM>(MAKELONG(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+      window = capture;
+    }
+  }
   return PostInput(window, message, wParam, lParam, extraInfo) ? TRUE : FALSE;
 }

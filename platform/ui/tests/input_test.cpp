@@ -78,6 +78,35 @@ TEST_F(Input, CaptureTakesTheMouseAndDisabledWindowsGetNone) {
   EXPECT_TRUE(Recorder::Get().Only({WM_LBUTTONDOWN, WM_KEYDOWN}).empty());
 }
 
+TEST_F(Input, PostedMouseInputGoesToTheCaptureHolderAsTheMousesOwnDoes) {
+  HWND a = Keep(MakeWindow(nullptr, 0, 0, 50, 50));
+  HWND b = Keep(MakeWindow(nullptr, 100, 0, 50, 50));
+  PfProcessGuiEvents();
+  Drain();
+  Recorder::Get().Clear();
+  SetCapture(a);
+  PfPostInputMessage(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(5, 6));
+  PfPostInputMessage(b, WM_MOUSEMOVE, MK_LBUTTON, MAKELONG(7, 8));
+  // Keys still go where they are posted.
+  PfPostInputMessage(b, WM_KEYDOWN, 'A', 1);
+  Drain();
+  auto seen = Recorder::Get().Only({WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_KEYDOWN});
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].hwnd, a);
+  EXPECT_EQ(seen[0].lParam, static_cast<LPARAM>(MAKELONG(105, 6))) << "in the capturing window's coordinates";
+  EXPECT_EQ(seen[1].hwnd, a);
+  EXPECT_EQ(seen[1].lParam, static_cast<LPARAM>(MAKELONG(107, 8)));
+  EXPECT_EQ(seen[2].hwnd, b);
+  ReleaseCapture();
+  Recorder::Get().Clear();
+  PfPostInputMessage(b, WM_LBUTTONUP, 0, MAKELONG(5, 6));
+  Drain();
+  seen = Recorder::Get().Only({WM_LBUTTONUP});
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].hwnd, b);
+  EXPECT_EQ(seen[0].lParam, static_cast<LPARAM>(MAKELONG(5, 6)));
+}
+
 TEST_F(Input, KeysGoToTheFocusWindowWithRepeatCountsAndCharacters) {
   HWND top = Keep(MakeWindow(nullptr, 0, 0, 80, 60));
   HWND child = MakeWindow(top, 0, 0, 20, 20);
@@ -146,6 +175,49 @@ TEST_F(Input, FocusChangesSendKillThenSetAndWheelGoesToTheFocus) {
   EXPECT_EQ(LOWORD(wheels[0].wParam), MK_CONTROL);
   // The default procedure hands it on to the parent.
   EXPECT_EQ(wheels.back().hwnd, top);
+}
+
+// A window that, on losing the focus, gives it to another one (as a field
+// that checks its value on leaving gives the focus back to the bad field).
+HWND g_redirectTo = nullptr;
+WNDPROC g_redirectedProc = nullptr;
+LRESULT CALLBACK RedirectFocusOnKill(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KILLFOCUS && g_redirectTo) {
+    // While the focus changes, it is already with the window that takes it.
+    EXPECT_EQ(GetFocus(), reinterpret_cast<HWND>(wParam));
+    SetFocus(g_redirectTo);
+  }
+  return CallWindowProcA(g_redirectedProc, hwnd, message, wParam, lParam);
+}
+
+// A focus change made while the old focus window hears WM_KILLFOCUS wins:
+// the window first asked for never hears WM_SETFOCUS, and a handler that
+// moves the focus back to itself ends (no endless kill and set).
+TEST_F(Input, AFocusChangeInsideKillFocusWinsOverTheOneThatCausedIt) {
+  HWND top = Keep(MakeWindow(nullptr, 0, 0, 90, 60));
+  HWND a = MakeWindow(top, 0, 0, 20, 20);
+  HWND b = MakeWindow(top, 30, 0, 20, 20);
+  HWND c = MakeWindow(top, 60, 0, 20, 20);
+  PfProcessGuiEvents();
+  struct Case {
+    const char* name;
+    HWND redirectTo;
+    HWND focus;
+  };
+  for (const Case& k : {Case{"to a third window", c, c}, Case{"back to itself", a, a}}) {
+    SCOPED_TRACE(k.name);
+    SetFocus(a);
+    Drain();
+    g_redirectedProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(a, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RedirectFocusOnKill)));
+    g_redirectTo = k.redirectTo;
+    Recorder::Get().Clear();
+    SetFocus(b);
+    g_redirectTo = nullptr;
+    SetWindowLongPtrA(a, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_redirectedProc));
+    EXPECT_EQ(GetFocus(), k.focus);
+    for (const Seen& seen : Recorder::Get().Only({WM_SETFOCUS})) EXPECT_NE(seen.hwnd, b) << "b never had the focus";
+  }
 }
 
 LRESULT CALLBACK EscapeSwallower(int code, WPARAM wParam, LPARAM lParam) {

@@ -68,9 +68,9 @@ void ViewerDialogTest::SetUp() {
 void ViewerDialogTest::TearDown() {
   host.DestroyWindow();
   control_test::PumpPending();
-  // The control modules stay loaded: unloading the viewer's module after it
-  // has opened a file leaves blocks that the leak checker reports at exit
-  // (a matter of that module, not of these dialogs).
+  // The viewer's and panelhost's modules are unloaded as a host would; what
+  // they left behind shows in the leak check at the end of the process.
+  RegisteredModuleTest::TearDown();
 }
 
 ::testing::AssertionResult ViewerDialogTest::Open(const std::string& path) {

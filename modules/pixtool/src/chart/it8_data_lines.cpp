@@ -17,18 +17,10 @@ void SkipBlanks(std::string_view& text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
 }
 
-// Numbers as a C scanner reads them, without regard to the locale: leading
+// A number as a C scanner reads it, without regard to the locale: leading
 // blanks skipped, an optional sign.
-bool ReadInt(std::string_view& text, int& value) {
-  SkipBlanks(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{}) return false;
-  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-  return true;
-}
-
-bool ReadDouble(std::string_view& text, double& value) {
+template <typename Number>
+bool ReadNumber(std::string_view& text, Number& value) {
   SkipBlanks(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -48,14 +40,14 @@ void StoreDataLine(std::string_view line, PatchTable& table) {
     line.remove_prefix(1);
   }
   int column = 0;
-  if (!ReadInt(line, column) || column < 0 || column >= kTableColumns) return;
+  if (!ReadNumber(line, column) || column < 0 || column >= kTableColumns) return;
   double values[kValuesPerPatch] = {};
   for (int i = 0; i < 3; ++i) {
-    if (!ReadDouble(line, values[i])) return;
+    if (!ReadNumber(line, values[i])) return;
   }
   // The further three numbers are optional: what does not read stays 0.
   for (int i = 3; i < kValuesPerPatch; ++i) {
-    if (!ReadDouble(line, values[i])) break;
+    if (!ReadNumber(line, values[i])) break;
   }
   for (int i = 0; i < kValuesPerPatch; ++i) table.patch[row][column][i] = values[i];
 }

@@ -107,7 +107,7 @@ int PathToFolder(char* path, std::size_t size) {
   const std::size_t dot = folder.rfind('.');
   if (dot != std::string::npos && dot >= nameStart) folder.erase(dot);
   // A bare extension (".cfg") names the current folder, never the root.
-  if (folder.empty()) folder = ".";
+  if (folder.empty()) folder.push_back('.');
   if (!PfIsPathSeparator(folder.back())) folder += '/';
   if (folder.size() + 1 > size) return HelperFails(ERROR_INSUFFICIENT_BUFFER);
   std::memcpy(path, folder.c_str(), folder.size() + 1);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host_setup_undone.h"
 #include "rastra_app.h"
 #include "rastra_ctrlfmt.h"
 #include "rastra_printerprofilemanager.h"
@@ -14,7 +15,9 @@ namespace {
 
 using rastra_settings_test::FreshRegistry;
 
-class StartupPrintingTest : public FreshRegistry {};
+class StartupPrintingTest : public FreshRegistry {
+  rastra_test::HostSetUpUndone hostSetUp_;
+};
 
 // The control languages come with rastra_Initialize, in their order.
 TEST_F(StartupPrintingTest, InitializeMakesTheFourControlFormats) {

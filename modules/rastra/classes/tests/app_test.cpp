@@ -11,6 +11,7 @@
 #include "rastra_imageformatregistry.h"
 #include "rastra_inistorage.h"
 #include "format_table_support.h"
+#include "host_setup_undone.h"
 #include "settings_test_support.h"
 
 namespace {
@@ -19,7 +20,9 @@ using rastra_settings_test::FreshRegistry;
 using rastra_settings_test::KeyExists;
 using rastra_settings_test::RegistryText;
 
-class StartupTest : public FreshRegistry {};
+class StartupTest : public FreshRegistry {
+  rastra_test::HostSetUpUndone hostSetUp_;
+};
 
 void Write(const char* key, int value) {
   CIIniStorage* storage = rastra_GetGlobalStorage();

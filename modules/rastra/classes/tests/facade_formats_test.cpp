@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "raster_test_util.h"
+#include "whole_file.h"
 #include "rastra_app.h"
 #include "rastra_bmpformat.h"
 #include "rastra_calsformat.h"
@@ -74,10 +74,7 @@ class FacadeFormats : public rastra_test::CoreTest {
     return lines;
   }
 
-  static Bytes FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  static Bytes FileBytes(const std::string& path) { return suite_test::ReadWholeFile<Bytes>(path); }
 };
 
 TEST_F(FacadeFormats, NumbersOutsideTheWrittenFormatsGiveNoOutputFile) {

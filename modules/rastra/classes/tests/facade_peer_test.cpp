@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <cstdio>
 #include <string>
@@ -12,6 +11,7 @@
 #include "peer_process.h"
 #include "raster_test_util.h"
 #include "rastra_facade.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ class FacadePeer : public rastra_test::CoreTest {};
 // The width and length tiffinfo reports, or {-1, -1}.
 std::pair<int, int> TiffInfoSize(const std::string& path, const std::string& report) {
   if (suite_test::RunPeer({"/usr/bin/tiffinfo", path}, "", report, "") != 0) return {-1, -1};
-  std::ifstream in(report);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = suite_test::ReadWholeFile(report);
   const std::size_t at = text.find("Image Width:");
   int width = -1, length = -1;
   if (at == std::string::npos ||

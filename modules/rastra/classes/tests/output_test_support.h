@@ -18,6 +18,7 @@
 
 #include "rastra_ctrlchannel.h"
 #include "rastra_deviceui.h"
+#include "whole_file.h"
 
 namespace output_test {
 
@@ -152,10 +153,7 @@ inline std::string TempFolder() {
   return tmp && *tmp ? tmp : "/tmp";
 }
 
-inline Bytes ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+inline Bytes ReadFile(const std::string& path) { return suite_test::ReadWholeFile<Bytes>(path); }
 
 // One record of the debug dump: tag and data.
 struct Record {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "host_setup_undone.h"
 #include "output_test_support.h"
 #include "pf/spooler.h"
 #include "rastra_app.h"
@@ -160,6 +161,9 @@ class PrintEndToEndTest : public RecordingTest {
   }
 
   static std::string Scratch(const char* name) { return output_test::TempFolder() + "/" + name + "-" + std::to_string(getpid()); }
+
+ private:
+  rastra_test::HostSetUpUndone hostSetUp_;
 };
 
 // Splits a job into header, body and trailer, each checked against what it

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host_setup_undone.h"
 #include "output_test_support.h"
 #include "pf/spooler.h"
 #include "rastra_app.h"
@@ -81,6 +82,9 @@ class PrinterJobTest : public RecordingTest {
     EXPECT_NE(record.find("printer: Plotter 1\n"), std::string::npos);
     return record.substr(body + 2);
   }
+
+ private:
+  rastra_test::HostSetUpUndone hostSetUp_;
 };
 
 // STD01: RTL framed by HP PJL, the profile's 600 dpi in the header.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "host_setup_undone.h"
 #include "rastra_app.h"
 #include "rastra_ctrlchannel.h"
 #include "rastra_printerprofile.h"
@@ -51,6 +52,9 @@ class PrinterRoadTest : public FreshRegistry {
     SetRegistryText(kPlotter, "UseWindowsDriver", "0");
     SetRegistryText(kPlotter, "Profile", title);
   }
+
+ private:
+  rastra_test::HostSetUpUndone hostSetUp_;
 };
 
 TEST_F(PrinterRoadTest, EmptyDeviceNameGivesNoDevice) {

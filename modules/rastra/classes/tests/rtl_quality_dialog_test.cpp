@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host_setup_undone.h"
 #include "rastra_app.h"
 #include "rastra_deviceui.h"
 #include "rastra_globalstorage.h"
@@ -94,6 +95,9 @@ class RtlQualityDialogTest : public FreshRegistry {
     store->SetSection("PrintOptions");
     return quality;
   }
+
+ private:
+  rastra_test::HostSetUpUndone hostSetUp_;
 };
 
 TEST_F(RtlQualityDialogTest, DialogStartsFromTheProfilesQualityAndStoresTheChoiceOnOk) {

@@ -20,15 +20,13 @@
 #include "channel/ci_sinks.h"
 #include "rastra_ci.h"
 #include "rastra_im.h"
+#include "whole_file.h"
 
 namespace rastra_test {
 
 using Bytes = std::vector<uint8_t>;
 
-inline Bytes ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+inline Bytes ReadAll(const std::string& path) { return suite_test::ReadWholeFile<Bytes>(path); }
 
 inline void WriteAll(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);

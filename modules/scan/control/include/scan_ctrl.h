@@ -203,6 +203,8 @@ class CScanCtrl : public COleControl,
   std::string DestinationPaneText() const;
   bool LabelsShouldShow() const;
   void ShowLabels(bool show);
+  // Tells the previews whether the lines of `scanMode` are bilevel.
+  void TellPreviewLineKind(int scanMode);
   // Makes the side window of `role` the shown, current one of the two.
   void UseSideWindow(ScanPreviewRole role);
   // Whether the side window in use (`overview`) and the detail view

@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "batch_scan_dlg.h"
 #include "pf/afxwin.h"
 #include "rastra_cfoutputdevice.h"
 #include "rastra_facade.h"
+#include "scan_batch_naming.h"
 #include "scan_ctrl.h"
 #include "scan_ctrl_resource.h"
 #include "scan_ctrl_road.h"
@@ -23,18 +25,6 @@
 #include "so_scan_panel.h"
 
 namespace {
-
-// The folder part of a stored path ("." without one) and the rest.
-void SplitFolder(const std::string& path, std::string& folder, std::string& name) {
-  const std::size_t slash = path.find_last_of("/\\");
-  if (slash == std::string::npos) {
-    folder = ".";
-    name = path;
-    return;
-  }
-  folder = slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
-  name = path.substr(slash + 1);
-}
 
 std::string Loaded(int id) {
   CString text;
@@ -51,10 +41,12 @@ BatchFileSettings CScanCtrlBatch::Settings() const {
   const CSOPreferences& p = m_ctrl.Preferences();
   BatchFileSettings s;
   s.cardNaming = p.m_nBatchFileNamingMethod != 0;
-  // The stored template may name its folder; card characters only fill the
-  // file's own part and stay inside that folder.
+  // The stored template may name its folder; card characters fill every
+  // part from the first one with a column on and stay inside that folder.
   const std::string cardTemplate = p.m_strAcsFileTemplate.IsEmpty() ? "Image.bmp" : static_cast<const char*>(p.m_strAcsFileTemplate);
-  SplitFolder(cardTemplate, s.cardFolder, s.cardTemplate);
+  CardTemplateParts parts = SplitCardTemplate(cardTemplate);
+  s.cardFolder = std::move(parts.folder);
+  s.cardTemplate = std::move(parts.nameTemplate);
   s.cardFormat = p.m_nAcsFileFormat;
   s.cardExtension = p.m_strAcsFileExtension.IsEmpty() ? "bmp" : static_cast<const char*>(p.m_strAcsFileExtension);
   s.baseName = static_cast<const char*>(p.m_strBatchFileName);

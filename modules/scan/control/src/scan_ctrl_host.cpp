@@ -348,9 +348,13 @@ void CScanCtrl::InvokeApertureCardSetup() {
   CApertureCardSetupDlg dialog(IsGraytoneScanMode() ? kCardDataTypeGrey : kCardDataTypeBw, this);
   dialog.SetFileTemplate(m_preferences.m_strAcsFileTemplate);
   dialog.SetFormat(m_preferences.m_nAcsFileFormat);
+  // The card generation is the preference "Aperture card type": odd (0)
+  // or even (1).
+  dialog.SetGeneration(m_preferences.m_nApertureCardType);
   if (dialog.DoModal() != IDOK) return;
   m_preferences.m_strAcsFileTemplate = dialog.GetFileTemplate();
   m_preferences.m_nAcsFileFormat = dialog.GetFormat();
   m_preferences.m_strAcsFileExtension = dialog.GetExtension();
+  if (dialog.GetGeneration() != kCardGenerationNone) m_preferences.m_nApertureCardType = dialog.GetGeneration();
   m_preferences.Write();
 }

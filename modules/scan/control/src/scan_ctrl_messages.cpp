@@ -33,9 +33,11 @@ const CXStringEnum* NotificationEvent(WPARAM id) {
   return kEvents[id];
 }
 
-// Mouse flags of a preview click that halt the scanner there.
-constexpr WPARAM kClickRepositions = 0x10;
-constexpr WPARAM kClickHaltFlags = 0x2 | 0x8000;
+// Flags of a preview click: with Shift the scanner prescans from the
+// clicked line; the left button, or the live view's scroll report (0x8000),
+// halts it there.
+constexpr WPARAM kClickRepositions = MK_SHIFT;
+constexpr WPARAM kClickHaltFlags = MK_LBUTTON | kVerticalScrollReport;
 // Bit 32 of a paper line marks a position for all views.
 constexpr std::uint64_t kAllViewsMark = std::uint64_t{1} << 32;
 
@@ -46,7 +48,9 @@ LRESULT CScanCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kScannerNotification:
       return OnScannerNotification(wParam);
     case kPanelSettingsChanged:
-      SendEvent(evSettingsChanged, 0);
+      // A changed option reaches the scanner only while a prescan runs:
+      // the machine scans the visible part again with it.
+      if (GetPrescanRunning()) SendEvent(evSettingsChanged, 0);
       return 0;
     case kPreviewClick:
       return OnPreviewClick(wParam, lParam);

@@ -400,6 +400,8 @@ void CScanCtrl::ApplyScanWindow() {
   in.flip = (GetMirror() != 0) != mirrorInverted;
   in.centred = m_apertureCard || m_preferences.m_nPaperPosition == kPaperCentre;
   const ScanWindowPixels px = ScanWindowFromSelection(in);
+  // The option set's own window comes back when the scan ends.
+  page->SaveWindow();
   page->SetWindow(CXValue(px.x, CXValue::Pixel, b), CXValue(px.y, CXValue::Pixel, b),
                   CXValue(px.width, CXValue::Pixel, b), CXValue(px.length, CXValue::Pixel, b), 0);
 }

@@ -88,6 +88,9 @@ bool CScanCtrlRoad::OpenPipe() {
   d.histogram = m_ctrl.IsBlackWhitePointMode() != 0;
   d.edge = m_steps.GetCurrent() == kEdgesStep || m_steps.GetCurrent() == kOutermostStep;
   m_road.Pipe().CreateDetectors(d, palette);
+  // Scanning begins: the option page makes its prescan analyser, which the
+  // index and histogram pre-steps feed and evaluate.
+  if (panel) panel->CreatePrescanAnalyser();
   return true;
 }
 
@@ -150,7 +153,14 @@ void CScanCtrlRoad::InsertIntoPreview(CIImageData& line) {
   views->InsertLine(line.GetWidth(), line.GetDistance(), &line.R(), &line.G(), &line.B());
 }
 
-void CScanCtrlRoad::PreviewDataEnded() {}
+int CScanCtrlRoad::PreviewDataEnded() {
+  // The spy filter has shown the previews every line of the scan as it came;
+  // what the read pipe gives out after the end is the rotated copy for the
+  // output, which the previews do not take. The end of the scan gives them
+  // their display flags back.
+  CScanViewSet* views = m_ctrl.GetViews();
+  return views ? views->SetAllActive(0) : 0;
+}
 
 bool CScanCtrlRoad::WriteLine(CIImageData& line) {
   CFOutputDevice* output = m_ctrl.GetHolder().GetOutputDevice();

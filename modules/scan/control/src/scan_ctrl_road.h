@@ -59,7 +59,7 @@ class CScanCtrlRoad : private CScanReadRoadOwner, private CScanDestinationOwner,
   WPARAM GetLineEventWidth(const CIImageData& line) override;
   void FeedAutoStep(CIImageData& line) override;
   void InsertIntoPreview(CIImageData& line) override;
-  void PreviewDataEnded() override;
+  int PreviewDataEnded() override;
   bool WriteLine(CIImageData& line) override;
   // CScanDestinationOwner.
   HWND GetDialogParent() override;

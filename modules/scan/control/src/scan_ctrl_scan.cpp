@@ -8,6 +8,8 @@
 #include "scan_file_size.h"
 #include "scan_road_resource.h"
 #include "scan_view_set.h"
+#include "so_page_basic.h"
+#include "so_scan_panel.h"
 
 void CScanCtrl::ResumeReadThread() {
   if (m_pRoad) m_pRoad->Resume();
@@ -76,6 +78,12 @@ void CScanCtrl::OnScanEnded(int aborted) {
     SetPane(kPaneDestination, "");
   }
   if (GetScanWindow()) SetScanWindowFlag(0);
+  // The option set gets back the window the selection replaced (also after
+  // Stop, which turned the scan window off before the scan ended), so the
+  // next scan is not cut to the old selection.
+  if (m_pPanel) {
+    if (CSOPageBasic* page = m_pPanel->GetCurrentOptionPage()) page->RestoreWindow();
+  }
   // Prescans show their lines in both previews again.
   SetPreviewDisplayFlags(1, 1);
   m_viewPending = !aborted && destination == kScanDestinationViewer ? 1 : 0;

@@ -9,10 +9,13 @@
 #include "length_units.h"
 #include "pf/controls.h"
 #include "pf/gdi.h"
+#include "rastra_imagedata.h"
 #include "scan_ctrl.h"
 #include "scan_ctrl_resource.h"
 #include "scan_ctrl_road.h"
+#include "scan_data_type.h"
 #include "scan_file_size.h"
+#include "scan_preview_palette.h"
 #include "scan_road_resource.h"
 #include "scan_view.h"
 #include "scan_view_set.h"
@@ -149,6 +152,22 @@ void CScanCtrl::SetPreviewDisplayFlags(int overview, int detail) {
   if (m_pViews->SetCurrent(m_previewIds[m_lengthUnknown ? kSecondSide : kFirstSide]))
     m_pViews->SetCurrentActive(overview ? 1 : 0);
   m_pViews->SetCurrent(current);
+}
+
+void CScanCtrl::TellPreviewLineKind(int scanMode) {
+  // Whether the lines are bilevel (the black-and-white modes) or not (grey,
+  // RGB, indexed): the previews take the engine format of the mode's lines
+  // at their next reset, bilevel lines black (0) and white (1). The read
+  // pipe tells them the exact format and palette when it opens.
+  const int dataType = DataTypeOfScanMode(scanMode);
+  if (!m_pViews || dataType == 0) return;
+  m_pViews->SetFormatByDataType(dataType);
+  if (dataType == kLineDataBilevel) {
+    if (const auto blackWhite = PreviewPaletteOf(CI_DT_PACKED, nullptr)) {
+      m_pViews->SetPaletteAll(blackWhite->GetSize(), CIPalette::GetDistance(), &blackWhite->R(), &blackWhite->G(),
+                              &blackWhite->B());
+    }
+  }
 }
 
 void CScanCtrl::UseSideWindow(ScanPreviewRole role) {
@@ -292,6 +311,7 @@ void CScanCtrl::ApplyPanelSettings(const CSOScanSettings& settings) {
         estimate *= 3;
     }
   }
+  TellPreviewLineKind(r.GetScanMode());
   if (!m_apertureCard) {
     if (LabelsShouldShow() && m_label.GetSafeHwnd()) {
       CString lut;

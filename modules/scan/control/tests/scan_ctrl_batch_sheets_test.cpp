@@ -80,14 +80,7 @@ class ScanCtrlBatchSheets : public ScanCtrlPreviewTest {
   void ScanThreeSheetsAndStop(int logFormat) {
     ctrl_->Preferences().m_nLogFileFormat = logFormat;
     events_->Clear();
-    ASSERT_TRUE(DriveModal(
-        "the batch scan dialog",
-        [](HWND active) {
-          if (::GetDlgItem(active, IDC_BATCH_FIRST_NUMBER) == nullptr) return false;
-          ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-          return true;
-        },
-        [&] { EXPECT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodScan)}), 0); }));
+    ASSERT_TRUE(StartBatchThroughItsDialog());
     ASSERT_TRUE(PumpUntil([&] { return Completed() >= 3; }, "three sheets of the batch", 60000))
         << "sheets completed: " << Completed();
     ASSERT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodStop)}), 0);

@@ -173,4 +173,23 @@ TEST_F(ScanCtrlCardBatch, NamesFromHostileCardsStayInTheTemplateFolder) {
   }
 }
 
+TEST_F(ScanCtrlCardBatch, ColumnsFillTheTemplatesFolderPartsAndMissingFoldersAreMade) {
+  CSOPreferences& p = ctrl_->Preferences();
+  p.m_nBatchFileNamingMethod = kBatchNamingByHollerithCode;
+  p.m_nAcsFileFormat = kTiffFormat;
+  p.m_strAcsFileExtension = "tif";
+  // Neither "cards" nor "new" exists; the card's first two columns name a
+  // folder of their own, its third (a slash) stays inside it.
+  p.m_strAcsFileTemplate = InFolder("cards/new/#01#02/Img#03.tif").c_str();
+  SetCard("AB/");
+  StartBatch(1);
+  suite_test::ScriptedMessageBoxes boxes;
+  ASSERT_EQ(ctrl_->PrepareBatchFile(), 1);
+  EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.boxes[0].text : "");
+  EXPECT_EQ(ctrl_->GetFilename(), InFolder("cards/new/AB/Img_.tif"));
+  struct stat info{};
+  EXPECT_EQ(::stat(InFolder("cards/new/AB").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+
 }  // namespace

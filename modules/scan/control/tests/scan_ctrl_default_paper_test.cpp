@@ -4,9 +4,9 @@
 // - with the paper at the side ("Paper position" 0) the window covers the
 //   sheet, the scanner clips it to the sheet and the scan ends by itself;
 // - with the paper centred (the preference's default) the window starts
-//   right of the narrow sheet, the scanner has no line for it and the
-//   machine waits for the first line (as its state table says) until the
-//   operator stops: Stop ends the scan at once and the control is ready.
+//   right of the narrow sheet: the scanner has no line for it and its data
+//   ends at once. The scan ends as Stop would end it (no file to view) and
+//   the control is ready for the next one, without the operator.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -44,12 +44,6 @@ class ScanCtrlDefaultPaper : public InProcessScanCtrlTest {
     ASSERT_NO_FATAL_FAILURE(PlaceAndStart());
     I4(scan_dispid::kSetScanDestination, {Arg::I4(kScanDestinationViewer)});
   }
-
-  std::vector<LONG> StatesWithoutGroupChanges() const {
-    std::vector<LONG> states = States();
-    states.erase(std::remove(states.begin(), states.end(), kScanStateGroupChanged), states.end());
-    return states;
-  }
 };
 
 TEST_F(ScanCtrlDefaultPaper, WithThePaperAtTheSideTheScanOfTheNarrowSheetEnds) {
@@ -60,24 +54,21 @@ TEST_F(ScanCtrlDefaultPaper, WithThePaperAtTheSideTheScanOfTheNarrowSheetEnds) {
   EXPECT_TRUE(PumpUntil([&] { return events_->CountOf(scan_dispid::kViewFile) > 0; }, "ViewFile"));
 }
 
-TEST_F(ScanCtrlDefaultPaper, WithThePaperCentredTheScanWaitsForItsFirstLineUntilStop) {
+TEST_F(ScanCtrlDefaultPaper, WithThePaperCentredTheScanWithoutLinesEndsByItself) {
   ASSERT_NO_FATAL_FAILURE(Prepare("1"));
   events_->Clear();
   ASSERT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodScan)}), 0) << "the machine takes the command";
   // The scanner answers the read of the window beside the sheet with its
-  // end at once.
-  ASSERT_TRUE(PumpUntil([&] { return !scanner_->LogOf(kOpRead).empty(); }, "the scanner's first read", 20000));
-  PumpPending();
-  EXPECT_EQ(StatesWithoutGroupChanges(), std::vector<LONG>{kScanningStarted}) << "the scan ended without a line";
-  EXPECT_NE(I4(scan_dispid::kIsMethodAvailable, {Arg::I4(kScanMethodStop)}), 0);
-  EXPECT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodStop)}), 0);
-  ASSERT_TRUE(PumpUntil([&] { return I4(scan_dispid::kIsMethodAvailable, {Arg::I4(kScanMethodForward)}) != 0; },
-                        "the machine to be ready after Stop", 20000))
+  // end at once; nobody presses Stop.
+  ASSERT_TRUE(PumpUntil([&] { return I4(scan_dispid::kIsMethodAvailable, {Arg::I4(kScanMethodForward)}) != 0 &&
+                                     I4(scan_dispid::kIsMethodAvailable, {Arg::I4(kScanMethodStop)}) == 0; },
+                        "the machine to be ready after the empty scan", 20000))
       << "state changes so far: " << ::testing::PrintToString(States());
+  EXPECT_FALSE(scanner_->LogOf(kOpRead).empty()) << "the scanner was read";
   PumpPending();
   EXPECT_EQ(StatesWithoutGroupChanges(),
             (std::vector<LONG>{kScanningStarted, kScanningStopped, kScanCompleted, kScanningStopped}));
-  EXPECT_EQ(events_->CountOf(scan_dispid::kViewFile), 0u) << "a stopped scan is not viewed";
+  EXPECT_EQ(events_->CountOf(scan_dispid::kViewFile), 0u) << "a scan without lines is not viewed";
   EXPECT_NE(I4(scan_dispid::kCanClose), 0);
 }
 

@@ -118,10 +118,9 @@ class ScanCtrlEndToEnd : public ScanCtrlTest, public ::testing::WithParamInterfa
   // The StateChanged values without the group changes, which must be among
   // them.
   std::vector<LONG> StatesWithoutGroupChanges() const {
-    std::vector<LONG> states = States();
+    const std::vector<LONG> states = States();
     EXPECT_NE(std::count(states.begin(), states.end(), kScanStateGroupChanged), 0) << "no group change announced";
-    states.erase(std::remove(states.begin(), states.end(), kScanStateGroupChanged), states.end());
-    return states;
+    return ScanCtrlTest::StatesWithoutGroupChanges();
   }
 
   // The TIFF holds the page's pixels, as libtiff decodes them.
@@ -150,6 +149,8 @@ TEST_P(ScanCtrlEndToEnd, ScanToFileWritesTheScannersPixelsIntoATiff) {
   EXPECT_EQ(StatesWithoutGroupChanges(),
             (std::vector<LONG>{kScanningStarted, kScanningStopped, kScanCompleted, kScanningStopped}));
   EXPECT_EQ(events_->CountOf(scan_dispid::kFilenameChanged), 1u);
+  // The host's handler reads the name the operator just chose.
+  EXPECT_EQ(events_->NamesHeard(), std::vector<std::string>{dialog.answer});
   EXPECT_EQ(events_->CountOf(scan_dispid::kViewFile), 0u);
   EXPECT_EQ(Text(scan_dispid::kGetFilename, {}), dialog.answer);
   ExpectPagePixels(dialog.answer);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pf/aspi_simbus.h"
+#include "pf/controls.h"
 #include "scan_ctrl_preview_fixture.h"
 #include "scan_method_ids.h"
 #include "scan_view_messages.h"
@@ -93,6 +94,54 @@ TEST_F(ScanCtrlHalt, AClickWhileHaltedScansTheWindowAgainAndStopRestoresIt) {
   const Window halted = PageWindow();
   ASSERT_NO_FATAL_FAILURE(StopAndWaitUntilReady());
   EXPECT_EQ(PageWindow(), before) << "halted: " << ::testing::PrintToString(halted);
+}
+
+// A click of the operator in the overview while the prescan runs forward,
+// as the mouse gives it: the left button halts the prescan at the clicked
+// line, Shift with it moves the scanner there and prescans on.
+TEST_F(ScanCtrlHalt, AClickInTheOverviewWhileGoingForwardHaltsAndShiftMovesOn) {
+  struct Case {
+    const char* name;
+    WPARAM keys;
+    const char* state;  // the machine's state right after the click
+  };
+  const Case cases[] = {
+      {"left button", MK_LBUTTON, "stGoHaltForward"},
+      {"left button with Shift", MK_LBUTTON | MK_SHIFT, "stForwardMoving"},
+  };
+  // A narrow scroll window shows the left part of the page; its area is
+  // framed in the overview, and the click falls right of the frame.
+  CRect panel;
+  ctrl_->GetScanPanel()->GetWindowRect(&panel);
+  ASSERT_TRUE(::SetWindowPos(window_, nullptr, 0, 0, panel.Width() + kPreviewPageWidth / 2, 560,
+                             SWP_NOMOVE | SWP_NOZORDER));
+  PumpPending();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gate_->Close();
+    scanner_->HoldImageReads(gate_);
+    ASSERT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodForward)}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return gate_->Held() >= 1; }, "the prescan's first read", 20000));
+    // The first read brings lines; the next one waits at the gate.
+    gate_->Pass();
+    ASSERT_TRUE(PumpUntil([&] { return State() == "stForward" && gate_->Held() >= 1; }, "the prescan going forward",
+                          20000))
+        << State();
+    CScanView* overview = ctrl_->GetViews()->View(ctrl_->GetPreviewId(kFirstSide));
+    ASSERT_NE(overview, nullptr);
+    CRect client;
+    overview->GetClientRect(&client);
+    const LPARAM at = MAKELPARAM(client.Width() - 3, client.Height() / 2);
+    ASSERT_TRUE(PfPostInputMessage(overview->m_hWnd, WM_LBUTTONDOWN, c.keys, at));
+    ASSERT_TRUE(PfPostInputMessage(overview->m_hWnd, WM_LBUTTONUP, c.keys & ~MK_LBUTTON, at));
+    ASSERT_TRUE(PumpUntil([&] { return State() != "stForward"; }, "the click to reach the machine", 20000));
+    EXPECT_EQ(State(), c.state);
+    // The halt scans the visible part and waits for the operator; the moved
+    // prescan goes on to the page's end and waits there.
+    gate_->Open();
+    ASSERT_TRUE(WaitForState("stWaitingForUser")) << State();
+    ASSERT_NO_FATAL_FAILURE(StopAndWaitUntilReady());
+  }
 }
 
 }  // namespace

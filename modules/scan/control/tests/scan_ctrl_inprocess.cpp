@@ -18,7 +18,8 @@ void InProcessScanCtrlTest::PlaceAndStart() {
   ASSERT_EQ(factory_.CreateInstance(IID_IDispatch, reinterpret_cast<void**>(&control_)), S_OK);
   ctrl_ = s_last;
   ASSERT_NE(ctrl_, nullptr);
-  events_ = PfComPtr<FiredEventLog>(new FiredEventLog);
+  events_ = PfComPtr<HostEventLog>(new HostEventLog);
+  events_->SetControl(control_.Get());
   ASSERT_NE(AdviseSink(control_.Get(), DIID__DScanEvents, events_.Get()), 0u);
   CreateControlWindow(control_.Get(), host_.frame.m_hWnd, RECT{0, 0, 760, 560}, 100, &window_);
   ASSERT_NE(window_, nullptr);

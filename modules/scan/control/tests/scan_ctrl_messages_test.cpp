@@ -135,14 +135,20 @@ TEST_F(ScanCtrlMessages, PreviewClicksMoveTheScannerToWholeLines) {
     WPARAM flags;
     const char* event;  // null: nothing is sent
   };
+  // The flags a preview sends: MK_LBUTTON (1), MK_SHIFT (4), both (5), the
+  // live view's scroll report (0x8000); and the middle (0x10) and right (2)
+  // buttons, which ask for nothing.
+  constexpr const char* kPrescan = "evPosScannerAndPrescan";
+  constexpr const char* kHalt = "evPosScannerAndHalt";
   const Case cases[] = {
-      {&stForward, 0x10, "evPosScannerAndPrescan"},
-      {&stForward, 0x2, "evPosScannerAndHalt"},
-      {&stForward, 0x8000, "evPosScannerAndHalt"},
-      {&stForward, 0x1, nullptr},
-      {&stWaitingForUser, 0x1, "evPosScannerAndHalt"},
-      {&stScanning, 0x2, nullptr},
-      {&stReady, 0x10, nullptr},
+      {&stForward, 0x1, kHalt},         {&stForward, 0x4, kPrescan},      {&stForward, 0x5, kPrescan},
+      {&stForward, 0x8000, kHalt},      {&stForward, 0x10, nullptr},      {&stForward, 0x2, nullptr},
+      {&stBackward, 0x1, kHalt},        {&stBackward, 0x4, kPrescan},     {&stBackward, 0x5, kPrescan},
+      {&stBackward, 0x8000, kHalt},     {&stBackward, 0x10, nullptr},     {&stBackward, 0x2, nullptr},
+      // Waiting for the operator, any click halts there; while scanning
+      // only Shift repositions; without the position flag nothing moves.
+      {&stWaitingForUser, 0x10, kHalt}, {&stWaitingForUser, 0x4, kPrescan}, {&stScanning, 0x1, nullptr},
+      {&stScanning, 0x4, kPrescan},     {&stReady, 0x4, nullptr},         {&stReady, 0x1, nullptr},
   };
   for (const Case& c : cases) {
     ctrl_->sent.clear();
@@ -209,10 +215,16 @@ TEST_F(ScanCtrlMessages, CanCloseStopsWaitingForAScanThatNeverComesToRest) {
   ASSERT_EQ(boxes.Count(), 1);
 }
 
-TEST_F(ScanCtrlMessages, SettingsChangesReachTheMachine) {
+TEST_F(ScanCtrlMessages, SettingsChangesReachTheMachineOnlyWhileAPrescanRuns) {
+  // Ready, or scanning: a changed option waits for the next pass.
+  ctrl_->SetPrescanRunning(0);
   Post(kPanelSettingsChanged, 0, 0);
   Post(kRoadAbort, 0, 0);
-  EXPECT_EQ(ctrl_->sent, (std::vector<Sent>{{"evSettingsChanged", 0}, {"evAbort", 0}}));
+  EXPECT_EQ(ctrl_->sent, (std::vector<Sent>{{"evAbort", 0}}));
+  ctrl_->sent.clear();
+  ctrl_->SetPrescanRunning(1);
+  Post(kPanelSettingsChanged, 0, 0);
+  EXPECT_EQ(ctrl_->sent, (std::vector<Sent>{{"evSettingsChanged", 0}}));
 }
 
 }  // namespace

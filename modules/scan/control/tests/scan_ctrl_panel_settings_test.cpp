@@ -87,4 +87,26 @@ TEST_F(ScanCtrlPanelSettings, IndexedColourShowsTheColourLutLabelsAndRgbHidesThe
   EXPECT_GT(withoutLabels.bottom, withLabels.bottom);
 }
 
+// The previews learn from the panel's settings whether the coming lines are
+// bilevel: the black-and-white modes give run-length lines, grey tone one
+// byte of grey a pixel, RGB three bytes, the indexed and LUT modes a palette
+// index.
+TEST_F(ScanCtrlPanelSettings, ThePreviewsAreToldWhetherTheLinesOfTheModeAreBilevel) {
+  struct ModeCase {
+    int mode;
+    int dataType;
+  };
+  const ModeCase cases[] = {
+      {kScanModeRgbColour, 16},         {kScanModeBwThreshold, 1}, {kScanModeGreyTone, 256},
+      {kScanModeBwPhotoAdaptive, 1},    {kScanModeIndexedColour, 128}, {kScanModeLutColour, 128},
+  };
+  CSOScanSettings settings = ctrl_->GetSettingsRecord();
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.mode);
+    settings.SetScanMode(c.mode);
+    ctrl_->ApplyPanelSettings(settings);
+    EXPECT_EQ(ctrl_->GetViews()->GetFormatDataType(), c.dataType);
+  }
+}
+
 }  // namespace

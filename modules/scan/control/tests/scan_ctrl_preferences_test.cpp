@@ -5,7 +5,6 @@
 #include <string>
 
 #include "plexor_interface.h"
-#include "pf/registry.h"
 #include "preferences.h"
 #include "scan_ctrl_inprocess.h"
 #include "scan_ctrl_resource.h"
@@ -49,17 +48,7 @@ class ScanCtrlPreferences : public InProcessScanCtrlTest {
 
   // The paper position the control wrote to the host's settings ("" when
   // none was written).
-  static std::string StoredPaperPosition() {
-    const std::string path = std::string(kSettingsKey) + "\\scan\\Preferences";
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return "";
-    char text[32] = {};
-    DWORD size = sizeof text;
-    DWORD type = 0;
-    const LONG read = RegQueryValueExA(key, "Paper position", nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
-    RegCloseKey(key);
-    return read == ERROR_SUCCESS ? std::string(text) : std::string();
-  }
+  static std::string StoredPaperPosition() { return StoredScanSetting("Preferences", "Paper position"); }
 
   CSScannerInterface* Scanner() const {
     CScannerEntry* entry = ctrl_->GetCurrentScanner();

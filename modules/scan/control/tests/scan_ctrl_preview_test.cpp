@@ -9,6 +9,7 @@
 #include "paper_preview.h"
 #include "scan_ctrl_preview_fixture.h"
 #include "scan_method_ids.h"
+#include "scripted_save_dialog.h"
 #include "window_picture.h"
 
 namespace {
@@ -51,6 +52,25 @@ TEST_F(ScanCtrlPreviewTest, APrescanShowsThePageInTheSideAndScrollWindows) {
   ::GetClientRect(scroll->m_hWnd, &client);
   const double expected = std::min(1.0, static_cast<double>(kPreviewPageHeight) / client.Height());
   EXPECT_NEAR(PageShare(scroll, "scan-ctrl-preview-scroll.png"), expected, 0.05);
+}
+
+// A scan with a rotation: the read pipe's spy shows the previews the lines
+// as they come; at the end of the data the previews take no more lines, so
+// the rotated copy the pipe then gives out for the file is not drawn into
+// them as well. The file holds the page turned by a quarter.
+TEST_F(ScanCtrlPreviewTest, ARotatedScanShowsThePageOnceAndWritesItTurned) {
+  EXPECT_EQ(I4(scan_dispid::kSetRotation, {Arg::I4(90000)}), 1);
+  EXPECT_EQ(I4(scan_dispid::kSetScanDestination, {Arg::I4(kScanDestinationFile)}), kScanDestinationFile);
+  scan_test::ScriptedSaveDialog dialog;
+  dialog.answer = InFolder("turned.tif");
+  ASSERT_NO_FATAL_FAILURE(ScanToTheEnd(20000));
+  CScanView* scroll = ctrl_->GetViews()->View(ctrl_->GetPreviewId(kScrollWindow));
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->LineCount(), kPreviewPageHeight) << "the scroll window took the page's lines once";
+  EXPECT_EQ(scroll->IsActive(), 1) << "the end of the scan gives the previews their lines back";
+  const PeerSize size = TiffinfoSize(dialog.answer, folder_.path());
+  EXPECT_EQ(size.width, kPreviewPageHeight);
+  EXPECT_EQ(size.length, kPreviewPageWidth);
 }
 
 // The preferences "Show overview" and "Show detail view" of a scan.

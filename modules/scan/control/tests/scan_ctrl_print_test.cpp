@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bounded_wait.h"
+#include "fast_clock.h"
 #include "pf/aspi_simbus.h"
 #include "pf/clock.h"
 #include "pf/spooler.h"
@@ -83,40 +84,12 @@ class ScriptedPrintDialog : public CISelectorDialogs {
   CISelectorDialogs* m_previous;
 };
 
-// Runs the layer's clock twenty times as fast as real time while a wait on
-// it is pending: the Xpress writer's one-second polls pass in 50 ms, while
-// a bounded wait of another thread on one that is busy in real time (a
-// device's two minutes, a ring's ten seconds) still lasts seconds.
-class ClockDriver {
- public:
-  explicit ClockDriver(PfManualClock& clock) : m_clock(clock), m_thread([this] { Run(); }) {}
-  ~ClockDriver() {
-    m_stop.store(true);
-    m_thread.join();
-  }
-  ClockDriver(const ClockDriver&) = delete;
-  ClockDriver& operator=(const ClockDriver&) = delete;
-
- private:
-  void Run() {
-    while (!m_stop.load()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      if (m_clock.PendingWaits() != 0) m_clock.Advance(100);
-    }
-  }
-
-  PfManualClock& m_clock;
-  std::atomic<bool> m_stop{false};
-  std::thread m_thread;  // last: starts when the rest is ready
-};
-
 class ScanCtrlPrint : public ScanCtrlTest {
  protected:
   void SetUp() override {
     ScanCtrlTest::SetUp();
     // The clock comes before the control's threads.
-    clock_ = std::make_unique<PfManualClock>(5000000);
-    driver_ = std::make_unique<ClockDriver>(*clock_);
+    clock_ = std::make_unique<scan_test::FastClock>();
     WriteHalfBlackPage(folder_.path() + "/page.ppm");
     std::string error;
     auto bus = pf::aspi::BuildBusFromConfiguration(kPrintBus, folder_.path(), error);
@@ -131,7 +104,6 @@ class ScanCtrlPrint : public ScanCtrlTest {
   }
   void TearDown() override {
     ScanCtrlTest::TearDown();
-    driver_.reset();
     clock_.reset();
   }
 
@@ -168,8 +140,7 @@ class ScanCtrlPrint : public ScanCtrlTest {
     EXPECT_EQ(states, (std::vector<LONG>{kScanningStarted, kScanningStopped, kScanCompleted, kScanningStopped}));
   }
 
-  std::unique_ptr<PfManualClock> clock_;
-  std::unique_ptr<ClockDriver> driver_;
+  std::unique_ptr<scan_test::FastClock> clock_;
   std::shared_ptr<pf::aspi::EmulatedPrinter> printer_;
   const std::string jobs_ = folder_.path() + "/jobs";
   std::unique_ptr<suite_test::ScopedEnv> record_;
@@ -188,6 +159,7 @@ TEST_F(ScanCtrlPrint, ScanToTheXpressPrintsThePageAndTheWindowThreadReleasesTheD
   EXPECT_EQ(dialog.dataTypes, std::vector<int>{CI_DT_RGB});
   EXPECT_EQ(events_->CountOf(scan_dispid::kFilenameChanged), 1u);
   EXPECT_EQ(Text(scan_dispid::kGetFilename, {}), "Xerox Xpress");
+  EXPECT_EQ(events_->NamesHeard(), std::vector<std::string>{"Xerox Xpress"}) << "the host reads the new name";
 
   // The job closes on the close worker, whose finished callback posts to
   // the control's window: until this thread handles it, the device is kept.

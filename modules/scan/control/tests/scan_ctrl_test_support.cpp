@@ -3,9 +3,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "peer_process.h"
+#include "pf/registry.h"
+#include "pf/controls.h"
 #include "scan_method_ids.h"
+#include "scan_resource.h"
 #include "stored_page_format.h"
 
 namespace scan_ctrl_test {
@@ -14,14 +24,86 @@ void StoreScanSettings(const std::string& section, std::initializer_list<std::pa
   scan_test::StoreScanSettings(kSettingsKey, section, values);
 }
 
+std::string StoredScanSetting(const std::string& section, const char* name) {
+  const std::string path = std::string(kSettingsKey) + "\\scan\\" + section;
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return "";
+  char text[256] = {};
+  DWORD size = sizeof text;
+  DWORD type = 0;
+  const LONG read = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
+  RegCloseKey(key);
+  return read == ERROR_SUCCESS ? std::string(text) : std::string();
+}
+
 void StoreScannerPage(int width, int length, int scanMode) {
   scan_test::StorePageFormat({kSettingsKey, "EMULATED G4 CLR ", width, length, 300, scanMode});
+}
+
+HRESULT HostEventLog::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                             EXCEPINFO* exception, UINT* argError) {
+  const HRESULT recorded = FiredEventLog::Invoke(id, iid, lcid, flags, params, result, exception, argError);
+  if (id == scan_dispid::kFilenameChanged && control_) {
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    VARIANT name;
+    VariantInit(&name);
+    control_->Invoke(scan_dispid::kGetFilename, IID_NULL, 0, DISPATCH_METHOD, &none, &name, nullptr, nullptr);
+    namesHeard_.emplace_back(name.vt == VT_BSTR && name.bstrVal ? name.bstrVal : "");
+    VariantClear(&name);
+  }
+  return recorded;
 }
 
 ScanCtrlTest::ScanCtrlTest()
     : RegisteredModuleTest(SCAN_MODULE),
       table_("PF_SCSILINK_SHM", ("scan-ctrl-test-" + std::to_string(getpid())).c_str()),
       transportFolder_("PF_SCSILINK_DIR", folder_.path().c_str()) {}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+PeerSize TiffinfoSize(const std::string& file, const std::string& folder) {
+  PeerSize size;
+  const std::string out = folder + "/tiffinfo.txt";
+  std::error_code noSize;
+  EXPECT_EQ(suite_test::RunPeer({"/usr/bin/tiffinfo", file}, "", out, folder + "/tiffinfo.err"), 0)
+      << file << " (" << std::filesystem::file_size(file, noSize) << " bytes): " << ReadText(folder + "/tiffinfo.err");
+  std::istringstream in(ReadText(out));
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("Image Width:") != std::string::npos)
+      std::sscanf(line.c_str(), " Image Width: %d Image Length: %d", &size.width, &size.length);
+  }
+  return size;
+}
+
+namespace {
+
+// Deletes `path` below `root` with every key under it.
+void DeleteKeyTree(HKEY root, const std::string& path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+  std::vector<std::string> children;
+  for (DWORD i = 0;; ++i) {
+    char name[256];
+    DWORD size = sizeof name;
+    if (RegEnumKeyExA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    children.emplace_back(name, size);
+  }
+  RegCloseKey(key);
+  for (const std::string& child : children) DeleteKeyTree(root, path + "\\" + child);
+  EXPECT_EQ(RegDeleteKeyA(root, path.c_str()), ERROR_SUCCESS) << path;
+}
+
+}  // namespace
+
+void ScanCtrlTest::SetUp() {
+  RegisteredModuleTest::SetUp();
+  DeleteKeyTree(HKEY_CURRENT_USER, kTestsKey);
+}
 
 void ScanCtrlTest::TearDown() {
   if (control_) {
@@ -44,7 +126,8 @@ void ScanCtrlTest::InstallScanners(const std::vector<int>& targets, ScannerPrese
 void ScanCtrlTest::Place(int width, int height) {
   CreateControl(kProgIdScanCtrl, &control_);
   ASSERT_TRUE(control_) << "the scan control is not created by its ProgID";
-  events_ = PfComPtr<FiredEventLog>(new FiredEventLog);
+  events_ = PfComPtr<HostEventLog>(new HostEventLog);
+  events_->SetControl(control_.Get());
   ASSERT_NE(AdviseSink(control_.Get(), DIID__DScanEvents, events_.Get()), 0u);
   CreateControlWindow(control_.Get(), host_.frame.m_hWnd, RECT{0, 0, width, height}, 100, &window_);
   ASSERT_NE(window_, nullptr);
@@ -94,6 +177,23 @@ Arg ScanCtrlTest::PaneArg(int pane) {
 }
 
 std::vector<LONG> ScanCtrlTest::States() const { return events_->ValuesOf(scan_dispid::kStateChanged); }
+
+std::vector<LONG> ScanCtrlTest::StatesWithoutGroupChanges() const {
+  std::vector<LONG> states = States();
+  std::erase(states, kScanStateGroupChanged);
+  return states;
+}
+
+bool ScanCtrlTest::StartBatchThroughItsDialog() {
+  return DriveModal(
+      "the batch scan dialog",
+      [](HWND active) {
+        if (::GetDlgItem(active, IDC_BATCH_FIRST_NUMBER) == nullptr) return false;
+        ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return true;
+      },
+      [&] { EXPECT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodScan)}), 0); });
+}
 
 void ScanCtrlTest::ScanToTheEnd(int ms) {
   events_->Clear();

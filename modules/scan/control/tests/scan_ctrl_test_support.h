@@ -26,21 +26,59 @@ using pf::aspi::ScannerPreset;
 
 using scan_test::kTiffFormat;
 
-// The host's settings key (the scan settings lie under it in "scan").
+// The host's settings key (the scan settings lie under it in "scan"), and
+// the tests' own key above it.
 inline constexpr const char* kSettingsKey = "Software\\ScanCtrlTest\\Qiv";
+inline constexpr const char* kTestsKey = "Software\\ScanCtrlTest";
 
 // Stores text values under the host's scan settings (section `section` of
 // "scan"), as an earlier session of the host would have left them.
 void StoreScanSettings(const std::string& section, std::initializer_list<std::pair<const char*, std::string>> values);
+// The text value `name` the control wrote to section `section` of its
+// settings ("" when none was written).
+std::string StoredScanSetting(const std::string& section, const char* name);
 // The operator's paper format "Page" of `width` x `length` pixels at
 // 300 dpi, chosen for the emulated generation-4 colour scanner with
 // `scanMode`, and the paper laid at the scanner's side: the scan window is
 // the page.
 void StoreScannerPage(int width, int length, int scanMode);
 
+// The host's event sink: it records every event and, as a host's handler
+// does, reads GetFilename when it hears FilenameChanged.
+class HostEventLog : public FiredEventLog {
+ public:
+  HRESULT Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* exception, UINT* argError) override;
+  // The control the sink reads from (not held: the test holds it).
+  void SetControl(IDispatch* control) { control_ = control; }
+  // GetFilename as the host read it in each FilenameChanged, in order.
+  const std::vector<std::string>& NamesHeard() const { return namesHeard_; }
+
+ private:
+  IDispatch* control_ = nullptr;
+  std::vector<std::string> namesHeard_;
+};
+
+// The whole text of a file ("" when it cannot be read).
+std::string ReadText(const std::string& path);
+
+// The size of an image file as libtiff's tiffinfo reads it (0 by 0, and a
+// failure naming the file and tiffinfo's complaint, when it cannot);
+// tiffinfo's report is left in `folder`/tiffinfo.txt.
+struct PeerSize {
+  int width = 0;
+  int length = 0;
+};
+PeerSize TiffinfoSize(const std::string& file, const std::string& folder);
+
 class ScanCtrlTest : public RegisteredModuleTest {
  protected:
   ScanCtrlTest();
+  // Registers the module and starts from the host's first session: the
+  // cases of a shard share one process and one registry, and a control
+  // writes its settings (its scan destination among them) when its window
+  // goes, so a later case would otherwise start where an earlier one ended.
+  void SetUp() override;
   void TearDown() override;
 
   // Emulated scanners of `preset` at adapter 0 and `targets`; the control
@@ -61,8 +99,13 @@ class ScanCtrlTest : public RegisteredModuleTest {
   std::string Pane(int pane) { return Text(scan_dispid::kGetStatusBarText, {PaneArg(pane)}); }
   static Arg PaneArg(int pane);
 
-  // The StateChanged values fired since the last Clear.
+  // The StateChanged values fired since the last Clear, and without the
+  // group changes among them.
   std::vector<LONG> States() const;
+  std::vector<LONG> StatesWithoutGroupChanges() const;
+  // Scan with batch scanning on: the batch scan dialog the command opens is
+  // confirmed with OK. True when the dialog came.
+  bool StartBatchThroughItsDialog();
   // Runs DoScan(1) and pumps, at most `ms`, until the scan completed and
   // stopped.
   void ScanToTheEnd(int ms);
@@ -72,7 +115,7 @@ class ScanCtrlTest : public RegisteredModuleTest {
   suite_test::ScopedEnv transportFolder_;
   ControlHost host_{800, 600, WS_OVERLAPPEDWINDOW | WS_VISIBLE};
   PfComPtr<IDispatch> control_;
-  PfComPtr<FiredEventLog> events_;
+  PfComPtr<HostEventLog> events_;
   HWND window_ = nullptr;
 };
 

@@ -8,7 +8,10 @@
 
 #include "paper_preview.h"
 #include "scan_ctrl_preview_fixture.h"
+#include "scan_method_ids.h"
+#include "scripted_save_dialog.h"
 #include "selection_wnd.h"
+#include "so_scan_panel.h"
 #include "window_picture.h"
 
 namespace {
@@ -25,14 +28,11 @@ class ScanCtrlTracker : public ScanCtrlPreviewTest {
   // The selection tracker's window while the function waits for a rectangle.
   HWND TrackerWindow() const { return ::GetDlgItem(window_, kSelectionWndControlId); }
   // Posts a mouse message at a point of `over` (client coordinates) as the
-  // mouse gives it, and lets it be handled.
+  // mouse gives it, and lets it be handled: the tracker holds the mouse, so
+  // the message reaches it, at the point in its own coordinates.
   static void Mouse(UINT message, UINT flags, HWND over, POINT at) {
-    // The tracker holds the mouse: the message goes to it, at the point in
-    // its own coordinates.
-    HWND holder = ::GetCapture();
-    ASSERT_NE(holder, nullptr) << "the tracker does not hold the mouse";
-    ::MapWindowPoints(over, holder, &at, 1);
-    ASSERT_TRUE(PfPostInputMessage(holder, message, flags, MAKELPARAM(at.x, at.y)));
+    ASSERT_NE(::GetCapture(), nullptr) << "the tracker does not hold the mouse";
+    ASSERT_TRUE(PfPostInputMessage(over, message, flags, MAKELPARAM(at.x, at.y)));
     PumpPending();
   }
   // Drags the left button from `from` to `to` over the view's window.
@@ -102,6 +102,50 @@ TEST_F(ScanCtrlTracker, ARectangleDraggedOnAPreviewBecomesTheSelectionOfAllThree
     // Turning the function off removes the selection from every view.
     EXPECT_NE(I4(scan_dispid::kSetScanWindow, {Arg::Bool(false)}), 0);
     for (ScanPreviewRole role : {kFirstSide, kSecondSide, kScrollWindow}) EXPECT_EQ(ViewOf(role)->Tracker(), nullptr);
+  }
+}
+
+// After the prescan the operator stops and draws a selection on the page
+// the previews still show: the scan of the selection writes the selection;
+// the scan window goes off with it and the option set gets its whole window
+// back, so the next scan writes the whole page.
+TEST_F(ScanCtrlTracker, AScanOfTheSelectionLeavesTheNextScanWhole) {
+  ASSERT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodStop)}), 0);
+  ASSERT_TRUE(PumpUntil([&] { return I4(scan_dispid::kIsMethodAvailable, {Arg::I4(kScanMethodScan)}) != 0 &&
+                                     I4(scan_dispid::kIsMethodAvailable, {Arg::I4(kScanMethodStop)}) == 0; },
+                        "the machine to be ready after Stop", 20000));
+  EXPECT_EQ(I4(scan_dispid::kSetScanWindow, {Arg::Bool(true)}), 0);
+  CScanView* scroll = ViewOf(kScrollWindow);
+  ASSERT_NO_FATAL_FAILURE(Drag(scroll, POINT{40, 30}, POINT{200, 130}));
+  RECT selection{};
+  ASSERT_EQ(scroll->GetTrackerRect(&selection), 1);
+  ASSERT_LT(selection.right - selection.left, kPreviewPageWidth);
+  ASSERT_LT(selection.bottom - selection.top, kPreviewPageHeight);
+  EXPECT_EQ(I4(scan_dispid::kSetScanDestination, {Arg::I4(kScanDestinationFile)}), kScanDestinationFile);
+  // The operator looks at the option page (a scan shows it too): no change
+  // of the settings page gives the option set its window back.
+  ASSERT_TRUE(ctrl_->GetScanPanel()->SetActivePage(1));
+  PumpPending();
+  struct Scan {
+    const char* file;
+    int width, length;
+  };
+  const Scan scans[] = {
+      {"selection.tif", static_cast<int>(selection.right - selection.left),
+       static_cast<int>(selection.bottom - selection.top)},
+      {"whole.tif", kPreviewPageWidth, kPreviewPageHeight},
+  };
+  for (const Scan& scan : scans) {
+    SCOPED_TRACE(scan.file);
+    scan_test::ScriptedSaveDialog dialog;
+    dialog.answer = InFolder(scan.file);
+    ASSERT_NO_FATAL_FAILURE(ScanToTheEnd(20000));
+    EXPECT_EQ(ctrl_->GetScanWindow(), 0) << "the scan window goes off with the scan";
+    // The selection's pixels at 300 dpi, as 1/1200 inch, and back: within a
+    // pixel.
+    const PeerSize size = TiffinfoSize(dialog.answer, folder_.path());
+    EXPECT_NEAR(size.width, scan.width, 1);
+    EXPECT_NEAR(size.length, scan.length, 1);
   }
 }
 

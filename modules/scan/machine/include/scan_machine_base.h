@@ -104,6 +104,8 @@ class CScanMachineBase : public CXStateMachine {
  private:
   // Whether `event` is a pass-end notice the current state cannot take yet.
   bool MustHoldNotice(const CXStringEnum& event) const;
+  // A measuring pass (an automatic scan's pre-step) reads its lines.
+  bool IsMeasuringPassReading() const;
 
   CScanHolder m_holder;
   std::array<std::unique_ptr<CScanAction>, kScanActionCount> m_actions;

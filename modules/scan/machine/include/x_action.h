@@ -15,7 +15,13 @@ class CXActionEnvironment {
 
 class CXAction {
  public:
-  // The environment is not owned; the name is a constant text.
+  // The name of an action made without one.
+  static constexpr const char* kUndefinedName = "*Not Defined*";
+
+  // No environment, named kUndefinedName.
+  CXAction();
+  // The environment is not owned; the name is a constant text (null gives
+  // kUndefinedName).
   CXAction(CXActionEnvironment* environment, const char* name);
   CXAction(const CXAction&) = delete;
   CXAction& operator=(const CXAction&) = delete;

@@ -22,13 +22,21 @@ CScanMachineBase::CScanMachineBase() {
 
 CScanMachineBase::~CScanMachineBase() = default;
 
+bool CScanMachineBase::IsMeasuringPassReading() const { return GetCurrentStateWord().id == stAutoScanning.Id(); }
+
 bool CScanMachineBase::MustHoldNotice(const CXStringEnum& event) const {
   static const CXStringEnum* const kPassEnds[] = {&evPlexorScanStopped, &evPlexorPrescanStopped,
                                                   &evPlexorHaltScanStopped, &evPlexorPrescanReachedTop,
                                                   &evPlexorPrescanReachedBottom};
   const bool passEnd = std::any_of(std::begin(kPassEnds), std::end(kPassEnds),
                                    [&](const CXStringEnum* end) { return *end == event; });
-  return passEnd && IsWaitingForFirstLine() && !FindTransition(GetCurrentState(), event);
+  if (!passEnd) return false;
+  // The scanner is done before the read thread has taken its data: a
+  // measuring pass ends only after the read side reported the end of the
+  // data (evNoMoreScanData), else it would measure what the read thread
+  // happened to take so far.
+  if (IsMeasuringPassReading()) return event == evPlexorScanStopped;
+  return IsWaitingForFirstLine() && !FindTransition(GetCurrentState(), event);
 }
 
 int CScanMachineBase::SendEvent(const CXStringEnum& event, intptr_t param) {
@@ -39,7 +47,7 @@ int CScanMachineBase::SendEvent(const CXStringEnum& event, intptr_t param) {
   CXStateMachine::SendEvent(event, param);
   ProcessQueue();
   // Sent in the order they came, each in the state the one before left.
-  while (!m_heldNotices.empty() && !IsWaitingForFirstLine()) {
+  while (!m_heldNotices.empty() && !IsWaitingForFirstLine() && !IsMeasuringPassReading()) {
     const auto [held, heldParam] = m_heldNotices.front();
     m_heldNotices.pop_front();
     CXStateMachine::SendEvent(held, heldParam);

@@ -10,7 +10,7 @@ namespace {
 
 using enum ScanActionId;
 
-constexpr std::array<ScanTransitionRow, 257> kRows = {{
+constexpr std::array<ScanTransitionRow, 258> kRows = {{
     {&stWarmingUp, &evPlexorReady, ActGetInitialInfoAndTransit, &stGetInitialInfo},
     {&stWarmingUp, &evPlexorWarmingUp, ActDoNothing, &stWarmingUp},
     {&stWarmingUp, &evUIForward, ActInvokeWarmingUpDlg, &stWarmingUpPrescan},
@@ -273,6 +273,10 @@ constexpr std::array<ScanTransitionRow, 257> kRows = {{
     {&stGoForward, &evUIStop, ActNotifyPrescanEndingAndTransit, &stPrescanStoppedLoadingPaper},
     {&stGoBackward, &evUIStop, ActNotifyPrescanEndingAndTransit, &stPrescanStoppedLoadingPaper},
     {&stHaltWaitForStartThenForward, &evUIStop, ActDoNothing, &stHaltWaitForStartThenStop},
+    // A scan whose data ends before its first line (its window lies beside
+    // or below the sheet) ends as Stop would end it, instead of waiting for
+    // a line that never comes.
+    {&stInitScan, &evNoMoreScanData, ActNotifyScanAbortedTransit, &stScanStoppedLoadingPaper},
 }};
 
 }  // namespace

@@ -3,8 +3,10 @@
 
 CXActionEnvironment::~CXActionEnvironment() = default;
 
+CXAction::CXAction() : CXAction(nullptr, kUndefinedName) {}
+
 CXAction::CXAction(CXActionEnvironment* environment, const char* name)
-    : m_pEnvironment(environment), m_pszName(name ? name : "") {}
+    : m_pEnvironment(environment), m_pszName(name ? name : kUndefinedName) {}
 
 CXAction::~CXAction() = default;
 

@@ -270,6 +270,7 @@ inline constexpr ExpectedRow kExpectedRows[] = {
     {255, "stGoForward", "evUIStop", "ActNotifyPrescanEndingAndTransit", "stPrescanStoppedLoadingPaper"},
     {256, "stGoBackward", "evUIStop", "ActNotifyPrescanEndingAndTransit", "stPrescanStoppedLoadingPaper"},
     {257, "stHaltWaitForStartThenForward", "evUIStop", "ActDoNothing", "stHaltWaitForStartThenStop"},
+    {258, "stInitScan", "evNoMoreScanData", "ActNotifyScanAbortedTransit", "stScanStoppedLoadingPaper"},
 };
 
 }  // namespace scan_machine_test

@@ -51,7 +51,9 @@ TEST_P(AutoPassTest, TwoPassesRunTheChecksThreeTimes) {
   for (int pass = 0; pass < 2; ++pass) {
     machine.SendEvent(evPlexorScanStarted, 0);
     EXPECT_EQ(machine.GetCurrentState(), stAutoScanning);
+    // The scanner stops; the pass ends once the read side has its data too.
     machine.SendEvent(evPlexorScanStopped, 0);
+    machine.SendEvent(evNoMoreScanData, 0);
   }
   EXPECT_EQ(static_cast<const char*>(machine.GetCurrentState()), std::string(c.pass));
 

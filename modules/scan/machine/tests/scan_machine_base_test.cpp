@@ -154,6 +154,32 @@ INSTANTIATE_TEST_SUITE_P(
                    {&evPlexorScanStarted, &evPlexorScanStopped, &evLineRead, &evNoMoreScanData, &evPlexorReady}}),
     [](const ::testing::TestParamInfo<ScanEnding>& info) { return std::string(info.param.name); });
 
+// A measuring pass ends when both the scanner has stopped and the read
+// thread has reported the end of the data, in either order: what it
+// measures are all its lines.
+TEST_F(ScanMachineRunTest, AMeasuringPassEndsOnlyAfterTheReadSideHasAllItsData) {
+  for (const bool stopNoticeFirst : {true, false}) {
+    SCOPED_TRACE(stopNoticeFirst ? "the scanner's stop first" : "the end of the data first");
+    machine_.calls.clear();
+    machine_.SetCurrentState(stWaitAutoScan);
+    machine_.SendEvent(evPlexorScanStarted, 0);
+    ASSERT_EQ(machine_.GetCurrentState().Id(), stAutoScanning.Id());
+    machine_.SendEvent(stopNoticeFirst ? evPlexorScanStopped : evNoMoreScanData, 0);
+    EXPECT_TRUE(machine_.CallsOf({"OnAutoScanEnded"}).empty()) << "the pass ended before its data did";
+    machine_.SendEvent(stopNoticeFirst ? evNoMoreScanData : evPlexorScanStopped, 0);
+    EXPECT_EQ(machine_.CallsOf({"OnAutoScanEnded"}), (std::vector<std::string>{"OnAutoScanEnded(0)"}));
+  }
+  // Cancelled while the stop notice waits: the pass ends aborted and the
+  // notice still reaches the machine.
+  machine_.calls.clear();
+  machine_.SetCurrentState(stWaitAutoScan);
+  machine_.SendEvent(evPlexorScanStarted, 0);
+  machine_.SendEvent(evPlexorScanStopped, 0);
+  machine_.SendEvent(evAbort, 0);
+  EXPECT_EQ(machine_.CallsOf({"OnAutoScanEnded"}), (std::vector<std::string>{"OnAutoScanEnded(1)"}));
+  EXPECT_EQ(machine_.GetCurrentState().Id(), stBeforeReady.Id()) << "the held stop notice was taken";
+}
+
 TEST_F(ScanMachineRunTest, AHeldStopNoticeMeetsAStopBeforeTheFirstLine) {
   machine_.SetCurrentState(stWaitScan);
   for (const CXStringEnum* event : {&evPlexorScanStarted, &evPlexorScanStopped, &evUIStop})

@@ -113,6 +113,18 @@ TEST_F(Engine, AddingUnderAStoredKeyReplacesTheTransition) {
   EXPECT_EQ(machine.GetCurrentState().Id(), kThird.Id());
 }
 
+TEST(EngineAction, AnActionMadeWithoutANameIsNotDefinedAndDoesNothing) {
+  CXAction unnamed;
+  EXPECT_STREQ(unnamed.GetName(), "*Not Defined*");
+  EXPECT_EQ(unnamed.GetEnvironment(), nullptr);
+  unnamed.Execute(7);
+  CXActionEnvironment environment;
+  const CXAction nullName(&environment, nullptr);
+  EXPECT_STREQ(nullName.GetName(), "*Not Defined*");
+  EXPECT_EQ(nullName.GetEnvironment(), &environment);
+  EXPECT_STREQ(CXAction(&environment, "ActReady").GetName(), "ActReady");
+}
+
 TEST(EngineKey, StateIdTimes256PlusEventId) {
   EXPECT_EQ(CXStateMachine::MakeKey(CXStringEnum(73, "s"), CXStringEnum(37, "e")), 73 * 256 + 37);
   EXPECT_EQ(CXStateMachine::MakeKey(CXStringEnum(0, "s"), CXStringEnum(0, "e")), 0);

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "rastra_palette.h"
 #include "scan_mode_id.h"
 #include "so_page_basic.h"
 #include "so_page_bw_resource.h"
@@ -93,4 +95,7 @@ class CSOPageBW : public CSOPageBasic {
   int m_nThresholdUpper = 255;
   int m_nThresholdDefault = 128;
   CFHistogramDetector* m_pDetector = nullptr;
+  // The scan input device's palette as the prescan began; the detector
+  // counts indexed lines by it (a copy: the device replaces its own).
+  std::optional<CIPalette> m_DetectorPalette;
 };

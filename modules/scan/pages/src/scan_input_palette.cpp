@@ -9,3 +9,8 @@ int SetScanInputPalette(CSIScanInputDevice* device, const CIPalette& palette) {
   imageDevice->SetPalette(&palette);
   return 1;
 }
+
+CIPalette* ScanInputPaletteOf(CSIScanInputDevice* device) {
+  auto* imageDevice = dynamic_cast<CIDevice*>(device);
+  return imageDevice ? imageDevice->GetPalette() : nullptr;
+}

@@ -13,6 +13,7 @@
 #include "rastra_cfhistogramdetector.h"
 #include "rastra_facade.h"
 #include "scan_mode_id.h"
+#include "scan_input_palette.h"
 #include "scan_preset.h"
 #include "so_page_basic_resource.h"
 #include "scanner_list_entry.h"
@@ -101,8 +102,11 @@ void CSOPageBW::ApplyPrescanOptions(int resolution) {
 
 void CSOPageBW::BeginPrescan() {
   delete std::exchange(m_pDetector, nullptr);
-  // Grey prescan lines carry their levels themselves: no palette is needed.
-  m_pDetector = rastra::CreateHistogramDetector(kNoLineLimit, nullptr);
+  // Grey lines carry their levels; lines of palette indexes are counted by
+  // the colours of the input device's palette.
+  m_DetectorPalette.reset();
+  if (const CIPalette* palette = ScanInputPaletteOf(GetInputDevice())) m_DetectorPalette = *palette;
+  m_pDetector = rastra::CreateHistogramDetector(kNoLineLimit, m_DetectorPalette ? &*m_DetectorPalette : nullptr);
 }
 
 void CSOPageBW::PrescanLine(CIImageData* line) {

@@ -14,6 +14,8 @@
 #include "../../views/tests/views_test_support.h"
 #include "basekit_ini.h"
 #include "control_test_support.h"
+#include "fake_panel_services.h"
+#include "indexed_page_fakes.h"
 #include "manual_threshold_dlg_resource.h"
 #include "page_log_record.h"
 #include "pf/afxdisp.h"
@@ -139,6 +141,9 @@ class BwPage : public ::testing::Test {
   RecordingOwner owner_;
   std::unique_ptr<RecordingOwner> host_;
   CSBWThresholdOptionSet set_ = MakeThresholdSet();
+  // The scan panel and its input device, for the pages that ask for them.
+  indexed_page_test::FakeScanInputDevice device_;
+  page_test::FakePanelServices panel_;
   ScriptedBwPage page_;
 };
 
@@ -162,6 +167,30 @@ TEST_F(BwPage, AutomaticMethodTakesTheDetectorsThreshold) {
   EXPECT_EQ(page_.GetThreshold(), expected);
   EXPECT_EQ(set_.GetThreshold().GetValue(), expected) << "the option set takes it";
   EXPECT_EQ(page_.dialogs, 0);
+}
+
+// A prescan whose lines are palette indexes (the input device delivers
+// them with its palette, here a reversed grey ramp): the page counts them by
+// the device's colours and finds the threshold of the same grey levels.
+TEST_F(BwPage, PaletteLinesAreCountedByTheInputDevicesPalette) {
+  indexed_page_test::FakeScanInputDevice& device = device_;
+  std::vector<unsigned char> ramp(256);
+  for (int i = 0; i < 256; ++i) ramp[static_cast<size_t>(i)] = static_cast<unsigned char>(255 - i);
+  device.SetPalette(CIPalette(ramp.data(), ramp.data(), ramp.data(), 1, 256));
+  panel_.device = &device;
+  page_.SetListener(&panel_);
+  SetMethod(kThresholdMethodHistogramAuto);
+  page_.BeginPrescan();
+  // The device's palette changes after the prescan began: the page keeps
+  // the one it began with.
+  device.SetPalette(CIPalette(0, 255));
+  for (const LevelCount& lc : kTwoHumps) {
+    std::vector<unsigned char> indexes(static_cast<size_t>(lc.count), static_cast<unsigned char>(255 - lc.level));
+    CIImageData line(indexes.data(), lc.count, 1, CI_DT_PAL256_RGB);
+    page_.PrescanLine(&line);
+  }
+  ASSERT_EQ(page_.EndPrescan(0), 1);
+  EXPECT_EQ(page_.GetThreshold(), OwnDetectorThreshold(kTwoHumps));
 }
 
 TEST_F(BwPage, AbortedPrescanKeepsTheThreshold) {

@@ -52,7 +52,7 @@ class GreyTonePage : public ::testing::Test {
   }
   void Open() {
     ASSERT_TRUE(page_.Create(page_.GetTemplateId(), &host_)) << "the page's window";
-    PumpPending();
+    ShowPage(host_, page_);
     owner_.received.clear();
     page_.tables.clear();
   }
@@ -60,11 +60,7 @@ class GreyTonePage : public ::testing::Test {
     page_.SetDlgItemText(id, text);
     PumpPending();
   }
-  void Click(int radio) {
-    page_.CheckRadioButton(IDC_PAGE_METHOD_BRIGHTNESS_CONTRAST, IDC_PAGE_METHOD_GAMMA_CURVE, radio);
-    page_.SendMessage(WM_COMMAND, MAKEWPARAM(radio, BN_CLICKED), 0);
-    PumpPending();
-  }
+  void Click(int radio) { ClickButton(page_, radio); }
   void Advance(ULONGLONG milliseconds) {
     clock_.Advance(milliseconds);
     PumpPending();
@@ -312,6 +308,29 @@ TEST_P(GreyTonePictures, Template) {
   page.DestroyWindow();
   PumpPending();
 }
+
+// Every grey-tone template: a click on a method button checks it alone, and
+// the gamma curve button opens the curve dialog.
+class GreyToneMethodButtons : public GreyTonePage, public ::testing::WithParamInterface<PagePictureCase> {};
+
+TEST_P(GreyToneMethodButtons, AClickedMethodIsTheOnlyOneCheckedAndTheCurveOpensItsDialog) {
+  GreyPage page(GetParam().templateId);
+  CSGraytoneOptionSet set = FilterOptionSet<CSGraytoneOptionSet>();
+  page.SetOptionSet(&set);
+  ASSERT_TRUE(page.SetNotifyWindow(&owner_));
+  ASSERT_TRUE(page.Create(GetParam().templateId, &host_));
+  ShowPage(host_, page);
+  ClickEachMethodButton(page);
+  EXPECT_EQ(page.opened, (std::vector<std::string>{"curve", "curve"}));
+  EXPECT_EQ(page.GetAdjustmentMethod(), kGreyGammaCurve);
+  page.DestroyWindow();
+  PumpPending();
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, GreyToneMethodButtons,
+                         ::testing::Values(PagePictureCase{IDD_PAGE_GRAYTONE, "140"},
+                                           PagePictureCase{IDD_PAGE_GRAYTONE_GEN5, "141"},
+                                           PagePictureCase{IDD_PAGE_GRAYTONE_BLUR, "142"}));
 
 INSTANTIATE_TEST_SUITE_P(Generations, GreyTonePictures,
                          ::testing::Values(PagePictureCase{IDD_PAGE_GRAYTONE, "page-graytone-140.png"},

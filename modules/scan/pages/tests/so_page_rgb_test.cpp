@@ -47,7 +47,7 @@ class ColourPage : public ::testing::Test {
   }
   void Open() {
     ASSERT_TRUE(page_.Create(page_.GetTemplateId(), &host_)) << "the page's window";
-    PumpPending();
+    ShowPage(host_, page_);
     owner_.received.clear();
     page_.tables.clear();
     page_.saturations.clear();
@@ -56,12 +56,7 @@ class ColourPage : public ::testing::Test {
     CScanPreset copy = preset;
     ASSERT_EQ(page_.LoadPreset(&copy), 1);
   }
-  void Click(int id) {
-    if (id != IDC_PAGE_BALANCE_DIALOG && id != IDC_PAGE_GAMMA_CURVE_DIALOG)
-      page_.CheckRadioButton(IDC_PAGE_METHOD_BRIGHTNESS_CONTRAST, IDC_PAGE_METHOD_GAMMA_CURVE, id);
-    page_.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
-    PumpPending();
-  }
+  void Click(int id) { ClickButton(page_, id); }
   size_t Changes() const { return owner_.Of(kPageValuesChanged).size(); }
 
   PfManualClock clock_{5000};
@@ -278,6 +273,27 @@ TEST_P(ColourPictures, Template) {
   page.DestroyWindow();
   PumpPending();
 }
+
+// Both colour templates: a click on a method button checks it alone and
+// opens the method's dialog (balance for lightness, curve for the curves).
+class ColourMethodButtons : public ColourPage, public ::testing::WithParamInterface<PagePictureCase> {};
+
+TEST_P(ColourMethodButtons, AClickedMethodIsTheOnlyOneCheckedAndTheCurvesOpenTheirDialog) {
+  RecordingRgbPage page(GetParam().templateId);
+  CSRGBOptionSet set = FilterOptionSet<CSRGBOptionSet>();
+  page.SetOptionSet(&set);
+  ASSERT_TRUE(page.SetNotifyWindow(&owner_));
+  ASSERT_TRUE(page.Create(GetParam().templateId, &host_));
+  ShowPage(host_, page);
+  ClickEachMethodButton(page);
+  EXPECT_EQ(page.opened, (std::vector<std::string>{"curve", "balance", "curve"}));
+  page.DestroyWindow();
+  PumpPending();
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, ColourMethodButtons,
+                         ::testing::Values(PagePictureCase{IDD_PAGE_RGB, "144"},
+                                           PagePictureCase{IDD_PAGE_RGB_GEN5, "145"}));
 
 INSTANTIATE_TEST_SUITE_P(Generations, ColourPictures,
                          ::testing::Values(PagePictureCase{IDD_PAGE_RGB, "page-rgb-144.png"},

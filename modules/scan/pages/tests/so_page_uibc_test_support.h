@@ -19,9 +19,11 @@
 #include "gamma_curve_dlg.h"
 #include "pf/clock.h"
 #include "plexor_interface.h"
+#include "pf/controls.h"
 #include "plexor_optionsets.h"
 #include "scan_preset.h"
 #include "scanner_list_entry.h"
+#include "so_page_uibc_resource.h"
 #include "tone_tables.h"
 
 namespace tone_page_test {
@@ -63,6 +65,44 @@ class ScriptedPage : public Page {
     return script ? script(dialog) : IDCANCEL;
   }
 };
+
+// A page shown in its host, as the scan panel shows its current page.
+inline void ShowPage(CWnd& host, CWnd& page) {
+  host.ShowWindow(SW_SHOW);
+  page.ShowWindow(SW_SHOW);
+  PumpPending();
+}
+
+// Clicks a button of the page as a person does: the button checks itself
+// (a radio button unchecks the others of its group) and tells the page.
+inline void ClickButton(CWnd& page, int id) {
+  HWND button = ::GetDlgItem(page.m_hWnd, id);
+  ASSERT_NE(button, nullptr) << "no button " << id;
+  ::SendMessageA(button, BM_CLICK, 0, 0);
+  PumpPending();
+}
+
+// The adjustment method buttons of the tone pages, in their order.
+inline constexpr int kMethodButtons[] = {IDC_PAGE_METHOD_BRIGHTNESS_CONTRAST, IDC_PAGE_METHOD_LIGHTNESS,
+                                         IDC_PAGE_METHOD_GAMMA_CURVE};
+
+// The method buttons that show a check.
+inline std::vector<int> CheckedMethodButtons(CWnd& page) {
+  std::vector<int> checked;
+  for (int id : kMethodButtons)
+    if (::IsDlgButtonChecked(page.m_hWnd, id) == BST_CHECKED) checked.push_back(id);
+  return checked;
+}
+
+// Clicks the method buttons in turn (the gamma curve first and again last)
+// and expects each click to leave its button the only one checked.
+inline void ClickEachMethodButton(CWnd& page) {
+  for (int id : {IDC_PAGE_METHOD_GAMMA_CURVE, IDC_PAGE_METHOD_LIGHTNESS, IDC_PAGE_METHOD_BRIGHTNESS_CONTRAST,
+                 IDC_PAGE_METHOD_GAMMA_CURVE}) {
+    ClickButton(page, id);
+    EXPECT_EQ(CheckedMethodButtons(page), std::vector<int>{id}) << "clicked " << id;
+  }
+}
 
 // What a tone dialog's Apply sends to its page.
 inline void SendApplied(CWnd& page, UINT message, CDialog& dialog) {

@@ -34,8 +34,26 @@ char SafeCardCharacter(char c);
 // when nothing of the name is left.
 std::optional<std::string> CardPathInFolder(std::string_view folder, std::string_view filledName);
 
-// Creates the folders between `folder` and the file of `path` (a result of
-// CardPathInFolder); an existing folder is fine. False when one cannot be made.
+// A stored card template split into the operator's folder and the name
+// template below it. The folder is the template's leading parts up to the
+// first part that holds a '#' (the file part never belongs to it), with '/'
+// for either separator ("." when the template names none, "/" for the
+// root); the name template is the rest, so that '#' columns fill folder
+// parts too and card text stays below the operator's folder.
+struct CardTemplateParts {
+  std::string folder;
+  std::string nameTemplate;
+};
+CardTemplateParts SplitCardTemplate(std::string_view stored);
+
+// Creates `folder` with the folders above it that are missing (the
+// operator's folder: links in it are followed). True when it is a folder.
+bool CreateBatchFolder(std::string_view folder);
+
+// Creates `folder` as CreateBatchFolder does, then the folders between it
+// and the file of `path` (a result of CardPathInFolder, whose parts come
+// from the card: links there are not followed); an existing folder is fine.
+// False when one cannot be made.
 bool CreateCardFolders(std::string_view folder, std::string_view path);
 
 // The first "File%03d.<extension>" (0 to 999) in `folder` for which `exists`

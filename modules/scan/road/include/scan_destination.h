@@ -26,6 +26,7 @@ class CScanDestinationOwner {
   // finished callback set) and the name the output file name; the
   // file-name-valid flag is cleared.
   virtual void TakeOutputDevice(CFOutputDevice* device, const std::string& name) = 0;
+  // Fired for a file or printer the operator chose, once it is the output.
   virtual void FireFilenameChanged() = 0;
 };
 

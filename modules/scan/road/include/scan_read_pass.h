@@ -35,8 +35,8 @@ class CScanReadPassOwner {
   // the preview for the black-and-white point step).
   virtual void FeedAutoStep(CIImageData& line) = 0;
   virtual void InsertIntoPreview(CIImageData& line) = 0;
-  // The spy filter saw the end of the data: the preview is told.
-  virtual void PreviewDataEnded() = 0;
+  // The spy filter saw the end of the data: the preview is told; its answer.
+  virtual int PreviewDataEnded() = 0;
   // Writes a scan line to the output device; false when that failed.
   virtual bool WriteLine(CIImageData& line) = 0;
 };

@@ -23,7 +23,8 @@ class CScanReadRoadOwner {
   // panel's prescan (steps 1, 2), the preview (step 3).
   virtual void FeedAutoStep(CIImageData& line) = 0;
   virtual void InsertIntoPreview(CIImageData& line) = 0;
-  virtual void PreviewDataEnded() = 0;
+  // The end of the data the spy filter saw; the preview's answer.
+  virtual int PreviewDataEnded() = 0;
   virtual bool WriteLine(CIImageData& line) = 0;
 };
 
@@ -52,7 +53,7 @@ class CScanReadRoad : private CScanReadPassRunner, private CScanReadPassOwner {
   WPARAM GetLineEventWidth(const CIImageData& line) override;
   void FeedAutoStep(CIImageData& line) override;
   void InsertIntoPreview(CIImageData& line) override;
-  void PreviewDataEnded() override;
+  int PreviewDataEnded() override;
   bool WriteLine(CIImageData& line) override;
 
   CScanReadRoadOwner& m_owner;

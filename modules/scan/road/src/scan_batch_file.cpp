@@ -74,6 +74,8 @@ bool CBatchFileOpener::CardName(const BatchFileSettings& settings, std::string& 
     return false;
   }
   path = *fallback;
+  // A folder that cannot be made leaves the file to fail with its name.
+  CreateBatchFolder(settings.cardFolder);
   if (settings.logToFile) m_owner.LogColumn(kLogFileStatus, m_owner.FormatText(IDS_ROAD_CARD_NAME_FALLBACK, path));
   return true;
 }

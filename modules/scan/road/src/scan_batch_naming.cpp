@@ -100,9 +100,45 @@ std::optional<std::string> CardPathInFolder(std::string_view folder, std::string
   return JoinFolder(folder, relative);
 }
 
+CardTemplateParts SplitCardTemplate(std::string_view stored) {
+  // The start of every part, and where the first part with a '#' begins.
+  std::size_t split = 0;
+  for (std::size_t start = 0; start <= stored.size();) {
+    std::size_t end = start;
+    while (end < stored.size() && !IsSeparator(stored[end])) ++end;
+    const std::string_view part = stored.substr(start, end - start);
+    if (end == stored.size() || part.find('#') != std::string_view::npos) {
+      split = start;
+      break;
+    }
+    start = end + 1;
+  }
+  CardTemplateParts parts;
+  parts.nameTemplate = std::string(stored.substr(split));
+  std::string folder(stored.substr(0, split));
+  for (char& c : folder) {
+    if (c == '\\') c = '/';
+  }
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  parts.folder = folder.empty() ? "." : folder;
+  return parts;
+}
+
+bool CreateBatchFolder(std::string_view folder) {
+  const std::string path(folder.empty() ? "." : folder);
+  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string above = path.substr(0, slash);
+    if (!above.empty() && ::mkdir(above.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  struct stat info{};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool CreateCardFolders(std::string_view folder, std::string_view path) {
   const std::string base = JoinFolder(folder, "");
   if (path.substr(0, base.size()) != base) return false;
+  if (!CreateBatchFolder(folder)) return false;
   std::vector<std::string> parts = SplitParts(path.substr(base.size()));
   if (parts.empty()) return false;
   parts.pop_back();  // the file itself

@@ -64,7 +64,8 @@ int CScanDestinationSelector::SelectBySelector(int destination, int dataType) {
     return 0;
   }
   if (destination == kScanDestinationFile) m_owner.SetLastScanFile(name);
-  m_owner.FireFilenameChanged();
+  // The host reads the new name when it hears of it.
   m_owner.TakeOutputDevice(device.release(), name);
+  m_owner.FireFilenameChanged();
   return 1;
 }

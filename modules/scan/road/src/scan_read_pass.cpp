@@ -45,6 +45,7 @@ bool CScanReadPass::Deliver(CIImageData& line) {
 void CScanReadPass::SpyLine(void* pass, CIImageData* line, int end) {
   auto& self = *static_cast<CScanReadPass*>(pass);
   if (end) {
+    // The spy's caller takes no answer.
     self.m_owner.PreviewDataEnded();
     return;
   }

@@ -44,6 +44,6 @@ void CScanReadRoad::FeedAutoStep(CIImageData& line) {
 
 void CScanReadRoad::InsertIntoPreview(CIImageData& line) { m_owner.InsertIntoPreview(line); }
 
-void CScanReadRoad::PreviewDataEnded() { m_owner.PreviewDataEnded(); }
+int CScanReadRoad::PreviewDataEnded() { return m_owner.PreviewDataEnded(); }
 
 bool CScanReadRoad::WriteLine(CIImageData& line) { return m_owner.WriteLine(line); }

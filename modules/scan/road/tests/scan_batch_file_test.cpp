@@ -3,6 +3,7 @@
 // fallback, and what each writes into the batch log.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -127,6 +128,22 @@ TEST_F(BatchFileTest, CardNamesStayInsideTheFolder) {
     EXPECT_EQ(owner.created[0], folder.path() + "/" + c.relative);
     EXPECT_EQ(owner.formats.back(), 20);
   }
+}
+
+TEST_F(BatchFileTest, ATemplatesMissingFolderIsMadeForTheCardAndForItsFallback) {
+  settings.cardNaming = true;
+  settings.cardFolder = folder.path() + "/missing/cards";
+  settings.cardTemplate = "#01#02/Img#03.tif";
+  owner.card = "XYZ";
+  ASSERT_EQ(opener.Open(settings, 0), 1);
+  EXPECT_EQ(owner.created, std::vector<std::string>{folder.path() + "/missing/cards/XY/ImgZ.tif"});
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path() + "/missing/cards/XY"));
+  EXPECT_TRUE(owner.asked.empty());
+  owner.cardRead = false;
+  settings.cardFolder = folder.path() + "/other";
+  ASSERT_EQ(opener.Open(settings, 0), 1);
+  EXPECT_EQ(owner.created.back(), folder.path() + "/other/File000.bmp");
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path() + "/other"));
 }
 
 TEST_F(BatchFileTest, CardWithoutUsableTextTakesTheFirstFreeFallbackName) {

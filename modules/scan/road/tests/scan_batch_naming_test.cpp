@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -119,6 +120,48 @@ TEST(CardPath, FoldersOfTheNameAreMadeInsideTheBatchFolder) {
   ASSERT_EQ(::symlink("/", (folder.path() + "/l").c_str()), 0);
   EXPECT_FALSE(CreateCardFolders(folder.path(), folder.path() + "/l/x.tif"));
   EXPECT_FALSE(CreateCardFolders(folder.path(), "/elsewhere/x.tif"));
+}
+
+TEST(CardPath, TheStoredTemplatesFolderEndsBeforeItsFirstColumn) {
+  struct Case {
+    const char* stored;
+    const char* folder;
+    const char* nameTemplate;
+  };
+  const Case cases[] = {
+      {"Image.bmp", ".", "Image.bmp"},
+      {"/scans/cards/Img#01.tif", "/scans/cards", "Img#01.tif"},
+      {"/scans/#01#02/Img#03.tif", "/scans", "#01#02/Img#03.tif"},
+      {"/scans\\new\\#01\\done\\#02.tif", "/scans/new", "#01\\done\\#02.tif"},
+      {"/scans/cards/Image.tif", "/scans/cards", "Image.tif"},
+      {"/#01.tif", "/", "#01.tif"},
+      {"#01/x.tif", ".", "#01/x.tif"},
+      {"out//#01", "out", "#01"},
+      {"C:\\cards\\#01", "C:/cards", "#01"},
+  };
+  for (const Case& c : cases) {
+    const CardTemplateParts parts = SplitCardTemplate(c.stored);
+    EXPECT_EQ(parts.folder, c.folder) << c.stored;
+    EXPECT_EQ(parts.nameTemplate, c.nameTemplate) << c.stored;
+  }
+}
+
+TEST(CardPath, TheTemplatesMissingFoldersAreMadeWithTheCardsOwn) {
+  suite_test::TempFolder folder("card");
+  const CardTemplateParts parts = SplitCardTemplate(folder.path() + "/new/deep/#01#02/Img#03.tif");
+  EXPECT_EQ(parts.folder, folder.path() + "/new/deep");
+  const auto filled = FillCardTemplate(parts.nameTemplate, "AB/");
+  ASSERT_TRUE(filled.has_value());
+  const auto path = CardPathInFolder(parts.folder, *filled);
+  ASSERT_TRUE(path.has_value());
+  EXPECT_EQ(*path, folder.path() + "/new/deep/AB/Img_.tif");
+  ASSERT_TRUE(CreateCardFolders(parts.folder, *path));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path() + "/new/deep/AB"));
+  EXPECT_TRUE(CreateBatchFolder(folder.path() + "/new/deep")) << "an existing folder is made";
+  // A file where the operator's folder belongs cannot become one.
+  std::ofstream(folder.path() + "/file") << "x";
+  EXPECT_FALSE(CreateBatchFolder(folder.path() + "/file"));
+  EXPECT_FALSE(CreateBatchFolder(folder.path() + "/file/sub"));
 }
 
 TEST(CardPath, FallbackNameIsTheFirstFreeOne) {

@@ -61,7 +61,7 @@ class ScriptedOwner : public CScanReadPassOwner {
     ++previewed;
     previewStates.push_back(GetScanState());
   }
-  void PreviewDataEnded() override { ++ended; }
+  int PreviewDataEnded() override { return ++ended; }
   bool WriteLine(CIImageData&) override {
     ++written;
     return !writeFails;

@@ -37,7 +37,7 @@ class CountingRoadOwner : public CScanReadRoadOwner {
   WPARAM GetLineEventWidth(const CIImageData& line) override { return static_cast<WPARAM>(line.GetWidth()); }
   void FeedAutoStep(CIImageData&) override { ++fed; }
   void InsertIntoPreview(CIImageData&) override { ++previewed; }
-  void PreviewDataEnded() override { ++ended; }
+  int PreviewDataEnded() override { return ++ended; }
   bool WriteLine(CIImageData&) override {
     ++written;
     return true;

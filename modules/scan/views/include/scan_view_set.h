@@ -47,6 +47,9 @@ class CScanViewSet {
   int SetPaperWidthAll(int width);
   int GetCurrentPaperSize(int* width, int* length) const;
   int SetFormatByDataType(int dataType);
+  // The image data type whose engine format the views were last given; 0
+  // before any.
+  int GetFormatDataType() const { return m_formatDataType; }
   int SetPaletteAll(int count, int step, const std::uint8_t* red, const std::uint8_t* green,
                     const std::uint8_t* blue);
   int SetDirectionAll(int direction);
@@ -89,6 +92,7 @@ class CScanViewSet {
   int m_current = -1;
   std::vector<CScanView*> m_views;
   AlignmentLineFactory m_alignmentLineMaker;
+  int m_formatDataType = 0;
 };
 
 // The engine format for an image line data type (rastra's CIDataType); 0 for

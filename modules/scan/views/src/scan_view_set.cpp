@@ -161,6 +161,7 @@ int CScanViewSet::GetCurrentPaperSize(int* width, int* length) const {
 int CScanViewSet::SetFormatByDataType(int dataType) {
   const int format = EngineFormatForDataType(dataType);
   if (format == 0) return 0;
+  m_formatDataType = dataType;
   return OrOverViews([&](CScanView& v) { return v.SetFormat(format); });
 }
 

@@ -316,7 +316,10 @@ WNASPI32_API bool ScannerPresetFromName(const std::string& name, ScannerPreset& 
 // part of the image (1/1200 inch at the window's X and Y resolution, clipped
 // to the image; length 0 = to the bottom), the format of the lines (packed
 // bilevel, 1 bit, 1 = black after the threshold; run-length with
-// compression 0x80; grey, 8 bits; RGB, 24 bits) and the scan direction
+// compression 0x80; grey, 8 bits; RGB, 24 bits; indexed, 8 bits under the
+// RGB composition with colour output 3 in byte 60: each pixel's palette
+// index from the colour map last sent, SEND 1 qualifier 16, 32768 entries by
+// 15-bit RGB with red in the high bits, 0 without one) and the scan direction
 // (byte 50: 0 forward, 1 backward). A SET WINDOW during a scan turns the
 // scan to the new window's direction; the scan goes on from the head.
 //

@@ -185,6 +185,35 @@ void CreateControlWindow(IDispatch* control, HWND parent, const RECT& rect, UINT
   ASSERT_EQ(ole->CreateControlWindow(parent, rect, id, window), S_OK);
 }
 
+void ExpectUnloadsAfterUse(const char* module, std::initializer_list<const char*> progIds,
+                           const std::function<void(const char* progId, IDispatch* control, HWND window)>& use) {
+  {
+    ControlHost host(480, 360, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    std::vector<PfComPtr<IDispatch>> controls;
+    UINT id = 140;
+    for (const char* progId : progIds) {
+      SCOPED_TRACE(progId);
+      PfComPtr<IDispatch> control;
+      ASSERT_NO_FATAL_FAILURE(CreateControl(progId, &control));
+      HWND window = nullptr;
+      ASSERT_NO_FATAL_FAILURE(
+          CreateControlWindow(control.Get(), host.frame.m_hWnd, RECT{0, 0, 320, 240}, id++, &window));
+      ASSERT_NE(window, nullptr);
+      PumpPending();
+      if (use) use(progId, control.Get(), window);
+      PumpPending();
+      controls.push_back(std::move(control));
+    }
+    for (PfComPtr<IDispatch>& control : controls) {
+      PfComPtr<IPfOleControl> ole;
+      if (control->QueryInterface(IID_IPfOleControl, reinterpret_cast<void**>(&ole)) == S_OK) ole->Close();
+    }
+  }
+  PumpPending();
+  CoFreeUnusedLibraries();
+  EXPECT_FALSE(PfComIsModuleLoaded(module)) << module << " stays loaded: an object or a lock of it is still alive";
+}
+
 void RegisteredModuleTest::SetUp() {
   AfxOleInit();
   const CommandResult r = RegisterWithRegcontrol(module_);

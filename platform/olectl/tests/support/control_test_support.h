@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,8 +91,33 @@ void CreateControl(const char* progId, IDispatch** control);
 // Makes the control's window in `parent` over `rect` with child id `id`.
 void CreateControlWindow(IDispatch* control, HWND parent, const RECT& rect, UINT id, HWND* window);
 
+// Loads `module` as a host does and lets it go again: a control of each of
+// `progIds` (registered classes of the module) is made with its window in a
+// host window, shown and handed to `use`; then every control is closed and
+// let go with its window, the modules no longer in use are freed, and
+// `module` must be unloaded. What an unloaded module left behind shows as a
+// leak at the end of the process (LeakSanitizer, the ci preset).
+void ExpectUnloadsAfterUse(const char* module, std::initializer_list<const char*> progIds,
+                           const std::function<void(const char* progId, IDispatch* control, HWND window)>& use = {});
+
+// The registry of this test process as it was when the keeper was made, put
+// back when it goes (its files renamed into place, so that the registry
+// layer reads them again; files that were not there are removed).
+class RegistryKeeper {
+ public:
+  RegistryKeeper();
+  ~RegistryKeeper();
+  RegistryKeeper(const RegistryKeeper&) = delete;
+  RegistryKeeper& operator=(const RegistryKeeper&) = delete;
+
+ private:
+  std::optional<std::filesystem::path> folder_;
+  std::map<std::string, std::string> hives_;
+};
+
 // Registers `module` with regcontrol before each test (the component layer
-// started; registration_cache.h: once per shard); after it, unloads the modules no longer in use.
+// started; registration_cache.h: once per shard); after it, unloads the
+// modules no longer in use. The registry is left as the test found it.
 class RegisteredModuleTest : public ::testing::Test {
  protected:
   explicit RegisteredModuleTest(const char* module) : module_(module) {}
@@ -98,6 +126,7 @@ class RegisteredModuleTest : public ::testing::Test {
 
  private:
   const char* module_;
+  RegistryKeeper registry_;
 };
 
 // The first descendant of `parent` with the dialog id `id`; null when none.

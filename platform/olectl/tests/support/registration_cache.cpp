@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "case_runner.h"
+#include "whole_file.h"
 
 namespace control_test {
 namespace {
@@ -31,13 +32,6 @@ std::optional<fs::path> RegistryFolder() {
   return fs::path(config) / "scanner-suite" / "registry";
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The hive files of `folder` by name with their text (lock files and the
 // registry's own temporary files left aside).
 std::map<std::string, std::string> Hives(const fs::path& folder) {
@@ -46,7 +40,7 @@ std::map<std::string, std::string> Hives(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder, error)) {
     const std::string name = entry.path().filename().string();
     if (!entry.is_regular_file() || name.starts_with(".") || !name.ends_with(kHiveSuffix)) continue;
-    hives[name] = ReadFile(entry.path());
+    hives[name] = suite_test::ReadWholeFile(entry.path().string());
   }
   return hives;
 }
@@ -74,13 +68,12 @@ bool WriteFile(const fs::path& path, const std::string& text) {
   return static_cast<bool>(out.flush());
 }
 
-// Puts the kept hives in the registry folder, each by a rename, so that the
-// registry layer sees new files, and removes hives the kept state lacks.
-bool Restore(const fs::path& kept, const fs::path& registry) {
+// Puts the wanted hives in the registry folder, each by a rename, so that
+// the registry layer sees new files, and removes hives they lack.
+bool Restore(const std::map<std::string, std::string>& wanted, const fs::path& registry) {
   std::error_code error;
   fs::create_directories(registry, error);
   const auto now = Hives(registry);
-  const auto wanted = Hives(kept);
   for (const auto& [name, text] : wanted) {
     const fs::path temp = registry / ("." + name + ".restored");
     if (!WriteFile(temp, text)) return false;
@@ -114,12 +107,20 @@ CommandResult RegisterWithRegcontrol(const std::string& args) {
   if (!shard || !registry) return RunRegcontrol(args);
   const fs::path entry = *shard / "registered" / KeyOf(args, Hives(*registry));
   std::error_code error;
-  if (fs::is_directory(entry, error) && Restore(entry, *registry)) {
-    return CommandResult{0, ReadFile(entry / kOutputFile)};
+  if (fs::is_directory(entry, error) && Restore(Hives(entry), *registry)) {
+    return CommandResult{0, suite_test::ReadWholeFile((entry / kOutputFile).string())};
   }
   CommandResult result = RunRegcontrol(args);
   if (result.status == 0) Keep(*registry, result.output, entry);
   return result;
+}
+
+RegistryKeeper::RegistryKeeper() : folder_(RegistryFolder()) {
+  if (folder_) hives_ = Hives(*folder_);
+}
+
+RegistryKeeper::~RegistryKeeper() {
+  if (folder_) Restore(hives_, *folder_);
 }
 
 }  // namespace control_test

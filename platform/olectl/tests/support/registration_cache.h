@@ -8,6 +8,11 @@
 // arguments over the same registry keeps the registry regcontrol left, and
 // every later one puts that registry in place instead of running regcontrol
 // again. Outside a shard, and when regcontrol fails, it simply runs.
+//
+// The cases of a shard share one registry, so a case that registers a module
+// leaves the registry as it found it (RegistryKeeper, control_test_support.h):
+// a later case sees what it would see alone, and starts from the same
+// registry as the case before, whose registration it then reuses.
 #pragma once
 
 #include <string>

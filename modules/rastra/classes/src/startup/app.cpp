@@ -8,12 +8,15 @@
 #include "rastra_inistorage.h"
 #include "rastra_printerprofilemanager.h"
 #include "rastra_printformatregistry.h"
+#include "startup/app_initialization.h"
 #include "startup/startup_formats.h"
 
 namespace {
 
 // Whether rastra_Initialize has run.
 bool g_initialized = false;
+// The settings store's main section before rastra_Initialize moved it.
+CString g_mainSectionBefore;
 
 }  // namespace
 
@@ -63,6 +66,7 @@ namespace {
 void rastra_Initialize(const char* mainSection) {
   if (g_initialized) return;
   CIIniStorage* storage = rastra_GetApp()->GetStorage();
+  g_mainSectionBefore = storage->GetIni()->GetMainSection();
   storage->SetMainSection(CXString(mainSection ? mainSection : ""));
   storage->SetModuleSection("rastra");
   CRastraApp* app = rastra_GetApp();
@@ -74,4 +78,13 @@ void rastra_Initialize(const char* mainSection) {
   controls->Add(new CIStdCtrlFmt("Xerox PJL", 4));
   app->m_ctrlFormats = controls;
   g_initialized = true;
+}
+
+void rastra_startup::Uninitialize() {
+  if (!g_initialized) return;
+  CRastraApp* app = rastra_GetApp();
+  app->ExitInstance();
+  app->InitInstance();
+  app->GetStorage()->GetIni()->SetMainSection(g_mainSectionBefore);
+  g_initialized = false;
 }

@@ -99,7 +99,7 @@ class NumberingOwner : public CScanReadRoadOwner {
   WPARAM GetLineEventWidth(const CIImageData& line) override { return static_cast<WPARAM>(line.GetWidth()); }
   void FeedAutoStep(CIImageData&) override {}
   void InsertIntoPreview(CIImageData&) override {}
-  void PreviewDataEnded() override {}
+  int PreviewDataEnded() override { return 0; }
   bool WriteLine(CIImageData& line) override {
     {
       std::lock_guard<std::mutex> lock(m_mutex);

@@ -1,4 +1,4 @@
-#include "scanner_setup_page2b.h"
+#include "thick_document_handling_page.h"
 
 #include "plexor_interface.h"
 #include "scanner_opening.h"

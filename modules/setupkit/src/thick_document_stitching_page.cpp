@@ -1,4 +1,4 @@
-#include "scanner_setup_page2a.h"
+#include "thick_document_stitching_page.h"
 
 #include "plexor_interface.h"
 #include "scanner_opening.h"

@@ -1,4 +1,4 @@
-#include "scanner_setup_page0.h"
+#include "paper_loading_page.h"
 
 #include "pf/afxcmn.h"
 #include "plexor_interface.h"

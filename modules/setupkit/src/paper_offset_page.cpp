@@ -1,4 +1,4 @@
-#include "scanner_setup_page1.h"
+#include "paper_offset_page.h"
 
 #include <cmath>
 

@@ -1,0 +1,117 @@
+// A scan to the viewer through qiv under a real X server (x_server_support.h:
+// Xvfb, openbox, the program on Qt's xcb platform, real input through
+// xdotool): a generation-5 colour scanner with a page on the simulated SCSI
+// bus, Scan to Viewer and Scan chosen from the Scan menu with the keyboard,
+// and the View tab showing the scan, named in the title, on a picture of the
+// screen. The file the viewer shows holds the page's window.
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include "../../scan/control/tests/stored_page_format.h"
+#include "bounded_wait.h"
+#include "qiv_ids.h"
+#include "x_server_support.h"
+
+// File-local names in a namespace of their own: the unity batches put this
+// source beside the other roads.
+namespace scanner_road_x {
+
+// The operator's paper format: a sheet of 480 x 320 pixels at 300 dpi, in
+// the scan control's RGB colour mode.
+constexpr int kSheetWidth = 480;
+constexpr int kSheetHeight = 320;
+constexpr int kDpi = 300;
+constexpr int kRgbColourMode = 1007;
+// The emulated generation-5 scanner's inquiry name, as the settings spell it.
+constexpr char kScannerName[] = "EMULATED G5";
+constexpr char kInquiryName[] = "EMULATED G5     ";
+// How long an opened menu may take to close after its item's mnemonic.
+constexpr std::chrono::milliseconds kMenuCloseLimit{3000};
+
+class ScannerRoadX : public qiv_road::XRoadTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(XRoadTest::SetUp());
+    // Colour bars, a person can tell the page on the screen.
+    const control_test::CommandResult page = control_test::RunCommand(
+        "convert -size 120x" + std::to_string(kSheetHeight) +
+        " xc:crimson xc:gold xc:seagreen xc:navy +append -type TrueColor -depth 8 '" + WorkFolder() + "/page.ppm'");
+    ASSERT_EQ(page.status, 0) << "ImageMagick's convert is needed: " << page.output;
+    std::ofstream(WorkFolder() + "/simbus.conf")
+        << "adapter 0 sparrow\nscanner 0:3 preset=gen5 image=" << WorkFolder() << "/page.ppm\n";
+    ASSERT_NO_FATAL_FAILURE(scan_test::StorePageFormat(
+        {"Software\\Bxl\\Qiv", kInquiryName, kSheetWidth, kSheetHeight, kDpi, kRgbColourMode}));
+  }
+
+  // The item of the Scan menu with the mnemonic `item`, chosen from the
+  // keyboard once the program offers it: while the item is grey (the
+  // scanner not ready yet) its key leaves the menu open, and a person closes
+  // the menu and tries again.
+  void ChooseFromTheScanMenuWhenOffered(const std::string& item) {
+    const std::size_t alone = VisibleWindows(qiv->pid()).size();
+    const bool chosen = suite_test::WaitUntil("the Scan menu's item " + item + " to be offered", [&] {
+      EXPECT_EQ(XDo("key --window " + window + " alt+s").status, 0);
+      if (!WaitForWindowCount(qiv->pid(), alone + 1, "the Scan menu to open")) return false;
+      EXPECT_EQ(XDo("key " + item).status, 0);
+      if (suite_test::WaitUntil(
+              "the Scan menu to close", [&] { return VisibleWindows(qiv->pid()).size() == alone; }, kMenuCloseLimit))
+        return true;
+      EXPECT_EQ(XDo("key Escape").status, 0);
+      EXPECT_TRUE(WaitForWindowCount(qiv->pid(), alone, "Escape to close the Scan menu"));
+      return false;
+    });
+    ASSERT_TRUE(chosen) << Log();
+  }
+  // The item of the Scan menu with the mnemonic `item`, offered now.
+  void ChooseFromTheScanMenu(const std::string& item) {
+    const std::size_t alone = VisibleWindows(qiv->pid()).size();
+    ASSERT_EQ(XDo("key --window " + window + " alt+s").status, 0);
+    ASSERT_TRUE(WaitForWindowCount(qiv->pid(), alone + 1, "the Scan menu to open")) << Log();
+    ASSERT_EQ(XDo("key " + item).status, 0);
+    ASSERT_TRUE(WaitForWindowCount(qiv->pid(), alone, "the Scan menu to close after " + item)) << Log();
+  }
+};
+
+TEST_F(ScannerRoadX, AScanToTheViewerIsShownOnTheViewTabUnderXvfb) {
+  ASSERT_NO_FATAL_FAILURE(StartQiv(true));
+  // The pointer rests at the screen's right edge, where no tooltip comes up
+  // to be counted among the program's windows.
+  ASSERT_EQ(
+      XDo("mousemove " + std::to_string(qiv_road::kScreenWidth - 1) + " " + std::to_string(qiv_road::kScreenHeight / 2))
+          .status,
+      0);
+  // Scan to Viewer; then Scan, offered with the scanner ready.
+  ASSERT_NO_FATAL_FAILURE(ChooseFromTheScanMenuWhenOffered("v"));
+  ASSERT_NO_FATAL_FAILURE(ChooseFromTheScanMenu("s"));
+  // While the scan runs the Scan tab's title names the scanner and the
+  // scan's file; the View tab's names the file alone.
+  std::string title;
+  ASSERT_TRUE(suite_test::WaitUntil("the title to name the scan on the View tab",
+                                    [&] {
+                                      title = XDo("getwindowname " + window).output;
+                                      return title.find("tmpfile.tif") != std::string::npos &&
+                                             title.find(kScannerName) == std::string::npos;
+                                    }))
+      << title << Log();
+  EXPECT_TRUE(WaitForStillScreen("the scan to be drawn on the View tab"));
+  SaveScreen("qiv_scanner_road_x_view_tab.png");
+
+  // The viewer shows the scan control's file in a folder of its own in TMP.
+  const std::string scanned = TempFolder() + "/scan-" + std::to_string(getuid()) + "/tmpfile.tif";
+  const control_test::CommandResult info = control_test::RunCommand("tiffinfo '" + scanned + "' 2>&1");
+  EXPECT_EQ(info.status, 0) << "libtiff's tiffinfo reads no " << scanned << ": " << info.output;
+  EXPECT_NE(info.output.find("Image Width: " + std::to_string(kSheetWidth) +
+                             " Image Length: " + std::to_string(kSheetHeight)),
+            std::string::npos)
+      << info.output;
+  ASSERT_NO_FATAL_FAILURE(ExitFromTheMenu());
+  // The program ended on the View tab: its toolbar shown, the Scan tab's not.
+  EXPECT_TRUE(BarShownAtExit(qiv::kViewToolBar));
+  EXPECT_FALSE(BarShownAtExit(qiv::kScanToolBar));
+}
+
+}  // namespace scanner_road_x
