@@ -149,12 +149,9 @@ TEST_F(ImageLut, LutCreateFromEveryTabAndDisplayCreatesOnceAndReturns) {
     int display;
     int creates;
   } cases[] = {
-      {"Scan tab", 0, kDisplayNone, 1},
-      {"View tab", 1, kDisplayNone, 0},
-      {"main view", 2, kDisplayMainView, 1},
-      {"sub view 1", 2, kDisplaySubView1, 1},
-      {"sub view 3", 2, kDisplaySubView3, 1},
-      {"histogram", 2, kDisplayHistogram, 1},
+      {"Scan tab", 0, kDisplayNone, 1},           {"View tab", 1, kDisplayNone, 0},
+      {"main view", 2, kDisplayMainView, 1},      {"sub view 1", 2, kDisplaySubView1, 1},
+      {"sub view 3", 2, kDisplaySubView3, 1},     {"histogram", 2, kDisplayHistogram, 1},
       {"colour wheel", 2, kDisplayColorWheel, 1},
   };
   for (const auto& c : cases) {

@@ -186,8 +186,8 @@ TEST_F(ImageView, AFileThatDoesNotOpenIsNamedWithTheLibrarysReason) {
     int mode;
     const char* path;
   };
-  const Case cases[] = {{kOpenAsk, "/images/chosen.tif"}, {kOpenDropped, "/images/dropped.tif"},
-                        {kOpenScan, "/scans/tmpfile.tif"}};
+  const Case cases[] = {
+      {kOpenAsk, "/images/chosen.tif"}, {kOpenDropped, "/images/dropped.tif"}, {kOpenScan, "/scans/tmpfile.tif"}};
   fakes.AnswerI4("Viewer", "OpenFile", 0);
   fakes.AnswerI4("Viewer", "IsModified", 0);
   for (const Case& c : cases) {
@@ -200,7 +200,8 @@ TEST_F(ImageView, AFileThatDoesNotOpenIsNamedWithTheLibrarysReason) {
     suite_test::ScriptedMessageBoxes boxes;
     calls.clear();
     view->OpenImage(c.mode);
-    EXPECT_EQ(Count(std::string("OpenFile(\"") + c.path + "\")"), 1) << ::testing::PrintToString(recorder.CallsOf("Viewer"));
+    EXPECT_EQ(Count(std::string("OpenFile(\"") + c.path + "\")"), 1)
+        << ::testing::PrintToString(recorder.CallsOf("Viewer"));
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.boxes[0].text, std::string(c.path) + "\n" + LibraryText(CI_ERR_OPEN_READ));
     EXPECT_EQ(std::string(view->m_strImagePath), "/images/shown.tif");
@@ -298,9 +299,9 @@ TEST_F(ImageView, TheZoomBoxScalesTheViewer) {
     for (const qiv_test::RecordedCall& call : calls) made += (made.empty() ? "" : " ") + call.Text();
     return made;
   };
-  const char* expected[] = {"Scale(10,TRUE)",  "Scale(4,TRUE)",     "Scale(2,TRUE)",      "Scale(1,TRUE)",
-                            "Scale(0.5,TRUE)", "Scale(0.25,TRUE)",  "Scale(0.125,TRUE)", "Scale(0.0625,TRUE)",
-                            "ScaleExtents()",  ""};
+  const char* expected[] = {
+      "Scale(10,TRUE)",   "Scale(4,TRUE)",     "Scale(2,TRUE)",      "Scale(1,TRUE)",  "Scale(0.5,TRUE)",
+      "Scale(0.25,TRUE)", "Scale(0.125,TRUE)", "Scale(0.0625,TRUE)", "ScaleExtents()", ""};
   ASSERT_EQ(combo.GetCount(), 10);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(choose(i), expected[i]) << i;
   parts.frame->m_wndStandardBar.SetZoomText("150%");
@@ -328,9 +329,9 @@ TEST_F(ImageView, EachCommandOnTheImageCallsItsViewerMethod) {
   const struct {
     const char* name;
     LONG id;
-  } methods[] = {{"Tools move", 31},   {"Tools select", 32},      {"Tools measure", 29}, {"Tools zoom select", 47},
+  } methods[] = {{"Tools move", 31},       {"Tools select", 32},      {"Tools measure", 29},  {"Tools zoom select", 47},
                  {"Tools pick color", 72}, {"Flag lut blinking", 90}, {"Flag view grid", 43}, {"View graytone", 33},
-                 {"Color invert", 28}, {"Lut enable", 62}};
+                 {"Color invert", 28},     {"Lut enable", 62}};
   for (const auto& m : methods) fakes.methodId(m.name, m.id);
   struct Case {
     UINT id;
@@ -490,13 +491,13 @@ TEST_F(ImageView, UpdatesFollowTheViewersAnswers) {
     int checked;
   };
   const Case cases[] = {
-      {qiv::kViewMove, TRUE, 1},            // known: available and activated
-      {qiv::kViewMeasure, FALSE, 0},        // unknown: disabled
-      {qiv::kViewSpeckle, -1, -1},          // unknown: left as it was
+      {qiv::kViewMove, TRUE, 1},               // known: available and activated
+      {qiv::kViewMeasure, FALSE, 0},           // unknown: disabled
+      {qiv::kViewSpeckle, -1, -1},             // unknown: left as it was
       {qiv::kImageHistogramStretch, TRUE, 0},  // never a check mark
       {qiv::kImageResize, -1, -1},
-      {qiv::kViewSub1, TRUE, 1},            // selecting allows a new named view
-      {qiv::kSubView1, TRUE, 0},            // checked only while it is the one shown
+      {qiv::kViewSub1, TRUE, 1},  // selecting allows a new named view
+      {qiv::kSubView1, TRUE, 0},  // checked only while it is the one shown
       {qiv::kMainView, TRUE, 1},
       {qiv::kLutProcess, FALSE, 0},
   };

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -34,6 +35,33 @@ const std::string kScreenGeometry = std::to_string(kScreenWidth) + "x" + std::to
 constexpr std::chrono::milliseconds kStillInterval{250};
 // The bytes of a text caret (2 x 20 pixels of 3 bytes) in a picture.
 constexpr std::size_t kCaretBytes = 120;
+// The toolbars' strip at the top of the main window, searched for a button.
+constexpr int kToolbarStripHeight = 100;
+// The tab strip and the status bar below it at the bottom of the main
+// window; the grey below which a pixel counts as a tab's dark edge, and how
+// many tabs a strip may have.
+constexpr int kTabStripHeight = 24;
+constexpr int kStatusBarHeight = 20;
+constexpr int kEdgeGrey = 90;
+constexpr std::size_t kMostTabs = 8;
+// Between two keys xdotool presses (a menu's mnemonics, a dialog's keys),
+// and between two characters of a text it types.
+const std::string kKeyDelay = "--delay 60";
+const std::string kTypingDelay = "--delay 20";
+
+// The fields of _MOTIF_WM_HINTS that say which functions and decorations a
+// window asks the window manager for.
+enum MotifHint : long {
+  kMotifFlagFunctions = 1,
+  kMotifFlagDecorations = 2,
+  kMotifFunctionAll = 1,
+  kMotifFunctionMinimize = 8,
+  kMotifFunctionMaximize = 16,
+  kMotifDecorationAll = 1,
+  kMotifDecorationMinimize = 32,
+  kMotifDecorationMaximize = 64,
+};
+enum MotifField : std::size_t { kMotifFlags = 0, kMotifFunctions = 1, kMotifDecorations = 2 };
 
 // The process that display `n`'s lock names; -1 when there is none.
 pid_t LockOwner(int n) {
@@ -59,9 +87,17 @@ bool ClearStaleDisplay(int n) {
 
 // A connection to an X server for reading properties; closed with the
 // object.
+// Xlib's own handler of an error ends the process: a window that closed
+// while a test asked about it (BadWindow) is an answer of "nothing" here.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 class Connection {
  public:
-  explicit Connection(const std::string& name) : display_(XOpenDisplay(name.c_str())) {}
+  explicit Connection(const std::string& name) {
+    static const bool tolerant = (XSetErrorHandler(&IgnoreXError), true);
+    (void)tolerant;
+    display_ = XOpenDisplay(name.c_str());
+  }
   ~Connection() {
     if (display_) XCloseDisplay(display_);
   }
@@ -93,7 +129,7 @@ class Connection {
   }
 
  private:
-  Display* display_;
+  Display* display_ = nullptr;
 };
 
 // Whether a window manager that says so (_NET_SUPPORTING_WM_CHECK on the
@@ -196,6 +232,11 @@ bool HasAtom(const std::vector<std::string>& atoms, std::string_view name) {
 }
 
 void XRoadTest::TearDown() {
+  // What the screen showed when the test failed.
+  if (HasFailure() && server && server->Running()) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    SaveScreen(std::string(test->test_suite_name()) + "_" + test->name() + "_failed.png");
+  }
   qiv.reset();
   windowManager.reset();
   server.reset();
@@ -251,11 +292,11 @@ void XRoadTest::StartServer(bool requireWindowManager) {
   ASSERT_TRUE(windowManager->Running()) << "openbox ended at once:\n" << ReadFile(log);
 }
 
-void XRoadTest::StartQiv(bool requireWindowManager) {
+void XRoadTest::StartQiv(bool requireWindowManager, const std::string& environment) {
   StoreText("Software\\Bxl\\Qiv\\ProductInfo", "Name", "Road Scanner");
   ASSERT_NO_FATAL_FAILURE(StartServer(requireWindowManager));
   const std::string command = "cd '" + WorkFolder() + "' && exec env QT_QPA_PLATFORM=xcb DISPLAY=" + DisplayName() +
-                              " " + ProgramEnvironment() + " '" + ProgramPath() + "'";
+                              " " + ProgramEnvironment() + " " + environment + " '" + ProgramPath() + "'";
   output = TempFolder() + "/qiv.log";
   qiv = std::make_unique<Background>(std::vector<std::string>{"/bin/sh", "-c", command}, output);
   ASSERT_GT(qiv->pid(), 0) << "qiv did not start";
@@ -274,7 +315,9 @@ control_test::CommandResult XRoadTest::XDo(const std::string& args) const {
 }
 
 std::vector<std::string> XRoadTest::VisibleWindows(pid_t pid) const {
-  std::istringstream lines(XDo("search --onlyvisible --pid " + std::to_string(pid) + " ''").output);
+  // The process's windows alone: with a name pattern, xdotool would take any
+  // window that matches either (the window manager's frames too).
+  std::istringstream lines(XDo("search --onlyvisible --pid " + std::to_string(pid)).output);
   std::vector<std::string> ids;
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) ids.push_back(line);
@@ -339,20 +382,48 @@ std::filesystem::file_time_type XRoadTest::Painted() const {
 void XRoadTest::SaveScreen(const std::string& name) const {
   const std::string picture = WindowPictureFolder() + "/" + name;
   std::filesystem::create_directories(WindowPictureFolder());
-  const control_test::CommandResult shot =
-      control_test::RunCommand("DISPLAY=" + DisplayName() + " timeout 20 import -window root '" + picture + "'");
-  EXPECT_EQ(shot.status, 0) << shot.output;
+  const std::string pixels = TempFolder() + "/screen.ppm";
+  std::ofstream(pixels, std::ios::binary) << ScreenPixels(0, 0, kScreenWidth, kScreenHeight);
+  const control_test::CommandResult saved =
+      control_test::RunCommand("convert 'ppm:" + pixels + "' 'png:" + picture + "'");
+  EXPECT_EQ(saved.status, 0) << "ImageMagick's convert is needed: " << saved.output;
   std::printf("The screen's picture: %s\n", picture.c_str());
 }
 
+// Read from the X server in this process: a picture of the screen through
+// another program costs a second where this costs milliseconds, and the
+// tests take one every quarter of a second while they wait for the screen.
 std::string XRoadTest::ScreenPixels(int x, int y, int width, int height) const {
-  const std::string file = TempFolder() + "/pixels.ppm";
-  const std::string crop =
-      std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" + std::to_string(y);
-  const control_test::CommandResult shot = control_test::RunCommand(
-      "DISPLAY=" + DisplayName() + " timeout 20 import -window root -crop " + crop + " 'ppm:" + file + "'");
-  EXPECT_EQ(shot.status, 0) << shot.output;
-  return ReadFile(file);
+  // Only the screen's own pixels can be read.
+  width = std::min(width, kScreenWidth - std::max(x, 0)) + std::min(x, 0);
+  height = std::min(height, kScreenHeight - std::max(y, 0)) + std::min(y, 0);
+  x = std::max(x, 0);
+  y = std::max(y, 0);
+  const Connection server(DisplayName());
+  XImage* image = server.get() && width > 0 && height > 0
+                      ? XGetImage(server.get(), DefaultRootWindow(server.get()), x, y, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap)
+                      : nullptr;
+  EXPECT_NE(image, nullptr) << "no pixels of the screen at " << x << "," << y << " (" << width << " x " << height
+                            << ")";
+  if (!image) return std::string();
+  std::string ppm = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  const std::size_t header = ppm.size();
+  ppm.resize(header + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  // Each channel's 8 bits where its mask puts them.
+  const auto shift = [](unsigned long mask) { return mask ? __builtin_ctzl(mask) : 0; };
+  const int red = shift(image->red_mask), green = shift(image->green_mask), blue = shift(image->blue_mask);
+  char* out = ppm.data() + header;
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      const unsigned long pixel = XGetPixel(image, column, row);
+      *out++ = static_cast<char>((pixel >> red) & 0xFF);
+      *out++ = static_cast<char>((pixel >> green) & 0xFF);
+      *out++ = static_cast<char>((pixel >> blue) & 0xFF);
+    }
+  }
+  XDestroyImage(image);
+  return ppm;
 }
 
 ::testing::AssertionResult XRoadTest::WaitForStillScreen(std::string_view what) const {
@@ -373,11 +444,128 @@ std::string XRoadTest::ScreenPixels(int x, int y, int width, int height) const {
   });
 }
 
+void XRoadTest::Keys(const std::string& keys) const {
+  ASSERT_EQ(XDo("key " + kKeyDelay + " " + keys).status, 0) << keys;
+}
+
+void XRoadTest::Type(const std::string& text) const {
+  ASSERT_EQ(XDo("type " + kTypingDelay + " '" + text + "'").status, 0) << text;
+}
+
+void XRoadTest::ClickAt(ScreenPoint at) const {
+  ASSERT_EQ(XDo("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1").status, 0);
+}
+
+void XRoadTest::ChooseFromTheMenu(const std::string& menuKey, const std::string& itemKey) const {
+  // A dialog that just closed may leave the main window inactive a moment.
+  ASSERT_TRUE(WaitForMainWindowActive("the main window to take " + menuKey)) << Log();
+  // The menu's window is one the program did not show before (a window
+  // that closes meanwhile, a progress box, does not count).
+  const std::vector<std::string> before = VisibleWindows(qiv->pid());
+  ASSERT_NO_FATAL_FAILURE(Keys(menuKey));
+  const std::string menu = WaitForNewWindow(before, "the menu of " + menuKey + " to open");
+  ASSERT_FALSE(menu.empty()) << Log();
+  ASSERT_NO_FATAL_FAILURE(Keys(itemKey));
+  ASSERT_TRUE(WaitForWindowClosed(menu, "the menu of " + menuKey + " to close after " + itemKey)) << Log();
+}
+
+::testing::AssertionResult XRoadTest::WaitForWindowGone(const std::string& titlePattern, std::string_view what) const {
+  return suite_test::WaitUntil(what, [&] { return VisibleWindow(titlePattern).empty(); });
+}
+
+std::string XRoadTest::WaitForNewWindow(const std::vector<std::string>& before, std::string_view what) const {
+  std::string found;
+  const bool came = suite_test::WaitUntil(what, [&] {
+    for (const std::string& id : VisibleWindows(qiv->pid())) {
+      if (std::find(before.begin(), before.end(), id) == before.end()) found = id;
+    }
+    return !found.empty();
+  });
+  return came ? found : std::string();
+}
+
+::testing::AssertionResult XRoadTest::WaitForWindowClosed(const std::string& id, std::string_view what) const {
+  return suite_test::WaitUntil(what, [&] {
+    const std::vector<std::string> shown = VisibleWindows(qiv->pid());
+    return std::find(shown.begin(), shown.end(), id) == shown.end();
+  });
+}
+
+::testing::AssertionResult XRoadTest::WaitForMainWindowActive(std::string_view what) const {
+  return suite_test::WaitUntil(what, [&] { return FirstWindowId(XDo("getactivewindow").output) == window; });
+}
+
+void XRoadTest::ExpectNoMinimizeOrMaximize(const std::string& dialog, const std::string& name) const {
+  const std::vector<long> hints = CardinalProperty(DisplayName(), std::stoul(dialog), "_MOTIF_WM_HINTS");
+  ASSERT_GE(hints.size(), 3u) << name << " has no Motif hints";
+  EXPECT_TRUE(hints[kMotifFlags] & kMotifFlagFunctions) << name;
+  EXPECT_TRUE(hints[kMotifFlags] & kMotifFlagDecorations) << name;
+  EXPECT_FALSE(hints[kMotifFunctions] & (kMotifFunctionAll | kMotifFunctionMinimize | kMotifFunctionMaximize))
+      << name << " functions " << hints[kMotifFunctions];
+  EXPECT_FALSE(hints[kMotifDecorations] & (kMotifDecorationAll | kMotifDecorationMinimize | kMotifDecorationMaximize))
+      << name << " decorations " << hints[kMotifDecorations];
+  std::vector<std::string> allowed;
+  EXPECT_TRUE(suite_test::WaitUntil("the window manager's actions for " + name, [&] {
+    allowed = AtomProperty(DisplayName(), std::stoul(dialog), "_NET_WM_ALLOWED_ACTIONS");
+    return HasAtom(allowed, "_NET_WM_ACTION_CLOSE");
+  }));
+  EXPECT_FALSE(HasAtom(allowed, "_NET_WM_ACTION_MAXIMIZE_HORZ")) << name;
+  EXPECT_FALSE(HasAtom(allowed, "_NET_WM_ACTION_MAXIMIZE_VERT")) << name;
+}
+
+::testing::AssertionResult XRoadTest::WaitForToolbarButton(unsigned bar, unsigned command, ScreenPoint* middle) const {
+  RgbPixels picture;
+  if (auto cut = ToolbarButtonPicture(bar, command, TempFolder(), &picture); !cut) return cut;
+  const int left = Geometry("X");
+  const int top = Geometry("Y");
+  RgbPixels strip;
+  int x = 0, y = 0;
+  const ::testing::AssertionResult found = suite_test::WaitUntil(
+      "the button " + std::to_string(command) + " of toolbar " + std::to_string(bar) + " on the screen", [&] {
+        return PixelsOfPpm(ScreenPixels(left, top, Geometry("WIDTH"), kToolbarStripHeight), &strip) &&
+               FindPicture(strip, picture, &x, &y);
+      });
+  if (!found) return found;
+  *middle = ScreenPoint{left + x + picture.width / 2, top + y + picture.height / 2};
+  return ::testing::AssertionSuccess();
+}
+
+std::string XRoadTest::StatusBarPixels() const {
+  return ScreenPixels(Geometry("X"), Geometry("Y") + Geometry("HEIGHT") - kStatusBarHeight, Geometry("WIDTH"),
+                      kStatusBarHeight);
+}
+
+// Just below the tabs' tops a row of the strip is light but for the dark
+// right edge of each tab (the selected tab's left edge is drawn light).
+::testing::AssertionResult XRoadTest::FindTab(int index, ScreenPoint* middle) const {
+  const int left = Geometry("X");
+  const int top = Geometry("Y") + Geometry("HEIGHT") - kStatusBarHeight - kTabStripHeight;
+  RgbPixels strip;
+  if (auto read = PixelsOfPpm(ScreenPixels(left, top, Geometry("WIDTH"), kTabStripHeight), &strip); !read) return read;
+  for (int y = 0; y < strip.height; ++y) {
+    std::vector<int> edges;
+    bool lines = false;
+    for (int x = 0; x < strip.width && !lines; ++x) {
+      const uint8_t* pixel = &strip.rgb[3 * (static_cast<std::size_t>(y) * strip.width + x)];
+      if ((pixel[0] + pixel[1] + pixel[2]) / 3 >= kEdgeGrey) continue;
+      // A run of dark pixels is a tab's top or bottom line, not an edge.
+      lines = !edges.empty() && edges.back() == x - 1;
+      edges.push_back(x);
+    }
+    if (lines || edges.size() < 2 || edges.size() > kMostTabs) continue;
+    if (index < 0 || static_cast<std::size_t>(index) >= edges.size()) {
+      return ::testing::AssertionFailure() << "the tab strip has " << edges.size() << " tabs, not tab " << index;
+    }
+    const int from = index == 0 ? 0 : edges[index - 1];
+    *middle = ScreenPoint{left + (from + edges[index]) / 2, top + y + kTabStripHeight / 3};
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "no tabs at the bottom of the main window";
+}
+
 void XRoadTest::ExitFromTheMenu() {
-  const std::size_t alone = VisibleWindows(qiv->pid()).size();
-  ASSERT_EQ(XDo("key --window " + window + " alt+f").status, 0);
-  EXPECT_TRUE(WaitForWindowCount(qiv->pid(), alone + 1, "the File menu to open")) << Log();
-  ASSERT_EQ(XDo("key x").status, 0);
+  ASSERT_TRUE(qiv->Running()) << "qiv ended before File Exit\n" << Log();
+  ASSERT_NO_FATAL_FAILURE(ChooseFromTheMenu("alt+f", "x"));
   ASSERT_TRUE(qiv->Wait("qiv to end after File Exit")) << Log();
   const std::string printed = Log();
   EXPECT_TRUE(WIFEXITED(qiv->status()) && WEXITSTATUS(qiv->status()) == 0) << printed;

@@ -292,9 +292,7 @@ void CFrameWnd::RecalcLayout(BOOL) {
   m_bInRecalcLayout = FALSE;
 }
 
-void CFrameWnd::GetClientRectLeft(LPRECT rect) {
-  RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, rect);
-}
+void CFrameWnd::GetClientRectLeft(LPRECT rect) { RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, rect); }
 
 void CFrameWnd::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
@@ -456,8 +454,7 @@ BOOL CFrameWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
       }
       *result = 0;
       return TRUE;
-    default:
-      break;
+    default: break;
   }
   return CWnd::OnWndMsg(message, wParam, lParam, result);
 }

@@ -170,7 +170,7 @@ void OpenBox(HWND owner, const std::string& text, const std::string& caption, UI
   box->setWindowModality(Qt::ApplicationModal);
   QObject::connect(box, &QMessageBox::finished, box, [box, ids, done, buttons](int) {
     auto it = ids.find(box->clickedButton());
-    const int answer = it != ids.end() ? it->second
+    const int answer = it != ids.end()                                                        ? it->second
                        : std::find(buttons.begin(), buttons.end(), IDCANCEL) != buttons.end() ? IDCANCEL
                                                                                               : buttons.front();
     box->deleteLater();
@@ -207,8 +207,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   }
   const DWORD self = GetCurrentThreadId();
   auto answer = std::make_shared<std::atomic<int>>(0);
-  const bool disableOwner = owner && IsWindow(owner) && IsWindowEnabled(owner) &&
-                            GetWindowThreadProcessId(owner, nullptr) == self;
+  const bool disableOwner =
+      owner && IsWindow(owner) && IsWindowEnabled(owner) && GetWindowThreadProcessId(owner, nullptr) == self;
   if (disableOwner) EnableWindow(owner, FALSE);
   PfRunOnGuiThread([owner, body, title, type, answer, self] {
     OpenBox(owner, body, title, type, [answer, self](int id) {
@@ -230,4 +230,3 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   const int result = answer->load();
   return result ? result : DefaultAnswer(type);
 }
-

@@ -262,8 +262,10 @@ BOOL COcxView::ShowOwnTab(int mode) {
   CMainFrame* frame = QivMainFrame();
   if (!frame || mode < 0 || mode > 2) return FALSE;
   BOOL shown = TRUE;
-  if (mode == 0) shown = frame->ShowTab(m_nTabIndex);
-  else if (mode == 1) shown = frame->SwitchToTab(m_nTabIndex);
+  if (mode == 0)
+    shown = frame->ShowTab(m_nTabIndex);
+  else if (mode == 1)
+    shown = frame->SwitchToTab(m_nTabIndex);
   frame->ShowToolbarsFor(qiv::kViewerControl);
   if (mode != 2) UpdateTitle();
   return shown;
