@@ -9,7 +9,8 @@
 // library's reason in a message box with a modal dialog's title bar; a TIFF
 // is opened, zoomed by the zoom box, a toolbar button, the menu, the zoom
 // tool and a key; saved as a Windows bitmap (ImageMagick reads it at the
-// same size); printed to a recording queue; File Exit.
+// same size); printed to the raw queue of a CUPS scheduler of the test's
+// own, whose device receives the document; File Exit.
 //
 // The scan and LUT road: a page of the simulated gen-4 scanner is scanned to
 // a file and shown on the View tab; an 8-bit palette image gives no LUT (the
@@ -18,21 +19,23 @@
 // Exit.
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "../../../platform/print/tests/cups_peer.h"
 #include "../../scan/control/tests/stored_page_format.h"
 #include "bounded_wait.h"
+#include "scoped_env.h"
 #include "x_server_support.h"
 
 // File-local names in a namespace of their own: the unity batches put this
 // source beside the other roads.
 namespace menu_road_x {
 
-namespace fs = std::filesystem;
 using qiv_road::Quoted;
 using qiv_road::ScreenPoint;
 
@@ -69,6 +72,9 @@ constexpr int kAboveTheView = 100;
 constexpr int kBelowTheView = 70;
 constexpr int kRightOfTheView = 30;
 constexpr int kLeftOfTheView = 5;
+// Around the middle of a tab: its picture and label.
+constexpr int kTabLabelWidth = 60;
+constexpr int kTabLabelHeight = 14;
 
 class MenuRoadX : public qiv_road::XRoadTest {
  protected:
@@ -81,14 +87,14 @@ class MenuRoadX : public qiv_road::XRoadTest {
         << "adapter 0 sparrow\nscanner 0:3 preset=gen4-colour image=" + WorkFolder() + "/page.ppm\n";
     ASSERT_NO_FATAL_FAILURE(scan_test::StorePageFormat(
         {"Software\\Bxl\\Qiv", "EMULATED G4 CLR ", kPageWidth, kPageHeight, 300, kRgbScanMode}));
-    std::ofstream(WorkFolder() + "/queues") << "*Road Plotter\tidle\traw\tlab\tthe road's queue\n";
-    fs::create_directories(Spool());
   }
 
-  std::string Spool() const { return WorkFolder() + "/spool"; }
-  // The printer queues of the test and the folder their jobs are kept in.
-  std::string PrintEnvironment() const {
-    return "PF_SPOOL_QUEUES=" + Quoted(WorkFolder() + "/queues") + " PF_SPOOL_RECORD=" + Quoted(Spool());
+  // A scheduler of the test's own with one raw queue, whose device is a
+  // file; the program finds it through CUPS_SERVER, which is the test's
+  // for the test's life.
+  void StartPrintQueue() {
+    std::string why;
+    ASSERT_TRUE(printQueue.Start(why)) << why;
   }
   // Until the image file at `path` is whole: ImageMagick reads it at
   // `width` x `height`.
@@ -189,23 +195,28 @@ class MenuRoadX : public qiv_road::XRoadTest {
     EXPECT_TRUE(WaitForToolbarButton(kStandardBar, kZoomIn, &zoomIn));
     return ScreenPoint{(help.x + zoomIn.x) / 2, (help.y + zoomIn.y) / 2};
   }
-  // The jobs the recording queue received.
-  int PrintJobs() const {
-    int jobs = 0;
-    for (const auto& entry : fs::directory_iterator(Spool())) {
-      jobs += entry.path().filename().string().rfind('.', 0) != 0 ? 1 : 0;
-    }
-    return jobs;
+  // The pixels of the tab `index`'s label and picture.
+  std::string TabPixels(int index) const {
+    ScreenPoint middle;
+    EXPECT_TRUE(FindTab(index, &middle));
+    return ScreenPixels(middle.x - kTabLabelWidth / 2, middle.y - kTabLabelHeight / 2, kTabLabelWidth, kTabLabelHeight);
   }
+  // The bytes the raw queue's device received.
+  std::string PrintedBytes() const { return cups_test::ReadText(printQueue.Output()); }
   // File > Open, a name typed into its File name box (the dialog looks in
   // the program's current folder, the test's), and Enter.
   void OpenFromTheMenu(const std::string& name) {
     ASSERT_NO_FATAL_FAILURE(ChooseFromTheMenu("alt+f", "o"));
-    ASSERT_FALSE(WaitForWindow("^Open$", "File > Open to open its dialog").empty()) << Log();
+    ASSERT_FALSE(WaitForDialog("^Open$", "File > Open to open its dialog").empty()) << Log();
     ASSERT_NO_FATAL_FAILURE(Type(name));
     ASSERT_NO_FATAL_FAILURE(Keys("Return"));
     ASSERT_TRUE(WaitForWindowGone("^Open$", "the Open dialog to close")) << Log();
   }
+
+  // CUPS_SERVER as it was before the test's scheduler named itself there,
+  // restored once the scheduler has stopped.
+  suite_test::ScopedEnv cupsServer{"CUPS_SERVER", std::getenv("CUPS_SERVER")};
+  cups_test::CupsPeer printQueue;
 };
 
 TEST_F(MenuRoadX, AnImageIsOpenedZoomedSavedAsABitmapAndPrintedThroughMenusButtonsAndKeys) {
@@ -213,12 +224,13 @@ TEST_F(MenuRoadX, AnImageIsOpenedZoomedSavedAsABitmapAndPrintedThroughMenusButto
                                       " gradient:red-yellow -type TrueColor -depth 8 -density 100 -units PixelsPerInch",
                                   "road.tif"));
   ASSERT_NO_FATAL_FAILURE(Convert("-size 40x30 gradient:red-blue -type TrueColor -depth 8", "refused.tif"));
-  ASSERT_NO_FATAL_FAILURE(StartQiv(true, PrintEnvironment()));
+  ASSERT_NO_FATAL_FAILURE(StartPrintQueue());
+  ASSERT_NO_FATAL_FAILURE(StartQiv(true));
 
   // File > Open of the TIFF the image library refuses: a message box names
   // it with the library's reason, with the title bar of a modal dialog.
   ASSERT_NO_FATAL_FAILURE(OpenFromTheMenu("refused.tif"));
-  const std::string box = WaitForWindow("^Road Scanner$", "the message box naming the refused file");
+  const std::string box = WaitForDialog("^Road Scanner$", "the message box naming the refused file");
   ASSERT_FALSE(box.empty()) << Log();
   ExpectNoMinimizeOrMaximize(box, "the message box");
   Picture("qiv_menu_road_x_refused_tiff.png");
@@ -231,8 +243,12 @@ TEST_F(MenuRoadX, AnImageIsOpenedZoomedSavedAsABitmapAndPrintedThroughMenusButto
   WaitForImageWidth("the image at its own size", [](int width) { return width == kImageWidth; });
   Picture("qiv_menu_road_x_opened.png");
 
-  // The zoom box: clicked, its list goes up to 200% and Enter chooses it.
-  ASSERT_NO_FATAL_FAILURE(ClickAt(ZoomBox()));
+  // The zoom box: clicked, its list opens; it goes up to 200% and Enter
+  // chooses it.
+  const ScreenPoint zoomBox = ZoomBox();
+  const std::vector<std::string> beforeTheList = VisibleWindows(qiv->pid());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(zoomBox));
+  ASSERT_FALSE(WaitForNewWindow(beforeTheList, "the zoom box's list to open").empty()) << Log();
   ASSERT_NO_FATAL_FAILURE(Keys("Up Up Up Up Up Return"));
   WaitForImageWidth("the zoom box's 200%", [](int width) { return width == 2 * kImageWidth; });
   Picture("qiv_menu_road_x_zoom_box.png");
@@ -269,7 +285,7 @@ TEST_F(MenuRoadX, AnImageIsOpenedZoomedSavedAsABitmapAndPrintedThroughMenusButto
   // name typed; ImageMagick reads the bitmap at the image's size.
   const std::string bitmap = WorkFolder() + "/road.bmp";
   ASSERT_NO_FATAL_FAILURE(ChooseFromTheMenu("alt+f", "a"));
-  ASSERT_FALSE(WaitForWindow("^Save As$", "File > Save As to open its dialog").empty()) << Log();
+  ASSERT_FALSE(WaitForDialog("^Save As$", "File > Save As to open its dialog").empty()) << Log();
   ASSERT_NO_FATAL_FAILURE(Keys("alt+t w alt+n"));
   ASSERT_NO_FATAL_FAILURE(Type("road.bmp"));
   Picture("qiv_menu_road_x_save_as.png");
@@ -277,14 +293,27 @@ TEST_F(MenuRoadX, AnImageIsOpenedZoomedSavedAsABitmapAndPrintedThroughMenusButto
   ASSERT_TRUE(WaitForWindowGone("^Save As$", "the Save As dialog to close")) << Log();
   EXPECT_TRUE(WaitForImageFile(bitmap, kImageWidth, kImageHeight)) << Log();
 
-  // Ctrl+P: the print dialog, Enter prints on the test's queue.
+  // Ctrl+P: the print dialog offers the scheduler's raw queue; Enter
+  // prints on it, and the queue's device receives the whole document, a
+  // page as poppler's pdfinfo reads it.
   ASSERT_TRUE(WaitForMainWindowActive("the main window to take Ctrl+P"));
   ASSERT_NO_FATAL_FAILURE(Keys("ctrl+p"));
-  ASSERT_FALSE(WaitForWindow("^印刷$", "Ctrl+P to open the print dialog").empty()) << Log();
+  ASSERT_FALSE(WaitForDialog("^印刷$", "Ctrl+P to open the print dialog").empty()) << Log();
   Picture("qiv_menu_road_x_print.png");
   ASSERT_NO_FATAL_FAILURE(Keys("Return"));
   ASSERT_TRUE(WaitForWindowGone("^印刷$", "Enter to print")) << Log();
-  EXPECT_TRUE(suite_test::WaitUntil("the print job on the queue", [&] { return PrintJobs() == 1; })) << Log();
+  std::string printed;
+  EXPECT_TRUE(suite_test::WaitUntil("the whole print job at the raw queue's device",
+                                    [&] {
+                                      printed = PrintedBytes();
+                                      return printed.rfind("%PDF-", 0) == 0 &&
+                                             printed.find("%%EOF", printed.size() > 8 ? printed.size() - 8 : 0) !=
+                                                 std::string::npos;
+                                    }))
+      << printed.size() << " bytes arrived\n"
+      << printQueue.ErrorLog() << Log();
+  const control_test::CommandResult pages = control_test::RunCommand("pdfinfo " + Quoted(printQueue.Output()));
+  EXPECT_TRUE(std::regex_search(pages.output, std::regex("\nPages: +1\n"))) << pages.output;
 
   ASSERT_NO_FATAL_FAILURE(ExitFromTheMenu());
 }
@@ -308,7 +337,7 @@ TEST_F(MenuRoadX, APageScannedToAFileShowsOnTheViewTabAndAnRgbImageGivesALutWith
   ASSERT_NO_FATAL_FAILURE(ChooseFromTheMenu("alt+s", "i"));
   ASSERT_TRUE(WaitForToolbarButton(kScanBar, kScan, &button));
   ASSERT_NO_FATAL_FAILURE(ClickAt(button));
-  ASSERT_FALSE(WaitForWindow("^Save As$", "the Scan button to ask for the file").empty()) << Log();
+  ASSERT_FALSE(WaitForDialog("^Save As$", "the Scan button to ask for the file").empty()) << Log();
   ASSERT_NO_FATAL_FAILURE(Type("scanned.tif"));
   Picture("qiv_menu_road_x_scan_to_file.png");
   ASSERT_NO_FATAL_FAILURE(Keys("Return"));
@@ -320,16 +349,19 @@ TEST_F(MenuRoadX, APageScannedToAFileShowsOnTheViewTabAndAnRgbImageGivesALutWith
   ASSERT_NO_FATAL_FAILURE(ClickAt(tab));
   WaitForImageWidth("the scanned page on the View tab", [](int width) { return width == kPageWidth; });
   Picture("qiv_menu_road_x_scanned_file.png");
+  // The Feature tab as it looks enabled, for an RGB image.
+  const std::string featureEnabled = TabPixels(kFeatureTab);
 
-  // An 8-bit palette image gives no LUT: the Feature tab refuses it with
-  // its notice.
+  // An 8-bit palette image gives no LUT: the Feature tab, drawn disabled for
+  // it, refuses it with its notice.
   ASSERT_NO_FATAL_FAILURE(OpenFromTheMenu("palette.tif"));
   ASSERT_TRUE(WaitForTitle("palette.tif")) << Log();
-  // The tab strip is drawn anew for the image before it is clicked.
+  ASSERT_TRUE(suite_test::WaitUntil("the Feature tab to be drawn disabled for the palette image",
+                                    [&] { return TabPixels(kFeatureTab) != featureEnabled; }));
   Picture("qiv_menu_road_x_palette_image.png");
   ASSERT_TRUE(FindTab(kFeatureTab, &tab));
   ASSERT_NO_FATAL_FAILURE(ClickAt(tab));
-  const std::string notice = WaitForWindow("^Road Scanner$", "the Feature tab's notice for a palette image");
+  const std::string notice = WaitForDialog("^Road Scanner$", "the Feature tab's notice for a palette image");
   ASSERT_FALSE(notice.empty()) << Log();
   Picture("qiv_menu_road_x_palette_image_notice.png");
   ASSERT_NO_FATAL_FAILURE(Keys("Return"));
@@ -339,22 +371,26 @@ TEST_F(MenuRoadX, APageScannedToAFileShowsOnTheViewTabAndAnRgbImageGivesALutWith
   // kLutColours adaptive colours, chosen in its settings from the keyboard.
   ASSERT_NO_FATAL_FAILURE(OpenFromTheMenu("colours.tif"));
   ASSERT_TRUE(WaitForTitle("colours.tif")) << Log();
+  ASSERT_TRUE(suite_test::WaitUntil("the Feature tab to be drawn enabled for the RGB image",
+                                    [&] { return TabPixels(kFeatureTab) == featureEnabled; }));
   Picture("qiv_menu_road_x_rgb_image.png");
   ASSERT_TRUE(FindTab(kFeatureTab, &tab));
   ASSERT_NO_FATAL_FAILURE(ClickAt(tab));
   // The Feature tab shows its toolbar, whose Create button comes alive.
   ASSERT_TRUE(WaitForToolbarButton(kFeatureBar, kLutCreate, &button));
   ASSERT_NO_FATAL_FAILURE(ChooseFromTheMenu("alt+l", "c"));
-  ASSERT_FALSE(WaitForWindow("^LUTの作成$", "LUT > Create to open its dialog").empty()) << Log();
+  const std::string create = WaitForDialog("^LUTの作成$", "LUT > Create to open its dialog");
+  ASSERT_FALSE(create.empty()) << Log();
   // The photo choice has the focus; Tab goes on to its settings button.
   ASSERT_NO_FATAL_FAILURE(Keys("Tab space"));
-  ASSERT_FALSE(WaitForWindow("^ｱﾀﾞﾌﾟﾃｨﾌﾞ設定$", "the photo LUT's settings").empty()) << Log();
+  ASSERT_FALSE(WaitForDialog("^ｱﾀﾞﾌﾟﾃｨﾌﾞ設定$", "the photo LUT's settings").empty()) << Log();
   ASSERT_NO_FATAL_FAILURE(Keys("alt+n Tab"));
   ASSERT_NO_FATAL_FAILURE(Type(std::to_string(kLutColours)));
   Picture("qiv_menu_road_x_lut_settings.png");
   ASSERT_NO_FATAL_FAILURE(Keys("Return"));
   ASSERT_TRUE(WaitForWindowGone("^ｱﾀﾞﾌﾟﾃｨﾌﾞ設定$", "Enter to close the settings")) << Log();
   // Back from the settings button to the photo choice, where Enter is OK.
+  ASSERT_TRUE(WaitForActiveWindow(create, "the Create dialog to be the active window again")) << Log();
   ASSERT_NO_FATAL_FAILURE(Keys("shift+Tab Return"));
   ASSERT_TRUE(WaitForWindowGone("^LUTの作成$", "Enter to create the LUT")) << Log();
 

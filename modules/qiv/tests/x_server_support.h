@@ -99,9 +99,14 @@ class XRoadTest : public RoadTest {
   // came.
   std::string WaitForNewWindow(const std::vector<std::string>& before, std::string_view what) const;
   ::testing::AssertionResult WaitForWindowClosed(const std::string& id, std::string_view what) const;
-  // Until the window manager has made the main window the active one again
-  // (after a dialog closed): keys go to it from then on.
+  // Until the window manager has made the window `id` the active one: keys
+  // typed go to it from then on. The main window's, after a dialog closed.
+  ::testing::AssertionResult WaitForActiveWindow(const std::string& id, std::string_view what) const;
   ::testing::AssertionResult WaitForMainWindowActive(std::string_view what) const;
+  // The dialog whose title matches `titlePattern`, once it shows and is the
+  // active window, as a person waits before typing into it; empty when it
+  // did not come.
+  std::string WaitForDialog(const std::string& titlePattern, std::string_view what) const;
 
   // A dialog with a modal frame asks for neither a minimize nor a maximize
   // button: in its Motif hints, and the window manager allows no maximising
