@@ -15,8 +15,9 @@
 # loaded by class id through the registry and linked by nobody. PROGRAM:
 # lib<name>.so with the program's code and the program itself. USES names
 # the deliverables it may include and link; INTERFACE_OF the control modules
-# whose interface alone (the headers of their include/ folder: class ids,
-# DISPIDs; their <name>_interface target) it may use.
+# whose interface alone (their ids headers, the *_ids.h of their include/
+# folders: class ids, DISPIDs; their <name>_interface target) it may use. A
+# deliverable that hosts controls defines no DISPID of its own.
 
 set_property(GLOBAL PROPERTY SUITE_DELIVERABLES "")
 
@@ -66,13 +67,13 @@ suite_known_deliverable(setupkit LIBRARY USES plexor basekit
 suite_known_deliverable(scan CONTROL_MODULE USES plexor setupkit rastra vengine basekit huekit panelwraps
   INTERFACE_OF panelhost
   WHAT "scan control: its views, panel, option pages, dialogs, settings, scan machine and scanning road")
-suite_known_deliverable(qiv PROGRAM USES rastra askbox basekit huekit
-  WHAT "the main program: Scan, View and Feature tabs hosting the controls, batch print and convert")
 suite_known_deliverable(luted CONTROL_MODULE USES huekit basekit rastra
   WHAT "LUT editing controls: the Histogram, Cube and Pyramid views and the LUT dialogs")
 suite_known_deliverable(pixtool LIBRARY
   WHAT "calibration engine of multi-camera colour scanners")
 suite_known_deliverable(tuner CONTROL_MODULE USES pixtool scsilink
   WHAT "calibration wizard over pixtool's calibration object")
+suite_known_deliverable(qiv PROGRAM USES rastra askbox basekit huekit INTERFACE_OF viewpane scan luted tuner
+  WHAT "the main program: Scan, View and Feature tabs hosting the controls, batch print and convert")
 
 get_property(SUITE_DELIVERABLES GLOBAL PROPERTY SUITE_DELIVERABLES)

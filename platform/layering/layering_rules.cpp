@@ -168,11 +168,44 @@ Use NamedDeliverable(const std::string& argument, const std::vector<Deliverable>
   return {};
 }
 
-// What including a header of `owner` reaches: a control module's exported
-// headers are its interface.
-Use IncludedDeliverable(const std::string& owner, const std::vector<Deliverable>& deliverables) {
+// True for a control module's ids header (scan_ctrl_ids.h): class ids,
+// DISPIDs and the values its members take, what its hosts share.
+bool IsIdsHeader(const std::string& included) {
+  static const std::string kSuffix = "_ids.h";
+  const std::string name = fs::path(included).filename().string();
+  return name.size() > kSuffix.size() && name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+}
+
+// What including a header of `owner` reaches: a control module's ids
+// headers are its interface; its other exported headers, which its own
+// parts share, are the module itself.
+Use IncludedDeliverable(const std::string& owner, const std::string& included,
+                        const std::vector<Deliverable>& deliverables) {
   const Deliverable* d = Find(deliverables, owner);
-  return {owner, d && d->kind == DeliverableKind::ControlModule};
+  return {owner, d && d->kind == DeliverableKind::ControlModule && IsIdsHeader(included)};
+}
+
+// The DISPID a line defines (a constant given a number, or an enumeration of
+// them); empty when it defines none.
+std::string DefinedDispid(const std::string& line) {
+  if (line.find("DISPID") == std::string::npos) return {};
+  static const std::regex definition(
+      R"(^\s*(?:inline\s+|static\s+)*(?:constexpr|const)\s+DISPID\s+(\w+)\s*[={]\s*-?\d|\benum\s+(?:class\s+)?(\w+)\s*:\s*DISPID\b)");
+  std::smatch match;
+  if (!std::regex_search(line, match, definition)) return {};
+  return match[1].matched ? match[1].str() : match[2].str();
+}
+
+// Every DISPID a file defines, in order.
+std::vector<std::string> DefinedDispids(const fs::path& file) {
+  std::vector<std::string> found;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::string name = DefinedDispid(line);
+    if (!name.empty()) found.push_back(std::move(name));
+  }
+  return found;
 }
 
 // Header path as included -> deliverable that exports it.
@@ -260,6 +293,12 @@ void CheckModule(const Tree& tree, const fs::path& folder, const Deliverable& se
       continue;
     }
     if (!IsSourceFile(file)) continue;
+    if (self.kind != DeliverableKind::ControlModule) {
+      for (const auto& dispid : DefinedDispids(file)) {
+        violations->push_back({where, "defines the DISPID " + dispid + " of its own: " + self.name +
+                                          " takes the DISPIDs of the controls it hosts from their ids headers"});
+      }
+    }
     for (const auto& included : Includes(file)) {
       if (IncludesQt(tree, included)) {
         violations->push_back({where, "includes the Qt header <" + included + ">"});
@@ -267,7 +306,7 @@ void CheckModule(const Tree& tree, const fs::path& folder, const Deliverable& se
       }
       const auto owner = tree.moduleHeaders.find(included);
       if (owner == tree.moduleHeaders.end()) continue;
-      const Use used = IncludedDeliverable(owner->second, deliverables);
+      const Use used = IncludedDeliverable(owner->second, included, deliverables);
       if (!MayUse(self, used)) {
         violations->push_back({where, "includes " + included + " of " + owner->second + Forbidden(self, used)});
       }

@@ -9,9 +9,12 @@
 // - A deliverable includes the headers of, and links against, only itself and
 //   the deliverables its layer allows (KnownDeliverables); a control
 //   module is created by its class id, never linked. What a deliverable may
-//   know of a control module is its interface: the headers of its include/
-//   folder (class ids, DISPIDs) and its <name>_interface target, and only of
-//   the control modules its row names for that.
+//   know of a control module is its interface: its ids headers (the *_ids.h
+//   of its include/ folders: class ids, DISPIDs) and its <name>_interface
+//   target, and only of the control modules its row names for that.
+// - Only a control module defines DISPIDs (in its ids headers): a
+//   deliverable that hosts controls takes theirs from those headers and
+//   defines none of its own.
 // - Under platform/, only the libraries of KnownPlatformLibraries() that may
 //   use Qt include Qt headers or link bridges and Qt targets, and no
 //   platform library includes a module's header or links a module.

@@ -59,6 +59,13 @@ TEST(Layering, PlantedFaultsInAFixtureTreeAreFound) {
       {"modules/mystery", "is not a known deliverable (add it to cmake/SuiteDeliverables.cmake)"},
       {"modules/panelwraps/CMakeLists.txt",
        "links panelhost, the control module panelhost itself, of which panelwraps may use only the interface"},
+      {"modules/qiv/src/wrappers/scan_wrapper.cpp",
+       "defines the DISPID ScanEvents of its own: qiv takes the DISPIDs of the controls it hosts from their ids "
+       "headers"},
+      {"modules/qiv/src/wrappers/scan_wrapper.cpp",
+       "defines the DISPID kDoScan of its own: qiv takes the DISPIDs of the controls it hosts from their ids headers"},
+      {"modules/qiv/src/wrappers/scan_wrapper.cpp",
+       "includes scan_ctrl.h of scan, the control module scan itself, of which qiv may use only the interface"},
       {"modules/rastra/CMakeLists.txt", "links panelhost_interface, which rastra may not use"},
       {"modules/rastra/CMakeLists.txt", "links viewpane_objects, which rastra may not use"},
       {"modules/rastra/src/histogram_host.cpp", "includes panelhost_ids.h of panelhost, which rastra may not use"},

@@ -3,7 +3,8 @@
 // create the controls by class id and call them by DISPID share this header.
 //
 // DISPIDs are the 1-based positions of the members in each control's
-// dispatch table, AboutBox keeps the stock number -552.
+// interface, AboutBox keeps the stock number -552; the controls enter every
+// member with its constant here.
 #pragma once
 
 #include "pf/com.h"

@@ -11,17 +11,11 @@
 
 #include "color_hist_handle.h"
 #include "colour_list.h"
+#include "lut_change_kind.h"
 #include "lut_methods.h"
 #include "luted_window_seam.h"
 #include "matrix4.h"
 #include "pf/cstring.h"
-
-// What changed, as OnLutChanged reports it.
-enum LutChangeKind : int {
-  kLutChangeFlags = 0,    // selection or protection flags; the entries did not change
-  kLutChangeCurrent = 1,  // the current entry
-  kLutChangeWhole = 2,    // the LUT or the colour list as a whole
-};
 
 class CLutEditCore : public CColorHistHandle {
  public:
@@ -65,7 +59,7 @@ class CLutEditCore : public CColorHistHandle {
   // InsertPendingColor in 5, ExplodeCurrent in 6, RemoveSelected in 7 to 9.
   // Its result; 0 in the other modes, which apply nothing.
   int RunApplyOperation();
-  virtual void OnLutChanged(int kind) = 0;
+  virtual void OnLutChanged(LutChangeKind kind) = 0;
 
   // The modeless apply-function dialogs of modes 4 and 8, 6 and 9; the view
   // enters the mode first.

@@ -46,7 +46,7 @@ class RecordingOwner : public IApplyFunctionOwner {
     modes.push_back(mode);
     if (mode == 0 && dialog) dialog->RequestClose();
   }
-  void OnLutChanged(int what) override { changes.push_back(what); }
+  void OnLutChanged(LutChangeKind what) override { changes.push_back(what); }
   void OnApplyDialogGone(CApplyFunctionDlg* closed) override {
     EXPECT_EQ(closed, dialog);
     ++gone;

@@ -46,38 +46,83 @@ class ControlProtocol : public ViewControlTest {};
 }  // namespace
 
 TEST_F(ControlProtocol, EachControlNumbersItsMembersInItsOwnOrder) {
-  // DISPIDs in the Histogram, the Cube and the Pyramid; 0: not a member.
+  // The members in the type library's order with the DISPIDs luted_ids.h
+  // gives them in the Histogram, the Cube and the Pyramid; 0: not a member.
   struct Row {
     const char* name;
     DISPID histogram, cube, pyramid;
   };
+  using namespace lut_view_dispid;
+  namespace h = histogram_dispid;
+  namespace c = cube_dispid;
+  namespace p = pyramid_dispid;
   const Row rows[] = {
-      {"PickColor", 1, 1, 1},          {"ProtectColor", 2, 2, 2},         {"MergeColor", 3, 3, 3},
-      {"MergeSimilarColors", 4, 4, 4}, {"RemoveSimilarColors", 5, 5, 5},  {"RemoveMinorColors", 6, 6, 6},
-      {"ExplodeColor", 7, 7, 7},       {"InsertColor", 8, 8, 8},          {"Undo", 9, 9, 9},
-      {"ColorToInsert", 10, 10, 10},   {"RemoveColor", 11, 11, 11},       {"ApplyFunction", 12, 12, 12},
-      {"BxlCreate", 13, 13, 13},       {"BxlActivate", 14, 14, 14},       {"BxlDeActivate", 15, 15, 15},
-      {"BxlFree", 16, 16, 16},         {"BxlSetLanguageFilename", 17, 17, 17}, {"BxlDumpLanguage", 18, 18, 18},
-      {"BxlSetMainRegKey", 19, 19, 19}, {"TranslateMethod", 20, 20, 20},  {"IsMethodAvailable", 21, 21, 21},
-      {"IsMethodActivated", 22, 22, 22}, {"BxlShowToolTips", 23, 23, 23}, {"BxlSetUnit", 24, 24, 24},
-      {"BxlPrint", 25, 25, 25},        {"GetFilename", 26, 26, 26},       {"SetFilename", 27, 27, 27},
-      {"IsFilenameValid", 28, 28, 28}, {"SetAppShortname", 29, 29, 29},   {"SetAppLongname", 30, 30, 30},
-      {"SortByCounts", 31, 0, 0},      {"SortByIndex", 32, 0, 0},         {"SortByHSV", 33, 0, 0},
-      {"SortByRGB", 34, 0, 0},         {"SetPickColor", 35, 31, 31},      {"ImportColor", 36, 32, 32},
-      {"GetLutHandle", 37, 33, 33},    {"Create", 38, 34, 34},            {"BxlIsModified", 39, 35, 35},
-      {"Setup", 40, 36, 36},           {"Save", 41, 37, 37},              {"SetLutHandle", 42, 38, 38},
-      {"Open", 43, 39, 39},            {"SetLevel", 0, 40, 0},            {"DoSelect", 44, 41, 40},
-      {"DoMerge", 45, 42, 41},         {"DoRemove", 46, 43, 42},          {"DoExplode", 47, 44, 43},
-      {"DoProtect", 48, 45, 44},       {"BxlIsValid", 49, 46, 45},        {"IsSelected", 50, 47, 46},
-      {"IsProtected", 51, 48, 47},     {"SetRgbSpace", 52, 49, 48},       {"SetHsvSpace", 53, 50, 49},
-      {"BxlIsLoaded", 54, 51, 50},     {"BxlIsNew", 55, 52, 51},          {"Close", 56, 53, 52},
-      {"AboutBox", -552, -552, -552},
+      {"PickColor", kPickColor, kPickColor, kPickColor},
+      {"ProtectColor", kProtectColor, kProtectColor, kProtectColor},
+      {"MergeColor", kMergeColor, kMergeColor, kMergeColor},
+      {"MergeSimilarColors", kMergeSimilarColors, kMergeSimilarColors, kMergeSimilarColors},
+      {"RemoveSimilarColors", kRemoveSimilarColors, kRemoveSimilarColors, kRemoveSimilarColors},
+      {"RemoveMinorColors", kRemoveMinorColors, kRemoveMinorColors, kRemoveMinorColors},
+      {"ExplodeColor", kExplodeColor, kExplodeColor, kExplodeColor},
+      {"InsertColor", kInsertColor, kInsertColor, kInsertColor},
+      {"Undo", kUndo, kUndo, kUndo},
+      {"ColorToInsert", kColorToInsert, kColorToInsert, kColorToInsert},
+      {"RemoveColor", kRemoveColor, kRemoveColor, kRemoveColor},
+      {"ApplyFunction", kApplyFunction, kApplyFunction, kApplyFunction},
+      {"BxlCreate", kBxlCreate, kBxlCreate, kBxlCreate},
+      {"BxlActivate", kBxlActivate, kBxlActivate, kBxlActivate},
+      {"BxlDeActivate", kBxlDeActivate, kBxlDeActivate, kBxlDeActivate},
+      {"BxlFree", kBxlFree, kBxlFree, kBxlFree},
+      {"BxlSetLanguageFilename", kBxlSetLanguageFilename, kBxlSetLanguageFilename, kBxlSetLanguageFilename},
+      {"BxlDumpLanguage", kBxlDumpLanguage, kBxlDumpLanguage, kBxlDumpLanguage},
+      {"BxlSetMainRegKey", kBxlSetMainRegKey, kBxlSetMainRegKey, kBxlSetMainRegKey},
+      {"TranslateMethod", kTranslateMethod, kTranslateMethod, kTranslateMethod},
+      {"IsMethodAvailable", kIsMethodAvailable, kIsMethodAvailable, kIsMethodAvailable},
+      {"IsMethodActivated", kIsMethodActivated, kIsMethodActivated, kIsMethodActivated},
+      {"BxlShowToolTips", kBxlShowToolTips, kBxlShowToolTips, kBxlShowToolTips},
+      {"BxlSetUnit", kBxlSetUnit, kBxlSetUnit, kBxlSetUnit},
+      {"BxlPrint", kBxlPrint, kBxlPrint, kBxlPrint},
+      {"GetFilename", kGetFilename, kGetFilename, kGetFilename},
+      {"SetFilename", kSetFilename, kSetFilename, kSetFilename},
+      {"IsFilenameValid", kIsFilenameValid, kIsFilenameValid, kIsFilenameValid},
+      {"SetAppShortname", kSetAppShortname, kSetAppShortname, kSetAppShortname},
+      {"SetAppLongname", kSetAppLongname, kSetAppLongname, kSetAppLongname},
+      {"SortByCounts", h::kSortByCounts, 0, 0},
+      {"SortByIndex", h::kSortByIndex, 0, 0},
+      {"SortByHSV", h::kSortByHSV, 0, 0},
+      {"SortByRGB", h::kSortByRGB, 0, 0},
+      {"SetPickColor", h::kSetPickColor, c::kSetPickColor, p::kSetPickColor},
+      {"ImportColor", h::kImportColor, c::kImportColor, p::kImportColor},
+      {"GetLutHandle", h::kGetLutHandle, c::kGetLutHandle, p::kGetLutHandle},
+      {"Create", h::kCreate, c::kCreate, p::kCreate},
+      {"BxlIsModified", h::kBxlIsModified, c::kBxlIsModified, p::kBxlIsModified},
+      {"Setup", h::kSetup, c::kSetup, p::kSetup},
+      {"Save", h::kSave, c::kSave, p::kSave},
+      {"SetLutHandle", h::kSetLutHandle, c::kSetLutHandle, p::kSetLutHandle},
+      {"Open", h::kOpen, c::kOpen, p::kOpen},
+      {"SetLevel", 0, c::kSetLevel, 0},
+      {"DoSelect", h::kDoSelect, c::kDoSelect, p::kDoSelect},
+      {"DoMerge", h::kDoMerge, c::kDoMerge, p::kDoMerge},
+      {"DoRemove", h::kDoRemove, c::kDoRemove, p::kDoRemove},
+      {"DoExplode", h::kDoExplode, c::kDoExplode, p::kDoExplode},
+      {"DoProtect", h::kDoProtect, c::kDoProtect, p::kDoProtect},
+      {"BxlIsValid", h::kBxlIsValid, c::kBxlIsValid, p::kBxlIsValid},
+      {"IsSelected", h::kIsSelected, c::kIsSelected, p::kIsSelected},
+      {"IsProtected", h::kIsProtected, c::kIsProtected, p::kIsProtected},
+      {"SetRgbSpace", h::kSetRgbSpace, c::kSetRgbSpace, p::kSetRgbSpace},
+      {"SetHsvSpace", h::kSetHsvSpace, c::kSetHsvSpace, p::kSetHsvSpace},
+      {"BxlIsLoaded", h::kBxlIsLoaded, c::kBxlIsLoaded, p::kBxlIsLoaded},
+      {"BxlIsNew", h::kBxlIsNew, c::kBxlIsNew, p::kBxlIsNew},
+      {"Close", h::kClose, c::kClose, p::kClose},
   };
+  const DISPID lastOfView[] = {h::kClose, c::kClose, p::kClose};
   for (int view = 0; view < 3; ++view) {
     SCOPED_TRACE(kViews[view].progId);
     PfComPtr<IDispatch> made;
     CreateControl(kViews[view].progId, &made);
     ASSERT_TRUE(made);
+    // A view's members are numbered by their position among its own members.
+    DISPID position = 0;
     for (const Row& row : rows) {
       const DISPID expected = view == 0 ? row.histogram : view == 1 ? row.cube : row.pyramid;
       LPOLESTR name = const_cast<LPOLESTR>(row.name);
@@ -85,11 +130,18 @@ TEST_F(ControlProtocol, EachControlNumbersItsMembersInItsOwnOrder) {
       const HRESULT hr = made->GetIDsOfNames(IID_NULL, &name, 1, 0, &id);
       if (expected == 0) {
         EXPECT_NE(hr, S_OK) << row.name;
-      } else {
-        ASSERT_EQ(hr, S_OK) << row.name;
-        EXPECT_EQ(id, expected) << row.name;
+        continue;
       }
+      EXPECT_EQ(expected, ++position) << row.name;
+      ASSERT_EQ(hr, S_OK) << row.name;
+      EXPECT_EQ(id, expected) << row.name;
     }
+    EXPECT_EQ(position, lastOfView[view]);
+    EXPECT_EQ(Call(made.Get(), lastOfView[view] + 1, DISPATCH_METHOD, {}), DISP_E_MEMBERNOTFOUND);
+    LPOLESTR about = const_cast<LPOLESTR>("AboutBox");
+    DISPID id = 0;
+    ASSERT_EQ(made->GetIDsOfNames(IID_NULL, &about, 1, 0, &id), S_OK);
+    EXPECT_EQ(id, kLutDispidAboutBox);
   }
 }
 

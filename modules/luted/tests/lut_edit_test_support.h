@@ -20,7 +20,7 @@ class RecordingEditor : public CLutEditor {
  public:
   explicit RecordingEditor(CLutWindowSeam& seam) : CLutEditor(seam) {}
 
-  void OnLutChanged(int kind) override { changes.push_back(kind); }
+  void OnLutChanged(LutChangeKind kind) override { changes.push_back(kind); }
   void RequestLutHandle(int option) override {
     requests.push_back(option);
     if (handOver) SetLutHandle(handOver, 1);

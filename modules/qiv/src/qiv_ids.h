@@ -11,6 +11,7 @@ namespace qiv {
 // document template (the feature template is 111, the id of the histogram
 // control inside the Feature view).
 enum ControlId : int {
+  kNoControl = 0,  // none: the caption at start, the About box's title
   kCalibrationControl = 100,
   kCubeControl = 110,
   kHistogramControl = 111,

@@ -196,7 +196,9 @@ TEST_F(CommandResources, TheKeysLeaveTheControlsOwnKeysAlone) {
   for (const ACCEL& key : keys) {
     SCOPED_TRACE(key.key);
     EXPECT_EQ(viewerKeys.count(key.key), 0u);
-    if ((key.fVirt & (FCONTROL | FSHIFT)) == FCONTROL) EXPECT_EQ(editingKeys.count(key.key), 0u);
+    if ((key.fVirt & (FCONTROL | FSHIFT)) == FCONTROL) {
+      EXPECT_EQ(editingKeys.count(key.key), 0u);
+    }
     EXPECT_TRUE(seen.insert({static_cast<BYTE>(key.fVirt & (FSHIFT | FCONTROL | FALT)), key.key}).second)
         << "a key with two commands";
   }

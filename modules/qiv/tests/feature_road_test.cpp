@@ -127,7 +127,7 @@ class FeatureRoad : public control_test::RegisteredModuleTest {
     image->OpenImage(kOpenDropped);
     ASSERT_EQ(image->m_bImageOpen, 1);
     ASSERT_TRUE(image->CanCreateLut());
-    image->UpdateFeatureTab(0);
+    image->UpdateFeatureTab(kFeatureTabEnable);
   }
 
   // LUT create (3069) of the LUT menu with the Create dialog set to

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fake_control_support.h"
+#include "luted_ids.h"
 #include "qiv_test_support.h"
 #include "scripted_message_boxes.h"
 #include "views/color_info_text.h"
@@ -14,15 +15,6 @@
 namespace {
 
 using qiv_test::RecordedUpdate;
-
-// The LUT event DISPIDs of the three controls.
-enum LutEvent : DISPID {
-  kColorSelectedEvent = 1,
-  kColorInfoEvent = 2,
-  kLutChangedEvent = 3,
-  kNeedLutHandleEvent = 4,
-  kLevelChangedEvent = 4,
-};
 
 class FeatureView : public qiv_test::FakeControlTest {
  protected:
@@ -136,10 +128,10 @@ TEST_F(FeatureViewWithoutCube, ACubeThatFailsToStartIsToldOnceAndSkippedEverAfte
   Command(qiv::kLutPick);
   Command(qiv::kLutSpaceRgb);
   Command(qiv::kColorWheelDisplay);
-  Fire("Histogram", kLutChangedEvent, "I4 BOOL", {5, 1});
-  Fire("Pyramid", kLevelChangedEvent, "I4 I4", {3, 1});
+  Fire("Histogram", lut_event_dispid::kLutChanged, "I4 BOOL", {5, 1});
+  Fire("Pyramid", lut_event_dispid::kPyramidLevelChanged, "I4 I4", {3, 1});
   feature->OnActivateView(TRUE, feature, nullptr);
-  feature->CloseLut(2);
+  feature->CloseLut(kLutFromTabStrip);
   EXPECT_TRUE(recorder.CallsOf("Cube").empty());
   EXPECT_EQ(boxes.Count(), 0);
   EXPECT_EQ(Count("Pyramid", "SetRgbSpace()"), 1);
@@ -357,7 +349,7 @@ TEST_F(FeatureView, ALutChangeGoesToTheViewerAndTheOtherTwoInOrder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sender);
     calls.clear();
-    EXPECT_EQ(Fire(c.sender, kLutChangedEvent, "I4 BOOL", {77, 1}), 1);
+    EXPECT_EQ(Fire(c.sender, lut_event_dispid::kLutChanged, "I4 BOOL", {77, 1}), 1);
     EXPECT_EQ(CallsNamed("SetLutHandle"), c.order);
   }
   EXPECT_EQ(feature->m_histogramHasLut, 1);
@@ -366,7 +358,7 @@ TEST_F(FeatureView, ALutChangeGoesToTheViewerAndTheOtherTwoInOrder) {
 }
 
 TEST_F(FeatureViewWithoutPyramid, ACubeChangeWithoutAPyramidReachesViewerAndHistogramOnly) {
-  Fire("Cube", kLutChangedEvent, "I4 BOOL", {0x7fff0001, 0});
+  Fire("Cube", lut_event_dispid::kLutChanged, "I4 BOOL", {0x7fff0001, 0});
   EXPECT_EQ(CallsNamed("SetLutHandle"), (std::vector<std::string>{"Viewer.SetLutHandle(2147418113,FALSE)",
                                                                   "Histogram.SetLutHandle(2147418113,FALSE)"}));
   EXPECT_EQ(feature->m_pyramidHasLut, 0);
@@ -374,8 +366,8 @@ TEST_F(FeatureViewWithoutPyramid, ACubeChangeWithoutAPyramidReachesViewerAndHist
 
 TEST_F(FeatureView, WithoutAnImageViewALutChangeIsDropped) {
   frame->m_pImageView = nullptr;
-  Fire("Histogram", kLutChangedEvent, "I4 BOOL", {77, 1});
-  Fire("Histogram", kNeedLutHandleEvent, "I4", {1});
+  Fire("Histogram", lut_event_dispid::kLutChanged, "I4 BOOL", {77, 1});
+  Fire("Histogram", lut_event_dispid::kNeedLutHandle, "I4", {1});
   frame->m_pImageView = image;
   EXPECT_TRUE(CallsNamed("SetLutHandle").empty());
   EXPECT_TRUE(recorder.CallsOf("Viewer").empty());
@@ -385,13 +377,13 @@ TEST_F(FeatureView, WithoutAnImageViewALutChangeIsDropped) {
 TEST_F(FeatureView, NeedLutHandleAddsAndAppliesTheViewersSpots) {
   fakes.methodId("Lut add spot", 51);
   fakes.methodId("Lut apply spot", 52);
-  Fire("Histogram", kNeedLutHandleEvent, "I4", {1});
+  Fire("Histogram", lut_event_dispid::kNeedLutHandle, "I4", {1});
   EXPECT_EQ(Count("Viewer", "AddSpot()"), 1);
   EXPECT_EQ(Count("Viewer", "ApplySpots(TRUE)"), 1);
 }
 
 TEST_F(FeatureView, ThePyramidsLevelsGoToTheCube) {
-  Fire("Pyramid", kLevelChangedEvent, "I4 I4", {20, 10});
+  Fire("Pyramid", lut_event_dispid::kPyramidLevelChanged, "I4 I4", {20, 10});
   EXPECT_EQ(recorder.CallsOf("Cube"), (std::vector<std::string>{"SetLevel(20,10)"}));
 }
 
@@ -413,7 +405,7 @@ TEST_F(FeatureView, TheLutMenusCreateHandsTheViewersLutBeforeCreating) {
 }
 
 TEST_F(FeatureView, AColourSelectedIsKeptAndShownInTheSwatch) {
-  Fire("Cube", kColorSelectedEvent, "I4 I4 I4 I4", {9, 255, 128, 64});
+  Fire("Cube", lut_event_dispid::kColorSelected, "I4 I4 I4 I4", {9, 255, 128, 64});
   EXPECT_EQ(feature->m_selectedColor[0], 255);
   EXPECT_EQ(feature->m_selectedColor[1], 128);
   EXPECT_EQ(feature->m_selectedColor[2], 64);
@@ -433,7 +425,7 @@ TEST_F(FeatureView, NoSilencesTheSavePromptUntilTheNextCreate) {
   EXPECT_EQ(feature->PromptSaveLut(2), 1);
   EXPECT_TRUE(feature->CanCloseLut(0));
   EXPECT_EQ(boxes.Count(), 1) << "no more questions";
-  EXPECT_TRUE(feature->CreateLut(1));
+  EXPECT_TRUE(feature->CreateLut(kLutFromCommand));
   EXPECT_EQ(boxes.Count(), 1) << "the creation asks nothing about the old LUT";
   EXPECT_EQ(feature->m_savePromptArmed, 1);
   EXPECT_EQ(feature->PromptSaveLut(2), 1);
@@ -446,7 +438,7 @@ TEST_F(FeatureView, PromptModeFourSavesAtOnceAndCloseModeTwoClosesSilently) {
   suite_test::ScriptedMessageBoxes boxes(IDCANCEL);
   EXPECT_EQ(feature->PromptSaveLut(4), 1);
   EXPECT_EQ(Count("Histogram", "Save(\"\")"), 1);
-  EXPECT_TRUE(feature->CloseLut(2));
+  EXPECT_TRUE(feature->CloseLut(kLutFromTabStrip));
   EXPECT_EQ(boxes.Count(), 0);
   for (const char* control : {"Histogram", "Cube", "Pyramid"}) EXPECT_EQ(Count(control, "Close()"), 1) << control;
   EXPECT_EQ(Count("Viewer", "SetLutHandle(0,FALSE)"), 1) << "the viewer drops its LUT";
@@ -461,9 +453,9 @@ TEST_F(FeatureView, ACancelledOrFailedSaveKeepsTheLutTheTabAndTheProgram) {
   suite_test::ScriptedMessageBoxes boxes(IDYES);
   EXPECT_EQ(feature->PromptSaveLut(2), 2);
   EXPECT_FALSE(feature->CanCloseLut(0));
-  EXPECT_FALSE(feature->CloseLut(1));
-  EXPECT_FALSE(feature->OpenLut(1));
-  EXPECT_FALSE(feature->CreateLut(1));
+  EXPECT_FALSE(feature->CloseLut(kLutFromCommand));
+  EXPECT_FALSE(feature->OpenLut(kLutFromCommand));
+  EXPECT_FALSE(feature->CreateLut(kLutFromCommand));
   EXPECT_EQ(Count("Histogram", "Close()"), 0);
   EXPECT_EQ(Count("Histogram", "Open(\"\")"), 0);
   EXPECT_EQ(Count("Histogram", "Create(0)") + Count("Histogram", "Create(1)"), 0);
@@ -502,7 +494,7 @@ TEST(FeatureColorInfo, TheLineRightAlignsEachNumberInItsFieldAndNamesTheState) {
 }
 
 TEST_F(FeatureView, AColourInfoEventWritesPaneTwo) {
-  Fire("Histogram", kColorInfoEvent, "I4 I4 I4 I4 I4 I4", {255, 0, 16, 87, 1234, 1});
+  Fire("Histogram", lut_event_dispid::kColorInfo, "I4 I4 I4 I4 I4 I4", {255, 0, 16, 87, 1234, 1});
   EXPECT_EQ(std::string(frame->m_wndViewStatusBar.GetPaneText(2)),
             "I:   87    R:255    G:  0    B: 16    No:  1234  Protected");
 }

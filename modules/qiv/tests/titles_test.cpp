@@ -1,28 +1,30 @@
 // qiv's long names and window captions.
+#include "startup/titles.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "pf/utf8.h"
-#include "startup/titles.h"
 
 namespace {
 
 TEST(Titles, ProductNameAndTextByControlId) {
   struct Case {
     const char* product;
-    int id;
+    qiv::ControlId id;
     const char* text;
     const char* title;
   };
   const Case cases[] = {
-      {"ZQT      ", 130, "scan.tif", "ZQT       scan.tif"},
-      {"Qivplus", 140, "a.tif", "Qivplus a.tif"},
-      {"Qivplus", 112, "lut", "Qivplus lut"},
-      {"Qivplus", 100, "ignored", "Qivplus "},
-      {"Qivplus", 0, "ignored", "Qivplus "},
-      {"ab", 130, "x", "TARNscope x"},
-      {"", 100, "x", "TARNscope "},
+      {"ZQT      ", qiv::kScanControl, "scan.tif", "ZQT       scan.tif"},
+      {"Qivplus", qiv::kViewerControl, "a.tif", "Qivplus a.tif"},
+      {"Qivplus", qiv::kFeatureTab, "lut", "Qivplus lut"},
+      {"Qivplus", qiv::kCalibrationControl, "ignored", "Qivplus "},
+      {"Qivplus", qiv::kHistogramControl, "ignored", "Qivplus "},
+      {"Qivplus", qiv::kNoControl, "ignored", "Qivplus "},
+      {"ab", qiv::kScanControl, "x", "TARNscope x"},
+      {"", qiv::kCalibrationControl, "x", "TARNscope "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.product << " " << c.id);
@@ -35,14 +37,14 @@ TEST(Titles, LimitsCountCharactersAndNeverSplitOne) {
   const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC";  // two characters of three bytes
   std::string text;
   for (int i = 0; i < 200; ++i) text += japanese;
-  const std::string longName = qiv::BuildTitle("Qivplus", 130, text);
+  const std::string longName = qiv::BuildTitle("Qivplus", qiv::kScanControl, text);
   EXPECT_EQ(PfUtf8Length(longName), 49u);
   EXPECT_EQ(longName.size(), 8u + 41u * 3u) << "\"Qivplus \" and 41 whole characters";
-  const std::string caption = qiv::FrameTitle("Qivplus", 130, text);
+  const std::string caption = qiv::FrameTitle("Qivplus", qiv::kScanControl, text);
   EXPECT_EQ(PfUtf8Length(caption), 255u);
   EXPECT_EQ(caption.size(), 8u + 247u * 3u);
   EXPECT_EQ(caption.substr(caption.size() - 3), "\xE6\x97\xA5") << "ends in a whole character";
-  EXPECT_EQ(qiv::BuildTitle("Qivplus", 130, "short"), "Qivplus short") << "short titles stay whole";
+  EXPECT_EQ(qiv::BuildTitle("Qivplus", qiv::kScanControl, "short"), "Qivplus short") << "short titles stay whole";
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // create the control by class id and call it by DISPID share this header.
 //
 // DISPIDs are the 1-based positions of the members, with the stock about
-// box at -552.
+// box at -552; the control enters every member with its constant here.
 #pragma once
 
 #include "pf/com.h"

@@ -8,27 +8,19 @@
 CTunerCtrl::CTunerCtrl() {
   SetDispatchIID(DIID__DTuner);
   SetEventIID(DIID__DTunerEvents);
-  struct Row {
-    const char* name;
-    VARTYPE result;
-    std::initializer_list<VARTYPE> params;
-    HRESULT (CTunerCtrl::*body)(PfDispCall&);
-  };
-  const Row rows[] = {
-      {"BxlCreate", VT_I4, {VT_I4}, &CTunerCtrl::AnswerZero},
-      {"BxlFree", VT_I4, {VT_I4}, &CTunerCtrl::AnswerZero},
-      {"BxlActivate", VT_I4, {VT_I4}, &CTunerCtrl::AnswerZero},
-      {"BxlDeActivate", VT_I4, {VT_I4}, &CTunerCtrl::AnswerZero},
-      {"BxlDumpLanguage", VT_BOOL, {}, &CTunerCtrl::AnswerTrue},
-      {"BxlPrint", VT_BOOL, {VT_I4}, &CTunerCtrl::AnswerTrue},
-      {"BxlSetLanguageFilename", VT_BOOL, {VT_BSTR}, &CTunerCtrl::AnswerTrue},
-      {"BxlSetMainRegKey", VT_BOOL, {VT_BSTR}, &CTunerCtrl::AnswerTrue},
-      {"BxlSetUnit", VT_BOOL, {VT_I4}, &CTunerCtrl::AnswerTrue},
-      {"BxlShowToolTips", VT_BOOL, {VT_BOOL}, &CTunerCtrl::AnswerTrue},
-      {"Setup", VT_BOOL, {VT_I4}, &CTunerCtrl::Setup},
-      {"DoCalibration", VT_BOOL, {VT_I4}, &CTunerCtrl::DoCalibrationCall},
-  };
-  for (const Row& row : rows) DispFunction(row.name, row.result, row.params, row.body);
+  using namespace tuner_dispid;
+  DispFunction("BxlCreate", VT_I4, {VT_I4}, &CTunerCtrl::AnswerZero, kBxlCreate);
+  DispFunction("BxlFree", VT_I4, {VT_I4}, &CTunerCtrl::AnswerZero, kBxlFree);
+  DispFunction("BxlActivate", VT_I4, {VT_I4}, &CTunerCtrl::AnswerZero, kBxlActivate);
+  DispFunction("BxlDeActivate", VT_I4, {VT_I4}, &CTunerCtrl::AnswerZero, kBxlDeActivate);
+  DispFunction("BxlDumpLanguage", VT_BOOL, {}, &CTunerCtrl::AnswerTrue, kBxlDumpLanguage);
+  DispFunction("BxlPrint", VT_BOOL, {VT_I4}, &CTunerCtrl::AnswerTrue, kBxlPrint);
+  DispFunction("BxlSetLanguageFilename", VT_BOOL, {VT_BSTR}, &CTunerCtrl::AnswerTrue, kBxlSetLanguageFilename);
+  DispFunction("BxlSetMainRegKey", VT_BOOL, {VT_BSTR}, &CTunerCtrl::AnswerTrue, kBxlSetMainRegKey);
+  DispFunction("BxlSetUnit", VT_BOOL, {VT_I4}, &CTunerCtrl::AnswerTrue, kBxlSetUnit);
+  DispFunction("BxlShowToolTips", VT_BOOL, {VT_BOOL}, &CTunerCtrl::AnswerTrue, kBxlShowToolTips);
+  DispFunction("Setup", VT_BOOL, {VT_I4}, &CTunerCtrl::Setup, kSetup);
+  DispFunction("DoCalibration", VT_BOOL, {VT_I4}, &CTunerCtrl::DoCalibrationCall, kDoCalibration);
   DispStockAboutBox();
 }
 

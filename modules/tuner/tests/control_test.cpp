@@ -101,6 +101,41 @@ TEST_F(TunerControl, AnswersTheHostProtocolInFormOnly) {
   sink->Release();
 }
 
+// Every member answers by name the DISPID the ids header gives it, and no
+// other number is a member.
+TEST_F(TunerControl, EveryMemberNameGivesTheIdsHeadersDispid) {
+  PfComPtr<IDispatch> control;
+  CreateControl(kProgIdTunerCtrl, &control);
+  ASSERT_TRUE(control);
+  using namespace tuner_dispid;
+  struct Named {
+    const char* name;
+    DISPID id;
+  };
+  const Named members[] = {
+      {"BxlCreate", kBxlCreate},
+      {"BxlFree", kBxlFree},
+      {"BxlActivate", kBxlActivate},
+      {"BxlDeActivate", kBxlDeActivate},
+      {"BxlDumpLanguage", kBxlDumpLanguage},
+      {"BxlPrint", kBxlPrint},
+      {"BxlSetLanguageFilename", kBxlSetLanguageFilename},
+      {"BxlSetMainRegKey", kBxlSetMainRegKey},
+      {"BxlSetUnit", kBxlSetUnit},
+      {"BxlShowToolTips", kBxlShowToolTips},
+      {"Setup", kSetup},
+      {"DoCalibration", kDoCalibration},
+      {"AboutBox", kAboutBox},
+  };
+  for (const Named& m : members) {
+    DISPID id = 0;
+    ASSERT_EQ(PfDispIdOfName(control.Get(), m.name, &id), S_OK) << m.name;
+    EXPECT_EQ(id, m.id) << m.name;
+  }
+  EXPECT_EQ(Call(control.Get(), kDoCalibration + 1, DISPATCH_METHOD, {}), DISP_E_MEMBERNOTFOUND)
+      << "twelve members and AboutBox";
+}
+
 TEST(TunerControlFlags, AddNoFlickerActivateAndOptimisedDrawingToTheFrameworks) {
   COleControl* control = new CTunerCtrl;
   EXPECT_EQ(control->GetControlFlags(), static_cast<DWORD>(COleControl::clipPaintDC | 0x28));

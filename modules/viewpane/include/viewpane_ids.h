@@ -3,8 +3,9 @@
 // create the viewer by class id and call it by DISPID (qiv's image view,
 // askbox) share this header; nothing links the module itself.
 //
-// A member's DISPID is its 1-based position in the dispatch table; AboutBox
-// is the stock -552. An event's DISPID is its position in the event table.
+// A member's DISPID is its 1-based position in the type library's interface;
+// AboutBox is the stock -552. The control enters every member with its
+// constant here. An event's DISPID is its position in the event table.
 #pragma once
 
 #include "pf/com.h"

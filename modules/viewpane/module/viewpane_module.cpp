@@ -1,8 +1,8 @@
 // The control module: its application object, the viewer's class factory
 // with its registration, the type library and the four entry points.
+#include "dialogs/viewer_prop_page.h"
 #include "pf/afxctl.h"
 #include "viewer_ctrl.h"
-#include "viewer_prop_page.h"
 #include "viewpane_ids.h"
 #include "viewpane_resource.h"
 

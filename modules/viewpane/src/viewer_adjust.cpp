@@ -3,13 +3,13 @@
 // shows.
 #include <vector>
 
-#include "brightness_contrast_dlg.h"
-#include "gamma_dlg.h"
-#include "hue_saturation_value_dlg.h"
+#include "dialogs/brightness_contrast_dlg.h"
+#include "dialogs/gamma_dlg.h"
+#include "dialogs/hue_saturation_value_dlg.h"
+#include "dialogs/red_green_blue_dlg.h"
+#include "dialogs/scale_dlg.h"
+#include "dialogs/threshold_dlg.h"
 #include "method_vocabulary.h"
-#include "red_green_blue_dlg.h"
-#include "scale_dlg.h"
-#include "threshold_dlg.h"
 #include "vengine_filters.h"
 #include "viewer_ctrl.h"
 #include "viewpane_ids.h"

@@ -1,7 +1,7 @@
 // The viewer's two small dialogs: the colour count and the rotation settings.
-#include "count_color_dlg.h"
+#include "dialogs/count_color_dlg.h"
+#include "dialogs/rotation_setup_dlg.h"
 #include "method_vocabulary.h"
-#include "rotation_setup_dlg.h"
 #include "viewer_ctrl.h"
 
 RECT CBxlViewerCtrl::ColorCountArea() {

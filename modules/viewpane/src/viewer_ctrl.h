@@ -158,9 +158,13 @@ class CBxlViewerCtrl : public COleControl {
   void UpdateScrollBars();
   BOOL BeginViewChange();
   BOOL EndViewChange();
-  BOOL EngineMove(double dx, double dy);
-  BOOL EngineSetPort(double width, double height);
-  BOOL EngineOffsetPort(double x, double y);
+  // Calls the engine's view method `method` that takes a pair of port
+  // values (mMove, mSetPort, mOffsetPort) between the tool's ToWorld and
+  // ToPort; FALSE without an engine.
+  BOOL EngineViewPair(const char* method, double first, double second);
+  BOOL EngineMove(double dx, double dy) { return EngineViewPair("mMove", dx, dy); }
+  BOOL EngineSetPort(double width, double height) { return EngineViewPair("mSetPort", width, height); }
+  BOOL EngineOffsetPort(double x, double y) { return EngineViewPair("mOffsetPort", x, y); }
   BOOL EngineRotateDeg(double degrees, BOOL absolute);
   BOOL EngineFlip(BOOL x, BOOL y);
   std::int32_t EngineFlag(std::int32_t flag, std::int32_t value);

@@ -38,23 +38,9 @@ BOOL CBxlViewerCtrl::EndViewChange() {
   return TRUE;
 }
 
-BOOL CBxlViewerCtrl::EngineMove(double dx, double dy) {
+BOOL CBxlViewerCtrl::EngineViewPair(const char* method, double first, double second) {
   if (!BeginViewChange()) return FALSE;
-  const std::int32_t r = ocMethodAs<OcViewPairFn>(m_engine, "mMove")(m_engine, dx, dy);
-  EndViewChange();
-  return r ? TRUE : FALSE;
-}
-
-BOOL CBxlViewerCtrl::EngineSetPort(double width, double height) {
-  if (!BeginViewChange()) return FALSE;
-  const std::int32_t r = ocMethodAs<OcViewPairFn>(m_engine, "mSetPort")(m_engine, width, height);
-  EndViewChange();
-  return r ? TRUE : FALSE;
-}
-
-BOOL CBxlViewerCtrl::EngineOffsetPort(double x, double y) {
-  if (!BeginViewChange()) return FALSE;
-  const std::int32_t r = ocMethodAs<OcViewPairFn>(m_engine, "mOffsetPort")(m_engine, x, y);
+  const std::int32_t r = ocMethodAs<OcViewPairFn>(m_engine, method)(m_engine, first, second);
   EndViewChange();
   return r ? TRUE : FALSE;
 }

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "adjust_dialog.h"
+#include "dialogs/adjust_dialog.h"
 #include "pf/controls.h"
 #include "scripted_message_boxes.h"
 #include "vengine_filters.h"

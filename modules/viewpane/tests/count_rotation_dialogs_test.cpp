@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "bounded_wait.h"
-#include "count_color_dlg.h"
+#include "dialogs/count_color_dlg.h"
+#include "dialogs/rotation_setup_dlg.h"
 #include "lut_filters_fixtures.h"
 #include "method_vocabulary.h"
 #include "pf/clock.h"
-#include "rotation_setup_dlg.h"
 #include "scripted_message_boxes.h"
 #include "vengine_view.h"
 #include "viewer_test_support.h"

@@ -28,20 +28,88 @@ class ViewerModule : public RegisteredModuleTest {
   }
 };
 
-// The members in table order: DISPID = position.
-const char* const kMembers[] = {
-    "UiMode", "FileName", "TmpFileName", "Handle", "FlipImage", "ScaleExtents", "ScaleClear", "ScalePlus",
-    "ScaleMinus", "Close", "BxlCreate", "BxlActivate", "BxlDeActivate", "BxlFree", "IsMethodAvailable",
-    "IsMethodActivated", "TranslateMethod", "KeepViewInsideWindow", "EnableAutoScroll", "OpenFile", "SetFlag",
-    "BxlDumpLanguage", "BxlSetMainRegKey", "BxlSetLanguageFilename", "SaveFile", "BxlSetupRotation", "RotateLeft",
-    "RotateRight", "Rotate180", "BxlDlgCountColor", "BxlDlgBrightnessContrast", "BxlDlgHueSaturationValue",
-    "BxlDlgRedGreenBlue", "SaveAs", "BxlPrint", "GetFlag", "BxlCrop", "EnableGraytone", "BxlDlgThreshold",
-    "BxlDlgScale", "EnableLut", "LutQuantisize", "SetLutHandle", "GetLutHandle", "SetBgColor", "EnableInvertColor",
-    "GetNamedView", "CreateNamedView", "SetNamedView", "DeleteNamedView", "IsNamedView", "GetHistogram", "SetStretch",
-    "GetStretch", "EnableStretch", "Scale", "BxlDlgGamma", "LutInsertColor", "LutClearSelection",
-    "LutInvertSelection", "LutRemoveColor", "Outlook", "IsModified", "Align", "NewVector", "GetTmpFileHandle",
-    "AddSpot", "ApplySpots", "SendFilterProgress", "EnableLutEx", "Rotate", "ActivateNextPickHandle",
-    "CenterActivePickHandle", "GetRotate"};
+// The members in the type library's order with the DISPIDs viewpane_ids.h
+// gives them.
+struct Member {
+  const char* name;
+  DISPID id;
+};
+const Member kMembers[] = {
+    {"UiMode", viewer_dispid::kUiMode},
+    {"FileName", viewer_dispid::kFileName},
+    {"TmpFileName", viewer_dispid::kTmpFileName},
+    {"Handle", viewer_dispid::kHandle},
+    {"FlipImage", viewer_dispid::kFlipImage},
+    {"ScaleExtents", viewer_dispid::kScaleExtents},
+    {"ScaleClear", viewer_dispid::kScaleClear},
+    {"ScalePlus", viewer_dispid::kScalePlus},
+    {"ScaleMinus", viewer_dispid::kScaleMinus},
+    {"Close", viewer_dispid::kClose},
+    {"BxlCreate", viewer_dispid::kBxlCreate},
+    {"BxlActivate", viewer_dispid::kBxlActivate},
+    {"BxlDeActivate", viewer_dispid::kBxlDeActivate},
+    {"BxlFree", viewer_dispid::kBxlFree},
+    {"IsMethodAvailable", viewer_dispid::kIsMethodAvailable},
+    {"IsMethodActivated", viewer_dispid::kIsMethodActivated},
+    {"TranslateMethod", viewer_dispid::kTranslateMethod},
+    {"KeepViewInsideWindow", viewer_dispid::kKeepViewInsideWindow},
+    {"EnableAutoScroll", viewer_dispid::kEnableAutoScroll},
+    {"OpenFile", viewer_dispid::kOpenFile},
+    {"SetFlag", viewer_dispid::kSetFlag},
+    {"BxlDumpLanguage", viewer_dispid::kBxlDumpLanguage},
+    {"BxlSetMainRegKey", viewer_dispid::kBxlSetMainRegKey},
+    {"BxlSetLanguageFilename", viewer_dispid::kBxlSetLanguageFilename},
+    {"SaveFile", viewer_dispid::kSaveFile},
+    {"BxlSetupRotation", viewer_dispid::kBxlSetupRotation},
+    {"RotateLeft", viewer_dispid::kRotateLeft},
+    {"RotateRight", viewer_dispid::kRotateRight},
+    {"Rotate180", viewer_dispid::kRotate180},
+    {"BxlDlgCountColor", viewer_dispid::kBxlDlgCountColor},
+    {"BxlDlgBrightnessContrast", viewer_dispid::kBxlDlgBrightnessContrast},
+    {"BxlDlgHueSaturationValue", viewer_dispid::kBxlDlgHueSaturationValue},
+    {"BxlDlgRedGreenBlue", viewer_dispid::kBxlDlgRedGreenBlue},
+    {"SaveAs", viewer_dispid::kSaveAs},
+    {"BxlPrint", viewer_dispid::kBxlPrint},
+    {"GetFlag", viewer_dispid::kGetFlag},
+    {"BxlCrop", viewer_dispid::kBxlCrop},
+    {"EnableGraytone", viewer_dispid::kEnableGraytone},
+    {"BxlDlgThreshold", viewer_dispid::kBxlDlgThreshold},
+    {"BxlDlgScale", viewer_dispid::kBxlDlgScale},
+    {"EnableLut", viewer_dispid::kEnableLut},
+    {"LutQuantisize", viewer_dispid::kLutQuantisize},
+    {"SetLutHandle", viewer_dispid::kSetLutHandle},
+    {"GetLutHandle", viewer_dispid::kGetLutHandle},
+    {"SetBgColor", viewer_dispid::kSetBgColor},
+    {"EnableInvertColor", viewer_dispid::kEnableInvertColor},
+    {"GetNamedView", viewer_dispid::kGetNamedView},
+    {"CreateNamedView", viewer_dispid::kCreateNamedView},
+    {"SetNamedView", viewer_dispid::kSetNamedView},
+    {"DeleteNamedView", viewer_dispid::kDeleteNamedView},
+    {"IsNamedView", viewer_dispid::kIsNamedView},
+    {"GetHistogram", viewer_dispid::kGetHistogram},
+    {"SetStretch", viewer_dispid::kSetStretch},
+    {"GetStretch", viewer_dispid::kGetStretch},
+    {"EnableStretch", viewer_dispid::kEnableStretch},
+    {"Scale", viewer_dispid::kScale},
+    {"BxlDlgGamma", viewer_dispid::kBxlDlgGamma},
+    {"LutInsertColor", viewer_dispid::kLutInsertColor},
+    {"LutClearSelection", viewer_dispid::kLutClearSelection},
+    {"LutInvertSelection", viewer_dispid::kLutInvertSelection},
+    {"LutRemoveColor", viewer_dispid::kLutRemoveColor},
+    {"Outlook", viewer_dispid::kOutlook},
+    {"IsModified", viewer_dispid::kIsModified},
+    {"Align", viewer_dispid::kAlign},
+    {"NewVector", viewer_dispid::kNewVector},
+    {"GetTmpFileHandle", viewer_dispid::kGetTmpFileHandle},
+    {"AddSpot", viewer_dispid::kAddSpot},
+    {"ApplySpots", viewer_dispid::kApplySpots},
+    {"SendFilterProgress", viewer_dispid::kSendFilterProgress},
+    {"EnableLutEx", viewer_dispid::kEnableLutEx},
+    {"Rotate", viewer_dispid::kRotate},
+    {"ActivateNextPickHandle", viewer_dispid::kActivateNextPickHandle},
+    {"CenterActivePickHandle", viewer_dispid::kCenterActivePickHandle},
+    {"GetRotate", viewer_dispid::kGetRotate},
+};
 
 // The page's user-mode combo box and its hidden number field.
 constexpr int kPageUserMode = 202;
@@ -72,10 +140,14 @@ TEST_F(ViewerModule, EveryMemberNameGivesItsPositionAndAboutBoxTheStockNumber) {
   ASSERT_NO_FATAL_FAILURE(ShowViewer(host, viewer));
   ASSERT_EQ(std::size(kMembers), 74u);
   for (size_t i = 0; i < std::size(kMembers); ++i) {
+    const Member& m = kMembers[i];
+    EXPECT_EQ(m.id, static_cast<DISPID>(i + 1)) << m.name << ": the ids header's number is the position";
     DISPID id = 0;
-    ASSERT_EQ(PfDispIdOfName(viewer.Get(), kMembers[i], &id), S_OK) << kMembers[i];
-    EXPECT_EQ(id, static_cast<DISPID>(i + 1)) << kMembers[i];
+    ASSERT_EQ(PfDispIdOfName(viewer.Get(), m.name, &id), S_OK) << m.name;
+    EXPECT_EQ(id, m.id) << m.name;
   }
+  EXPECT_EQ(Call(viewer.Get(), static_cast<DISPID>(std::size(kMembers) + 1), DISPATCH_METHOD, {}),
+            DISP_E_MEMBERNOTFOUND);
   DISPID about = 0;
   EXPECT_EQ(PfDispIdOfName(viewer.Get(), "AboutBox", &about), S_OK);
   EXPECT_EQ(about, viewer_dispid::kAboutBox);

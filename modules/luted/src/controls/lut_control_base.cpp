@@ -9,10 +9,6 @@
 
 namespace {
 
-using Member = HRESULT (CLutControlBase::*)(PfDispCall&);
-
-constexpr VARTYPE kNone = VT_EMPTY;
-
 int Truncated(double component) { return static_cast<int>(component); }
 
 }  // namespace
@@ -73,7 +69,7 @@ void CLutViewEditor::ApplyEdit() {
   Seam().EndWaitCursor(&m_control);
 }
 
-void CLutViewEditor::OnLutChanged(int kind) { m_control.OnCoreChanged(kind); }
+void CLutViewEditor::OnLutChanged(LutChangeKind kind) { m_control.OnCoreChanged(kind); }
 
 void CLutViewEditor::RequestLutHandle(int option) { m_control.FireNeedLutHandle(option); }
 
@@ -199,97 +195,6 @@ bool CLutControlBase::SwitchMode(int mode, bool enable, bool needsCurrent) {
 void CLutControlBase::SetColorSpace(int space) {
   if (m_editor->GetLutHandle()) m_editor->SetHsvSpace(space);
   if (m_kind == LutViewKind::kHistogram) m_editor->CreationSettings().colorSpace = space;
-}
-
-// ---------------------------------------------------------------------------
-// The dispatch table
-
-void CLutControlBase::BuildDispatchTable() {
-  struct Row {
-    const char* name;
-    VARTYPE result;
-    std::initializer_list<VARTYPE> params;
-    Member body;
-  };
-  const VARTYPE I4 = VT_I4, I2 = VT_I2, B = VT_BOOL, S = VT_BSTR;
-  const bool histogram = m_kind == LutViewKind::kHistogram;
-  SetDispatchIID(histogram ? DIID__DHistogram : m_kind == LutViewKind::kCube ? DIID__DCube : DIID__DPyramid);
-  SetEventIID(histogram ? DIID__DHistogramEvents
-                        : m_kind == LutViewKind::kCube ? DIID__DCubeEvents : DIID__DPyramidEvents);
-  const Row common[] = {
-      {"PickColor", kNone, {B}, &CLutControlBase::PickColor},
-      {"ProtectColor", kNone, {B}, &CLutControlBase::ProtectColor},
-      {"MergeColor", B, {B}, &CLutControlBase::MergeColor},
-      {"MergeSimilarColors", B, {B}, &CLutControlBase::MergeSimilarColors},
-      {"RemoveSimilarColors", B, {B}, &CLutControlBase::RemoveSimilarColors},
-      {"RemoveMinorColors", kNone, {B}, &CLutControlBase::RemoveMinorColors},
-      {"ExplodeColor", B, {B}, &CLutControlBase::ExplodeColor},
-      {"InsertColor", kNone, {B}, &CLutControlBase::InsertColor},
-      {"Undo", kNone, {I2}, &CLutControlBase::Undo},
-      {"ColorToInsert", kNone, {I4, I4, I4}, &CLutControlBase::ColorToInsert},
-      {"RemoveColor", kNone, {B}, &CLutControlBase::RemoveColor},
-      {"ApplyFunction", kNone, {B}, &CLutControlBase::ApplyFunction},
-      {"BxlCreate", I4, {I4}, &CLutControlBase::AnswerOne},
-      {"BxlActivate", I4, {I4}, &CLutControlBase::BxlActivate},
-      {"BxlDeActivate", I4, {I4}, &CLutControlBase::BxlDeActivate},
-      {"BxlFree", I4, {I4}, &CLutControlBase::BxlFree},
-      {"BxlSetLanguageFilename", B, {S}, &CLutControlBase::BxlSetLanguageFilename},
-      {"BxlDumpLanguage", B, {}, &CLutControlBase::AnswerTrue},
-      {"BxlSetMainRegKey", B, {S}, &CLutControlBase::BxlSetMainRegKey},
-      {"TranslateMethod", I4, {S}, &CLutControlBase::TranslateMethod},
-      {"IsMethodAvailable", I4, {I4}, &CLutControlBase::IsMethodAvailable},
-      {"IsMethodActivated", I4, {I4}, &CLutControlBase::IsMethodActivated},
-      {"BxlShowToolTips", B, {B}, &CLutControlBase::AnswerTrue},
-      {"BxlSetUnit", B, {I4}, &CLutControlBase::AnswerTrue},
-      {"BxlPrint", B, {I4}, &CLutControlBase::AnswerTrue},
-      {"GetFilename", S, {}, &CLutControlBase::GetFilename},
-      {"SetFilename", B, {S}, &CLutControlBase::SetFilename},
-      {"IsFilenameValid", B, {}, &CLutControlBase::AnswerTrue},
-      {"SetAppShortname", B, {S}, &CLutControlBase::AnswerTrue},
-      {"SetAppLongname", B, {S}, &CLutControlBase::AnswerTrue},
-  };
-  const Row sorts[] = {
-      {"SortByCounts", kNone, {}, &CLutControlBase::SortByCounts},
-      {"SortByIndex", kNone, {}, &CLutControlBase::SortByIndex},
-      {"SortByHSV", kNone, {}, &CLutControlBase::SortByHSV},
-      {"SortByRGB", kNone, {}, &CLutControlBase::SortByRGB},
-  };
-  const Row handles[] = {
-      {"SetPickColor", kNone, {I4, I4, I4}, &CLutControlBase::SetPickColor},
-      {"ImportColor", kNone, {}, &CLutControlBase::ImportColor},
-      {"GetLutHandle", I4, {}, &CLutControlBase::GetLutHandle},
-      {"Create", I4, {I4}, &CLutControlBase::Create},
-      {"BxlIsModified", B, {I4}, &CLutControlBase::BxlIsModified},
-      {"Setup", kNone, {}, &CLutControlBase::Setup},
-      {"Save", B, {S}, &CLutControlBase::Save},
-      {"SetLutHandle", kNone, {I4, B}, &CLutControlBase::SetLutHandle},
-      {"Open", B, {S}, &CLutControlBase::Open},
-  };
-  const Row level[] = {{"SetLevel", kNone, {I4, I4}, &CLutControlBase::SetLevel}};
-  const Row edits[] = {
-      {"DoSelect", B, {I4, I4, I4}, &CLutControlBase::DoSelect},
-      {"DoMerge", kNone, {}, &CLutControlBase::DoMerge},
-      {"DoRemove", kNone, {}, &CLutControlBase::DoRemove},
-      {"DoExplode", kNone, {}, &CLutControlBase::DoExplode},
-      {"DoProtect", kNone, {I4, I4, I4}, &CLutControlBase::DoProtect},
-      {"BxlIsValid", B, {I4}, &CLutControlBase::BxlIsValid},
-      {"IsSelected", B, {I4, I4, I4}, &CLutControlBase::IsSelected},
-      {"IsProtected", B, {I4, I4, I4}, &CLutControlBase::IsProtected},
-      {"SetRgbSpace", kNone, {}, &CLutControlBase::SetRgbSpace},
-      {"SetHsvSpace", kNone, {}, &CLutControlBase::SetHsvSpace},
-      {"BxlIsLoaded", B, {I4}, &CLutControlBase::BxlIsLoaded},
-      {"BxlIsNew", B, {I4}, &CLutControlBase::BxlIsNew},
-      {"Close", B, {}, &CLutControlBase::Close},
-  };
-  auto add = [this](const auto& rows) {
-    for (const Row& row : rows) DispFunction(row.name, row.result, row.params, row.body);
-  };
-  add(common);
-  if (histogram) add(sorts);
-  add(handles);
-  if (m_kind == LutViewKind::kCube) add(level);
-  add(edits);
-  DispStockAboutBox();
 }
 
 // ---------------------------------------------------------------------------

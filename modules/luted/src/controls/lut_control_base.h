@@ -22,7 +22,7 @@ class CLutViewEditor : public CLutEditor {
 
   void SetEditMode(int id) override;
   void ApplyEdit() override;
-  void OnLutChanged(int kind) override;
+  void OnLutChanged(LutChangeKind kind) override;
   void RequestLutHandle(int option) override;
 
  private:

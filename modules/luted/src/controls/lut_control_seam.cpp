@@ -134,7 +134,7 @@ void CLutControlSeam::SetEditMode(int mode) {
   if (m_core) m_core->SetEditMode(mode);
 }
 
-void CLutControlSeam::OnLutChanged(int what) {
+void CLutControlSeam::OnLutChanged(LutChangeKind what) {
   if (m_core) m_core->OnLutChanged(what);
 }
 

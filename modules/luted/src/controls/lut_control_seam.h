@@ -39,7 +39,7 @@ class CLutControlSeam : public CLutWindowSeam, public IApplyFunctionOwner {
   void SetParameter(double value) override;
   void ApplyEdit() override;
   void SetEditMode(int mode) override;
-  void OnLutChanged(int what) override;
+  void OnLutChanged(LutChangeKind what) override;
   void OnApplyDialogGone(CApplyFunctionDlg* dialog) override;
 
   // The number of apply-function dialogs whose windows exist.

@@ -151,7 +151,7 @@ void CApplyFunctionDlg::OnCancel() {
   m_finished = true;
   if (m_owner) {
     m_owner->SetEditMode(0);
-    m_owner->OnLutChanged(2);
+    m_owner->OnLutChanged(kLutChangeWhole);
   }
   EndDialog(IDCANCEL);
 }

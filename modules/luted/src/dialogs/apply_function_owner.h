@@ -3,6 +3,8 @@
 // and knowing when the dialog is gone.
 #pragma once
 
+#include "lut_change_kind.h"
+
 class CApplyFunctionDlg;
 
 class IApplyFunctionOwner {
@@ -14,8 +16,8 @@ class IApplyFunctionOwner {
   virtual void ApplyEdit() = 0;
   // Mode 0 ends the edit (and asks the dialog to close).
   virtual void SetEditMode(int mode) = 0;
-  // Tells the views what changed (2: the whole LUT).
-  virtual void OnLutChanged(int what) = 0;
+  // Tells the views what changed.
+  virtual void OnLutChanged(LutChangeKind what) = 0;
   // The dialog's window is destroyed and the object is being deleted: the
   // owner forgets it.
   virtual void OnApplyDialogGone(CApplyFunctionDlg* dialog) = 0;

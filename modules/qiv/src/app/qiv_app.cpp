@@ -10,13 +10,13 @@
 #include "pf/module.h"
 #include "pf/path.h"
 #include "pf/system_info.h"
-#include "views/view_notice.h"
 #include "qiv_ids.h"
 #include "startup/titles.h"
 #include "views/ocx_calib.h"
 #include "views/ocx_histogram.h"
 #include "views/ocx_scan.h"
 #include "views/ocx_view.h"
+#include "views/view_notice.h"
 
 CQivApp* QivApp() { return dynamic_cast<CQivApp*>(AfxGetApp()); }
 
@@ -118,7 +118,7 @@ BOOL CQivApp::InitInstance() {
   }
 
   m_pMainFrame->UpdateWindow();
-  SetFrameTitle(0, "");
+  SetFrameTitle(qiv::kNoControl, "");
   CDocument* document = m_pScanTemplate->OpenDocumentFile(nullptr, TRUE);
   m_pScanDocument = dynamic_cast<CQivDoc*>(document);
   // The document lives until the program closes it, also after its last
@@ -203,13 +203,13 @@ BOOL CQivApp::GetAppDirectory() {
   return TRUE;
 }
 
-BOOL CQivApp::BuildTitle(int controlId, CString* text) const {
+BOOL CQivApp::BuildTitle(qiv::ControlId controlId, CString* text) const {
   if (!text) return FALSE;
   *text = qiv::BuildTitle(m_productName, controlId, static_cast<const char*>(*text)).c_str();
   return TRUE;
 }
 
-BOOL CQivApp::SetFrameTitle(int controlId, LPCSTR text) {
+BOOL CQivApp::SetFrameTitle(qiv::ControlId controlId, LPCSTR text) {
   CWnd* main = m_pMainWnd;
   if (!main || !main->m_hWnd) return TRUE;
   const std::string caption = qiv::FrameTitle(m_productName, controlId, text ? text : "");

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "basekit_verinfo.h"
-#include "settings/qiv_stored_values.h"
 #include "pf/afxdisp.h"
 #include "pf/afxframe.h"
 #include "qiv_export.h"
+#include "qiv_ids.h"
+#include "settings/qiv_stored_values.h"
 #include "startup/command_line.h"
 #include "startup/developer_options.h"
 #include "startup/help_table.h"
@@ -59,8 +60,8 @@ class QIV_API CQivApp : public CWinApp {
   BOOL GetAppDirectory();
 
   // The product name, a blank and (for 112, 130, 140) the text.
-  BOOL BuildTitle(int controlId, CString* text) const;
-  BOOL SetFrameTitle(int controlId, LPCSTR text);
+  BOOL BuildTitle(qiv::ControlId controlId, CString* text) const;
+  BOOL SetFrameTitle(qiv::ControlId controlId, LPCSTR text);
 
   // The scan view's state words (control id 130), while its control exists.
   BOOL IsScanCompleted(int controlId);

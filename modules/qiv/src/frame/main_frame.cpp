@@ -215,7 +215,7 @@ void CMainFrame::OnLutCreate() {
   const int handle = m_pImageView->GetLutHandle();
   if (handle == 0) return;
   m_pFeatureView->TakeLutHandle(handle, TRUE);
-  m_pFeatureView->CreateLut(1);
+  m_pFeatureView->CreateLut(kLutFromCommand);
   SwitchToTab(m_pFeatureView->m_tabIndex);
   RedrawTabs();
   m_pImageView->SetFocus();
@@ -239,7 +239,7 @@ void CMainFrame::OnLutOpen() {
   if (!ViewerCanCreateLut()) {
     return;
   }
-  if (LutMethod("Open LUT") != 0) m_pFeatureView->OpenLut(1);
+  if (LutMethod("Open LUT") != 0) m_pFeatureView->OpenLut(kLutFromCommand);
   RedrawTabs();
 }
 
@@ -253,7 +253,7 @@ void CMainFrame::OnUpdateLutOpen(CCmdUI* ui) {
 
 void CMainFrame::OnLutClose() {
   if (!m_pFeatureView || !m_pFeatureView->m_histogramHasLut) return;
-  if (LutMethod("Close LUT") != 0) m_pFeatureView->CloseLut(1);
+  if (LutMethod("Close LUT") != 0) m_pFeatureView->CloseLut(kLutFromCommand);
   RedrawTabs();
 }
 
@@ -267,7 +267,7 @@ void CMainFrame::OnUpdateLutClose(CCmdUI* ui) {
 
 void CMainFrame::OnLutSave() {
   if (!m_pFeatureView || !m_pFeatureView->m_histogramHasLut) return;
-  if (LutMethod("Save LUT") != 0 && m_pFeatureView->IsAnyLutModified()) m_pFeatureView->SaveLut(1);
+  if (LutMethod("Save LUT") != 0 && m_pFeatureView->IsAnyLutModified()) m_pFeatureView->SaveLut(kLutFromCommand);
   RedrawTabs();
 }
 

@@ -381,7 +381,7 @@ BOOL CTabWnd::RefuseDisabled(int index) {
 BOOL CTabWnd::LeaveImage(COcxView* image, int previous) {
   if (image->IsModified() && image->QuerySave(2) == 2) {
     Restore(previous);
-    image->ShowOwnTab(0);
+    image->ShowOwnTab(kOwnTabShow);
     return FALSE;
   }
   image->SetToolMode(0, FALSE);
@@ -417,7 +417,7 @@ BOOL CTabWnd::LeaveForView(int previous) {
       return FALSE;
     }
     feature->SetEditMode(0, FALSE);
-    feature->ResetLut(2);
+    feature->ResetLut(kLutFromTabStrip);
     Redraw();
   }
   if (active == qiv::kScanControl) Redraw();

@@ -11,11 +11,11 @@ namespace {
 
 constexpr std::size_t kMinimumProductName = 4;
 
-bool TitleShowsText(int controlId) {
+bool TitleShowsText(ControlId controlId) {
   return controlId == kFeatureTab || controlId == kScanControl || controlId == kViewerControl;
 }
 
-std::string ComposeTitle(std::string_view productName, int controlId, std::string_view text, std::size_t limit) {
+std::string ComposeTitle(std::string_view productName, ControlId controlId, std::string_view text, std::size_t limit) {
   std::string title = TitleProductName(productName) + " ";
   if (TitleShowsText(controlId)) title += text;
   return std::string(PfUtf8Prefix(title, limit));
@@ -28,11 +28,11 @@ std::string TitleProductName(std::string_view productName) {
                                                           : std::string(kDefaultProductName);
 }
 
-std::string BuildTitle(std::string_view productName, int controlId, std::string_view text) {
+std::string BuildTitle(std::string_view productName, ControlId controlId, std::string_view text) {
   return ComposeTitle(productName, controlId, text, kLongNameCharacters);
 }
 
-std::string FrameTitle(std::string_view productName, int controlId, std::string_view text) {
+std::string FrameTitle(std::string_view productName, ControlId controlId, std::string_view text) {
   return ComposeTitle(productName, controlId, text, kCaptionCharacters);
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "qiv_export.h"
+#include "qiv_ids.h"
 
 namespace qiv {
 
@@ -20,9 +21,9 @@ inline constexpr std::size_t kCaptionCharacters = 255;
 QIV_API std::string TitleProductName(std::string_view productName);
 
 // A control's long name, at most 49 characters.
-QIV_API std::string BuildTitle(std::string_view productName, int controlId, std::string_view text);
+QIV_API std::string BuildTitle(std::string_view productName, ControlId controlId, std::string_view text);
 
 // The main window's caption, at most 255 characters.
-QIV_API std::string FrameTitle(std::string_view productName, int controlId, std::string_view text);
+QIV_API std::string FrameTitle(std::string_view productName, ControlId controlId, std::string_view text);
 
 }  // namespace qiv

@@ -43,6 +43,15 @@ enum LutPromptAnswer : int { kLutPromptGoOn = 1, kLutPromptCancel = 2 };
 // The modes of the LUT save prompt: 4 saves without asking.
 enum LutPromptMode : int { kLutPromptAsk = 2, kLutPromptSaveAtOnce = 4 };
 
+// Who calls a LUT operation (CreateLut, OpenLut, CloseLut, SaveLut). For an
+// operator's command, CloseLut first asks about unsaved changes and SaveLut
+// saves them without a question; from the tab strip, CloseLut asks nothing
+// and SaveLut asks. CreateLut and OpenLut act alike for both.
+enum LutRequest : int { kLutFromCommand = 1, kLutFromTabStrip = 2 };
+
+// The option a LUT query hands on to the LUT controls, which take none.
+enum LutQueryOption : int { kLutControlOption = 0 };
+
 class COcxHistogram : public CView {
  public:
   COcxHistogram();
@@ -110,11 +119,11 @@ class COcxHistogram : public CView {
   void OnNeedLutHandle(LONG option);
   void OnLevelChanged(LONG top, LONG bottom);
   BOOL TakeLutHandle(int lutHandle, BOOL quantised);
-  BOOL CreateLut(int mode);
-  BOOL OpenLut(int mode);
-  BOOL CloseLut(int mode);
-  BOOL ResetLut(int mode) { return CloseLut(mode); }
-  BOOL SaveLut(int mode);
+  BOOL CreateLut(LutRequest request);
+  BOOL OpenLut(LutRequest request);
+  BOOL CloseLut(LutRequest request);
+  BOOL ResetLut(LutRequest request) { return CloseLut(request); }
+  BOOL SaveLut(LutRequest request);
   BOOL ImportLutColor();
   // 2 when the operator cancels or a chosen save did not happen, else 1.
   int PromptSaveLut(int mode);
@@ -124,7 +133,7 @@ class COcxHistogram : public CView {
   BOOL IsSavePromptArmed() const { return m_savePromptArmed; }
   BOOL IsLutModified(int option);
   BOOL IsAnyLutModified(int option = 0);
-  BOOL IsLutValid(int option);
+  BOOL IsLutValid(LutQueryOption option);
   BOOL SaveLutToFile(LPCSTR name);
   BOOL SaveLutAs(LPCSTR name, int mode);
   BOOL SaveLutWithDialog();

@@ -189,7 +189,7 @@ void COcxHistogram::OnFeatureCommand(UINT id) {
   };
   switch (command->act) {
     case feature_commands::Act::Nothing: break;
-    case feature_commands::Act::SaveLut: SaveLut(1); break;
+    case feature_commands::Act::SaveLut: SaveLut(kLutFromCommand); break;
     case feature_commands::Act::SaveLutAs: SaveLutWithDialog(); break;
     case feature_commands::Act::Apply:
       if (!m_histogramCreated) break;
@@ -206,13 +206,13 @@ void COcxHistogram::OnFeatureCommand(UINT id) {
     case feature_commands::Act::SelectRange: SelectRange(); break;
     case feature_commands::Act::ToggleLutDisplay: {
       const int lut = ViewerMethod(command->name);
-      if (lut != 0 && IsLutValid(0)) viewer->SetLutEnable(!viewer->IsViewerMethodActivated(lut));
+      if (lut != 0 && IsLutValid(kLutControlOption)) viewer->SetLutEnable(!viewer->IsViewerMethodActivated(lut));
       break;
     }
     case feature_commands::Act::Undo: byLutName([this] { m_histogram.Undo(1); }); break;
     case feature_commands::Act::SubView: ShowSubView(command->number); break;
     case feature_commands::Act::MainView: ShowMainView(); break;
-    case feature_commands::Act::CreateLut: CreateLut(1); break;
+    case feature_commands::Act::CreateLut: CreateLut(kLutFromCommand); break;
     case feature_commands::Act::Import:
       byLutName([this] {
         m_histogram.ImportColor();
@@ -256,7 +256,7 @@ void COcxHistogram::OnFeatureCommand(UINT id) {
 void COcxHistogram::OnUpdateFeatureCommand(CCmdUI* ui) {
   const feature_commands::FeatureCommand* command = feature_commands::Find(ui->m_nID);
   if (!command) return feature_commands::Disable(ui);
-  const bool validLut = m_histogramCreated && IsLutValid(0);
+  const bool validLut = m_histogramCreated && IsLutValid(kLutControlOption);
   switch (command->update) {
     case feature_commands::Update::Disabled: feature_commands::Disable(ui); break;
     case feature_commands::Update::LutModified:

@@ -9,6 +9,7 @@
 #include "app/qiv_app.h"
 #include "frame/color_readout.h"
 #include "frame/main_frame.h"
+#include "luted_ids.h"
 #include "qiv_ids.h"
 #include "views/color_info_text.h"
 #include "views/ocx_histogram.h"
@@ -31,17 +32,17 @@ int AskSave(LPCSTR fallback) {
 }  // namespace feature_lut
 
 BEGIN_EVENTSINK_MAP(COcxHistogram, CView)
-ON_EVENT(COcxHistogram, 111, 1, OnColorSelected, VTS_I4 VTS_I4 VTS_I4 VTS_I4)
-ON_EVENT(COcxHistogram, 111, 2, OnColorInfo, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4)
-ON_EVENT(COcxHistogram, 111, 3, OnLutChangedHistogram, VTS_I4 VTS_BOOL)
-ON_EVENT(COcxHistogram, 111, 4, OnNeedLutHandle, VTS_I4)
-ON_EVENT(COcxHistogram, 110, 1, OnColorSelected, VTS_I4 VTS_I4 VTS_I4 VTS_I4)
-ON_EVENT(COcxHistogram, 110, 2, OnColorInfo, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4)
-ON_EVENT(COcxHistogram, 110, 3, OnLutChangedCube, VTS_I4 VTS_BOOL)
-ON_EVENT(COcxHistogram, 113, 1, OnColorSelected, VTS_I4 VTS_I4 VTS_I4 VTS_I4)
-ON_EVENT(COcxHistogram, 113, 2, OnColorInfo, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4)
-ON_EVENT(COcxHistogram, 113, 3, OnLutChangedPyramid, VTS_I4 VTS_BOOL)
-ON_EVENT(COcxHistogram, 113, 4, OnLevelChanged, VTS_I4 VTS_I4)
+ON_EVENT(COcxHistogram, 111, lut_event_dispid::kColorSelected, OnColorSelected, VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+ON_EVENT(COcxHistogram, 111, lut_event_dispid::kColorInfo, OnColorInfo, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+ON_EVENT(COcxHistogram, 111, lut_event_dispid::kLutChanged, OnLutChangedHistogram, VTS_I4 VTS_BOOL)
+ON_EVENT(COcxHistogram, 111, lut_event_dispid::kNeedLutHandle, OnNeedLutHandle, VTS_I4)
+ON_EVENT(COcxHistogram, 110, lut_event_dispid::kColorSelected, OnColorSelected, VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+ON_EVENT(COcxHistogram, 110, lut_event_dispid::kColorInfo, OnColorInfo, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+ON_EVENT(COcxHistogram, 110, lut_event_dispid::kLutChanged, OnLutChangedCube, VTS_I4 VTS_BOOL)
+ON_EVENT(COcxHistogram, 113, lut_event_dispid::kColorSelected, OnColorSelected, VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+ON_EVENT(COcxHistogram, 113, lut_event_dispid::kColorInfo, OnColorInfo, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+ON_EVENT(COcxHistogram, 113, lut_event_dispid::kLutChanged, OnLutChangedPyramid, VTS_I4 VTS_BOOL)
+ON_EVENT(COcxHistogram, 113, lut_event_dispid::kPyramidLevelChanged, OnLevelChanged, VTS_I4 VTS_I4)
 END_EVENTSINK_MAP()
 
 void COcxHistogram::OnColorSelected(LONG index, LONG red, LONG green, LONG blue) {
@@ -134,7 +135,7 @@ BOOL COcxHistogram::IsAnyLutModified(int option) {
   return modified ? TRUE : FALSE;
 }
 
-BOOL COcxHistogram::IsLutValid(int option) { return m_histogramCreated && m_histogram.BxlIsValid(option); }
+BOOL COcxHistogram::IsLutValid(LutQueryOption option) { return m_histogramCreated && m_histogram.BxlIsValid(option); }
 
 BOOL COcxHistogram::SaveLutToFile(LPCSTR name) {
   return m_histogramCreated && m_histogram.Save(name ? name : "");
@@ -165,7 +166,7 @@ BOOL COcxHistogram::CanCloseLut(int) {
   return !(IsLutModified(0) && PromptSaveLut(kLutPromptAsk) == kLutPromptCancel);
 }
 
-BOOL COcxHistogram::CreateLut(int) {
+BOOL COcxHistogram::CreateLut(LutRequest) {
   if (QivApp() && m_histogramCreated) {
     if (PromptSaveLut(kLutPromptAsk) == kLutPromptCancel) return FALSE;
     COcxView* image = ImageViewWithViewer();
@@ -208,15 +209,15 @@ bool COcxHistogram::SaveChangesFirst(bool noDisarms) {
   return answer == IDNO || (answer == IDYES && SaveLutToFile(""));
 }
 
-BOOL COcxHistogram::OpenLut(int) {
+BOOL COcxHistogram::OpenLut(LutRequest) {
   if (IsAnyLutModified(0) && !SaveChangesFirst(true)) return FALSE;
   if (m_histogramCreated && m_histogram.Open("")) m_savePromptArmed = 1;
   ApplyDisplay(m_displayKind);
   return TRUE;
 }
 
-BOOL COcxHistogram::CloseLut(int mode) {
-  if (mode == 1 && IsAnyLutModified(0) && !SaveChangesFirst(false)) return FALSE;
+BOOL COcxHistogram::CloseLut(LutRequest request) {
+  if (request == kLutFromCommand && IsAnyLutModified(0) && !SaveChangesFirst(false)) return FALSE;
   m_lutBlinking = 0;
   m_editMode = 0;
   m_lutEnabled = 0;
@@ -231,8 +232,8 @@ BOOL COcxHistogram::CloseLut(int mode) {
   return TRUE;
 }
 
-BOOL COcxHistogram::SaveLut(int mode) {
-  const int answer = PromptSaveLut(mode == 1 ? kLutPromptSaveAtOnce : kLutPromptAsk);
+BOOL COcxHistogram::SaveLut(LutRequest request) {
+  const int answer = PromptSaveLut(request == kLutFromCommand ? kLutPromptSaveAtOnce : kLutPromptAsk);
   ApplyDisplay(m_displayKind);
   return answer != kLutPromptCancel;
 }

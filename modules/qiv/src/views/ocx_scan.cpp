@@ -4,6 +4,7 @@
 #include "frame/main_frame.h"
 #include "pf/utf8.h"
 #include "qiv_ids.h"
+#include "scan_ctrl_ids.h"
 #include "views/ocx_calib.h"
 #include "views/ocx_histogram.h"
 #include "views/ocx_view.h"
@@ -13,11 +14,11 @@
 IMPLEMENT_DYNCREATE(COcxScan, CView)
 
 BEGIN_EVENTSINK_MAP(COcxScan, CView)
-  ON_EVENT(COcxScan, 130, 1, OnStateChanged, VTS_I4)
-  ON_EVENT(COcxScan, 130, 2, OnFilenameChanged, "")
-  ON_EVENT(COcxScan, 130, 3, OnScannerChanged, "")
-  ON_EVENT(COcxScan, 130, 4, OnUpdateStatusBar, VTS_I2)
-  ON_EVENT(COcxScan, 130, 5, OnViewFile, "")
+ON_EVENT(COcxScan, 130, scan_dispid::kStateChanged, OnStateChanged, VTS_I4)
+ON_EVENT(COcxScan, 130, scan_dispid::kFilenameChanged, OnFilenameChanged, "")
+ON_EVENT(COcxScan, 130, scan_dispid::kScannerChanged, OnScannerChanged, "")
+ON_EVENT(COcxScan, 130, scan_dispid::kUpdateStatusBar, OnUpdateStatusBar, VTS_I2)
+ON_EVENT(COcxScan, 130, scan_dispid::kViewFile, OnViewFile, "")
 END_EVENTSINK_MAP()
 
 namespace {

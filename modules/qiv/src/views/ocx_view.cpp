@@ -205,7 +205,7 @@ BOOL COcxView::OpenAndShow(LPCSTR path) {
   SelectNamedView(1);
   UpdateTitle();
   CMainFrame* frame = QivMainFrame();
-  if (frame && frame->m_pFeatureView) UpdateFeatureTab(0);
+  if (frame && frame->m_pFeatureView) UpdateFeatureTab(kFeatureTabEnable);
   if (frame) frame->RedrawTabs();
   m_bAskSave = 1;
   return TRUE;
@@ -241,7 +241,7 @@ int COcxView::OpenImage(int mode) {
 
 int COcxView::OpenArgumentFile(int command, LPCSTR path) {
   if (command != qiv::kFileOpen) return 0;
-  ShowOwnTab(1);
+  ShowOwnTab(kOwnTabSwitch);
   BOOL opened = FALSE;
   if (m_bCreated && m_wndViewer.OpenFile(path ? path : "")) {
     opened = TRUE;
@@ -258,16 +258,16 @@ void COcxView::UpdateTitle() {
   if (CQivApp* app = App()) app->SetFrameTitle(qiv::kViewerControl, m_wndViewer.GetFileName());
 }
 
-BOOL COcxView::ShowOwnTab(int mode) {
+BOOL COcxView::ShowOwnTab(OwnTabMode mode) {
   CMainFrame* frame = QivMainFrame();
-  if (!frame || mode < 0 || mode > 2) return FALSE;
+  if (!frame || mode < kOwnTabShow || mode > kOwnTabToolbarsOnly) return FALSE;
   BOOL shown = TRUE;
-  if (mode == 0)
+  if (mode == kOwnTabShow)
     shown = frame->ShowTab(m_nTabIndex);
-  else if (mode == 1)
+  else if (mode == kOwnTabSwitch)
     shown = frame->SwitchToTab(m_nTabIndex);
   frame->ShowToolbarsFor(qiv::kViewerControl);
-  if (mode != 2) UpdateTitle();
+  if (mode != kOwnTabToolbarsOnly) UpdateTitle();
   return shown;
 }
 
@@ -290,7 +290,7 @@ COcxHistogram* COcxView::FeatureWithControls() const {
   return feature && feature->m_histogramCreated ? feature : nullptr;
 }
 
-int COcxView::UpdateFeatureTab(int mode) {
+int COcxView::UpdateFeatureTab(FeatureTabUpdate mode) {
   CMainFrame* frame = QivMainFrame();
   COcxHistogram* feature = FeatureView();
   if (!App() || !frame || !feature || !m_bCreated) return 0;
@@ -302,7 +302,7 @@ int COcxView::UpdateFeatureTab(int mode) {
       frame->RedrawTabs();
     }
   }
-  if (mode == 2) frame->RedrawTabs();
+  if (mode == kFeatureTabEnableAndRedraw) frame->RedrawTabs();
   return 1;
 }
 
@@ -357,14 +357,14 @@ void COcxView::OnFileClose() {
   }
   m_bImageOpen = 0;
   m_wndViewer.Close();
-  UpdateFeatureTab(0);
+  UpdateFeatureTab(kFeatureTabEnable);
 }
 
 void COcxView::OnFileSave() {
   if (!m_bImageOpen) return;
   if (m_wndViewer.SaveFile(m_strImagePath)) {
     m_bLutReady = 1;
-    UpdateFeatureTab(2);
+    UpdateFeatureTab(kFeatureTabEnableAndRedraw);
   }
 }
 
@@ -374,13 +374,13 @@ void COcxView::OnFileSaveAs() {
 
 void COcxView::OnFilePrint() {
   m_wndViewer.BxlPrint();
-  ShowOwnTab(0);
+  ShowOwnTab(kOwnTabShow);
 }
 
 void COcxView::OnImageInfo() {
   qiv::CImageInfoDlg dialog(m_strImagePath, this);
   dialog.DoModal();
-  ShowOwnTab(0);
+  ShowOwnTab(kOwnTabShow);
 }
 
 void COcxView::OnUpdateImageOpen(CCmdUI* ui) { ui->Enable(m_bImageOpen != 0); }

@@ -8,12 +8,13 @@
 // its LUT tool modes and colour picking in ocx_view_lut.cpp.
 #pragma once
 
+#include "askbox_viewer.h"
 #include "pf/afxdisp.h"
 #include "pf/afxframe.h"
 #include "views/viewer_zoom.h"
-#include "wrappers/bxl_viewer.h"
 
 class COcxHistogram;
+struct ImageCommand;
 
 // The LUT tool modes, shared with the feature view's edit modes.
 enum LutToolMode : int {
@@ -34,6 +35,19 @@ enum LutToolMode : int {
 
 // How OpenImage finds its file.
 enum OpenImageMode : int { kOpenAsk = 1, kOpenDropped = 4, kOpenScan = 5 };
+
+// How ShowOwnTab brings the View tab forward.
+enum OwnTabMode : int {
+  kOwnTabShow = 0,          // the tab shown without the leave checks, its toolbars and the title
+  kOwnTabSwitch = 1,        // the same through the tab switch with its leave checks
+  kOwnTabToolbarsOnly = 2,  // only the tab's toolbars
+};
+
+// What UpdateFeatureTab does besides enabling the Feature tab by the image.
+enum FeatureTabUpdate : int {
+  kFeatureTabEnable = 0,           // the tab strip redrawn when the tab's state changed
+  kFeatureTabEnableAndRedraw = 2,  // the tab strip redrawn in any case
+};
 
 class COcxView : public CView {
  public:
@@ -78,13 +92,11 @@ class COcxView : public CView {
   // A command-line file: shows the View tab and opens it for 57601.
   int OpenArgumentFile(int command, LPCSTR path);
 
-  // 0: show the View tab without the leave checks, 1: with them, 2: only
-  // its toolbars.
-  BOOL ShowOwnTab(int mode);
+  // Brings the View tab forward as `mode` says; FALSE for an unknown mode.
+  BOOL ShowOwnTab(OwnTabMode mode);
   BOOL EnableOwnTab(BOOL enable);
-  // Enables the Feature tab when the image can give a LUT (mode 2: the
-  // strip is redrawn in any case).
-  int UpdateFeatureTab(int mode);
+  // Enables the Feature tab when the image can give a LUT.
+  int UpdateFeatureTab(FeatureTabUpdate mode);
   int ShowDisabledNotice(int reason);
   void UpdateTitle();
   // The idle pass: the Feature tab re-evaluated while the viewer knows
@@ -116,7 +128,7 @@ class COcxView : public CView {
   void OnScaleChange(double factor);
   void OnLutChanged(LONG handle, BOOL quantised);
 
-  qiv::CBxlViewer m_wndViewer;
+  CBxlViewer m_wndViewer;
   qiv::CViewerZoom m_zoomTarget{m_wndViewer};
   int m_bCreated = 0;
   int m_bActive = 0;
@@ -155,6 +167,14 @@ class COcxView : public CView {
   // The commands on the image, one handler for every row of their table.
   void EnterImageCommands();
   void OnImageCommand(UINT id);
+  // The parts of OnImageCommand, each for one kind of command; false for a
+  // command of another kind.
+  bool RunToolCommand(const ImageCommand& command);
+  bool RunImageEditCommand(const ImageCommand& command);
+  bool RunDisplayCommand(const ImageCommand& command);
+  bool RunLutEditCommand(const ImageCommand& command);
+  // The edit the LUT tool mode holds, applied; then the tool is left.
+  void ApplyPendingLutEdit(COcxHistogram& feature);
   void OnUpdateImageCommand(CCmdUI* ui);
   void OnLutDisplay();
 

@@ -9,40 +9,91 @@
 #include "views/ocx_histogram.h"
 #include "views/ocx_view.h"
 
-namespace {
-
-using namespace qiv;
-
-enum class Act {
-  Move, SelectImage, SelectArea, Measure, ZoomSelect, PickColor, ZoomIn, ZoomOut, Scale11, ScaleExtents, Outlook,
-  FlagToggle, Flip, FlipVertical, Rotate180, RotateLeft, RotateRight, Align, Crop, NormalView, NormalLut, Graytone,
-  Invert, BrightnessContrast, AdjustHsv, AdjustRgb, CountColors, Threshold, Stretch, Speckle, Resize, DecreaseColors,
-  NamedView, LutNamedView, ShowHistogram, ShowColorWheel, LutToggleDisplay, LutEnable, LutDisplay, LutCreate, LutOpen,
-  LutApply, LutExplode, LutInsert, LutMerge, LutMergeSimilar, LutProtect, LutRemove, LutRemoveMinor, LutRemoveSimilar,
-  LutPick, LutUndo, Nothing,
-};
-
-enum class Update {
-  Standard,            // enable from available, check from activated; id 0 disabled
-  StandardUntouched,   // the same, but id 0 leaves the item alone
-  AvailableOnly,       // enable from available, never a check mark
-  NamedView,           // the named-view update
-  LutNamedView,        // the named-view update, checked only for its own number
-  Display,             // histogram and colour wheel displays
-  IdleFeatureTab,      // the idle re-evaluation of the Feature tab
-  LutCreateOrOpen,     // feature tab selected and a LUT can be made
-  LutEdit,             // standard, asked of the feature view's Histogram control
-  Disabled,
-  None,                // left to the framework
-};
-
+// A row of the command table: the command, the method it wants and how it
+// acts and how its menu item is updated.
 struct ImageCommand {
+  enum class Act {
+    Move,
+    SelectImage,
+    SelectArea,
+    Measure,
+    ZoomSelect,
+    PickColor,
+    ZoomIn,
+    ZoomOut,
+    Scale11,
+    ScaleExtents,
+    Outlook,
+    FlagToggle,
+    Flip,
+    FlipVertical,
+    Rotate180,
+    RotateLeft,
+    RotateRight,
+    Align,
+    Crop,
+    NormalView,
+    NormalLut,
+    Graytone,
+    Invert,
+    BrightnessContrast,
+    AdjustHsv,
+    AdjustRgb,
+    CountColors,
+    Threshold,
+    Stretch,
+    Speckle,
+    Resize,
+    DecreaseColors,
+    NamedView,
+    LutNamedView,
+    ShowHistogram,
+    ShowColorWheel,
+    LutToggleDisplay,
+    LutEnable,
+    LutDisplay,
+    LutCreate,
+    LutOpen,
+    LutApply,
+    LutExplode,
+    LutInsert,
+    LutMerge,
+    LutMergeSimilar,
+    LutProtect,
+    LutRemove,
+    LutRemoveMinor,
+    LutRemoveSimilar,
+    LutPick,
+    LutUndo,
+    Nothing,
+  };
+
+  enum class Update {
+    Standard,           // enable from available, check from activated; id 0 disabled
+    StandardUntouched,  // the same, but id 0 leaves the item alone
+    AvailableOnly,      // enable from available, never a check mark
+    NamedView,          // the named-view update
+    LutNamedView,       // the named-view update, checked only for its own number
+    Display,            // histogram and colour wheel displays
+    IdleFeatureTab,     // the idle re-evaluation of the Feature tab
+    LutCreateOrOpen,    // feature tab selected and a LUT can be made
+    LutEdit,            // standard, asked of the feature view's Histogram control
+    Disabled,
+    None,  // left to the framework
+  };
+
   UINT id;
   const char* name;  // the viewer's (or, for LUT edits, the Histogram control's) method
   Act act;
   Update update;
   int number;        // the named view's number
 };
+
+namespace {
+
+using namespace qiv;
+using Act = ImageCommand::Act;
+using Update = ImageCommand::Update;
 
 constexpr ImageCommand kCommands[] = {
     {kViewMove, "Tools move", Act::Move, Update::Standard, 0},
@@ -153,32 +204,28 @@ void COcxView::ToggleFlag(LPCSTR name) {
 void COcxView::OnImageCommand(UINT commandId) {
   const ImageCommand* command = Find(commandId);
   if (!command) return;
-  COcxHistogram* feature = FeatureView();
+  if (RunToolCommand(*command) || RunImageEditCommand(*command) || RunDisplayCommand(*command)) return;
+  RunLutEditCommand(*command);
+}
+
+// The viewer's tools, scale and flags.
+bool COcxView::RunToolCommand(const ImageCommand& command) {
   const auto setUiMode = [this](LPCSTR name) { m_wndViewer.SetUiMode(Method(name)); };
-  const auto lutMethod = [feature](LPCSTR name) {
-    int id = 0;
-    if (feature && feature->m_histogramHasLut) feature->TranslateLutMethod(name, &id);
-    return id;
-  };
-  const auto askbox = [this](int (BxlCommonDialogs::*dialog)(CWnd*)) {
-    BxlCommonDialogs dialogs;
-    (dialogs.*dialog)(&m_wndViewer);
-  };
-  switch (command->act) {
+  switch (command.act) {
     case Act::Move:
     case Act::Measure:
       m_nToolMode = kToolNone;
-      setUiMode(command->name);
+      setUiMode(command.name);
       break;
     case Act::SelectImage:
     case Act::SelectArea:
-      SetToolMode(kToolNone, command->act == Act::SelectArea);
-      setUiMode(command->name);
+      SetToolMode(kToolNone, command.act == Act::SelectArea);
+      setUiMode(command.name);
       break;
-    case Act::ZoomSelect: setUiMode(command->name); break;
+    case Act::ZoomSelect: setUiMode(command.name); break;
     case Act::PickColor: {
       SetToolMode(kToolNone, FALSE);
-      const int id = Method(command->name);
+      const int id = Method(command.name);
       m_wndViewer.SetUiMode(id != 0 && m_wndViewer.IsMethodActivated(id) ? 0 : id);
       break;
     }
@@ -189,7 +236,24 @@ void COcxView::OnImageCommand(UINT commandId) {
     case Act::Scale11: m_wndViewer.ScaleClear(); break;
     case Act::ScaleExtents: m_wndViewer.ScaleExtents(); break;
     case Act::Outlook: m_wndViewer.Outlook(); break;
-    case Act::FlagToggle: ToggleFlag(command->name); break;
+    case Act::FlagToggle: ToggleFlag(command.name); break;
+    case Act::NormalView:
+    case Act::NormalLut:
+      SetToolMode(kToolNone, command.act == Act::NormalLut);
+      SetLutBlinking(FALSE);
+      break;
+    default: return false;
+  }
+  return true;
+}
+
+// The changes of the image: flips, rotations, filters and the image dialogs.
+bool COcxView::RunImageEditCommand(const ImageCommand& command) {
+  const auto askbox = [this](int (BxlCommonDialogs::*dialog)(CWnd*)) {
+    BxlCommonDialogs dialogs;
+    (dialogs.*dialog)(&m_wndViewer);
+  };
+  switch (command.act) {
     case Act::Flip: m_wndViewer.FlipImage(TRUE, FALSE); break;
     case Act::FlipVertical: m_wndViewer.FlipImage(FALSE, TRUE); break;
     case Act::Rotate180: m_wndViewer.Rotate180(); break;
@@ -197,121 +261,168 @@ void COcxView::OnImageCommand(UINT commandId) {
     case Act::RotateRight: m_wndViewer.RotateRight(); break;
     case Act::Align: m_wndViewer.Align(); break;
     case Act::Crop: m_wndViewer.BxlCrop(); break;
-    case Act::NormalView:
-    case Act::NormalLut:
-      SetToolMode(kToolNone, command->act == Act::NormalLut);
-      SetLutBlinking(FALSE);
-      break;
     case Act::Graytone: {
-      const int id = Method(command->name);
+      const int id = Method(command.name);
       m_wndViewer.EnableGraytone(!m_wndViewer.IsMethodActivated(id));
       break;
     }
     case Act::Invert: {
-      const int id = Method(command->name);
+      const int id = Method(command.name);
       m_wndViewer.EnableInvertColor(!m_wndViewer.IsMethodActivated(id));
       break;
     }
-    case Act::BrightnessContrast: m_wndViewer.BxlDlgBrightnessContrast(); ShowOwnTab(0); break;
-    case Act::AdjustHsv: m_wndViewer.BxlDlgHueSaturationValue(); ShowOwnTab(0); break;
-    case Act::AdjustRgb: m_wndViewer.BxlDlgRedGreenBlue(); ShowOwnTab(0); break;
-    case Act::CountColors: m_wndViewer.BxlDlgCountColor(); ShowOwnTab(0); break;
+    case Act::BrightnessContrast:
+      m_wndViewer.BxlDlgBrightnessContrast();
+      ShowOwnTab(kOwnTabShow);
+      break;
+    case Act::AdjustHsv:
+      m_wndViewer.BxlDlgHueSaturationValue();
+      ShowOwnTab(kOwnTabShow);
+      break;
+    case Act::AdjustRgb:
+      m_wndViewer.BxlDlgRedGreenBlue();
+      ShowOwnTab(kOwnTabShow);
+      break;
+    case Act::CountColors:
+      m_wndViewer.BxlDlgCountColor();
+      ShowOwnTab(kOwnTabShow);
+      break;
     case Act::Threshold: m_wndViewer.BxlDlgThreshold(); break;
-    case Act::Stretch: askbox(&BxlCommonDialogs::DoHistogramStretch); ShowOwnTab(0); break;
+    case Act::Stretch:
+      askbox(&BxlCommonDialogs::DoHistogramStretch);
+      ShowOwnTab(kOwnTabShow);
+      break;
     case Act::Speckle: askbox(&BxlCommonDialogs::DoSpeckleFilter); break;
     case Act::Resize: askbox(&BxlCommonDialogs::DoResizeImage); break;
     case Act::DecreaseColors: askbox(&BxlCommonDialogs::DoDecreaseColor8Bit); break;
+    default: return false;
+  }
+  return true;
+}
+
+// What is shown: named views, the feature view's displays, the LUT display,
+// and the LUT made or opened.
+bool COcxView::RunDisplayCommand(const ImageCommand& command) {
+  COcxHistogram* feature = FeatureView();
+  switch (command.act) {
     case Act::NamedView:
-      ShowNamedView(command->name);
-      m_nNamedView = command->number;
+      ShowNamedView(command.name);
+      m_nNamedView = command.number;
       break;
     case Act::LutNamedView:
       if (!feature) break;
-      m_nNamedView = command->number;
-      if (command->number == 1) feature->ShowSubView(0);
-      else feature->ShowSubView(command->number - 1);
+      m_nNamedView = command.number;
+      if (command.number == 1)
+        feature->ShowSubView(0);
+      else
+        feature->ShowSubView(command.number - 1);
       break;
     case Act::ShowHistogram:
     case Act::ShowColorWheel:
       if (!feature) break;
-      m_nNamedView = command->number;
-      if (command->act == Act::ShowColorWheel) feature->ShowColorWheel();
-      else feature->ShowHistogram();
+      m_nNamedView = command.number;
+      if (command.act == Act::ShowColorWheel)
+        feature->ShowColorWheel();
+      else
+        feature->ShowHistogram();
       break;
     case Act::LutToggleDisplay:
     case Act::LutEnable: {
-      const int id = Method(command->name);
-      m_wndViewer.EnableLutEx(!m_wndViewer.IsMethodActivated(id), command->act == Act::LutToggleDisplay);
+      const int id = Method(command.name);
+      m_wndViewer.EnableLutEx(!m_wndViewer.IsMethodActivated(id), command.act == Act::LutToggleDisplay);
       break;
     }
     case Act::LutDisplay: OnLutDisplay(); break;
     // The feature view's own commands, reached directly: sent to the frame,
     // they would come back here while this view is the active one.
     case Act::LutCreate:
-      if (FeatureWithControls()) feature->CreateLut(1);
+      if (FeatureWithControls()) feature->CreateLut(kLutFromCommand);
       break;
     case Act::LutOpen:
-      if (FeatureWithControls()) feature->OpenLut(1);
+      if (FeatureWithControls()) feature->OpenLut(kLutFromCommand);
       break;
+    default: return false;
+  }
+  return true;
+}
+
+// The LUT edits, each asked of the feature view's Histogram control.
+bool COcxView::RunLutEditCommand(const ImageCommand& command) {
+  COcxHistogram* feature = FeatureView();
+  const auto lutMethod = [feature](LPCSTR name) {
+    int id = 0;
+    if (feature && feature->m_histogramHasLut) feature->TranslateLutMethod(name, &id);
+    return id;
+  };
+  switch (command.act) {
     case Act::LutApply:
-      if (lutMethod(command->name) == 0) break;
-      // The pending edit of the tool mode, then the tool is left.
-      switch (m_nToolMode) {
-        case kToolExplode: feature->DoExplode(); break;
-        case kToolInsert:
-          feature->ColorToInsert(m_nPickRed, m_nPickGreen, m_nPickBlue);
-          feature->ApplyFunction(TRUE);
-          break;
-        case kToolMerge: feature->DoMerge(); break;
-        case kToolRemove: feature->DoRemove(); break;
-        default: break;
-      }
-      SetLutBlinking(FALSE);
-      SetToolMode(kToolNone, TRUE);
+      if (lutMethod(command.name) == 0) break;
+      ApplyPendingLutEdit(*feature);
       break;
     case Act::LutExplode:
     case Act::LutMerge:
     case Act::LutMergeSimilar:
     case Act::LutRemoveMinor:
     case Act::LutRemoveSimilar: {
-      static const struct { Act act; int mode; } modes[] = {
-          {Act::LutExplode, kToolExplode}, {Act::LutMerge, kToolMerge}, {Act::LutMergeSimilar, kToolMergeSimilar},
-          {Act::LutRemoveMinor, kToolRemoveMinor}, {Act::LutRemoveSimilar, kToolRemoveSimilar}};
-      if (lutMethod(command->name) == 0) break;
+      static const struct {
+        Act act;
+        int mode;
+      } modes[] = {{Act::LutExplode, kToolExplode},
+                   {Act::LutMerge, kToolMerge},
+                   {Act::LutMergeSimilar, kToolMergeSimilar},
+                   {Act::LutRemoveMinor, kToolRemoveMinor},
+                   {Act::LutRemoveSimilar, kToolRemoveSimilar}};
+      if (lutMethod(command.name) == 0) break;
       for (const auto& row : modes)
-        if (row.act == command->act) SetToolMode(row.mode, TRUE);
+        if (row.act == command.act) SetToolMode(row.mode, TRUE);
       break;
     }
     case Act::LutInsert:
-      if (lutMethod(command->name) == 0) break;
+      if (lutMethod(command.name) == 0) break;
       SetToolMode(kToolPickLut, TRUE);
       SetToolMode(kToolInsert, TRUE);
       break;
     case Act::LutProtect:
     case Act::LutRemove: {
-      const int id = lutMethod(command->name);
+      const int id = lutMethod(command.name);
       if (id == 0) break;
       if (feature->IsLutMethodActivated(id)) {
         SetToolMode(kToolNone, TRUE);
       } else {
-        SetToolMode(command->act == Act::LutProtect ? kToolProtect : kToolRemove, TRUE);
+        SetToolMode(command.act == Act::LutProtect ? kToolProtect : kToolRemove, TRUE);
         m_bClearOnPick = 0;
       }
       break;
     }
     case Act::LutPick: {
-      const int id = lutMethod(command->name);
+      const int id = lutMethod(command.name);
       if (id != 0) SetToolMode(feature->IsLutMethodActivated(id) ? kToolNone : kToolPickLut, TRUE);
       break;
     }
     case Act::LutUndo:
-      if (lutMethod(command->name) == 0) break;
+      if (lutMethod(command.name) == 0) break;
       feature->m_histogram.Undo(1);
       // Later picks are ignored; the viewer's tool stays as it was.
       m_nToolMode = kToolRemoveSimilar;
       break;
-    case Act::Nothing: break;
+    default: return false;
   }
+  return true;
+}
+
+void COcxView::ApplyPendingLutEdit(COcxHistogram& feature) {
+  switch (m_nToolMode) {
+    case kToolExplode: feature.DoExplode(); break;
+    case kToolInsert:
+      feature.ColorToInsert(m_nPickRed, m_nPickGreen, m_nPickBlue);
+      feature.ApplyFunction(TRUE);
+      break;
+    case kToolMerge: feature.DoMerge(); break;
+    case kToolRemove: feature.DoRemove(); break;
+    default: break;
+  }
+  SetLutBlinking(FALSE);
+  SetToolMode(kToolNone, TRUE);
 }
 
 void COcxView::StandardUpdate(CCmdUI* ui, LPCSTR name, bool zeroUntouched) {
@@ -358,7 +469,7 @@ void COcxView::OnUpdateImageCommand(CCmdUI* ui) {
       // Offered while the Histogram holds a valid LUT: the histogram by the
       // feature view's LUT, the colour wheel by the Cube's; ticked while
       // shown.
-      if (!feature || !feature->IsLutValid(0)) {
+      if (!feature || !feature->IsLutValid(kLutControlOption)) {
         Disable(ui);
       } else if (command->act == Act::ShowHistogram) {
         ui->Enable(feature->m_histogramHasLut);
@@ -394,7 +505,7 @@ void COcxView::OnUpdateImageCommand(CCmdUI* ui) {
 
 void COcxView::RunIdleFeatureTab() {
   CMainFrame* frame = QivMainFrame();
-  if (Method("Lut create") != 0 && FeatureView()) UpdateFeatureTab(0);
+  if (Method("Lut create") != 0 && FeatureView()) UpdateFeatureTab(kFeatureTabEnable);
   if (m_bTabsDirty && frame) {
     m_bTabsDirty = 0;
     frame->RedrawTabs();

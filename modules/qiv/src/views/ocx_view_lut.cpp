@@ -6,6 +6,7 @@
 #include "huekit_colorhist.h"
 #include "huekit_lut.h"
 #include "qiv_ids.h"
+#include "viewpane_ids.h"
 #include "views/ocx_histogram.h"
 #include "views/ocx_view.h"
 #include "views/view_notice.h"
@@ -20,13 +21,13 @@ constexpr char kLutSaveFailed[] = "The LUT could not be saved; it stays open unc
 }  // namespace
 
 BEGIN_EVENTSINK_MAP(COcxView, CView)
-ON_EVENT(COcxView, 140, 1, OnLoadInProgress, VTS_I4 VTS_I4 VTS_PBOOL)
-ON_EVENT(COcxView, 140, 2, OnMeasure, VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8)
-ON_EVENT(COcxView, 140, 4, OnColorHit, VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_BOOL)
-ON_EVENT(COcxView, 140, 5, OnSaveInProgress, VTS_I4 VTS_I4 VTS_PBOOL)
-ON_EVENT(COcxView, 140, 6, OnScaleChange, VTS_R8)
-ON_EVENT(COcxView, 140, 7, OnLutChanged, VTS_I4 VTS_BOOL)
-ON_EVENT(COcxView, 140, 8, OnColorPicked, VTS_R8 VTS_R8 VTS_R8)
+ON_EVENT(COcxView, 140, viewer_event::kLoadInProgress, OnLoadInProgress, VTS_I4 VTS_I4 VTS_PBOOL)
+ON_EVENT(COcxView, 140, viewer_event::kMeasure, OnMeasure, VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8)
+ON_EVENT(COcxView, 140, viewer_event::kColorHit, OnColorHit, VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_BOOL)
+ON_EVENT(COcxView, 140, viewer_event::kSaveInProgress, OnSaveInProgress, VTS_I4 VTS_I4 VTS_PBOOL)
+ON_EVENT(COcxView, 140, viewer_event::kScaleChange, OnScaleChange, VTS_R8)
+ON_EVENT(COcxView, 140, viewer_event::kLutChanged, OnLutChanged, VTS_I4 VTS_BOOL)
+ON_EVENT(COcxView, 140, viewer_event::kColorPicked, OnColorPicked, VTS_R8 VTS_R8 VTS_R8)
 END_EVENTSINK_MAP()
 
 BOOL COcxView::SetToolMode(int mode, BOOL sync) {

@@ -2,8 +2,8 @@
 // control of the View tab.
 #pragma once
 
+#include "askbox_viewer.h"
 #include "toolbars/zoom_combo.h"
-#include "wrappers/bxl_viewer.h"
 
 namespace qiv {
 

@@ -8,13 +8,12 @@ CControlWrapper::~CControlWrapper() {
   if (m_hWnd != nullptr && ::IsWindow(m_hWnd)) DestroyWindow();
 }
 
-BOOL CControlWrapper::Create(LPCSTR, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
-                             void*) {
+BOOL CControlWrapper::Create(LPCSTR, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id, void*) {
   return CreateControl(GetClsid(), windowName, style, rect, parent, id);
 }
 
-BOOL CControlWrapper::Create(LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
-                             CFile* persist, BOOL storage) {
+BOOL CControlWrapper::Create(LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id, CFile* persist,
+                             BOOL storage) {
   return CreateControl(GetClsid(), windowName, style, rect, parent, id, persist, storage);
 }
 

@@ -1,19 +1,17 @@
 #include "wrappers/cube_wrapper.h"
 
-#include "wrappers/cube_members.h"
+#include "luted_ids.h"
 
 namespace qiv {
 
 IMPLEMENT_DYNCREATE(CCube, CLutViewWrapper)
 
-const CLSID& CCube::GetClsid() const { return CLSID_CubeControl; }
+const CLSID& CCube::GetClsid() const { return CLSID_CubeCtrl; }
 
-const DispMember* CCube::FindMember(DISPID dispid) const { return FindDispMember(kCubeMembers, dispid); }
+const LutViewDispids& CCube::Dispids() const { return kCubeDispids; }
 
-const DispMember* CCube::FindNamedMember(const char* name) const { return FindDispMemberByName(kCubeMembers, name); }
-
-void CCube::SetLevel(LONG a1, LONG a2) {
-  CallMember<void>(kCubeSetLevel, a1, a2);
+void CCube::SetLevel(LONG nTop, LONG nBottom) {
+  InvokeHelper(cube_dispid::kSetLevel, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4, nTop, nBottom);
 }
 
 }  // namespace qiv

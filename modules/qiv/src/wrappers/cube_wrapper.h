@@ -1,6 +1,6 @@
-// The wrapper of the colour-cube LUT view (LUTED.CubeCtrl): creates the control in
-// place as a child window and turns each member into one dispatch call by
-// DISPID (table in cube_members.h). Without its control every member
+// The wrapper of the colour-cube LUT view (LUTED.CubeCtrl): creates the
+// control in place as a child window and turns each member into one dispatch
+// call by the DISPID of luted_ids.h. Without its control every member
 // answers 0, FALSE or an empty text.
 #pragma once
 
@@ -14,10 +14,9 @@ class CCube : public CLutViewWrapper {
  public:
   using CLutViewWrapper::Create;
   const CLSID& GetClsid() const override;
-  const DispMember* FindMember(DISPID dispid) const override;
-  const DispMember* FindNamedMember(const char* name) const override;
+  const LutViewDispids& Dispids() const override;
 
-  void SetLevel(LONG a1, LONG a2);
+  void SetLevel(LONG nTop, LONG nBottom);
 };
 
 }  // namespace qiv

@@ -1,31 +1,29 @@
 #include "wrappers/histogram_wrapper.h"
 
-#include "wrappers/histogram_members.h"
+#include "luted_ids.h"
 
 namespace qiv {
 
 IMPLEMENT_DYNCREATE(CHistogram, CLutViewWrapper)
 
-const CLSID& CHistogram::GetClsid() const { return CLSID_HistogramControl; }
+const CLSID& CHistogram::GetClsid() const { return CLSID_HistogramCtrl; }
 
-const DispMember* CHistogram::FindMember(DISPID dispid) const { return FindDispMember(kHistogramMembers, dispid); }
-
-const DispMember* CHistogram::FindNamedMember(const char* name) const { return FindDispMemberByName(kHistogramMembers, name); }
+const LutViewDispids& CHistogram::Dispids() const { return kHistogramDispids; }
 
 void CHistogram::SortByCounts() {
-  CallMember<void>(kHistogramSortByCounts);
+  InvokeHelper(histogram_dispid::kSortByCounts, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
 }
 
 void CHistogram::SortByIndex() {
-  CallMember<void>(kHistogramSortByIndex);
+  InvokeHelper(histogram_dispid::kSortByIndex, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
 }
 
 void CHistogram::SortByHSV() {
-  CallMember<void>(kHistogramSortByHSV);
+  InvokeHelper(histogram_dispid::kSortByHSV, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
 }
 
 void CHistogram::SortByRGB() {
-  CallMember<void>(kHistogramSortByRGB);
+  InvokeHelper(histogram_dispid::kSortByRGB, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
 }
 
 }  // namespace qiv

@@ -1,6 +1,6 @@
-// The wrapper of the colour-histogram LUT view (LUTED.HistogramCtrl): creates the control in
-// place as a child window and turns each member into one dispatch call by
-// DISPID (table in histogram_members.h). Without its control every member
+// The wrapper of the colour-histogram LUT view (LUTED.HistogramCtrl): creates the
+// control in place as a child window and turns each member into one dispatch
+// call by the DISPID of luted_ids.h. Without its control every member
 // answers 0, FALSE or an empty text.
 #pragma once
 
@@ -14,8 +14,7 @@ class CHistogram : public CLutViewWrapper {
  public:
   using CLutViewWrapper::Create;
   const CLSID& GetClsid() const override;
-  const DispMember* FindMember(DISPID dispid) const override;
-  const DispMember* FindNamedMember(const char* name) const override;
+  const LutViewDispids& Dispids() const override;
 
   void SortByCounts();
   void SortByIndex();

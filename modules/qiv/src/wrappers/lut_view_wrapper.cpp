@@ -1,184 +1,228 @@
 #include "wrappers/lut_view_wrapper.h"
 
+#include "luted_ids.h"
+
 namespace qiv {
 
 IMPLEMENT_DYNAMIC(CLutViewWrapper, CControlWrapper)
 
-void CLutViewWrapper::PickColor(BOOL a1) {
-  CallMember<void>(kLutViewPickColor, a1);
+void CLutViewWrapper::PickColor(BOOL bOn) {
+  InvokeHelper(lut_view_dispid::kPickColor, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BOOL, bOn);
 }
 
-void CLutViewWrapper::ProtectColor(BOOL a1) {
-  CallMember<void>(kLutViewProtectColor, a1);
+void CLutViewWrapper::ProtectColor(BOOL bOn) {
+  InvokeHelper(lut_view_dispid::kProtectColor, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BOOL, bOn);
 }
 
-BOOL CLutViewWrapper::MergeColor(BOOL a1) {
-  return CallMember<BOOL>(kLutViewMergeColor, a1);
+BOOL CLutViewWrapper::MergeColor(BOOL bOn) {
+  BOOL result = FALSE;
+  InvokeHelper(lut_view_dispid::kMergeColor, DISPATCH_METHOD, VT_BOOL, &result, VTS_BOOL, bOn);
+  return result;
 }
 
-BOOL CLutViewWrapper::MergeSimilarColors(BOOL a1) {
-  return CallMember<BOOL>(kLutViewMergeSimilarColors, a1);
+BOOL CLutViewWrapper::MergeSimilarColors(BOOL bOn) {
+  BOOL result = FALSE;
+  InvokeHelper(lut_view_dispid::kMergeSimilarColors, DISPATCH_METHOD, VT_BOOL, &result, VTS_BOOL, bOn);
+  return result;
 }
 
-BOOL CLutViewWrapper::RemoveSimilarColors(BOOL a1) {
-  return CallMember<BOOL>(kLutViewRemoveSimilarColors, a1);
+BOOL CLutViewWrapper::RemoveSimilarColors(BOOL bOn) {
+  BOOL result = FALSE;
+  InvokeHelper(lut_view_dispid::kRemoveSimilarColors, DISPATCH_METHOD, VT_BOOL, &result, VTS_BOOL, bOn);
+  return result;
 }
 
-void CLutViewWrapper::RemoveMinorColors(BOOL a1) {
-  CallMember<void>(kLutViewRemoveMinorColors, a1);
+void CLutViewWrapper::RemoveMinorColors(BOOL bOn) {
+  InvokeHelper(lut_view_dispid::kRemoveMinorColors, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BOOL, bOn);
 }
 
-BOOL CLutViewWrapper::ExplodeColor(BOOL a1) {
-  return CallMember<BOOL>(kLutViewExplodeColor, a1);
+BOOL CLutViewWrapper::ExplodeColor(BOOL bOn) {
+  BOOL result = FALSE;
+  InvokeHelper(lut_view_dispid::kExplodeColor, DISPATCH_METHOD, VT_BOOL, &result, VTS_BOOL, bOn);
+  return result;
 }
 
-void CLutViewWrapper::InsertColor(BOOL a1) {
-  CallMember<void>(kLutViewInsertColor, a1);
+void CLutViewWrapper::InsertColor(BOOL bOn) {
+  InvokeHelper(lut_view_dispid::kInsertColor, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BOOL, bOn);
 }
 
-void CLutViewWrapper::ColorToInsert(LONG a1, LONG a2, LONG a3) {
-  CallMember<void>(kLutViewColorToInsert, a1, a2, a3);
+void CLutViewWrapper::ColorToInsert(LONG nRed, LONG nGreen, LONG nBlue) {
+  InvokeHelper(lut_view_dispid::kColorToInsert, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4 VTS_I4, nRed, nGreen,
+               nBlue);
 }
 
-void CLutViewWrapper::RemoveColor(BOOL a1) {
-  CallMember<void>(kLutViewRemoveColor, a1);
+void CLutViewWrapper::RemoveColor(BOOL bOn) {
+  InvokeHelper(lut_view_dispid::kRemoveColor, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BOOL, bOn);
 }
 
-LONG CLutViewWrapper::BxlCreate(LONG a1) {
-  return CallMember<LONG>(kLutViewBxlCreate, a1);
+LONG CLutViewWrapper::BxlCreate(LONG nOption) {
+  LONG result = 0;
+  InvokeHelper(lut_view_dispid::kBxlCreate, DISPATCH_METHOD, VT_I4, &result, VTS_I4, nOption);
+  return result;
 }
 
-LONG CLutViewWrapper::BxlActivate(LONG a1) {
-  return CallMember<LONG>(kLutViewBxlActivate, a1);
+LONG CLutViewWrapper::BxlActivate(LONG nOption) {
+  LONG result = 0;
+  InvokeHelper(lut_view_dispid::kBxlActivate, DISPATCH_METHOD, VT_I4, &result, VTS_I4, nOption);
+  return result;
 }
 
-LONG CLutViewWrapper::BxlDeActivate(LONG a1) {
-  return CallMember<LONG>(kLutViewBxlDeActivate, a1);
+LONG CLutViewWrapper::BxlDeActivate(LONG nOption) {
+  LONG result = 0;
+  InvokeHelper(lut_view_dispid::kBxlDeActivate, DISPATCH_METHOD, VT_I4, &result, VTS_I4, nOption);
+  return result;
 }
 
-LONG CLutViewWrapper::TranslateMethod(LPCSTR a1) {
-  return CallMember<LONG>(kLutViewTranslateMethod, a1);
+LONG CLutViewWrapper::TranslateMethod(LPCSTR lpszMethodName) {
+  LONG result = 0;
+  InvokeHelper(lut_view_dispid::kTranslateMethod, DISPATCH_METHOD, VT_I4, &result, VTS_BSTR, lpszMethodName);
+  return result;
 }
 
-LONG CLutViewWrapper::IsMethodActivated(LONG a1) {
-  return CallMember<LONG>(kLutViewIsMethodActivated, a1);
-}
-
-DISPID CLutViewWrapper::Named(const char* name) const {
-  const DispMember* member = FindNamedMember(name);
-  return member != nullptr ? member->dispid : 0;
+LONG CLutViewWrapper::IsMethodActivated(LONG nMethodId) {
+  LONG result = 0;
+  InvokeHelper(lut_view_dispid::kIsMethodActivated, DISPATCH_METHOD, VT_I4, &result, VTS_I4, nMethodId);
+  return result;
 }
 
 LONG CLutViewWrapper::GetLutHandle() {
-  return CallMember<LONG>(Named("GetLutHandle"));
+  LONG result = 0;
+  InvokeHelper(Dispids().getLutHandle, DISPATCH_METHOD, VT_I4, &result, VTS_NONE);
+  return result;
 }
 
-LONG CLutViewWrapper::Create(LONG a1) {
-  return CallMember<LONG>(Named("Create"), a1);
+LONG CLutViewWrapper::Create(LONG nOption) {
+  LONG result = 0;
+  InvokeHelper(Dispids().create, DISPATCH_METHOD, VT_I4, &result, VTS_I4, nOption);
+  return result;
 }
 
-BOOL CLutViewWrapper::BxlIsModified(LONG a1) {
-  return CallMember<BOOL>(Named("BxlIsModified"), a1);
+BOOL CLutViewWrapper::BxlIsModified(LONG nOption) {
+  BOOL result = FALSE;
+  InvokeHelper(Dispids().bxlIsModified, DISPATCH_METHOD, VT_BOOL, &result, VTS_I4, nOption);
+  return result;
 }
 
-void CLutViewWrapper::SetLutHandle(LONG a1, BOOL a2) {
-  CallMember<void>(Named("SetLutHandle"), a1, a2);
+void CLutViewWrapper::SetLutHandle(LONG nLutId, BOOL bQuantisize) {
+  InvokeHelper(Dispids().setLutHandle, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_BOOL, nLutId, bQuantisize);
 }
 
-BOOL CLutViewWrapper::DoSelect(LONG a1, LONG a2, LONG a3) {
-  return CallMember<BOOL>(Named("DoSelect"), a1, a2, a3);
+BOOL CLutViewWrapper::DoSelect(LONG nRed, LONG nGreen, LONG nBlue) {
+  BOOL result = FALSE;
+  InvokeHelper(Dispids().doSelect, DISPATCH_METHOD, VT_BOOL, &result, VTS_I4 VTS_I4 VTS_I4, nRed, nGreen, nBlue);
+  return result;
 }
 
-void CLutViewWrapper::DoProtect(LONG a1, LONG a2, LONG a3) {
-  CallMember<void>(Named("DoProtect"), a1, a2, a3);
+void CLutViewWrapper::DoProtect(LONG nRed, LONG nGreen, LONG nBlue) {
+  InvokeHelper(Dispids().doProtect, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4 VTS_I4, nRed, nGreen, nBlue);
 }
 
 void CLutViewWrapper::SetRgbSpace() {
-  CallMember<void>(Named("SetRgbSpace"));
+  InvokeHelper(Dispids().setRgbSpace, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
 }
 
 void CLutViewWrapper::SetHsvSpace() {
-  CallMember<void>(Named("SetHsvSpace"));
+  InvokeHelper(Dispids().setHsvSpace, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
 }
 
 BOOL CLutViewWrapper::Close() {
-  return CallMember<BOOL>(Named("Close"));
+  BOOL result = FALSE;
+  InvokeHelper(Dispids().close, DISPATCH_METHOD, VT_BOOL, &result, VTS_NONE);
+  return result;
 }
 
-void CLutViewWrapper::Undo(short a1) {
-  CallMember<void>(Named("Undo"), a1);
+void CLutViewWrapper::Undo(short nTimes) {
+  InvokeHelper(lut_view_dispid::kUndo, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I2, nTimes);
 }
 
-void CLutViewWrapper::ApplyFunction(BOOL a1) {
-  CallMember<void>(Named("ApplyFunction"), a1);
+void CLutViewWrapper::ApplyFunction(BOOL bApply) {
+  InvokeHelper(lut_view_dispid::kApplyFunction, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BOOL, bApply);
 }
 
-LONG CLutViewWrapper::BxlFree(LONG a1) {
-  return CallMember<LONG>(Named("BxlFree"), a1);
+LONG CLutViewWrapper::BxlFree(LONG nOption) {
+  LONG result = 0;
+  InvokeHelper(lut_view_dispid::kBxlFree, DISPATCH_METHOD, VT_I4, &result, VTS_I4, nOption);
+  return result;
 }
 
-BOOL CLutViewWrapper::BxlSetLanguageFilename(LPCSTR a1) {
-  return CallMember<BOOL>(Named("BxlSetLanguageFilename"), a1);
+BOOL CLutViewWrapper::BxlSetLanguageFilename(LPCSTR lpszFilename) {
+  BOOL result = FALSE;
+  InvokeHelper(lut_view_dispid::kBxlSetLanguageFilename, DISPATCH_METHOD, VT_BOOL, &result, VTS_BSTR, lpszFilename);
+  return result;
 }
 
-BOOL CLutViewWrapper::BxlSetMainRegKey(LPCSTR a1) {
-  return CallMember<BOOL>(Named("BxlSetMainRegKey"), a1);
+BOOL CLutViewWrapper::BxlSetMainRegKey(LPCSTR lpszRegKey) {
+  BOOL result = FALSE;
+  InvokeHelper(lut_view_dispid::kBxlSetMainRegKey, DISPATCH_METHOD, VT_BOOL, &result, VTS_BSTR, lpszRegKey);
+  return result;
 }
 
-LONG CLutViewWrapper::IsMethodAvailable(LONG a1) {
-  return CallMember<LONG>(Named("IsMethodAvailable"), a1);
+LONG CLutViewWrapper::IsMethodAvailable(LONG nMethodId) {
+  LONG result = 0;
+  InvokeHelper(lut_view_dispid::kIsMethodAvailable, DISPATCH_METHOD, VT_I4, &result, VTS_I4, nMethodId);
+  return result;
 }
 
 CString CLutViewWrapper::GetFilename() {
-  return CallMember<CString>(Named("GetFilename"));
+  CString result;
+  InvokeHelper(lut_view_dispid::kGetFilename, DISPATCH_METHOD, VT_BSTR, &result, VTS_NONE);
+  return result;
 }
 
 BOOL CLutViewWrapper::IsFilenameValid() {
-  return CallMember<BOOL>(Named("IsFilenameValid"));
+  BOOL result = FALSE;
+  InvokeHelper(lut_view_dispid::kIsFilenameValid, DISPATCH_METHOD, VT_BOOL, &result, VTS_NONE);
+  return result;
 }
 
-BOOL CLutViewWrapper::SetAppShortname(LPCSTR a1) {
-  return CallMember<BOOL>(Named("SetAppShortname"), a1);
+BOOL CLutViewWrapper::SetAppShortname(LPCSTR lpszName) {
+  BOOL result = FALSE;
+  InvokeHelper(lut_view_dispid::kSetAppShortname, DISPATCH_METHOD, VT_BOOL, &result, VTS_BSTR, lpszName);
+  return result;
 }
 
-BOOL CLutViewWrapper::SetAppLongname(LPCSTR a1) {
-  return CallMember<BOOL>(Named("SetAppLongname"), a1);
+BOOL CLutViewWrapper::SetAppLongname(LPCSTR lpszName) {
+  BOOL result = FALSE;
+  InvokeHelper(lut_view_dispid::kSetAppLongname, DISPATCH_METHOD, VT_BOOL, &result, VTS_BSTR, lpszName);
+  return result;
 }
 
-void CLutViewWrapper::SetPickColor(LONG a1, LONG a2, LONG a3) {
-  CallMember<void>(Named("SetPickColor"), a1, a2, a3);
+void CLutViewWrapper::SetPickColor(LONG nRed, LONG nGreen, LONG nBlue) {
+  InvokeHelper(Dispids().setPickColor, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4 VTS_I4, nRed, nGreen, nBlue);
 }
 
 void CLutViewWrapper::ImportColor() {
-  CallMember<void>(Named("ImportColor"));
+  InvokeHelper(Dispids().importColor, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
 }
 
-BOOL CLutViewWrapper::Save(LPCSTR a1) {
-  return CallMember<BOOL>(Named("Save"), a1);
+BOOL CLutViewWrapper::Save(LPCSTR lpszFilename) {
+  BOOL result = FALSE;
+  InvokeHelper(Dispids().save, DISPATCH_METHOD, VT_BOOL, &result, VTS_BSTR, lpszFilename);
+  return result;
 }
 
-BOOL CLutViewWrapper::Open(LPCSTR a1) {
-  return CallMember<BOOL>(Named("Open"), a1);
+BOOL CLutViewWrapper::Open(LPCSTR lpszFilename) {
+  BOOL result = FALSE;
+  InvokeHelper(Dispids().open, DISPATCH_METHOD, VT_BOOL, &result, VTS_BSTR, lpszFilename);
+  return result;
 }
 
-void CLutViewWrapper::DoMerge() {
-  CallMember<void>(Named("DoMerge"));
+void CLutViewWrapper::DoMerge() { InvokeHelper(Dispids().doMerge, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }
+
+void CLutViewWrapper::DoRemove() { InvokeHelper(Dispids().doRemove, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }
+
+void CLutViewWrapper::DoExplode() { InvokeHelper(Dispids().doExplode, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }
+
+BOOL CLutViewWrapper::BxlIsValid(LONG nOption) {
+  BOOL result = FALSE;
+  InvokeHelper(Dispids().bxlIsValid, DISPATCH_METHOD, VT_BOOL, &result, VTS_I4, nOption);
+  return result;
 }
 
-void CLutViewWrapper::DoRemove() {
-  CallMember<void>(Named("DoRemove"));
-}
-
-void CLutViewWrapper::DoExplode() {
-  CallMember<void>(Named("DoExplode"));
-}
-
-BOOL CLutViewWrapper::BxlIsValid(LONG a1) {
-  return CallMember<BOOL>(Named("BxlIsValid"), a1);
-}
-
-BOOL CLutViewWrapper::BxlIsNew(LONG a1) {
-  return CallMember<BOOL>(Named("BxlIsNew"), a1);
+BOOL CLutViewWrapper::BxlIsNew(LONG nOption) {
+  BOOL result = FALSE;
+  InvokeHelper(Dispids().bxlIsNew, DISPATCH_METHOD, VT_BOOL, &result, VTS_I4, nOption);
+  return result;
 }
 
 }  // namespace qiv

@@ -1,6 +1,6 @@
-// The wrapper of the HSV-pyramid LUT view (LUTED.PyramidCtrl): creates the control in
-// place as a child window and turns each member into one dispatch call by
-// DISPID (table in pyramid_members.h). Without its control every member
+// The wrapper of the HSV-pyramid LUT view (LUTED.PyramidCtrl): creates the
+// control in place as a child window and turns each member into one dispatch
+// call by the DISPID of luted_ids.h. Without its control every member
 // answers 0, FALSE or an empty text.
 #pragma once
 
@@ -14,18 +14,17 @@ class CPyramid : public CLutViewWrapper {
  public:
   using CLutViewWrapper::Create;
   const CLSID& GetClsid() const override;
-  const DispMember* FindMember(DISPID dispid) const override;
-  const DispMember* FindNamedMember(const char* name) const override;
+  const LutViewDispids& Dispids() const override;
 
   BOOL BxlDumpLanguage();
-  BOOL BxlShowToolTips(BOOL a1);
-  BOOL BxlSetUnit(LONG a1);
-  BOOL BxlPrint(LONG a1);
-  BOOL SetFilename(LPCSTR a1);
+  BOOL BxlShowToolTips(BOOL bShow);
+  BOOL BxlSetUnit(LONG nUnit);
+  BOOL BxlPrint(LONG nOption);
+  BOOL SetFilename(LPCSTR lpszFilename);
   void Setup();
-  BOOL IsSelected(LONG a1, LONG a2, LONG a3);
-  BOOL IsProtected(LONG a1, LONG a2, LONG a3);
-  BOOL BxlIsLoaded(LONG a1);
+  BOOL IsSelected(LONG nRed, LONG nGreen, LONG nBlue);
+  BOOL IsProtected(LONG nRed, LONG nGreen, LONG nBlue);
+  BOOL BxlIsLoaded(LONG nOption);
   void AboutBox();
 };
 

@@ -1,7 +1,7 @@
 // The wrapper of the scan control (SCAN.ScanCtrl.2): creates the control in
 // place as a child window and turns each member into one dispatch call by
-// DISPID (table in scan_members.h). Without its control every member
-// answers 0, FALSE or an empty text.
+// the DISPID of scan_ctrl_ids.h. Without its control every member answers 0,
+// FALSE or an empty text.
 #pragma once
 
 #include "wrappers/control_wrapper.h"
@@ -14,43 +14,42 @@ class CScan : public CControlWrapper {
  public:
   using CControlWrapper::Create;
   const CLSID& GetClsid() const override;
-  const DispMember* FindMember(DISPID dispid) const override;
 
-  LONG DoScan(LONG a1);
-  LONG BxlCreate(LONG a1);
-  LONG BxlActivate(LONG a1);
-  LONG BxlDeActivate(LONG a1);
-  LONG BxlFree(LONG a1);
+  LONG DoScan(LONG nScanMethod);
+  LONG BxlCreate(LONG nOption);
+  LONG BxlActivate(LONG nOption);
+  LONG BxlDeActivate(LONG nOption);
+  LONG BxlFree(LONG nOption);
   void InvokeScannerSetup();
-  BOOL IsMethodAvailable(LONG a1);
-  BOOL IsMethodActivated(LONG a1);
-  LONG TranslateMethod(LPCSTR a1);
-  LONG BxlSetMainRegKey(LPCSTR a1);
-  LONG BxlSetLanguageFilename(LPCSTR a1);
-  LONG BxlDumpLanguage(LONG a1);
+  BOOL IsMethodAvailable(LONG nMethodId);
+  BOOL IsMethodActivated(LONG nMethodId);
+  LONG TranslateMethod(LPCSTR lpszMethodName);
+  LONG BxlSetMainRegKey(LPCSTR lpszRegKey);
+  LONG BxlSetLanguageFilename(LPCSTR lpszFilename);
+  LONG BxlDumpLanguage(LONG nOption);
   BOOL IsFilenameValid();
-  LONG BxlShowTooltips(BOOL a1);
+  LONG BxlShowTooltips(BOOL bShow);
   CString GetFilename();
-  LONG SetUnit(LONG a1);
+  LONG SetUnit(LONG nUnit);
   BOOL IsPhysicalScannerPresent();
-  BOOL SetFilterMirror(BOOL a1);
-  BOOL SetFilterInvert(BOOL a1);
-  LONG RescanScsiBus(LONG a1);
+  BOOL SetFilterMirror(BOOL bOn);
+  BOOL SetFilterInvert(BOOL bOn);
+  LONG RescanScsiBus(LONG nOption);
   void InvokeBlackAndWhitePointSetup();
-  CString GetScannerInfo(LONG a1);
-  LONG GetScannerType(LONG a1);
-  LONG SetScanDestination(LONG a1);
-  LONG BxlSetAppShortname(LPCSTR a1);
-  LONG BxlSetAppLongname(LPCSTR a1);
+  CString GetScannerInfo(LONG nInfoId);
+  LONG GetScannerType(LONG nInfoId);
+  LONG SetScanDestination(LONG nDestination);
+  LONG BxlSetAppShortname(LPCSTR lpszName);
+  LONG BxlSetAppLongname(LPCSTR lpszName);
   LONG GetRotation();
-  LONG SetRotation(LONG a1);
-  BOOL SetFilterAlign(BOOL a1);
+  LONG SetRotation(LONG nRotation);
+  BOOL SetFilterAlign(BOOL bOn);
   void InvokePreferences();
-  BOOL SetScanWindow(BOOL a1);
-  BOOL SetBatchScan(BOOL a1);
+  BOOL SetScanWindow(BOOL bOn);
+  BOOL SetBatchScan(BOOL bOn);
   LONG GetScannerHandle();
   BOOL CanClose();
-  CString GetStatusBarText(short a1);
+  CString GetStatusBarText(short nPane);
   void InvokeApertureCardSetup();
   void AboutBox();
 };

@@ -1,25 +1,29 @@
 #include "wrappers/tuner_wrapper.h"
 
-#include "wrappers/tuner_members.h"
+#include "tuner_ids.h"
 
 namespace qiv {
 
 IMPLEMENT_DYNCREATE(CTuner, CControlWrapper)
 
-const CLSID& CTuner::GetClsid() const { return CLSID_TunerControl; }
+const CLSID& CTuner::GetClsid() const { return CLSID_Tuner; }
 
-const DispMember* CTuner::FindMember(DISPID dispid) const { return FindDispMember(kTunerMembers, dispid); }
-
-LONG CTuner::BxlCreate(LONG a1) {
-  return CallMember<LONG>(kTunerBxlCreate, a1);
+LONG CTuner::BxlCreate(LONG nOption) {
+  LONG result = 0;
+  InvokeHelper(tuner_dispid::kBxlCreate, DISPATCH_METHOD, VT_I4, &result, VTS_I4, nOption);
+  return result;
 }
 
-BOOL CTuner::BxlSetLanguageFilename(LPCSTR a1) {
-  return CallMember<BOOL>(kTunerBxlSetLanguageFilename, a1);
+BOOL CTuner::BxlSetLanguageFilename(LPCSTR lpszFilename) {
+  BOOL result = FALSE;
+  InvokeHelper(tuner_dispid::kBxlSetLanguageFilename, DISPATCH_METHOD, VT_BOOL, &result, VTS_BSTR, lpszFilename);
+  return result;
 }
 
-BOOL CTuner::DoCalibration(LONG a1) {
-  return CallMember<BOOL>(kTunerDoCalibration, a1);
+BOOL CTuner::DoCalibration(LONG nOption) {
+  BOOL result = FALSE;
+  InvokeHelper(tuner_dispid::kDoCalibration, DISPATCH_METHOD, VT_BOOL, &result, VTS_I4, nOption);
+  return result;
 }
 
 }  // namespace qiv

@@ -1,7 +1,7 @@
-// The wrapper of the calibration wizard control (TUNER.TunerCtrl.1): creates the control in
-// place as a child window and turns each member into one dispatch call by
-// DISPID (table in tuner_members.h). Without its control every member
-// answers 0, FALSE or an empty text.
+// The wrapper of the calibration wizard control (TUNER.TunerCtrl.1): creates
+// the control in place as a child window and turns each member into one
+// dispatch call by the DISPID of tuner_ids.h. Without its control every
+// member answers 0, FALSE or an empty text.
 #pragma once
 
 #include "wrappers/control_wrapper.h"
@@ -14,11 +14,10 @@ class CTuner : public CControlWrapper {
  public:
   using CControlWrapper::Create;
   const CLSID& GetClsid() const override;
-  const DispMember* FindMember(DISPID dispid) const override;
 
-  LONG BxlCreate(LONG a1);
-  BOOL BxlSetLanguageFilename(LPCSTR a1);
-  BOOL DoCalibration(LONG a1);
+  LONG BxlCreate(LONG nOption);
+  BOOL BxlSetLanguageFilename(LPCSTR lpszFilename);
+  BOOL DoCalibration(LONG nOption);
 };
 
 }  // namespace qiv

@@ -8,14 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "fake_control_members.h"
 #include "pf/afxdisp.h"
-#include "wrappers/control_class_ids.h"
-#include "wrappers/cube_members.h"
-#include "wrappers/histogram_members.h"
-#include "wrappers/pyramid_members.h"
-#include "wrappers/scan_members.h"
-#include "wrappers/tuner_members.h"
-#include "wrappers/viewer_members.h"
 
 namespace {
 
@@ -47,10 +41,9 @@ std::string Key(const char* control, const char* member) { return std::string(co
 
 class FakeControl : public COleControl {
  public:
-  template <std::size_t N>
-  FakeControl(const char* tag, const qiv::DispMember (&table)[N], REFIID events) : tag_(tag) {
+  FakeControl(const char* tag, const std::vector<qiv_fake::FakeMember>& members, REFIID events) : tag_(tag) {
     SetEventIID(events);
-    for (const qiv::DispMember& member : table) Enter(member);
+    for (const qiv_fake::FakeMember& member : members) Enter(member);
     TheScript().live.emplace(tag_, this);
   }
   ~FakeControl() override {
@@ -105,15 +98,15 @@ class FakeControl : public COleControl {
   }
 
  private:
-  void Enter(const qiv::DispMember& member) {
+  void Enter(const qiv_fake::FakeMember& member) {
     const char* name = member.name;
     auto body = [this, name, dispid = member.dispid, result = member.result](void*, PfDispCall& call) -> HRESULT {
       return Answer(name, dispid, result, call);
     };
     PfDispTable& table = DispatchTable();
-    if (member.kind != qiv::DispKind::kMethod) {
-      table.Property(name, VT_VARIANT, body, member.kind == qiv::DispKind::kProperty ? PfDispFn(body) : PfDispFn(),
-                     member.dispid);
+    if (member.kind != qiv_fake::FakeMemberKind::kMethod) {
+      table.Property(name, VT_VARIANT, body,
+                     member.kind == qiv_fake::FakeMemberKind::kProperty ? PfDispFn(body) : PfDispFn(), member.dispid);
       return;
     }
     switch (std::strlen(member.params)) {
@@ -167,12 +160,15 @@ inline constexpr IID kPyramidEvents = {0x1E3F5A74, 0x6B2C, 0x4D19, {0x8E, 0x07, 
 inline constexpr IID kScanEvents = {0x1E3F5A75, 0x6B2C, 0x4D19, {0x8E, 0x07, 0x5A, 0x3C, 0x2D, 0x91, 0x00, 0x06}};
 inline constexpr IID kTunerEvents = {0x1E3F5A76, 0x6B2C, 0x4D19, {0x8E, 0x07, 0x5A, 0x3C, 0x2D, 0x91, 0x00, 0x07}};
 
-QIV_FAKE_CONTROL(FakeViewer, "Viewer", qiv::kViewerMembers, kViewerEvents)
-QIV_FAKE_CONTROL(FakeHistogram, "Histogram", qiv::kHistogramMembers, kHistogramEvents)
-QIV_FAKE_CONTROL(FakeCube, "Cube", qiv::kCubeMembers, kCubeEvents)
-QIV_FAKE_CONTROL(FakePyramid, "Pyramid", qiv::kPyramidMembers, kPyramidEvents)
-QIV_FAKE_CONTROL(FakeScan, "Scan", qiv::kScanMembers, kScanEvents)
-QIV_FAKE_CONTROL(FakeTuner, "Tuner", qiv::kTunerMembers, kTunerEvents)
+QIV_FAKE_CONTROL(FakeViewer, "Viewer", qiv_fake::Members(qiv_fake::kViewerMembers), kViewerEvents)
+QIV_FAKE_CONTROL(FakeHistogram, "Histogram",
+                 qiv_fake::LutViewMembers(qiv::kHistogramDispids, qiv_fake::kHistogramExtraMembers), kHistogramEvents)
+QIV_FAKE_CONTROL(FakeCube, "Cube", qiv_fake::LutViewMembers(qiv::kCubeDispids, qiv_fake::kCubeExtraMembers),
+                 kCubeEvents)
+QIV_FAKE_CONTROL(FakePyramid, "Pyramid", qiv_fake::LutViewMembers(qiv::kPyramidDispids, qiv_fake::kPyramidExtraMembers),
+                 kPyramidEvents)
+QIV_FAKE_CONTROL(FakeScan, "Scan", qiv_fake::Members(qiv_fake::kScanMembers), kScanEvents)
+QIV_FAKE_CONTROL(FakeTuner, "Tuner", qiv_fake::Members(qiv_fake::kTunerMembers), kTunerEvents)
 
 PfClassRegistration FakeRegistration(REFCLSID clsid, const char* progId, const char* typeName) {
   PfClassRegistration r;
@@ -185,21 +181,19 @@ PfClassRegistration FakeRegistration(REFCLSID clsid, const char* progId, const c
   return r;
 }
 
-const PfClassRegistration kViewerReg = FakeRegistration(qiv::CLSID_ViewerControl, qiv::kProgIdViewerControl, "Fake Viewer");
-const PfClassRegistration kHistogramReg =
-    FakeRegistration(qiv::CLSID_HistogramControl, qiv::kProgIdHistogramControl, "Fake Histogram");
-const PfClassRegistration kCubeReg = FakeRegistration(qiv::CLSID_CubeControl, qiv::kProgIdCubeControl, "Fake Cube");
-const PfClassRegistration kPyramidReg =
-    FakeRegistration(qiv::CLSID_PyramidControl, qiv::kProgIdPyramidControl, "Fake Pyramid");
-const PfClassRegistration kScanReg = FakeRegistration(qiv::CLSID_ScanControl, qiv::kProgIdScanControl, "Fake Scan");
-const PfClassRegistration kTunerReg = FakeRegistration(qiv::CLSID_TunerControl, qiv::kProgIdTunerControl, "Fake Tuner");
+const PfClassRegistration kViewerReg = FakeRegistration(CLSID_BxlViewer, kProgIdBxlViewer, "Fake Viewer");
+const PfClassRegistration kHistogramReg = FakeRegistration(CLSID_HistogramCtrl, kProgIdHistogramCtrl, "Fake Histogram");
+const PfClassRegistration kCubeReg = FakeRegistration(CLSID_CubeCtrl, kProgIdCubeCtrl, "Fake Cube");
+const PfClassRegistration kPyramidReg = FakeRegistration(CLSID_PyramidCtrl, kProgIdPyramidCtrl, "Fake Pyramid");
+const PfClassRegistration kScanReg = FakeRegistration(CLSID_Scan, kProgIdScanCtrl, "Fake Scan");
+const PfClassRegistration kTunerReg = FakeRegistration(CLSID_Tuner, kProgIdTunerCtrl, "Fake Tuner");
 
-COleObjectFactory viewerFactory(qiv::CLSID_ViewerControl, &FakeViewer::PfCreateObject, &kViewerReg);
-COleObjectFactory histogramFactory(qiv::CLSID_HistogramControl, &FakeHistogram::PfCreateObject, &kHistogramReg);
-COleObjectFactory cubeFactory(qiv::CLSID_CubeControl, &FakeCube::PfCreateObject, &kCubeReg);
-COleObjectFactory pyramidFactory(qiv::CLSID_PyramidControl, &FakePyramid::PfCreateObject, &kPyramidReg);
-COleObjectFactory scanFactory(qiv::CLSID_ScanControl, &FakeScan::PfCreateObject, &kScanReg);
-COleObjectFactory tunerFactory(qiv::CLSID_TunerControl, &FakeTuner::PfCreateObject, &kTunerReg);
+COleObjectFactory viewerFactory(CLSID_BxlViewer, &FakeViewer::PfCreateObject, &kViewerReg);
+COleObjectFactory histogramFactory(CLSID_HistogramCtrl, &FakeHistogram::PfCreateObject, &kHistogramReg);
+COleObjectFactory cubeFactory(CLSID_CubeCtrl, &FakeCube::PfCreateObject, &kCubeReg);
+COleObjectFactory pyramidFactory(CLSID_PyramidCtrl, &FakePyramid::PfCreateObject, &kPyramidReg);
+COleObjectFactory scanFactory(CLSID_Scan, &FakeScan::PfCreateObject, &kScanReg);
+COleObjectFactory tunerFactory(CLSID_Tuner, &FakeTuner::PfCreateObject, &kTunerReg);
 
 }  // namespace
 

@@ -197,7 +197,46 @@ class CScanCtrl : public COleControl,
   void OnActivated() override;
 
  private:
+  // The dispatch table (scan_ctrl_dispatch.cpp) and its members. The
+  // members get the control at the address of its COleControl part, which
+  // stays the first base.
   void BuildDispatchTable();
+  HRESULT AnswerZeroMember(PfDispCall& call);
+  HRESULT AnswerOneMember(PfDispCall& call);
+  HRESULT DoScanMember(PfDispCall& call);
+  HRESULT BxlCreateMember(PfDispCall& call);
+  HRESULT BxlActivateMember(PfDispCall& call);
+  HRESULT BxlDeActivateMember(PfDispCall& call);
+  HRESULT IsMethodAvailableMember(PfDispCall& call);
+  HRESULT IsMethodActivatedMember(PfDispCall& call);
+  HRESULT TranslateMethodMember(PfDispCall& call);
+  HRESULT BxlSetMainRegKeyMember(PfDispCall& call);
+  HRESULT BxlShowTooltipsMember(PfDispCall& call);
+  HRESULT BxlSetAppShortnameMember(PfDispCall& call);
+  HRESULT BxlSetAppLongnameMember(PfDispCall& call);
+  HRESULT CanCloseMember(PfDispCall& call);
+  HRESULT GetStatusBarTextMember(PfDispCall& call);
+  HRESULT IsFilenameValidMember(PfDispCall& call);
+  HRESULT GetFilenameMember(PfDispCall& call);
+  HRESULT SetUnitMember(PfDispCall& call);
+  HRESULT SetScanDestinationMember(PfDispCall& call);
+  HRESULT IsPhysicalScannerPresentMember(PfDispCall& call);
+  HRESULT RescanScsiBusMember(PfDispCall& call);
+  HRESULT GetScannerInfoMember(PfDispCall& call);
+  HRESULT GetScannerTypeMember(PfDispCall& call);
+  HRESULT GetScannerHandleMember(PfDispCall& call);
+  HRESULT SetFilterMirrorMember(PfDispCall& call);
+  HRESULT SetFilterInvertMember(PfDispCall& call);
+  HRESULT SetFilterAlignMember(PfDispCall& call);
+  HRESULT SetScanWindowMember(PfDispCall& call);
+  HRESULT SetBatchScanMember(PfDispCall& call);
+  HRESULT GetRotationMember(PfDispCall& call);
+  HRESULT SetRotationMember(PfDispCall& call);
+  HRESULT InvokeScannerSetupMember(PfDispCall& call);
+  HRESULT InvokeBlackAndWhitePointSetupMember(PfDispCall& call);
+  HRESULT InvokePreferencesMember(PfDispCall& call);
+  HRESULT InvokeApertureCardSetupMember(PfDispCall& call);
+
   int FindScanners(int rescan);
   void OnScannerChanged();
   std::string DestinationPaneText() const;

@@ -4,7 +4,7 @@
 // id and call it by DISPID share this header.
 //
 // DISPIDs are the 1-based positions of the methods; AboutBox keeps the
-// stock number -552.
+// stock number -552. The control enters every method with its constant here.
 #pragma once
 
 #include "pf/com.h"

@@ -1,5 +1,5 @@
-// The scan control's construction and destruction, its dispatch table, its
-// events, the status panes and its fixed answers to the framework.
+// The scan control's construction and destruction, its events, the status
+// panes and its fixed answers to the framework.
 #include "scan_ctrl.h"
 
 #include "pf/debug_output.h"
@@ -15,18 +15,6 @@
 #include "so_scan_panel.h"
 
 namespace {
-
-// The control behind a dispatch call's object.
-CScanCtrl& Self(void* self) { return *static_cast<CScanCtrl*>(static_cast<COleControl*>(self)); }
-
-// A table entry whose body gets the control.
-template <class Body>
-PfDispFn Bind(Body body) {
-  return [body](void* self, PfDispCall& call) {
-    body(Self(self), call);
-    return S_OK;
-  };
-}
 
 std::string ControlText(UINT id) {
   CString text;
@@ -75,75 +63,6 @@ CScanCtrl::~CScanCtrl() {
   m_pGlue.reset();
   m_pViews.reset();
   m_pLabelFont.reset();
-}
-
-void CScanCtrl::BuildDispatchTable() {
-  PfDispTable& t = DispatchTable();
-  const VARTYPE I4 = VT_I4, BSTR_ = VT_BSTR, BOOL_ = VT_BOOL;
-  t.Method("DoScan", I4, {I4}, Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.DoScan(k.I4(0))); }));
-  t.Method("BxlCreate", I4, {I4}, Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.BxlCreate(k.I4(0))); }));
-  t.Method("BxlActivate", I4, {I4}, Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.BxlActivate(k.I4(0))); }));
-  t.Method("BxlDeActivate", I4, {I4},
-           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.BxlDeActivate(k.I4(0))); }));
-  t.Method("BxlFree", I4, {I4}, Bind([](CScanCtrl&, PfDispCall& k) { k.ReturnI4(1); }));
-  t.Method("InvokeScannerSetup", VT_EMPTY, {}, Bind([](CScanCtrl& c, PfDispCall&) { c.InvokeScannerSetup(); }));
-  t.Method("IsMethodAvailable", BOOL_, {I4}, Bind([](CScanCtrl& c, PfDispCall& k) {
-             k.ReturnBool(CScanMethodTable::IsMethodAvailable(k.I4(0), c.m_conditions) != FALSE);
-           }));
-  t.Method("IsMethodActivated", BOOL_, {I4}, Bind([](CScanCtrl& c, PfDispCall& k) {
-             k.ReturnBool(CScanMethodTable::IsMethodActivated(k.I4(0), c.m_conditions) != FALSE);
-           }));
-  t.Method("TranslateMethod", I4, {BSTR_},
-           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.m_methods.Translate(k.Str(0))); }));
-  t.Method("BxlSetMainRegKey", I4, {BSTR_},
-           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.BxlSetMainRegKey(k.Str(0))); }));
-  t.Method("BxlSetLanguageFilename", I4, {BSTR_}, Bind([](CScanCtrl&, PfDispCall& k) { k.ReturnI4(0); }));
-  t.Method("BxlDumpLanguage", I4, {I4}, Bind([](CScanCtrl&, PfDispCall& k) { k.ReturnI4(0); }));
-  t.Method("IsFilenameValid", BOOL_, {}, Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnBool(c.IsFilenameValid()); }));
-  t.Method("BxlShowTooltips", I4, {BOOL_},
-           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.BxlShowTooltips(k.Bool(0))); }));
-  t.Method("GetFilename", BSTR_, {}, Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnStr(c.GetFilename().c_str()); }));
-  t.Method("SetUnit", I4, {I4}, Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.SetUnit(k.I4(0))); }));
-  t.Method("IsPhysicalScannerPresent", BOOL_, {},
-           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnBool(c.HasRealScanner() != 0); }));
-  t.Method("SetFilterMirror", BOOL_, {BOOL_},
-           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnBool(c.SetFilterMirror(k.Bool(0))); }));
-  t.Method("SetFilterInvert", BOOL_, {BOOL_},
-           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnBool(c.SetFilterInvert(k.Bool(0))); }));
-  t.Method("RescanScsiBus", I4, {I4}, Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.RescanScsiBus(k.I4(0))); }));
-  t.Method("InvokeBlackAndWhitePointSetup", VT_EMPTY, {},
-           Bind([](CScanCtrl& c, PfDispCall&) { c.InvokeBlackAndWhitePointSetup(); }));
-  t.Method("GetScannerInfo", BSTR_, {I4}, Bind([](CScanCtrl& c, PfDispCall& k) {
-             const CString text = c.GetScannerInfoText(k.I4(0));
-             k.ReturnStr(text);
-           }));
-  t.Method("GetScannerType", I4, {I4},
-           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.GetScannerNumber(k.I4(0))); }));
-  t.Method("SetScanDestination", I4, {I4},
-           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.SetScanDestination(k.I4(0))); }));
-  t.Method("BxlSetAppShortname", I4, {BSTR_},
-           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.BxlSetAppShortname(k.Str(0))); }));
-  t.Method("BxlSetAppLongname", I4, {BSTR_},
-           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.BxlSetAppLongname(k.Str(0))); }));
-  t.Method("GetRotation", I4, {}, Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.CScanMachine::GetRotation()); }));
-  t.Method("SetRotation", I4, {I4}, Bind([](CScanCtrl& c, PfDispCall& k) {
-             c.CScanMachine::SetRotation(k.I4(0));
-             k.ReturnI4(1);
-           }));
-  t.Method("SetFilterAlign", BOOL_, {BOOL_},
-           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnBool(c.SetFilterAlign(k.Bool(0))); }));
-  t.Method("InvokePreferences", VT_EMPTY, {}, Bind([](CScanCtrl& c, PfDispCall&) { c.InvokePreferences(); }));
-  t.Method("SetScanWindow", BOOL_, {BOOL_},
-           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnBool(c.SetScanWindowFlag(k.Bool(0))); }));
-  t.Method("SetBatchScan", BOOL_, {BOOL_},
-           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnBool(c.SetBatchScanFlag(k.Bool(0))); }));
-  t.Method("GetScannerHandle", I4, {}, Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnI4(c.GetScannerHandle()); }));
-  t.Method("CanClose", BOOL_, {}, Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnBool(c.CanClose() != 0); }));
-  t.Method("GetStatusBarText", BSTR_, {VT_I2},
-           Bind([](CScanCtrl& c, PfDispCall& k) { k.ReturnStr(c.GetStatusBarText(k.I2(0)).c_str()); }));
-  t.Method("InvokeApertureCardSetup", VT_EMPTY, {},
-           Bind([](CScanCtrl& c, PfDispCall&) { c.InvokeApertureCardSetup(); }));
-  DispStockAboutBox();
 }
 
 // ---------------------------------------------------------------------------
