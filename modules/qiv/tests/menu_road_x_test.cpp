@@ -49,6 +49,7 @@ enum Command : unsigned {
   kScanToFile = 3226,
   kLutCreate = 3069,
   kLutApply = 3048,
+  kLutRemoveColours = 3058,
   kHistogramDisplay = 3050,
 };
 
@@ -397,6 +398,9 @@ TEST_F(MenuRoadX, APageScannedToAFileShowsOnTheViewTabAndAnRgbImageGivesALutWith
   // LUT > Edit Mode > Remove Colors, a click on a colour of the image (the
   // Apply button comes alive), Apply from the Feature toolbar: the
   // histogram display shows the LUT one colour short.
+  // The edit modes are offered once the Feature tab holds the new LUT: the
+  // Remove Colors button of its toolbar comes alive with the menu's item.
+  ASSERT_TRUE(WaitForToolbarButton(kFeatureBar, kLutRemoveColours, &button));
   ASSERT_NO_FATAL_FAILURE(ChooseFromTheMenu("alt+l", "e r"));
   // The tool takes the colour the pointer rests on, which the status bar
   // reads out: the pointer moved onto the image, then the click.
