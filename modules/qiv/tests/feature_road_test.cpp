@@ -30,7 +30,7 @@ using qiv_test::PostClick;
 // The file name field of the file dialog.
 constexpr int kFileNameField = 0x0480;  // edt1
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+using qiv_road::Quoted;
 
 // The LUT of a control's handle id; null for none.
 ColorHist* LutOf(LONG id) { return id != 0 ? ColorHistFromId(static_cast<DWORD>(id)) : nullptr; }
@@ -117,7 +117,8 @@ class FeatureRoad : public control_test::RegisteredModuleTest {
   void OpenRgbImage() {
     const std::string path = folder.path() + "/road_rgb.tif";
     const control_test::CommandResult made = control_test::RunCommand(
-        "convert -size 96x64 -seed 7 plasma:fractal -depth 8 -type TrueColor -density 200 -units PixelsPerInch " + Quoted(path));
+        "convert -size 96x64 -seed 7 plasma:fractal -depth 8 -type TrueColor -density 200 -units PixelsPerInch " +
+        Quoted(path));
     ASSERT_EQ(made.status, 0) << "ImageMagick's convert is needed: " << made.output;
     image->m_strDroppedPath = path.c_str();
     ASSERT_EQ(image->m_bCreated, 1);
@@ -134,7 +135,6 @@ class FeatureRoad : public control_test::RegisteredModuleTest {
     ASSERT_EQ(qiv_test::CreateAdaptiveLut(colours, [&] { frame->SendMessage(WM_COMMAND, qiv::kLutCreate); }), "")
         << "the Create dialog stopped";
   }
-
 
   // The LUT menu's save with `path` typed into the save dialog.
   void SaveLutAs(const std::string& path) {

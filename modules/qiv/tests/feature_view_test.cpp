@@ -270,8 +270,8 @@ TEST_F(FeatureView, PickTwiceSwitchesPickOnAndOffInAllThreeAndInTheImageView) {
 
 TEST_F(FeatureView, NormalModeSwitchesTheEightEditMethodsOffInOrder) {
   feature->SetEditMode(0, FALSE);
-  const std::vector<std::string> off = {"ExplodeColor(FALSE)",     "InsertColor(FALSE)", "MergeColor(FALSE)",
-                                        "MergeSimilarColors(FALSE)", "PickColor(FALSE)",   "RemoveColor(FALSE)",
+  const std::vector<std::string> off = {"ExplodeColor(FALSE)",       "InsertColor(FALSE)",        "MergeColor(FALSE)",
+                                        "MergeSimilarColors(FALSE)", "PickColor(FALSE)",          "RemoveColor(FALSE)",
                                         "RemoveMinorColors(FALSE)",  "RemoveSimilarColors(FALSE)"};
   for (const char* control : {"Histogram", "Cube", "Pyramid"}) {
     std::vector<std::string> methods;
@@ -319,7 +319,7 @@ TEST_F(FeatureView, UpdateRulesFollowTheHistogramTheModeAndTheDisplay) {
       {qiv::kLutInsert, kDisplayHistogram, 0, FALSE, 0},  // only in the main view
       {qiv::kLutInsert, kDisplaySubView1, 0, FALSE, 0},
       {qiv::kLutApply, kDisplayMainView, 0, TRUE, 0},
-      {qiv::kLutApply, kDisplayMainView, 2, FALSE, 0},  // not offered in insert mode
+      {qiv::kLutApply, kDisplayMainView, 2, FALSE, 0},    // not offered in insert mode
       {qiv::kLutExplode, kDisplayMainView, 0, FALSE, 0},  // a name the control does not know
       {qiv::kLutProcess, kDisplayMainView, 0, FALSE, 0},
       {qiv::kImageGraytone, kDisplayMainView, 0, FALSE, 0},
@@ -389,6 +389,8 @@ TEST_F(FeatureView, ThePyramidsLevelsGoToTheCube) {
 
 TEST_F(FeatureView, TheLutMenusCreateHandsTheViewersLutBeforeCreating) {
   fakes.AnswerI4("Viewer", "GetLutHandle", 4242);
+  // The menu offers LUT Create for an image that can give a LUT.
+  fakes.methodId("Lut create", 400);
   suite_test::ScriptedMessageBoxes boxes;
   frame->SendMessage(WM_COMMAND, qiv::kLutCreate);
   const std::vector<std::string> histogram = recorder.CallsOf("Histogram");
@@ -488,8 +490,7 @@ TEST(FeatureColorInfo, TheLineRightAlignsEachNumberInItsFieldAndNamesTheState) {
       {1, 2, 3, 4, 12345678, 0, "I:    4    R:  1    G:  2    B:  3  No:1234567"},
       {1, 2, 3, 1000, 5, 0, "I:1000    R:  1    G:  2    B:  3    No:     5"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(qiv::ColorInfoText(c.x, c.y, c.z, c.intensity, c.count, c.status), c.line);
+  for (const auto& c : cases) EXPECT_EQ(qiv::ColorInfoText(c.x, c.y, c.z, c.intensity, c.count, c.status), c.line);
 }
 
 TEST_F(FeatureView, AColourInfoEventWritesPaneTwo) {

@@ -134,9 +134,10 @@ TEST_F(ImageLut, UndoGoesToTheHistogramAndIgnoresLaterPicks) {
   EXPECT_EQ(CallsOf("Histogram", {"Undo"}), "");
 }
 
-// LUT create from the LUT menu reaches the Histogram's Create once, on every
-// tab and in every display of the Feature tab, including those in which
-// the image view is the active view.
+// LUT create from the LUT menu reaches the Histogram's Create once, on the
+// Scan tab and in every display of the Feature tab, including those in which
+// the image view is the active view; on the View tab the image view offers
+// it only on the Feature tab, so the menu's command does nothing there.
 TEST_F(ImageLut, LutCreateFromEveryTabAndDisplayCreatesOnceAndReturns) {
   fakes.methodId("Lut create", 400);
   fakes.AnswerI4("Viewer", "GetLutHandle", 77);
@@ -146,14 +147,12 @@ TEST_F(ImageLut, LutCreateFromEveryTabAndDisplayCreatesOnceAndReturns) {
     const char* where;
     int tab;
     int display;
+    int creates;
   } cases[] = {
-      {"Scan tab", 0, kDisplayNone},
-      {"View tab", 1, kDisplayNone},
-      {"main view", 2, kDisplayMainView},
-      {"sub view 1", 2, kDisplaySubView1},
-      {"sub view 3", 2, kDisplaySubView3},
-      {"histogram", 2, kDisplayHistogram},
-      {"colour wheel", 2, kDisplayColorWheel},
+      {"Scan tab", 0, kDisplayNone, 1},           {"View tab", 1, kDisplayNone, 0},
+      {"main view", 2, kDisplayMainView, 1},      {"sub view 1", 2, kDisplaySubView1, 1},
+      {"sub view 3", 2, kDisplaySubView3, 1},     {"histogram", 2, kDisplayHistogram, 1},
+      {"colour wheel", 2, kDisplayColorWheel, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
@@ -163,7 +162,7 @@ TEST_F(ImageLut, LutCreateFromEveryTabAndDisplayCreatesOnceAndReturns) {
     frame->SendMessage(WM_COMMAND, qiv::kLutCreate);
     int creates = 0;
     for (const std::string& text : recorder.CallsOf("Histogram")) creates += text.rfind("Create(", 0) == 0 ? 1 : 0;
-    EXPECT_EQ(creates, 1);
+    EXPECT_EQ(creates, c.creates);
   }
   EXPECT_EQ(boxes.Count(), 0);
 }

@@ -7,11 +7,48 @@
 #include "control_test_support.h"
 #include "fake_control_support.h"
 #include "qiv_test_support.h"
+#include "rastra_app.h"
+#include "rastra_errorstatus.h"
+#include "rastra_facade.h"
+#include "rastra_imageformatregistry.h"
+#include "rastra_selectors.h"
 #include "road_support.h"
 #include "scripted_message_boxes.h"
 #include "views/view_texts.h"
 
 namespace {
+
+// The image library's open dialog answered with `answer` (empty: cancelled)
+// in the format the library reads that file with; installed for its life.
+class ScriptedOpenDialog : public CISelectorDialogs {
+ public:
+  explicit ScriptedOpenDialog(std::string answer) : m_answer(std::move(answer)) {
+    m_previous = CISetSelectorDialogs(this);
+  }
+  ~ScriptedOpenDialog() override { CISetSelectorDialogs(m_previous); }
+  ScriptedOpenDialog(const ScriptedOpenDialog&) = delete;
+  ScriptedOpenDialog& operator=(const ScriptedOpenDialog&) = delete;
+
+  int RunOpenDialog(HWND, unsigned, std::string* path, CIImageFormat** format) override {
+    ++runs;
+    if (m_answer.empty()) return 0;
+    *path = m_answer;
+    *format = rastra_GetApp()->GetImageFormatRegistry()->GetImageFormat(m_answer.c_str());
+    return 1;
+  }
+  int runs = 0;
+
+ private:
+  std::string m_answer;
+  CISelectorDialogs* m_previous = nullptr;
+};
+
+// The image library's text of error `code`.
+std::string LibraryText(int code) {
+  char text[256] = {};
+  EXPECT_GT(rastra::GetErrorDescription(text, sizeof text, code), 0) << code;
+  return text;
+}
 
 class ImageView : public qiv_test::FakeControlTest {
  protected:
@@ -130,10 +167,53 @@ TEST_F(ImageView, NoSilencesTheSaveQuestionUntilTheNextOpen) {
   EXPECT_EQ(view->QueryClose(), 1);
   EXPECT_EQ(boxes.Count(), 1);
   EXPECT_EQ(boxes.boxes[0].text, " View: Save changes ?");
+  ScriptedOpenDialog dialog("/images/b.tif");
   EXPECT_EQ(view->OpenImage(kOpenAsk), 1);
+  EXPECT_EQ(dialog.runs, 1);
+  EXPECT_EQ(Count("OpenFile(\"/images/b.tif\")"), 1) << ::testing::PrintToString(recorder.CallsOf("Viewer"));
   EXPECT_EQ(view->QuerySave(2), 1);
   EXPECT_EQ(boxes.Count(), 2) << "a new image is asked about again";
   EXPECT_EQ(Count("SaveFile"), 0);
+}
+
+// A file the operator chose (in the open dialog, by a drop) or the scan
+// view gave that the viewer does not open: a message box names it with the
+// image library's reason (here: it cannot be read), and the shown image
+// stays. A cancelled open dialog opens nothing and says nothing.
+TEST_F(ImageView, AFileThatDoesNotOpenIsNamedWithTheLibrarysReason) {
+  scan->m_bCreated = 1;
+  struct Case {
+    int mode;
+    const char* path;
+  };
+  const Case cases[] = {
+      {kOpenAsk, "/images/chosen.tif"}, {kOpenDropped, "/images/dropped.tif"}, {kOpenScan, "/scans/tmpfile.tif"}};
+  fakes.AnswerI4("Viewer", "OpenFile", 0);
+  fakes.AnswerI4("Viewer", "IsModified", 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    view->m_strImagePath = "/images/shown.tif";
+    view->m_bImageOpen = 1;
+    view->m_strDroppedPath = c.path;
+    scan->m_strFileToShow = c.path;
+    ScriptedOpenDialog dialog(c.path);
+    suite_test::ScriptedMessageBoxes boxes;
+    calls.clear();
+    view->OpenImage(c.mode);
+    EXPECT_EQ(Count(std::string("OpenFile(\"") + c.path + "\")"), 1)
+        << ::testing::PrintToString(recorder.CallsOf("Viewer"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.boxes[0].text, std::string(c.path) + "\n" + LibraryText(CI_ERR_OPEN_READ));
+    EXPECT_EQ(std::string(view->m_strImagePath), "/images/shown.tif");
+    EXPECT_EQ(view->m_bImageOpen, 1);
+  }
+  ScriptedOpenDialog cancelled("");
+  suite_test::ScriptedMessageBoxes boxes;
+  calls.clear();
+  EXPECT_EQ(view->OpenImage(kOpenAsk), 0);
+  EXPECT_EQ(cancelled.runs, 1);
+  EXPECT_EQ(Count("OpenFile"), 0);
+  EXPECT_EQ(boxes.Count(), 0);
 }
 
 TEST_F(ImageView, AFailedSaveKeepsTheImageAndActsAsCancel) {
@@ -219,9 +299,9 @@ TEST_F(ImageView, TheZoomBoxScalesTheViewer) {
     for (const qiv_test::RecordedCall& call : calls) made += (made.empty() ? "" : " ") + call.Text();
     return made;
   };
-  const char* expected[] = {"Scale(10,TRUE)",  "Scale(4,TRUE)",     "Scale(2,TRUE)",      "Scale(1,TRUE)",
-                            "Scale(0.5,TRUE)", "Scale(0.25,TRUE)",  "Scale(0.125,TRUE)", "Scale(0.0625,TRUE)",
-                            "ScaleExtents()",  ""};
+  const char* expected[] = {
+      "Scale(10,TRUE)",   "Scale(4,TRUE)",     "Scale(2,TRUE)",      "Scale(1,TRUE)",  "Scale(0.5,TRUE)",
+      "Scale(0.25,TRUE)", "Scale(0.125,TRUE)", "Scale(0.0625,TRUE)", "ScaleExtents()", ""};
   ASSERT_EQ(combo.GetCount(), 10);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(choose(i), expected[i]) << i;
   parts.frame->m_wndStandardBar.SetZoomText("150%");
@@ -249,9 +329,9 @@ TEST_F(ImageView, EachCommandOnTheImageCallsItsViewerMethod) {
   const struct {
     const char* name;
     LONG id;
-  } methods[] = {{"Tools move", 31},   {"Tools select", 32},      {"Tools measure", 29}, {"Tools zoom select", 47},
+  } methods[] = {{"Tools move", 31},       {"Tools select", 32},      {"Tools measure", 29},  {"Tools zoom select", 47},
                  {"Tools pick color", 72}, {"Flag lut blinking", 90}, {"Flag view grid", 43}, {"View graytone", 33},
-                 {"Color invert", 28}, {"Lut enable", 62}};
+                 {"Color invert", 28},     {"Lut enable", 62}};
   for (const auto& m : methods) fakes.methodId(m.name, m.id);
   struct Case {
     UINT id;
@@ -411,13 +491,13 @@ TEST_F(ImageView, UpdatesFollowTheViewersAnswers) {
     int checked;
   };
   const Case cases[] = {
-      {qiv::kViewMove, TRUE, 1},            // known: available and activated
-      {qiv::kViewMeasure, FALSE, 0},        // unknown: disabled
-      {qiv::kViewSpeckle, -1, -1},          // unknown: left as it was
+      {qiv::kViewMove, TRUE, 1},               // known: available and activated
+      {qiv::kViewMeasure, FALSE, 0},           // unknown: disabled
+      {qiv::kViewSpeckle, -1, -1},             // unknown: left as it was
       {qiv::kImageHistogramStretch, TRUE, 0},  // never a check mark
       {qiv::kImageResize, -1, -1},
-      {qiv::kViewSub1, TRUE, 1},            // selecting allows a new named view
-      {qiv::kSubView1, TRUE, 0},            // checked only while it is the one shown
+      {qiv::kViewSub1, TRUE, 1},  // selecting allows a new named view
+      {qiv::kSubView1, TRUE, 0},  // checked only while it is the one shown
       {qiv::kMainView, TRUE, 1},
       {qiv::kLutProcess, FALSE, 0},
   };

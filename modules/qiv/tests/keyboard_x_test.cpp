@@ -5,11 +5,8 @@
 // the image; the Units dialog takes Escape and Enter as soon as it opens; a
 // property sheet takes a mnemonic, Tab and typed digits; modal dialogs ask
 // the window manager for neither a minimize nor a maximize button.
-#include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <regex>
 #include <string>
+#include <vector>
 
 #include "bounded_wait.h"
 #include "x_server_support.h"
@@ -17,152 +14,17 @@
 namespace {
 
 using qiv_road::AtomProperty;
-using qiv_road::CardinalProperty;
 using qiv_road::HasAtom;
 using qiv_road::kScreenHeight;
 using qiv_road::kScreenWidth;
 
-// The fields of _MOTIF_WM_HINTS that say which functions and decorations a
-// window asks the window manager for.
-enum MotifHint : long {
-  kMotifFlagFunctions = 1,
-  kMotifFlagDecorations = 2,
-  kMotifFunctionAll = 1,
-  kMotifFunctionMinimize = 8,
-  kMotifFunctionMaximize = 16,
-  kMotifDecorationAll = 1,
-  kMotifDecorationMinimize = 32,
-  kMotifDecorationMaximize = 64,
-};
-enum MotifField : std::size_t { kMotifFlags = 0, kMotifFunctions = 1, kMotifDecorations = 2 };
-
-// The height of the frame's status bar at the bottom of the main window.
-constexpr int kStatusBarHeight = 20;
 // Room the window manager's title bar may take from a maximised window.
 constexpr int kTitleBarRoom = 64;
 // The Scan toolbar (resource 75) and its Scanner Setup command.
-constexpr char kScanToolbar[] = "75 TOOLBAR";
-constexpr char kScannerSetupCommand[] = "3090";
-constexpr int kToolbarImageWidth = 16;
-constexpr int kToolbarImageHeight = 15;
-// The toolbars' strip at the top of the main window, searched for a button.
-constexpr int kToolbarStripHeight = 100;
+constexpr unsigned kScanToolbar = 75;
+constexpr unsigned kScannerSetupCommand = 3090;
 
-class KeyboardX : public qiv_road::XRoadTest {
- protected:
-  // Keys as xdotool types them into the focused window.
-  void Keys(const std::string& keys) { ASSERT_EQ(XDo("key --delay 80 " + keys).status, 0) << keys; }
-  void Type(const std::string& text) { ASSERT_EQ(XDo("type --delay 80 '" + text + "'").status, 0) << text; }
-
-  ::testing::AssertionResult WaitForWindowGone(const std::string& titlePattern, std::string_view what) const {
-    return suite_test::WaitUntil(what, [&] { return VisibleWindow(titlePattern).empty(); });
-  }
-
-  // A window of qiv that is not among `before`, waited for; empty when none
-  // came.
-  std::string WaitForNewWindow(const std::vector<std::string>& before, std::string_view what) const {
-    std::string found;
-    const bool came = suite_test::WaitUntil(what, [&] {
-      for (const std::string& id : VisibleWindows(qiv->pid())) {
-        if (std::find(before.begin(), before.end(), id) == before.end()) found = id;
-      }
-      return !found.empty();
-    });
-    return came ? found : std::string();
-  }
-  ::testing::AssertionResult WaitForWindowClosed(const std::string& id, std::string_view what) const {
-    return suite_test::WaitUntil(what, [&] {
-      const std::vector<std::string> shown = VisibleWindows(qiv->pid());
-      return std::find(shown.begin(), shown.end(), id) == shown.end();
-    });
-  }
-
-  // A menu of the bar opened from the keyboard, then one of its items by
-  // its mnemonic.
-  void ChooseFromTheMenu(const std::string& menuKey, const std::string& itemKey) {
-    const std::size_t alone = VisibleWindows(qiv->pid()).size();
-    ASSERT_NO_FATAL_FAILURE(Keys(menuKey));
-    ASSERT_TRUE(WaitForWindowCount(qiv->pid(), alone + 1, "the menu to open")) << Log();
-    ASSERT_NO_FATAL_FAILURE(Keys(itemKey));
-  }
-
-  // A dialog with a modal frame asks for neither a minimize nor a maximize
-  // button: in its Motif hints, and the window manager allows no maximising
-  // of it (openbox keeps minimising for every dialog whatever it is asked).
-  void ExpectNoMinimizeOrMaximize(const std::string& dialog, const std::string& name) const {
-    const std::vector<long> hints = CardinalProperty(DisplayName(), std::stoul(dialog), "_MOTIF_WM_HINTS");
-    ASSERT_GE(hints.size(), 3u) << name << " has no Motif hints";
-    EXPECT_TRUE(hints[kMotifFlags] & kMotifFlagFunctions) << name;
-    EXPECT_TRUE(hints[kMotifFlags] & kMotifFlagDecorations) << name;
-    EXPECT_FALSE(hints[kMotifFunctions] & (kMotifFunctionAll | kMotifFunctionMinimize | kMotifFunctionMaximize))
-        << name << " functions " << hints[kMotifFunctions];
-    EXPECT_FALSE(hints[kMotifDecorations] & (kMotifDecorationAll | kMotifDecorationMinimize | kMotifDecorationMaximize))
-        << name << " decorations " << hints[kMotifDecorations];
-    std::vector<std::string> allowed;
-    EXPECT_TRUE(suite_test::WaitUntil("the window manager's actions for " + name, [&] {
-      allowed = AtomProperty(DisplayName(), std::stoul(dialog), "_NET_WM_ALLOWED_ACTIONS");
-      return HasAtom(allowed, "_NET_WM_ACTION_CLOSE");
-    }));
-    EXPECT_FALSE(HasAtom(allowed, "_NET_WM_ACTION_MAXIMIZE_HORZ")) << name;
-    EXPECT_FALSE(HasAtom(allowed, "_NET_WM_ACTION_MAXIMIZE_VERT")) << name;
-  }
-
-  // The pixels of the main window's status bar.
-  std::string StatusBarPixels() const {
-    return ScreenPixels(Geometry("X"), Geometry("Y") + Geometry("HEIGHT") - kStatusBarHeight, Geometry("WIDTH"),
-                        kStatusBarHeight);
-  }
-
-  // The middle of the Scanner Setup button of the Scan toolbar on the
-  // screen, found as a person finds it: by its picture (the button's image
-  // of the toolbar's bitmap, at the place of 3090 among the buttons of
-  // toolbar 75), searched for in the toolbars' strip.
-  void FindScannerSetupButton(int* x, int* y) const {
-    std::ifstream script(std::string(SUITE_TEST_SOURCE_DIR) + "/res/toolbars.rc");
-    ASSERT_TRUE(script) << "qiv's toolbar script is missing";
-    int image = -1;
-    bool inBar = false;
-    int buttons = 0;
-    for (std::string line; std::getline(script, line);) {
-      if (line.rfind(kScanToolbar, 0) == 0) inBar = true;
-      if (!inBar) continue;
-      if (line.rfind("END", 0) == 0) break;
-      const std::size_t at = line.find("BUTTON");
-      if (at == std::string::npos) continue;
-      if (line.find(kScannerSetupCommand, at) != std::string::npos) {
-        image = buttons;
-        break;
-      }
-      ++buttons;
-    }
-    ASSERT_GE(image, 0) << "toolbar 75 has no Scanner Setup button";
-    const std::string icon = TempFolder() + "/scanner_setup_button.png";
-    const std::string strip = TempFolder() + "/toolbars.png";
-    const control_test::CommandResult cut =
-        control_test::RunCommand("convert '" + std::string(SUITE_TEST_SOURCE_DIR) + "/res/toolbar_scan.bmp' -crop " +
-                                 std::to_string(kToolbarImageWidth) + "x" + std::to_string(kToolbarImageHeight) + "+" +
-                                 std::to_string(image * kToolbarImageWidth) + "+0 +repage '" + icon + "'");
-    ASSERT_EQ(cut.status, 0) << cut.output;
-    const int left = Geometry("X");
-    const int top = Geometry("Y");
-    const control_test::CommandResult shot =
-        control_test::RunCommand("DISPLAY=" + DisplayName() + " timeout 20 import -window root -crop " +
-                                 std::to_string(Geometry("WIDTH")) + "x" + std::to_string(kToolbarStripHeight) + "+" +
-                                 std::to_string(left) + "+" + std::to_string(top) + " +repage '" + strip + "'");
-    ASSERT_EQ(shot.status, 0) << shot.output;
-    const control_test::CommandResult search = control_test::RunCommand(
-        "timeout 60 compare -metric AE -fuzz 10% -subimage-search '" + strip + "' '" + icon + "' null: 2>&1");
-    // "<differing pixels> @ x,y": the best place; the button draws its image
-    // as the bitmap has it.
-    std::smatch found;
-    const std::regex place(R"((\d+) @ (\d+),(\d+))");
-    ASSERT_TRUE(std::regex_search(search.output, found, place)) << search.output;
-    ASSERT_LE(std::stoi(found[1]), kToolbarImageWidth)
-        << "the Scanner Setup button is not on the screen: " << search.output;
-    *x = left + std::stoi(found[2]) + kToolbarImageWidth / 2;
-    *y = top + std::stoi(found[3]) + kToolbarImageHeight / 2;
-  }
-};
+class KeyboardX : public qiv_road::XRoadTest {};
 
 }  // namespace
 
@@ -262,9 +124,10 @@ TEST_F(KeyboardX, TheUnitsDialogTakesEscapeAndEnterAsSoonAsItOpens) {
 // Tab passes it and Enter closes the sheet without a box.
 TEST_F(KeyboardX, APropertySheetTakesAMnemonicTabAndTypedDigitsAsSoonAsItOpens) {
   ASSERT_NO_FATAL_FAILURE(StartQiv(true));
-  int x = 0, y = 0;
-  ASSERT_NO_FATAL_FAILURE(FindScannerSetupButton(&x, &y));
-  ASSERT_EQ(XDo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1").status, 0);
+  // The Scanner Setup button of the Scan toolbar, found by its picture.
+  qiv_road::ScreenPoint button;
+  ASSERT_TRUE(WaitForToolbarButton(kScanToolbar, kScannerSetupCommand, &button));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(button));
   // The pointer leaves the toolbar, and the button's tooltip with it.
   ASSERT_EQ(XDo("mousemove " + std::to_string(kScreenWidth - 1) + " " + std::to_string(kScreenHeight / 2)).status, 0);
   const std::string setup = "^スキャナ設定$";

@@ -25,6 +25,8 @@
 #include "pf/menu.h"
 #include "qiv_test_support.h"
 #include "rastra_dialogdeviceui.h"
+#include "rastra_errorstatus.h"
+#include "rastra_facade.h"
 #include "rastra_filedialogs.h"
 #include "road_support.h"
 #include "scoped_env.h"
@@ -43,7 +45,7 @@ constexpr int kPageWidth = 64;
 constexpr int kPageHeight = 40;
 constexpr int kRgbScanMode = 1007;
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+using qiv_road::Quoted;
 
 using qiv_test::PostClick;
 
@@ -53,8 +55,8 @@ class MenuRoad : public qiv_road::InProcessRoad {
     ASSERT_NO_FATAL_FAILURE(RoadTest::SetUp());
     const std::string size = std::to_string(kPageWidth) + "x" + std::to_string(kPageHeight);
     ASSERT_NO_FATAL_FAILURE(Convert("-size " + size + " gradient:gold-darkgreen -type TrueColor -depth 8", "page.ppm"));
-    std::ofstream(WorkFolder() + "/simbus.conf") << "adapter 0 sparrow\nscanner 0:3 preset=gen4-colour image=" +
-                                                        WorkFolder() + "/page.ppm\n";
+    std::ofstream(WorkFolder() + "/simbus.conf")
+        << "adapter 0 sparrow\nscanner 0:3 preset=gen4-colour image=" + WorkFolder() + "/page.ppm\n";
     std::ofstream(WorkFolder() + "/queues") << "*Road Plotter\tidle\traw\tlab\tthe road's queue\n";
     fs::create_directories(Spool());
     const std::pair<const char*, std::string> variables[] = {
@@ -65,7 +67,8 @@ class MenuRoad : public qiv_road::InProcessRoad {
         {"PF_SPOOL_QUEUES", WorkFolder() + "/queues"},
         {"PF_SPOOL_RECORD", Spool()},
     };
-    for (const auto& [name, value] : variables) environment.push_back(std::make_unique<suite_test::ScopedEnv>(name, value.c_str()));
+    for (const auto& [name, value] : variables)
+      environment.push_back(std::make_unique<suite_test::ScopedEnv>(name, value.c_str()));
     ASSERT_NO_FATAL_FAILURE(scan_test::StorePageFormat(
         {"Software\\Bxl\\Qiv", "EMULATED G4 CLR ", kPageWidth, kPageHeight, 300, kRgbScanMode}));
     // What the program's main installs: the image library's dialogs.
@@ -83,9 +86,10 @@ class MenuRoad : public qiv_road::InProcessRoad {
 
 TEST_F(MenuRoad, AnImageIsOpenedZoomedTurnedSavedPrintedAndGivesALut) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_NO_FATAL_FAILURE(Convert("-size 96x64 -seed 7 plasma:fractal -depth 8 -type TrueColor -density 200 "
-                                  "-units PixelsPerInch",
-                                  "road.tif"));
+  ASSERT_NO_FATAL_FAILURE(
+      Convert("-size 96x64 -seed 7 plasma:fractal -depth 8 -type TrueColor -density 200 "
+              "-units PixelsPerInch",
+              "road.tif"));
   COcxView* image = frame->m_pImageView;
   COcxHistogram* feature = frame->m_pFeatureView;
   Picture("qiv_menu_road_start.png");
@@ -123,7 +127,12 @@ TEST_F(MenuRoad, AnImageIsOpenedZoomedTurnedSavedPrintedAndGivesALut) {
 
   // Saved as a Windows bitmap, which ImageMagick reads at the same size.
   const std::string saved = WorkFolder() + "/road.bmp";
-  ASSERT_TRUE(FileDialog(saved, [&] { Choose({"&File", "Save &As..."}); }, "Windows Bitmap"));
+  ASSERT_TRUE(FileDialog(
+      saved,
+      [&] {
+        Choose({"&File", "Save &As..."});
+      },
+      "Windows Bitmap"));
   EXPECT_EQ(Identify(saved), "96 x 64");
 
   // Turned right from its toolbar button the image is changed, which
@@ -218,9 +227,10 @@ TEST_F(MenuRoad, APageScannedToAFileIsShownOnTheViewTabAndFileExitEnds) {
 // "-view" with an RGB file: the View tab shows it, the title names it, and
 // the Feature tab takes a click at once.
 TEST_F(MenuRoad, AViewArgumentOfAnRgbFileIsNamedAndOffersTheFeatureTab) {
-  ASSERT_NO_FATAL_FAILURE(Convert("-size 96x64 gradient:gold-darkgreen -type TrueColor -depth 8 -density 200 "
-                                  "-units PixelsPerInch",
-                                  "rgb.tif"));
+  ASSERT_NO_FATAL_FAILURE(
+      Convert("-size 96x64 gradient:gold-darkgreen -type TrueColor -depth 8 -density 200 "
+              "-units PixelsPerInch",
+              "rgb.tif"));
   ASSERT_NO_FATAL_FAILURE(Start({"-view", "rgb.tif"}));
   COcxView* image = frame->m_pImageView;
   COcxHistogram* feature = frame->m_pFeatureView;
@@ -232,6 +242,35 @@ TEST_F(MenuRoad, AViewArgumentOfAnRgbFileIsNamedAndOffersTheFeatureTab) {
   ClickTab(feature->m_tabIndex);
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.boxes[0].text : "");
   EXPECT_EQ(frame->m_wndTabs.GetSelectedIndex(), feature->m_tabIndex);
+}
+
+// File > Open of a TIFF that ImageMagick wrote without resolution tags, which
+// the image library does not read: a message box names the file with the
+// library's reason, and the image shown before stays, under its name.
+TEST_F(MenuRoad, ATiffTheLibraryRefusesIsNamedWithItsReasonAndTheShownImageStays) {
+  ASSERT_NO_FATAL_FAILURE(
+      Convert("-size 96x64 gradient:gold-darkgreen -type TrueColor -depth 8 -density 200 "
+              "-units PixelsPerInch",
+              "shown.tif"));
+  ASSERT_NO_FATAL_FAILURE(Convert("-size 40x30 gradient:red-blue -type TrueColor -depth 8", "refused.tif"));
+  const std::string refused = WorkFolder() + "/refused.tif";
+  const control_test::CommandResult tags = control_test::RunCommand("tiffinfo " + Quoted(refused) + " 2>&1");
+  ASSERT_EQ(tags.status, 0) << "libtiff's tiffinfo is needed: " << tags.output;
+  ASSERT_EQ(tags.output.find("Resolution"), std::string::npos) << tags.output;
+  ASSERT_NO_FATAL_FAILURE(Start({"-view", "shown.tif"}));
+  COcxView* image = frame->m_pImageView;
+  ASSERT_EQ(image->m_bImageOpen, 1);
+
+  suite_test::ScriptedMessageBoxes boxes;
+  ASSERT_TRUE(FileDialog(refused, [&] { Choose({"&File", "&Open..."}); }));
+  ASSERT_TRUE(PumpFor("the message box", [&] { return boxes.Count() > 0; }));
+  EXPECT_EQ(boxes.Count(), 1);
+  char reason[256] = {};
+  ASSERT_GT(rastra::GetErrorDescription(reason, sizeof reason, CI_ERR_OPEN_READ), 0);
+  EXPECT_EQ(boxes.boxes[0].text, refused + "\n" + reason);
+  EXPECT_EQ(image->m_bImageOpen, 1);
+  EXPECT_EQ(fs::path(std::string(image->m_strImagePath)).filename(), "shown.tif");
+  EXPECT_NE(Caption().find("shown.tif"), std::string::npos) << Caption();
 }
 
 }  // namespace menu_road

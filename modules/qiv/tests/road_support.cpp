@@ -24,9 +24,9 @@ constexpr char kBarStateKey[] = "Software\\Bxl\\Qiv\\ZQT\\BarState";
 // One adapter with a colour scanner of the newest generation at target 3.
 constexpr char kBusConfiguration[] = "adapter 0 sparrow\nscanner 0:3 preset=gen4-colour\n";
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
 }  // namespace
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 std::string ProgramPath() { return std::string(SUITE_BINARY_DIR) + "/modules/qiv/qiv"; }
 
@@ -96,6 +96,16 @@ bool RoadTest::BarShownAtExit(unsigned id) {
     return false;
   }
   return info->visible != FALSE;
+}
+
+void RoadTest::Convert(const std::string& arguments, const std::string& name) {
+  const control_test::CommandResult made =
+      control_test::RunCommand("convert " + arguments + " " + Quoted(WorkFolder() + "/" + name));
+  ASSERT_EQ(made.status, 0) << "ImageMagick's convert is needed: " << made.output;
+}
+
+std::string RoadTest::Identify(const std::string& path) {
+  return control_test::RunCommand("identify -format '%w x %h' " + Quoted(path) + " 2>&1").output;
 }
 
 void InProcessRoad::TearDown() {
@@ -239,18 +249,6 @@ void InProcessRoad::Picture(const char* name) {
   const WindowPictureFacts facts = SaveWindowPicture(frame->m_hWnd, name);
   EXPECT_TRUE(facts.saved) << facts.path;
   EXPECT_GT(facts.colours, 4) << name;
-}
-
-void InProcessRoad::Convert(const std::string& arguments, const std::string& name) {
-  const control_test::CommandResult made =
-      control_test::RunCommand("convert " + arguments + " " + Quoted(WorkFolder() + "/" + name));
-  ASSERT_EQ(made.status, 0) << "ImageMagick's convert is needed: " << made.output;
-}
-
-std::string InProcessRoad::Identify(const std::string& path) {
-  const control_test::CommandResult result = control_test::RunCommand("identify -format '%w x %h' " + Quoted(path));
-  EXPECT_EQ(result.status, 0) << "ImageMagick's identify is needed: " << result.output;
-  return result.output;
 }
 
 }  // namespace qiv_road

@@ -23,6 +23,9 @@
 
 namespace qiv_road {
 
+// `text` in single quotes, for a shell's command line.
+std::string Quoted(const std::string& text);
+
 // The built program.
 std::string ProgramPath();
 
@@ -50,6 +53,12 @@ class RoadTest : public qiv_test::SettingsTest {
   // Whether the stored toolbar layout shows the bar `id` (the program
   // writes it when it closes); nothing stored fails the test.
   static bool BarShownAtExit(unsigned id);
+
+  // Makes `name` in the work folder with ImageMagick's convert `arguments`.
+  void Convert(const std::string& arguments, const std::string& name);
+  // "width x height" as ImageMagick's identify reads the image file; what it
+  // said when it could not read it.
+  static std::string Identify(const std::string& path);
 };
 
 // qiv as an operator uses it, offscreen, in this process: the program
@@ -102,11 +111,6 @@ class InProcessRoad : public RoadTest {
   bool FileDialog(const std::string& path, const std::function<void()>& open, const char* type = nullptr);
   // A picture of the main window, saved as `name`.
   void Picture(const char* name);
-
-  // Makes `name` in the work folder with ImageMagick's convert `arguments`.
-  void Convert(const std::string& arguments, const std::string& name);
-  // "width x height" as ImageMagick's identify reads the image file.
-  static std::string Identify(const std::string& path);
 
   std::vector<std::unique_ptr<suite_test::ScopedEnv>> environment;
   CQivApp* app = nullptr;

@@ -66,14 +66,6 @@ class ScannerRoadX : public qiv_road::XRoadTest {
     });
     ASSERT_TRUE(chosen) << Log();
   }
-  // The item of the Scan menu with the mnemonic `item`, offered now.
-  void ChooseFromTheScanMenu(const std::string& item) {
-    const std::size_t alone = VisibleWindows(qiv->pid()).size();
-    ASSERT_EQ(XDo("key --window " + window + " alt+s").status, 0);
-    ASSERT_TRUE(WaitForWindowCount(qiv->pid(), alone + 1, "the Scan menu to open")) << Log();
-    ASSERT_EQ(XDo("key " + item).status, 0);
-    ASSERT_TRUE(WaitForWindowCount(qiv->pid(), alone, "the Scan menu to close after " + item)) << Log();
-  }
 };
 
 TEST_F(ScannerRoadX, AScanToTheViewerIsShownOnTheViewTabUnderXvfb) {
@@ -86,7 +78,7 @@ TEST_F(ScannerRoadX, AScanToTheViewerIsShownOnTheViewTabUnderXvfb) {
       0);
   // Scan to Viewer; then Scan, offered with the scanner ready.
   ASSERT_NO_FATAL_FAILURE(ChooseFromTheScanMenuWhenOffered("v"));
-  ASSERT_NO_FATAL_FAILURE(ChooseFromTheScanMenu("s"));
+  ASSERT_NO_FATAL_FAILURE(ChooseFromTheMenu("alt+s", "s"));
   // While the scan runs the Scan tab's title names the scanner and the
   // scan's file; the View tab's names the file alone.
   std::string title;

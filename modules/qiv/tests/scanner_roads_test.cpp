@@ -63,7 +63,7 @@ constexpr int kOffscreenScreenSide = 800;
 // The SCSI printer's target on the bus.
 constexpr int kPrinterTarget = 5;
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+using qiv_road::Quoted;
 
 // A page of black and white bars (white first) in grey netpbm.
 void WriteBars(const std::string& path, int width, int height) {

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -60,9 +61,17 @@ bool ClearStaleDisplay(int n) {
 
 // A connection to an X server for reading properties; closed with the
 // object.
+// Xlib's own handler of an error ends the process: a window that closed
+// while a test asked about it (BadWindow) is an answer of "nothing" here.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 class Connection {
  public:
-  explicit Connection(const std::string& name) : display_(XOpenDisplay(name.c_str())) {}
+  explicit Connection(const std::string& name) {
+    static const bool tolerant = (XSetErrorHandler(&IgnoreXError), true);
+    (void)tolerant;
+    display_ = XOpenDisplay(name.c_str());
+  }
   ~Connection() {
     if (display_) XCloseDisplay(display_);
   }
@@ -94,7 +103,7 @@ class Connection {
   }
 
  private:
-  Display* display_;
+  Display* display_ = nullptr;
 };
 
 // Whether a window manager that says so (_NET_SUPPORTING_WM_CHECK on the
@@ -194,6 +203,11 @@ bool HasAtom(const std::vector<std::string>& atoms, std::string_view name) {
 }
 
 void XRoadTest::TearDown() {
+  // What the screen showed when the test failed.
+  if (HasFailure() && server && server->Running()) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    SaveScreen(std::string(test->test_suite_name()) + "_" + test->name() + "_failed.png");
+  }
   qiv.reset();
   windowManager.reset();
   server.reset();
@@ -249,11 +263,11 @@ void XRoadTest::StartServer(bool requireWindowManager) {
   ASSERT_TRUE(windowManager->Running()) << "openbox ended at once:\n" << ReadFile(log);
 }
 
-void XRoadTest::StartQiv(bool requireWindowManager) {
+void XRoadTest::StartQiv(bool requireWindowManager, const std::string& environment) {
   StoreText("Software\\Bxl\\Qiv\\ProductInfo", "Name", "Road Scanner");
   ASSERT_NO_FATAL_FAILURE(StartServer(requireWindowManager));
   const std::string command = "cd '" + WorkFolder() + "' && exec env QT_QPA_PLATFORM=xcb DISPLAY=" + DisplayName() +
-                              " " + ProgramEnvironment() + " '" + ProgramPath() + "'";
+                              " " + ProgramEnvironment() + " " + environment + " '" + ProgramPath() + "'";
   output = TempFolder() + "/qiv.log";
   qiv = std::make_unique<Background>(std::vector<std::string>{"/bin/sh", "-c", command}, output);
   ASSERT_GT(qiv->pid(), 0) << "qiv did not start";
@@ -272,7 +286,9 @@ control_test::CommandResult XRoadTest::XDo(const std::string& args) const {
 }
 
 std::vector<std::string> XRoadTest::VisibleWindows(pid_t pid) const {
-  std::istringstream lines(XDo("search --onlyvisible --pid " + std::to_string(pid) + " ''").output);
+  // The process's windows alone: with a name pattern, xdotool would take any
+  // window that matches either (the window manager's frames too).
+  std::istringstream lines(XDo("search --onlyvisible --pid " + std::to_string(pid)).output);
   std::vector<std::string> ids;
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) ids.push_back(line);
@@ -337,20 +353,48 @@ std::filesystem::file_time_type XRoadTest::Painted() const {
 void XRoadTest::SaveScreen(const std::string& name) const {
   const std::string picture = WindowPictureFolder() + "/" + name;
   std::filesystem::create_directories(WindowPictureFolder());
-  const control_test::CommandResult shot =
-      control_test::RunCommand("DISPLAY=" + DisplayName() + " timeout 20 import -window root '" + picture + "'");
-  EXPECT_EQ(shot.status, 0) << shot.output;
+  const std::string pixels = TempFolder() + "/screen.ppm";
+  std::ofstream(pixels, std::ios::binary) << ScreenPixels(0, 0, kScreenWidth, kScreenHeight);
+  const control_test::CommandResult saved =
+      control_test::RunCommand("convert 'ppm:" + pixels + "' 'png:" + picture + "'");
+  EXPECT_EQ(saved.status, 0) << "ImageMagick's convert is needed: " << saved.output;
   std::printf("The screen's picture: %s\n", picture.c_str());
 }
 
+// Read from the X server in this process: a picture of the screen through
+// another program costs a second where this costs milliseconds, and the
+// tests take one every quarter of a second while they wait for the screen.
 std::string XRoadTest::ScreenPixels(int x, int y, int width, int height) const {
-  const std::string file = TempFolder() + "/pixels.ppm";
-  const std::string crop =
-      std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" + std::to_string(y);
-  const control_test::CommandResult shot = control_test::RunCommand(
-      "DISPLAY=" + DisplayName() + " timeout 20 import -window root -crop " + crop + " 'ppm:" + file + "'");
-  EXPECT_EQ(shot.status, 0) << shot.output;
-  return ReadFile(file);
+  // Only the screen's own pixels can be read.
+  width = std::min(width, kScreenWidth - std::max(x, 0)) + std::min(x, 0);
+  height = std::min(height, kScreenHeight - std::max(y, 0)) + std::min(y, 0);
+  x = std::max(x, 0);
+  y = std::max(y, 0);
+  const Connection server(DisplayName());
+  XImage* image = server.get() && width > 0 && height > 0
+                      ? XGetImage(server.get(), DefaultRootWindow(server.get()), x, y, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap)
+                      : nullptr;
+  EXPECT_NE(image, nullptr) << "no pixels of the screen at " << x << "," << y << " (" << width << " x " << height
+                            << ")";
+  if (!image) return std::string();
+  std::string ppm = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  const std::size_t header = ppm.size();
+  ppm.resize(header + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  // Each channel's 8 bits where its mask puts them.
+  const auto shift = [](unsigned long mask) { return mask ? __builtin_ctzl(mask) : 0; };
+  const int red = shift(image->red_mask), green = shift(image->green_mask), blue = shift(image->blue_mask);
+  char* out = ppm.data() + header;
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      const unsigned long pixel = XGetPixel(image, column, row);
+      *out++ = static_cast<char>((pixel >> red) & 0xFF);
+      *out++ = static_cast<char>((pixel >> green) & 0xFF);
+      *out++ = static_cast<char>((pixel >> blue) & 0xFF);
+    }
+  }
+  XDestroyImage(image);
+  return ppm;
 }
 
 ::testing::AssertionResult XRoadTest::WaitForStillScreen(std::string_view what) const {
@@ -371,11 +415,24 @@ std::string XRoadTest::ScreenPixels(int x, int y, int width, int height) const {
   });
 }
 
+::testing::AssertionResult XRoadTest::WaitForActiveWindow(const std::string& id, std::string_view what) const {
+  return suite_test::WaitUntil(what, [&] { return FirstWindowId(XDo("getactivewindow").output) == id; });
+}
+
+::testing::AssertionResult XRoadTest::WaitForMainWindowActive(std::string_view what) const {
+  return WaitForActiveWindow(window, what);
+}
+
 void XRoadTest::ExitFromTheMenu() {
-  const std::size_t alone = VisibleWindows(qiv->pid()).size();
+  ASSERT_TRUE(qiv->Running()) << "qiv ended before File Exit\n" << Log();
+  ASSERT_TRUE(WaitForMainWindowActive("the main window to take alt+f")) << Log();
+  // Alt+F goes to the main window itself (xdotool's --window), as the roads
+  // have sent it: typed where the X server's focus is, it is at times lost
+  // after a scan to the viewer on a loaded machine, which is still open.
+  const std::vector<std::string> before = VisibleWindows(qiv->pid());
   ASSERT_EQ(XDo("key --window " + window + " alt+f").status, 0);
-  EXPECT_TRUE(WaitForWindowCount(qiv->pid(), alone + 1, "the File menu to open")) << Log();
-  ASSERT_EQ(XDo("key x").status, 0);
+  ASSERT_FALSE(WaitForNewWindow(before, "the File menu to open").empty()) << Log();
+  ASSERT_NO_FATAL_FAILURE(Keys("x"));
   ASSERT_TRUE(qiv->Wait("qiv to end after File Exit")) << Log();
   const std::string printed = Log();
   EXPECT_TRUE(WIFEXITED(qiv->status()) && WEXITSTATUS(qiv->status()) == 0) << printed;

@@ -1,7 +1,9 @@
 // What qiv's tests under a real X server share: Xvfb on a free display, with
 // openbox on it when installed, qiv started there on Qt's xcb platform,
-// xdotool for the input a person gives, the X server's own word on a window
-// (its properties and geometry), and pictures of the screen.
+// xdotool for the input a person gives (menus from the keyboard, clicks on
+// toolbar buttons found by their pictures and on tabs found by their edges,
+// typed keys), the X server's own word on a window (its properties and
+// geometry), and pictures of the screen.
 #pragma once
 
 #include <sys/types.h>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "road_support.h"
+#include "toolbar_pictures_on_screen.h"
 
 namespace qiv_road {
 
@@ -50,6 +53,12 @@ std::vector<std::string> AtomProperty(const std::string& display, unsigned long 
 std::vector<long> CardinalProperty(const std::string& display, unsigned long window, const char* name);
 bool HasAtom(const std::vector<std::string>& atoms, std::string_view name);
 
+// A place on the screen.
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+};
+
 // A road test on an X server of its own.
 class XRoadTest : public RoadTest {
  protected:
@@ -59,8 +68,9 @@ class XRoadTest : public RoadTest {
   // (`requireWindowManager`: a test that needs it fails without it).
   void StartServer(bool requireWindowManager = false);
   // qiv on the server (product name "Road Scanner"), until its main window
-  // shows and has painted; `window` is its X id.
-  void StartQiv(bool requireWindowManager = false);
+  // shows and has painted; `window` is its X id. `environment` ("NAME='value'
+  // ...") is added to the program's.
+  void StartQiv(bool requireWindowManager = false, const std::string& environment = "");
 
   std::string DisplayName() const { return ":" + std::to_string(display); }
   // Runs xdotool with `args` on the test's display, bounded.
@@ -73,6 +83,48 @@ class XRoadTest : public RoadTest {
   std::string VisibleWindow(const std::string& titlePattern) const;
   // The same, waited for; empty when it did not come.
   std::string WaitForWindow(const std::string& titlePattern, std::string_view what) const;
+  // Keys as xdotool types them into the focused window ("ctrl+o Return"),
+  // and text typed there.
+  void Keys(const std::string& keys) const;
+  void Type(const std::string& text) const;
+  // A click of the left button at `at`.
+  void ClickAt(ScreenPoint at) const;
+  // A menu of the bar opened from the keyboard (alt and its mnemonic), then
+  // one of its items by the item's mnemonic (a submenu's: "e r"); the menu
+  // closes.
+  void ChooseFromTheMenu(const std::string& menuKey, const std::string& itemKey) const;
+
+  ::testing::AssertionResult WaitForWindowGone(const std::string& titlePattern, std::string_view what) const;
+  // A window of qiv that is not among `before`, waited for; empty when none
+  // came.
+  std::string WaitForNewWindow(const std::vector<std::string>& before, std::string_view what) const;
+  ::testing::AssertionResult WaitForWindowClosed(const std::string& id, std::string_view what) const;
+  // Until the window manager has made the window `id` the active one: keys
+  // typed go to it from then on. The main window's, after a dialog closed.
+  ::testing::AssertionResult WaitForActiveWindow(const std::string& id, std::string_view what) const;
+  ::testing::AssertionResult WaitForMainWindowActive(std::string_view what) const;
+  // The dialog whose title matches `titlePattern`, once it shows and is the
+  // active window, as a person waits before typing into it; empty when it
+  // did not come.
+  std::string WaitForDialog(const std::string& titlePattern, std::string_view what) const;
+
+  // A dialog with a modal frame asks for neither a minimize nor a maximize
+  // button: in its Motif hints, and the window manager allows no maximising
+  // of it (openbox keeps minimising for every dialog whatever it is asked).
+  void ExpectNoMinimizeOrMaximize(const std::string& dialog, const std::string& name) const;
+
+  // The middle of the button of `command` on qiv's toolbar `bar` (its
+  // resource number) where the toolbars' strip at the top of the main
+  // window shows it enabled, found by its picture; waited for.
+  ::testing::AssertionResult WaitForToolbarButton(unsigned bar, unsigned command, ScreenPoint* middle) const;
+
+  // The middle of tab `index` of the main window's tab strip (at its
+  // bottom, above the status bar), found on the screen by the tabs' edges.
+  ::testing::AssertionResult FindTab(int index, ScreenPoint* middle) const;
+
+  // The pixels of the main window's status bar, at its bottom.
+  std::string StatusBarPixels() const;
+
   // A window's geometry from the X server: "X", "Y" (on the screen),
   // "WIDTH", "HEIGHT" (the main window's without `of`).
   int Geometry(const std::string& field, const std::string& of = "") const;

@@ -292,9 +292,7 @@ void CFrameWnd::RecalcLayout(BOOL) {
   m_bInRecalcLayout = FALSE;
 }
 
-void CFrameWnd::GetClientRectLeft(LPRECT rect) {
-  RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, rect);
-}
+void CFrameWnd::GetClientRectLeft(LPRECT rect) { RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, rect); }
 
 void CFrameWnd::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
@@ -354,6 +352,42 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* inf
   }
   if (CWinApp* app = AfxGetApp(); app && app->OnCmdMsg(id, code, extra, info)) return TRUE;
   return FALSE;
+}
+
+namespace {
+
+// Asks a command's update handler whether the command is enabled, and
+// changes nothing: no menu item, button or control is touched.
+class CommandStateProbe : public CCmdUI {
+ public:
+  explicit CommandStateProbe(UINT id) { m_nID = id; }
+  void Enable(BOOL on) override {
+    enabled = on;
+    m_bEnableChanged = TRUE;
+  }
+  void SetCheck(int) override {}
+  void SetRadio(BOOL) override {}
+  void SetText(LPCSTR) override {}
+  // Without an update handler a command stays enabled.
+  BOOL enabled = TRUE;
+};
+
+// The notification codes of a command from a menu and from an accelerator.
+constexpr WORD kMenuCommand = 0;
+constexpr WORD kAcceleratorCommand = 1;
+
+}  // namespace
+
+BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  const WORD code = HIWORD(wParam);
+  if (lParam == 0 && id != 0 && (code == kMenuCommand || code == kAcceleratorCommand)) {
+    CommandStateProbe state(id);
+    OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &state, nullptr);
+    // A disabled command is taken as handled: it does nothing.
+    if (!state.enabled) return TRUE;
+  }
+  return CWnd::OnCommand(wParam, lParam);
 }
 
 void CFrameWnd::OnInitMenu(HMENU) {}
@@ -420,8 +454,7 @@ BOOL CFrameWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
       }
       *result = 0;
       return TRUE;
-    default:
-      break;
+    default: break;
   }
   return CWnd::OnWndMsg(message, wParam, lParam, result);
 }

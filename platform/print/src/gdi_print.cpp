@@ -70,8 +70,8 @@ QPageSize PageSizeOf(const PfPageSetup& page) {
     case DMPAPER_A1: return QPageSize(QPageSize::A1);
     case DMPAPER_A0: return QPageSize(QPageSize::A0);
     default:
-      return QPageSize(QSizeF(page.widthTenthsMm / 10.0, page.heightTenthsMm / 10.0), QPageSize::Millimeter,
-                       QString(), QPageSize::ExactMatch);
+      return QPageSize(QSizeF(page.widthTenthsMm / 10.0, page.heightTenthsMm / 10.0), QPageSize::Millimeter, QString(),
+                       QPageSize::ExactMatch);
   }
 }
 
@@ -123,8 +123,8 @@ class PrinterSurface : public PfDrawSurface {
       layout_ = probe.pageLayout();
     } else {
       const double border = RecordBorderDots(dpi_) * 72.0 / dpi_;
-      layout_ = QPageLayout(PageSizeOf(page_), orientation, QMarginsF(border, border, border, border),
-                            QPageLayout::Point);
+      layout_ =
+          QPageLayout(PageSizeOf(page_), orientation, QMarginsF(border, border, border, border), QPageLayout::Point);
     }
     return true;
   }
@@ -165,8 +165,7 @@ class PrinterSurface : public PfDrawSurface {
       case PLANES: return 1;
       case NUMCOLORS: return -1;
       case RASTERCAPS:
-        return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT |
-               RC_STRETCHDIB;
+        return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
       case ASPECTX:
       case ASPECTY: return dpi_;
       case ASPECTXY: return static_cast<int>(std::lround(dpi_ * std::sqrt(2.0)));
@@ -218,6 +217,10 @@ class PrinterSurface : public PfDrawSurface {
       printer->setResolution(dpi_);
       printer->setPageLayout(layout_);
       printer->setCopyCount(page_.copies);
+      // The page goes to the queue as it is drawn, in colour: a queue
+      // without a driver description (a raw queue) would otherwise get it
+      // in grey, and a monochrome printer's own filters make the grey.
+      printer->setColorMode(QPrinter::Color);
       printer->setDocName(QString::fromUtf8(document.c_str()));
       printer->setCreator(QStringLiteral("QIV"));
       cupsPrinter_ = printer.get();
@@ -394,7 +397,8 @@ HDC CreatePrinterDC(LPCSTR, LPCSTR device, LPCSTR, const void* initData) {
   std::lock_guard<std::mutex> guard(SurfacesMutex());
   auto& surfaces = Surfaces();
   // Forget deleted DCs before recording the new one.
-  for (auto it = surfaces.begin(); it != surfaces.end();) it = it->second.expired() ? surfaces.erase(it) : std::next(it);
+  for (auto it = surfaces.begin(); it != surfaces.end();)
+    it = it->second.expired() ? surfaces.erase(it) : std::next(it);
   surfaces[dc] = surface;
   return dc;
 }

@@ -1,6 +1,7 @@
 // Driver printing: device modes as pages, printer DCs on the recording
 // surface (PDF files), documents and pages, the abort procedure, and the
-// recorded page rendered back by Ghostscript.
+// recorded page rendered back by Ghostscript, and a page printed on the raw
+// queue of a cupsd of the test's own.
 #include "pf/gdiprint.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <vector>
 
+#include "cups_peer.h"
 #include "peer_process.h"
 #include "pf/win_errors.h"
 #include "whole_file.h"
@@ -63,11 +65,10 @@ TEST(PageSetupTest, DevModeFieldsMapToThePage) {
       {"A2", DM_PAPERSIZE, DMPAPER_A2, 0, 0, 0, 0, 0, 0, Page(DMPAPER_A2, 4200, 5940, false, 1, 600, 600)},
       {"A1", DM_PAPERSIZE, DMPAPER_A1, 0, 0, 0, 0, 0, 0, Page(DMPAPER_A1, 5940, 8410, false, 1, 600, 600)},
       {"A0", DM_PAPERSIZE, DMPAPER_A0, 0, 0, 0, 0, 0, 0, Page(DMPAPER_A0, 8410, 11890, false, 1, 600, 600)},
-      {"letter", DM_PAPERSIZE, DMPAPER_LETTER, 0, 0, 0, 0, 0, 0,
-       Page(DMPAPER_LETTER, 2159, 2794, false, 1, 600, 600)},
+      {"letter", DM_PAPERSIZE, DMPAPER_LETTER, 0, 0, 0, 0, 0, 0, Page(DMPAPER_LETTER, 2159, 2794, false, 1, 600, 600)},
       {"unknown code keeps A4", DM_PAPERSIZE, 999, 0, 0, 0, 0, 0, 0, Page(DMPAPER_A4, 2100, 2970, false, 1, 600, 600)},
-      {"width and length replace the code", DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH, DMPAPER_A3, 9140, 12000,
-       0, 0, 0, 0, Page(0, 9140, 12000, false, 1, 600, 600)},
+      {"width and length replace the code", DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH, DMPAPER_A3, 9140, 12000, 0,
+       0, 0, 0, Page(0, 9140, 12000, false, 1, 600, 600)},
       {"width without length is ignored", DM_PAPERWIDTH, 0, 9140, 12000, 0, 0, 0, 0,
        Page(DMPAPER_A4, 2100, 2970, false, 1, 600, 600)},
       {"zero length is ignored", DM_PAPERWIDTH | DM_PAPERLENGTH, 0, 9140, 0, 0, 0, 0, 0,
@@ -77,12 +78,11 @@ TEST(PageSetupTest, DevModeFieldsMapToThePage) {
       {"copies", DM_COPIES, 0, 0, 0, 0, 3, 0, 0, Page(DMPAPER_A4, 2100, 2970, false, 3, 600, 600)},
       {"zero copies is ignored", DM_COPIES, 0, 0, 0, 0, 0, 0, 0, Page(DMPAPER_A4, 2100, 2970, false, 1, 600, 600)},
       {"quality in dpi", DM_PRINTQUALITY, 0, 0, 0, 0, 0, 300, 0, Page(DMPAPER_A4, 2100, 2970, false, 1, 300, 300)},
-      {"quality and y resolution", DM_PRINTQUALITY | DM_YRESOLUTION, 0, 0, 0, 0, 0, 300, 150, 
+      {"quality and y resolution", DM_PRINTQUALITY | DM_YRESOLUTION, 0, 0, 0, 0, 0, 300, 150,
        Page(DMPAPER_A4, 2100, 2970, false, 1, 300, 150)},
       {"draft quality", DM_PRINTQUALITY, 0, 0, 0, 0, 0, DMRES_DRAFT, 0,
        Page(DMPAPER_A4, 2100, 2970, false, 1, 150, 150)},
-      {"high quality", DM_PRINTQUALITY, 0, 0, 0, 0, 0, DMRES_HIGH, 0,
-       Page(DMPAPER_A4, 2100, 2970, false, 1, 600, 600)},
+      {"high quality", DM_PRINTQUALITY, 0, 0, 0, 0, 0, DMRES_HIGH, 0, Page(DMPAPER_A4, 2100, 2970, false, 1, 600, 600)},
   };
   for (const PageCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -109,8 +109,8 @@ TEST(PageSetupTest, DevModeFieldsMapToThePage) {
 }
 
 TEST(PageSetupTest, PageWrittenIntoADevModeReadsBackTheSame) {
-  for (const PfPageSetup& page : {Page(DMPAPER_A0, 8410, 11890, true, 2, 400, 400),
-                                  Page(0, 9140, 30000, false, 7, 300, 150)}) {
+  for (const PfPageSetup& page :
+       {Page(DMPAPER_A0, 8410, 11890, true, 2, 400, 400), Page(0, 9140, 30000, false, 7, 300, 150)}) {
     DEVMODEA mode = DevMode(DM_SCALE);
     PfPageSetupToDevMode(page, &mode);
     EXPECT_TRUE(mode.dmFields & DM_SCALE) << "bits of other fields stay";
@@ -227,8 +227,7 @@ struct Row {
   const BITMAPINFO* bmi() const { return reinterpret_cast<const BITMAPINFO*>(&info); }
   int Draw(HDC dc, int x, int y, int ratioX, int ratioY) const {
     const int width = info.header.biWidth;
-    return StretchDIBits(dc, x, y, width * ratioX, ratioY, 0, 0, width, 1, bits.data(), bmi(), DIB_RGB_COLORS,
-                         SRCCOPY);
+    return StretchDIBits(dc, x, y, width * ratioX, ratioY, 0, 0, width, 1, bits.data(), bmi(), DIB_RGB_COLORS, SRCCOPY);
   }
 };
 
@@ -413,7 +412,8 @@ TEST_F(PrinterDCTest, RecordedPageRendersAsTheRowsAtTheirEnlargement) {
   for (int line = 0; line < 5; ++line) {
     Row row(21, 24);
     for (int x = 0; x < 21; ++x) {
-      const BYTE r = static_cast<BYTE>(x * 12), g = static_cast<BYTE>(255 - line * 40), b = static_cast<BYTE>((x * 37 + line * 91) & 0xFF);
+      const BYTE r = static_cast<BYTE>(x * 12), g = static_cast<BYTE>(255 - line * 40),
+                 b = static_cast<BYTE>((x * 37 + line * 91) & 0xFF);
       row.bits[static_cast<size_t>(x) * 3] = b;
       row.bits[static_cast<size_t>(x) * 3 + 1] = g;
       row.bits[static_cast<size_t>(x) * 3 + 2] = r;
@@ -443,10 +443,56 @@ TEST_F(PrinterDCTest, RecordedPageRendersAsTheRowsAtTheirEnlargement) {
       if (std::memcmp(&rendered[i], &expected[i], 3) != 0) {
         ++wrong;
         ADD_FAILURE() << "pixel (" << px << ", " << py << ") is " << int(rendered[i]) << "," << int(rendered[i + 1])
-                      << "," << int(rendered[i + 2]) << ", expected " << int(expected[i]) << ","
-                      << int(expected[i + 1]) << "," << int(expected[i + 2]);
+                      << "," << int(rendered[i + 2]) << ", expected " << int(expected[i]) << "," << int(expected[i + 1])
+                      << "," << int(expected[i + 2]);
       }
     }
+}
+
+// A colour page printed on a CUPS queue without a driver description (a
+// raw queue) reaches the queue's device in colour: Ghostscript renders the
+// red the page was drawn with.
+TEST(CupsPrinterDC, AColourPageReachesARawQueueInColour) {
+  SUITE_NEED_PEER("/usr/bin/gs");
+  unsetenv("PF_SPOOL_RECORD");
+  cups_test::CupsPeer cups;
+  std::string why;
+  if (!cups.Start(why)) GTEST_SKIP() << why;
+  HDC dc = CreateDCA("WINSPOOL", "rawq", nullptr, nullptr);
+  ASSERT_NE(nullptr, dc) << cups.ErrorLog();
+  DOCINFOA doc{};
+  doc.cbSize = sizeof doc;
+  doc.lpszDocName = "QIV Print";
+  ASSERT_GT(StartDocA(dc, &doc), 0);
+  ASSERT_GT(StartPage(dc), 0);
+  Row red(16, 24);
+  for (std::size_t x = 0; x < 16; ++x) red.bits[x * 3 + 2] = 255;  // B, G, R
+  EXPECT_EQ(1, red.Draw(dc, 0, 0, 20, 200));
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  std::string printed;
+  ASSERT_TRUE(suite_test::WaitUntil("the whole document at the queue's device",
+                                    [&] {
+                                      printed = cups_test::ReadText(cups.Output());
+                                      return printed.rfind("%PDF-", 0) == 0 &&
+                                             printed.find("%%EOF", printed.size() > 8 ? printed.size() - 8 : 0) !=
+                                                 std::string::npos;
+                                    }))
+      << printed.size() << " bytes arrived\n"
+      << cups.ErrorLog();
+  const std::string folder = TestFolder("gdiprint-cups");
+  const std::string ppm = folder + "/page.ppm";
+  const std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=ppmraw -r30 -sOutputFile='" + ppm + "' '" +
+                              cups.Output() + "' > /dev/null 2>&1";
+  ASSERT_EQ(0, std::system(command.c_str())) << command;
+  int width = 0, height = 0;
+  std::vector<BYTE> rendered;
+  ASSERT_TRUE(ReadPpm(ppm, &width, &height, &rendered));
+  int reds = 0;
+  for (std::size_t i = 0; i + 2 < rendered.size(); i += 3) {
+    reds += rendered[i] > 200 && rendered[i + 1] < 60 && rendered[i + 2] < 60 ? 1 : 0;
+  }
+  EXPECT_GT(reds, 0) << "the page came out without its red";
 }
 
 }  // namespace

@@ -119,6 +119,11 @@ int DefaultAnswer(UINT type) {
   return index < buttons.size() ? buttons[index] : buttons.front();
 }
 
+// A message box is a modal dialog of the system's: a captioned popup with a
+// system menu and the modal frame (WS_EX_DLGMODALFRAME), without minimize
+// and maximize boxes.
+constexpr DWORD kMessageBoxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
 QMessageBox::StandardButton StandardFor(int id) {
   switch (id) {
     case IDOK: return QMessageBox::Ok;
@@ -149,6 +154,9 @@ void OpenBox(HWND owner, const std::string& text, const std::string& caption, UI
   }
   auto* box = new QMessageBox(icon, QString::fromUtf8(caption.c_str()), QString::fromUtf8(text.c_str()),
                               QMessageBox::NoButton, parent);
+  // The title bar of a modal dialog: a caption and the close button, neither
+  // minimize nor maximize.
+  box->setWindowFlags(TopLevelWindowFlags(kMessageBoxStyle, WS_EX_DLGMODALFRAME));
   std::map<QAbstractButton*, int> ids;
   const std::vector<int> buttons = ButtonsOf(type);
   for (int id : buttons) {
@@ -162,7 +170,7 @@ void OpenBox(HWND owner, const std::string& text, const std::string& caption, UI
   box->setWindowModality(Qt::ApplicationModal);
   QObject::connect(box, &QMessageBox::finished, box, [box, ids, done, buttons](int) {
     auto it = ids.find(box->clickedButton());
-    const int answer = it != ids.end() ? it->second
+    const int answer = it != ids.end()                                                        ? it->second
                        : std::find(buttons.begin(), buttons.end(), IDCANCEL) != buttons.end() ? IDCANCEL
                                                                                               : buttons.front();
     box->deleteLater();
@@ -199,8 +207,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   }
   const DWORD self = GetCurrentThreadId();
   auto answer = std::make_shared<std::atomic<int>>(0);
-  const bool disableOwner = owner && IsWindow(owner) && IsWindowEnabled(owner) &&
-                            GetWindowThreadProcessId(owner, nullptr) == self;
+  const bool disableOwner =
+      owner && IsWindow(owner) && IsWindowEnabled(owner) && GetWindowThreadProcessId(owner, nullptr) == self;
   if (disableOwner) EnableWindow(owner, FALSE);
   PfRunOnGuiThread([owner, body, title, type, answer, self] {
     OpenBox(owner, body, title, type, [answer, self](int id) {
@@ -222,4 +230,3 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   const int result = answer->load();
   return result ? result : DefaultAnswer(type);
 }
-

@@ -1,20 +1,9 @@
 #include "batch/batch_log.h"
 
-#include <vector>
-
+#include "app/library_error_text.h"
 #include "pf/afxwin.h"
-#include "rastra_facade.h"
 
 namespace qiv {
-
-namespace {
-
-// The longest error text asked for; a text the library cannot fit in this
-// is taken as one that does not load.
-constexpr unsigned kLongestErrorText = 1u << 16;
-constexpr unsigned kFirstErrorBuffer = 256;
-
-}  // namespace
 
 CBatchLog::~CBatchLog() { delete m_dialog; }
 
@@ -39,7 +28,7 @@ void CBatchLog::LineText(unsigned id) {
 }
 
 void CBatchLog::ErrorLine(int code) {
-  const std::string text = BatchErrorText(code);
+  const std::string text = ImageLibraryErrorText(code);
   Line(text.empty() ? std::to_string(code) : text);
 }
 
@@ -54,17 +43,6 @@ std::string BatchLogString(unsigned id) {
   CString text;
   if (!PfAfxLoadString(id, &text, PfThisModule())) return {};
   return static_cast<LPCSTR>(text);
-}
-
-std::string BatchErrorText(int code) {
-  // Each text is fetched afresh into a buffer that grows until it fits, so
-  // a long text is never cut and never replaced by the previous one.
-  for (unsigned size = kFirstErrorBuffer; size <= kLongestErrorText; size *= 2) {
-    std::vector<char> buffer(size, '\0');
-    const int length = rastra::GetErrorDescription(buffer.data(), size, code);
-    if (length > 0) return std::string(buffer.data(), static_cast<std::size_t>(length));
-  }
-  return {};
 }
 
 }  // namespace qiv

@@ -50,8 +50,5 @@ class CBatchLog {
 
 // The string-table text `id` of qiv; empty when it does not load.
 std::string BatchLogString(unsigned id);
-// The library's text of error `code`, sized to the text; empty when it does
-// not load.
-std::string BatchErrorText(int code);
 
 }  // namespace qiv

@@ -1,10 +1,13 @@
 #include "views/ocx_view.h"
 
+#include <string>
+
 #include "app/qiv_app.h"
 #include "dialogs/image_info_dialog.h"
 #include "frame/main_frame.h"
 #include "pf/shellapi.h"
 #include "qiv_ids.h"
+#include "views/image_file_choice.h"
 #include "views/ocx_histogram.h"
 #include "views/ocx_scan.h"
 #include "views/view_notice.h"
@@ -171,6 +174,11 @@ int COcxView::QueryClose() {
 
 void COcxView::ReportFailedSave() { AfxMessageBox(kSaveFailed, MB_OK | MB_ICONEXCLAMATION); }
 
+void COcxView::ReportFailedOpen(LPCSTR path) {
+  const std::string file = path ? path : "";
+  AfxMessageBox((file + "\n" + qiv::OpenFailureText(file)).c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
 int COcxView::QuerySave(int) {
   if (!m_bAskSave || !m_bCreated || !m_bImageOpen || !IsModified()) return 1;
   const int answer = AfxMessageBox(qiv::LoadQivString(kSaveQuestionText, kSaveQuestion), MB_YESNOCANCEL);
@@ -188,7 +196,10 @@ int COcxView::QuerySave(int) {
 }
 
 BOOL COcxView::OpenAndShow(LPCSTR path) {
-  if (!m_wndViewer.OpenFile(path)) return FALSE;
+  if (!m_wndViewer.OpenFile(path)) {
+    ReportFailedOpen(path);
+    return FALSE;
+  }
   m_strImagePath = m_wndViewer.GetFileName();
   m_bImageOpen = 1;
   SelectNamedView(1);
@@ -206,7 +217,11 @@ int COcxView::OpenImage(int mode) {
   if (QuerySave(mode == kOpenScan ? 1 : 2) == 2) return 0;
   int result = 1;
   if (mode == kOpenAsk) {
-    if (!OpenAndShow("")) result = 0;
+    // The operator chooses in the image library's open dialog, as the viewer
+    // would let them: a file that then does not open is named with the
+    // library's reason, where the viewer would say nothing.
+    std::string chosen;
+    if (!qiv::ChooseImageFile(&chosen) || !OpenAndShow(chosen.c_str())) result = 0;
   } else if (mode == kOpenDropped) {
     OpenAndShow(m_strDroppedPath);
   } else if (mode == kOpenScan) {

@@ -178,11 +178,13 @@ class COcxView : public CView {
   void OnUpdateImageCommand(CCmdUI* ui);
   void OnLutDisplay();
 
-  // Opens `path` (empty: the viewer asks); on success the view takes the
-  // image as the shown one.
+  // Opens the image file `path`; on success the view takes the image as the
+  // shown one, otherwise the operator is told why it does not open (the
+  // shown image stays).
   BOOL OpenAndShow(LPCSTR path);
   // A failed save: the operator is told; the caller goes on as for Cancel.
   static void ReportFailedSave();
+  static void ReportFailedOpen(LPCSTR path);
   COcxHistogram* FeatureView() const;
   // The feature view when its LUT controls are created.
   COcxHistogram* FeatureWithControls() const;

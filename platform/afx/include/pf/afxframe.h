@@ -268,9 +268,8 @@ class PF_AFX_API CFrameWnd : public CWnd {
   // `context` tells what to make in the client area.
   virtual BOOL LoadFrame(UINT id, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
                          CCreateContext* context = nullptr);
-  BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style = WS_OVERLAPPEDWINDOW,
-              const RECT& rect = rectDefault, CWnd* parent = nullptr, LPCSTR menuName = nullptr, DWORD exStyle = 0,
-              CCreateContext* context = nullptr);
+  BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style = WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
+              CWnd* parent = nullptr, LPCSTR menuName = nullptr, DWORD exStyle = 0, CCreateContext* context = nullptr);
   // Makes the view of `context` (class m_pNewViewClass) as pane `id`.
   CWnd* CreateView(CCreateContext* context, UINT id = AFX_IDW_PANE_FIRST);
   virtual BOOL OnCreateClient(LPCREATESTRUCTA cs, CCreateContext* context);
@@ -314,6 +313,11 @@ class PF_AFX_API CFrameWnd : public CWnd {
 
   // Commands: the active view, the frame, the application.
   BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
+  // A command of a menu (code 0) or an accelerator (code 1) runs only when
+  // its update handler, asked first, leaves it enabled: a key does nothing
+  // that its grey menu item would not do. Controls' notifications route as
+  // they come.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // Brings the items of a popup up to date (WM_INITMENUPOPUP).
   virtual void OnInitMenuPopup(HMENU popup, UINT index, BOOL sysMenu);
   virtual void OnInitMenu(HMENU menu);
@@ -497,8 +501,16 @@ class PF_AFX_API CCommandLineInfo : public CObject {
   // One argument: a flag (without its '-' or '/') or a parameter.
   virtual void ParseParam(LPCSTR param, BOOL flag, BOOL last);
 
-  enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppRegister, AppUnregister, FileNothing = -1 }
-  m_nShellCommand = FileNew;
+  enum {
+    FileNew,
+    FileOpen,
+    FilePrint,
+    FilePrintTo,
+    FileDDE,
+    AppRegister,
+    AppUnregister,
+    FileNothing = -1
+  } m_nShellCommand = FileNew;
   BOOL m_bShowSplash = TRUE;
   BOOL m_bRunEmbedded = FALSE;
   BOOL m_bRunAutomated = FALSE;

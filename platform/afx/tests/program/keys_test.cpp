@@ -4,6 +4,7 @@
 // control it hosts, that control's own child window, an edit field), none
 // while a modal dialog runs; a property sheet's keys from the moment it
 // opens.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,25 @@ const char* PlainClass() {
   return name;
 }
 
+// A recording frame whose Zoom (F7, in its menu) and Scan (F8, a key the
+// menu does not carry) commands have update handlers that enable them or
+// not.
+class GatedFrame : public RecordingFrame {
+ public:
+  GatedFrame() {
+    HandleUpdateCommandUI(ID_MENU_TEST_ZOOM, &GatedFrame::OnUpdateGated);
+    HandleUpdateCommandUI(ID_MENU_TEST_SCAN, &GatedFrame::OnUpdateGated);
+    HandleCommand(ID_MENU_TEST_SCAN, &GatedFrame::OnScan);
+  }
+  void OnUpdateGated(CCmdUI* ui) { ui->Enable(enabled); }
+  void OnScan() { commands.push_back(ID_MENU_TEST_SCAN); }
+  BOOL enabled = TRUE;
+};
+
 class FrameKeys : public ::testing::Test {
  protected:
   void SetUp() override {
-    frame_ = new RecordingFrame;  // deletes itself with its window
+    frame_ = new GatedFrame;  // deletes itself with its window
     ASSERT_TRUE(frame_->LoadFrame(IDR_MENU_TEST, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
     ASSERT_TRUE(view_.Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), frame_, 1));
     control_ = CreateWindowExA(0, PlainClass(), "control", WS_CHILD | WS_VISIBLE, 10, 10, 200, 150, view_.m_hWnd,
@@ -61,7 +77,7 @@ class FrameKeys : public ::testing::Test {
     Pump();
   }
 
-  RecordingFrame* frame_ = nullptr;
+  GatedFrame* frame_ = nullptr;
   HostingView view_;
   HWND control_ = nullptr;
   HWND inner_ = nullptr;
@@ -90,6 +106,46 @@ TEST_F(FrameKeys, TheFramesAcceleratorsWorkWhereverTheFocusIsInsideIt) {
   }
   // The edit field got no letter from the Ctrl+O.
   EXPECT_EQ(TextOf(edit_), "");
+}
+
+// A command from a key or a menu item runs only while its update handler
+// enables it, whether or not the frame's menu carries it; a command without
+// an update handler runs; a control's notification of the same id (a bar's
+// button) routes as it comes, the bar having greyed its own button.
+TEST_F(FrameKeys, AKeyOrMenuCommandRunsOnlyWhileItsUpdateHandlerEnablesIt) {
+  struct Case {
+    const char* what;
+    BOOL enabled;
+    std::function<void()> give;
+    std::vector<UINT> commands;
+  };
+  const auto key = [this](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return [this, k, modifiers] { ASSERT_TRUE(suite_test::TypeKey(frame_->m_hWnd, k, modifiers)); };
+  };
+  const auto menuItem = [this] { ::PostMessageA(frame_->m_hWnd, WM_COMMAND, ID_MENU_TEST_ZOOM, 0); };
+  const auto barButton = [this] {
+    ::SendMessageA(frame_->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_MENU_TEST_ZOOM, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(edit_));
+  };
+  const Case cases[] = {
+      {"F8, a key the menu does not carry, disabled", FALSE, key(Qt::Key_F8), {}},
+      {"F8 enabled", TRUE, key(Qt::Key_F8), {ID_MENU_TEST_SCAN}},
+      {"F7, its menu item grey", FALSE, key(Qt::Key_F7), {}},
+      {"F7 enabled", TRUE, key(Qt::Key_F7), {ID_MENU_TEST_ZOOM}},
+      {"Ctrl+O, which has no update handler", FALSE, key(Qt::Key_O, Qt::ControlModifier), {ID_MENU_TEST_OPEN}},
+      {"Zoom's menu command after the item went grey", FALSE, menuItem, {}},
+      {"Zoom's menu command while enabled", TRUE, menuItem, {ID_MENU_TEST_ZOOM}},
+      {"a bar button's click of the disabled Zoom", FALSE, barButton, {ID_MENU_TEST_ZOOM}},
+  };
+  ::SetFocus(control_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frame_->commands.clear();
+    frame_->enabled = c.enabled;
+    ASSERT_NO_FATAL_FAILURE(c.give());
+    Pump();
+    EXPECT_EQ(frame_->commands, c.commands);
+  }
 }
 
 // A modal dialog of the frame runs its own keys: the frame's accelerators

@@ -2,6 +2,9 @@
 // layer's loaders, CMenu::LoadMenu and a frame's LoadFrame.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <string>
 #include <vector>
 
@@ -12,10 +15,6 @@
 #include "pf/menu_qt.h"
 #include "pf/ui_qt.h"
 #include "recording_frame.h"
-
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
 
 namespace {
 
@@ -192,9 +191,7 @@ TEST(MdiMenus, TheActiveChildsMenuReplacesTheFramesAndTheWindowListFollowsTheSho
   EXPECT_EQ(BarTitles(frame->m_hWnd), frameTitles);
 
   // WM_INITMENU as the menu bar sends it: with the menu it shows.
-  const auto initMenu = [&] {
-    frame->SendMessage(WM_INITMENU, reinterpret_cast<WPARAM>(::GetMenu(frame->m_hWnd)), 0);
-  };
+  const auto initMenu = [&] { frame->SendMessage(WM_INITMENU, reinterpret_cast<WPARAM>(::GetMenu(frame->m_hWnd)), 0); };
   const HMENU docWindowPopup = GetSubMenu(docMenu, 2);
   const HMENU frameViewPopup = GetSubMenu(frameMenu, 1);
 
@@ -247,7 +244,6 @@ TEST(MdiMenus, TheActiveChildsMenuReplacesTheFramesAndTheWindowListFollowsTheSho
   while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
 }
-
 
 // ---------------------------------------------------------------------------
 // Nested popups
@@ -342,10 +338,16 @@ TEST(NestedPopups, ACommandChosenInATrackedSubmenuIsUpdatedFirst) {
   struct Case {
     UINT chosen;
     std::vector<UINT> commands;
+    std::vector<UINT> updates;
   };
-  // Zoom has a handler, but its update disables it: not sent.
-  const Case cases[] = {{ID_MENU_TEST_SAVE, {}}, {ID_MENU_TEST_ZOOM, {}}, {ID_MENU_TEST_OPEN, {ID_MENU_TEST_OPEN}},
-                        {ID_MENU_TEST_ABOUT, {ID_MENU_TEST_ABOUT}}};
+  // Zoom has a handler, but its update disables it: not sent. A command that
+  // is sent has its update asked once more by the frame before it runs.
+  const std::vector<UINT> popup = {ID_MENU_TEST_ZOOM, ID_MENU_TEST_ABOUT};
+  const Case cases[] = {
+      {ID_MENU_TEST_SAVE, {}, popup},
+      {ID_MENU_TEST_ZOOM, {}, popup},
+      {ID_MENU_TEST_OPEN, {ID_MENU_TEST_OPEN}, {}},
+      {ID_MENU_TEST_ABOUT, {ID_MENU_TEST_ABOUT}, {ID_MENU_TEST_ZOOM, ID_MENU_TEST_ABOUT, ID_MENU_TEST_ABOUT}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen);
     NestedMenu m;
@@ -357,7 +359,7 @@ TEST(NestedPopups, ACommandChosenInATrackedSubmenuIsUpdatedFirst) {
     // Only a command inside More was reached through it.
     const bool throughMore = c.chosen != ID_MENU_TEST_OPEN;
     EXPECT_EQ(m.Grayed(ID_MENU_TEST_SAVE), throughMore);
-    EXPECT_EQ(m.frame->updates.size(), throughMore ? 2u : 0u);
+    EXPECT_EQ(m.frame->updates, c.updates);
   }
 }
 

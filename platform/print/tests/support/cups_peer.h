@@ -3,8 +3,9 @@
 // and stopped (the folder removed) when the object goes.
 #pragma once
 
-#include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -99,6 +100,12 @@ class CupsPeer {
       return false;
     }
     setenv("CUPS_SERVER", socket_.c_str(), 1);
+    // libcups keeps the server it first reached (another case's, or the
+    // system's): it reads CUPS_SERVER again after a reset.
+    if (void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL)) {
+      if (auto reset = reinterpret_cast<void (*)(const char*)>(dlsym(library, "cupsSetServer"))) reset(nullptr);
+      dlclose(library);
+    }
     return true;
   }
 
