@@ -26,10 +26,11 @@
 #include <string>
 #include <vector>
 
-#include "../../../platform/print/tests/cups_peer.h"
-#include "../../scan/control/tests/stored_page_format.h"
 #include "bounded_wait.h"
+#include "cups_peer.h"
 #include "scoped_env.h"
+#include "stored_page_format.h"
+#include "whole_file.h"
 #include "x_server_support.h"
 
 // File-local names in a namespace of their own: the unity batches put this
@@ -203,7 +204,7 @@ class MenuRoadX : public qiv_road::XRoadTest {
     return ScreenPixels(middle.x - kTabLabelWidth / 2, middle.y - kTabLabelHeight / 2, kTabLabelWidth, kTabLabelHeight);
   }
   // The bytes the raw queue's device received.
-  std::string PrintedBytes() const { return cups_test::ReadText(printQueue.Output()); }
+  std::string PrintedBytes() const { return suite_test::ReadWholeFile(printQueue.Output()); }
   // File > Open, a name typed into its File name box (the dialog looks in
   // the program's current folder, the test's), and Enter.
   void OpenFromTheMenu(const std::string& name) {

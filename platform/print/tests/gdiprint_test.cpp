@@ -473,7 +473,7 @@ TEST(CupsPrinterDC, AColourPageReachesARawQueueInColour) {
   std::string printed;
   ASSERT_TRUE(suite_test::WaitUntil("the whole document at the queue's device",
                                     [&] {
-                                      printed = cups_test::ReadText(cups.Output());
+                                      printed = suite_test::ReadWholeFile(cups.Output());
                                       return printed.rfind("%PDF-", 0) == 0 &&
                                              printed.find("%%EOF", printed.size() > 8 ? printed.size() - 8 : 0) !=
                                                  std::string::npos;
