@@ -33,7 +33,7 @@ constexpr int kFormatTiff = 31;
 constexpr int kRunLength = 1;
 constexpr int kRgb = 16;
 
-using Lines = std::vector<std::vector<unsigned char>>;
+using ScanLines = std::vector<std::vector<unsigned char>>;
 
 // A drawing: a frame, a grid of thin lines, a slanted stroke and dots, so
 // that every turned line has runs of its own.
@@ -41,8 +41,8 @@ bool Ink(int x, int y) {
   return x < 2 || y < 2 || x % 37 == 5 || y % 23 == 7 || (x + 3 * y) % 101 < 3 || (x * y) % 53 == 0;
 }
 
-Lines BilevelScan(int width, int lines) {
-  Lines out;
+ScanLines BilevelScan(int width, int lines) {
+  ScanLines out;
   for (int y = 0; y < lines; ++y) {
     std::vector<unsigned char> runs;
     for (int x = 0; x < width;) {
@@ -58,8 +58,8 @@ Lines BilevelScan(int width, int lines) {
   return out;
 }
 
-Lines RgbScan(int width, int lines) {
-  Lines out;
+ScanLines RgbScan(int width, int lines) {
+  ScanLines out;
   for (int y = 0; y < lines; ++y) {
     std::vector<unsigned char> line;
     for (int x = 0; x < width; ++x) {
@@ -77,7 +77,7 @@ class RotatedScanTest : public road_test::RoadWindowTest {
  protected:
   // Scans the lines through a road turning by `rotation` into a TIFF file;
   // the lines the road wrote.
-  int ScanToTiff(int dataType, int width, const Lines& lines, int rotation, const std::string& path) {
+  int ScanToTiff(int dataType, int width, const ScanLines& lines, int rotation, const std::string& path) {
     std::string name = path;
     std::unique_ptr<CFOutputDevice> output(rastra::CreateOutputFile(name.data(), kFormatTiff, dataType));
     EXPECT_NE(output, nullptr);
@@ -146,7 +146,7 @@ TEST_F(RotatedScanTest, TheTurnedScansFileIsPamflipsTurnOfTheUnturnedScan) {
   struct Scan {
     const char* name;
     int dataType, width;
-    Lines lines;
+    ScanLines lines;
     char kind;
   } const scans[] = {
       {"bilevel", kRunLength, 301, BilevelScan(301, 210), '4'},
