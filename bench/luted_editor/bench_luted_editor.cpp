@@ -29,7 +29,7 @@ constexpr double kSliderStepGoalMs = 16.0;
 class BenchEditor : public CLutEditor {
  public:
   using CLutEditor::CLutEditor;
-  void OnLutChanged(int) override {}
+  void OnLutChanged(LutChangeKind) override {}
   void RequestLutHandle(int) override {}
 };
 
