@@ -2,7 +2,9 @@
 #
 #   suite_declare_test_labels(<label>...)
 #   suite_test_program(<name> LABEL <label> [<label>...] SOURCES <file>...
-#                      [RESOURCES <part>...] [LINKS <target>...] [GUI] [NO_PCH])
+#                      [RESOURCES <part>...] [LINKS <target>...] [GUI] [NO_PCH]
+#                      [COST <seconds>])
+#   suite_reuse_test_pch(<target>)
 #   suite_unity_build(<target>)
 #   suite_unity_skip(<target> <file>...)
 #   suite_unity_layers(<target> LAYER <file>... [LAYER <file>...]...)
@@ -30,7 +32,14 @@
 # the sanitizers and of the leak check is paid once per shard, while a case
 # that fails there is judged by a run in a process of its own. A program gets
 # one shard per SUITE_TEST_SOURCES_PER_SHARD of its sources, and a failing
-# shard names its failed cases. The dev preset keeps one CTest test per case
+# shard names its failed cases. COST is about the seconds one of its shards
+# takes on a core under the slowest sanitizer, for a program of few sources
+# and long cases (whole scans under the race detector): CTest starts the
+# costliest tests first, which without the timings of an earlier run (a
+# fresh build) it learns only from this, so that such a shard does not start
+# last and run on alone while the other cores idle. (Splitting it into more
+# shards costs more than it balances: each shard starts the program and its
+# fixtures again.) The dev preset keeps one CTest test per case
 # (`ctest -R <Suite.Case>`).
 #
 # GUI programs link the offscreen start of the window layer
@@ -101,8 +110,11 @@ set(SUITE_TEST_PCH_HEADERS
   <gtest/gtest.h>
   <algorithm> <cmath> <cstdint> <cstring> <functional> <map> <memory> <string> <thread> <vector>)
 
+# 16 sources a batch: a pair of batches of 8 compiled as one took a quarter
+# less CPU time (the headers parsed, and their inline functions compiled
+# under the sanitizers, once instead of twice).
 if(NOT DEFINED SUITE_UNITY_BATCH_SIZE)
-  set(SUITE_UNITY_BATCH_SIZE 8)
+  set(SUITE_UNITY_BATCH_SIZE 16)
 endif()
 
 function(suite_unity_build target)
@@ -205,6 +217,19 @@ function(suite_unity_layers target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
 endfunction()
 
+# suite_reuse_test_pch(<target>) compiles the target's sources with the test
+# programs' precompiled header (when SUITE_TEST_PCH is on), for the programs
+# that the tests' compile options build beside them (the benchmarks' smoke
+# runs): the standard headers are then parsed once for all of them.
+function(suite_reuse_test_pch target)
+  if(NOT SUITE_TEST_PCH)
+    return()
+  endif()
+  _suite_test_pch_host()
+  target_compile_options(${target} PRIVATE -fPIC -Winvalid-pch)
+  target_precompile_headers(${target} REUSE_FROM suite_test_pch)
+endfunction()
+
 # The one precompiled header of the test programs (see above).
 function(_suite_test_pch_host)
   if(TARGET suite_test_pch)
@@ -228,7 +253,7 @@ set(SUITE_TEST_SOURCES_PER_SHARD 6)
 # Seconds a shard may take as a whole; each case has SUITE_CASE_TIMEOUT.
 set(SUITE_TEST_SHARD_TIMEOUT 3000)
 
-function(_suite_test_shards name labels)
+function(_suite_test_shards name labels cost)
   list(LENGTH ARGN sources)
   math(EXPR count "(${sources} + ${SUITE_TEST_SOURCES_PER_SHARD} - 1) / ${SUITE_TEST_SOURCES_PER_SHARD}")
   if(count LESS 1)
@@ -240,11 +265,14 @@ function(_suite_test_shards name labels)
       COMMAND ${name} --suite_fork_shard=${index}/${count})
     set_tests_properties(${name}.shard${index}of${count} PROPERTIES
       LABELS "${labels}" TIMEOUT ${SUITE_TEST_SHARD_TIMEOUT})
+    if(cost)
+      set_tests_properties(${name}.shard${index}of${count} PROPERTIES COST ${cost})
+    endif()
   endforeach()
 endfunction()
 
 function(suite_test_program name)
-  cmake_parse_arguments(A "GUI;NO_PCH" "" "LABEL;SOURCES;RESOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "GUI;NO_PCH" "COST" "LABEL;SOURCES;RESOURCES;LINKS" ${ARGN})
   if(NOT A_LABEL)
     message(FATAL_ERROR "suite_test_program(${name}): LABEL is required")
   endif()
@@ -267,10 +295,8 @@ function(suite_test_program name)
   endif()
   target_link_libraries(${name} PRIVATE ${A_LINKS} ${main} GTest::gmock GTest::gtest)
   target_compile_options(${name} PRIVATE ${SUITE_TEST_COMPILE_OPTIONS})
-  if(NOT A_NO_PCH AND SUITE_TEST_PCH)
-    _suite_test_pch_host()
-    target_compile_options(${name} PRIVATE -fPIC -Winvalid-pch)
-    target_precompile_headers(${name} REUSE_FROM suite_test_pch)
+  if(NOT A_NO_PCH)
+    suite_reuse_test_pch(${name})
   endif()
   suite_unity_build(${name})
   foreach(label IN LISTS labels)
@@ -278,7 +304,7 @@ function(suite_test_program name)
   endforeach()
 
   if(SUITE_TEST_SHARDS)
-    _suite_test_shards(${name} "${labels}" ${A_SOURCES})
+    _suite_test_shards(${name} "${labels}" "${A_COST}" ${A_SOURCES})
   else()
     list(GET labels 0 first)
     gtest_discover_tests(${name}
