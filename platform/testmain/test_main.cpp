@@ -24,7 +24,7 @@
 #include <unistd.h>
 
 // Findings of the sanitizers that lie outside the suite, for every test
-// program (weak, so a program may still bring its own):
+// program:
 // - the font library keeps a few blocks for the life of the process (the
 //   window layer's application object is never deleted);
 // - Qt paints and converts large images on the threads of its pool and
@@ -36,10 +36,14 @@
 //   Every access of the suite's own code stays checked, whatever frames lie
 //   below it: a race in a paint event that Qt's widget code calls is
 //   reported (no library is suppressed as a whole).
+// The suppressions are weak, so a program may still bring its own. The race
+// detector's options are not: clang links the detector into the program
+// with a weak default of its own, which a weak definition here would not
+// replace.
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
-extern "C" __attribute__((weak)) const char* __tsan_default_options() {
+extern "C" const char* __tsan_default_options() {
   return "ignore_noninstrumented_modules=1";
 }
 
