@@ -32,10 +32,10 @@ print_phases() {
   echo "== wall time of each phase ($jobs cores)"
   local total=0
   for i in "${!phase_names[@]}"; do
-    printf '   %-40s %5d s\n' "${phase_names[$i]}" "${phase_seconds[$i]}"
+    printf '   %-64s %5d s\n' "${phase_names[$i]}" "${phase_seconds[$i]}"
     total=$((total + phase_seconds[i]))
   done
-  printf '   %-40s %5d s\n' "total" "$total"
+  printf '   %-64s %5d s\n' "total" "$total"
 }
 trap 'stop_tsan_build; print_phases' EXIT
 

@@ -78,9 +78,15 @@ class InProcessRoad : public RoadTest {
   // toolbar shows all its buttons).
   void Start(std::vector<const char*> arguments = {}, int width = 1024, int height = 768);
 
-  // Pumps the program's messages until `done`, a little at a time.
+  // Pumps the program's messages until `done`, a little at a time. A message
+  // handed on may open a modal loop that no step of the case expects (an
+  // error box of the scan control): the watchdog ends that loop a little
+  // after the wait's own limit, so the case fails naming what it waited for
+  // instead of holding its shard until CTest's timeout.
   template <typename Done>
   static ::testing::AssertionResult PumpFor(std::string_view what, Done&& done) {
+    suite_test::QuitWatchdog unexpectedModalLoop(std::string(what) + " (in a modal loop the pump entered)",
+                                                 suite_test::kWaitLimit + std::chrono::seconds(5));
     return suite_test::PumpUntil(what, done, [] {
       qiv_test::Pump();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
