@@ -14,7 +14,11 @@
 // scanner that sends 320 MB/s, each line counted as the bytes the scanner
 // sends for it (a run-length line as its packed bits, 1800 bytes; the grey
 // line of a dithered bilevel scan 14400 bytes; an RGB line 32400 bytes, also
-// when it is dithered), goal at least 1 without filters and with dither;
+// when it is dithered), from the start until the road's end of data, goal at
+// least 1 without filters and with dither; "take ratio", the same until the
+// read thread took the last line out of the ring, which is what the scanner
+// waits for (a turn hands its lines out after the last one came), goal at
+// least 1 for every filter set;
 // "ring peak", the most blocks the ring held when the read thread came for a
 // line (20: the scanner had to wait for the road). A dithered bilevel scan
 // also counts "1-bit ratio", its lines over the line rate of 1-bit lines
@@ -93,6 +97,7 @@ void ReadPipe(benchmark::State& state) {
     return;
   }
   double seconds = 0;
+  double takeSeconds = 0;
   int peak = 0;
   std::int64_t written = 0;
   for (auto _ : state) {
@@ -131,6 +136,7 @@ void ReadPipe(benchmark::State& state) {
         return;
       }
       seconds += std::chrono::duration<double>(Clock::now() - start).count();
+      takeSeconds += std::chrono::duration<double>(device.LastLineTaken() - start).count();
       road->Thread().Pause();
     }
     road->CloseReadPipe();
@@ -144,6 +150,7 @@ void ReadPipe(benchmark::State& state) {
   const double lineRate = kScannerBytesPerSecond / ScannerBytesPerLine(type, width);
   state.counters["lines/s"] = linesPerSecond;
   state.counters["ratio"] = linesPerSecond / lineRate;
+  state.counters["take ratio"] = takeSeconds > 0 ? total / takeSeconds / lineRate : 0;
   if (type == dtGray) {
     state.counters["1-bit ratio"] = linesPerSecond / (kScannerBytesPerSecond / ScannerBytesPerLine(dtBitmap, width));
   }

@@ -27,21 +27,28 @@ namespace scan_road_bench {
 using Clock = std::chrono::steady_clock;
 
 // The scan input device, noting the most blocks the ring held whenever the
-// read thread came for a line: the ring fills only while the reader lags.
+// read thread came for a line (the ring fills only while the reader lags)
+// and when the read thread took its last line: from then on the scanner
+// waits for nothing, whatever the filters still hand out (a turn hands out
+// its lines only after the last one came).
 class WatchedScanInputDevice : public CScanInputDevice {
  public:
   void Watch(const CSScanDataBuffer* ring) { m_ring = ring; }
   int PeakBlocks() const { return m_peak.load(); }
+  Clock::time_point LastLineTaken() const { return Clock::time_point(Clock::duration(m_lastTaken.load())); }
 
  protected:
   int DevRead(unsigned char* buffer, unsigned size, CIImageData* line) override {
     if (m_ring) m_peak.store(std::max(m_peak.load(std::memory_order_relaxed), m_ring->GetNumBuffersInUse()));
-    return CScanInputDevice::DevRead(buffer, size, line);
+    const int taken = CScanInputDevice::DevRead(buffer, size, line);
+    if (taken > 0) m_lastTaken.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    return taken;
   }
 
  private:
   const CSScanDataBuffer* m_ring = nullptr;
   std::atomic<int> m_peak{0};
+  std::atomic<Clock::rep> m_lastTaken{0};
 };
 
 // Where the lines go: the views (when there are any) and a null output. The

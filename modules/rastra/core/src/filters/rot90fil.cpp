@@ -9,7 +9,11 @@
 // for the next band, the rest going to the other file. Bilevel columns are
 // placed a word at a time: 512 lines are staged, and each 64 x 64 block of
 // their bits is transposed into eight bytes of 64 band rows, so that every
-// band row is written in whole words.
+// band row is written in whole words. A bilevel band holds ink: a set bit
+// is a black pixel, so that the zero-filled memory of a new band is white
+// as it comes (no pass over it first, and the pages of white blocks are
+// never touched), and a row is turned back to the line's own bits (a set
+// bit white) as it is gathered from its tiles.
 //
 // 180 degrees: every line is mirrored and kept as a record in a buffer that
 // fills from its end towards its start, so that reading it forward gives the
@@ -76,7 +80,7 @@ struct Module {
   int angle = 0;
   ci_pixdesc desc{};
   Layout layout;
-  bool bits = false;        // bilevel: the band holds packed bits, the records runs
+  bool bits = false;        // bilevel: the band holds packed ink bits (set: black), the records runs
   int64_t width = 0;        // input pixels: the output rows at 90 and 270 degrees
   int64_t out_width = 0;    // pixels of an output line at 90 and 270 degrees
   int64_t row_bytes = 0;    // bytes of an output row
@@ -213,9 +217,9 @@ uint64_t LoadBig(const uint8_t* p, int64_t n) {
 // Places a bilevel group's staged lines (`stride` bytes each, the slots in
 // order) into its tile at `base`. The stage is cut into blocks of 64 slots
 // by 64 band rows (8 bytes of each slot's line); a block transposed gives
-// its 64 band rows 8 bytes each. At 270 degrees the slots go in last first,
-// so that slot t of each byte lands at bit t from the least significant
-// end. A block of white lines leaves the band as it is, white.
+// its 64 band rows 8 bytes each, stored as ink. At 270 degrees the slots go
+// in last first, so that slot t of each byte lands at bit t from the least
+// significant end. A block of white lines leaves the band as it is, white.
 template <bool At90>
 void PlaceBits(uint8_t* base, const uint8_t* slots, int64_t stride, int64_t fc) {
   const int64_t blocks = (fc + 7) / 8;
@@ -244,10 +248,10 @@ void PlaceBits(uint8_t* base, const uint8_t* slots, int64_t stride, int64_t fc) 
       const int64_t offset = At90 ? s0 / 8 : kBlocks - 8 - s0 / 8;
       if (At90) {
         uint8_t* to = base + (fc - 1 - at * 8) * kBlocks + offset;
-        for (int64_t k = 0; k < rowsHere; ++k) rotfil::StoreHighFirst(to - k * kBlocks, m[k]);
+        for (int64_t k = 0; k < rowsHere; ++k) rotfil::StoreHighFirst(to - k * kBlocks, ~m[k]);
       } else {
         uint8_t* to = base + at * 8 * kBlocks + offset;
-        for (int64_t k = 0; k < rowsHere; ++k) rotfil::StoreHighFirst(to + k * kBlocks, m[k]);
+        for (int64_t k = 0; k < rowsHere; ++k) rotfil::StoreHighFirst(to + k * kBlocks, ~m[k]);
       }
     }
   }
@@ -412,10 +416,10 @@ int StartQuarter() {
   int64_t rows = g.width <= budget / g.band_stride ? g.width : budget / g.band_stride;
   while (rows > 0 && !g.band.Reserve(rows * g.band_stride)) rows /= 2;
   if (rows == 0) return ci_err(CI_E_MEMORY);
-  // A bilevel band starts white: its white blocks are never written. A band
+  // A bilevel band starts white, as the zero-filled block of a new image
+  // comes (it holds ink): its white blocks are never written. A band
   // of bytes gets every pixel of the lines that come and white where no
   // line came (WhitenUnreached).
-  if (g.bits) std::memset(g.band.get(), 0xFF, static_cast<size_t>(rows * g.band_stride));
   g.band_rows = rows;
   g.band_first = 0;
   g.band_count = rows;
@@ -467,7 +471,7 @@ int NextPass() {
   TmpFile& out = g.files[g.write_file];
   g.band_first += g.band_count;
   g.band_count = std::min(g.band_rows, g.width - g.band_first);
-  if (g.bits) std::memset(g.band.get(), 0xFF, static_cast<size_t>(g.band_rows * g.band_stride));
+  if (g.bits) std::memset(g.band.get(), 0, static_cast<size_t>(g.band_rows * g.band_stride));
   ++g.info.bands;
   g.group = -1;
   g.staged.reset();
@@ -523,11 +527,20 @@ int HandOutQuarter(uint8_t* out, int capacity) {
   const int64_t local = g.next_row - g.band_first;
   const uint8_t* row = g.band.get() + local * g.band_stride;
   if (g.bits) {
-    // The row's bytes from its tiles.
+    // The row's bytes from its tiles, ink turned back into the line's bits.
     uint8_t* into = g.assembled.get();
-    for (int64_t t = 0; t * kBlocks < g.row_bytes; ++t)
-      std::memcpy(into + t * kBlocks, g.band.get() + (t * g.band_rows + local) * kBlocks,
-                  static_cast<size_t>(std::min<int64_t>(kBlocks, g.row_bytes - t * kBlocks)));
+    for (int64_t t = 0; t * kBlocks < g.row_bytes; ++t) {
+      const uint8_t* tile = g.band.get() + (t * g.band_rows + local) * kBlocks;
+      const int64_t bytes = std::min<int64_t>(kBlocks, g.row_bytes - t * kBlocks);
+      int64_t i = 0;
+      for (; i + 8 <= bytes; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, tile + i, 8);
+        word = ~word;
+        std::memcpy(into + t * kBlocks + i, &word, 8);
+      }
+      for (; i < bytes; ++i) into[t * kBlocks + i] = static_cast<uint8_t>(~tile[i]);
+    }
     row = into;
   }
   const int n = Emit(out, capacity, row, g.out_width);
