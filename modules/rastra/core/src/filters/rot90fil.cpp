@@ -21,6 +21,13 @@
 // a chunk followed by its length and record count (8 bytes each), and the
 // chunks are read back from the end of the file.
 //
+// A quarter turn of an image that fits in one band places its lines on a
+// worker thread of its own (rot90fil_worker.h): the caller's thread only
+// copies each line, so that a scan's reading thread takes the lines as fast
+// as the scanner sends them; the hand-out waits until every line is placed.
+// A turn in bands places its lines on the caller's thread, where a failure
+// of a temporary file is the result of the line that met it.
+//
 // Sizes, counts and file positions are 64-bit: an RGB image of 43200 x 60000
 // pixels is 7.8 GB.
 #include "filters/rot90fil.h"
@@ -36,6 +43,7 @@
 #include <utility>
 
 #include "channel/ci_channel.h"
+#include "filters/rot90fil_worker.h"
 #include "filters/rotfil_lines.h"
 #include "pf/memory_status.h"
 
@@ -51,6 +59,9 @@ constexpr int64_t kMiB = int64_t{1} << 20;
 // Memory left to everything else when the budget comes from the machine's
 // memory, and the smallest budget it gives.
 constexpr int64_t kReserve = 8 * kMiB;
+// The most memory the worker's copies of the lines may hold (within the
+// budget): 32 chunks, over a second of a scanner's lines at 320 MB/s.
+constexpr int64_t kMostQueued = 32 * rot90fil_worker::TurnWorker::kChunkBytes;
 // The output width of a 90- or 270-degree turn whose line count is unknown,
 // in percent of the input width.
 constexpr int64_t kUnknownWidthPercent = 142;
@@ -117,6 +128,9 @@ struct Module {
 
 Module g;
 int64_t g_budget_override = 0;
+// Places the lines of a turn in one band (kept apart from the module's
+// state, which is reset by assignment).
+rot90fil_worker::TurnWorker g_worker;
 
 void PutLe(uint8_t* p, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
@@ -129,6 +143,7 @@ uint64_t GetLe(const uint8_t* p, int bytes) {
 }
 
 void Release() {
+  g_worker.Stop();
   for (TmpFile& f : g.files) ci_tmpclose(f.file, f.name);
   const rot90fil_info info = g.info;
   g = Module();
@@ -137,7 +152,7 @@ void Release() {
 
 void NoteMemory() {
   const int64_t held = g.conv.size + g.work.size + g.record.size + g.rest.size + g.band.size + g.stage.size +
-                       g.assembled.size + g.store.size;
+                       g.assembled.size + g.store.size + g_worker.MemoryHeld();
   g.info.memory = std::max(g.info.memory, held);
 }
 
@@ -435,6 +450,15 @@ int StartQuarter() {
   g.info.band_rows = rows;
   g.info.out_width = width;
   g.info.bands = 1;
+  if (rows == g.width) {
+    // One band: placing a line cannot fail, so the worker may do it. Without
+    // the worker (no memory or thread for it) the lines are placed here.
+    const Form form = g.layout.form == Form::Nibbles ? Form::Bytes : g.layout.form;
+    const int64_t held = g.band.size + g.stage.size + g.record.size + g.rest.size + g.assembled.size;
+    const int64_t room = std::min(kMostQueued, budget - held);
+    g_worker.Start([form](const uint8_t* line, int64_t n, int64_t k) { return Split(form, line, n, g.width, k); },
+                   rotfil::WorkBytes(g.layout, g.width) + 1, room);
+  }
   return 0;
 }
 
@@ -453,6 +477,20 @@ int AddQuarter(const uint8_t* line, int length, const ci_pixdesc& desc) {
     NoteMemory();
     if (n < 0) return static_cast<int>(n);
     src = g.work.get();
+  }
+  if (g_worker.Running()) {
+    if (g_worker.Add(src, n)) {
+      ++g.lines_in;
+      ++g.info.lines_in;
+      NoteMemory();
+      return 0;
+    }
+    // A line longer than the image's width allows: the lines before it are
+    // placed first, then it and the rest on this thread.
+    if (const int placed = g_worker.Finish(); placed < 0) {
+      Release();
+      return placed;
+    }
   }
   const int r = Split(form, src, n, g.width, g.lines_in);
   if (r < 0) {
@@ -778,6 +816,10 @@ int rot90fil_line(uint8_t* out, int capacity, const uint8_t* line, const ci_pixd
     case Phase::Collecting: {
       g.phase = Phase::HandingOut;
       if (g.angle != ROT90FIL_180) {
+        if (const int placed = g_worker.Finish(); placed < 0) {
+          Release();
+          return placed;
+        }
         PlaceGroup();
         WhitenUnreached();
       }

@@ -10,7 +10,9 @@
 // them per band). At 180 degrees it keeps the mirrored lines in memory and
 // spills the ones that do not fit to one temporary file in chunks. The
 // memory budget follows the machine's memory (GlobalMemoryStatus): an image
-// that fits in it is turned in memory and no temporary file is made.
+// that fits in it is turned in memory and no temporary file is made, and
+// its lines are placed in the band by a worker thread of the module's own
+// while the caller goes on (a call with a line only copies it).
 //
 // The state is process-wide: one turn at a time, from one thread.
 #pragma once
