@@ -420,6 +420,10 @@ int Split(Form form, const uint8_t* src, int64_t srcLength, int64_t recWidth, in
   return WriteFile(file, rec, kRecordHeader + bytes);
 }
 
+// The form a quarter turn splits its lines in: 4-bit indexes are held one a
+// byte.
+Form SplitForm() { return g.layout.form == Form::Nibbles ? Form::Bytes : g.layout.form; }
+
 int StartQuarter() {
   const Layout& l = g.layout;
   int64_t width = g.lines_hint > 0 ? g.lines_hint : g.width * kUnknownWidthPercent / 100;
@@ -453,7 +457,7 @@ int StartQuarter() {
   if (rows == g.width) {
     // One band: placing a line cannot fail, so the worker may do it. Without
     // the worker (no memory or thread for it) the lines are placed here.
-    const Form form = g.layout.form == Form::Nibbles ? Form::Bytes : g.layout.form;
+    const Form form = SplitForm();
     const int64_t held = g.band.size + g.stage.size + g.record.size + g.rest.size + g.assembled.size;
     const int64_t room = std::min(kMostQueued, budget - held);
     g_worker.Start([form](const uint8_t* line, int64_t n, int64_t k) { return Split(form, line, n, g.width, k); },
@@ -466,7 +470,7 @@ int AddQuarter(const uint8_t* line, int length, const ci_pixdesc& desc) {
   if (g.lines_in >= g.out_width) return ci_err(CI_E_MAX_LINES);
   const uint8_t* src = line;
   int64_t n = length;
-  Form form = g.layout.form == Form::Nibbles ? Form::Bytes : g.layout.form;
+  const Form form = SplitForm();
   // A line that the band takes whole, run-length or of whole pixels of the
   // image's width, goes straight into the group's slot: its runs are cut or
   // filled with white to the width there as TakeLine would.
