@@ -3,15 +3,19 @@
 // xdotool): a generation-5 colour scanner with a page on the simulated SCSI
 // bus, Scan to Viewer and Scan chosen from the Scan menu with the keyboard,
 // and the View tab showing the scan, named in the title, on a picture of the
-// screen. The file the viewer shows holds the page's window.
+// screen. The file the viewer shows holds the page's window; with Scan >
+// Filters > Rotate Right chosen first, the page turned a quarter clockwise.
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "bounded_wait.h"
+#include "pnm_image.h"
 #include "qiv_ids.h"
 #include "stored_page_format.h"
 #include "x_server_support.h"
@@ -31,6 +35,9 @@ constexpr char kScannerName[] = "EMULATED G5";
 constexpr char kInquiryName[] = "EMULATED G5     ";
 // How long an opened menu may take to close after its item's mnemonic.
 constexpr std::chrono::milliseconds kMenuCloseLimit{3000};
+// The page's four colour bars, left to right, 120 pixels wide each.
+constexpr int kBarWidth = 120;
+constexpr int kBars = 4;
 
 class ScannerRoadX : public qiv_road::XRoadTest {
  protected:
@@ -66,34 +73,41 @@ class ScannerRoadX : public qiv_road::XRoadTest {
     });
     ASSERT_TRUE(chosen) << Log();
   }
+
+  // Scan to Viewer (`beforeScan` chosen once it is offered), then Scan; the
+  // scan shown on the View tab, named in the title, on a picture of the
+  // screen `picture`. The scan control's file, in a folder of its own in TMP.
+  std::string ScanToTheViewer(const std::function<void()>& beforeScan, const std::string& picture) {
+    // The pointer rests at the screen's right edge, where no tooltip comes
+    // up to be counted among the program's windows.
+    EXPECT_EQ(XDo("mousemove " + std::to_string(qiv_road::kScreenWidth - 1) + " " +
+                  std::to_string(qiv_road::kScreenHeight / 2))
+                  .status,
+              0);
+    // Scan to Viewer; then Scan, offered with the scanner ready.
+    ChooseFromTheScanMenuWhenOffered("v");
+    if (beforeScan) beforeScan();
+    ChooseFromTheMenu("alt+s", "s");
+    // While the scan runs the Scan tab's title names the scanner and the
+    // scan's file; the View tab's names the file alone.
+    std::string title;
+    EXPECT_TRUE(suite_test::WaitUntil("the title to name the scan on the View tab",
+                                      [&] {
+                                        title = XDo("getwindowname " + window).output;
+                                        return title.find("tmpfile.tif") != std::string::npos &&
+                                               title.find(kScannerName) == std::string::npos;
+                                      }))
+        << title << Log();
+    EXPECT_TRUE(WaitForStillScreen("the scan to be drawn on the View tab"));
+    SaveScreen(picture);
+    return TempFolder() + "/scan-" + std::to_string(getuid()) + "/tmpfile.tif";
+  }
 };
 
 TEST_F(ScannerRoadX, AScanToTheViewerIsShownOnTheViewTabUnderXvfb) {
   ASSERT_NO_FATAL_FAILURE(StartQiv(true));
-  // The pointer rests at the screen's right edge, where no tooltip comes up
-  // to be counted among the program's windows.
-  ASSERT_EQ(
-      XDo("mousemove " + std::to_string(qiv_road::kScreenWidth - 1) + " " + std::to_string(qiv_road::kScreenHeight / 2))
-          .status,
-      0);
-  // Scan to Viewer; then Scan, offered with the scanner ready.
-  ASSERT_NO_FATAL_FAILURE(ChooseFromTheScanMenuWhenOffered("v"));
-  ASSERT_NO_FATAL_FAILURE(ChooseFromTheMenu("alt+s", "s"));
-  // While the scan runs the Scan tab's title names the scanner and the
-  // scan's file; the View tab's names the file alone.
-  std::string title;
-  ASSERT_TRUE(suite_test::WaitUntil("the title to name the scan on the View tab",
-                                    [&] {
-                                      title = XDo("getwindowname " + window).output;
-                                      return title.find("tmpfile.tif") != std::string::npos &&
-                                             title.find(kScannerName) == std::string::npos;
-                                    }))
-      << title << Log();
-  EXPECT_TRUE(WaitForStillScreen("the scan to be drawn on the View tab"));
-  SaveScreen("qiv_scanner_road_x_view_tab.png");
-
-  // The viewer shows the scan control's file in a folder of its own in TMP.
-  const std::string scanned = TempFolder() + "/scan-" + std::to_string(getuid()) + "/tmpfile.tif";
+  const std::string scanned = ScanToTheViewer(nullptr, "qiv_scanner_road_x_view_tab.png");
+  ASSERT_FALSE(HasFailure()) << Log();
   const control_test::CommandResult info = control_test::RunCommand("tiffinfo '" + scanned + "' 2>&1");
   EXPECT_EQ(info.status, 0) << "libtiff's tiffinfo reads no " << scanned << ": " << info.output;
   EXPECT_NE(info.output.find("Image Width: " + std::to_string(kSheetWidth) +
@@ -104,6 +118,35 @@ TEST_F(ScannerRoadX, AScanToTheViewerIsShownOnTheViewTabUnderXvfb) {
   // The program ended on the View tab: its toolbar shown, the Scan tab's not.
   EXPECT_TRUE(BarShownAtExit(qiv::kViewToolBar));
   EXPECT_FALSE(BarShownAtExit(qiv::kScanToolBar));
+}
+
+// Rotate Right turns the scan a quarter clockwise as the lines come: the
+// page's left bar is the file's top band, its right bar the bottom one.
+TEST_F(ScannerRoadX, AScanTurnedByRotateRightFromTheScanMenuIsShownTurned) {
+  ASSERT_NO_FATAL_FAILURE(StartQiv(true));
+  const std::string scanned = ScanToTheViewer([&] { ChooseFromTheMenu("alt+s", "l r"); },
+                                              "qiv_scanner_road_x_turned_view_tab.png");
+  ASSERT_FALSE(HasFailure()) << Log();
+  const std::string ppm = WorkFolder() + "/turned.ppm";
+  const control_test::CommandResult converted =
+      control_test::RunCommand("convert '" + scanned + "' -depth 8 '" + ppm + "' 2>&1");
+  ASSERT_EQ(converted.status, 0) << converted.output;
+  pnm_test::PnmImage turned;
+  ASSERT_TRUE(pnm_test::ReadPnmFile(ppm, turned));
+  ASSERT_EQ(turned.width, kSheetHeight);
+  ASSERT_EQ(turned.height, kSheetWidth);
+  ASSERT_EQ(turned.kind, '6');
+  // The strongest channel in the middle of each band, top to bottom:
+  // crimson and gold red, sea green green, navy blue.
+  const int strongest[kBars] = {0, 0, 1, 2};
+  for (int bar = 0; bar < kBars; ++bar) {
+    const int y = bar * kBarWidth + kBarWidth / 2;
+    const uint8_t* px = turned.data.data() + (static_cast<size_t>(y) * turned.width + turned.width / 2) * 3;
+    const int channel = static_cast<int>(std::max_element(px, px + 3) - px);
+    EXPECT_EQ(channel, strongest[bar]) << "band " << bar << ": " << int{px[0]} << "," << int{px[1]} << ","
+                                       << int{px[2]};
+  }
+  ASSERT_NO_FATAL_FAILURE(ExitFromTheMenu());
 }
 
 }  // namespace scanner_road_x
