@@ -227,6 +227,12 @@ std::int32_t StoreInsert(OCHANDLE store, std::int32_t y, std::int32_t end, std::
       break;
     default:
       if (!p1 || !p2 || step < 0) return 0;
+      // A row already in the store's order, blue, green and red three bytes
+      // a pixel (as a BMP file holds it), is copied whole.
+      if (step == 3 && p1 == p2 + 1 && p0 == p2 + 2) {
+        std::memcpy(row, p2 + 3 * x0, static_cast<std::size_t>(3 * n));
+        break;
+      }
       for (std::int64_t i = 0; i < n; ++i) {
         const std::size_t at = (x0 + static_cast<std::size_t>(i)) * static_cast<std::size_t>(step);
         row[3 * i] = p2[at];

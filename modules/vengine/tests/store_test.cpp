@@ -370,6 +370,48 @@ TEST(DataStore, AnInsertedRowEndsTheExtentAndIsReported) {
   }
 }
 
+// A 24-bit store keeps blue, green and red, three bytes a pixel, whatever
+// form its rows come in: three planes, pixels interleaved in that order (a
+// BMP row, which is copied whole) or in another order, four bytes a pixel;
+// for a store at column 0 and one starting inside the row.
+TEST(DataStore, TwentyFourBitRowsInEveryFormAreStoredAsBlueGreenRed) {
+  constexpr std::int32_t kWidth = 13, kSpan = 16;  // the rows hold 16 pixels
+  auto value = [](std::int32_t x, int channel) { return static_cast<std::uint8_t>(x * 17 + channel * 80 + 1); };
+  std::vector<std::uint8_t> red(kSpan), green(kSpan), blue(kSpan), bgr(3 * kSpan), rgb(3 * kSpan), bgrx(4 * kSpan);
+  for (std::int32_t x = 0; x < kSpan; ++x) {
+    red[x] = value(x, 0), green[x] = value(x, 1), blue[x] = value(x, 2);
+    bgr[3 * x] = bgrx[4 * x] = rgb[3 * x + 2] = blue[x];
+    bgr[3 * x + 1] = bgrx[4 * x + 1] = rgb[3 * x + 1] = green[x];
+    bgr[3 * x + 2] = bgrx[4 * x + 2] = rgb[3 * x] = red[x];
+    bgrx[4 * x + 3] = 0xee;
+  }
+  const struct {
+    const char* form;
+    std::int32_t step;
+    const std::uint8_t *p0, *p1, *p2;
+  } forms[] = {{"planes", 1, red.data(), green.data(), blue.data()},
+               {"blue, green, red", 3, bgr.data() + 2, bgr.data() + 1, bgr.data()},
+               {"red, green, blue", 3, rgb.data(), rgb.data() + 1, rgb.data() + 2},
+               {"blue, green, red, unused", 4, bgrx.data() + 2, bgrx.data() + 1, bgrx.data()}};
+  for (std::int32_t left : {0, 3}) {
+    for (const auto& f : forms) {
+      SCOPED_TRACE(testing::Message() << f.form << ", store from column " << left);
+      OCHANDLE cls = ocInitDataM24BppClass();
+      OCHANDLE s = ocMethodAs<OcStoreCreateFn>(cls, "mCreate")(cls, left, 0, kWidth, 1);
+      ASSERT_NE(s, nullptr);
+      ASSERT_EQ(ocMethodAs<OcStoreInsertFn>(s, "mInsert")(s, 0, kSpan, f.step, f.p0, f.p1, f.p2), 1);
+      std::vector<std::uint8_t> got(3 * kWidth, 0x5a);
+      ASSERT_EQ(ocMethodAs<OcStoreGetLineExFn>(s, "mGetLineEx")(s, got.data(), 0, kWidth, left, 0, left + kWidth, 0), 1);
+      // Pixel x of the store is pixel left + x of the row.
+      std::vector<std::uint8_t> want(3 * kWidth);
+      for (std::int32_t x = 0; x < kWidth; ++x)
+        want[3 * x] = blue[left + x], want[3 * x + 1] = green[left + x], want[3 * x + 2] = red[left + x];
+      EXPECT_EQ(got, want);
+      ocDestroy(s);
+    }
+  }
+}
+
 // Without a budget the store spans the whole height from the start: rows
 // past it are refused and never grow the image.
 TEST(DataManager, RowsPastTheHeightAreRefused) {
