@@ -3,8 +3,11 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+
+#include "pf/parallel_slices.h"
 
 namespace {
 
@@ -14,6 +17,9 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kMappedFrom = 4 * kHugePage;
 
 constexpr std::size_t kPage = 4096;
+
+// A commit gives each thread at least so many huge pages.
+constexpr std::size_t kCommitSlice = 16;
 
 // The length of the mapping a block of `bytes` keeps: whole pages.
 std::size_t KeptLength(std::size_t bytes) { return (bytes + kPage - 1) & ~(kPage - 1); }
@@ -47,4 +53,22 @@ void PfFreeLargeBlock(void* block, std::size_t bytes) {
     std::free(block);
   else
     munmap(block, KeptLength(bytes));
+}
+
+// Each slice asks the kernel to fault its huge pages in
+// (MADV_POPULATE_WRITE leaves the contents as they are). A kernel without it
+// leaves pages to fault in when first written, as without a commit.
+void PfCommitLargeBlock(void* block, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  if (!block || bytes < kMappedFrom) return;
+  auto* const start = static_cast<std::uint8_t*>(block);
+  const std::size_t kept = KeptLength(bytes);
+  PfRunInSlices((kept + kHugePage - 1) / kHugePage, kCommitSlice, [start, kept](std::size_t first, std::size_t end) {
+    const std::size_t from = first * kHugePage;
+    madvise(start + from, std::min(end * kHugePage, kept) - from, MADV_POPULATE_WRITE);
+  });
+#else
+  (void)block;
+  (void)bytes;
+#endif
 }
