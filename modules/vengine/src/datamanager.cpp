@@ -174,7 +174,11 @@ OCHANDLE CreateEx(OCHANDLE cls, std::int32_t type, std::int32_t width, std::int3
     ocDestroy(manager);
     return nullptr;
   }
-  if (budget) ocMethodAs<OcStoreSetEndLineFn>(store, "mSetEndLine")(store, 0);
+  // A store of the whole image is filled whole; a budget store grows.
+  if (budget)
+    ocMethodAs<OcStoreSetEndLineFn>(store, "mSetEndLine")(store, 0);
+  else
+    vengine_store::CommitBuffer(store);
   Adopt(manager, store);
   return manager;
 }

@@ -381,6 +381,10 @@ std::size_t LevelBytes(OCHANDLE store) {
   return r && r->levels ? r->levels->Bytes() : 0;
 }
 
+void CommitBuffer(OCHANDLE store) {
+  if (const StoreRecord* r = Rec(store)) PfCommitLargeBlock(r->buffer, r->bufferBytes);
+}
+
 }  // namespace vengine_store
 
 OCHANDLE ocInitDataM1BppClass() {

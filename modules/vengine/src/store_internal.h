@@ -273,4 +273,9 @@ bool GetLineFromStore(OCHANDLE store, std::uint8_t* buffer, std::int32_t first, 
 // Bytes held by a store's reduced levels.
 std::size_t LevelBytes(OCHANDLE store);
 
+// Brings a store's whole buffer into memory at once (PfCommitLargeBlock):
+// for a store every row of which is still to come, so that storing them does
+// not stop at each new page.
+void CommitBuffer(OCHANDLE store);
+
 }  // namespace vengine_store

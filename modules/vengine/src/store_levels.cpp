@@ -7,7 +7,12 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "pf/large_block.h"
+#include "pf/parallel_slices.h"
 #include "store_internal.h"
 
 namespace vengine_store {
@@ -61,6 +66,24 @@ void FormBilevelRow(const PixelPlane& source, std::uint8_t* out, std::int64_t ou
   const std::uint8_t* b = pair ? a + source.stride : a;
   const std::size_t bytes = (static_cast<std::size_t>(outWidth) + 7) / 8;
   std::size_t j = 0;
+#if defined(__SSE2__)
+  // 32 source bytes give 16 level bytes. In each byte the pairs' ANDs land
+  // on its odd bits and are closed up into its high nibble; a 16-bit lane
+  // holds source bytes 2j (low) and 2j + 1 (high), whose nibbles make level
+  // byte j.
+  const __m128i odd = _mm_set1_epi8(static_cast<char>(0xAA)), twos = _mm_set1_epi8(static_cast<char>(0xCC)),
+                high = _mm_set1_epi8(static_cast<char>(0xF0)), lowByte = _mm_set1_epi16(0x00F0);
+  auto nibbles = [&](std::size_t k) {
+    const __m128i x = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k)),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)));
+    __m128i t = _mm_and_si128(_mm_and_si128(x, _mm_slli_epi16(x, 1)), odd);
+    t = _mm_and_si128(_mm_or_si128(t, _mm_slli_epi16(t, 1)), twos);
+    t = _mm_and_si128(_mm_or_si128(t, _mm_slli_epi16(t, 2)), high);
+    return _mm_or_si128(_mm_and_si128(t, lowByte), _mm_srli_epi16(t, 12));
+  };
+  for (; j + 16 <= bytes && 2 * j + 32 <= source.stride; j += 16)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(nibbles(2 * j), nibbles(2 * j + 16)));
+#endif
   for (; j + 8 <= bytes && 2 * j + 16 <= source.stride; j += 8) {
     const std::uint64_t hi = LoadHighFirst(a + 2 * j) & LoadHighFirst(b + 2 * j);
     const std::uint64_t lo = LoadHighFirst(a + 2 * j + 8) & LoadHighFirst(b + 2 * j + 8);
@@ -99,6 +122,21 @@ void FormGreyRow(const PixelPlane& source, std::uint8_t* out, std::int64_t row) 
   const std::uint8_t* b = pair ? a + source.stride : a;
   const std::int64_t whole = source.width / 2;
   std::int64_t i = 0;
+#if defined(__SSE2__)
+  // 32 bytes of each row give 16 means: the sums of the pairs of bytes in
+  // 16-bit lanes, packed back to bytes.
+  const __m128i lowBytes = _mm_set1_epi16(0x00FF), two = _mm_set1_epi16(2);
+  auto pairSums = [&](const std::uint8_t* p) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return _mm_add_epi16(_mm_and_si128(x, lowBytes), _mm_srli_epi16(x, 8));
+  };
+  auto means = [&](std::int64_t k) {
+    const __m128i sums = _mm_add_epi16(_mm_add_epi16(pairSums(a + 2 * k), pairSums(b + 2 * k)), two);
+    return _mm_srli_epi16(sums, 2);
+  };
+  for (; i + 16 <= whole; i += 16)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(means(i), means(i + 8)));
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     // Without a second row the first counts twice: (2a + 2a' + 2) / 4 is
     // (a + a' + 1) / 2.
@@ -120,6 +158,9 @@ void FormGreyRow(const PixelPlane& source, std::uint8_t* out, std::int64_t row) 
     out[whole] = pair ? static_cast<std::uint8_t>((a[2 * whole] + b[2 * whole] + 1u) >> 1) : a[2 * whole];
   }
 }
+
+// The least of a level's bytes worth a thread of its own when it is made.
+constexpr std::size_t kSliceBytes = std::size_t{4} << 20;
 
 // Rows of a level `level` steps below `rows` rows: each step halves,
 // rounding up.
@@ -194,7 +235,13 @@ bool ReducedLevels::MakeLevels(const PixelPlane& base, int level) {
     next.data = static_cast<std::uint8_t*>(PfAllocateLargeBlock(next.reserved));
     if (!next.data) return false;
     const PixelPlane source = l == 1 ? base : Plane(l - 1);
-    for (std::int64_t row = 0; row < Rows(l); ++row) FormRow(l, source, row);
+    const auto rows = static_cast<std::size_t>(Rows(l));
+    // A level of a large store is formed in slices of rows on several
+    // threads: one thread does not read the store at the memory's speed.
+    PfCommitLargeBlock(next.data, rows * next.stride);
+    PfRunInSlices(rows, std::max<std::size_t>(kSliceBytes / next.stride, 1), [&](std::size_t first, std::size_t end) {
+      for (std::size_t row = first; row < end; ++row) FormRow(l, source, static_cast<std::int64_t>(row));
+    });
     made_ = l;
   }
   return true;

@@ -136,6 +136,41 @@ TEST(StoreLevels, RowsStoredInAnyOrderAfterTheLevelsWereMadeEndAsLevelsMadeAtOnc
   }
 }
 
+// The raw rows of a level, padding included.
+std::vector<std::uint8_t> RowsOf(ReducedLevels& levels, const PixelPlane& base, int level) {
+  std::vector<std::uint8_t> out;
+  EXPECT_TRUE(levels.WithLevel(base, level, [&](const PixelPlane& p) {
+    out.assign(p.data, p.data + p.stride * static_cast<std::size_t>(p.rows));
+  }));
+  return out;
+}
+
+// A level of megabytes is made in slices of rows on several threads: every
+// row of every level equals the one the same rows give when kept up row by
+// row on one thread.
+TEST(StoreLevels, LargeLevelsMadeInSlicesEqualLevelsKeptRowByRow) {
+  std::mt19937 rng(31);
+  for (const Shape& shape : {Shape{8, 4096, 12300}, Shape{1, 32768, 12300}}) {
+    SCOPED_TRACE(testing::Message() << shape.depth << " bits, " << shape.width << " x " << shape.rows);
+    Store s(shape.depth, shape.width, shape.rows);
+    ReducedLevels kept(s.depth, s.width, s.rows);
+    const int deepest = kept.DeepestLevel();
+    ASSERT_TRUE(kept.WithLevel(s.Held(1), deepest, [](const PixelPlane&) {}));
+    for (std::int64_t y = 0; y < s.rows; ++y) {
+      s.FillRow(y, rng);
+      kept.RowStored(s.Held(y + 1), y);
+    }
+    ReducedLevels atOnce(s.depth, s.width, s.rows);
+    for (int level = 1; level <= deepest; ++level) {
+      const std::vector<std::uint8_t> got = RowsOf(atOnce, s.Plane(), level), want = RowsOf(kept, s.Plane(), level);
+      ASSERT_EQ(got.size(), want.size()) << "level " << level;
+      const auto differ = std::mismatch(got.begin(), got.end(), want.begin());
+      ASSERT_TRUE(differ.first == got.end())
+          << "level " << level << ": first difference at byte " << (differ.first - got.begin()) << " of " << got.size();
+    }
+  }
+}
+
 // A store with room for more rows than it holds: its end line moves down row
 // by row (a budget store growing), and now and then jumps ahead (a row
 // stored further down; the rows skipped are the store's zero rows) or back
