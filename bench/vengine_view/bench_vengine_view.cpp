@@ -164,6 +164,11 @@ bool WriteImage(const ImageSpec& s) {
   }
   ok = Call<OcBmpCloseFn>(bmp, "mClose") == 1 && ok;
   ocDestroy(bmp);
+  // On disk before anything is timed: the kernel's writeback of a fresh
+  // file would otherwise run through whichever load comes first.
+  const int fd = open(s.Path().c_str(), O_RDONLY);
+  ok = ok && fd >= 0 && fsync(fd) == 0;
+  if (fd >= 0) close(fd);
   return ok;
 }
 
