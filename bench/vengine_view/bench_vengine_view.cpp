@@ -20,6 +20,12 @@
 //                         file alone; counters "ratio" = first load / cat and
 //                         "again_ratio" = later load / cat in time (goal at
 //                         most 1.5 each);
+//   load/<image>/copy     the file read in 1 MiB blocks straight into a new
+//                         block of the stores' size, faulted in at once as
+//                         the engine faults its stores in: the least that a
+//                         load into memory of its own costs; counters
+//                         "over_cat" = copy / cat in time, "again_ratio" =
+//                         later load / copy;
 //   load/<image>/touch    a new block of the stores' size written once: the
 //                         least that filling the stores costs on this
 //                         machine; counter "ratio" = ours / touch;
@@ -49,6 +55,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +69,7 @@
 #include "bench_peer.h"
 #include "bench_support.h"
 #include "huekit_colorhist.h"
+#include "pf/large_block.h"
 #include "vengine_bitmap.h"
 #include "vengine_bmpfile.h"
 #include "vengine_filters.h"
@@ -360,6 +368,50 @@ double RunCat(const std::string& in) {
   return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
 }
 
+double g_catMs = 0;  // the image's cat
+
+// The file into a new block of the stores' size, faulted in at once; ms or -1.
+double CopyIntoMemory(const ImageSpec& s) {
+  const auto start = BenchClock::now();
+  const int fd = open(s.Path().c_str(), O_RDONLY);
+  if (fd < 0) return -1;
+  struct stat st {};
+  const bool sized = fstat(fd, &st) == 0;
+  const std::size_t bytes = std::max(s.StoreBytes(), sized ? static_cast<std::size_t>(st.st_size) : 0);
+  auto* block = static_cast<std::uint8_t*>(PfAllocateLargeBlock(bytes));
+  bool ok = sized && block;
+  if (ok) PfCommitLargeBlock(block, bytes);
+  for (std::size_t at = 0; ok && at < bytes;) {
+    const ssize_t got = read(fd, block + at, std::min<std::size_t>(bytes - at, std::size_t{1} << 20));
+    ok = got >= 0;
+    if (got <= 0) break;
+    at += static_cast<std::size_t>(got);
+  }
+  const double ms = MsSince(start);
+  close(fd);
+  PfFreeLargeBlock(block, bytes);
+  return ok ? ms : -1;
+}
+
+void BM_Copy(benchmark::State& state, const ImageSpec* s) {
+  for (auto _ : state) {
+    // In the memory the engine leaves, as a later load finds it.
+    Unload();
+    const double ms = CopyIntoMemory(*s);
+    if (ms < 0) {
+      state.SkipWithError("reading the file failed");
+      return;
+    }
+    state.SetIterationTime(ms / 1000);
+    state.counters["ms"] = ms;
+    if (g_catMs > 0) state.counters["over_cat"] = ms / g_catMs;
+    if (g_againOursMs > 0) {
+      state.counters["again_ratio"] = g_againOursMs / ms;
+      Note(std::string(s->name) + ": later load over the file copied into new memory", g_againOursMs / ms, 1.5, "");
+    }
+  }
+}
+
 // A new block of the stores' size (huge pages asked for, as the stores do),
 // written once: what the first touch of that much memory costs here.
 void BM_Touch(benchmark::State& state, const ImageSpec* s) {
@@ -399,6 +451,7 @@ void BM_LoadPeer(benchmark::State& state, const ImageSpec* s, double (*run)(cons
     // cat reads the file as fast as it comes: the loads may take half as
     // long again; netpbm's pipeline does more than ours.
     const double goal = run == RunCat ? 1.5 : 1;
+    if (run == RunCat) g_catMs = ms;
     if (g_lastOursMs > 0) {
       state.counters["ratio"] = g_lastOursMs / ms;
       Note(std::string(s->name) + ": load, fit and first picture, ours over " + peer, g_lastOursMs / ms, goal, "");
@@ -597,6 +650,7 @@ int main(int argc, char** argv) {
     once(benchmark::RegisterBenchmark(("load/" + n + "/ours").c_str(), BM_LoadOurs, &s, Load::kFirst));
     once(benchmark::RegisterBenchmark(("load/" + n + "/again").c_str(), BM_LoadOurs, &s, Load::kAgain));
     if (access(kCat, X_OK) == 0) once(benchmark::RegisterBenchmark(("load/" + n + "/cat").c_str(), BM_LoadPeer, &s, RunCat, "cat"));
+    once(benchmark::RegisterBenchmark(("load/" + n + "/copy").c_str(), BM_Copy, &s));
     once(benchmark::RegisterBenchmark(("load/" + n + "/touch").c_str(), BM_Touch, &s));
     if (netpbm) once(benchmark::RegisterBenchmark(("load/" + n + "/netpbm").c_str(), BM_LoadPeer, &s, RunNetpbm, "netpbm"));
     auto draw = [&](const std::string& name, View v, int chain, bool levels) {
