@@ -2,7 +2,7 @@
 #include "pf/parallel_slices.h"
 
 #include <algorithm>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -19,13 +19,14 @@ void PfRunInSlices(std::size_t count, std::size_t minimum,
   if (count == 0) return;
   const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
   const std::size_t slices = std::clamp<std::size_t>(count / std::max<std::size_t>(minimum, 1), 1, cores);
-  auto bound = [count, slices](std::size_t k) { return k * count / slices; };
+  // k * count / slices, without the product.
+  auto bound = [count, slices](std::size_t k) { return k * (count / slices) + k * (count % slices) / slices; };
   std::vector<std::thread> helpers;
   std::size_t next = 1;
   for (; next < slices; ++next) {
     try {
       helpers.emplace_back(work, bound(next), bound(next + 1));
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {  // no thread, or no room to keep it
       break;
     }
   }
