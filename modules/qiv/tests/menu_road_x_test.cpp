@@ -125,14 +125,8 @@ class MenuRoadX : public qiv_road::XRoadTest {
   // How wide the image shows on the View tab: the columns of the view that
   // hold anything but the view's background (the colour at its top left).
   int ImageWidthOnScreen() const {
-    const int left = Geometry("X") + kLeftOfTheView;
-    const int top = Geometry("Y") + kAboveTheView;
     qiv_road::RgbPixels view;
-    if (!qiv_road::PixelsOfPpm(ScreenPixels(left, top, Geometry("WIDTH") - kLeftOfTheView - kRightOfTheView,
-                                            Geometry("HEIGHT") - kAboveTheView - kBelowTheView),
-                               &view)) {
-      return -1;
-    }
+    if (!ViewOnScreen(&view)) return -1;
     const uint8_t* background = view.rgb.data();
     int first = view.width, last = -1;
     for (int y = 0; y < view.height; ++y) {
@@ -144,6 +138,14 @@ class MenuRoadX : public qiv_road::XRoadTest {
       }
     }
     return last < first ? 0 : last - first + 1;
+  }
+  // The pixels of the view on the screen.
+  bool ViewOnScreen(qiv_road::RgbPixels* view) const {
+    const int left = Geometry("X") + kLeftOfTheView;
+    const int top = Geometry("Y") + kAboveTheView;
+    return qiv_road::PixelsOfPpm(ScreenPixels(left, top, Geometry("WIDTH") - kLeftOfTheView - kRightOfTheView,
+                                              Geometry("HEIGHT") - kAboveTheView - kBelowTheView),
+                                 view);
   }
   // The middle of the view on the screen, where the image is centred.
   ScreenPoint ViewMiddle() const {
@@ -317,6 +319,60 @@ TEST_F(MenuRoadX, AnImageIsOpenedZoomedSavedAsABitmapAndPrintedThroughMenusButto
   const control_test::CommandResult pages = control_test::RunCommand("pdfinfo " + Quoted(printQueue.Output()));
   EXPECT_TRUE(std::regex_search(pages.output, std::regex("\nPages: +1\n"))) << pages.output;
 
+  ASSERT_NO_FATAL_FAILURE(ExitFromTheMenu());
+}
+
+// A grey image of 54 megapixels, opened from the File menu and shown whole
+// with View > Whole Image, which draws it from reduced copies of the image
+// made in slices of rows on several threads: every row of the picture is the
+// image's ramp from black on the left to white on the right, rising without
+// a step back and alike from top to bottom.
+TEST_F(MenuRoadX, ALargeGreyImageShownWholeIsItsRampInEveryRow) {
+  ASSERT_NO_FATAL_FAILURE(Convert("-size 6000x9000 -define gradient:direction=east gradient:black-white "
+                                  "-type Grayscale -depth 8 -density 100 -units PixelsPerInch",
+                                  "large.tif"));
+  ASSERT_NO_FATAL_FAILURE(StartQiv(true));
+  ASSERT_NO_FATAL_FAILURE(OpenFromTheMenu("large.tif"));
+  ASSERT_TRUE(WaitForTitle("large.tif")) << Log();
+  ASSERT_NO_FATAL_FAILURE(ChooseFromTheMenu("alt+v", "w"));
+  // Whole, the image, taller than wide, is narrower than the view, with the
+  // view's background on either side.
+  const int viewWidth = Geometry("WIDTH") - kLeftOfTheView - kRightOfTheView;
+  const int shown =
+      WaitForImageWidth("View > Whole Image", [&](int width) { return width > 0 && width < viewWidth - 20; });
+  Picture("qiv_menu_road_x_large_grey_whole.png");
+
+  qiv_road::RgbPixels view;
+  ASSERT_TRUE(ViewOnScreen(&view));
+  const uint8_t* background = view.rgb.data();
+  auto at = [&view](int x, int y) { return &view.rgb[3 * (static_cast<std::size_t>(y) * view.width + x)]; };
+  auto isBackground = [&](int x, int y) { return std::equal(background, background + 3, at(x, y)); };
+  int left = view.width, right = -1, top = view.height, bottom = -1;
+  for (int y = 0; y < view.height; ++y)
+    for (int x = 0; x < view.width; ++x)
+      if (!isBackground(x, y)) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_GT(right - left, shown / 2) << "the image on the screen";
+  ASSERT_GT(bottom - top, 20) << "the image on the screen";
+  // Rows inside the image's edges, from its top to its bottom.
+  std::vector<int> reference;
+  for (int y = top + 2; y <= bottom - 2; y += std::max(1, (bottom - top) / 12)) {
+    SCOPED_TRACE(testing::Message() << "row " << y - top << " of the picture");
+    std::vector<int> greys;
+    for (int x = left + 2; x <= right - 2; ++x) {
+      const uint8_t* p = at(x, y);
+      ASSERT_TRUE(p[0] == p[1] && p[1] == p[2]) << "a grey at column " << x - left;
+      greys.push_back(p[0]);
+    }
+    EXPECT_LE(greys.front(), 8);
+    EXPECT_GE(greys.back(), 247);
+    for (std::size_t x = 1; x < greys.size(); ++x)
+      ASSERT_GE(greys[x], greys[x - 1]) << "column " << x << " steps back from " << greys[x - 1];
+    if (reference.empty()) reference = greys;
+    EXPECT_EQ(greys, reference) << "a row unlike the top one";
+  }
   ASSERT_NO_FATAL_FAILURE(ExitFromTheMenu());
 }
 
