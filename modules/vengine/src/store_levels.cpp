@@ -236,8 +236,9 @@ bool ReducedLevels::MakeLevels(const PixelPlane& base, int level) {
     if (!next.data) return false;
     const PixelPlane source = l == 1 ? base : Plane(l - 1);
     const auto rows = static_cast<std::size_t>(Rows(l));
-    // A level of a large store is formed in slices of rows on several
-    // threads: one thread does not read the store at the memory's speed.
+    // The rows to be formed are faulted in at once, and a level of a large
+    // store is formed in slices of rows on several threads: one thread does
+    // not read the store at the memory's speed.
     PfCommitLargeBlock(next.data, rows * next.stride);
     PfRunInSlices(rows, std::max<std::size_t>(kSliceBytes / next.stride, 1), [&](std::size_t first, std::size_t end) {
       for (std::size_t row = first; row < end; ++row) FormRow(l, source, static_cast<std::int64_t>(row));
