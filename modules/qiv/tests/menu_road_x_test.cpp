@@ -122,22 +122,31 @@ class MenuRoadX : public qiv_road::XRoadTest {
     EXPECT_TRUE(WaitForStillScreen("the screen to settle for " + name));
     SaveScreen(name);
   }
-  // How wide the image shows on the View tab: the columns of the view that
-  // hold anything but the view's background (the colour at its top left).
-  int ImageWidthOnScreen() const {
-    qiv_road::RgbPixels view;
-    if (!ViewOnScreen(&view)) return -1;
+  // Where the image lies in the view's pixels: the columns and rows that
+  // hold anything but the view's background (the colour at its top left);
+  // empty (right < left) when there is none.
+  struct Extent {
+    int left, top, right, bottom;
+  };
+  static Extent ImageIn(const qiv_road::RgbPixels& view) {
     const uint8_t* background = view.rgb.data();
-    int first = view.width, last = -1;
+    Extent e{view.width, view.height, -1, -1};
     for (int y = 0; y < view.height; ++y) {
       for (int x = 0; x < view.width; ++x) {
         const uint8_t* pixel = &view.rgb[3 * (static_cast<std::size_t>(y) * view.width + x)];
-        if (pixel[0] == background[0] && pixel[1] == background[1] && pixel[2] == background[2]) continue;
-        first = std::min(first, x);
-        last = std::max(last, x);
+        if (std::equal(background, background + 3, pixel)) continue;
+        e.left = std::min(e.left, x), e.right = std::max(e.right, x);
+        e.top = std::min(e.top, y), e.bottom = std::max(e.bottom, y);
       }
     }
-    return last < first ? 0 : last - first + 1;
+    return e;
+  }
+  // How wide the image shows on the View tab.
+  int ImageWidthOnScreen() const {
+    qiv_road::RgbPixels view;
+    if (!ViewOnScreen(&view)) return -1;
+    const Extent e = ImageIn(view);
+    return e.right < e.left ? 0 : e.right - e.left + 1;
   }
   // The pixels of the view on the screen.
   bool ViewOnScreen(qiv_road::RgbPixels* view) const {
@@ -344,16 +353,8 @@ TEST_F(MenuRoadX, ALargeGreyImageShownWholeIsItsRampInEveryRow) {
 
   qiv_road::RgbPixels view;
   ASSERT_TRUE(ViewOnScreen(&view));
-  const uint8_t* background = view.rgb.data();
   auto at = [&view](int x, int y) { return &view.rgb[3 * (static_cast<std::size_t>(y) * view.width + x)]; };
-  auto isBackground = [&](int x, int y) { return std::equal(background, background + 3, at(x, y)); };
-  int left = view.width, right = -1, top = view.height, bottom = -1;
-  for (int y = 0; y < view.height; ++y)
-    for (int x = 0; x < view.width; ++x)
-      if (!isBackground(x, y)) {
-        left = std::min(left, x), right = std::max(right, x);
-        top = std::min(top, y), bottom = std::max(bottom, y);
-      }
+  const auto [left, top, right, bottom] = ImageIn(view);
   ASSERT_GT(right - left, shown / 2) << "the image on the screen";
   ASSERT_GT(bottom - top, 20) << "the image on the screen";
   // Rows inside the image's edges, from its top to its bottom.
