@@ -293,6 +293,11 @@ struct EmulatedScanner::State {
   // head follows the whole lines delivered.
   Answer ReadImage(DWORD length) {
     std::vector<BYTE> out;
+    // Lines of a fixed size: the read's bytes are known, and a wide window
+    // is not copied again and again as the data grows.
+    const unsigned long long fixed = format.FixedLineBytes();
+    out.reserve(
+        static_cast<std::size_t>(std::min<unsigned long long>(length, fixed * static_cast<unsigned>(LinesLeft()))));
     const int step = format.backward ? -1 : 1;
     const int before = head;
     while (LinesLeft() > 0 && out.size() < length) {
