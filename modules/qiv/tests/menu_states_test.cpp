@@ -1,6 +1,10 @@
-// The menus against the fake controls: Window > Scan, View and LUT choose
-// their tab as a click on the tab does, with its save question and its
-// refusal of a disabled tab.
+// The menus against the fake controls: on every tab the update of each
+// command the menu issues sets both the item's enabled state and its mark,
+// whether the controls know the method names or not, so that no item keeps
+// what another tab's handler or the frame left on it; and Window > Scan,
+// View and LUT choose their tab as a click on the tab does, with its save
+// question and its refusal of a disabled tab.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,6 +106,44 @@ class MenuStates : public qiv_test::SettingsTest {
   COcxView* image = nullptr;
   COcxHistogram* feature = nullptr;
 };
+
+// Each tab is visited twice, so that an update that sets nothing shows its
+// item as another tab left it; first with every method name unknown, then
+// with every name the views asked for known (and each method available and
+// activated).
+TEST_F(MenuStates, OnEveryTabEachHandledItemGetsItsEnabledStateAndItsMark) {
+  suite_test::ScriptedMessageBoxes boxes(IDNO);  // the save questions on leaving a tab
+  std::vector<UINT> ids;
+  MenuCommands(frame->GetMenu(), &ids);
+  ASSERT_GT(ids.size(), 90u);
+  for (const bool namesKnown : {false, true}) {
+    if (namesKnown) {
+      std::set<std::string> names;
+      for (const qiv_test::RecordedCall& call : recorder.calls)
+        if (call.member == "TranslateMethod" && !call.values.empty()) names.insert(call.values[0]);
+      ASSERT_GT(names.size(), 50u) << "the views asked for too few names";
+      LONG next = 1000;
+      for (const std::string& quoted : names) fakes.methodId(quoted.substr(1, quoted.size() - 2).c_str(), ++next);
+    }
+    for (const Place place :
+         {Place::kScanTab, Place::kViewTab, Place::kFeatureHistogram, Place::kScanTab, Place::kViewTab}) {
+      ASSERT_NO_FATAL_FAILURE(GoTo(place));
+      int handled = 0;
+      for (const UINT id : ids) {
+        RecordedUpdate ui;
+        ui.m_nID = id;
+        // An item that no handler updates is greyed by the frame.
+        if (!frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) continue;
+        ++handled;
+        SCOPED_TRACE(testing::Message() << "command " << id << " on " << Name(place)
+                                        << (namesKnown ? ", names known" : ", names unknown"));
+        EXPECT_NE(ui.enabled, -1) << "the enabled state is left as it was";
+        EXPECT_NE(ui.checked, -1) << "the mark is left as it was";
+      }
+      EXPECT_GT(handled, 20) << Name(place);
+    }
+  }
+}
 
 TEST_F(MenuStates, WindowScanViewAndLutChooseTheirTabWithItsToolbars) {
   suite_test::ScriptedMessageBoxes boxes;

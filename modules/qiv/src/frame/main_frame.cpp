@@ -416,7 +416,10 @@ void CMainFrame::OnUpdateShowTab(CCmdUI* ui) {
 
 void CMainFrame::OnNothing() {}
 
-void CMainFrame::OnUpdateAlwaysEnabled(CCmdUI* ui) { ui->Enable(TRUE); }
+void CMainFrame::OnUpdateAlwaysEnabled(CCmdUI* ui) {
+  ui->Enable(TRUE);
+  ui->SetCheck(0);
+}
 
 void CMainFrame::OnUpdateDisabled(CCmdUI* ui) {
   ui->Enable(FALSE);
