@@ -79,9 +79,10 @@ class Scanner5GFlowTest : public Scanner5GBusTest {
   // The scans are at 100 dpi: 1/1200 inch per pixel and line.
   static constexpr LONG kUnitsPerLine = kWindowUnitsPerInch / 100;
 
-  // A generation-5 model on an emulated scanner with the grey page; the
-  // window is `widthFactor` times as wide as the page (the scanner clips it)
-  // and `lines` long (the page's length unless given), at 100 dpi.
+  // A generation-5 model on an emulated scanner with the grey page at the
+  // side of its glass; the window is `widthFactor` times as wide as the page
+  // (the glass beyond it white) and `lines` long (the page's length unless
+  // given), at 100 dpi.
   void Open(int widthFactor = 1, int lines = kHeight) {
     OpenScanner(GreyPage(kWidth, kHeight), kBufferSize);
     CSGraytoneOptionSet* set = nullptr;
@@ -296,7 +297,8 @@ TEST_F(Scanner5GFlowTest, AContinuedPrescanTakesItsDirectionFromTheArgument) {
 
 // The road of a scan for a client, through the scanner thread: the window
 // is twice as wide as the page, so only the line size the scanner reports
-// cuts the blocks into the page's rows.
+// cuts the blocks into the window's rows, each the page's row and as much
+// white glass.
 TEST_F(Scanner5GFlowTest, AClientReadsThePageRowsWithTheScannersLineSize) {
   Open(2);
   ASSERT_EQ(scanner_->Initialize(), 1);
@@ -331,18 +333,25 @@ TEST_F(Scanner5GFlowTest, AClientReadsThePageRowsWithTheScannersLineSize) {
   std::vector<int> heard = Notes();
   heard.erase(std::remove(heard.begin(), heard.end(), NOTIFY_OP_DELAYED.Id()), heard.end());
   EXPECT_EQ(heard, (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id()}));
+  constexpr int kWindowWidth = 2 * kWidth;
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(kHeight));
-  for (int y = 0; y < kHeight; ++y) ASSERT_EQ(lines[static_cast<std::size_t>(y)], GreyRow(kWidth, y)) << "row " << y;
+  for (int y = 0; y < kHeight; ++y) {
+    std::vector<BYTE> row = GreyRow(kWidth, y);
+    row.resize(kWindowWidth, 255);
+    ASSERT_EQ(lines[static_cast<std::size_t>(y)], row) << "row " << y;
+  }
 
   // The counts are asked for once, after the first block; every later read
-  // asks for whole lines of that size.
+  // asks for whole lines of that size: 51 lines of 80 bytes, four times, the
+  // last 45 lines up to the medium's end, then the read past it.
   std::vector<std::string> reads;
   for (const Command& c : device_->LogOf(kOpRead))
     if (c.cdb[2] != kTypeStatus) reads.push_back(std::to_string(c.cdb[2]) + "/" + std::to_string(LengthOf(c)));
-  const std::string whole = "0/" + std::to_string(kWidth * kLinesPerRead);
-  EXPECT_EQ(reads, (std::vector<std::string>{"0/" + std::to_string(kBufferSize), "255/8", whole, whole, whole}));
+  const std::string whole = "0/" + std::to_string(kWindowWidth * (static_cast<int>(kBufferSize) / kWindowWidth));
+  EXPECT_EQ(reads, (std::vector<std::string>{"0/" + std::to_string(kBufferSize), "255/8", whole, whole, whole, whole,
+                                             whole, whole}));
   const std::vector<std::string> calls = input_.Calls();
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "width " + std::to_string(kWidth)), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "width " + std::to_string(kWindowWidth)), calls.end());
 }
 
 // Scanner mode 2 or 3 is warming up: reported once, the mode read again each
