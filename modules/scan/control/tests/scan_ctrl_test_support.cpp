@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "peer_process.h"
@@ -38,6 +39,26 @@ std::string StoredScanSetting(const std::string& section, const char* name) {
 
 void StoreScannerPage(int width, int length, int scanMode) {
   scan_test::StorePageFormat({kSettingsKey, "EMULATED G4 CLR ", width, length, 300, scanMode});
+}
+
+void ReportPaperPosition(pf::aspi::EmulatedScanner& scanner, BYTE position) {
+  // Scanners from generation 4 on report it in their vendor page C1, the
+  // older ones in their long INQUIRY answer.
+  constexpr BYTE kAttributePage = 0xC1;
+  constexpr std::size_t kPageByte = 11;
+  constexpr std::size_t kLongInquiryByte = 51;
+  const ScannerPreset preset = scanner.Preset();
+  if (preset == ScannerPreset::Gen3 || preset == ScannerPreset::ApertureCard) {
+    std::vector<BYTE> inquiry = scanner.StandardInquiry();
+    ASSERT_GT(inquiry.size(), kLongInquiryByte);
+    inquiry[kLongInquiryByte] = position;
+    scanner.SetStandardInquiry(std::move(inquiry));
+    return;
+  }
+  std::vector<BYTE> page = scanner.InquiryPage(kAttributePage);
+  ASSERT_GT(page.size(), kPageByte);
+  page[kPageByte] = position;
+  scanner.SetInquiryPage(kAttributePage, std::move(page));
 }
 
 HRESULT HostEventLog::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,

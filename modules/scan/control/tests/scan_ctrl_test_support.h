@@ -42,6 +42,10 @@ std::string StoredScanSetting(const std::string& section, const char* name);
 // `scanMode`, and the paper laid at the scanner's side: the scan window is
 // the page.
 void StoreScannerPage(int width, int length, int scanMode);
+// Makes `scanner` report where it takes its paper (naIsCentered: 0 at the
+// side of its glass, 1 centred, 2 where the operator chooses); before the
+// control looks for scanners.
+void ReportPaperPosition(pf::aspi::EmulatedScanner& scanner, BYTE position);
 
 // The host's event sink: it records every event and, as a host's handler
 // does, reads GetFilename when it hears FilenameChanged.
