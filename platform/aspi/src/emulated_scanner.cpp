@@ -7,6 +7,7 @@
 #include "bytes.h"
 #include "netpbm.h"
 #include "pf/aspi_simbus.h"
+#include "scan_lines.h"
 #include "scanner_presets.h"
 
 namespace pf::aspi {
@@ -30,9 +31,6 @@ constexpr BYTE kTypeImage = 0;
 // colour map of indexed scans.
 constexpr BYTE kTypeHollerith = 1;
 constexpr WORD kFeatureColourMap = 16;
-// The colour map: a palette index for each 15-bit RGB colour (red in the
-// high five bits).
-constexpr std::size_t kColourMapEntries = 32768;
 constexpr BYTE kTypeStitchMode = 6;
 constexpr BYTE kTypeStatus = 128;
 constexpr BYTE kTypeBlackWhite = 250;
@@ -51,41 +49,13 @@ constexpr BYTE kLoadCard = 8;
 constexpr BYTE kMediaLoading = 0x20;
 constexpr BYTE kMediaPositioning = 0x22;
 
+// Where the INQUIRY answers carry the paper position: vendor page C1 from
+// generation 4 on, the long standard answer before.
+constexpr std::size_t kCentredInPageC1 = 11;
+constexpr std::size_t kCentredInOldInquiry = 51;
+
 // The aperture-card scanner reports positions in 1/178758 of its travel.
 constexpr unsigned long long kCardPositionUnits = 178758;
-
-// The SET WINDOW block the emulator reads: the places of its fields (the
-// standard window descriptor after an 8-byte header, then vendor bytes) and
-// the values it knows.
-namespace window_block {
-constexpr std::size_t kXResolution = 10;   // 16 bits, dots per inch
-constexpr std::size_t kYResolution = 12;   // 16 bits
-constexpr std::size_t kUpperLeftX = 14;    // 32 bits, 1/1200 inch
-constexpr std::size_t kUpperLeftY = 18;    // 32 bits
-constexpr std::size_t kWidth = 22;         // 32 bits
-constexpr std::size_t kLength = 26;        // 32 bits
-constexpr std::size_t kThreshold = 31;
-constexpr std::size_t kComposition = 33;
-constexpr std::size_t kBitsPerPixel = 34;
-constexpr std::size_t kReverseImage = 37;  // bit 7
-constexpr std::size_t kCompression = 40;
-constexpr std::size_t kDirection = 50;     // 0 forward, 1 backward
-constexpr std::size_t kColourOutput = 60;  // the colour modes' output
-// Shorter blocks carry no compression and are refused.
-constexpr std::size_t kLeastLength = kCompression + 1;
-
-constexpr BYTE kCompositionBilevel = 0;
-constexpr BYTE kCompositionHalftone = 1;
-constexpr BYTE kCompositionGray = 2;
-constexpr BYTE kCompositionRgb = 5;
-constexpr BYTE kBitsBilevel = 1;
-constexpr BYTE kBitsGray = 8;
-constexpr BYTE kBitsRgb = 24;
-constexpr BYTE kColourOutputIndexed = 3;
-constexpr BYTE kReverseImageBit = 0x80;
-constexpr BYTE kCompressionRunLength = 0x80;
-constexpr BYTE kBackward = 1;
-}  // namespace window_block
 
 // A countdown of polls that report a condition; -1 reports it for ever.
 struct Polls {
@@ -110,58 +80,6 @@ Answer Transfer(std::vector<BYTE> data, DWORD allocation) {
   const DWORD residue = allocation - static_cast<DWORD>(data.size());
   return Answer::Residue(residue, std::move(data));
 }
-
-// The lines a window selects from the image, and how they are coded.
-struct ScanFormat {
-  enum class Coding { Packed, RunLength, Grey, Rgb, Indexed };
-  Coding coding = Coding::Packed;
-  int x0 = 0, width = 0;   // pixels
-  int y0 = 0, lines = 0;
-  BYTE threshold = 128;
-  bool reverse = false;
-  DWORD yResolution = 0;
-  DWORD upperLeftY = 0;
-  bool backward = false;
-
-  DWORD FixedLineBytes() const {
-    switch (coding) {
-      case Coding::Packed:
-        return static_cast<DWORD>((width + 7) / 8);
-      case Coding::Grey:
-      case Coding::Indexed:
-        return static_cast<DWORD>(width);
-      case Coding::Rgb:
-        return static_cast<DWORD>(width) * 3;
-      case Coding::RunLength:
-        break;
-    }
-    return 0;
-  }
-};
-
-// Pixels of a window in one dimension: offset and extent in 1/1200 inch at
-// a resolution, clipped to the image (extent 0: to the image's end).
-void Clip(DWORD offset, DWORD extent, DWORD resolution, int size, int& first, int& count) {
-  if (resolution == 0) {
-    first = 0;
-    count = size;
-    return;
-  }
-  const unsigned long long start = static_cast<unsigned long long>(offset) * resolution / 1200;
-  if (start >= static_cast<unsigned long long>(size)) {
-    first = size;
-    count = 0;
-    return;
-  }
-  first = static_cast<int>(start);
-  const unsigned long long wanted =
-      extent == 0 ? static_cast<unsigned long long>(size) : static_cast<unsigned long long>(extent) * resolution / 1200;
-  count = static_cast<int>(std::min<unsigned long long>(wanted, static_cast<unsigned long long>(size - first)));
-}
-
-}  // namespace
-
-namespace {
 
 // The rows punched for a printable character: a zone (none, 12, 11, 0, or
 // two of them) and a digit row, or row 8 with a second digit row.
@@ -222,6 +140,15 @@ std::vector<BYTE> PunchedCardSamples(const std::string& text, int samplesPerColu
   return bytes;
 }
 
+bool PaperPositionFromName(const std::string& name, PaperPosition& position) {
+  static const std::map<std::string, PaperPosition> names = {
+      {"side", PaperPosition::Side}, {"centre", PaperPosition::Centre}, {"free", PaperPosition::Free}};
+  auto it = names.find(name);
+  if (it == names.end()) return false;
+  position = it->second;
+  return true;
+}
+
 bool ScannerPresetFromName(const std::string& name, ScannerPreset& preset) {
   static const std::map<std::string, ScannerPreset> names = {
       {"gen3", ScannerPreset::Gen3},
@@ -270,6 +197,7 @@ struct EmulatedScanner::State {
 
   PageImage image;
   bool hasImage = false;
+  PaperPosition paperPosition = PaperPosition::Side;
 
   // The running scan.
   bool scanning = false;
@@ -282,106 +210,25 @@ struct EmulatedScanner::State {
 
   // The scan format of the kept window; false for a window the scanner
   // cannot scan.
-  bool FormatOfWindow(ScanFormat& f) const {
-    namespace w = window_block;
-    if (window.size() < w::kLeastLength) return false;
-    const DWORD xRes = Be16(window, w::kXResolution), yRes = Be16(window, w::kYResolution);
-    const BYTE composition = window[w::kComposition], bits = window[w::kBitsPerPixel];
-    const bool bilevel = composition == w::kCompositionBilevel || composition == w::kCompositionHalftone;
-    if (bits == w::kBitsBilevel && bilevel)
-      f.coding = window[w::kCompression] == w::kCompressionRunLength ? ScanFormat::Coding::RunLength
-                                                                     : ScanFormat::Coding::Packed;
-    else if (bits == w::kBitsGray && (composition == w::kCompositionHalftone || composition == w::kCompositionGray))
-      f.coding = ScanFormat::Coding::Grey;
-    else if (bits == w::kBitsRgb && composition == w::kCompositionRgb)
-      f.coding = ScanFormat::Coding::Rgb;
-    else if (bits == w::kBitsGray && composition == w::kCompositionRgb &&
-             At(window, w::kColourOutput) == w::kColourOutputIndexed)
-      f.coding = ScanFormat::Coding::Indexed;
-    else
-      return false;
-    f.threshold = window[w::kThreshold];
-    f.reverse = (window[w::kReverseImage] & w::kReverseImageBit) != 0;
-    f.yResolution = yRes;
-    f.upperLeftY = Be32(window, w::kUpperLeftY);
-    f.backward = At(window, w::kDirection) == w::kBackward;
-    Clip(Be32(window, w::kUpperLeftX), Be32(window, w::kWidth), xRes, image.width, f.x0, f.width);
-    Clip(Be32(window, w::kUpperLeftY), Be32(window, w::kLength), yRes, image.height, f.y0, f.lines);
-    if (f.width == 0) f.lines = 0;
-    return true;
+  bool FormatOfWindow(ScanFormat& f) const { return ScanFormatOfWindow(window, image, TheGlass(), f); }
+
+  // The glass the page lies on: as wide as the maximum scan width the
+  // INQUIRY answers report (vendor page C1, else the long standard answer
+  // of generation 3); the page centred on a centre-loading scanner and on
+  // the aperture-card scanner, at column 0 on a side-loading one.
+  Glass TheGlass() const {
+    Glass glass;
+    glass.width = Be32(AttributePage(0xC1), 28);
+    if (glass.width == 0) glass.width = Be32(standard, 42);
+    glass.centred = preset == ScannerPreset::ApertureCard || paperPosition != PaperPosition::Side;
+    return glass;
   }
 
-  // One window line, coded.
+  // One window line, coded; indexed lines through the colour map last sent.
   std::vector<BYTE> CodeLine(int index) const {
-    const int y = format.y0 + index;
-    std::vector<BYTE> out;
-    switch (format.coding) {
-      case ScanFormat::Coding::Packed: {
-        out.assign(format.FixedLineBytes(), 0);
-        for (int x = 0; x < format.width; ++x) {
-          const bool black = (image.GreyAt(format.x0 + x, y) < format.threshold) != format.reverse;
-          if (black) out[static_cast<std::size_t>(x / 8)] |= static_cast<BYTE>(0x80 >> (x % 8));
-        }
-        break;
-      }
-      case ScanFormat::Coding::RunLength: {
-        int x = 0;
-        while (x < format.width) {
-          const bool white = (image.GreyAt(format.x0 + x, y) >= format.threshold) != format.reverse;
-          int run = 1;
-          while (x + run < format.width && run < 127 &&
-                 ((image.GreyAt(format.x0 + x + run, y) >= format.threshold) != format.reverse) == white)
-            ++run;
-          out.push_back(static_cast<BYTE>((white ? 0x80 : 0x00) | run));
-          x += run;
-        }
-        out.push_back(0);
-        break;
-      }
-      case ScanFormat::Coding::Grey:
-        out.resize(static_cast<std::size_t>(format.width));
-        for (int x = 0; x < format.width; ++x) {
-          const BYTE v = image.GreyAt(format.x0 + x, y);
-          out[static_cast<std::size_t>(x)] = format.reverse ? static_cast<BYTE>(255 - v) : v;
-        }
-        break;
-      case ScanFormat::Coding::Indexed: {
-        // Each pixel's colour through the colour map last sent (index 0
-        // without one).
-        const auto map = sent.find({kTypeHollerith, kFeatureColourMap});
-        const bool mapped = map != sent.end() && map->second.size() >= kColourMapEntries;
-        out.assign(static_cast<std::size_t>(format.width), 0);
-        for (int x = 0; x < format.width && mapped; ++x) {
-          const BYTE* p = image.PixelAt(format.x0 + x, y);
-          BYTE c[3];
-          for (int k = 0; k < 3; ++k) {
-            const BYTE v = image.kind == PageImage::Kind::Colour ? p[k] : p[0];
-            c[k] = format.reverse ? static_cast<BYTE>(255 - v) : v;
-          }
-          const std::size_t cell = static_cast<std::size_t>(c[0] >> 3) << 10 | static_cast<std::size_t>(c[1] >> 3) << 5 |
-                                   static_cast<std::size_t>(c[2] >> 3);
-          out[static_cast<std::size_t>(x)] = map->second[cell];
-        }
-        break;
-      }
-      case ScanFormat::Coding::Rgb:
-        out.resize(static_cast<std::size_t>(format.width) * 3);
-        if (image.kind == PageImage::Kind::Colour && !format.reverse) {
-          // The page's row as it is: one copy.
-          const BYTE* row = image.PixelAt(format.x0, y);
-          std::copy(row, row + out.size(), out.begin());
-          break;
-        }
-        for (int x = 0; x < format.width; ++x) {
-          const BYTE* p = image.PixelAt(format.x0 + x, y);
-          for (int c = 0; c < 3; ++c) {
-            const BYTE v = image.kind == PageImage::Kind::Colour ? p[c] : p[0];
-            out[static_cast<std::size_t>(x) * 3 + c] = format.reverse ? static_cast<BYTE>(255 - v) : v;
-          }
-        }
-        break;
-    }
-    return out;
+    const auto map = sent.find({kTypeHollerith, kFeatureColourMap});
+    const bool mapped = map != sent.end() && map->second.size() >= kColourMapEntries;
+    return CodeScanLine(format, image, index, mapped ? map->second.data() : nullptr);
   }
 
   // Window lines left in the scan's direction.
@@ -660,6 +507,18 @@ void EmulatedScanner::SetNewScu(bool newScu) {
   std::lock_guard lock(StateMutex());
   if (auto c1 = state_->pages.find(0xC1); c1 != state_->pages.end() && c1->second.size() > 50)
     c1->second[50] = newScu ? 1 : 0;
+}
+
+void EmulatedScanner::SetPaperPosition(PaperPosition position) {
+  std::lock_guard lock(StateMutex());
+  State& s = *state_;
+  s.paperPosition = position;
+  const BYTE centred = static_cast<BYTE>(position);
+  if (auto c1 = s.pages.find(0xC1); c1 != s.pages.end() && c1->second.size() > kCentredInPageC1) {
+    c1->second[kCentredInPageC1] = centred;
+  } else if (s.standard.size() > kCentredInOldInquiry) {
+    s.standard[kCentredInOldInquiry] = centred;
+  }
 }
 
 void EmulatedScanner::SetStatusData(std::vector<BYTE> data) {
