@@ -1,8 +1,6 @@
 // A scan of a small emulated page on the simulated bus with the default
 // paper format (A2 portrait) instead of a format of the page's size. The
-// emulated sheet lies at the scanner's side (its image starts at column 0);
-// the scanner leaves the paper's place to the operator, so the preference
-// decides where the scan window lies:
+// emulated sheet lies at the scanner's side (its image starts at column 0):
 // - with the paper at the side ("Paper position" 0) the window covers the
 //   sheet, the scanner clips it to the sheet and the scan ends by itself;
 // - with the paper centred (the preference's default) the window starts
@@ -13,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "paper_position.h"
 #include "pf/aspi_simbus.h"
 #include "scan_ctrl_inprocess.h"
 #include "scan_method_ids.h"
@@ -34,7 +31,6 @@ class ScanCtrlDefaultPaper : public InProcessScanCtrlTest {
  protected:
   void Prepare(const char* paperPosition) {
     ASSERT_NO_FATAL_FAILURE(InstallScanner(ScannerPreset::Gen4Colour));
-    ASSERT_NO_FATAL_FAILURE(ReportPaperPosition(*scanner_, kPaperFreeChoice));
     const std::string header =
         "P6\n" + std::to_string(kNarrowPageWidth) + " " + std::to_string(kNarrowPageHeight) + "\n255\n";
     std::vector<BYTE> page(header.begin(), header.end());

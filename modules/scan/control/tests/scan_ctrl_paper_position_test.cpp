@@ -7,8 +7,10 @@
 // operator ticks the menu between. After every step the scanner's flag and
 // the menu's check mark agree; and a scan of a selection is placed on the
 // glass by the flag the scanner centres its window by.
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "paper_position.h"
@@ -21,6 +23,7 @@
 #include "scan_settings.h"
 #include "scan_view_set.h"
 #include "scanner_list_entry.h"
+#include "scripted_save_dialog.h"
 #include "so_page_settings.h"
 #include "so_page_settings_resource.h"
 #include "so_scan_panel.h"
@@ -29,6 +32,8 @@
 namespace {
 
 using namespace scan_ctrl_test;
+// Where an emulated scanner says it takes its paper, and lays the page.
+using Loading = pf::aspi::PaperPosition;
 
 // The scanner under test and a second one that leaves the choice; the
 // scanner search finds them in this order.
@@ -40,7 +45,7 @@ constexpr int kSheetScannerRow = 100;
 struct PositionCase {
   const char* name;
   ScannerPreset preset;
-  BYTE reported;   // naIsCentered
+  Loading loading;
   int preference;  // "Paper position" when the host starts
 };
 void PrintTo(const PositionCase& c, std::ostream* out) { *out << c.name; }
@@ -72,9 +77,9 @@ class ScanCtrlPaperPosition : public PaperMenuTest, public ::testing::WithParamI
     auto bus = std::make_shared<pf::aspi::Bus>();
     bus->AddAdapter("sparrow");
     auto tested = std::make_shared<pf::aspi::EmulatedScanner>(c.preset);
-    ASSERT_NO_FATAL_FAILURE(ReportPaperPosition(*tested, c.reported));
+    tested->SetPaperPosition(c.loading);
     auto free = std::make_shared<pf::aspi::EmulatedScanner>(ScannerPreset::Gen4Colour);
-    ASSERT_NO_FATAL_FAILURE(ReportPaperPosition(*free, kPaperFreeChoice));
+    free->SetPaperPosition(Loading::Free);
     ASSERT_TRUE(bus->Attach(0, kTestedTarget, tested));
     ASSERT_TRUE(bus->Attach(0, kFreeTarget, free));
     pf::aspi::InstallBus(bus);
@@ -86,8 +91,8 @@ class ScanCtrlPaperPosition : public PaperMenuTest, public ::testing::WithParamI
 
   bool Card() const { return GetParam().preset == ScannerPreset::ApertureCard; }
   // Whether the scanner under test fixes the paper's place, and the place.
-  bool Fixed() const { return Card() || GetParam().reported != kPaperFreeChoice; }
-  int FixedCentred() const { return Card() || GetParam().reported == kPaperFixedCentre ? 1 : 0; }
+  bool Fixed() const { return Card() || GetParam().loading != Loading::Free; }
+  int FixedCentred() const { return Card() || GetParam().loading == Loading::Centre ? 1 : 0; }
   // Where the scanner under test takes the paper when the operator chose
   // `centred`.
   int Tested(int centred) const { return Fixed() ? FixedCentred() : centred; }
@@ -114,7 +119,8 @@ class ScanCtrlPaperPosition : public PaperMenuTest, public ::testing::WithParamI
           HWND rows = active ? ::GetDlgItem(active, kSheetScannerRow) : nullptr;
           if (!rows) return false;
           ::SendMessageA(rows, CB_SETCURSEL, row, 0);
-          ::SendMessageA(active, WM_COMMAND, MAKEWPARAM(kSheetScannerRow, CBN_SELCHANGE), reinterpret_cast<LPARAM>(rows));
+          ::SendMessageA(active, WM_COMMAND, MAKEWPARAM(kSheetScannerRow, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(rows));
           ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
           return true;
         },
@@ -204,14 +210,14 @@ TEST_P(ScanCtrlPaperPosition, TheScannersOwnPlaceDecidesAndThePaperMenuShowsIt) 
 
 INSTANTIATE_TEST_SUITE_P(
     Scanners, ScanCtrlPaperPosition,
-    ::testing::Values(PositionCase{"SidePreferCentre", ScannerPreset::Gen4Colour, kPaperFixedSide, kPaperCentre},
-                      PositionCase{"SidePreferSide", ScannerPreset::Gen4Colour, kPaperFixedSide, kPaperSide},
-                      PositionCase{"CentrePreferSide", ScannerPreset::Gen4Colour, kPaperFixedCentre, kPaperSide},
-                      PositionCase{"CentrePreferCentre", ScannerPreset::Gen4Colour, kPaperFixedCentre, kPaperCentre},
-                      PositionCase{"FreePreferSide", ScannerPreset::Gen4Colour, kPaperFreeChoice, kPaperSide},
-                      PositionCase{"FreePreferCentre", ScannerPreset::Gen4Colour, kPaperFreeChoice, kPaperCentre},
+    ::testing::Values(PositionCase{"SidePreferCentre", ScannerPreset::Gen4Colour, Loading::Side, kPaperCentre},
+                      PositionCase{"SidePreferSide", ScannerPreset::Gen4Colour, Loading::Side, kPaperSide},
+                      PositionCase{"CentrePreferSide", ScannerPreset::Gen4Colour, Loading::Centre, kPaperSide},
+                      PositionCase{"CentrePreferCentre", ScannerPreset::Gen4Colour, Loading::Centre, kPaperCentre},
+                      PositionCase{"FreePreferSide", ScannerPreset::Gen4Colour, Loading::Free, kPaperSide},
+                      PositionCase{"FreePreferCentre", ScannerPreset::Gen4Colour, Loading::Free, kPaperCentre},
                       // A card scanner that reports the side still centres its cards.
-                      PositionCase{"CardPreferSide", ScannerPreset::ApertureCard, kPaperFixedSide, kPaperSide}),
+                      PositionCase{"CardPreferSide", ScannerPreset::ApertureCard, Loading::Side, kPaperSide}),
     [](const ::testing::TestParamInfo<PositionCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -225,23 +231,28 @@ constexpr int k1200thsPerInch = 1200;
 // The scanners' glass, naMaxScanWidth in 1/1200 inch.
 constexpr int kWideGlass = 43200;
 constexpr int kCardGlass = 3000;
-// What lies on the glass (the emulated image starts at its side): a grey
-// sheet as wide as the glass, so that a window anywhere on it has lines,
-// or a whole aperture card.
-constexpr int kSheetWidth = kWideGlass * kDpi / k1200thsPerInch;
-constexpr int kCardWidth = 3400;
-constexpr int kCardHeight = 2200;
 // The selection on the paper, in pixels at the scan's resolution.
 constexpr RECT kSelection{60, 40, 300, 200};
+// The page is white with a black band down the column where the
+// selection's left edge lies, this many pixels to each side of it.
+constexpr int kMarkHalfWidth = 8;
+// A card is taller than its frame.
+constexpr int kCardHeight = 2200;
+
+// What the written file's first column shows: the page's mark, the white
+// glass beside the page, or (a card's frame, scanned at a resolution of its
+// own and reduced) nothing compared.
+enum FirstColumn { kMark, kGlass, kNotCompared };
 
 struct SelectionCase {
   const char* name;
   int preference;  // "Paper position" when the host starts
   int tick;        // the Paper menu's "Paper centre load" the operator wants
   int paperMethod;
-  BYTE reported;   // naIsCentered
-  bool card;       // the aperture-card scanner
-  bool centred;    // the paper lies centred on the glass
+  Loading loading;  // where the scanner says it takes the paper, and lays it
+  bool card;        // the aperture-card scanner, which centres every card
+  bool centred;     // the window is placed on a paper centred on the glass
+  FirstColumn firstColumn;
 };
 void PrintTo(const SelectionCase& c, std::ostream* out) { *out << c.name; }
 
@@ -251,19 +262,21 @@ class ScanCtrlSelectionWindow : public PaperMenuTest, public ::testing::WithPara
     PaperMenuTest::SetUp();
     const SelectionCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(InstallScanner(c.card ? ScannerPreset::ApertureCard : ScannerPreset::Gen4Colour));
-    ASSERT_NO_FATAL_FAILURE(ReportPaperPosition(*scanner_, c.reported));
-    const int width = c.card ? kCardWidth : kSheetWidth;
+    scanner_->SetPaperPosition(c.loading);
+    const int mark = kSelection.left;
     const int height = c.card ? kCardHeight : kPageHeight;
-    const std::string header = "P5\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    const std::string header = "P5\n" + std::to_string(kPageWidth) + " " + std::to_string(height) + "\n255\n";
     std::vector<BYTE> page(header.begin(), header.end());
-    page.resize(page.size() + static_cast<std::size_t>(width) * height, 0x80);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < kPageWidth; ++x) page.push_back(std::abs(x - mark) < kMarkHalfWidth ? 0 : 255);
+    }
     std::string error;
     ASSERT_TRUE(scanner_->SetImage(page, error)) << error;
-    scan_test::StorePageFormat({kSettingsKey, c.card ? "EMULATED ACS    " : "EMULATED G4 CLR ", kPageWidth,
-                                kPageHeight, kDpi, kScanModeBwThreshold});
+    scan_test::StorePageFormat({kSettingsKey, c.card ? "EMULATED ACS    " : "EMULATED G4 CLR ", kPageWidth, kPageHeight,
+                                kDpi, kScanModeBwThreshold});
     StoreScanSettings("Preferences", {{"Paper position", std::to_string(c.preference)}});
     ASSERT_NO_FATAL_FAILURE(PlaceAndStart());
-    I4(scan_dispid::kSetScanDestination, {Arg::I4(kScanDestinationViewer)});
+    I4(scan_dispid::kSetScanDestination, {Arg::I4(kScanDestinationFile)});
   }
 
   // The selection in every preview, and the scan window function on.
@@ -278,15 +291,6 @@ class ScanCtrlSelectionWindow : public PaperMenuTest, public ::testing::WithPara
     ctrl_->CScanMachine::SetScanWindow(1);
   }
 
-  // Scans and waits until the machine is ready for the next scan.
-  void ScanUntilReady() {
-    ASSERT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodScan)}), 0) << "the machine takes the command";
-    ASSERT_TRUE(PumpUntil([&] { return I4(scan_dispid::kIsMethodAvailable, {Arg::I4(kScanMethodForward)}) != 0 &&
-                                       I4(scan_dispid::kIsMethodAvailable, {Arg::I4(kScanMethodStop)}) == 0; },
-                          "the machine to be ready after the scan", 20000))
-        << "state changes so far: " << ::testing::PrintToString(States());
-  }
-
   // The X offset of the last SET WINDOW the scanner received (bytes 14-17 of
   // the block, big-endian, 1/1200 inch).
   LONG WindowX() const {
@@ -294,6 +298,16 @@ class ScanCtrlSelectionWindow : public PaperMenuTest, public ::testing::WithPara
     EXPECT_GE(block.size(), 18u) << "the scanner received no window";
     if (block.size() < 18) return -1;
     return static_cast<LONG>((DWORD{block[14]} << 24) | (DWORD{block[15]} << 16) | (DWORD{block[16]} << 8) | block[17]);
+  }
+
+  // How many pixels of the file's first column are black, of how many.
+  std::pair<int, int> BlackInFirstColumn(const std::string& file) {
+    int width = 0, height = 0;
+    const std::vector<BYTE> rgb = RgbPixels(file, folder_.path(), width, height);
+    EXPECT_FALSE(rgb.empty()) << file;
+    int black = 0;
+    for (int y = 0; !rgb.empty() && y < height; ++y) black += rgb[static_cast<std::size_t>(y) * width * 3] == 0 ? 1 : 0;
+    return {black, height};
   }
 };
 
@@ -306,11 +320,13 @@ TEST_P(ScanCtrlSelectionWindow, TheSelectionLiesOnTheGlassWhereTheScannerCentres
   // The selection as the previews give it, in pixels on the paper.
   RECT selection{};
   ASSERT_TRUE(ctrl_->GetViews()->GetCurrentTrackerRect(&selection));
-  ASSERT_NO_FATAL_FAILURE(ScanUntilReady());
+  scan_test::ScriptedSaveDialog dialog;
+  dialog.answer = InFolder("selection.tif");
+  ASSERT_NO_FATAL_FAILURE(ScanToTheEnd(20000));
+
   // On the glass, in 1/1200 inch: the selection's left edge on the paper,
   // and the paper's left edge on a glass that centres it. A card's paper
-  // lies on it reduced, and a card of the first generation (the "Aperture
-  // card type" 0) is read from its back: the selection lies mirrored.
+  // lies on it reduced, and read from its back.
   const CSOScanSettings& record = ctrl_->GetSettingsRecord();
   const double reduction = c.card ? record.GetReduction() / record.GetReductionRatio() : 1.0;
   const double pixel = k1200thsPerInch / (kDpi * reduction);
@@ -318,24 +334,33 @@ TEST_P(ScanCtrlSelectionWindow, TheSelectionLiesOnTheGlassWhereTheScannerCentres
   const double paperLeft = c.centred ? ((c.card ? kCardGlass : kWideGlass) - paperWidth) / 2 : 0.0;
   const LONG selectionLeft = c.card ? kPageWidth - selection.right : selection.left;
   EXPECT_NEAR(WindowX(), paperLeft + selectionLeft * pixel, pixel) << "within a pixel";
+  // Where the scanner laid the page, the window finds the mark, or the
+  // white glass beside the page.
+  if (c.firstColumn == kNotCompared) return;
+  const auto [black, height] = BlackInFirstColumn(dialog.answer);
+  EXPECT_GT(height, 0);
+  EXPECT_EQ(black, c.firstColumn == kMark ? height : 0) << "black pixels in the file's first column";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScanCtrlSelectionWindow,
     ::testing::Values(
         // A scanner that takes its paper at the side: no preference and no tick centres it.
-        SelectionCase{"SidePreferCentre", kPaperCentre, 1, kPaperStandardFormat, kPaperFixedSide, false, false},
-        SelectionCase{"SideTickedCentre", kPaperSide, 1, kPaperStandardFormat, kPaperFixedSide, false, false},
-        SelectionCase{"CentrePreferSide", kPaperSide, 0, kPaperStandardFormat, kPaperFixedCentre, false, true},
-        // The operator's tick decides on a scanner that leaves the choice.
-        SelectionCase{"FreePreferCentreUnticked", kPaperCentre, 0, kPaperStandardFormat, kPaperFreeChoice, false, false},
-        SelectionCase{"FreePreferSideTicked", kPaperSide, 1, kPaperStandardFormat, kPaperFreeChoice, false, true},
-        SelectionCase{"FreePreferCentre", kPaperCentre, 1, kPaperStandardFormat, kPaperFreeChoice, false, true},
-        // Automatic paper size: the window lies where the paper's edges were found.
-        SelectionCase{"FreeAutomatic", kPaperCentre, 1, kPaperAutomaticSize, kPaperFreeChoice, false, false},
-        SelectionCase{"CentreAutomatic", kPaperCentre, 1, kPaperAutomaticSize, kPaperFixedCentre, false, false},
-        // An aperture-card scanner centres every card, whatever it reports.
-        SelectionCase{"CardPreferSide", kPaperSide, 0, kPaperStandardFormat, kPaperFixedSide, true, true}),
+        SelectionCase{"SidePreferCentre", kPaperCentre, 1, kPaperStandardFormat, Loading::Side, false, false, kMark},
+        SelectionCase{"SideTickedCentre", kPaperSide, 1, kPaperStandardFormat, Loading::Side, false, false, kMark},
+        SelectionCase{"CentrePreferSide", kPaperSide, 0, kPaperStandardFormat, Loading::Centre, false, true, kMark},
+        // The operator's tick decides on a scanner that leaves the choice;
+        // unticked, the window lies at the side, beside the page laid centred.
+        SelectionCase{"FreePreferCentreUnticked", kPaperCentre, 0, kPaperStandardFormat, Loading::Free, false, false,
+                      kGlass},
+        SelectionCase{"FreePreferSideTicked", kPaperSide, 1, kPaperStandardFormat, Loading::Free, false, true, kMark},
+        SelectionCase{"FreePreferCentre", kPaperCentre, 1, kPaperStandardFormat, Loading::Free, false, true, kMark},
+        // Automatic paper size: the window lies where the paper's edges are
+        // found on the glass; none were measured here, so it is taken from
+        // the glass's edge.
+        SelectionCase{"FreeAutomatic", kPaperCentre, 1, kPaperAutomaticSize, Loading::Free, false, false, kGlass},
+        SelectionCase{"CentreAutomatic", kPaperCentre, 1, kPaperAutomaticSize, Loading::Centre, false, false, kGlass},
+        SelectionCase{"CardPreferSide", kPaperSide, 0, kPaperStandardFormat, Loading::Side, true, true, kNotCompared}),
     [](const ::testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "peer_process.h"
@@ -39,26 +38,6 @@ std::string StoredScanSetting(const std::string& section, const char* name) {
 
 void StoreScannerPage(int width, int length, int scanMode) {
   scan_test::StorePageFormat({kSettingsKey, "EMULATED G4 CLR ", width, length, 300, scanMode});
-}
-
-void ReportPaperPosition(pf::aspi::EmulatedScanner& scanner, BYTE position) {
-  // Scanners from generation 4 on report it in their vendor page C1, the
-  // older ones in their long INQUIRY answer.
-  constexpr BYTE kAttributePage = 0xC1;
-  constexpr std::size_t kPageByte = 11;
-  constexpr std::size_t kLongInquiryByte = 51;
-  const ScannerPreset preset = scanner.Preset();
-  if (preset == ScannerPreset::Gen3 || preset == ScannerPreset::ApertureCard) {
-    std::vector<BYTE> inquiry = scanner.StandardInquiry();
-    ASSERT_GT(inquiry.size(), kLongInquiryByte);
-    inquiry[kLongInquiryByte] = position;
-    scanner.SetStandardInquiry(std::move(inquiry));
-    return;
-  }
-  std::vector<BYTE> page = scanner.InquiryPage(kAttributePage);
-  ASSERT_GT(page.size(), kPageByte);
-  page[kPageByte] = position;
-  scanner.SetInquiryPage(kAttributePage, std::move(page));
 }
 
 HRESULT HostEventLog::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
@@ -93,6 +72,23 @@ PeerSize TiffinfoSize(const std::string& file, const std::string& folder) {
       std::sscanf(line.c_str(), " Image Width: %d Image Length: %d", &size.width, &size.length);
   }
   return size;
+}
+
+std::vector<BYTE> RgbPixels(const std::string& file, const std::string& folder, int& width, int& height) {
+  const std::string ppm = folder + "/pixels.ppm";
+  EXPECT_EQ(suite_test::RunPeer({"/usr/bin/convert", file, "-depth", "8", "ppm:" + ppm}, "", folder + "/c.out",
+                                folder + "/c.err"),
+            0)
+      << suite_test::ReadWholeFile(folder + "/c.err");
+  const std::string data = suite_test::ReadWholeFile(ppm);
+  std::istringstream header(data);
+  std::string magic;
+  int maxValue = 0;
+  header >> magic >> width >> height >> maxValue;
+  header.get();
+  const std::size_t start = static_cast<std::size_t>(header.tellg());
+  if (magic != "P6" || data.size() < start + static_cast<std::size_t>(width) * height * 3) return {};
+  return std::vector<BYTE>(data.begin() + static_cast<std::ptrdiff_t>(start), data.end());
 }
 
 namespace {

@@ -42,10 +42,6 @@ std::string StoredScanSetting(const std::string& section, const char* name);
 // `scanMode`, and the paper laid at the scanner's side: the scan window is
 // the page.
 void StoreScannerPage(int width, int length, int scanMode);
-// Makes `scanner` report where it takes its paper (naIsCentered: 0 at the
-// side of its glass, 1 centred, 2 where the operator chooses); before the
-// control looks for scanners.
-void ReportPaperPosition(pf::aspi::EmulatedScanner& scanner, BYTE position);
 
 // The host's event sink: it records every event and, as a host's handler
 // does, reads GetFilename when it hears FilenameChanged.
@@ -71,6 +67,10 @@ struct PeerSize {
   int length = 0;
 };
 PeerSize TiffinfoSize(const std::string& file, const std::string& folder);
+// The file's pixels as 8-bit RGB rows, as ImageMagick's convert makes a
+// binary PPM of it in `folder`, and its size in `width` and `height`; empty
+// when convert cannot (the test fails with convert's complaint).
+std::vector<BYTE> RgbPixels(const std::string& file, const std::string& folder, int& width, int& height);
 
 class ScanCtrlTest : public RegisteredModuleTest {
  protected:

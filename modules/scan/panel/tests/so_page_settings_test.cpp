@@ -114,7 +114,7 @@ struct CentreLoadCase {
   const char* name;
   int reported;  // naIsCentered
   bool greyed;
-  int checked;   // the place shown while greyed
+  int checked;  // the place shown while greyed
 };
 void PrintTo(const CentreLoadCase& c, std::ostream* os) { *os << c.name; }
 
@@ -129,7 +129,9 @@ TEST_P(PaperCentreLoadItem, IsGreyedAtThePlaceTheScannerFixes) {
   Open();
   CPagePopupMenu& menu = page_.GetPaperMenu();
   EXPECT_EQ(menu.IsEnabled(ID_PAPER_CENTRE_LOAD), c.greyed ? 0 : 1);
-  if (c.greyed) EXPECT_EQ(menu.IsChecked(ID_PAPER_CENTRE_LOAD), c.checked);
+  if (c.greyed) {
+    EXPECT_EQ(menu.IsChecked(ID_PAPER_CENTRE_LOAD), c.checked);
+  }
   const int before = menu.IsChecked(ID_PAPER_CENTRE_LOAD);
   page_.Command(ID_PAPER_CENTRE_LOAD);
   const int after = c.greyed ? before : 1 - before;
@@ -141,7 +143,9 @@ INSTANTIATE_TEST_SUITE_P(Positions, PaperCentreLoadItem,
                          ::testing::Values(CentreLoadCase{"FixedSide", 0, true, 0},
                                            CentreLoadCase{"FixedCentre", 1, true, 1},
                                            CentreLoadCase{"FreeChoice", 2, false, 0}),
-                         [](const ::testing::TestParamInfo<CentreLoadCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CentreLoadCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(SettingsPage, TypedResolutionsKeepToTheScannersLimits) {
   scanner_.Set(naVariableDPISupport, 1);

@@ -19,11 +19,11 @@ using AttributeScanner = scan_machine_test::AttributeScanner<CSGenericScanner>;
 
 struct PlaceCase {
   const char* name;
-  int type;       // naType
-  int reported;   // naIsCentered
+  int type;      // naType
+  int reported;  // naIsCentered
   bool fixed;
-  int atSide;     // the place when the operator prefers the side
-  int atCentre;   // and when the operator prefers the centre
+  int atSide;    // the place when the operator prefers the side
+  int atCentre;  // and when the operator prefers the centre
 };
 void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
 
