@@ -241,6 +241,19 @@ class CScanCtrl : public COleControl,
 
   int FindScanners(int rescan);
   void OnScannerChanged();
+  // The paper's place (scan_ctrl_paper_position.cpp). 1 when the current
+  // scanner takes its paper centred: where it fixes the place, there (an
+  // aperture-card scanner centres every card), else where the operator
+  // chose.
+  int PaperCentring() const;
+  // The scanner centres its paper by `centred`, and the Paper menu's check
+  // mark shows it.
+  void GivePaperCentring(int centred);
+  // Automatic paper size: no centring, except on an aperture-card scanner.
+  void GiveAutomaticPaperCentring();
+  // After a confirmed preferences sheet the operator's choice is the
+  // preference's paper position.
+  void TakePreferredPaperPosition();
   std::string DestinationPaneText() const;
   bool LabelsShouldShow() const;
   void ShowLabels(bool show);
@@ -342,6 +355,8 @@ class CScanCtrl : public COleControl,
   int m_filenameValid = 0;
   int m_viewPending = 0;
   int m_apertureCard = 0;
+  // The operator's choice of the paper's place; the scanner's own place
+  // may override it (PaperCentring).
   int m_paperCentred = 1;
   int m_prescanDpi = 200;
   int m_searchPending = 1;

@@ -119,7 +119,11 @@ void CScanCtrlBatch::LogColumn(int column, const std::string& text) { m_log.SetE
 // store the lines of the current scan mode, as the file destination's does.
 int CScanCtrl::ConfirmBatchSettings() {
   CBatchScanDlg dialog(&m_preferences, CurrentScannerInterface(), DataTypeOfScanMode(m_record.GetScanMode()), this);
-  return dialog.DoModal() == IDOK ? 1 : 0;
+  const int confirmed = dialog.DoModal() == IDOK ? 1 : 0;
+  // Its log options open the preferences sheet: a confirmed sheet places
+  // the paper as the control's own does.
+  if (dialog.PreferencesStored() && !m_apertureCard) TakePreferredPaperPosition();
+  return confirmed;
 }
 
 int CScanCtrl::PrepareBatchFile() { return m_pBatch->OpenNextFile(); }
