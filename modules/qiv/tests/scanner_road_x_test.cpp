@@ -59,9 +59,10 @@ class ScannerRoadX : public qiv_road::XRoadTest {
   // scanner not ready yet) its key leaves the menu open, and a person closes
   // the menu and tries again.
   void ChooseFromTheScanMenuWhenOffered(const std::string& item) {
+    ASSERT_TRUE(WaitForMainWindowActive("the main window to take alt+s")) << Log();
     const std::size_t alone = VisibleWindows(qiv->pid()).size();
     const bool chosen = suite_test::WaitUntil("the Scan menu's item " + item + " to be offered", [&] {
-      EXPECT_EQ(XDo("key --window " + window + " alt+s").status, 0);
+      EXPECT_EQ(XDo("key alt+s").status, 0);
       if (!WaitForWindowCount(qiv->pid(), alone + 1, "the Scan menu to open")) return false;
       EXPECT_EQ(XDo("key " + item).status, 0);
       if (suite_test::WaitUntil(
