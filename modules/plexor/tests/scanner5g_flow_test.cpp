@@ -80,9 +80,9 @@ class Scanner5GFlowTest : public Scanner5GBusTest {
   static constexpr LONG kUnitsPerLine = kWindowUnitsPerInch / 100;
 
   // A generation-5 model on an emulated scanner with the grey page; the
-  // window is `widthFactor` times as wide as the page (the scanner clips it)
-  // and `lines` long (the page's length unless given), at 100 dpi.
-  void Open(int widthFactor = 1, int lines = kHeight) {
+  // window is `widthPixels` wide (the scanner clips it to the page) and
+  // `lines` long (the page's length unless given), at 100 dpi.
+  void Open(int widthPixels = kWidth, int lines = kHeight) {
     OpenScanner(GreyPage(kWidth, kHeight), kBufferSize);
     CSGraytoneOptionSet* set = nullptr;
     ASSERT_EQ(scanner_->CreateOptionSet(&set), 1);
@@ -91,7 +91,7 @@ class Scanner5GFlowTest : public Scanner5GBusTest {
     set->GetYResolution().m_Value = 100;
     set->GetX().m_Value = CXValue::From1200(0);
     set->GetY().m_Value = CXValue::From1200(0);
-    set->GetWidth().m_Value = CXValue::From1200(kWidth * kUnitsPerLine * widthFactor);
+    set->GetWidth().m_Value = CXValue::From1200(widthPixels * kUnitsPerLine);
     set->GetLength().m_Value = CXValue::From1200(lines * kUnitsPerLine);
     ASSERT_EQ(scanner_->ApplyOptionSet(set), 1);
   }
@@ -295,10 +295,11 @@ TEST_F(Scanner5GFlowTest, AContinuedPrescanTakesItsDirectionFromTheArgument) {
 }
 
 // The road of a scan for a client, through the scanner thread: the window
-// is twice as wide as the page, so only the line size the scanner reports
-// cuts the blocks into the page's rows.
+// is half as wide again as the page (still within the steps a scanner may
+// round it to), so only the line size the scanner reports cuts the blocks
+// into the page's rows; the estimate from the block would take the window's.
 TEST_F(Scanner5GFlowTest, AClientReadsThePageRowsWithTheScannersLineSize) {
-  Open(2);
+  Open(kWidth * 3 / 2);
   ASSERT_EQ(scanner_->Initialize(), 1);
   WaitUntil("the ready notice", [&] { return !Notes().empty(); });
   std::vector<std::vector<BYTE>> lines;
@@ -552,7 +553,7 @@ TEST_F(Scanner5GFlowTest, AHaltScanTakesTheWindowsLinesThenReturnsToLineZero) {
     SCOPED_TRACE(c.line);
     TearDown();
     SetUp();
-    Open(1, kWindowLines);
+    Open(kWidth, kWindowLines);
     Ready();
     device_->SetPositioningPolls(2);
     device_->ClearLog();
