@@ -114,6 +114,8 @@ class Parser {
       }
       if (key == "cameras" && !Number(value, 1, 255, polls)) return Fail("cameras must be a number from 1 to 255");
       if (key == "new-scu" && value != "0" && value != "1") return Fail("new-scu must be 0 or 1");
+      PaperPosition paper;
+      if (key == "paper" && !PaperPositionFromName(value, paper)) return Fail("paper must be side, centre or free");
       if ((key == "ready-after" || key == "printing-after") && !Number(value, 0, kMaxPolls, polls))
         return Fail(key + " must be a number of polls");
     }
@@ -125,7 +127,7 @@ class Parser {
 
   static std::set<std::string> KeysOf(DeviceSpec::Kind kind) {
     switch (kind) {
-      case DeviceSpec::Kind::Scanner: return {"preset", "image", "firmware", "cameras", "new-scu"};
+      case DeviceSpec::Kind::Scanner: return {"preset", "image", "firmware", "cameras", "new-scu", "paper"};
       case DeviceSpec::Kind::Printer: return {"product", "ready-after", "printing-after"};
       case DeviceSpec::Kind::Multicam: break;
     }
@@ -261,6 +263,8 @@ std::shared_ptr<Bus> BuildBusFromConfiguration(const std::string& text, const st
       if (d.options.count("firmware")) scanner->SetFirmwareRevision(option("firmware", ""));
       if (d.options.count("cameras")) scanner->SetCameraCount(std::atoi(option("cameras", "1").c_str()));
       if (d.options.count("new-scu")) scanner->SetNewScu(option("new-scu", "0") == "1");
+      PaperPosition paper;
+      if (PaperPositionFromName(option("paper", ""), paper)) scanner->SetPaperPosition(paper);
       const std::string image = option("image", "");
       if (!image.empty()) {
         const std::string path = image[0] == '/' || baseDir.empty() ? image : baseDir + "/" + image;

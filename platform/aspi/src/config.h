@@ -2,6 +2,7 @@
 //
 //   adapter <number> <identifier>          adapters numbered 0, 1, ... in order
 //   scanner <adapter>:<target> [preset=<gen3|gen4-bw|gen4-colour|gen5|aperture-card>] [image=<file>]
+//           [firmware=<4 characters>] [cameras=<1-255>] [new-scu=<0|1>] [paper=<side|centre|free>]
 //   printer <adapter>:<target> [product=<text>] [ready-after=<polls>] [printing-after=<polls>]
 //   multicam <adapter>:<target> [generation=<4|5>] [cameras=<2-4>] [level=<digits>] [capability=<n>]
 //            [buffer=<bytes>] [background-dpi=<dpi>] [scan-width=<1/1200 inch>] [background=<r>,<g>,<b>]

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "aspi_test_helpers.h"
 #include "config.h"
 #include "pf/aspi_multicam.h"
 #include "pf/aspi_simbus.h"
@@ -25,6 +26,7 @@ TEST(BusConfigurationTest, GoodConfigurations) {
       {"adapter 0 a\n\tscanner  0:0\tpreset=gen5 \nprinter 0:7 ready-after=3 printing-after=0", 1, 2},
       {"adapter 0 sixteen-chars-id\nscanner 0:1 preset=aperture-card\nscanner 0:2 preset=gen3\n", 1, 2},
       {"adapter 0 a\nscanner 0:1 preset=gen4-colour firmware=0055 cameras=4 new-scu=1\n", 1, 1},
+      {"adapter 0 a\nscanner 0:1 paper=side\nscanner 0:2 paper=centre\nscanner 0:3 preset=gen3 paper=free\n", 1, 3},
       {"adapter 0 a\nmulticam 0:4 generation=5 cameras=4 level=447 capability=1 buffer=8192 background-dpi=200\n", 1, 1},
       {"adapter 0 a\nmulticam 0:4 scan-width=60000 background=10,20,30 flash=f.bin sheet=s.ppm sheet-dpi=300 "
        "sheet-x=2400 sheet-y=0\n", 1, 1},
@@ -70,6 +72,9 @@ TEST(BusConfigurationTest, BadLinesAreReportedWithTheirNumber) {
       {"adapter 0 x\nscanner 0:3 cameras=0", "line 2: cameras must be a number from 1 to 255"},
       {"adapter 0 x\nscanner 0:3 cameras=two", "line 2: cameras must be a number from 1 to 255"},
       {"adapter 0 x\nscanner 0:3 new-scu=yes", "line 2: new-scu must be 0 or 1"},
+      {"adapter 0 x\nscanner 0:3 paper=center", "line 2: paper must be side, centre or free"},
+      {"adapter 0 x\nscanner 0:3 paper=1", "line 2: paper must be side, centre or free"},
+      {"adapter 0 x\nprinter 0:3 paper=side", "line 2: unknown key \"paper\""},
       {"adapter 0 x\nprinter 0:3 cameras=2", "line 2: unknown key \"cameras\""},
       {"adapter 0 x\nmulticam 0:4 generation=6", "line 2: generation must be 4 or 5"},
       {"adapter 0 x\nmulticam 0:4 cameras=1", "line 2: cameras must be a number from 2 to 4"},
@@ -158,6 +163,33 @@ TEST(BusConfigurationTest, SetsTheFirmwareCamerasAndControlUnitInTheInquiryAnswe
 
   // Without the keys the preset's own answers stay.
   EXPECT_EQ(bus->DeviceAs<EmulatedScanner>(0, 3)->InquiryPage(0xC1), EmulatedScanner(ScannerPreset::Gen5).InquiryPage(0xC1));
+}
+
+// The paper position reaches the attribute the scanner reports and the
+// place of its page: centred on the generation-5 glass of 48000 pixels at
+// 1200 dpi, page.pgm's first line (0 64 128 255) starts at pixel 23998;
+// the preset's own side position leaves the glass there white.
+TEST(BusConfigurationTest, SetsThePaperPosition) {
+  std::string error;
+  const std::string dir = std::string(SUITE_TEST_SOURCE_DIR) + "/tests/data";
+  auto bus = BuildBusFromConfiguration(
+      "adapter 0 s\nscanner 0:1 preset=gen5 paper=centre image=page.pgm\nscanner 0:2 preset=gen3 paper=free\n"
+      "scanner 0:3 preset=gen5 image=page.pgm\n",
+      dir, error);
+  ASSERT_TRUE(bus) << error;
+  auto centred = bus->DeviceAs<EmulatedScanner>(0, 1), side = bus->DeviceAs<EmulatedScanner>(0, 3);
+  ASSERT_TRUE(centred && side);
+  EXPECT_EQ(centred->InquiryPage(0xC1)[11], 1);
+  EXPECT_EQ(bus->DeviceAs<EmulatedScanner>(0, 2)->StandardInquiry()[51], 2);
+  EXPECT_EQ(side->InquiryPage(0xC1)[11], 0);
+
+  auto firstLine = [](EmulatedScanner& scanner) {
+    scanner.Execute(aspi_test::SetWindow(aspi_test::Window(2, 8, 0, 1200, 23998, 0, 4, 1)));
+    scanner.Execute(aspi_test::Scan());
+    return scanner.Execute(aspi_test::Read(0, 0, 4)).data;
+  };
+  EXPECT_EQ(firstLine(*centred), (std::vector<BYTE>{0, 64, 128, 255}));
+  EXPECT_EQ(firstLine(*side), (std::vector<BYTE>{255, 255, 255, 255}));
 }
 
 TEST(BusConfigurationTest, EnvironmentNamesTheBusFile) {

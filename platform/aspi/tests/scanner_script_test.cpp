@@ -301,7 +301,8 @@ TEST_F(ScannerHeadTest, LinesAndPositionsAtAnOddResolution) {
 
 // The aperture-card scanner counts its position in 1/178758 of its travel,
 // and holds at most the 48,000 bytes of the buffer its long INQUIRY answer
-// reports: whole lines of 1000 bytes.
+// reports: whole lines of 1000 bytes (the card, centred on the glass of
+// 3000 pixels at 1200 dpi, from its left edge at pixel 1000).
 TEST(CardScannerTest, OwnPositionUnitAndBufferSize) {
   EmulatedScanner card(ScannerPreset::ApertureCard);
   card.Execute(ObjectPosition(2, 1200));
@@ -314,7 +315,7 @@ TEST(CardScannerTest, OwnPositionUnitAndBufferSize) {
   std::string error;
   ASSERT_TRUE(card.SetImage(page, error)) << error;
   card.Execute(ObjectPosition(1, 0));
-  card.Execute(SetWindow(Window(2, 8, 0, 1200)));
+  card.Execute(SetWindow(Window(2, 8, 0, 1200, 1000)));
   card.Execute(Scan());
   const std::vector<BYTE> status = card.Execute(BufferStatus()).data;
   EXPECT_EQ(Be16(status, 7), 48u);

@@ -311,10 +311,31 @@ enum class ScannerPreset { Gen3, Gen4Bw, Gen4Colour, Gen5, ApertureCard, Gen4BwF
 // "gen5", "aperture-card".
 WNASPI32_API bool ScannerPresetFromName(const std::string& name, ScannerPreset& preset);
 
+// How a scanner loads paper, as it reports it in its INQUIRY answers
+// (naIsCentered: vendor page C1 byte 11, byte 51 of the long standard
+// answer of generation 3): at the side, centred, or as the operator chooses
+// (the emulated scanner then lays the page centred).
+enum class PaperPosition { Side = 0, Centre = 1, Free = 2 };
+
+// "side", "centre", "free".
+WNASPI32_API bool PaperPositionFromName(const std::string& name, PaperPosition& position);
+
 // A BRIXAL scanner (device type 6). It scans a netpbm image (PBM, PGM or
-// PPM), taken as scanned at the window's resolution. SET WINDOW chooses the
-// part of the image (1/1200 inch at the window's X and Y resolution, clipped
-// to the image; length 0 = to the bottom), the format of the lines (packed
+// PPM), the page, taken as scanned at the window's resolution (one page
+// pixel a dot). The page lies on a glass as wide as the scanner's maximum
+// scan width (naMaxScanWidth, 1/1200 inch): at column 0 on a side-loading
+// scanner, centred on the glass on a centre-loading one and on the
+// aperture-card scanner (SetPaperPosition). SET WINDOW chooses the part of
+// the glass (1/1200 inch at the window's X and Y resolution, truncated to
+// pixels; width 0 = to the page's right edge, length 0 = to the page's end)
+// and every SCAN delivers exactly the window's lines: its full width and
+// length, the glass beyond the page white (the white of the format: a white
+// page pixel after the threshold and the reverse bit). Lengthwise the
+// scanner feeds a sheet: a window whose top lies at or below the page's end
+// gets no line, as the sheet has passed; a window that starts on the page
+// gets its full length, white past the page's end. A window of more than
+// 2^20 pixels across or lines down is refused (2600), as a page of that
+// size is. SET WINDOW also chooses the format of the lines (packed
 // bilevel, 1 bit, 1 = black after the threshold; run-length with
 // compression 0x80; grey, 8 bits; RGB, 24 bits; indexed, 8 bits under the
 // RGB composition with colour output 3 in byte 60: each pixel's palette
@@ -386,6 +407,10 @@ class WNASPI32_API EmulatedScanner : public Device {
   void SetFirmwareRevision(const std::string& revision);
   void SetCameraCount(int cameras);
   void SetNewScu(bool newScu);
+  // How the scanner loads paper: what it reports as naIsCentered and where
+  // it lays the page (the presets load at the side; the aperture-card
+  // scanner lays its card centred whatever it reports).
+  void SetPaperPosition(PaperPosition position);
 
   // READ data type 128: scanner mode, media status, ... (16 bytes; by
   // default mode 1, media status 1 with an image and 0, no medium, without).
@@ -500,7 +525,7 @@ WNASPI32_API std::vector<BYTE> PunchedCardSamples(const std::string& text, int s
 
 // Builds a bus from configuration text (lines "adapter 0 sparrow",
 // "scanner 0:3 preset=gen4-colour image=page.ppm firmware=0056 cameras=3
-// new-scu=1", "printer 0:5 product=Xpress", "multicam 0:4 generation=4 cameras=3
+// new-scu=1 paper=centre", "printer 0:5 product=Xpress", "multicam 0:4 generation=4 cameras=3
 // sheet=chart.ppm sheet-dpi=300 sheet-x=2400 flash=flash.bin", see
 // pf/aspi_multicam.h; '#' starts a comment). Image paths are relative to
 // baseDir. Null with "line N: ..." in error when the text is not valid.
