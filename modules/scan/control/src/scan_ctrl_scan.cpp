@@ -8,6 +8,7 @@
 #include "scan_file_size.h"
 #include "scan_road_resource.h"
 #include "scan_view_set.h"
+#include "scan_viewer_file.h"
 #include "so_page_basic.h"
 #include "so_scan_panel.h"
 
@@ -40,7 +41,8 @@ void CScanCtrl::OnHaltScanStarting() { ResumeReadThread(); }
 void CScanCtrl::OnScanStarting() {
   EnableSettings(0, 0);
   m_pRoad->OpenPipe();
-  m_pRoad->OpenOutput();
+  m_pRoad->PrepareOutput();
+  m_dataEndedBeforeLine = false;
   if (GetScanWindow()) {
     DestroySelectionTracker();
     if (m_pViews) m_pViews->DeleteTrackerAll();
@@ -56,15 +58,21 @@ void CScanCtrl::OnScanStarting() {
   FireStateChanged(kScanningStarted);
 }
 
+// A scan that got no line (its data ended first, or it was stopped or
+// failed before) has no output to complete: the host hears the scan stop,
+// not complete, so it keeps the image it shows and its title.
 void CScanCtrl::OnScanEnded(int aborted) {
   m_pRoad->Pause();
   FireStateChanged(kScanningStopped);
   const int destination = GetDestination();
+  const bool image = m_pRoad->ScanGotLine();
+  const bool noImage = !image && m_dataEndedBeforeLine;
+  m_dataEndedBeforeLine = false;
   m_pRoad->CloseOutput(aborted && destination == kScanDestinationPrinter);
-  FireStateChanged(kScanCompleted);
+  if (image) FireStateChanged(kScanCompleted);
   m_pRoad->ClosePipe();
   if (m_pViews) m_pViews->OnScanStoppedAll();
-  if (destination == kScanDestinationFile && !m_outputFileName.empty()) {
+  if (image && destination == kScanDestinationFile && !m_outputFileName.empty()) {
     const std::int64_t size = ScannedFileSize(m_outputFileName);
     CString format, text;
     format.LoadString(IDS_ROAD_FILE_SIZE);
@@ -86,6 +94,21 @@ void CScanCtrl::OnScanEnded(int aborted) {
   }
   // Prescans show their lines in both previews again.
   SetPreviewDisplayFlags(1, 1);
-  m_viewPending = !aborted && destination == kScanDestinationViewer ? 1 : 0;
-  LogSheetEnd(aborted);
+  m_viewPending = image && !aborted && destination == kScanDestinationViewer ? 1 : 0;
+  LogSheetEnd(aborted, noImage);
+  if (image) {
+    m_lastImageFileName = m_outputFileName;
+  } else {
+    ForgetScanWithoutImage(destination);
+  }
+  if (noImage) PostMessage(kScanGotNoImage, 0, 0);
+}
+
+void CScanCtrl::ForgetScanWithoutImage(int destination) {
+  if (destination == kScanDestinationViewer) RemoveEmptyViewerFile();
+  if (m_outputFileName == m_lastImageFileName) return;
+  m_outputFileName = m_lastImageFileName;
+  // The last image's output had finished before this scan took its own.
+  m_filenameValid = m_outputFileName.empty() ? 0 : 1;
+  FireFilenameChanged();
 }
