@@ -109,14 +109,6 @@ class MenuRoadX : public qiv_road::XRoadTest {
     });
     return whole ? whole : whole << "; identify says: " << read;
   }
-  ::testing::AssertionResult WaitForTitle(const std::string& name) const {
-    std::string title;
-    ::testing::AssertionResult named = suite_test::WaitUntil("the title to name " + name, [&] {
-      title = XDo("getwindowname " + window).output;
-      return title.find(name) != std::string::npos;
-    });
-    return named ? named : named << "; the title is " << title;
-  }
   // Pictures are taken once the screen holds still.
   void Picture(const std::string& name) {
     EXPECT_TRUE(WaitForStillScreen("the screen to settle for " + name));

@@ -9,12 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <string>
 
-#include "bounded_wait.h"
 #include "pnm_image.h"
 #include "qiv_ids.h"
 #include "stored_page_format.h"
@@ -33,8 +31,6 @@ constexpr int kRgbColourMode = 1007;
 // The emulated generation-5 scanner's inquiry name, as the settings spell it.
 constexpr char kScannerName[] = "EMULATED G5";
 constexpr char kInquiryName[] = "EMULATED G5     ";
-// How long an opened menu may take to close after its item's mnemonic.
-constexpr std::chrono::milliseconds kMenuCloseLimit{3000};
 // The page's four colour bars, left to right, 120 pixels wide each.
 constexpr int kBarWidth = 120;
 constexpr int kBars = 4;
@@ -54,27 +50,6 @@ class ScannerRoadX : public qiv_road::XRoadTest {
         {"Software\\Bxl\\Qiv", kInquiryName, kSheetWidth, kSheetHeight, kDpi, kRgbColourMode}));
   }
 
-  // The item of the Scan menu with the mnemonic `item`, chosen from the
-  // keyboard once the program offers it: while the item is grey (the
-  // scanner not ready yet) its key leaves the menu open, and a person closes
-  // the menu and tries again.
-  void ChooseFromTheScanMenuWhenOffered(const std::string& item) {
-    ASSERT_TRUE(WaitForMainWindowActive("the main window to take alt+s")) << Log();
-    const std::size_t alone = VisibleWindows(qiv->pid()).size();
-    const bool chosen = suite_test::WaitUntil("the Scan menu's item " + item + " to be offered", [&] {
-      EXPECT_EQ(XDo("key alt+s").status, 0);
-      if (!WaitForWindowCount(qiv->pid(), alone + 1, "the Scan menu to open")) return false;
-      EXPECT_EQ(XDo("key " + item).status, 0);
-      if (suite_test::WaitUntil(
-              "the Scan menu to close", [&] { return VisibleWindows(qiv->pid()).size() == alone; }, kMenuCloseLimit))
-        return true;
-      EXPECT_EQ(XDo("key Escape").status, 0);
-      EXPECT_TRUE(WaitForWindowCount(qiv->pid(), alone, "Escape to close the Scan menu"));
-      return false;
-    });
-    ASSERT_TRUE(chosen) << Log();
-  }
-
   // Scan to Viewer (`beforeScan` chosen once it is offered), then Scan; the
   // scan shown on the View tab, named in the title, on a picture of the
   // screen `picture`. The scan control's file, in a folder of its own in TMP.
@@ -91,14 +66,7 @@ class ScannerRoadX : public qiv_road::XRoadTest {
     ChooseFromTheMenu("alt+s", "s");
     // While the scan runs the Scan tab's title names the scanner and the
     // scan's file; the View tab's names the file alone.
-    std::string title;
-    EXPECT_TRUE(suite_test::WaitUntil("the title to name the scan on the View tab",
-                                      [&] {
-                                        title = XDo("getwindowname " + window).output;
-                                        return title.find("tmpfile.tif") != std::string::npos &&
-                                               title.find(kScannerName) == std::string::npos;
-                                      }))
-        << title << Log();
+    EXPECT_TRUE(WaitForTitle("tmpfile.tif", kScannerName)) << Log();
     EXPECT_TRUE(WaitForStillScreen("the scan to be drawn on the View tab"));
     SaveScreen(picture);
     return TempFolder() + "/scan-" + std::to_string(getuid()) + "/tmpfile.tif";

@@ -4,6 +4,7 @@
 // and tabs by their edges on the screen, and the window manager's word on a
 // dialog's title bar.
 #include <algorithm>
+#include <chrono>
 #include <sstream>
 
 #include "bounded_wait.h"
@@ -26,6 +27,8 @@ constexpr std::size_t kMostTabs = 8;
 // and between two characters of a text it types.
 const std::string kKeyDelay = "--delay 60";
 const std::string kTypingDelay = "--delay 20";
+// How long an opened menu may take to close after its item's mnemonic.
+constexpr std::chrono::milliseconds kMenuCloseLimit{3000};
 
 // The fields of _MOTIF_WM_HINTS that say which functions and decorations a
 // window asks the window manager for.
@@ -81,6 +84,36 @@ void XRoadTest::ChooseFromTheMenu(const std::string& menuKey, const std::string&
   }
   ASSERT_NO_FATAL_FAILURE(Keys(key));
   ASSERT_TRUE(WaitForWindowClosed(menu, "the menu of " + menuKey + " to close after " + itemKey)) << Log();
+}
+
+void XRoadTest::ChooseFromTheScanMenuWhenOffered(const std::string& item) const {
+  ASSERT_TRUE(WaitForMainWindowActive("the main window to take alt+s")) << Log();
+  const std::size_t alone = VisibleWindows(qiv->pid()).size();
+  const bool chosen = suite_test::WaitUntil("the Scan menu's item " + item + " to be offered", [&] {
+    EXPECT_EQ(XDo("key alt+s").status, 0);
+    if (!WaitForWindowCount(qiv->pid(), alone + 1, "the Scan menu to open")) return false;
+    EXPECT_EQ(XDo("key " + item).status, 0);
+    if (suite_test::WaitUntil(
+            "the Scan menu to close", [&] { return VisibleWindows(qiv->pid()).size() == alone; }, kMenuCloseLimit))
+      return true;
+    EXPECT_EQ(XDo("key Escape").status, 0);
+    EXPECT_TRUE(WaitForWindowCount(qiv->pid(), alone, "Escape to close the Scan menu"));
+    return false;
+  });
+  ASSERT_TRUE(chosen) << Log();
+}
+
+::testing::AssertionResult XRoadTest::WaitForTitle(const std::string& name, const std::string& absent,
+                                                   std::chrono::milliseconds limit) const {
+  std::string title;
+  ::testing::AssertionResult named = suite_test::WaitUntil(
+      "the title to name " + name + (absent.empty() ? "" : " and not " + absent),
+      [&] {
+        title = XDo("getwindowname " + window).output;
+        return title.find(name) != std::string::npos && (absent.empty() || title.find(absent) == std::string::npos);
+      },
+      limit);
+  return named ? named : named << "; the title is " << title;
 }
 
 ::testing::AssertionResult XRoadTest::WaitForWindowGone(const std::string& titlePattern, std::string_view what) const {

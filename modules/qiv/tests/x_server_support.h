@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -93,6 +94,15 @@ class XRoadTest : public RoadTest {
   // one of its items by the item's mnemonic (a submenu's: "e r"); the menu
   // closes.
   void ChooseFromTheMenu(const std::string& menuKey, const std::string& itemKey) const;
+  // The item of the Scan menu with the mnemonic `item`, chosen from the
+  // keyboard once the program offers it: while the item is grey (the
+  // scanner not ready yet) its key leaves the menu open, and a person closes
+  // the menu and tries again.
+  void ChooseFromTheScanMenuWhenOffered(const std::string& item) const;
+  // Until the main window's title names `name` (and no longer `absent`,
+  // when given), within `limit`.
+  ::testing::AssertionResult WaitForTitle(const std::string& name, const std::string& absent = "",
+                                          std::chrono::milliseconds limit = suite_test::kWaitLimit) const;
 
   ::testing::AssertionResult WaitForWindowGone(const std::string& titlePattern, std::string_view what) const;
   // A window of qiv that is not among `before`, waited for; empty when none
