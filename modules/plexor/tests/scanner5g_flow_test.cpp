@@ -79,9 +79,10 @@ class Scanner5GFlowTest : public Scanner5GBusTest {
   // The scans are at 100 dpi: 1/1200 inch per pixel and line.
   static constexpr LONG kUnitsPerLine = kWindowUnitsPerInch / 100;
 
-  // A generation-5 model on an emulated scanner with the grey page; the
-  // window is `widthFactor` times as wide as the page (the scanner clips it)
-  // and `lines` long (the page's length unless given), at 100 dpi.
+  // A generation-5 model on an emulated scanner with the grey page at the
+  // side of its glass; the window is `widthFactor` times as wide as the page
+  // (the glass beyond it white) and `lines` long (the page's length unless
+  // given), at 100 dpi.
   void Open(int widthFactor = 1, int lines = kHeight) {
     OpenScanner(GreyPage(kWidth, kHeight), kBufferSize);
     CSGraytoneOptionSet* set = nullptr;
@@ -296,7 +297,8 @@ TEST_F(Scanner5GFlowTest, AContinuedPrescanTakesItsDirectionFromTheArgument) {
 
 // The road of a scan for a client, through the scanner thread: the window
 // is twice as wide as the page, so only the line size the scanner reports
-// cuts the blocks into the page's rows.
+// cuts the blocks into the window's rows, each the page's row and as much
+// white glass.
 TEST_F(Scanner5GFlowTest, AClientReadsThePageRowsWithTheScannersLineSize) {
   Open(2);
   ASSERT_EQ(scanner_->Initialize(), 1);
@@ -331,18 +333,25 @@ TEST_F(Scanner5GFlowTest, AClientReadsThePageRowsWithTheScannersLineSize) {
   std::vector<int> heard = Notes();
   heard.erase(std::remove(heard.begin(), heard.end(), NOTIFY_OP_DELAYED.Id()), heard.end());
   EXPECT_EQ(heard, (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id()}));
+  constexpr int kWindowWidth = 2 * kWidth;
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(kHeight));
-  for (int y = 0; y < kHeight; ++y) ASSERT_EQ(lines[static_cast<std::size_t>(y)], GreyRow(kWidth, y)) << "row " << y;
+  for (int y = 0; y < kHeight; ++y) {
+    std::vector<BYTE> row = GreyRow(kWidth, y);
+    row.resize(kWindowWidth, 255);
+    ASSERT_EQ(lines[static_cast<std::size_t>(y)], row) << "row " << y;
+  }
 
   // The counts are asked for once, after the first block; every later read
-  // asks for whole lines of that size.
+  // asks for whole lines of that size: 51 lines of 80 bytes, four times, the
+  // last 45 lines up to the medium's end, then the read past it.
   std::vector<std::string> reads;
   for (const Command& c : device_->LogOf(kOpRead))
     if (c.cdb[2] != kTypeStatus) reads.push_back(std::to_string(c.cdb[2]) + "/" + std::to_string(LengthOf(c)));
-  const std::string whole = "0/" + std::to_string(kWidth * kLinesPerRead);
-  EXPECT_EQ(reads, (std::vector<std::string>{"0/" + std::to_string(kBufferSize), "255/8", whole, whole, whole}));
+  const std::string whole = "0/" + std::to_string(kWindowWidth * (static_cast<int>(kBufferSize) / kWindowWidth));
+  EXPECT_EQ(reads, (std::vector<std::string>{"0/" + std::to_string(kBufferSize), "255/8", whole, whole, whole, whole,
+                                             whole, whole}));
   const std::vector<std::string> calls = input_.Calls();
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "width " + std::to_string(kWidth)), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "width " + std::to_string(kWindowWidth)), calls.end());
 }
 
 // Scanner mode 2 or 3 is warming up: reported once, the mode read again each
@@ -451,6 +460,50 @@ TEST_F(Scanner5GFlowTest, BackwardAndForwardRestartFromTheRingsLinePosition) {
   FinishUntilReady();
   EXPECT_EQ(Notes().back(), NOTIFY_SCAN_STOPPED.Id());
   EXPECT_EQ(TakeAll(), PageBlocks(0));
+}
+
+// A load or an unload asked for while a move waits for the read in flight
+// takes the move's place: the read's block is dropped, the scan reported
+// stopped and the medium moved; the move never starts.
+TEST_F(Scanner5GFlowTest, ALoadOrUnloadTakesThePlaceOfAMoveWaitingForTheRead) {
+  const struct {
+    const char* name;
+    ClientCommand move;
+    const CXStringEnum* waiting;
+    ClientCommand medium;
+    const CXStringEnum* pending;
+    const CXStringEnum* moving;
+    BYTE function;  // of the one OBJECT POSITION sent
+  } cases[] = {
+      {"forward, then load", ForwardCommand, &S_REQ_FORWARD_PENDING, LoadCommand, &S_LOAD_PENDING, &S_LOADING, 1},
+      {"backward, then unload", BackwardCommand, &S_REQ_BACKWARD_PENDING, UnloadCommand, &S_UNLOAD_PENDING,
+       &S_UNLOADING, 0},
+      {"scan from a line, then load", ScanFromLineCommand, &S_REQ_SCAN_FROM_LINE_PENDING, LoadCommand,
+       &S_LOAD_PENDING, &S_LOADING, 1},
+      {"scan from a line, then unload", ScanFromLineCommand, &S_REQ_SCAN_FROM_LINE_PENDING, UnloadCommand,
+       &S_UNLOAD_PENDING, &S_UNLOADING, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    StartScan();
+    Finish();  // lines 0-101 in the ring; 102-203 being read
+    c.move(*scanner_);
+    Run();
+    EXPECT_EQ(scanner_->GetState(), *c.waiting);
+    c.medium(*scanner_);
+    Run();
+    ASSERT_EQ(scanner_->GetState(), *c.pending) << static_cast<const char*>(scanner_->GetState());
+    WaitUntil("the read in flight at the scanner", [this] { return Reads(kTypeImage).size() == 2; });
+    device_->ClearLog();
+    Finish();
+    EXPECT_EQ(scanner_->GetState(), *c.moving);
+    EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id()}));
+    const std::vector<Command> positions = device_->LogOf(kOpObjectPosition);
+    ASSERT_EQ(positions.size(), 1u);
+    EXPECT_EQ(positions[0].cdb[1], c.function);
+    EXPECT_EQ(TakeBlock(), GreyRows(kWidth, 0, kLinesPerRead - 1)) << "the ring keeps what it held";
+  }
 }
 
 // A start whose SET WINDOW is slow is reported delayed once, after 500 ms,

@@ -47,14 +47,16 @@ class Scanner5GTest : public scanner5g_support::Scanner5GBusTest {
   static constexpr int kWidth = 40;
   static constexpr int kHeight = 6;
 
-  // A generation-5 scanner with a grey image and a grey option set; the
-  // machine is driven on the test thread.
+  // A generation-5 scanner with a grey image at the side of its glass and a
+  // grey option set whose window is the image's width; the machine is
+  // driven on the test thread.
   // `bufferSize` other than 0 replaces the scanner's buffer size.
   void Open(const std::vector<BYTE>& status = Status(1, 1), DWORD bufferSize = 0) {
     OpenScanner(GreyImage(kWidth, kHeight), bufferSize, status);
     CSGraytoneOptionSet* set = nullptr;
     ASSERT_EQ(scanner_->CreateOptionSet(&set), 1);
     std::unique_ptr<CSGraytoneOptionSet> owned(set);
+    set->GetWidth().m_Value = CXValue::From1200(kWidth * kWindowUnitsPerInch / set->GetXResolution().GetValue());
     ASSERT_EQ(scanner_->ApplyOptionSet(set), 1);
   }
 
@@ -149,16 +151,15 @@ TEST_F(Scanner5GTest, LineSizeOfTheFirstBlock) {
     int width;
     DWORD bufferSize = 0;  // 0: the scanner's own
   } cases[] = {
-      // The window is wider than the image: the estimate takes the block
-      // as one line.
+      // The estimate finds the window's lines in the block.
       {"reported", dtGray, Answer::Data(Counts(0x0400, 0x0400, 0x0400, 0x0200)), 1, 3584},
-      {"all zero", dtGray, Answer::Data(Counts(0, 0, 0, 0)), 1, kWidth * kHeight},
-      {"short answer", dtGray, Answer::Residue(1, {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}), 1, kWidth * kHeight},
-      {"failed", dtGray, Answer::Sense(0x2400, pf::aspi::kSenseIllegalRequest), 1, kWidth * kHeight},
-      {"8-bit indexed", dtIndexed8, {}, 0, kWidth * kHeight},
-      {"4-bit indexed", dtIndexed4, {}, 0, kWidth * kHeight},
+      {"all zero", dtGray, Answer::Data(Counts(0, 0, 0, 0)), 1, kWidth},
+      {"short answer", dtGray, Answer::Residue(1, {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}), 1, kWidth},
+      {"failed", dtGray, Answer::Sense(0x2400, pf::aspi::kSenseIllegalRequest), 1, kWidth},
+      {"8-bit indexed", dtIndexed8, {}, 0, kWidth},
+      {"4-bit indexed", dtIndexed4, {}, 0, kWidth},
       // A line longer than a read: the estimate, never a read size of 0.
-      {"above the buffer", dtGray, Answer::Data(Counts(0x1000, 0x1000, 0, 0)), 1, kWidth * kHeight, 4096},
+      {"above the buffer", dtGray, Answer::Data(Counts(0x1000, 0x1000, 0, 0)), 1, kWidth, 4096},
       {"within a small buffer", dtGray, Answer::Data(Counts(0x0400, 0x0400, 0x0400, 0x0200)), 1, 3584, 4096},
   };
   for (const auto& c : cases) {

@@ -473,8 +473,8 @@ TEST_F(ImageView, EachAskboxCommandRunsItsOwnDialog) {
       << "one dialog of its own per command: " << ::testing::PrintToString(captions);
 }
 
-// The update handlers: standard (id 0 disables, or leaves the item alone
-// where the table says so), available only, and the named views.
+// The update handlers: standard (id 0 disables, and unmarks), available
+// only, and the named views.
 TEST_F(ImageView, UpdatesFollowTheViewersAnswers) {
   fakes.methodId("Tools move", 31);
   fakes.methodId("View stretch", 30);
@@ -493,9 +493,9 @@ TEST_F(ImageView, UpdatesFollowTheViewersAnswers) {
   const Case cases[] = {
       {qiv::kViewMove, TRUE, 1},               // known: available and activated
       {qiv::kViewMeasure, FALSE, 0},           // unknown: disabled
-      {qiv::kViewSpeckle, -1, -1},             // unknown: left as it was
+      {qiv::kViewSpeckle, FALSE, 0},           // unknown: disabled
       {qiv::kImageHistogramStretch, TRUE, 0},  // never a check mark
-      {qiv::kImageResize, -1, -1},
+      {qiv::kImageResize, FALSE, 0},
       {qiv::kViewSub1, TRUE, 1},  // selecting allows a new named view
       {qiv::kSubView1, TRUE, 0},  // checked only while it is the one shown
       {qiv::kMainView, TRUE, 1},

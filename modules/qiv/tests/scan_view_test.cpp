@@ -270,16 +270,16 @@ TEST_F(ScanView, UpdatesFollowTheControlAndTheSelectedTab) {
   };
   const Case cases[] = {
       {qiv::kScannerSetup, 0, TRUE, 0},        // known, on the Scan tab
-      {qiv::kScannerSetup, 1, FALSE, -1},      // another tab
+      {qiv::kScannerSetup, 1, FALSE, 0},       // another tab
       {qiv::kScanToFile, 0, TRUE, 0},          // enabled and marked by "Scan to File"
-      {qiv::kScanToPrinter, 0, FALSE, -1},     // unknown
-      {qiv::kBatchScan, 0, FALSE, -1},         // unknown
-      {qiv::kScanEject, 0, -1, -1},            // unknown: left as it was
+      {qiv::kScanToPrinter, 0, FALSE, 0},      // unknown
+      {qiv::kBatchScan, 0, FALSE, 0},          // unknown
+      {qiv::kScanEject, 0, FALSE, 0},          // unknown: disabled
       {qiv::kFilterAlign, 0, TRUE, 0},         // even for an unknown name
       {qiv::kScanWindow, 0, TRUE, 0},          // even for an unknown name
       {qiv::kRotateLeft, 0, TRUE, 1},          // the control's rotation
       {qiv::kRotateRight, 0, TRUE, 0},
-      {qiv::kScanPreferences, 1, TRUE, -1},    // while the control exists
+      {qiv::kScanPreferences, 1, TRUE, 0},     // while the control exists
       {qiv::kFileClose, 0, FALSE, 0},
   };
   for (const Case& c : cases) {

@@ -110,11 +110,14 @@ void CScannerSetupPage1::ReadFromScanner() {
   m_top = m_topEdit.GetDouble();
   m_bottom = m_bottomEdit.GetDouble();
   m_left = m_leftEdit.GetDouble();
+  m_factorKnown = false;
+  m_offsetsKnown = false;
   const ScannerOpening opening(m_pScanner);
   if (!opening) return;
   CXRestricted<LONG> adjustment(false, false);
   if (m_pScanner->GetVerticalAdjustment(&adjustment) == 0) {
     m_factor = Show(m_factorEdit, adjustment.GetValue() / kFactorScale);
+    m_factorKnown = true;
   }
   if (!m_bOffsets) return;
   auto length = [this](const CXRestricted<CXValue>& value) {
@@ -126,12 +129,14 @@ void CScannerSetupPage1::ReadFromScanner() {
     m_top = Show(m_topEdit, length(x));
     m_left = Show(m_leftEdit, length(y));
     m_bottom = 0.0;
+    m_offsetsKnown = true;
   } else {
     CXRestricted<CXValue> first(false, false), second(false, false), third(false, false), fourth(false, false);
     if (m_pScanner->GetPaperEdgeAdjustments(&first, &second, &third, &fourth) != 0) return;
     m_top = Show(m_topEdit, length(first));
     m_bottom = Show(m_bottomEdit, length(second));
     m_left = Show(m_leftEdit, length(third));
+    m_offsetsKnown = true;
   }
 }
 
@@ -153,12 +158,22 @@ void CScannerSetupPage1::WriteToScanner() {
     }
   }
   if (!factorChanged && !offsetsChanged) return;
+  // The factor and the offsets travel together when the scanner told both;
+  // a value the scanner refused to tell is sent only when the operator
+  // changed it, so the "0.0" shown in its place never overwrites the
+  // scanner's own value.
+  const bool writeFactor = factorChanged || m_factorKnown;
+  const bool writeOffsets = m_bOffsets && (offsetsChanged || m_offsetsKnown);
   const ScannerOpening opening(m_pScanner);
   if (!opening) return;
   // The edit shows thousandths; rounding keeps a value such as 0.291 from
   // becoming 290 through its binary form.
-  m_pScanner->SetVerticalAdjustment(static_cast<LONG>(std::lround(m_factor * kFactorScale)));
-  if (!m_bOffsets) return;
+  if (writeFactor) {
+    m_pScanner->SetVerticalAdjustment(static_cast<LONG>(std::lround(m_factor * kFactorScale)));
+    m_factorKnown = true;
+  }
+  if (!writeOffsets) return;
+  m_offsetsKnown = true;
   const int unit = InInches() ? CXValue::Inch : CXValue::Millimetre;
   CXValue topLength(m_top, unit, 0), leftLength(m_left, unit, 0);
   if (IsApertureCardScanner()) {

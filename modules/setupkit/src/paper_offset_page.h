@@ -35,6 +35,10 @@ class CScannerSetupPage1 : public CScannerSetupPageBase {
   double m_top = 0.0;
   double m_bottom = 0.0;
   double m_left = 0.0;
+  // Whether the scanner told the factor and the offsets (or was sent them):
+  // an unknown value is written only when the operator changed it.
+  bool m_factorKnown = false;
+  bool m_offsetsKnown = false;
   CXEditDouble m_factorEdit, m_topEdit, m_bottomEdit, m_leftEdit;
   CXSpinButtonCtrlDouble m_factorSpin, m_topSpin, m_bottomSpin, m_leftSpin;
 };

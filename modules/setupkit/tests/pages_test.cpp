@@ -3,6 +3,7 @@
 // controls, and a scanner that cannot be opened.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -164,13 +165,14 @@ TEST_F(SetupPages, AScannerThatRefusesThePaperLoadReadShowsNoButtonAndDelayTenAn
 
 // Switching to a scanner whose reads are refused shows the defaults on both
 // pages, nothing of the first scanner: OK without changes writes nothing to
-// it, and a changed factor writes the offsets as shown, the fourth as 0.
+// it, and a changed factor writes the factor alone: the offsets it never
+// told stay as the scanner keeps them.
 TEST_F(SetupPages, AfterAScannerWhoseReadsAreRefusedNothingOfThePreviousOneReachesIt) {
   struct Case {
     const char* what;
     const char* factor;  // typed on the second scanner, or null
     int factorWrites, edgeWrites;
-  } cases[] = {{"no change", nullptr, 0, 0}, {"the factor typed", "0.5", 1, 1}};
+  } cases[] = {{"no change", nullptr, 0, 0}, {"the factor typed", "0.5", 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Attach("scanner 0:1 preset=gen5\nscanner 0:2 preset=gen5\n");
@@ -212,11 +214,70 @@ TEST_F(SetupPages, AfterAScannerWhoseReadsAreRefusedNothingOfThePreviousOneReach
     EXPECT_EQ(BufferWrites(*Device(2), 8), c.edgeWrites) << "paper edges";
     if (c.factor) {
       EXPECT_EQ(Device(2)->BufferContents(0), (std::vector<BYTE>{0, 0, 0x01, 0xF4}));
-      EXPECT_EQ(Device(2)->BufferContents(8), std::vector<BYTE>(8, 0)) << "as shown, the fourth 0";
-    } else {
-      EXPECT_EQ(Device(2)->BufferContents(8), secondEdges);
     }
+    EXPECT_EQ(Device(2)->BufferContents(8), secondEdges);
     EXPECT_EQ(BufferWrites(*Device(1), 8), 0) << "the first scanner was not changed";
+  }
+}
+
+// A scanner that tells its correction factor but refuses its paper edges:
+// the page shows 0.0 for the edges it does not know. A changed factor goes
+// alone; a changed offset sends the three offsets as shown, and the factor
+// the scanner told travels with them as it was.
+TEST_F(SetupPages, EdgesTheScannerRefusedToTellAreWrittenOnlyWhenTheOperatorChangesAnOffset) {
+  constexpr BYTE kFactorBuffer = 0, kLoadingBuffer = 2, kEdgeBuffer = 8;
+  struct Case {
+    const char* what;
+    int item;          // the edit typed into, or 0
+    const char* text;  // what is typed
+    int factorWrites, edgeWrites;
+    std::vector<BYTE> factor;  // the factor buffer afterwards; empty: as it was
+    bool edgesKept;
+  } cases[] = {
+      {"nothing typed", 0, nullptr, 0, 0, {}, true},
+      {"the factor typed", IDC_CORRECTION_EDIT, "0.125", 1, 0, {0, 0, 0, 0x7D}, true},
+      {"the top offset typed", IDC_TOP_EDIT, "2.54", 1, 1, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Attach("scanner 0:1 preset=gen5\n");
+    WithOpen(Scanner(0), [](CSScannerInterface& s) {
+      CXValue a = CXValue::From1200(24), b = CXValue::From1200(-12), e = CXValue::From1200(48),
+              d = CXValue::From1200(0);
+      ASSERT_EQ(s.SetPaperEdgeAdjustments(&a, &b, &e, &d), 0);
+      ASSERT_EQ(s.SetVerticalAdjustment(-250), 0);
+    });
+    auto device = Device(1);
+    std::map<BYTE, std::vector<BYTE>> kept;
+    for (BYTE buffer : {kFactorBuffer, kLoadingBuffer, kEdgeBuffer}) kept[buffer] = device->BufferContents(buffer);
+    // READ BUFFER answers every buffer as the scanner keeps it but the
+    // paper edges, which it refuses.
+    device->SetHandler(kOpReadBuffer, [kept](const pf::aspi::Command& command) {
+      const BYTE buffer = command.cdb.size() > 2 ? command.cdb[2] : 0;
+      auto it = kept.find(buffer);
+      if (buffer == kEdgeBuffer || it == kept.end()) return Answer::Sense(0x2400, pf::aspi::kSenseIllegalRequest);
+      std::vector<BYTE> data = it->second;
+      data.resize(command.cdb.size() > 8 ? (std::size_t{command.cdb[7]} << 8 | command.cdb[8]) : 0, 0);
+      return Answer::Data(std::move(data));
+    });
+    device->ClearLog();
+    auto sheet = MakeSheet();
+    Run(*sheet, [&c](CScannerSetupDlg& shown) {
+      EXPECT_TRUE(shown.SetActivePage(1));
+      HWND page = shown.GetPage(1)->m_hWnd;
+      EXPECT_EQ(ItemText(page, IDC_CORRECTION_EDIT), "-0.250") << "the factor was told";
+      for (int id : {IDC_TOP_EDIT, IDC_BOTTOM_EDIT, IDC_LEFT_EDIT}) EXPECT_EQ(std::stod(ItemText(page, id)), 0.0);
+      if (c.item) ::SetDlgItemTextA(page, c.item, c.text);
+      return IDOK;
+    });
+    EXPECT_EQ(BufferWrites(*device, kFactorBuffer), c.factorWrites) << "correction factor";
+    EXPECT_EQ(BufferWrites(*device, kEdgeBuffer), c.edgeWrites) << "paper edges";
+    EXPECT_EQ(device->BufferContents(kFactorBuffer), c.factor.empty() ? kept[kFactorBuffer] : c.factor);
+    if (c.edgesKept) {
+      EXPECT_EQ(device->BufferContents(kEdgeBuffer), kept[kEdgeBuffer]);
+    } else {
+      EXPECT_NE(device->BufferContents(kEdgeBuffer), kept[kEdgeBuffer]);
+    }
   }
 }
 

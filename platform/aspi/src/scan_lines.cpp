@@ -16,9 +16,7 @@ constexpr BYTE kWhiteRun = 0x80;
 constexpr BYTE kGlassWhite = 255;
 
 // A length in 1/1200 inch in pixels at a resolution, truncated.
-long long PixelsOf(DWORD value, DWORD resolution) {
-  return static_cast<long long>(value) * resolution / 1200;
-}
+long long PixelsOf(DWORD value, DWORD resolution) { return static_cast<long long>(value) * resolution / 1200; }
 
 // Runs of one colour, merged and cut into run-length bytes of at most
 // kLongestRun pixels, so a white margin and the page's white beside it make
@@ -87,8 +85,7 @@ class LineCoder {
       if (black == glassBlack) continue;
       const std::size_t x = At(i);
       const BYTE bit = static_cast<BYTE>(0x80 >> (x % 8));
-      if (black) out_[x / 8] |= bit;
-      else out_[x / 8] &= static_cast<BYTE>(~bit);
+      out_[x / 8] = static_cast<BYTE>(black ? out_[x / 8] | bit : out_[x / 8] & ~bit);
     }
   }
 
@@ -188,8 +185,9 @@ bool Across(DWORD offset, DWORD extent, DWORD resolution, const PageImage& page,
   }
   const long long x0 = PixelsOf(offset, resolution);
   const long long pageLeft =
-      glass.centred ? (static_cast<long long>(glass.width) * resolution - static_cast<long long>(page.width) * 1200) / 2400
-                    : 0;
+      glass.centred
+          ? (static_cast<long long>(glass.width) * resolution - static_cast<long long>(page.width) * 1200) / 2400
+          : 0;
   const long long pageRight = pageLeft + page.width;
   const long long width = extent == 0 ? std::max(pageRight - x0, 0LL) : PixelsOf(extent, resolution);
   if (width > kMaxImageSide) return false;
@@ -224,15 +222,11 @@ bool Down(DWORD offset, DWORD extent, DWORD resolution, const PageImage& page, S
 
 DWORD ScanFormat::FixedLineBytes() const {
   switch (coding) {
-    case Coding::Packed:
-      return static_cast<DWORD>((width + 7) / 8);
+    case Coding::Packed: return static_cast<DWORD>((width + 7) / 8);
     case Coding::Grey:
-    case Coding::Indexed:
-      return static_cast<DWORD>(width);
-    case Coding::Rgb:
-      return static_cast<DWORD>(width) * 3;
-    case Coding::RunLength:
-      break;
+    case Coding::Indexed: return static_cast<DWORD>(width);
+    case Coding::Rgb: return static_cast<DWORD>(width) * 3;
+    case Coding::RunLength: break;
   }
   return 0;
 }

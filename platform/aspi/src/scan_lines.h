@@ -17,12 +17,12 @@ namespace pf::aspi {
 // standard window descriptor after an 8-byte header, then vendor bytes) and
 // the values it knows.
 namespace window_block {
-constexpr std::size_t kXResolution = 10;   // 16 bits, dots per inch
-constexpr std::size_t kYResolution = 12;   // 16 bits
-constexpr std::size_t kUpperLeftX = 14;    // 32 bits, 1/1200 inch
-constexpr std::size_t kUpperLeftY = 18;    // 32 bits
-constexpr std::size_t kWidth = 22;         // 32 bits
-constexpr std::size_t kLength = 26;        // 32 bits
+constexpr std::size_t kXResolution = 10;  // 16 bits, dots per inch
+constexpr std::size_t kYResolution = 12;  // 16 bits
+constexpr std::size_t kUpperLeftX = 14;   // 32 bits, 1/1200 inch
+constexpr std::size_t kUpperLeftY = 18;   // 32 bits
+constexpr std::size_t kWidth = 22;        // 32 bits
+constexpr std::size_t kLength = 26;       // 32 bits
 constexpr std::size_t kThreshold = 31;
 constexpr std::size_t kComposition = 33;
 constexpr std::size_t kBitsPerPixel = 34;
@@ -82,8 +82,7 @@ struct ScanFormat {
 // page's right edge or end; a resolution of 0 takes the page as it is. A
 // window whose top lies at or below the page's end has no line: the sheet
 // has passed.
-bool ScanFormatOfWindow(const std::vector<BYTE>& window, const PageImage& page, const Glass& glass,
-                        ScanFormat& format);
+bool ScanFormatOfWindow(const std::vector<BYTE>& window, const PageImage& page, const Glass& glass, ScanFormat& format);
 
 // Window line `index`, coded. colourMap: kColourMapEntries indexes for the
 // indexed coding, or null (every pixel index 0).

@@ -120,14 +120,14 @@ const GlassCase kGlassCases[] = {
     {"side, the page's size", ScannerPreset::Gen4Colour, PaperPosition::Side, 1200, 0, 0, 4, 2, 4, 2, 0, 0},
     {"side, wider and longer than the page", ScannerPreset::Gen4Colour, PaperPosition::Side, 1200, 0, 0, 11, 4, 11, 4,
      0, 0},
-    {"side, 600 dpi, length 0 to the page's end", ScannerPreset::Gen4Colour, PaperPosition::Side, 600, 0, 0, 20, 0,
-     10, 2, 0, 0},
+    {"side, 600 dpi, length 0 to the page's end", ScannerPreset::Gen4Colour, PaperPosition::Side, 600, 0, 0, 20, 0, 10,
+     2, 0, 0},
     {"side, window from the page's column 2", ScannerPreset::Gen4Colour, PaperPosition::Side, 1200, 2, 0, 9, 2, 9, 2,
      -2, 0},
     {"side, window from the page's line 1", ScannerPreset::Gen4Colour, PaperPosition::Side, 1200, 0, 1, 9, 3, 9, 3, 0,
      1},
-    {"side, window wholly right of the page", ScannerPreset::Gen4Colour, PaperPosition::Side, 1200, 100, 0, 9, 2, 9,
-     2, -100, 0},
+    {"side, window wholly right of the page", ScannerPreset::Gen4Colour, PaperPosition::Side, 1200, 100, 0, 9, 2, 9, 2,
+     -100, 0},
     {"side, generation 3", ScannerPreset::Gen3, PaperPosition::Side, 300, 0, 0, 36, 2 * 4, 9, 2, 0, 0},
     {"centre, 1200 dpi", ScannerPreset::Gen4Colour, PaperPosition::Centre, 1200, 21596, 0, 9, 2, 9, 2, 2, 0},
     {"centre, 600 dpi", ScannerPreset::Gen4Colour, PaperPosition::Centre, 600, 2 * 10796, 0, 18, 4, 9, 2, 2, 0},
@@ -136,8 +136,8 @@ const GlassCase kGlassCases[] = {
     {"free choice lays the page centred", ScannerPreset::Gen5, PaperPosition::Free, 300, 4 * 5996, 0, 36, 8, 9, 2, 2,
      0},
     {"centre, generation 3", ScannerPreset::Gen3, PaperPosition::Centre, 1200, 21596, 0, 9, 2, 9, 2, 2, 0},
-    {"the card scanner lays the card centred", ScannerPreset::ApertureCard, PaperPosition::Side, 400, 3 * 496, 0, 27,
-     6, 9, 2, 2, 0},
+    {"the card scanner lays the card centred", ScannerPreset::ApertureCard, PaperPosition::Side, 400, 3 * 496, 0, 27, 6,
+     9, 2, 2, 0},
 };
 
 TEST(ScannerGlassTest, EveryLineIsTheWindowsWidthWithThePageWhereItLies) {
@@ -148,8 +148,7 @@ TEST(ScannerGlassTest, EveryLineIsTheWindowsWidthWithThePageWhereItLies) {
       scanner.SetPaperPosition(c.paper);
       std::string error;
       ASSERT_TRUE(scanner.SetImage(MarkedPage(), error)) << error;
-      ASSERT_EQ(scanner.Execute(SetWindow(WindowOf(mode, c.resolution, c.x, c.y, c.width, c.length))).sense, 0)
-          << what;
+      ASSERT_EQ(scanner.Execute(SetWindow(WindowOf(mode, c.resolution, c.x, c.y, c.width, c.length))).sense, 0) << what;
       ASSERT_EQ(scanner.Execute(Scan()).sense, 0) << what;
       const Answer a = scanner.Execute(Read(0, 0, 1 << 20));
       EXPECT_EQ(a.sense, 0x3B09) << what;
@@ -259,7 +258,9 @@ TEST(ScannerGlassTest, PaperPositionIsReportedInTheInquiryAnswers) {
   struct Case {
     ScannerPreset preset;
     bool vendorPage;
-  } cases[] = {{ScannerPreset::Gen4Bw, true}, {ScannerPreset::Gen5, true}, {ScannerPreset::Gen3, false},
+  } cases[] = {{ScannerPreset::Gen4Bw, true},
+               {ScannerPreset::Gen5, true},
+               {ScannerPreset::Gen3, false},
                {ScannerPreset::ApertureCard, false}};
   for (const Case& c : cases) {
     EmulatedScanner scanner(c.preset);

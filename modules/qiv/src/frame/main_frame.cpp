@@ -44,7 +44,8 @@ CMainFrame::CMainFrame() {
   HandleUpdateCommandUI(qiv::kBatchPrint, &CMainFrame::OnUpdateAlwaysEnabled);
   HandleCommand(qiv::kBatchConvert, &CMainFrame::OnBatchConvert);
   HandleUpdateCommandUI(qiv::kBatchConvert, &CMainFrame::OnUpdateAlwaysEnabled);
-  for (UINT id : {qiv::kShowLut, qiv::kShowScan, qiv::kShowView}) HandleCommand(id, &CMainFrame::OnNothing);
+  HandleCommandRange(qiv::kShowLut, qiv::kShowView, &CMainFrame::OnShowTab);
+  HandleUpdateCommandUIRange(qiv::kShowLut, qiv::kShowView, &CMainFrame::OnUpdateShowTab);
   for (UINT id : {qiv::kScanToFile, qiv::kScanToPrinter, qiv::kScanToViewer}) {
     HandleCommand(id, &CMainFrame::OnNothing);
     HandleUpdateCommandUI(id, &CMainFrame::OnUpdateDisabled);
@@ -391,9 +392,34 @@ void CMainFrame::SetViewStatusText(int pane, LPCSTR text) {
   if (pane == 2) m_wndViewStatusBar.SetPane2Text(text);
 }
 
+int CMainFrame::TabOfWindowCommand(UINT id) const {
+  switch (id) {
+    case qiv::kShowScan: return m_pScanView ? m_pScanView->m_nTabIndex : -1;
+    case qiv::kShowView: return m_pImageView ? m_pImageView->m_nTabIndex : -1;
+    case qiv::kShowLut: return m_pFeatureView ? m_pFeatureView->m_tabIndex : -1;
+    default: return -1;
+  }
+}
+
+void CMainFrame::OnShowTab(UINT id) {
+  // The tab window's own change, as a click on the tab makes it: the save
+  // questions of the view that is left, and a disabled tab's notice.
+  const int index = TabOfWindowCommand(id);
+  if (index >= 0) SwitchToTab(index);
+}
+
+void CMainFrame::OnUpdateShowTab(CCmdUI* ui) {
+  const int index = TabOfWindowCommand(ui->m_nID);
+  ui->Enable(index >= 0 && m_wndTabs.IsTabEnabled(index));
+  ui->SetCheck(index >= 0 && index == m_wndTabs.GetSelectedIndex() ? 1 : 0);
+}
+
 void CMainFrame::OnNothing() {}
 
-void CMainFrame::OnUpdateAlwaysEnabled(CCmdUI* ui) { ui->Enable(TRUE); }
+void CMainFrame::OnUpdateAlwaysEnabled(CCmdUI* ui) {
+  ui->Enable(TRUE);
+  ui->SetCheck(0);
+}
 
 void CMainFrame::OnUpdateDisabled(CCmdUI* ui) {
   ui->Enable(FALSE);

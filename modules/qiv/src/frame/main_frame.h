@@ -77,6 +77,12 @@ class CMainFrame : public CMDIFrameWnd {
   void BuildHelpMenu(HMENU menu);
   void OnHelpEntry(UINT id);
   void OnHelp();
+  // Window > Scan, View and LUT choose their tab as a click on it does.
+  // Each is enabled while its tab exists and may be chosen, and checked
+  // while its tab is the selected one.
+  void OnShowTab(UINT id);
+  void OnUpdateShowTab(CCmdUI* ui);
+  // Enabled and never checked.
   void OnUpdateAlwaysEnabled(CCmdUI* ui);
   // Batch print and batch convert of chosen image files, with their log.
   void OnBatchPrint();
@@ -118,6 +124,9 @@ class CMainFrame : public CMDIFrameWnd {
   static void Disable(CCmdUI* ui);
   // Both views exist and the viewer offers "Lut create".
   bool ViewerCanCreateLut();
+  // The index of the tab that Window command `id` chooses; -1 when that
+  // tab's view does not exist.
+  int TabOfWindowCommand(UINT id) const;
 };
 
 // The program's main frame; null when the main window is not one.

@@ -165,11 +165,7 @@ void COcxHistogram::UpdateByViewerMethod(CCmdUI* ui, LPCSTR name) {
 void COcxHistogram::UpdateNamedView(CCmdUI* ui, LPCSTR name, bool main) {
   COcxView* image = ImageViewWithViewer();
   const int named = image && image->m_bImageOpen ? ViewerMethod("View named") : 0;
-  if (named == 0) {
-    // Disabled; the tick is left as it is.
-    ui->Enable(FALSE);
-    return;
-  }
+  if (named == 0) return feature_commands::Disable(ui);
   BOOL selecting = FALSE;
   image->GetViewerFlag(ViewerMethod("Flag select"), &selecting);
   const bool available = image->IsViewerMethodAvailable(named) != 0;
@@ -300,7 +296,14 @@ void COcxHistogram::OnUpdateFeatureCommand(CCmdUI* ui) {
       ui->SetCheck(0);
       break;
     }
-    case feature_commands::Update::SpaceRgb: ui->SetCheck(m_lutColorSpace == 1 ? 1 : 0); break;
-    case feature_commands::Update::SpaceHsv: ui->SetCheck(m_lutColorSpace == 2 ? 1 : 0); break;
+    case feature_commands::Update::SpaceRgb:
+    case feature_commands::Update::SpaceHsv: {
+      // Always offered; ticked for the colour space the displays use.
+      const int space =
+          command->update == feature_commands::Update::SpaceRgb ? qiv::kColorSpaceRgb : qiv::kColorSpaceHsv;
+      ui->Enable(TRUE);
+      ui->SetCheck(m_lutColorSpace == space ? 1 : 0);
+      break;
+    }
   }
 }

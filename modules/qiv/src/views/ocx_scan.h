@@ -144,7 +144,8 @@ class COcxScan : public CView {
   void OnUpdateFileOpen(CCmdUI* ui);
   void OnUpdateDisabled(CCmdUI* ui);
   // Update of a command offered only on the Scan tab and when the control
-  // knows `name`, by that name; `check` and `radio` say how its mark is set.
+  // knows `name`, by that name; `check` and `radio` say how its mark is set
+  // (with neither it is never marked).
   void UpdateOnScanTab(CCmdUI* ui, LPCSTR name, bool check, bool radio);
   void UpdateRotation(CCmdUI* ui, LONG angle);
   void UpdateAlways(CCmdUI* ui, LPCSTR name);

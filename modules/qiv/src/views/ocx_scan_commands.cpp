@@ -1,7 +1,9 @@
 // The scan view's commands and their update handlers. Each translates its
 // method name on every call; a name the control does not know gives 0, and
-// then the command does nothing and the update leaves the item as it was
-// (except where a handler says otherwise).
+// then the command does nothing and its item is disabled and unchecked
+// (except where a handler says otherwise). Every update sets both the
+// enabled state and the mark, so that an item never keeps what another
+// tab's handler or the frame left on it.
 #include "app/qiv_app.h"
 #include "frame/main_frame.h"
 #include "qiv_ids.h"
@@ -87,7 +89,7 @@ void COcxScan::OnNothing() {}
 
 void COcxScan::UpdateStandard(CCmdUI* ui, LPCSTR name) {
   const LONG id = MethodId(name);
-  if (!id) return;
+  if (!id) return OnUpdateDisabled(ui);
   ui->Enable(m_wndScan.IsMethodAvailable(id));
   ui->SetCheck(m_wndScan.IsMethodActivated(id) ? 1 : 0);
 }
@@ -106,24 +108,18 @@ bool COcxScan::ScanTabSelected() {
 
 void COcxScan::UpdateOnScanTab(CCmdUI* ui, LPCSTR name, bool check, bool radio) {
   const LONG id = ScanTabSelected() ? MethodId(name) : 0;
-  if (!id) {
-    ui->Enable(FALSE);
-    return;
-  }
+  if (!id) return OnUpdateDisabled(ui);
   ui->Enable(m_wndScan.IsMethodAvailable(id));
+  const bool marked = (check || radio) && m_wndScan.IsMethodActivated(id);
   if (radio)
-    ui->SetRadio(m_wndScan.IsMethodActivated(id));
-  else if (check)
-    ui->SetCheck(m_wndScan.IsMethodActivated(id) ? 1 : 0);
+    ui->SetRadio(marked);
+  else
+    ui->SetCheck(marked ? 1 : 0);
 }
 
 void COcxScan::UpdateRotation(CCmdUI* ui, LONG angle) {
   const LONG id = MethodId("Filter Rotate");
-  if (!id) {
-    ui->Enable(FALSE);
-    ui->SetCheck(0);
-    return;
-  }
+  if (!id) return OnUpdateDisabled(ui);
   ui->Enable(m_wndScan.IsMethodAvailable(id));
   ui->SetCheck(m_wndScan.GetRotation() == angle ? 1 : 0);
 }
@@ -139,7 +135,10 @@ void COcxScan::OnUpdateBwPointSetup(CCmdUI* ui) { UpdateStandard(ui, "Invoke BW 
 void COcxScan::OnUpdateApertureSetup(CCmdUI* ui) {
   UpdateOnScanTab(ui, "Aperture Card Setup", false, false);
 }
-void COcxScan::OnUpdatePreferences(CCmdUI* ui) { ui->Enable(m_bCreated ? TRUE : FALSE); }
+void COcxScan::OnUpdatePreferences(CCmdUI* ui) {
+  ui->Enable(m_bCreated ? TRUE : FALSE);
+  ui->SetCheck(0);
+}
 void COcxScan::OnUpdateFilterInvert(CCmdUI* ui) { UpdateStandard(ui, "Filter Invert"); }
 void COcxScan::OnUpdateFilterMirror(CCmdUI* ui) { UpdateStandard(ui, "Filter Mirror"); }
 void COcxScan::OnUpdateFilterAlign(CCmdUI* ui) { UpdateAlways(ui, "Filter Align"); }
@@ -157,6 +156,7 @@ void COcxScan::OnUpdateRotate180(CCmdUI* ui) { UpdateRotation(ui, qiv::kRotation
 
 void COcxScan::OnUpdateScannerCalibration(CCmdUI* ui) {
   ui->Enable(ScanTabSelected() && m_bCalibAllowed && IsColorScanner());
+  ui->SetCheck(0);
 }
 
 void COcxScan::OnUpdateFileOpen(CCmdUI* ui) {
@@ -165,8 +165,7 @@ void COcxScan::OnUpdateFileOpen(CCmdUI* ui) {
   int id = 0;
   if (!image || !image->m_bCreated || !image->m_bTabEnabled || !image->TranslateViewerMethod("File open", &id) ||
       !id) {
-    if (!image || !image->m_bCreated || !image->m_bTabEnabled) OnUpdateDisabled(ui);
-    return;
+    return OnUpdateDisabled(ui);
   }
   ui->Enable(image->IsViewerMethodAvailable(id));
   ui->SetCheck(image->IsViewerMethodActivated(id) ? 1 : 0);

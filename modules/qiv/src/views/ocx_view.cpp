@@ -344,7 +344,10 @@ void COcxView::OnFileOpen() {
   }
 }
 
-void COcxView::OnUpdateFileOpen(CCmdUI* ui) { ui->Enable(TRUE); }
+void COcxView::OnUpdateFileOpen(CCmdUI* ui) {
+  ui->Enable(TRUE);
+  ui->SetCheck(0);
+}
 
 void COcxView::OnFileClose() {
   if (m_bImageOpen && IsModified()) {
@@ -383,9 +386,15 @@ void COcxView::OnImageInfo() {
   ShowOwnTab(kOwnTabShow);
 }
 
-void COcxView::OnUpdateImageOpen(CCmdUI* ui) { ui->Enable(m_bImageOpen != 0); }
+void COcxView::OnUpdateImageOpen(CCmdUI* ui) {
+  ui->Enable(m_bImageOpen != 0);
+  ui->SetCheck(0);
+}
 
-void COcxView::OnUpdateFileSave(CCmdUI* ui) { ui->Enable(IsModified() != 0); }
+void COcxView::OnUpdateFileSave(CCmdUI* ui) {
+  ui->Enable(IsModified() != 0);
+  ui->SetCheck(0);
+}
 
 void COcxView::OnUpdateFilePrint(CCmdUI* ui) {
   CMainFrame* frame = QivMainFrame();

@@ -190,7 +190,7 @@ class COcxView : public CView {
   COcxHistogram* FeatureWithControls() const;
   // The viewer's id of `name`; 0 when not created or unknown.
   int Method(LPCSTR name);
-  void StandardUpdate(CCmdUI* ui, LPCSTR name, bool zeroUntouched = false);
+  void StandardUpdate(CCmdUI* ui, LPCSTR name);
   void NamedViewUpdate(CCmdUI* ui, LPCSTR name, int number);
   void ShowNamedView(LPCSTR name);
   void ToggleFlag(LPCSTR name);

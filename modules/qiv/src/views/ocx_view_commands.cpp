@@ -69,17 +69,16 @@ struct ImageCommand {
   };
 
   enum class Update {
-    Standard,           // enable from available, check from activated; id 0 disabled
-    StandardUntouched,  // the same, but id 0 leaves the item alone
-    AvailableOnly,      // enable from available, never a check mark
-    NamedView,          // the named-view update
-    LutNamedView,       // the named-view update, checked only for its own number
-    Display,            // histogram and colour wheel displays
-    IdleFeatureTab,     // the idle re-evaluation of the Feature tab
-    LutCreateOrOpen,    // feature tab selected and a LUT can be made
-    LutEdit,            // standard, asked of the feature view's Histogram control
+    Standard,         // enable from available, check from activated; id 0 disabled
+    AvailableOnly,    // enable from available, never a check mark
+    NamedView,        // the named-view update
+    LutNamedView,     // the named-view update, checked only for its own number
+    Display,          // histogram and colour wheel displays
+    NormalMode,       // enabled while the viewer exists, never a check mark
+    IdleFeatureTab,   // as NormalMode, after the idle re-evaluation of the Feature tab
+    LutCreateOrOpen,  // feature tab selected and a LUT can be made
+    LutEdit,          // standard, asked of the feature view's Histogram control
     Disabled,
-    None,  // left to the framework
   };
 
   UINT id;
@@ -117,7 +116,7 @@ constexpr ImageCommand kCommands[] = {
     {kViewAlign, "View align", Act::Align, Update::Standard, 0},
     {kViewCrop, "View crop", Act::Crop, Update::Standard, 0},
     {kViewNormalMode, "", Act::NormalView, Update::IdleFeatureTab, 0},
-    {kLutNormalMode, "", Act::NormalLut, Update::None, 0},
+    {kLutNormalMode, "", Act::NormalLut, Update::NormalMode, 0},
     {kImageGraytone, "View graytone", Act::Graytone, Update::Standard, 0},
     {kViewInvert, "Color invert", Act::Invert, Update::Standard, 0},
     {kImageBrightnessContrast, "Adjust CB", Act::BrightnessContrast, Update::Standard, 0},
@@ -126,8 +125,8 @@ constexpr ImageCommand kCommands[] = {
     {kImageCountColors, "View count colors", Act::CountColors, Update::Standard, 0},
     {kImageThreshold, "View threshold", Act::Threshold, Update::Standard, 0},
     {kImageHistogramStretch, "View stretch", Act::Stretch, Update::AvailableOnly, 0},
-    {kViewSpeckle, "Image speckle filter", Act::Speckle, Update::StandardUntouched, 0},
-    {kImageResize, "Image size filter", Act::Resize, Update::StandardUntouched, 0},
+    {kViewSpeckle, "Image speckle filter", Act::Speckle, Update::Standard, 0},
+    {kImageResize, "Image size filter", Act::Resize, Update::Standard, 0},
     {kImageDecreaseColors, "Decrease colors 8-bit", Act::DecreaseColors, Update::Standard, 0},
     {kViewMain, "Main", Act::NamedView, Update::NamedView, 1},
     {kViewSub1, "View1", Act::NamedView, Update::NamedView, 2},
@@ -140,8 +139,8 @@ constexpr ImageCommand kCommands[] = {
     {kHistogramDisplay, "", Act::ShowHistogram, Update::Display, 5},
     {kColorWheelDisplay, "", Act::ShowColorWheel, Update::Display, 6},
     {kLutToggleDisplay, "Lut enable", Act::LutToggleDisplay, Update::Standard, 0},
-    {kViewLutEnable, "Lut enable", Act::LutEnable, Update::StandardUntouched, 0},
-    {kViewLutBlink, "Flag lut blinking", Act::FlagToggle, Update::StandardUntouched, 0},
+    {kViewLutEnable, "Lut enable", Act::LutEnable, Update::Standard, 0},
+    {kViewLutBlink, "Flag lut blinking", Act::FlagToggle, Update::Standard, 0},
     {kImageLutDisplay, "Lut create", Act::LutDisplay, Update::Standard, 0},
     {kLutCreate, "", Act::LutCreate, Update::LutCreateOrOpen, 0},
     {kLutOpen, "", Act::LutOpen, Update::LutCreateOrOpen, 0},
@@ -175,9 +174,7 @@ void Disable(CCmdUI* ui) {
 void COcxView::EnterImageCommands() {
   for (const ImageCommand& command : kCommands) {
     HandleCommandRange(command.id, command.id, &COcxView::OnImageCommand);
-    if (command.update != Update::None) {
-      HandleUpdateCommandUIRange(command.id, command.id, &COcxView::OnUpdateImageCommand);
-    }
+    HandleUpdateCommandUIRange(command.id, command.id, &COcxView::OnUpdateImageCommand);
   }
 }
 
@@ -425,10 +422,10 @@ void COcxView::ApplyPendingLutEdit(COcxHistogram& feature) {
   SetToolMode(kToolNone, TRUE);
 }
 
-void COcxView::StandardUpdate(CCmdUI* ui, LPCSTR name, bool zeroUntouched) {
+void COcxView::StandardUpdate(CCmdUI* ui, LPCSTR name) {
   const int id = Method(name);
   if (id == 0) {
-    if (!zeroUntouched) Disable(ui);
+    Disable(ui);
     return;
   }
   ui->Enable(m_wndViewer.IsMethodAvailable(id));
@@ -456,7 +453,6 @@ void COcxView::OnUpdateImageCommand(CCmdUI* ui) {
   COcxHistogram* feature = FeatureView();
   switch (command->update) {
     case Update::Standard: StandardUpdate(ui, command->name); break;
-    case Update::StandardUntouched: StandardUpdate(ui, command->name, true); break;
     case Update::AvailableOnly: {
       const int id = Method(command->name);
       ui->Enable(id != 0 && m_wndViewer.IsMethodAvailable(id));
@@ -479,7 +475,14 @@ void COcxView::OnUpdateImageCommand(CCmdUI* ui) {
         ui->SetCheck(feature->m_cubeShown || feature->m_pyramidShown ? 1 : 0);
       }
       break;
-    case Update::IdleFeatureTab: RunIdleFeatureTab(); break;
+    case Update::IdleFeatureTab:
+      RunIdleFeatureTab();
+      [[fallthrough]];
+    case Update::NormalMode:
+      // Normal mode only resets the viewer's tool, which needs the viewer.
+      ui->Enable(m_bCreated != 0);
+      ui->SetCheck(0);
+      break;
     case Update::LutCreateOrOpen: {
       int selected = 0;
       ui->Enable(m_bCreated && frame && frame->GetActiveTabId(&selected) && selected == static_cast<int>(kFeatureTab) &&
@@ -499,7 +502,6 @@ void COcxView::OnUpdateImageCommand(CCmdUI* ui) {
       break;
     }
     case Update::Disabled: Disable(ui); break;
-    case Update::None: break;
   }
 }
 
