@@ -64,7 +64,7 @@ int CScanCtrl::BxlSetMainRegKey(const char* key) {
   m_pStore->AddToMainSection("scan");
   m_preferences.SetInitialization(m_pStore.get());
   m_preferences.Read();
-  m_paperCentred = m_preferences.m_nPaperPosition != 0 ? 1 : 0;
+  m_paperCentred = m_preferences.m_nPaperPosition != kPaperSide ? 1 : 0;
   Initialize(CString());
   return 1;
 }

@@ -40,15 +40,15 @@ using Loading = pf::aspi::PaperPosition;
 constexpr int kTestedTarget = 3;
 constexpr int kFreeTarget = 4;
 // The setup sheet's row that chooses the scanner (a combo box).
-constexpr int kSheetScannerRow = 100;
+constexpr int kSetupScannerRow = 100;
 
-struct PositionCase {
+struct LoadingCase {
   const char* name;
   ScannerPreset preset;
   Loading loading;
   int preference;  // "Paper position" when the host starts
 };
-void PrintTo(const PositionCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LoadingCase& c, std::ostream* out) { *out << c.name; }
 
 // The control in the test's process and the Paper menu of its settings
 // page.
@@ -69,11 +69,11 @@ class PaperMenuTest : public InProcessScanCtrlTest {
   }
 };
 
-class ScanCtrlPaperPosition : public PaperMenuTest, public ::testing::WithParamInterface<PositionCase> {
+class ScanCtrlPaperPosition : public PaperMenuTest, public ::testing::WithParamInterface<LoadingCase> {
  protected:
   void SetUp() override {
     PaperMenuTest::SetUp();
-    const PositionCase& c = GetParam();
+    const LoadingCase& c = GetParam();
     auto bus = std::make_shared<pf::aspi::Bus>();
     bus->AddAdapter("sparrow");
     auto tested = std::make_shared<pf::aspi::EmulatedScanner>(c.preset);
@@ -116,10 +116,10 @@ class ScanCtrlPaperPosition : public PaperMenuTest, public ::testing::WithParamI
     ASSERT_TRUE(DriveModal(
         "the scanner setup sheet",
         [&](HWND active) {
-          HWND rows = active ? ::GetDlgItem(active, kSheetScannerRow) : nullptr;
+          HWND rows = active ? ::GetDlgItem(active, kSetupScannerRow) : nullptr;
           if (!rows) return false;
           ::SendMessageA(rows, CB_SETCURSEL, row, 0);
-          ::SendMessageA(active, WM_COMMAND, MAKEWPARAM(kSheetScannerRow, CBN_SELCHANGE),
+          ::SendMessageA(active, WM_COMMAND, MAKEWPARAM(kSetupScannerRow, CBN_SELCHANGE),
                          reinterpret_cast<LPARAM>(rows));
           ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
           return true;
@@ -210,23 +210,23 @@ TEST_P(ScanCtrlPaperPosition, TheScannersOwnPlaceDecidesAndThePaperMenuShowsIt) 
 
 INSTANTIATE_TEST_SUITE_P(
     Scanners, ScanCtrlPaperPosition,
-    ::testing::Values(PositionCase{"SidePreferCentre", ScannerPreset::Gen4Colour, Loading::Side, kPaperCentre},
-                      PositionCase{"SidePreferSide", ScannerPreset::Gen4Colour, Loading::Side, kPaperSide},
-                      PositionCase{"CentrePreferSide", ScannerPreset::Gen4Colour, Loading::Centre, kPaperSide},
-                      PositionCase{"CentrePreferCentre", ScannerPreset::Gen4Colour, Loading::Centre, kPaperCentre},
-                      PositionCase{"FreePreferSide", ScannerPreset::Gen4Colour, Loading::Free, kPaperSide},
-                      PositionCase{"FreePreferCentre", ScannerPreset::Gen4Colour, Loading::Free, kPaperCentre},
+    ::testing::Values(LoadingCase{"SidePreferCentre", ScannerPreset::Gen4Colour, Loading::Side, kPaperCentre},
+                      LoadingCase{"SidePreferSide", ScannerPreset::Gen4Colour, Loading::Side, kPaperSide},
+                      LoadingCase{"CentrePreferSide", ScannerPreset::Gen4Colour, Loading::Centre, kPaperSide},
+                      LoadingCase{"CentrePreferCentre", ScannerPreset::Gen4Colour, Loading::Centre, kPaperCentre},
+                      LoadingCase{"FreePreferSide", ScannerPreset::Gen4Colour, Loading::Free, kPaperSide},
+                      LoadingCase{"FreePreferCentre", ScannerPreset::Gen4Colour, Loading::Free, kPaperCentre},
                       // A card scanner that reports the side still centres its cards.
-                      PositionCase{"CardPreferSide", ScannerPreset::ApertureCard, Loading::Side, kPaperSide}),
-    [](const ::testing::TestParamInfo<PositionCase>& info) { return std::string(info.param.name); });
+                      LoadingCase{"CardPreferSide", ScannerPreset::ApertureCard, Loading::Side, kPaperSide}),
+    [](const ::testing::TestParamInfo<LoadingCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // A scan of a selection
 
 // The paper format, in pixels at the scan's resolution.
-constexpr int kPageWidth = 480;
-constexpr int kPageHeight = 320;
-constexpr int kDpi = 300;
+constexpr int kPaperWidth = 480;
+constexpr int kPaperHeight = 320;
+constexpr int kScanDpi = 300;
 constexpr int k1200thsPerInch = 1200;
 // The scanners' glass, naMaxScanWidth in 1/1200 inch.
 constexpr int kWideGlass = 43200;
@@ -237,12 +237,12 @@ constexpr RECT kSelection{60, 40, 300, 200};
 // selection's left edge lies, this many pixels to each side of it.
 constexpr int kMarkHalfWidth = 8;
 // A card is taller than its frame.
-constexpr int kCardHeight = 2200;
+constexpr int kCardImageHeight = 2200;
 
 // What the written file's first column shows: the page's mark, the white
 // glass beside the page, or (a card's frame, scanned at a resolution of its
 // own and reduced) nothing compared.
-enum FirstColumn { kMark, kGlass, kNotCompared };
+enum FirstColumn { kFirstColumnMark, kFirstColumnGlass, kFirstColumnNotCompared };
 
 struct SelectionCase {
   const char* name;
@@ -264,16 +264,16 @@ class ScanCtrlSelectionWindow : public PaperMenuTest, public ::testing::WithPara
     ASSERT_NO_FATAL_FAILURE(InstallScanner(c.card ? ScannerPreset::ApertureCard : ScannerPreset::Gen4Colour));
     scanner_->SetPaperPosition(c.loading);
     const int mark = kSelection.left;
-    const int height = c.card ? kCardHeight : kPageHeight;
-    const std::string header = "P5\n" + std::to_string(kPageWidth) + " " + std::to_string(height) + "\n255\n";
+    const int height = c.card ? kCardImageHeight : kPaperHeight;
+    const std::string header = "P5\n" + std::to_string(kPaperWidth) + " " + std::to_string(height) + "\n255\n";
     std::vector<BYTE> page(header.begin(), header.end());
     for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < kPageWidth; ++x) page.push_back(std::abs(x - mark) < kMarkHalfWidth ? 0 : 255);
+      for (int x = 0; x < kPaperWidth; ++x) page.push_back(std::abs(x - mark) < kMarkHalfWidth ? 0 : 255);
     }
     std::string error;
     ASSERT_TRUE(scanner_->SetImage(page, error)) << error;
-    scan_test::StorePageFormat({kSettingsKey, c.card ? "EMULATED ACS    " : "EMULATED G4 CLR ", kPageWidth, kPageHeight,
-                                kDpi, kScanModeBwThreshold});
+    scan_test::StorePageFormat({kSettingsKey, c.card ? "EMULATED ACS    " : "EMULATED G4 CLR ", kPaperWidth,
+                                kPaperHeight, kScanDpi, kScanModeBwThreshold});
     StoreScanSettings("Preferences", {{"Paper position", std::to_string(c.preference)}});
     ASSERT_NO_FATAL_FAILURE(PlaceAndStart());
     I4(scan_dispid::kSetScanDestination, {Arg::I4(kScanDestinationFile)});
@@ -329,38 +329,47 @@ TEST_P(ScanCtrlSelectionWindow, TheSelectionLiesOnTheGlassWhereTheScannerCentres
   // lies on it reduced, and read from its back.
   const CSOScanSettings& record = ctrl_->GetSettingsRecord();
   const double reduction = c.card ? record.GetReduction() / record.GetReductionRatio() : 1.0;
-  const double pixel = k1200thsPerInch / (kDpi * reduction);
-  const double paperWidth = kPageWidth * pixel;
+  const double pixel = k1200thsPerInch / (kScanDpi * reduction);
+  const double paperWidth = kPaperWidth * pixel;
   const double paperLeft = c.centred ? ((c.card ? kCardGlass : kWideGlass) - paperWidth) / 2 : 0.0;
-  const LONG selectionLeft = c.card ? kPageWidth - selection.right : selection.left;
+  const LONG selectionLeft = c.card ? kPaperWidth - selection.right : selection.left;
   EXPECT_NEAR(WindowX(), paperLeft + selectionLeft * pixel, pixel) << "within a pixel";
   // Where the scanner laid the page, the window finds the mark, or the
   // white glass beside the page.
-  if (c.firstColumn == kNotCompared) return;
+  if (c.firstColumn == kFirstColumnNotCompared) return;
   const auto [black, height] = BlackInFirstColumn(dialog.answer);
   EXPECT_GT(height, 0);
-  EXPECT_EQ(black, c.firstColumn == kMark ? height : 0) << "black pixels in the file's first column";
+  EXPECT_EQ(black, c.firstColumn == kFirstColumnMark ? height : 0) << "black pixels in the file's first column";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScanCtrlSelectionWindow,
-    ::testing::Values(
-        // A scanner that takes its paper at the side: no preference and no tick centres it.
-        SelectionCase{"SidePreferCentre", kPaperCentre, 1, kPaperStandardFormat, Loading::Side, false, false, kMark},
-        SelectionCase{"SideTickedCentre", kPaperSide, 1, kPaperStandardFormat, Loading::Side, false, false, kMark},
-        SelectionCase{"CentrePreferSide", kPaperSide, 0, kPaperStandardFormat, Loading::Centre, false, true, kMark},
-        // The operator's tick decides on a scanner that leaves the choice;
-        // unticked, the window lies at the side, beside the page laid centred.
-        SelectionCase{"FreePreferCentreUnticked", kPaperCentre, 0, kPaperStandardFormat, Loading::Free, false, false,
-                      kGlass},
-        SelectionCase{"FreePreferSideTicked", kPaperSide, 1, kPaperStandardFormat, Loading::Free, false, true, kMark},
-        SelectionCase{"FreePreferCentre", kPaperCentre, 1, kPaperStandardFormat, Loading::Free, false, true, kMark},
-        // Automatic paper size: the window lies where the paper's edges are
-        // found on the glass; none were measured here, so it is taken from
-        // the glass's edge.
-        SelectionCase{"FreeAutomatic", kPaperCentre, 1, kPaperAutomaticSize, Loading::Free, false, false, kGlass},
-        SelectionCase{"CentreAutomatic", kPaperCentre, 1, kPaperAutomaticSize, Loading::Centre, false, false, kGlass},
-        SelectionCase{"CardPreferSide", kPaperSide, 0, kPaperStandardFormat, Loading::Side, true, true, kNotCompared}),
-    [](const ::testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ScanCtrlSelectionWindow,
+                         ::testing::Values(
+                             // A scanner that takes its paper at the side: no preference and no tick centres it.
+                             SelectionCase{"SidePreferCentre", kPaperCentre, 1, kPaperStandardFormat, Loading::Side,
+                                           false, false, kFirstColumnMark},
+                             SelectionCase{"SideTickedCentre", kPaperSide, 1, kPaperStandardFormat, Loading::Side,
+                                           false, false, kFirstColumnMark},
+                             SelectionCase{"CentrePreferSide", kPaperSide, 0, kPaperStandardFormat, Loading::Centre,
+                                           false, true, kFirstColumnMark},
+                             // The operator's tick decides on a scanner that leaves the choice;
+                             // unticked, the window lies at the side, beside the page laid centred.
+                             SelectionCase{"FreePreferCentreUnticked", kPaperCentre, 0, kPaperStandardFormat,
+                                           Loading::Free, false, false, kFirstColumnGlass},
+                             SelectionCase{"FreePreferSideTicked", kPaperSide, 1, kPaperStandardFormat, Loading::Free,
+                                           false, true, kFirstColumnMark},
+                             SelectionCase{"FreePreferCentre", kPaperCentre, 1, kPaperStandardFormat, Loading::Free,
+                                           false, true, kFirstColumnMark},
+                             // Automatic paper size: the window lies where the paper's edges are
+                             // found on the glass; none were measured here, so it is taken from
+                             // the glass's edge.
+                             SelectionCase{"FreeAutomatic", kPaperCentre, 1, kPaperAutomaticSize, Loading::Free, false,
+                                           false, kFirstColumnGlass},
+                             SelectionCase{"CentreAutomatic", kPaperCentre, 1, kPaperAutomaticSize, Loading::Centre,
+                                           false, false, kFirstColumnGlass},
+                             SelectionCase{"CardPreferSide", kPaperSide, 0, kPaperStandardFormat, Loading::Side, true,
+                                           true, kFirstColumnNotCompared}),
+                         [](const ::testing::TestParamInfo<SelectionCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -15,8 +15,6 @@
 
 namespace {
 
-using AttributeScanner = scan_machine_test::AttributeScanner<CSGenericScanner>;
-
 struct PlaceCase {
   const char* name;
   int type;      // naType
@@ -31,7 +29,7 @@ class PaperPlace : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(PaperPlace, TheScannerFixesItOrTheOperatorChooses) {
   const PlaceCase& c = GetParam();
-  AttributeScanner scanner;
+  scan_machine_test::AttributeScanner<CSGenericScanner> scanner;
   scanner.Set(naType, c.type);
   scanner.Set(naIsCentered, c.reported);
   const int mode = PaperPositionModeOf(&scanner);
