@@ -75,7 +75,7 @@ class ScannerRoadX : public qiv_road::XRoadTest {
       EXPECT_TRUE(WaitForWindowCount(qiv->pid(), alone, "Escape to close the Scan menu"));
       return false;
     });
-    ASSERT_TRUE(opened) << "the X server's focus: " << XDo("getwindowfocus -f").output << Log();
+    ASSERT_TRUE(opened) << WhereKeysGo() << Log();
     ASSERT_TRUE(chosen) << Log();
   }
 
