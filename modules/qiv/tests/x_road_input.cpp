@@ -67,10 +67,7 @@ void XRoadTest::ChooseFromTheMenu(const std::string& menuKey, const std::string&
   ASSERT_NO_FATAL_FAILURE(Keys(menuKey));
   const std::string menu = WaitForNewWindow(before, "the menu of " + menuKey + " to open");
   // Where the key went, when the menu did not open.
-  ASSERT_FALSE(menu.empty()) << "the X server's focus: " << XDo("getwindowfocus -f").output
-                             << "the active window: " << XDo("getactivewindow").output << "the main window: " << window
-                             << "\nqiv's windows: " << ::testing::PrintToString(VisibleWindows(qiv->pid())) << "\n"
-                             << Log();
+  ASSERT_FALSE(menu.empty()) << WhereKeysGo() << Log();
   // A submenu's key, then the submenu's own window before its item's key
   // goes to it.
   std::istringstream keys(itemKey);
@@ -89,9 +86,11 @@ void XRoadTest::ChooseFromTheMenu(const std::string& menuKey, const std::string&
 void XRoadTest::ChooseFromTheScanMenuWhenOffered(const std::string& item) const {
   ASSERT_TRUE(WaitForMainWindowActive("the main window to take alt+s")) << Log();
   const std::size_t alone = VisibleWindows(qiv->pid()).size();
+  ::testing::AssertionResult opened = ::testing::AssertionSuccess();
   const bool chosen = suite_test::WaitUntil("the Scan menu's item " + item + " to be offered", [&] {
     EXPECT_EQ(XDo("key alt+s").status, 0);
-    if (!WaitForWindowCount(qiv->pid(), alone + 1, "the Scan menu to open")) return false;
+    opened = WaitForWindowCount(qiv->pid(), alone + 1, "the Scan menu to open after alt+s");
+    if (!opened) return true;
     EXPECT_EQ(XDo("key " + item).status, 0);
     if (suite_test::WaitUntil(
             "the Scan menu to close", [&] { return VisibleWindows(qiv->pid()).size() == alone; }, kMenuCloseLimit))
@@ -100,6 +99,7 @@ void XRoadTest::ChooseFromTheScanMenuWhenOffered(const std::string& item) const 
     EXPECT_TRUE(WaitForWindowCount(qiv->pid(), alone, "Escape to close the Scan menu"));
     return false;
   });
+  ASSERT_TRUE(opened) << WhereKeysGo() << Log();
   ASSERT_TRUE(chosen) << Log();
 }
 
@@ -114,6 +114,12 @@ void XRoadTest::ChooseFromTheScanMenuWhenOffered(const std::string& item) const 
       },
       limit);
   return named ? named : named << "; the title is " << title;
+}
+
+std::string XRoadTest::WhereKeysGo() const {
+  return "the X server's focus: " + XDo("getwindowfocus -f").output +
+         "the active window: " + XDo("getactivewindow").output + "the main window: " + window +
+         "\nqiv's windows: " + ::testing::PrintToString(VisibleWindows(qiv->pid())) + "\n";
 }
 
 ::testing::AssertionResult XRoadTest::WaitForWindowGone(const std::string& titlePattern, std::string_view what) const {

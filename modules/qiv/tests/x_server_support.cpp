@@ -428,7 +428,7 @@ void XRoadTest::ExitFromTheMenu() {
   ASSERT_TRUE(WaitForMainWindowActive("the main window to take alt+f")) << Log();
   const std::vector<std::string> before = VisibleWindows(qiv->pid());
   ASSERT_NO_FATAL_FAILURE(Keys("alt+f"));
-  ASSERT_FALSE(WaitForNewWindow(before, "the File menu to open").empty()) << Log();
+  ASSERT_FALSE(WaitForNewWindow(before, "the File menu to open").empty()) << WhereKeysGo() << Log();
   ASSERT_NO_FATAL_FAILURE(Keys("x"));
   ASSERT_TRUE(qiv->Wait("qiv to end after File Exit")) << Log();
   const std::string printed = Log();

@@ -97,12 +97,16 @@ class XRoadTest : public RoadTest {
   // The item of the Scan menu with the mnemonic `item`, chosen from the
   // keyboard once the program offers it: while the item is grey (the
   // scanner not ready yet) its key leaves the menu open, and a person closes
-  // the menu and tries again.
+  // the menu and tries again. Alt+S is typed once for each try: a key that
+  // opens no menu fails the road.
   void ChooseFromTheScanMenuWhenOffered(const std::string& item) const;
   // Until the main window's title names `name` (and no longer `absent`,
   // when given), within `limit`.
   ::testing::AssertionResult WaitForTitle(const std::string& name, const std::string& absent = "",
                                           std::chrono::milliseconds limit = suite_test::kWaitLimit) const;
+  // Where keys typed now go: the X server's focus, the active window, the
+  // main window and qiv's visible windows (for a key that did nothing).
+  std::string WhereKeysGo() const;
 
   ::testing::AssertionResult WaitForWindowGone(const std::string& titlePattern, std::string_view what) const;
   // A window of qiv that is not among `before`, waited for; empty when none
