@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -181,8 +182,14 @@ class PageInScan {
   PageInScan(const pnm_test::PnmImage& page, const ScanMode& mode, Placement place)
       : page_(page), pixels_(pnm_test::RgbOf(page)), mode_(mode), place_(place) {}
 
-  void Row(int y, char kind, const uint8_t* row, int width) {
+  void Row(int y, char kind, const uint8_t* row, int width, std::size_t rowBytes) {
     const int pageRow = y - place_.top;
+    // A row off the page is all glass: compared whole (a colour A0 scan has
+    // 14000 of them), pixel by pixel only to name what differs.
+    if (pageRow < 0 || pageRow >= page_.height) {
+      if (glassRow_.size() != rowBytes) glassRow_ = GlassRow(kind, width, rowBytes);
+      if (std::memcmp(row, glassRow_.data(), rowBytes) == 0) return;
+    }
     for (int x = 0; x < width; ++x) {
       const std::array<int, 3> got = PixelOf(kind, row, x);
       int pageColumn = x - place_.left;
@@ -221,6 +228,17 @@ class PageInScan {
   }
 
  private:
+  // A row of the glass as the scan's kind of image codes it.
+  std::vector<uint8_t> GlassRow(char kind, int width, std::size_t rowBytes) const {
+    const int glass = GlassOf(place_.reversed);
+    if (kind != kBlackAndWhite.netpbm) return std::vector<uint8_t>(rowBytes, static_cast<uint8_t>(glass));
+    // A bitmap's black is a set bit; the bits past the last pixel stay 0.
+    std::vector<uint8_t> bits(rowBytes, 0);
+    if (glass == 0)
+      for (int x = 0; x < width; ++x) bits[static_cast<std::size_t>(x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    return bits;
+  }
+
   void Wrong(int x, int y, const char* wanted, const std::array<int, 3>& got) {
     if (wrong_++ > 0) return;
     std::ostringstream what;
@@ -239,6 +257,7 @@ class PageInScan {
   // that came out white.
   int lightestBlack_ = -1;
   int darkestWhite_ = 256;
+  std::vector<uint8_t> glassRow_;
 };
 
 class FirstScanRoadX : public qiv_road::XRoadTest {
@@ -321,7 +340,7 @@ class FirstScanRoadX : public qiv_road::XRoadTest {
     for (int y = 0; y < rows.height; ++y) {
       ASSERT_TRUE(rows.Next()) << "the image ends at line " << y << " of " << rows.height << ": "
                                << suite_test::ReadWholeFile(errors);
-      check.Row(y, rows.kind, rows.row.data(), rows.width);
+      check.Row(y, rows.kind, rows.row.data(), rows.width, rows.row.size());
     }
     ASSERT_TRUE(check.Verdict());
   }
