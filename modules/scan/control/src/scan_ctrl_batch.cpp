@@ -181,12 +181,13 @@ void CScanCtrl::LogSheetStart() {
   SetPane(kPaneBatch, static_cast<const char*>(text));
 }
 
-void CScanCtrl::LogSheetEnd(int aborted) {
+void CScanCtrl::LogSheetEnd(int aborted, bool noImage) {
   if (!m_pBatch->IsActive()) return;
   if (m_pBatch->IsLogging()) {
     const CSOPreferences& p = m_preferences;
     ScanEndLogInput in;
     in.aborted = aborted != 0;
+    in.noImage = noImage;
     in.toFile = !m_outputFileName.empty();
     const std::int64_t size = m_outputFileName.empty() ? 0 : ScannedFileSize(m_outputFileName);
     in.fileSize = p.m_nLogFileSize && size > 0 ? size : 0;
