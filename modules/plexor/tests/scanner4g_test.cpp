@@ -408,13 +408,19 @@ TEST_F(Scanner4GTest, AnErrorEndsTheScanWithoutAnEndBlock) {
   EXPECT_EQ(model_->GetScanDataBuffer()->GetNumBuffersInUse(), 0) << "no end block";
 }
 
-// A window of 100 pixels over the page of 64: the first block (whole lines
-// of 64 pixels) cannot be cut into whole lines of about the window's width.
-// The scan ends as a failed read, recorded as the unrecovered read error; no
-// line reaches the ring and the client's device is told no width.
+// A window of 100 pixels whose first block holds whole lines of 64 pixels
+// (a scanner that sends the page's rows, not the window's): it cannot be cut
+// into whole lines of about the window's width. The scan ends as a failed
+// read, recorded as the unrecovered read error; no line reaches the ring and
+// the client's device is told no width.
 TEST_F(Scanner4GTest, LinesNarrowerThanTheWindowEndTheScanAsAFailedRead) {
+  constexpr std::size_t kRowBytes = static_cast<std::size_t>(kImageWidth) * 3;
+  constexpr DWORD kFirstRead = 524288;  // the scanner's buffer
+  constexpr std::size_t kRows = kFirstRead / kRowBytes;
   StartReady();
   ApplyPageWindow(100);
+  device_->Queue(kOpRead, Answer::Residue(kFirstRead - static_cast<DWORD>(kRows * kRowBytes),
+                                          std::vector<BYTE>(kRows * kRowBytes, 0x80)));
   ClockPump pump(clock_, "the scan to its failed read");
   ASSERT_EQ(model_->StartScan(), 1);
   EXPECT_EQ(HeardBesidesDelays(3),

@@ -303,7 +303,8 @@ class CScanCtrl : public COleControl,
   LRESULT OnWriteFailed();
   LRESULT OnScanGotNoImage();
   // A scan that got no line leaves nothing behind: the viewer's empty file
-  // goes, and the output file name is the last image's again.
+  // goes, and a file's or the viewer's output name is the last image's
+  // again.
   void ForgetScanWithoutImage(int destination);
   LRESULT OnSpeckleSize(WPARAM size);
   LRESULT OnSpeckleMode(WPARAM holeFilling, LPARAM despeckling);
@@ -361,7 +362,8 @@ class CScanCtrl : public COleControl,
   int m_panelHeight = 0;
   std::string m_outputFileName;
   int m_filenameValid = 0;
-  // The output file name of the last scan that got lines.
+  // The output file name of the last scan to a file or the viewer that got
+  // lines.
   std::string m_lastImageFileName;
   // The running scan's data ended before its first line.
   bool m_dataEndedBeforeLine = false;

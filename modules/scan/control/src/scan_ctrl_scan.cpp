@@ -12,6 +12,16 @@
 #include "so_page_basic.h"
 #include "so_scan_panel.h"
 
+namespace {
+
+// The destinations whose output is a file the host may show: a file of the
+// operator's and the viewer's temporary file.
+bool WritesAFile(int destination) {
+  return destination == kScanDestinationFile || destination == kScanDestinationViewer;
+}
+
+}  // namespace
+
 void CScanCtrl::ResumeReadThread() {
   if (m_pRoad) m_pRoad->Resume();
 }
@@ -96,9 +106,9 @@ void CScanCtrl::OnScanEnded(int aborted) {
   SetPreviewDisplayFlags(1, 1);
   m_viewPending = image && !aborted && destination == kScanDestinationViewer ? 1 : 0;
   LogSheetEnd(aborted, noImage);
-  if (image) {
+  if (image && WritesAFile(destination)) {
     m_lastImageFileName = m_outputFileName;
-  } else {
+  } else if (!image) {
     ForgetScanWithoutImage(destination);
   }
   if (noImage) PostMessage(kScanGotNoImage, 0, 0);
@@ -106,6 +116,8 @@ void CScanCtrl::OnScanEnded(int aborted) {
 
 void CScanCtrl::ForgetScanWithoutImage(int destination) {
   if (destination == kScanDestinationViewer) RemoveEmptyViewerFile();
+  // A printer's name stays: its device is released as after any job.
+  if (!WritesAFile(destination)) return;
   if (m_outputFileName == m_lastImageFileName) return;
   m_outputFileName = m_lastImageFileName;
   // The last image's output had finished before this scan took its own.

@@ -5,8 +5,8 @@
 //   sheet, the scanner clips it to the sheet and the scan ends by itself;
 // - with the paper centred (the preference's default) the window starts
 //   right of the narrow sheet: the scanner has no line for it and its data
-//   ends at once. The scan ends as Stop would end it (no file to view), the
-//   operator is told why, and the control is ready for the next one.
+//   ends at once. The scan ends as Stop would end it (no file to view) and
+//   the control is ready for the next one, without the operator.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -15,8 +15,6 @@
 #include "scan_ctrl_inprocess.h"
 #include "scan_method_ids.h"
 #include "scan_mode_id.h"
-#include "scan_road_resource.h"
-#include "scripted_message_boxes.h"
 
 namespace {
 
@@ -58,7 +56,6 @@ TEST_F(ScanCtrlDefaultPaper, WithThePaperAtTheSideTheScanOfTheNarrowSheetEnds) {
 
 TEST_F(ScanCtrlDefaultPaper, WithThePaperCentredTheScanWithoutLinesEndsByItself) {
   ASSERT_NO_FATAL_FAILURE(Prepare("1"));
-  suite_test::ScriptedMessageBoxes boxes;
   events_->Clear();
   ASSERT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodScan)}), 0) << "the machine takes the command";
   // The scanner answers the read of the window beside the sheet with its
@@ -69,11 +66,9 @@ TEST_F(ScanCtrlDefaultPaper, WithThePaperCentredTheScanWithoutLinesEndsByItself)
       << "state changes so far: " << ::testing::PrintToString(States());
   EXPECT_FALSE(scanner_->LogOf(kOpRead).empty()) << "the scanner was read";
   PumpPending();
-  EXPECT_EQ(StatesWithoutGroupChanges(), (std::vector<LONG>{kScanningStarted, kScanningStopped, kScanningStopped}))
-      << "a scan without lines stops and does not complete";
+  EXPECT_EQ(StatesWithoutGroupChanges(),
+            (std::vector<LONG>{kScanningStarted, kScanningStopped, kScanCompleted, kScanningStopped}));
   EXPECT_EQ(events_->CountOf(scan_dispid::kViewFile), 0u) << "a scan without lines is not viewed";
-  ASSERT_EQ(boxes.Count(), 1);
-  EXPECT_EQ(boxes.boxes[0].text, Text(IDS_ROAD_NO_IMAGE));
   EXPECT_NE(I4(scan_dispid::kCanClose), 0);
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "image_read_script.h"
@@ -89,6 +90,10 @@ const std::vector<LONG> kStartedAndStopped{kScanningStarted, kScanningStopped, k
 
 TEST_F(ScanCtrlNoImage, AScanToTheViewerWithoutALineKeepsTheLastImage) {
   ASSERT_NO_FATAL_FAILURE(Prepare(kScanDestinationViewer));
+  // The viewer's file of an earlier scan in this process is not this test's.
+  const fs::path viewerFile = fs::path(ViewerFolder()) / kViewerFileName;
+  std::error_code ignored;
+  fs::remove(viewerFile, ignored);
   suite_test::ScriptedMessageBoxes boxes;
   // The first scan gets no line: nothing is left, no name is given.
   ASSERT_NO_FATAL_FAILURE(ScanWithoutALine(boxes));
@@ -96,7 +101,6 @@ TEST_F(ScanCtrlNoImage, AScanToTheViewerWithoutALineKeepsTheLastImage) {
   EXPECT_EQ(StatesWithoutGroupChanges(), kStartedAndStopped);
   EXPECT_EQ(events_->CountOf(scan_dispid::kViewFile), 0u);
   EXPECT_EQ(Filename(), "");
-  const fs::path viewerFile = fs::path(ViewerFolder()) / kViewerFileName;
   EXPECT_FALSE(fs::exists(viewerFile)) << "the empty viewer's file is removed";
 
   // A scan with lines is viewed.

@@ -32,7 +32,7 @@ class ImageReadScript : public pf::aspi::Device {
   explicit ImageReadScript(std::shared_ptr<pf::aspi::EmulatedScanner> scanner)
       : pf::aspi::Device(kScannerType), m_scanner(std::move(scanner)) {
     for (int op = 0; op < kOpcodes; ++op) {
-      SetHandler(static_cast<BYTE>(op), [this](const pf::aspi::Command& c) { return Answer(c); });
+      SetHandler(static_cast<BYTE>(op), [this](const pf::aspi::Command& c) { return Respond(c); });
     }
   }
 
@@ -58,7 +58,7 @@ class ImageReadScript : public pf::aspi::Device {
   }
 
  private:
-  pf::aspi::Answer Answer(const pf::aspi::Command& c) {
+  pf::aspi::Answer Respond(const pf::aspi::Command& c) {
     Script script;
     {
       std::lock_guard<std::mutex> lock(m_lock);
