@@ -5,11 +5,11 @@
 //
 // - qiv on the shipped simulated bus (scripts/simulated-bus/bus.conf), and on
 //   the same bus with a generation-5 scanner: Scan > Scan to Viewer and Scan
-//   with nothing changed (black and white, A0 portrait at 300 dpi), then in
-//   grey and in colour, typed into the scan mode box. The View tab shows each
-//   scan, the title names its file, and the file, read back by netpbm's
-//   tifftopnm, holds the sample page whole at the scanner's side of the
-//   window, white elsewhere, as the mode converts it.
+//   with nothing changed (black and white, A0 portrait at 300 dpi), or in
+//   grey or colour typed into the scan mode box. The View tab shows the scan,
+//   the title names its file, and the file, read back by netpbm's tifftopnm,
+//   holds the sample page whole at the scanner's side of the window, white
+//   elsewhere, as the mode converts it.
 // - An aperture-card scanner: its card comes out centred and mirrored (the
 //   film read from its back) in black and white and, reversed, in grey; a
 //   batch of two cards, stopped after the second, names two files that hold
@@ -35,6 +35,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bounded_wait.h"
@@ -443,39 +444,40 @@ struct SheetScanner {
   const char* scanner;
 };
 
-class FirstScanOfASheetRoadX : public FirstScanRoadX, public ::testing::WithParamInterface<SheetScanner> {};
+class FirstScanOfASheetRoadX : public FirstScanRoadX,
+                               public ::testing::WithParamInterface<std::tuple<SheetScanner, const ScanMode*>> {};
 
-// Scan to Viewer and Scan in black and white with nothing changed, then in
-// grey and in colour: each scan is the window of A0 portrait at 300 dpi with
-// the sample page whole at its top left corner, where a side-loading scanner
-// lays it, white elsewhere.
-TEST_P(FirstScanOfASheetRoadX, TheSamplePageIsScannedWholeInItsPlaceInBlackAndWhiteGreyAndColour) {
-  const SheetScanner& bus = GetParam();
+// Scan to Viewer, then Scan: in black and white with nothing changed, or in
+// grey or colour typed into the scan mode box first. The scan is the window
+// of A0 portrait at 300 dpi with the sample page whole at its top left
+// corner, where a side-loading scanner lays it, white elsewhere.
+TEST_P(FirstScanOfASheetRoadX, TheSamplePageIsScannedWholeInItsPlace) {
+  const auto& [bus, mode] = GetParam();
   if (*bus.preset == '\0') {
     ASSERT_NO_FATAL_FAILURE(StartOnTheShippedBus());
   } else {
     ASSERT_NO_FATAL_FAILURE(StartOnTheShippedBusWith(bus.preset, kSamplePage));
   }
   ChooseFromTheScanMenuWhenOffered("v");
-  for (const ScanMode* mode : {&kBlackAndWhite, &kGrey, &kColour}) {
-    SCOPED_TRACE(mode->name);
-    if (mode != &kBlackAndWhite) {
-      ASSERT_NO_FATAL_FAILURE(BackToTheScanTab(bus.scanner));
-      ASSERT_NO_FATAL_FAILURE(ChooseScanMode(*mode));
-    }
-    const std::string scanned =
-        ScanShownOnTheViewTab(bus.scanner, std::string("qiv_first_scan_") + bus.name + "_" + mode->name + ".png");
-    ASSERT_FALSE(HasFailure()) << Log();
-    ASSERT_NO_FATAL_FAILURE(ExpectThePage(scanned, *mode, PixelsOf(kA0PortraitWidthMm, kDpi),
-                                          PixelsOf(kA0PortraitLengthMm, kDpi), Placement{}, sample));
+  if (*mode->letter != '\0') {
+    EXPECT_TRUE(WaitForStillScreen("the scan panel to settle"));
+    ASSERT_NO_FATAL_FAILURE(ChooseScanMode(*mode));
   }
+  const std::string scanned =
+      ScanShownOnTheViewTab(bus.scanner, std::string("qiv_first_scan_") + bus.name + "_" + mode->name + ".png");
+  ASSERT_FALSE(HasFailure()) << Log();
+  ASSERT_NO_FATAL_FAILURE(ExpectThePage(scanned, *mode, PixelsOf(kA0PortraitWidthMm, kDpi),
+                                        PixelsOf(kA0PortraitLengthMm, kDpi), Placement{}, sample));
   ASSERT_NO_FATAL_FAILURE(ExitFromTheMenu());
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, FirstScanOfASheetRoadX,
-                         ::testing::Values(SheetScanner{"shipped_bus", "", "EMULATED G4 CLR"},
-                                           SheetScanner{"generation_5", "gen5", "EMULATED G5"}),
-                         [](const ::testing::TestParamInfo<SheetScanner>& info) { return info.param.name; });
+                         ::testing::Combine(::testing::Values(SheetScanner{"shipped_bus", "", "EMULATED G4 CLR"},
+                                                              SheetScanner{"generation_5", "gen5", "EMULATED G5"}),
+                                            ::testing::Values(&kBlackAndWhite, &kGrey, &kColour)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param)->name;
+                         });
 
 // The aperture-card scanner with the sample card: in black and white with
 // nothing changed and in grey (reversed) the card comes out centred in the

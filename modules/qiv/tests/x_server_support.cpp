@@ -206,7 +206,10 @@ void XRoadTest::TearDown() {
   // What the screen showed when the test failed.
   if (HasFailure() && server && server->Running()) {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    SaveScreen(std::string(test->test_suite_name()) + "_" + test->name() + "_failed.png");
+    // A parameterised test's names hold slashes ("Buses/Suite", "Case/0").
+    std::string name = std::string(test->test_suite_name()) + "_" + test->name() + "_failed.png";
+    std::replace(name.begin(), name.end(), '/', '_');
+    SaveScreen(name);
   }
   qiv.reset();
   windowManager.reset();
