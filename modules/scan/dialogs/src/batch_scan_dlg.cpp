@@ -98,6 +98,9 @@ void CBatchScanDlg::OnChooseScanFile() {
   const std::unique_ptr<CFOutputSelector> selector(
       rastra::CreateOutputFileSelector(m_nDataType, m_strScanFile.IsEmpty() ? nullptr : proposal.data()));
   if (!selector || !selector->Select(m_hWnd)) return;
+  // The dialog keeps the chosen name and format only: the output device the
+  // selection made is the caller's to delete, and the scan makes its own.
+  delete selector->GetSelection();
   m_strScanFile = selector->GetSelectionTitle();
   m_nImageFormat = selector->GetFormat();
   SetDlgItemText(IDC_BATCH_SCAN_FILE, m_strScanFile);

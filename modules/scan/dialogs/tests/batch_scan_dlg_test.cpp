@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -239,6 +240,20 @@ TEST_F(BatchScanDialog, TheSelectorsChoiceBecomesTheScanFileAndFormat) {
   EXPECT_EQ(save.dataTypes[0], CI_DT_RGB);
   EXPECT_EQ(ItemText(Window(), IDC_BATCH_SCAN_FILE), save.answer);
   EXPECT_EQ(dialog_->GetImageFormat(), 21);
+}
+
+// A format that makes a real output device: the device the selection made
+// is deleted with the choice (the leak check of the sanitizer build sees it
+// otherwise), and no file is written by choosing a name.
+TEST_F(BatchScanDialog, ChoosingATiffFileKeepsNoDeviceAndWritesNothing) {
+  ScriptedSaveDialog save;
+  save.answer = folder_.path() + "/sheet.tif";
+  Open(&wide_, CI_DT_RGB);
+  Press(IDC_BATCH_CHOOSE_SCAN_FILE);
+  ASSERT_EQ(save.runs, 1);
+  EXPECT_EQ(ItemText(Window(), IDC_BATCH_SCAN_FILE), save.answer);
+  EXPECT_EQ(dialog_->GetImageFormat(), scan_test::kTiffFormat);
+  EXPECT_FALSE(std::filesystem::exists(save.answer));
 }
 
 TEST_F(BatchScanDialog, ACancelledSelectorChangesNothingAndAnEmptyNameProposesNone) {
