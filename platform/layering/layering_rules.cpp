@@ -120,16 +120,26 @@ bool IsHeader(const fs::path& file) {
   return file.extension() == ".h" || file.extension() == ".hpp";
 }
 
-std::vector<std::string> Includes(const fs::path& file) {
-  static const std::regex include(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
-  std::vector<std::string> found;
+// An include line of a source file: the header as written, whether it is
+// in quotes (looked for beside the including file first) and its line.
+struct Include {
+  std::string name;
+  bool quoted = false;
+  int line = 0;
+};
+
+std::vector<Include> Includes(const fs::path& file) {
+  static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+  std::vector<Include> found;
   std::ifstream in(file);
   std::string line;
   std::smatch match;
+  int number = 0;
   while (std::getline(in, line)) {
+    ++number;
     // The expression only where it may match: it is slow, and most lines are no include.
     if (line.find("include") == std::string::npos) continue;
-    if (std::regex_search(line, match, include)) found.push_back(match[1].str());
+    if (std::regex_search(line, match, include)) found.push_back({match[2].str(), match[1] == "\"", number});
   }
   return found;
 }
@@ -257,13 +267,19 @@ std::vector<fs::path> FilesBelow(const fs::path& folder, const fs::path& planted
 // What the check knows of the tree as a whole.
 struct Tree {
   fs::path root;
-  fs::path planted;                                 // left out
+  fs::path normalRoot;                               // root, lexically normal, no trailing separator
+  fs::path planted;                                  // left out
   std::map<std::string, std::string> moduleHeaders;  // as included -> deliverable
   std::set<std::string> headerNames;                 // file names of the tree's own headers
 };
 
+fs::path NormalFolder(const fs::path& folder) {
+  const fs::path normal = folder.lexically_normal();
+  return normal.has_filename() ? normal : normal.parent_path();
+}
+
 Tree ReadTree(const fs::path& root) {
-  Tree tree{root, root / "platform" / kPlantedTrees, HeaderOwners(root / "modules"), {}};
+  Tree tree{root, NormalFolder(root), root / "platform" / kPlantedTrees, HeaderOwners(root / "modules"), {}};
   for (const char* part : {"modules", "platform"}) {
     for (const auto& file : FilesBelow(root / part, tree.planted)) {
       if (IsHeader(file)) tree.headerNames.insert(file.filename().string());
@@ -278,6 +294,80 @@ bool IncludesQt(const Tree& tree, const std::string& included) {
   static const std::regex lowerCase(kLowerCaseQtHeader);
   if (!IsQtInclude(included)) return false;
   return !(std::regex_match(included, lowerCase) && tree.headerNames.count(included) != 0);
+}
+
+// Where a quoted include lands when looked for beside the including file,
+// as the compiler looks first, its `..` resolved. A file found there is the
+// header the compiler takes, whatever the include paths hold.
+struct Beside {
+  bool found = false;       // a file of the tree is there
+  bool leavesTree = false;  // the path climbs out of the tree
+  fs::path file;            // relative to the tree's root, when in it
+};
+
+Beside LookBeside(const Tree& tree, const fs::path& includer, const Include& include) {
+  if (!include.quoted) return {};
+  const fs::path target = (includer.parent_path() / include.name).lexically_normal();
+  const fs::path inTree = target.lexically_relative(tree.normalRoot);
+  if (inTree.empty() || *inTree.begin() == "..") return {false, true, {}};
+  return {fs::is_regular_file(target), false, inTree};
+}
+
+// The deliverable whose folder under modules/ holds a file of the tree, and
+// whether the file is one it shares: a header of one of its include/
+// folders, not of its tests. No deliverable for a file outside modules/.
+struct Holder {
+  std::string deliverable;
+  bool shared = false;
+};
+
+Holder HolderOf(const fs::path& inTree) {
+  const std::vector<fs::path> parts(inTree.begin(), inTree.end());
+  if (parts.size() < 3 || parts[0] != "modules") return {};
+  Holder holder{parts[1].string(), false};
+  for (size_t i = 2; i + 1 < parts.size(); ++i) {
+    if (parts[i] == "tests") break;
+    if (parts[i] == "include") {
+      holder.shared = true;
+      break;
+    }
+  }
+  return holder;
+}
+
+// An include found beside its file, as a finding names it: its line, the
+// header as written and the file it reaches.
+std::string IncludedBeside(const Include& include, const Beside& beside) {
+  return "line " + std::to_string(include.line) + " includes \"" + include.name + "\" (" +
+         beside.file.generic_string() + ")";
+}
+
+// True, with the finding, for an include whose path leaves the tree: no
+// header of the suite lies there.
+bool LeavesTree(const Include& include, const Beside& beside, const std::string& where,
+                std::vector<Violation>* violations) {
+  if (!beside.leavesTree) return false;
+  violations->push_back({where, "line " + std::to_string(include.line) + " includes \"" + include.name +
+                                    "\", a path that leaves the tree"});
+  return true;
+}
+
+// An include that the compiler finds beside the including file of `self`:
+// another deliverable's private header is out of reach, its shared headers
+// as far as `self` may use it.
+void CheckBeside(const Include& include, const Beside& beside, const std::string& where, const Deliverable& self,
+                 const std::vector<Deliverable>& deliverables, std::vector<Violation>* violations) {
+  const Holder holder = HolderOf(beside.file);
+  if (holder.deliverable.empty() || holder.deliverable == self.name) return;
+  if (!holder.shared) {
+    violations->push_back({where, IncludedBeside(include, beside) + ", a private header of " + holder.deliverable +
+                                      ": a deliverable shares only the headers of its include/ folders"});
+    return;
+  }
+  const Use used = IncludedDeliverable(holder.deliverable, include.name, deliverables);
+  if (!MayUse(self, used)) {
+    violations->push_back({where, IncludedBeside(include, beside) + " of " + holder.deliverable + Forbidden(self, used)});
+  }
 }
 
 void CheckModule(const Tree& tree, const fs::path& folder, const Deliverable& self,
@@ -304,9 +394,16 @@ void CheckModule(const Tree& tree, const fs::path& folder, const Deliverable& se
                                           " takes the DISPIDs of the controls it hosts from their ids headers"});
       }
     }
-    for (const auto& included : Includes(file)) {
+    for (const auto& include : Includes(file)) {
+      const std::string& included = include.name;
       if (IncludesQt(tree, included)) {
         violations->push_back({where, "includes the Qt header <" + included + ">"});
+        continue;
+      }
+      const Beside beside = LookBeside(tree, file, include);
+      if (LeavesTree(include, beside, where, violations)) continue;
+      if (beside.found) {
+        CheckBeside(include, beside, where, self, deliverables, violations);
         continue;
       }
       const auto owner = tree.moduleHeaders.find(included);
@@ -322,6 +419,7 @@ void CheckModule(const Tree& tree, const fs::path& folder, const Deliverable& se
 void CheckPlatformLibrary(const Tree& tree, const fs::path& folder, const PlatformLibrary& self,
                           const std::vector<Deliverable>& deliverables, std::vector<Violation>* violations) {
   const std::string noQt = ": " + self.name + " is not among the platform libraries that may use Qt";
+  const std::string noModule = ": the platform layer uses no module";
   for (const auto& file : FilesBelow(folder, tree.planted)) {
     const std::string where = Relative(file, tree.root);
     if (file.filename() == "CMakeLists.txt") {
@@ -332,22 +430,31 @@ void CheckPlatformLibrary(const Tree& tree, const fs::path& folder, const Platfo
         }
         const Use used = NamedDeliverable(argument, deliverables);
         if (!used.deliverable.empty()) {
-          violations->push_back({where, "links " + argument + " of the module " + used.deliverable +
-                                            ": the platform layer uses no module"});
+          violations->push_back({where, "links " + argument + " of the module " + used.deliverable + noModule});
         }
       }
       continue;
     }
     if (!IsSourceFile(file)) continue;
-    for (const auto& included : Includes(file)) {
+    for (const auto& include : Includes(file)) {
+      const std::string& included = include.name;
       if (IncludesQt(tree, included)) {
         if (!self.mayUseQt) violations->push_back({where, "includes the Qt header <" + included + ">" + noQt});
         continue;
       }
+      const Beside beside = LookBeside(tree, file, include);
+      if (LeavesTree(include, beside, where, violations)) continue;
+      if (beside.found) {
+        const Holder holder = HolderOf(beside.file);
+        if (!holder.deliverable.empty()) {
+          violations->push_back({where, IncludedBeside(include, beside) + " of the module " + holder.deliverable +
+                                            noModule});
+        }
+        continue;
+      }
       const auto owner = tree.moduleHeaders.find(included);
       if (owner != tree.moduleHeaders.end()) {
-        violations->push_back({where, "includes " + included + " of the module " + owner->second +
-                                          ": the platform layer uses no module"});
+        violations->push_back({where, "includes " + included + " of the module " + owner->second + noModule});
       }
     }
   }
@@ -410,12 +517,23 @@ void CheckPartOrder(const Tree& tree, const fs::path& folder, std::vector<Violat
     for (const auto& file : FilesBelow(folder / parts[i], tree.planted)) {
       const std::string inPart = Relative(file, folder / parts[i]);
       if (inPart.rfind("tests/", 0) == 0 || !IsSourceFile(file)) continue;
-      for (const auto& included : Includes(file)) {
-        const auto owner = headerPart.find(included);
+      for (const auto& include : Includes(file)) {
+        const std::string later = ", which comes after " + parts[i];
+        const Beside beside = LookBeside(tree, file, include);
+        if (beside.found) {
+          // Found beside the file: the part whose folder holds it.
+          const std::vector<fs::path> names(beside.file.begin(), beside.file.end());
+          if (names.size() < 4 || names[0] != "modules" || names[1] != deliverable) continue;
+          const auto part = std::find(parts.begin(), parts.end(), names[2].string());
+          if (part == parts.end() || static_cast<size_t>(part - parts.begin()) <= i) continue;
+          violations->push_back({Relative(file, tree.root), IncludedBeside(include, beside) + " of " + deliverable +
+                                                                "'s part " + *part + later});
+          continue;
+        }
+        const auto owner = headerPart.find(include.name);
         if (owner == headerPart.end() || owner->second <= i) continue;
-        violations->push_back({Relative(file, tree.root), "includes " + included + " of " + deliverable + "'s part " +
-                                                              parts[owner->second] + ", which comes after " +
-                                                              parts[i]});
+        violations->push_back({Relative(file, tree.root), "includes " + include.name + " of " + deliverable +
+                                                              "'s part " + parts[owner->second] + later});
       }
     }
   }

@@ -19,6 +19,12 @@
 //   order of their layers) keeps them in that order: no source, header or
 //   resource of a part includes a header of a part listed after it (a part's
 //   tests may reach them all).
+// - A quoted include is looked for beside the including file first, its
+//   `..` resolved, as the compiler looks: a header found there belongs to
+//   the deliverable (and the part) whose folder holds it, whatever its name.
+//   Another deliverable's private headers (those outside its include/
+//   folders: src/, a part's src/, tests/) are out of every deliverable's
+//   reach, and no include's path leaves the tree.
 // - Under platform/, only the libraries of KnownPlatformLibraries() that may
 //   use Qt include Qt headers or link bridges and Qt targets, and no
 //   platform library includes a module's header or links a module.

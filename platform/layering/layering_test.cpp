@@ -80,6 +80,37 @@ TEST(Layering, PlantedFaultsInAFixtureTreeAreFound) {
   EXPECT_EQ(violations, expected) << Describe(violations);
 }
 
+TEST(Layering, QuotedIncludesAreFollowedFromTheirFileToTheFolderThatHoldsThem) {
+  // Every include of this tree names its header by a path from the including
+  // file's folder, which the compiler tries before the include paths.
+  const auto violations = layering::CheckSourceTree(fs::path(SUITE_LAYERING_FIXTURES) / "relative",
+                                                    layering::KnownDeliverables(), layering::KnownPlatformLibraries());
+  const std::vector<Violation> expected = {
+      {"modules/plexor/src/planted_private_reach.cpp",
+       "line 5 includes \"../../basekit/src/planted_ini_cache.h\" (modules/basekit/src/planted_ini_cache.h), a "
+       "private header of basekit: a deliverable shares only the headers of its include/ folders"},
+      {"modules/qiv/tests/planted_relative_roads.cpp",
+       "line 10 includes \"../../scan/control/include/scan_ctrl.h\" (modules/scan/control/include/scan_ctrl.h) of "
+       "scan, the control module scan itself, of which qiv may use only the interface"},
+      {"modules/qiv/tests/planted_relative_roads.cpp", "line 11 includes \"../../../../planted_outside.h\", a path "
+                                                       "that leaves the tree"},
+      {"modules/qiv/tests/planted_relative_roads.cpp",
+       "line 8 includes \"../../scan/road/src/planted_read_pipe.h\" (modules/scan/road/src/planted_read_pipe.h), a "
+       "private header of scan: a deliverable shares only the headers of its include/ folders"},
+      {"modules/qiv/tests/planted_relative_roads.cpp",
+       "line 9 includes \"../../scan/machine/tests/planted_bus_fixture.h\" "
+       "(modules/scan/machine/tests/planted_bus_fixture.h), a private header of scan: a deliverable shares only the "
+       "headers of its include/ folders"},
+      {"modules/scan/machine/src/planted_relative_part.cpp",
+       "line 3 includes \"../../road/src/planted_read_pipe.h\" (modules/scan/road/src/planted_read_pipe.h) of scan's "
+       "part road, which comes after machine"},
+      {"platform/kernel/src/planted_relative_module.cpp",
+       "line 3 includes \"../../../modules/basekit/include/basekit_ini.h\" (modules/basekit/include/basekit_ini.h) of "
+       "the module basekit: the platform layer uses no module"},
+  };
+  EXPECT_EQ(violations, expected) << Describe(violations);
+}
+
 TEST(Layering, QtIncludesAreToldFromLookalikes) {
   struct Case {
     const char* included;

@@ -63,17 +63,27 @@ struct CSGenerationRow {
 };
 
 // The common part of every BuildStateMachine once the device is set: no wait
-// handle, S_START, the actions, the three timers and the rows in table order.
+// handle, S_START, the actions, the three timers, the rows in table order,
+// then the rows every generation has besides its table. `none` is the
+// generation's action that does nothing.
 template <class Index, std::size_t N>
 void PlexorBuildStateMachine(CSScannerInterface& scanner, CSActionInfo* info,
                              std::vector<std::unique_ptr<CSAction>> (*createActions)(CSActionInfo*),
                              std::vector<std::unique_ptr<CSAction>>& actions, CSGenerationTimers& timers,
-                             const CSGenerationRow<Index> (&rows)[N]) {
+                             const CSGenerationRow<Index> (&rows)[N], Index none) {
   scanner.SetScannerThreadSemaphore(INVALID_HANDLE_VALUE);
   scanner.SetState(S_START);
   actions = createActions(info);
   timers.Create(&scanner);
   for (const CSGenerationRow<Index>& row : rows) scanner.AddNode(row.state, row.event, row.next, actions[row.action].get());
+  // A load or unload while a move waits for the read in flight takes the
+  // move's place, as it does during any running read: the running scan
+  // stops and the command is sent, instead of the command being lost and the
+  // move started after all.
+  for (const CXStringEnum* move : {&S_REQ_FORWARD_PENDING, &S_REQ_BACKWARD_PENDING, &S_REQ_SCAN_FROM_LINE_PENDING}) {
+    scanner.AddNode(*move, E_CMD_LOAD, S_LOAD_PENDING, actions[none].get());
+    scanner.AddNode(*move, E_CMD_UNLOAD, S_UNLOAD_PENDING, actions[none].get());
+  }
 }
 
 // ---------------------------------------------------------------------------

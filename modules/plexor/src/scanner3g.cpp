@@ -101,7 +101,7 @@ void CS3GScanner::BuildStateMachine(int device) {
       {S_WAITING_FOR_MEDIA, E_SCSI_ERROR, S_READY, kAct3GSCSIError},
   };
   static_assert(sizeof rows / sizeof rows[0] == 75, "the generation-3 table has 75 rows");
-  PlexorBuildStateMachine(*this, GetActionInfo(), CreateGeneration3Actions, m_actions, m_timers, rows);
+  PlexorBuildStateMachine(*this, GetActionInfo(), CreateGeneration3Actions, m_actions, m_timers, rows, kAct3GNone);
 }
 
 // ---------------------------------------------------------------------------

@@ -99,7 +99,7 @@ void CS4GScanner::BuildStateMachine(int device) {
       {S_WAITING_FOR_MEDIA, E_SCSI_ERROR, S_READY, kAct4GSCSIError},
   };
   static_assert(sizeof rows / sizeof rows[0] == 78, "the generation-4 table has 78 rows");
-  PlexorBuildStateMachine(*this, GetActionInfo(), CreateGeneration4Actions, m_actions, m_timers, rows);
+  PlexorBuildStateMachine(*this, GetActionInfo(), CreateGeneration4Actions, m_actions, m_timers, rows, kAct4GNone);
 }
 
 // ---------------------------------------------------------------------------

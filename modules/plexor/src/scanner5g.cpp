@@ -108,7 +108,7 @@ void CS5GScanner::BuildStateMachine(int device) {
       {S_WAITING_FOR_MEDIA, E_SCSI_ERROR, S_READY, kAct5GSCSIError},
   };
   static_assert(sizeof rows / sizeof rows[0] == 77, "the generation-5 table has 77 rows");
-  PlexorBuildStateMachine(*this, GetActionInfo(), CreateGeneration5Actions, m_actions, m_timers, rows);
+  PlexorBuildStateMachine(*this, GetActionInfo(), CreateGeneration5Actions, m_actions, m_timers, rows, kAct5GNone);
 }
 
 void CS5GScanner::CheckWarmingUp(int notify) {

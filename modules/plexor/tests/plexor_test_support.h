@@ -288,6 +288,18 @@ inline bool FinishMachineWaitsWhile(CSGenericScanner& scanner, const std::string
   return true;
 }
 
+// The client's commands as plain functions, for tables of cases; a scan from
+// a line asks for a prescan from `kRequestedLine`.
+using ClientCommand = int (*)(CSGenericScanner&);
+inline constexpr std::uint32_t kRequestedLine = 10;
+inline int LoadCommand(CSGenericScanner& scanner) { return scanner.CmdLoad(); }
+inline int UnloadCommand(CSGenericScanner& scanner) { return scanner.CmdUnload(); }
+inline int ForwardCommand(CSGenericScanner& scanner) { return scanner.CmdForward(); }
+inline int BackwardCommand(CSGenericScanner& scanner) { return scanner.CmdBackward(); }
+inline int ScanFromLineCommand(CSGenericScanner& scanner) {
+  return scanner.CmdScanFromLine(new CSScanFromLineRecord{kRequestedLine, 0, 0});
+}
+
 // ---------------------------------------------------------------------------
 // Records and blocks.
 

@@ -275,17 +275,21 @@ TEST_F(Scanner3GFlowTest, ForwardAndBackwardWaitForTheClientToDrainTheRing) {
 
 // Load or unload asked for during a read waits for the read in flight,
 // drops its block, reports the scan stopped and moves the medium; a second
-// command of the other kind meanwhile is not taken.
+// command of the other kind meanwhile is not taken, and a move asked for
+// before it is given up.
 TEST_F(Scanner3GFlowTest, LoadAndUnloadDuringAReadStopTheScan) {
   const struct {
     const char* name;
-    bool unload;
+    ClientCommand first, second;
     const CXStringEnum* pending;
     const CXStringEnum* moving;
     const char* position;
   } cases[] = {
-      {"unload", true, &S_UNLOAD_PENDING, &S_UNLOADING, "31/0"},
-      {"load", false, &S_LOAD_PENDING, &S_LOADING, "31/1"},
+      {"unload", UnloadCommand, LoadCommand, &S_UNLOAD_PENDING, &S_UNLOADING, "31/0"},
+      {"load", LoadCommand, UnloadCommand, &S_LOAD_PENDING, &S_LOADING, "31/1"},
+      {"forward, then load", ForwardCommand, LoadCommand, &S_LOAD_PENDING, &S_LOADING, "31/1"},
+      {"backward, then unload", BackwardCommand, UnloadCommand, &S_UNLOAD_PENDING, &S_UNLOADING, "31/0"},
+      {"scan from a line, then load", ScanFromLineCommand, LoadCommand, &S_LOAD_PENDING, &S_LOADING, "31/1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -295,15 +299,11 @@ TEST_F(Scanner3GFlowTest, LoadAndUnloadDuringAReadStopTheScan) {
     ASSERT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
     Step();  // the first hold is in the ring, the next read in flight
     ASSERT_EQ(scanner_->GetState(), S_SCAN_READ_PENDING);
-    if (c.unload) {
-      scanner_->CmdUnload();
-      scanner_->CmdLoad();
-    } else {
-      scanner_->CmdLoad();
-      scanner_->CmdUnload();
-    }
+    c.first(*scanner_);
+    c.second(*scanner_);
     scanner_->ProcessPendingEvents();
-    EXPECT_EQ(scanner_->GetState(), *c.pending);
+    // A command left behind would start its move at the next step.
+    ASSERT_EQ(scanner_->GetState(), *c.pending) << static_cast<const char*>(scanner_->GetState());
     Step();  // the read in flight ends: its block is dropped
     EXPECT_EQ(scanner_->GetState(), *c.moving);
     EXPECT_EQ(Notes(), Ids({NOTIFY_SCAN_STARTED, NOTIFY_SCAN_STOPPED}));

@@ -404,18 +404,19 @@ TEST_F(Scanner4GMachineTest, AParkedScanTakesCommandsAtOnce) {
 }
 
 // Commands during a running read wait for the read in flight and drop its
-// block: load and unload (a second command of the other kind takes over)
-// then stop the scan and send theirs, forward and backward restart from the
-// ring's line. What the ring holds stays.
+// block: load and unload (a second command of the other kind takes over,
+// and either takes over a move asked for before it) then stop the scan and
+// send theirs, forward and backward restart from the ring's line. What the
+// ring holds stays.
 TEST_F(Scanner4GMachineTest, CommandsDuringAReadWaitForItAndDropItsBlock) {
-  using Command = int (*)(CSGenericScanner&);
-  const Command load = [](CSGenericScanner& s) { return s.CmdLoad(); };
-  const Command unload = [](CSGenericScanner& s) { return s.CmdUnload(); };
-  const Command forward = [](CSGenericScanner& s) { return s.CmdForward(); };
-  const Command backward = [](CSGenericScanner& s) { return s.CmdBackward(); };
+  const ClientCommand load = LoadCommand;
+  const ClientCommand unload = UnloadCommand;
+  const ClientCommand forward = ForwardCommand;
+  const ClientCommand backward = BackwardCommand;
+  const ClientCommand fromLine = ScanFromLineCommand;
   const struct {
     const char* name;
-    std::vector<Command> commands;
+    std::vector<ClientCommand> commands;
     const CXStringEnum& pending;
     const CXStringEnum& next;
     std::vector<int> heard;
@@ -432,6 +433,18 @@ TEST_F(Scanner4GMachineTest, CommandsDuringAReadWaitForItAndDropItsBlock) {
        {2, kLinesPerBlock * kUnitsPerLine}, Rows(0, 2 * kLinesPerBlock - 1)},
       {"backward", {backward}, S_REQ_BACKWARD_PENDING, S_SCAN_READ_PENDING, Ids({NOTIFY_BACKWARD}),
        {2, kLinesPerBlock * kUnitsPerLine}, Rows(0, kLinesPerBlock - 1) + Rows(kLinesPerBlock - 1, 0)},
+      {"forward, then load", {forward, load}, S_LOAD_PENDING, S_LOADING, Ids({NOTIFY_SCAN_STOPPED}), {1, 0},
+       Rows(0, 63)},
+      {"backward, then load", {backward, load}, S_LOAD_PENDING, S_LOADING, Ids({NOTIFY_SCAN_STOPPED}), {1, 0},
+       Rows(0, 63)},
+      {"scan from a line, then load", {fromLine, load}, S_LOAD_PENDING, S_LOADING, Ids({NOTIFY_SCAN_STOPPED}),
+       {1, 0}, Rows(0, 63)},
+      {"forward, then unload", {forward, unload}, S_UNLOAD_PENDING, S_UNLOADING, Ids({NOTIFY_SCAN_STOPPED}), {0, 0},
+       Rows(0, 63)},
+      {"backward, then unload", {backward, unload}, S_UNLOAD_PENDING, S_UNLOADING, Ids({NOTIFY_SCAN_STOPPED}),
+       {0, 0}, Rows(0, 63)},
+      {"scan from a line, then unload", {fromLine, unload}, S_UNLOAD_PENDING, S_UNLOADING,
+       Ids({NOTIFY_SCAN_STOPPED}), {0, 0}, Rows(0, 63)},
   };
   static_assert(kLinesPerBlock == 64, "the rows above are blocks of 64 lines");
   for (const auto& c : cases) {
@@ -444,9 +457,9 @@ TEST_F(Scanner4GMachineTest, CommandsDuringAReadWaitForItAndDropItsBlock) {
     WaitUntil("the second image read", [&] { return ImageReads() == 2; });
     callback_.Clear();
     device_->ClearLog();
-    for (Command command : c.commands) command(*scanner_);
+    for (ClientCommand command : c.commands) command(*scanner_);
     Run();
-    EXPECT_EQ(scanner_->GetState(), c.pending);
+    ASSERT_EQ(scanner_->GetState(), c.pending) << static_cast<const char*>(scanner_->GetState());
     EXPECT_TRUE(device_->Log().empty()) << "nothing is sent before the read is in";
     EXPECT_TRUE(callback_.Ids().empty());
     Finish();

@@ -462,6 +462,50 @@ TEST_F(Scanner5GFlowTest, BackwardAndForwardRestartFromTheRingsLinePosition) {
   EXPECT_EQ(TakeAll(), PageBlocks(0));
 }
 
+// A load or an unload asked for while a move waits for the read in flight
+// takes the move's place: the read's block is dropped, the scan reported
+// stopped and the medium moved; the move never starts.
+TEST_F(Scanner5GFlowTest, ALoadOrUnloadTakesThePlaceOfAMoveWaitingForTheRead) {
+  const struct {
+    const char* name;
+    ClientCommand move;
+    const CXStringEnum* waiting;
+    ClientCommand medium;
+    const CXStringEnum* pending;
+    const CXStringEnum* moving;
+    BYTE function;  // of the one OBJECT POSITION sent
+  } cases[] = {
+      {"forward, then load", ForwardCommand, &S_REQ_FORWARD_PENDING, LoadCommand, &S_LOAD_PENDING, &S_LOADING, 1},
+      {"backward, then unload", BackwardCommand, &S_REQ_BACKWARD_PENDING, UnloadCommand, &S_UNLOAD_PENDING,
+       &S_UNLOADING, 0},
+      {"scan from a line, then load", ScanFromLineCommand, &S_REQ_SCAN_FROM_LINE_PENDING, LoadCommand,
+       &S_LOAD_PENDING, &S_LOADING, 1},
+      {"scan from a line, then unload", ScanFromLineCommand, &S_REQ_SCAN_FROM_LINE_PENDING, UnloadCommand,
+       &S_UNLOAD_PENDING, &S_UNLOADING, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    StartScan();
+    Finish();  // lines 0-101 in the ring; 102-203 being read
+    c.move(*scanner_);
+    Run();
+    EXPECT_EQ(scanner_->GetState(), *c.waiting);
+    c.medium(*scanner_);
+    Run();
+    ASSERT_EQ(scanner_->GetState(), *c.pending) << static_cast<const char*>(scanner_->GetState());
+    WaitUntil("the read in flight at the scanner", [this] { return Reads(kTypeImage).size() == 2; });
+    device_->ClearLog();
+    Finish();
+    EXPECT_EQ(scanner_->GetState(), *c.moving);
+    EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCAN_STOPPED.Id()}));
+    const std::vector<Command> positions = device_->LogOf(kOpObjectPosition);
+    ASSERT_EQ(positions.size(), 1u);
+    EXPECT_EQ(positions[0].cdb[1], c.function);
+    EXPECT_EQ(TakeBlock(), GreyRows(kWidth, 0, kLinesPerRead - 1)) << "the ring keeps what it held";
+  }
+}
+
 // A start whose SET WINDOW is slow is reported delayed once, after 500 ms,
 // and starts when the window is through. A load asked for meanwhile ends
 // the start without a load: ready at once, the start-scan timer left to run

@@ -20,11 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "../../scan/dialogs/include/aperture_card_setup_resource.h"
-#include "../../scan/dialogs/include/progress_and_batch_resource.h"
-#include "../../scan/panel/include/so_page_settings_resource.h"
 #include "fast_clock.h"
-#include "stored_page_format.h"
+#include "host_road_dialog_items.h"
 #include "lut_create_dialog.h"
 #include "pf/aspi_simbus.h"
 #include "rastra_dialogdeviceui.h"

@@ -1,5 +1,8 @@
 #include "scanner_presets.h"
 
+#include <map>
+#include <string>
+
 #include "bytes.h"
 
 namespace pf::aspi {
@@ -209,6 +212,33 @@ PresetAnswers AnswersOf(ScannerPreset preset) {
   answers.pages[0xC4] = std::move(c4);
   answers.pages[0x00] = SupportedPagesPage({0xC0, 0xC1, 0xC2, 0xC3, 0xC4});
   return answers;
+}
+
+
+// The names a bus configuration gives the presets and the paper positions.
+
+bool PaperPositionFromName(const std::string& name, PaperPosition& position) {
+  static const std::map<std::string, PaperPosition> names = {
+      {"side", PaperPosition::Side}, {"centre", PaperPosition::Centre}, {"free", PaperPosition::Free}};
+  auto it = names.find(name);
+  if (it == names.end()) return false;
+  position = it->second;
+  return true;
+}
+
+bool ScannerPresetFromName(const std::string& name, ScannerPreset& preset) {
+  static const std::map<std::string, ScannerPreset> names = {
+      {"gen3", ScannerPreset::Gen3},
+      {"gen4-bw", ScannerPreset::Gen4Bw},
+      {"gen4-bw-fast", ScannerPreset::Gen4BwFast},
+      {"gen4-colour", ScannerPreset::Gen4Colour},
+      {"gen4-colour-fast", ScannerPreset::Gen4ColourFast},
+      {"gen5", ScannerPreset::Gen5},
+      {"aperture-card", ScannerPreset::ApertureCard}};
+  auto it = names.find(name);
+  if (it == names.end()) return false;
+  preset = it->second;
+  return true;
 }
 
 }  // namespace pf::aspi

@@ -1,4 +1,5 @@
-// The INQUIRY answers of the scanner generations.
+// The INQUIRY answers of the scanner generations (and the names of the
+// presets and paper positions, declared with them in pf/aspi_simbus.h).
 #pragma once
 
 #include <map>

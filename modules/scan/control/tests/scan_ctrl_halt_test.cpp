@@ -1,15 +1,19 @@
 // A prescan halted by the operator and stopped, through the control on the
 // simulated bus: the option page gets back the scan window it had before
 // the prescan, also after a click in the halted preview scanned the window
-// again from the clicked line.
+// again from the clicked line. Stop while the prescan moves to a clicked
+// line, before the scanner has started it again, ends the prescan.
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pf/aspi_simbus.h"
 #include "pf/controls.h"
 #include "scan_ctrl_preview_fixture.h"
 #include "scan_method_ids.h"
 #include "scan_view_messages.h"
+#include "scripted_save_dialog.h"
 #include "so_page_basic.h"
 #include "so_scan_panel.h"
 
@@ -55,6 +59,18 @@ class ScanCtrlHalt : public ScanCtrlPreviewTest {
     ASSERT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodHalt)}), 0) << State();
     gate_->Open();
     ASSERT_TRUE(WaitForState("stWaitingForUser")) << State();
+  }
+  // Forward with the reads held at the gate: the first read brings lines,
+  // and the prescan goes forward while the next one waits at the gate.
+  void PrescanWithTheNextReadHeld() {
+    gate_->Close();
+    scanner_->HoldImageReads(gate_);
+    ASSERT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodForward)}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return gate_->Held() >= 1; }, "the prescan's first read", 20000));
+    gate_->Pass();
+    ASSERT_TRUE(PumpUntil([&] { return State() == "stForward" && gate_->Held() >= 1; }, "the prescan going forward",
+                          20000))
+        << State();
   }
   void StopAndWaitUntilReady() {
     ASSERT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodStop)}), 0);
@@ -118,15 +134,7 @@ TEST_F(ScanCtrlHalt, AClickInTheOverviewWhileGoingForwardHaltsAndShiftMovesOn) {
   PumpPending();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    gate_->Close();
-    scanner_->HoldImageReads(gate_);
-    ASSERT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodForward)}), 0);
-    ASSERT_TRUE(PumpUntil([&] { return gate_->Held() >= 1; }, "the prescan's first read", 20000));
-    // The first read brings lines; the next one waits at the gate.
-    gate_->Pass();
-    ASSERT_TRUE(PumpUntil([&] { return State() == "stForward" && gate_->Held() >= 1; }, "the prescan going forward",
-                          20000))
-        << State();
+    ASSERT_NO_FATAL_FAILURE(PrescanWithTheNextReadHeld());
     CScanView* overview = ctrl_->GetViews()->View(ctrl_->GetPreviewId(kFirstSide));
     ASSERT_NE(overview, nullptr);
     CRect client;
@@ -142,6 +150,35 @@ TEST_F(ScanCtrlHalt, AClickInTheOverviewWhileGoingForwardHaltsAndShiftMovesOn) {
     ASSERT_TRUE(WaitForState("stWaitingForUser")) << State();
     ASSERT_NO_FATAL_FAILURE(StopAndWaitUntilReady());
   }
+}
+
+// Shift and the left button in the preview while the prescan runs forward
+// move the scanner to the clicked line and prescan on from there. The
+// scanner takes the move only once its read in flight is in, so Stop given
+// while that read is held comes before the scanner's notice that the
+// prescan started again: the scanner stops instead of starting it, the
+// machine is ready, the host hears that scanning stopped, and a scan
+// after it writes the whole page.
+TEST_F(ScanCtrlHalt, StopWhileThePrescanMovesToAClickedLineEndsIt) {
+  ASSERT_NO_FATAL_FAILURE(PrescanWithTheNextReadHeld());
+  ASSERT_TRUE(::PostMessageA(ctrl_->m_hWnd, kViewPaperPoint, MK_LBUTTON | MK_SHIFT,
+                             PackPaperPoint(kPreviewPageWidth / 2, kPreviewPageHeight / 2)));
+  ASSERT_TRUE(WaitForState("stForwardMoving")) << State();
+  events_->Clear();
+  ASSERT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodStop)}), 0);
+  gate_->Open();
+  ASSERT_TRUE(WaitForState("stReady")) << "the machine was left in " << State();
+  const std::vector<LONG> states = States();
+  EXPECT_EQ(std::count(states.begin(), states.end(), kScanningStopped), 1)
+      << "state changes after Stop: " << ::testing::PrintToString(states);
+
+  scan_test::ScriptedSaveDialog dialog;
+  dialog.answer = InFolder("after-stop.tif");
+  EXPECT_EQ(I4(scan_dispid::kSetScanDestination, {Arg::I4(kScanDestinationFile)}), kScanDestinationFile);
+  ASSERT_NO_FATAL_FAILURE(ScanToTheEnd(20000));
+  const PeerSize size = TiffinfoSize(dialog.answer, folder_.path());
+  EXPECT_EQ(size.width, kPreviewPageWidth);
+  EXPECT_EQ(size.length, kPreviewPageHeight);
 }
 
 }  // namespace

@@ -198,7 +198,10 @@ constexpr std::array<ScanTransitionRow, 258> kRows = {{
     {&stForward, &evPosScannerAndPrescan, ActPositionAndContinuePrescan, &stForwardMoving},
     {&stBackward, &evPosScannerAndPrescan, ActPositionAndContinuePrescan, &stForwardMoving},
     {&stForwardMoving, &evPlexorPrescanStarted, ActStartReadThread, &stForward},
-    {&stForwardMoving, &evUIStop, ActLoadPaper, &stPrescanStoppedLoadingPaper},
+    // Stop while the prescan moves to a clicked line ends the prescan as Stop
+    // in every other prescan state does: the read pipe is closed and the host
+    // hears that scanning stopped before the paper is loaded again.
+    {&stForwardMoving, &evUIStop, ActNotifyPrescanEndingAndTransit, &stPrescanStoppedLoadingPaper},
     {&stForward, &evPosScannerAndHalt, ActPositionAndStartHalt, &stGoHaltForward},
     {&stBackward, &evPosScannerAndHalt, ActPositionAndStartHalt, &stGoHaltForward},
     {&stWaitingForUser, &evPosScannerAndPrescan, ActRestoreScanWndPositionAndStartPrescan, &stForwardMoving},

@@ -200,7 +200,7 @@ inline constexpr ExpectedRow kExpectedRows[] = {
     {185, "stForward", "evPosScannerAndPrescan", "ActPositionAndContinuePrescan", "stForwardMoving"},
     {186, "stBackward", "evPosScannerAndPrescan", "ActPositionAndContinuePrescan", "stForwardMoving"},
     {187, "stForwardMoving", "evPlexorPrescanStarted", "ActStartReadThread", "stForward"},
-    {188, "stForwardMoving", "evUIStop", "ActLoadPaper", "stPrescanStoppedLoadingPaper"},
+    {188, "stForwardMoving", "evUIStop", "ActNotifyPrescanEndingAndTransit", "stPrescanStoppedLoadingPaper"},
     {189, "stForward", "evPosScannerAndHalt", "ActPositionAndStartHalt", "stGoHaltForward"},
     {190, "stBackward", "evPosScannerAndHalt", "ActPositionAndStartHalt", "stGoHaltForward"},
     {191, "stWaitingForUser", "evPosScannerAndPrescan", "ActRestoreScanWndPositionAndStartPrescan", "stForwardMoving"},
