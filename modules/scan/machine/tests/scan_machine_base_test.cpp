@@ -56,8 +56,8 @@ std::string ClassOfAction(CScanMachineBase& machine, ScanActionId id) {
 
 TEST(ScanMachineBaseTest, EachActionIsMadeOfItsOwnClass) {
   CScanMachineBase machine;
-#define SCAN_ACTION_CLASS_CHECK(name) \
-  EXPECT_EQ(ClassOfAction(machine, ScanActionId::name), typeid(C##name).name()) << #name;
+#define SCAN_ACTION_CLASS_CHECK(action) \
+  EXPECT_EQ(ClassOfAction(machine, ScanActionId::action), typeid(C##action).name()) << #action;
   SCAN_ACTIONS(SCAN_ACTION_CLASS_CHECK)
 #undef SCAN_ACTION_CLASS_CHECK
 }
