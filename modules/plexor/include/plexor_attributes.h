@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "pf/win_types.h"
+#include "plexor_attribute_table.h"
 #include "plexor_export.h"
 
 class PLEXOR_API CSScannerAttributes {
  public:
   // Ids of the numeric and text attributes (the na and sa constants).
-  static constexpr int kNumericCount = 53;
-  static constexpr int kTextCount = 17;
+  static constexpr int kNumericCount = plexor_attribute_table::kNumericCount;
+  static constexpr int kTextCount = plexor_attribute_table::kTextCount;
   // The allocation length of every INQUIRY the reader sends.
   static constexpr int kAnswerLength = 255;
 
@@ -65,12 +66,10 @@ class PLEXOR_API CSScannerAttributes {
   void SetDemo();
 
  private:
-  // Readers of fields inside the answer; they set nothing for a field that
-  // does not lie within `length` bytes.
-  void TextField(int id, const BYTE* data, int length, int offset, int width);
-  void ByteField(int id, const BYTE* data, int length, int offset, BYTE mask = 0xFF);
-  void Be16Field(int id, const BYTE* data, int length, int offset);
-  void Be32Field(int id, const BYTE* data, int length, int offset);
+  // Reads every attribute that the answer of `layout` carries, where its
+  // field lies within `length` bytes; `listEnd` is the offset at which the
+  // old answer's resolution list ends.
+  void ReadFields(plexor_attribute_table::AnswerLayout layout, const BYTE* data, int length, int listEnd = 0);
 
   // The client's thread reads attributes while a scanner thread may read the
   // same scanner's; the lock keeps the tables whole across a reread.

@@ -11,6 +11,7 @@
 
 #include "basekit_objects.h"
 #include "pf/cstring.h"
+#include "plexor_attribute_table.h"
 
 // A text attribute of a scanner (prefix sa).
 class CSStringAttribute {
@@ -111,79 +112,14 @@ PLEXOR_CONSTANT(CXStringEnum, E_TM_WARMING_UP, 24);
 PLEXOR_CONSTANT(CXStringEnum, E_TM_LOAD, 25);
 PLEXOR_CONSTANT(CXStringEnum, E_TM_SCAN_START, 26);
 
-// Text attributes read from the device.
-PLEXOR_CONSTANT(CSStringAttribute, saVendorId, 0);
-PLEXOR_CONSTANT(CSStringAttribute, saProductId, 1);
-PLEXOR_CONSTANT(CSStringAttribute, saFirmwareRevision, 2);
-PLEXOR_CONSTANT(CSStringAttribute, saFirmwareTimeStamp, 3);
-PLEXOR_CONSTANT(CSStringAttribute, saFirmwareDateStamp, 4);
-PLEXOR_CONSTANT(CSStringAttribute, saBootCodeRevision, 5);
-PLEXOR_CONSTANT(CSStringAttribute, saBootCodeTimeStamp, 6);
-PLEXOR_CONSTANT(CSStringAttribute, saBootCodeDateStamp, 7);
-PLEXOR_CONSTANT(CSStringAttribute, saDSPRevision, 8);
-PLEXOR_CONSTANT(CSStringAttribute, saFPGARevision, 9);
-PLEXOR_CONSTANT(CSStringAttribute, saFPGATimeStamp, 10);
-PLEXOR_CONSTANT(CSStringAttribute, saFPGADateStamp, 11);
-PLEXOR_CONSTANT(CSStringAttribute, saHardwareRevision, 12);
-PLEXOR_CONSTANT(CSStringAttribute, saEPCRevision, 13);
-PLEXOR_CONSTANT(CSStringAttribute, saFirmwareRelease, 14);
-PLEXOR_CONSTANT(CSStringAttribute, saFirmwareDownloadDate, 15);
-PLEXOR_CONSTANT(CSStringAttribute, saFirmwareDownloadTime, 16);
-
-// Number attributes read from the device.
-PLEXOR_CONSTANT(CSNumericAttribute, naLineEnhancement, 0);
-PLEXOR_CONSTANT(CSNumericAttribute, naKeyboardSwitch, 1);
-PLEXOR_CONSTANT(CSNumericAttribute, naNumberOfGrayLevels, 2);
-PLEXOR_CONSTANT(CSNumericAttribute, naDynamicThreshold, 3);
-PLEXOR_CONSTANT(CSNumericAttribute, naNumberOfCameras, 4);
-PLEXOR_CONSTANT(CSNumericAttribute, naMaxScanWidth, 5);
-PLEXOR_CONSTANT(CSNumericAttribute, naDSPPresent, 6);
-PLEXOR_CONSTANT(CSNumericAttribute, naDSPMajorVersion, 7);
-PLEXOR_CONSTANT(CSNumericAttribute, naDSPMinorVersion, 8);
-PLEXOR_CONSTANT(CSNumericAttribute, naGeneration, 9);
-PLEXOR_CONSTANT(CSNumericAttribute, naType, 10);
-PLEXOR_CONSTANT(CSNumericAttribute, naIsCentered, 11);
-PLEXOR_CONSTANT(CSNumericAttribute, naScsiSwitch, 12);
-PLEXOR_CONSTANT(CSNumericAttribute, naBufferSize, 13);
-PLEXOR_CONSTANT(CSNumericAttribute, naNumberOfTiles, 14);
-PLEXOR_CONSTANT(CSNumericAttribute, naFirmwareChecksum, 15);
-PLEXOR_CONSTANT(CSNumericAttribute, naColorSupport, 16);
-PLEXOR_CONSTANT(CSNumericAttribute, naVariableDPISupport, 17);
-PLEXOR_CONSTANT(CSNumericAttribute, naIndependentDPISupport, 18);
-PLEXOR_CONSTANT(CSNumericAttribute, naSizeOfFeatureRAM, 19);
-PLEXOR_CONSTANT(CSNumericAttribute, naDSPModes, 20);
-PLEXOR_CONSTANT(CSNumericAttribute, naLineDelay, 21);
-PLEXOR_CONSTANT(CSNumericAttribute, naCopy, 22);
-PLEXOR_CONSTANT(CSNumericAttribute, naRGBSupport, 23);
-PLEXOR_CONSTANT(CSNumericAttribute, naRGB0Support, 24);
-PLEXOR_CONSTANT(CSNumericAttribute, na4BitIndexedSupport, 25);
-PLEXOR_CONSTANT(CSNumericAttribute, na8BitIndexedSupport, 26);
-PLEXOR_CONSTANT(CSNumericAttribute, naCMYSupport, 27);
-PLEXOR_CONSTANT(CSNumericAttribute, naCMY0Support, 28);
-PLEXOR_CONSTANT(CSNumericAttribute, naCMYKSupport, 29);
-PLEXOR_CONSTANT(CSNumericAttribute, naBWFastSupport, 30);
-PLEXOR_CONSTANT(CSNumericAttribute, naSizeOfLUT, 31);
-PLEXOR_CONSTANT(CSNumericAttribute, naSizeOfGammaTable, 32);
-PLEXOR_CONSTANT(CSNumericAttribute, naTriLevelSupport, 33);
-PLEXOR_CONSTANT(CSNumericAttribute, naWidthOfTiles, 34);
-PLEXOR_CONSTANT(CSNumericAttribute, naPhysicalDpi, 35);
-PLEXOR_CONSTANT(CSNumericAttribute, naPhysicalDpiX, 36);
-PLEXOR_CONSTANT(CSNumericAttribute, naPhysicalDpiY, 37);
-PLEXOR_CONSTANT(CSNumericAttribute, naMinDpiX, 38);
-PLEXOR_CONSTANT(CSNumericAttribute, naMinDpiY, 39);
-PLEXOR_CONSTANT(CSNumericAttribute, naMaxDpiX, 40);
-PLEXOR_CONSTANT(CSNumericAttribute, naMaxDpiY, 41);
-PLEXOR_CONSTANT(CSNumericAttribute, naIncrementDpiX, 42);
-PLEXOR_CONSTANT(CSNumericAttribute, naIncrementDpiY, 43);
-PLEXOR_CONSTANT(CSNumericAttribute, naHardwareVariant, 44);
-PLEXOR_CONSTANT(CSNumericAttribute, naFast, 45);
-PLEXOR_CONSTANT(CSNumericAttribute, naNewSCU, 46);
-PLEXOR_CONSTANT(CSNumericAttribute, naUpgradeLevel, 47);
-PLEXOR_CONSTANT(CSNumericAttribute, naSmartCardScannerType, 48);
-PLEXOR_CONSTANT(CSNumericAttribute, naThresholdModeSupport, 49);
-PLEXOR_CONSTANT(CSNumericAttribute, naMinSharpenSoften, 50);
-PLEXOR_CONSTANT(CSNumericAttribute, naMaxSharpenSoften, 51);
-PLEXOR_CONSTANT(CSNumericAttribute, naMaxDataRate, 52);
+// Text and number attributes read from the device, one constant for each row
+// of the attribute table.
+#define PLEXOR_TEXT_ATTRIBUTE_CONSTANT(name, id, ...) PLEXOR_CONSTANT(CSStringAttribute, name, id);
+#define PLEXOR_NUMERIC_ATTRIBUTE_CONSTANT(name, id, ...) PLEXOR_CONSTANT(CSNumericAttribute, name, id);
+PLEXOR_TEXT_ATTRIBUTES(PLEXOR_TEXT_ATTRIBUTE_CONSTANT)
+PLEXOR_NUMERIC_ATTRIBUTES(PLEXOR_NUMERIC_ATTRIBUTE_CONSTANT)
+#undef PLEXOR_TEXT_ATTRIBUTE_CONSTANT
+#undef PLEXOR_NUMERIC_ATTRIBUTE_CONSTANT
 
 #undef PLEXOR_CONSTANT
 

@@ -9,12 +9,45 @@
 
 namespace {
 
+using plexor_attribute_table::AnswerLayout;
+using plexor_attribute_table::AttributeRow;
+using plexor_attribute_table::Field;
+using plexor_attribute_table::FieldKind;
+
 constexpr int kMaxTextWidth = 80;
+
+// The resolution lists: the old answer's count of 16-bit entries and its
+// first entry; vendor page C3's count of 32-bit entries and its first entry.
+constexpr int kOldResolutionCountAt = 118;
+constexpr int kOldResolutionListAt = 120;
+constexpr int kPageC3ResolutionCountAt = 4;
+constexpr int kPageC3ResolutionListAt = 12;
 
 // The number of answer bytes a parser may look at.
 int Bounded(int length) { return std::clamp(length, 0, CSScannerAttributes::kAnswerLength); }
 
 bool Inside(int length, int offset, int width) { return offset >= 0 && offset + width <= length; }
+
+// The value of a number field that starts at `p`.
+LONG NumberAt(const Field& field, const BYTE* p) {
+  switch (field.kind) {
+    case FieldKind::kByte: return p[0] & field.mask;
+    case FieldKind::kSignedByte: return static_cast<signed char>(p[0]);
+    case FieldKind::kBe16: return static_cast<LONG>(plexor_bytes::Be16(p));
+    case FieldKind::kBe32: return plexor_bytes::BeS32(p);
+    case FieldKind::kAbsent:
+    case FieldKind::kText: break;
+  }
+  return 0;
+}
+
+// The text of `width` bytes at `p`, up to its first NUL byte.
+std::string TextAt(const BYTE* p, int width) {
+  const void* end = std::memchr(p, 0, static_cast<std::size_t>(width));
+  const std::size_t n = end ? static_cast<std::size_t>(static_cast<const BYTE*>(end) - p)
+                            : static_cast<std::size_t>(width);
+  return std::string(reinterpret_cast<const char*>(p), n);
+}
 
 }  // namespace
 
@@ -58,66 +91,40 @@ int CSScannerAttributes::NumberOfResolutions() const {
   return static_cast<int>(m_resolutions.size());
 }
 
-void CSScannerAttributes::TextField(int id, const BYTE* data, int length, int offset, int width) {
-  width = std::min(width, kMaxTextWidth);
-  if (!Inside(length, offset, width)) return;
-  const BYTE* field = data + offset;
-  const void* end = std::memchr(field, 0, static_cast<std::size_t>(width));
-  const std::size_t n = end ? static_cast<std::size_t>(static_cast<const BYTE*>(end) - field)
-                            : static_cast<std::size_t>(width);
-  const std::string text(reinterpret_cast<const char*>(field), n);
-  SetText(id, text.c_str());
-}
-
-void CSScannerAttributes::ByteField(int id, const BYTE* data, int length, int offset, BYTE mask) {
-  if (Inside(length, offset, 1)) SetNumeric(id, data[offset] & mask);
-}
-
-void CSScannerAttributes::Be16Field(int id, const BYTE* data, int length, int offset) {
-  if (Inside(length, offset, 2)) SetNumeric(id, static_cast<LONG>(plexor_bytes::Be16(data + offset)));
-}
-
-void CSScannerAttributes::Be32Field(int id, const BYTE* data, int length, int offset) {
-  if (Inside(length, offset, 4)) SetNumeric(id, plexor_bytes::BeS32(data + offset));
+void CSScannerAttributes::ReadFields(AnswerLayout layout, const BYTE* data, int length, int listEnd) {
+  for (const AttributeRow& row : plexor_attribute_table::kNumericRows) {
+    const Field& field = row.fields[layout];
+    const int offset = field.offset + (field.afterResolutionList ? listEnd : 0);
+    if (field.Present() && Inside(length, offset, field.width)) SetNumeric(row.id, NumberAt(field, data + offset));
+  }
+  for (const AttributeRow& row : plexor_attribute_table::kTextRows) {
+    const Field& field = row.fields[layout];
+    const int width = std::min(field.width, kMaxTextWidth);
+    if (field.Present() && Inside(length, field.offset, width))
+      SetText(row.id, TextAt(data + field.offset, width).c_str());
+  }
 }
 
 void CSScannerAttributes::ParseStandardInquiry(const BYTE* data, int length) {
-  length = Bounded(length);
-  TextField(saVendorId.GetId(), data, length, 8, 8);
-  TextField(saProductId.GetId(), data, length, 16, 16);
-  TextField(saFirmwareRevision.GetId(), data, length, 32, 4);
+  ReadFields(plexor_attribute_table::kStandardInquiry, data, Bounded(length));
 }
 
 void CSScannerAttributes::ParseOldInquiry(const BYTE* data, int length) {
   length = Bounded(length);
   ParseStandardInquiry(data, length);
-  ByteField(naLineEnhancement.GetId(), data, length, 36);
-  ByteField(naKeyboardSwitch.GetId(), data, length, 37);
-  Be16Field(naNumberOfGrayLevels.GetId(), data, length, 38);
-  ByteField(naDynamicThreshold.GetId(), data, length, 40);
-  ByteField(naNumberOfCameras.GetId(), data, length, 41);
-  Be32Field(naMaxScanWidth.GetId(), data, length, 42);
-  ByteField(naDSPPresent.GetId(), data, length, 46);
-  ByteField(naGeneration.GetId(), data, length, 49);
-  ByteField(naType.GetId(), data, length, 50);
-  ByteField(naIsCentered.GetId(), data, length, 51);
-  TextField(saFirmwareDateStamp.GetId(), data, length, 96, 12);
-  TextField(saFirmwareTimeStamp.GetId(), data, length, 108, 9);
-  ByteField(naScsiSwitch.GetId(), data, length, 117, 0x07);
 
-  // n resolutions of 16 bits from byte 120, then three 32-bit fields; only
-  // what lies inside the answer is taken.
-  const int n = Inside(length, 118, 2) ? static_cast<int>(plexor_bytes::Be16(data + 118)) : 0;
+  // n resolutions of 16 bits, then the fields after the list; only what
+  // lies inside the answer is taken.
+  const int n = Inside(length, kOldResolutionCountAt, 2)
+                    ? static_cast<int>(plexor_bytes::Be16(data + kOldResolutionCountAt))
+                    : 0;
   {
     std::lock_guard<std::mutex> guard(m_lock);
     m_resolutions.clear();
-    for (int i = 0; i < n && Inside(length, 120 + 2 * i, 2); ++i)
-      m_resolutions.push_back(static_cast<LONG>(plexor_bytes::Be16(data + 120 + 2 * i)));
+    for (int i = 0; i < n && Inside(length, kOldResolutionListAt + 2 * i, 2); ++i)
+      m_resolutions.push_back(static_cast<LONG>(plexor_bytes::Be16(data + kOldResolutionListAt + 2 * i)));
   }
-  const int tail = 120 + 2 * n;
-  Be32Field(naBufferSize.GetId(), data, length, tail);
-  Be32Field(naNumberOfTiles.GetId(), data, length, tail + 4);
-  Be32Field(naWidthOfTiles.GetId(), data, length, tail + 8);
+  ReadFields(plexor_attribute_table::kOldInquiry, data, length, kOldResolutionListAt + 2 * n);
 }
 
 bool CSScannerAttributes::ParsePage(const BYTE* page, int length) {
@@ -134,83 +141,30 @@ bool CSScannerAttributes::ParsePage(const BYTE* page, int length) {
 }
 
 void CSScannerAttributes::ParsePageC0(const BYTE* p, int length) {
-  length = Bounded(length);
-  TextField(saBootCodeRevision.GetId(), p, length, 4, 4);
-  TextField(saBootCodeDateStamp.GetId(), p, length, 8, 12);
-  TextField(saBootCodeTimeStamp.GetId(), p, length, 20, 8);
-  TextField(saFirmwareRevision.GetId(), p, length, 28, 4);
-  TextField(saHardwareRevision.GetId(), p, length, 32, 4);
-  TextField(saFirmwareDateStamp.GetId(), p, length, 36, 12);
-  TextField(saFirmwareTimeStamp.GetId(), p, length, 48, 8);
-  Be32Field(naFirmwareChecksum.GetId(), p, length, 56);
-  Be32Field(naGeneration.GetId(), p, length, 60);
-  ByteField(naScsiSwitch.GetId(), p, length, 64, 0x07);
-  ByteField(naKeyboardSwitch.GetId(), p, length, 65);
-  ByteField(naHardwareVariant.GetId(), p, length, 66);
-  TextField(saDSPRevision.GetId(), p, length, 68, 4);
-  TextField(saFPGARevision.GetId(), p, length, 72, 4);
-  TextField(saFPGADateStamp.GetId(), p, length, 76, 12);
-  TextField(saFPGATimeStamp.GetId(), p, length, 88, 8);
-  TextField(saEPCRevision.GetId(), p, length, 96, 4);
-  ByteField(naUpgradeLevel.GetId(), p, length, 100);
-  TextField(saFirmwareRelease.GetId(), p, length, 101, 4);
-  TextField(saFirmwareDownloadDate.GetId(), p, length, 105, 12);
-  TextField(saFirmwareDownloadTime.GetId(), p, length, 117, 8);
-  Be32Field(naSmartCardScannerType.GetId(), p, length, 125);
+  ReadFields(plexor_attribute_table::kPageC0, p, Bounded(length));
 }
 
 void CSScannerAttributes::ParsePageC1(const BYTE* p, int length) {
-  length = Bounded(length);
-  Be32Field(naType.GetId(), p, length, 4);
-  ByteField(naColorSupport.GetId(), p, length, 8);
-  ByteField(naLineEnhancement.GetId(), p, length, 9);
-  ByteField(naDynamicThreshold.GetId(), p, length, 10);
-  ByteField(naIsCentered.GetId(), p, length, 11);
-  ByteField(naVariableDPISupport.GetId(), p, length, 12);
-  ByteField(naIndependentDPISupport.GetId(), p, length, 13);
-  ByteField(naTriLevelSupport.GetId(), p, length, 14);
-  Be32Field(naNumberOfCameras.GetId(), p, length, 16);
-  Be32Field(naNumberOfGrayLevels.GetId(), p, length, 20);
-  Be32Field(naBufferSize.GetId(), p, length, 24);
-  Be32Field(naMaxScanWidth.GetId(), p, length, 28);
-  Be32Field(naSizeOfFeatureRAM.GetId(), p, length, 32);
-  Be32Field(naDSPModes.GetId(), p, length, 40);
-  ByteField(naCopy.GetId(), p, length, 48);
-  ByteField(naFast.GetId(), p, length, 49);
-  ByteField(naNewSCU.GetId(), p, length, 50);
-  Be32Field(naThresholdModeSupport.GetId(), p, length, 51);
-  if (Inside(length, 55, 1)) SetNumeric(naMinSharpenSoften.GetId(), static_cast<signed char>(p[55]));
-  ByteField(naMaxSharpenSoften.GetId(), p, length, 56);
-  Be32Field(naMaxDataRate.GetId(), p, length, 57);
+  ReadFields(plexor_attribute_table::kPageC1, p, Bounded(length));
 }
 
 void CSScannerAttributes::ParsePageC2(const BYTE* p, int length) {
-  length = Bounded(length);
-  Be32Field(naPhysicalDpi.GetId(), p, length, 4);
-  Be32Field(naPhysicalDpiX.GetId(), p, length, 4);
-  Be32Field(naMinDpiX.GetId(), p, length, 8);
-  Be32Field(naMaxDpiX.GetId(), p, length, 12);
-  Be32Field(naIncrementDpiX.GetId(), p, length, 16);
-  Be32Field(naPhysicalDpiY.GetId(), p, length, 20);
-  Be32Field(naMinDpiY.GetId(), p, length, 24);
-  Be32Field(naMaxDpiY.GetId(), p, length, 28);
-  Be32Field(naIncrementDpiY.GetId(), p, length, 32);
+  ReadFields(plexor_attribute_table::kPageC2, p, Bounded(length));
 }
 
 void CSScannerAttributes::ParsePageC3(const BYTE* p, int length) {
   length = Bounded(length);
-  Be32Field(naPhysicalDpi.GetId(), p, length, 8);
-  const std::int64_t n = Inside(length, 4, 4) ? plexor_bytes::BeS32(p + 4) : 0;
+  ReadFields(plexor_attribute_table::kPageC3, p, length);
+  const std::int64_t n =
+      Inside(length, kPageC3ResolutionCountAt, 4) ? plexor_bytes::BeS32(p + kPageC3ResolutionCountAt) : 0;
   std::lock_guard<std::mutex> guard(m_lock);
   m_resolutions.clear();
-  for (std::int64_t i = 0; i < n && Inside(length, static_cast<int>(12 + 4 * i), 4); ++i)
-    m_resolutions.push_back(plexor_bytes::BeS32(p + 12 + 4 * i));
+  for (std::int64_t i = 0; i < n && Inside(length, static_cast<int>(kPageC3ResolutionListAt + 4 * i), 4); ++i)
+    m_resolutions.push_back(plexor_bytes::BeS32(p + kPageC3ResolutionListAt + 4 * i));
 }
 
 void CSScannerAttributes::ParsePageC4(const BYTE* p, int length) {
-  length = Bounded(length);
-  Be32Field(naSizeOfLUT.GetId(), p, length, 32);
-  Be32Field(naSizeOfGammaTable.GetId(), p, length, 36);
+  ReadFields(plexor_attribute_table::kPageC4, p, Bounded(length));
 }
 
 void CSScannerAttributes::Adjust() {

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "plexor_attribute_table.h"
 #include "plexor_attributes.h"
 #include "plexor_vocabulary.h"
 
@@ -168,6 +170,133 @@ TEST(ScannerAttributesTest, OldInquiryWithTooManyResolutionsStaysInBounds) {
   EXPECT_EQ(Numeric(a, naBufferSize), 0);
   EXPECT_EQ(Numeric(a, naNumberOfTiles), 0);
   EXPECT_EQ(Numeric(a, naWidthOfTiles), 0);
+}
+
+using plexor_attribute_table::AnswerLayout;
+using plexor_attribute_table::AttributeRow;
+using plexor_attribute_table::Field;
+using plexor_attribute_table::FieldKind;
+
+struct AnswerReader {
+  AnswerLayout layout;
+  const char* name;
+  void (CSScannerAttributes::*parse)(const BYTE*, int);
+};
+const AnswerReader kAnswerReaders[] = {
+    {plexor_attribute_table::kStandardInquiry, "standard INQUIRY", &CSScannerAttributes::ParseStandardInquiry},
+    {plexor_attribute_table::kOldInquiry, "old INQUIRY", &CSScannerAttributes::ParseOldInquiry},
+    {plexor_attribute_table::kPageC0, "page C0", &CSScannerAttributes::ParsePageC0},
+    {plexor_attribute_table::kPageC1, "page C1", &CSScannerAttributes::ParsePageC1},
+    {plexor_attribute_table::kPageC2, "page C2", &CSScannerAttributes::ParsePageC2},
+    {plexor_attribute_table::kPageC3, "page C3", &CSScannerAttributes::ParsePageC3},
+    {plexor_attribute_table::kPageC4, "page C4", &CSScannerAttributes::ParsePageC4},
+};
+
+// The filled old answer lists two resolutions, so its fields after the list
+// start at byte 124.
+constexpr int kFilledResolutions = 2;
+
+int FieldStart(const Field& field) { return field.offset + (field.afterResolutionList ? 120 + 2 * kFilledResolutions : 0); }
+
+// A value of the field's kind, other than 0 (an attribute never set), told
+// apart from the values of fields at other offsets.
+LONG FieldNumber(const Field& field) {
+  const LONG seed = field.offset + 1;
+  switch (field.kind) {
+    case FieldKind::kByte: return 1 + seed % field.mask;
+    case FieldKind::kSignedByte: return -seed;
+    case FieldKind::kBe16: return 0x8000 + seed;
+    case FieldKind::kBe32: return 0x01020300 + seed;
+    case FieldKind::kAbsent:
+    case FieldKind::kText: break;
+  }
+  return 0;
+}
+
+std::string FieldText(const Field& field) {
+  std::string text;
+  for (int i = 0; i < field.width; ++i) text += static_cast<char>('A' + (field.offset + i) % 26);
+  return text;
+}
+
+// An answer of `layout` with every field the attribute table gives it
+// holding its value; the bits of a byte outside the field's mask are set.
+std::vector<BYTE> FilledAnswer(AnswerLayout layout) {
+  std::vector<BYTE> answer(kAnswer, 0);
+  if (layout == plexor_attribute_table::kOldInquiry) PutBe16(answer, 118, kFilledResolutions);
+  for (const AttributeRow& row : plexor_attribute_table::kNumericRows) {
+    const Field& field = row.fields[layout];
+    const int at = FieldStart(field);
+    const LONG value = FieldNumber(field);
+    if (at + field.width > kAnswer) continue;  // never read: the tests below say so
+    switch (field.kind) {
+      case FieldKind::kByte: answer[at] = static_cast<BYTE>(value | (~field.mask & 0xFF)); break;
+      case FieldKind::kSignedByte: answer[at] = static_cast<BYTE>(value); break;
+      case FieldKind::kBe16: PutBe16(answer, at, static_cast<DWORD>(value)); break;
+      case FieldKind::kBe32: PutBe32(answer, at, static_cast<DWORD>(value)); break;
+      case FieldKind::kAbsent:
+      case FieldKind::kText: break;
+    }
+  }
+  for (const AttributeRow& row : plexor_attribute_table::kTextRows) {
+    const Field& field = row.fields[layout];
+    if (field.Present() && field.offset + field.width <= kAnswer) PutText(answer, field.offset, FieldText(field));
+  }
+  return answer;
+}
+
+// Every field of the attribute table reads back as the value its answer
+// holds when the answer ends with the field, and is not read at all when
+// the answer ends one byte earlier.
+TEST(ScannerAttributesTest, EveryFieldOfTheTableIsReadWhereItLiesInsideTheAnswer) {
+  for (const AnswerReader& reader : kAnswerReaders) {
+    const std::vector<BYTE> answer = FilledAnswer(reader.layout);
+    const auto parsed = [&](int length) {
+      auto attributes = std::make_unique<CSScannerAttributes>();
+      ((*attributes).*reader.parse)(answer.data(), length);
+      return attributes;
+    };
+    for (const AttributeRow& row : plexor_attribute_table::kNumericRows) {
+      const Field& field = row.fields[reader.layout];
+      if (!field.Present()) continue;
+      const int end = FieldStart(field) + field.width;
+      EXPECT_EQ(parsed(end)->GetNumeric(row.id), FieldNumber(field)) << row.name << " in the " << reader.name;
+      EXPECT_EQ(parsed(end - 1)->GetNumeric(row.id), 0) << row.name << " past the end of the " << reader.name;
+    }
+    for (const AttributeRow& row : plexor_attribute_table::kTextRows) {
+      const Field& field = row.fields[reader.layout];
+      if (!field.Present()) continue;
+      const int end = field.offset + field.width;
+      EXPECT_EQ(std::string(parsed(end)->GetText(row.id)), FieldText(field)) << row.name << " in the " << reader.name;
+      EXPECT_STREQ(parsed(end - 1)->GetText(row.id), "") << row.name << " past the end of the " << reader.name;
+    }
+  }
+}
+
+// Each byte of an answer belongs to one field at most, but for the physical
+// resolution of page C2, which is both naPhysicalDpi and naPhysicalDpiX.
+TEST(ScannerAttributesTest, FieldsOfOneAnswerLieApartInsideIt) {
+  for (const AnswerReader& reader : kAnswerReaders) {
+    std::vector<const AttributeRow*> owner(kAnswer, nullptr);
+    const auto claim = [&](const AttributeRow& row, int start, int width) {
+      ASSERT_LE(start + width, kAnswer) << row.name << " in the " << reader.name;
+      for (int at = start; at < start + width; ++at) {
+        const AttributeRow* other = owner[static_cast<std::size_t>(at)];
+        const bool physicalDpi = reader.layout == plexor_attribute_table::kPageC2 &&
+                                 other == &plexor_attribute_table::kNumericRows[naPhysicalDpi.GetId()] &&
+                                 &row == &plexor_attribute_table::kNumericRows[naPhysicalDpiX.GetId()];
+        EXPECT_TRUE(!other || physicalDpi) << row.name << " and " << other->name << " share byte " << at << " of the "
+                                           << reader.name;
+        owner[static_cast<std::size_t>(at)] = &row;
+      }
+    };
+    for (const AttributeRow& row : plexor_attribute_table::kNumericRows)
+      if (row.fields[reader.layout].Present())
+        claim(row, FieldStart(row.fields[reader.layout]), row.fields[reader.layout].width);
+    for (const AttributeRow& row : plexor_attribute_table::kTextRows)
+      if (row.fields[reader.layout].Present())
+        claim(row, row.fields[reader.layout].offset, row.fields[reader.layout].width);
+  }
 }
 
 class AdjustTest : public ::testing::Test {

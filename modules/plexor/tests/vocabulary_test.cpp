@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "plexor_attribute_table.h"
 #include "plexor_vocabulary.h"
 
 const CXStringEnum& OtherUnitScanStarted();
@@ -98,51 +99,36 @@ TEST(Vocabulary, EveryStateAndEventPairHasItsOwnKey) {
   EXPECT_EQ(keys.size(), kStates.size() * kEvents.size());
 }
 
+// The constants of the attribute table's rows, in row order.
+#define PLEXOR_CONSTANT_OF_ROW(name, ...) &name,
+const std::vector<const CSStringAttribute*> kTextAttributes = {PLEXOR_TEXT_ATTRIBUTES(PLEXOR_CONSTANT_OF_ROW)};
+const std::vector<const CSNumericAttribute*> kNumberAttributes = {PLEXOR_NUMERIC_ATTRIBUTES(PLEXOR_CONSTANT_OF_ROW)};
+#undef PLEXOR_CONSTANT_OF_ROW
+
+// Each row's name, with the row's position as its id.
+template <std::size_t N>
+std::vector<Named> NamesNumberedInRowOrder(const plexor_attribute_table::AttributeRow (&rows)[N]) {
+  std::vector<Named> named;
+  for (std::size_t i = 0; i < N; ++i) named.push_back({static_cast<int>(i), rows[i].name});
+  return named;
+}
+
 TEST(Vocabulary, TextAttributesHaveTheirIdsAndNames) {
-  ExpectNamesAndIds<CSStringAttribute>(
-      {&saVendorId, &saProductId, &saFirmwareRevision, &saFirmwareTimeStamp,
-       &saFirmwareDateStamp, &saBootCodeRevision, &saBootCodeTimeStamp, &saBootCodeDateStamp,
-       &saDSPRevision, &saFPGARevision, &saFPGATimeStamp, &saFPGADateStamp,
-       &saHardwareRevision, &saEPCRevision, &saFirmwareRelease, &saFirmwareDownloadDate,
-       &saFirmwareDownloadTime},
-      {{0, "saVendorId"}, {1, "saProductId"}, {2, "saFirmwareRevision"},
-       {3, "saFirmwareTimeStamp"}, {4, "saFirmwareDateStamp"}, {5, "saBootCodeRevision"},
-       {6, "saBootCodeTimeStamp"}, {7, "saBootCodeDateStamp"}, {8, "saDSPRevision"},
-       {9, "saFPGARevision"}, {10, "saFPGATimeStamp"}, {11, "saFPGADateStamp"},
-       {12, "saHardwareRevision"}, {13, "saEPCRevision"}, {14, "saFirmwareRelease"},
-       {15, "saFirmwareDownloadDate"}, {16, "saFirmwareDownloadTime"}});
+  EXPECT_EQ(plexor_attribute_table::kTextCount, 17);
+  ExpectNamesAndIds<CSStringAttribute>(kTextAttributes, NamesNumberedInRowOrder(plexor_attribute_table::kTextRows));
+  EXPECT_EQ(saVendorId.GetId(), 0);
+  EXPECT_EQ(saEPCRevision.GetId(), 13);
+  EXPECT_EQ(saFirmwareDownloadTime.GetId(), 16);
 }
 
 TEST(Vocabulary, NumberAttributesAreNumberedInOrder) {
-  const std::vector<const CSNumericAttribute*> attributes = {
-      &naLineEnhancement, &naKeyboardSwitch, &naNumberOfGrayLevels, &naDynamicThreshold,
-      &naNumberOfCameras, &naMaxScanWidth, &naDSPPresent, &naDSPMajorVersion,
-      &naDSPMinorVersion, &naGeneration, &naType, &naIsCentered, &naScsiSwitch, &naBufferSize,
-      &naNumberOfTiles, &naFirmwareChecksum, &naColorSupport, &naVariableDPISupport,
-      &naIndependentDPISupport, &naSizeOfFeatureRAM, &naDSPModes, &naLineDelay, &naCopy,
-      &naRGBSupport, &naRGB0Support, &na4BitIndexedSupport, &na8BitIndexedSupport,
-      &naCMYSupport, &naCMY0Support, &naCMYKSupport, &naBWFastSupport, &naSizeOfLUT,
-      &naSizeOfGammaTable, &naTriLevelSupport, &naWidthOfTiles, &naPhysicalDpi,
-      &naPhysicalDpiX, &naPhysicalDpiY, &naMinDpiX, &naMinDpiY, &naMaxDpiX, &naMaxDpiY,
-      &naIncrementDpiX, &naIncrementDpiY, &naHardwareVariant, &naFast, &naNewSCU,
-      &naUpgradeLevel, &naSmartCardScannerType, &naThresholdModeSupport,
-      &naMinSharpenSoften, &naMaxSharpenSoften, &naMaxDataRate};
-  const char* names[] = {
-      "naLineEnhancement", "naKeyboardSwitch", "naNumberOfGrayLevels", "naDynamicThreshold",
-      "naNumberOfCameras", "naMaxScanWidth", "naDSPPresent", "naDSPMajorVersion",
-      "naDSPMinorVersion", "naGeneration", "naType", "naIsCentered", "naScsiSwitch",
-      "naBufferSize", "naNumberOfTiles", "naFirmwareChecksum", "naColorSupport",
-      "naVariableDPISupport", "naIndependentDPISupport", "naSizeOfFeatureRAM", "naDSPModes",
-      "naLineDelay", "naCopy", "naRGBSupport", "naRGB0Support", "na4BitIndexedSupport",
-      "na8BitIndexedSupport", "naCMYSupport", "naCMY0Support", "naCMYKSupport",
-      "naBWFastSupport", "naSizeOfLUT", "naSizeOfGammaTable", "naTriLevelSupport",
-      "naWidthOfTiles", "naPhysicalDpi", "naPhysicalDpiX", "naPhysicalDpiY", "naMinDpiX",
-      "naMinDpiY", "naMaxDpiX", "naMaxDpiY", "naIncrementDpiX", "naIncrementDpiY",
-      "naHardwareVariant", "naFast", "naNewSCU", "naUpgradeLevel", "naSmartCardScannerType",
-      "naThresholdModeSupport", "naMinSharpenSoften", "naMaxSharpenSoften", "naMaxDataRate"};
-  std::vector<Named> expected;
-  for (int id = 0; id < 53; ++id) expected.push_back({id, names[id]});
-  ExpectNamesAndIds<CSNumericAttribute>(attributes, expected);
+  EXPECT_EQ(plexor_attribute_table::kNumericCount, 53);
+  ExpectNamesAndIds<CSNumericAttribute>(kNumberAttributes,
+                                        NamesNumberedInRowOrder(plexor_attribute_table::kNumericRows));
+  EXPECT_EQ(naLineEnhancement.GetId(), 0);
+  EXPECT_EQ(naIsCentered.GetId(), 11);
+  EXPECT_EQ(naSizeOfGammaTable.GetId(), 32);
+  EXPECT_EQ(naMaxDataRate.GetId(), 52);
 }
 
 TEST(Vocabulary, CopiesInTwoUnitsAreDistinctObjectsThatCompareEqual) {

@@ -1,66 +1,24 @@
 // The scan machine's actions, numbered in the order the machine creates them.
 // The state table names an action by this number; the machine makes one
-// action object per number.
+// action object per number. Both the numbers and the names come from the
+// rows of scan_action_table.h.
 #pragma once
 
-enum class ScanActionId : int {
-  ActReady,
-  ActGetInitialInfoAndTransit,
-  ActStartScan,
-  ActPrepareToPrescan,
-  ActCheckPrescanConditions,
-  ActPrepareToScan,
-  ActCheckScanConditions,
-  ActStartPrescan,
-  ActStartAutoScan,
-  ActAbortAutoScan,
-  ActContinueAfterAutoScan,
-  ActContinueAfterScan,
-  ActLoadPaper,
-  ActUnloadPaper,
-  ActUnloadPaperAndTransit,
-  ActEjectPaper,
-  ActDisplayScsiError,
-  ActRecoverAfterScsiError,
-  ActNotifyScanEndingAndTransit,
-  ActNotifyPrescanEndingAndTransit,
-  ActNotifyAutoScanEndingAndTransit,
-  ActInitScan,
-  ActInitPreScan,
-  ActInitAutoScan,
-  ActAdjustScanWidth,
-  ActGoForward,
-  ActGoBackward,
-  ActGoHaltForward,
-  ActGoHaltFromBackward,
-  ActSendUpdateEvent,
-  ActDoNothing,
-  ActInvokeWaitDlg,
-  ActInvokeWarmingUpDlg,
-  ActCloseWaitDlg,
-  ActReScanHaltWindow,
-  ActRestoreScanWindowAndPrescanForward,
-  ActRestoreScanWindowAndPrescanBackward,
-  ActRestoreScanWindowTransit,
-  ActPositionAndContinuePrescan,
-  ActPositionAndStartHalt,
-  ActRestoreScanWndPositionAndStartPrescan,
-  ActStoreScanWndPosition,
-  ActNotifyScanAbortedTransit,
-  ActNotifyBatchScanEndingTransit,
-  ActContinueBatchScan,
-  ActAllowRepositioning,
-  ActContinuePrescanAfterReachingTop,
-  ActContinuePrescanAfterReachingBottom,
-  ActContinueForwardFromTop,
-  ActOpenReadPipe,
-  ActSelectACSPaperSize,
-  ActNotifyHaltScanStarting,
-  ActApplySettingsAndContinuePrescan,
-  ActStartReadThread,
-};
+#include <iterator>
 
-constexpr int kScanActionCount = 54;
+#include "scan_action_table.h"
 
-// The action's name, the name of its class ("ActReady").
+#define SCAN_ACTION_ID(name) name,
+enum class ScanActionId : int { SCAN_ACTIONS(SCAN_ACTION_ID) };
+#undef SCAN_ACTION_ID
+
+// The actions' names by number, the names of their classes without the C.
+#define SCAN_ACTION_NAME(name) #name,
+inline constexpr const char* kScanActionNames[] = {SCAN_ACTIONS(SCAN_ACTION_NAME)};
+#undef SCAN_ACTION_NAME
+
+constexpr int kScanActionCount = static_cast<int>(std::size(kScanActionNames));
+
+// The action's name, the name of its class ("ActReady"); "" for a number
+// that names no action.
 const char* ScanActionName(ScanActionId id);

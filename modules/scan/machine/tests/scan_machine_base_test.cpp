@@ -1,17 +1,22 @@
 // The scan machine base: what it is made of (54 actions in creation order,
-// bound to the machine and its holder; the scan table over them; stWarmingUp),
-// the neutral answers of its hooks, and SendEvent, which runs an event with
-// everything its actions post before it returns.
+// each of its own class, bound to the machine and its holder; the scan table
+// over them; stWarmingUp), the neutral answers of its hooks, and SendEvent,
+// which runs an event with everything its actions post before it returns.
 #include "scan_machine_base.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "recording_scan_machine.h"
 #include "recording_seams.h"
+#include "scan_action_table.h"
+#include "scan_actions_navigation.h"
+#include "scan_actions_readiness.h"
+#include "scan_actions_scanning.h"
 #include "scan_events.h"
 #include "scan_state_groups.h"
 #include "scan_states.h"
@@ -41,6 +46,20 @@ TEST(ScanMachineBaseTest, MakesTheActionsInCreationOrderBoundToMachineAndHolder)
     EXPECT_EQ(action.GetHolder(), &machine.GetHolder());
     EXPECT_EQ(action.GetEnvironment(), &machine.GetHolder());
   }
+}
+
+// The name of the class the machine made the action of.
+std::string ClassOfAction(CScanMachineBase& machine, ScanActionId id) {
+  const CScanAction& action = machine.GetAction(id);
+  return typeid(action).name();
+}
+
+TEST(ScanMachineBaseTest, EachActionIsMadeOfItsOwnClass) {
+  CScanMachineBase machine;
+#define SCAN_ACTION_CLASS_CHECK(action) \
+  EXPECT_EQ(ClassOfAction(machine, ScanActionId::action), typeid(C##action).name()) << #action;
+  SCAN_ACTIONS(SCAN_ACTION_CLASS_CHECK)
+#undef SCAN_ACTION_CLASS_CHECK
 }
 
 TEST(ScanMachineBaseTest, EveryRowOfTheTableRunsTheMachinesOwnAction) {

@@ -84,6 +84,8 @@ TEST(ScanTable, HoldsTheRowsInOrderAndNothingElse) {
 }
 
 TEST(ScanTable, ActionsAreNumberedInCreationOrder) {
+  // The machine creates 54 actions; ActReady first, ActStartScan third,
+  // ActDoNothing 31st and ActStartReadThread last.
   EXPECT_EQ(kScanActionCount, 54);
   EXPECT_STREQ(ScanActionName(ScanActionId::ActReady), "ActReady");
   EXPECT_STREQ(ScanActionName(ScanActionId::ActStartScan), "ActStartScan");
@@ -93,10 +95,10 @@ TEST(ScanTable, ActionsAreNumberedInCreationOrder) {
   EXPECT_EQ(static_cast<int>(ScanActionId::ActStartReadThread), 53);
   std::set<std::string> names;
   for (int i = 0; i < kScanActionCount; ++i) names.insert(ScanActionName(static_cast<ScanActionId>(i)));
-  EXPECT_EQ(names.size(), 54u);
+  EXPECT_EQ(names.size(), static_cast<std::size_t>(kScanActionCount)) << "each action has a name of its own";
   std::set<std::string> used;
   for (const ScanTransitionRow& row : ScanTransitionRows()) used.insert(ScanActionName(row.action));
-  EXPECT_EQ(used.size(), 54u) << "every action runs in some row";
+  EXPECT_EQ(used.size(), static_cast<std::size_t>(kScanActionCount)) << "every action runs in some row";
 }
 
 // Actions that always post evTransit: a state that only they enter is
