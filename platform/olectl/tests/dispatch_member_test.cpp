@@ -15,7 +15,15 @@ namespace {
 constexpr VARTYPE kI4Ref = static_cast<VARTYPE>(VT_BYREF | VT_I4);
 constexpr DISPID kExplicitId = 40;
 
-class SignatureControl : public COleControl {
+// A second base: its members sit at an offset from the control's
+// COleControl part.
+class Scales {
+ public:
+  LONG ScaleCount() const { return m_scales; }
+  LONG m_scales = 5;
+};
+
+class SignatureControl : public COleControl, public Scales {
  public:
   SignatureControl() {
     DispMethod<&SignatureControl::Add>("Add");
@@ -32,6 +40,7 @@ class SignatureControl : public COleControl {
     DispConstant<bool(const char*)>("Known", true);
     DispConstant<LONG(LONG)>("One", 1, kExplicitId);
     DispMethod<&SignatureControl::Throw>("Throw");
+    DispMethod<&SignatureControl::ScaleCount, SignatureControl>("ScaleCount");
   }
 
   const PfDispTable& Table() { return DispatchTable(); }
@@ -149,6 +158,7 @@ TEST_F(DispatchMember, EachCxxTypeGivesItsVartypeAndTheRowsKeepTheirPositions) {
       {"Known", 12, false, VT_BOOL, {VT_BSTR}},
       {"One", kExplicitId, false, VT_I4, {VT_I4}},
       {"Throw", 13, false, VT_I4, {}},
+      {"ScaleCount", 14, false, VT_I4, {}},
   };
   const std::vector<PfDispMember>& members = control_->Table().Members();
   ASSERT_EQ(members.size(), expected.size());
@@ -183,6 +193,13 @@ TEST_F(DispatchMember, ArgumentsArriveConvertedToTheDeclaredTypesInOrder) {
   ASSERT_EQ(Call("Colour", {I4(-1)}, &result), S_OK);
   EXPECT_EQ(result.vt, VT_EMPTY);
   EXPECT_EQ(control_->m_colour, 0xFFFFFFFFu);
+}
+
+TEST_F(DispatchMember, AMemberOfTheOtherBaseIsCalledOnThatBase) {
+  control_->m_scales = 12;
+  VARIANT result;
+  ASSERT_EQ(Call("ScaleCount", {}, &result), S_OK);
+  EXPECT_EQ(result.lVal, 12);
 }
 
 TEST_F(DispatchMember, AStringResultIsTheCallersCopy) {

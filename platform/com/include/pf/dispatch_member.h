@@ -194,12 +194,15 @@ HRESULT PfDispCallMember(Object* object, PfDispCall& call, std::index_sequence<I
   }
 }
 
-// A body that calls `Member` on `self`, which Invoke is given as a `Base*`.
-template <auto Member, class Base = typename PfDispSignature<decltype(Member)>::Class>
+// A body that calls `Member` on `self`, which Invoke is given as a `Base*`
+// to an `Object` (by default the class that declares the member; a class
+// derived from it where the member comes from a base other than `Base`).
+template <auto Member, class Base = typename PfDispSignature<decltype(Member)>::Class,
+          class Object = typename PfDispSignature<decltype(Member)>::Class>
 PfDispFn PfDispBody() {
   using Sig = PfDispSignature<decltype(Member)>;
   return [](void* self, PfDispCall& call) {
-    auto* object = static_cast<typename Sig::Class*>(static_cast<Base*>(self));
+    auto* object = static_cast<Object*>(static_cast<Base*>(self));
     return PfDispCallMember<Member>(object, call, std::make_index_sequence<std::tuple_size_v<typename Sig::Params>>());
   };
 }

@@ -337,10 +337,13 @@ class PF_OLECTL_API COleControl : public CWnd {
   // A method bound to member function `Member` of the derived class: the
   // member's parameter and result types give the entry's VARTYPEs and the
   // call (pf/dispatch_member.h), e.g. DispMethod<&CMyCtrl::DoScan>("DoScan", kDoScan).
-  template <auto Member>
+  // A member the control inherits from a base other than COleControl names
+  // the control's class too: DispMethod<&CMyCtrl::FromOtherBase, CMyCtrl>.
+  template <auto Member, class Control = typename PfDispSignature<decltype(Member)>::Class>
   void DispMethod(const char* name, DISPID id = PF_DISPID_POSITION) {
     using Signature = PfDispParams<decltype(Member)>;
-    m_dispatch.Method(name, Signature::kResultType, Signature::Types(), PfDispBody<Member, COleControl>(), id);
+    m_dispatch.Method(name, Signature::kResultType, Signature::Types(), PfDispBody<Member, COleControl, Control>(),
+                      id);
   }
   // A property read by `Get` (no parameters) and written by `Put` (one
   // parameter of the same dispatch type; nullptr: read-only). The type
