@@ -77,13 +77,12 @@ struct Entry {
 class DispatchMember : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The control lives as long as its one reference, the IDispatch.
     control_ = new SignatureControl;
-    ASSERT_EQ(control_->GetControllingUnknown()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch_)),
-              S_OK);
+    ASSERT_EQ(control_->ExternalQueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch_)), S_OK);
   }
   void TearDown() override {
     if (dispatch_) dispatch_->Release();
-    control_->GetControllingUnknown()->Release();
   }
 
   DISPID IdOf(const char* name) {
