@@ -18,6 +18,6 @@ class BxlBufferedControl : public CPfAtlControl {
   // Draws the control on `surface`, a cleared memory surface of the size of
   // `bounds` (`width` x `height`, both positive).
   virtual void DrawSurface(HDC surface, const CRect& bounds, int width, int height) = 0;
-  // A model's answer as a call's: S_OK for nonzero, S_FALSE for 0.
-  static HRESULT Answer(std::int32_t result) { return result ? S_OK : S_FALSE; }
+  // A model's answer as a call's: done (S_OK) for nonzero, S_FALSE for 0.
+  static PfDispStatus Answer(std::int32_t result) { return {result != 0}; }
 };

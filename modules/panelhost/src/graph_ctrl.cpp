@@ -14,61 +14,56 @@ BxlGraph::BxlGraph() : BxlBufferedControl(kWindowClass) {
   OCHANDLE cls = ocInitGraphClass();
   m_graph = ocMethodAs<OcGraphCreateFn>(cls, "mCreate")(cls);
   DispStockWindow();
-  const VARTYPE pi4 = static_cast<VARTYPE>(VT_BYREF | VT_I4);
-  DispFunction("AddGuides", VT_EMPTY, {VT_I4, VT_I4}, &BxlGraph::AddGuides, kAddGuides);
-  DispFunction("ClearGuides", VT_EMPTY, {}, &BxlGraph::ClearGuides, kClearGuides);
-  DispFunction("AddData", VT_EMPTY, {VT_I4, pi4}, &BxlGraph::AddData, kAddData);
-  DispFunction("SetDataColor", VT_EMPTY, {VT_I4, VT_I4, VT_I4, VT_I4}, &BxlGraph::SetDataColor, kSetDataColor);
-  DispFunction("SetRange", VT_EMPTY, {VT_I4, VT_I4}, &BxlGraph::SetRange, kSetRange);
-  DispFunction("ReplaceData", VT_EMPTY, {VT_I4, pi4}, &BxlGraph::ReplaceData, kReplaceData);
-  DispFunction("ShowData", VT_EMPTY, {VT_I4, VT_I4}, &BxlGraph::ShowData, kShowData);
-  DispFunction("GetValue", VT_I4, {VT_I4, VT_I4}, &BxlGraph::GetValue, kGetValue);
+  DispMethod<&BxlGraph::AddGuides>("AddGuides", kAddGuides);
+  DispMethod<&BxlGraph::ClearGuides>("ClearGuides", kClearGuides);
+  DispMethod<&BxlGraph::AddData>("AddData", kAddData);
+  DispMethod<&BxlGraph::SetDataColor>("SetDataColor", kSetDataColor);
+  DispMethod<&BxlGraph::SetRange>("SetRange", kSetRange);
+  DispMethod<&BxlGraph::ReplaceData>("ReplaceData", kReplaceData);
+  DispMethod<&BxlGraph::ShowData>("ShowData", kShowData);
+  DispMethod<&BxlGraph::GetValue>("GetValue", kGetValue);
 }
 
 BxlGraph::~BxlGraph() {
   if (m_graph) ocDestroy(m_graph);
 }
 
-HRESULT BxlGraph::AddGuides(PfDispCall& call) {
-  if (!ocMethodAs<OcGraphAddGuidesFn>(m_graph, "mAddGuides")(m_graph, call.I4(0), call.I4(1))) return S_FALSE;
+PfDispStatus BxlGraph::AddGuides(LONG position, LONG vertical) {
+  if (!ocMethodAs<OcGraphAddGuidesFn>(m_graph, "mAddGuides")(m_graph, position, vertical)) return {false};
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
-  return S_OK;
+  return {true};
 }
 
-HRESULT BxlGraph::ClearGuides(PfDispCall&) {
-  if (!ocMethodAs<OcGraphClearGuidesFn>(m_graph, "mClearGuides")(m_graph)) return S_FALSE;
+PfDispStatus BxlGraph::ClearGuides() {
+  if (!ocMethodAs<OcGraphClearGuidesFn>(m_graph, "mClearGuides")(m_graph)) return {false};
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
-  return S_OK;
+  return {true};
 }
 
 // The samples come by reference: the caller's array for this call only; the
 // graph copies them.
-HRESULT BxlGraph::AddData(PfDispCall& call) {
-  const LONG* samples = call.I4Ref(1);
-  return Answer(ocMethodAs<OcGraphAddDataFn>(m_graph, "mAddData")(m_graph, call.I4(0), samples));
+PfDispStatus BxlGraph::AddData(LONG count, LONG* samples) {
+  return Answer(ocMethodAs<OcGraphAddDataFn>(m_graph, "mAddData")(m_graph, count, samples));
 }
 
-HRESULT BxlGraph::SetDataColor(PfDispCall& call) {
-  return Answer(ocMethodAs<OcGraphSetDataColorFn>(m_graph, "mSetDataColor")(m_graph, call.I4(0), call.I4(1),
-                                                                            call.I4(2), call.I4(3)));
+PfDispStatus BxlGraph::SetDataColor(LONG set, LONG red, LONG green, LONG blue) {
+  return Answer(ocMethodAs<OcGraphSetDataColorFn>(m_graph, "mSetDataColor")(m_graph, set, red, green, blue));
 }
 
-HRESULT BxlGraph::SetRange(PfDispCall& call) {
-  return Answer(ocMethodAs<OcGraphSetRangeFn>(m_graph, "mSetRange")(m_graph, call.I4(0), call.I4(1)));
+PfDispStatus BxlGraph::SetRange(LONG low, LONG high) {
+  return Answer(ocMethodAs<OcGraphSetRangeFn>(m_graph, "mSetRange")(m_graph, low, high));
 }
 
-HRESULT BxlGraph::ReplaceData(PfDispCall& call) {
-  const LONG* samples = call.I4Ref(1);
-  return Answer(ocMethodAs<OcGraphReplaceDataFn>(m_graph, "mReplaceData")(m_graph, call.I4(0), samples));
+PfDispStatus BxlGraph::ReplaceData(LONG set, LONG* samples) {
+  return Answer(ocMethodAs<OcGraphReplaceDataFn>(m_graph, "mReplaceData")(m_graph, set, samples));
 }
 
-HRESULT BxlGraph::ShowData(PfDispCall& call) {
-  return Answer(ocMethodAs<OcGraphShowDataFn>(m_graph, "mShowData")(m_graph, call.I4(0), call.I4(1)));
+PfDispStatus BxlGraph::ShowData(LONG set, LONG flag) {
+  return Answer(ocMethodAs<OcGraphShowDataFn>(m_graph, "mShowData")(m_graph, set, flag));
 }
 
-HRESULT BxlGraph::GetValue(PfDispCall& call) {
-  call.ReturnI4(ocMethodAs<OcGraphGetValueFn>(m_graph, "mGetValue")(m_graph, call.I4(0), call.I4(1)));
-  return S_OK;
+LONG BxlGraph::GetValue(LONG set, LONG index) {
+  return ocMethodAs<OcGraphGetValueFn>(m_graph, "mGetValue")(m_graph, set, index);
 }
 
 void BxlGraph::DrawSurface(HDC surface, const CRect& bounds, int width, int height) {

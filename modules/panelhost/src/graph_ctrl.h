@@ -20,14 +20,15 @@ class BxlGraph : public BxlBufferedControl {
   void DrawSurface(HDC surface, const CRect& bounds, int width, int height) override;
 
  private:
-  HRESULT AddGuides(PfDispCall& call);
-  HRESULT ClearGuides(PfDispCall& call);
-  HRESULT AddData(PfDispCall& call);
-  HRESULT SetDataColor(PfDispCall& call);
-  HRESULT SetRange(PfDispCall& call);
-  HRESULT ReplaceData(PfDispCall& call);
-  HRESULT ShowData(PfDispCall& call);
-  HRESULT GetValue(PfDispCall& call);
+  // The graph's calls; each answers S_FALSE where the graph refuses.
+  PfDispStatus AddGuides(LONG position, LONG vertical);
+  PfDispStatus ClearGuides();
+  PfDispStatus AddData(LONG count, LONG* samples);
+  PfDispStatus SetDataColor(LONG set, LONG red, LONG green, LONG blue);
+  PfDispStatus SetRange(LONG low, LONG high);
+  PfDispStatus ReplaceData(LONG set, LONG* samples);
+  PfDispStatus ShowData(LONG set, LONG flag);
+  LONG GetValue(LONG set, LONG index);
 
   OCHANDLE m_graph = nullptr;
 };

@@ -36,14 +36,13 @@ CBxlGtHistogramCtrl::CBxlGtHistogramCtrl() {
   m_sets[3].colour = RGB(0, 0, 0x80);
   SetDispatchIID(DIID__DBxlGtHistogram);
   SetEventIID(DIID__DBxlGtHistogramEvents);
-  DispPropertyEx("ClientEdge", VT_BOOL, &CBxlGtHistogramCtrl::GetClientEdge, &CBxlGtHistogramCtrl::PutClientEdge);
-  const VARTYPE pi4 = static_cast<VARTYPE>(VT_BYREF | VT_I4);
-  DispFunction("InsertData", VT_BOOL, {VT_I4, pi4}, &CBxlGtHistogramCtrl::InsertDataMember);
-  DispFunction("SetPositions", VT_BOOL, {VT_I4, VT_I4}, &CBxlGtHistogramCtrl::SetPositionsMember);
-  DispFunction("InsertDataEx", VT_BOOL, {VT_I4, VT_BOOL, VT_I4, pi4}, &CBxlGtHistogramCtrl::InsertDataExMember);
-  DispFunction("SetColor", VT_BOOL, {VT_I4, VT_I4, VT_I4, VT_I4}, &CBxlGtHistogramCtrl::SetColorMember);
-  DispFunction("SetOneSliderMode", VT_BOOL, {}, &CBxlGtHistogramCtrl::SetOneSliderModeMember);
-  DispFunction("SetTwoSliderMode", VT_BOOL, {}, &CBxlGtHistogramCtrl::SetTwoSliderModeMember);
+  DispProperty<&CBxlGtHistogramCtrl::ClientEdge, &CBxlGtHistogramCtrl::SetClientEdgeProperty>("ClientEdge");
+  DispMethod<&CBxlGtHistogramCtrl::InsertData>("InsertData");
+  DispMethod<&CBxlGtHistogramCtrl::SetPositions>("SetPositions");
+  DispMethod<&CBxlGtHistogramCtrl::InsertDataEx>("InsertDataEx");
+  DispMethod<&CBxlGtHistogramCtrl::SetColor>("SetColor");
+  DispMethod<&CBxlGtHistogramCtrl::SetOneSliderMode>("SetOneSliderMode");
+  DispMethod<&CBxlGtHistogramCtrl::SetTwoSliderMode>("SetTwoSliderMode");
   DispStockAboutBox();
 }
 
@@ -54,17 +53,11 @@ void CBxlGtHistogramCtrl::DoPropExchange(CPropExchange* px) {
 
 void CBxlGtHistogramCtrl::OnResetState() { SetClientEdge(m_edge); }
 
-HRESULT CBxlGtHistogramCtrl::GetClientEdge(PfDispCall& call) {
-  call.ReturnBool(m_edge != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlGtHistogramCtrl::PutClientEdge(PfDispCall& call) {
-  m_edge = call.Bool(0) ? TRUE : FALSE;
+void CBxlGtHistogramCtrl::SetClientEdgeProperty(bool edge) {
+  m_edge = edge ? TRUE : FALSE;
   SetClientEdge(m_edge);
   InvalidateControl();
   SetModifiedFlag();
-  return S_OK;
 }
 
 void CBxlGtHistogramCtrl::GetPropPageIDs(std::vector<CLSID>& pages) { pages = {CLSID_BxlGtHistogramPropPage}; }
@@ -77,8 +70,8 @@ void CBxlGtHistogramCtrl::AboutBox() {
 // ---------------------------------------------------------------------------
 // Data and points
 
-BOOL CBxlGtHistogramCtrl::InsertDataEx(std::int32_t set, bool use, std::int32_t count, const LONG* values) {
-  if (set < 0 || set >= kSetCount || count < 0) return FALSE;
+bool CBxlGtHistogramCtrl::InsertDataEx(std::int32_t set, bool use, std::int32_t count, const LONG* values) {
+  if (set < 0 || set >= kSetCount || count < 0) return false;
   DataSet& s = m_sets[static_cast<size_t>(set)];
   if (use) {
     m_used |= 1u << set;
@@ -102,10 +95,10 @@ BOOL CBxlGtHistogramCtrl::InsertDataEx(std::int32_t set, bool use, std::int32_t 
     for (std::int32_t v : d.values) m_maximum = std::max(m_maximum, v);
   }
   InvalidateControl();
-  return TRUE;
+  return true;
 }
 
-void CBxlGtHistogramCtrl::SetPositions(std::int32_t white, std::int32_t black) {
+bool CBxlGtHistogramCtrl::SetPositions(std::int32_t white, std::int32_t black) {
   const gt_histogram::Positions p = gt_histogram::ClampPositions(white, black, m_longest);
   const bool whiteChanged = p.white != m_white;
   const bool blackChanged = p.black != m_black;
@@ -117,48 +110,19 @@ void CBxlGtHistogramCtrl::SetPositions(std::int32_t white, std::int32_t black) {
   m_white = p.white;
   m_black = p.black;
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  return true;
 }
 
-HRESULT CBxlGtHistogramCtrl::InsertDataMember(PfDispCall& call) {
-  call.ReturnBool(InsertDataEx(0, true, call.I4(0), call.I4Ref(1)) != FALSE);
-  return S_OK;
+bool CBxlGtHistogramCtrl::SetColor(std::int32_t set, std::int32_t red, std::int32_t green, std::int32_t blue) {
+  if (set < 0 || set >= kSetCount) return false;
+  m_sets[static_cast<size_t>(set)].colour = RGB(red & 0xFF, green & 0xFF, blue & 0xFF);
+  return true;
 }
 
-HRESULT CBxlGtHistogramCtrl::SetPositionsMember(PfDispCall& call) {
-  SetPositions(call.I4(0), call.I4(1));
-  call.ReturnBool(true);
-  return S_OK;
-}
-
-HRESULT CBxlGtHistogramCtrl::InsertDataExMember(PfDispCall& call) {
-  call.ReturnBool(InsertDataEx(call.I4(0), call.Bool(1), call.I4(2), call.I4Ref(3)) != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlGtHistogramCtrl::SetColorMember(PfDispCall& call) {
-  const LONG set = call.I4(0);
-  if (set < 0 || set >= kSetCount) {
-    call.ReturnBool(false);
-    return S_OK;
-  }
-  m_sets[static_cast<size_t>(set)].colour =
-      RGB(call.I4(1) & 0xFF, call.I4(2) & 0xFF, call.I4(3) & 0xFF);
-  call.ReturnBool(true);
-  return S_OK;
-}
-
-HRESULT CBxlGtHistogramCtrl::SetOneSliderModeMember(PfDispCall& call) {
-  m_mode = Mode::kOneSlider;
+bool CBxlGtHistogramCtrl::SetSliderMode(Mode mode) {
+  m_mode = mode;
   InvalidateControl();
-  call.ReturnBool(true);
-  return S_OK;
-}
-
-HRESULT CBxlGtHistogramCtrl::SetTwoSliderModeMember(PfDispCall& call) {
-  m_mode = Mode::kTwoSliders;
-  InvalidateControl();
-  call.ReturnBool(true);
-  return S_OK;
+  return true;
 }
 
 // ---------------------------------------------------------------------------

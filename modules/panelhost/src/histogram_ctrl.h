@@ -38,19 +38,22 @@ class CBxlGtHistogramCtrl : public COleControl {
   // without values, a hidden one is not read. (Dispatch never passes null:
   // the component layer refuses a null by-reference argument before the
   // call.)
-  BOOL InsertDataEx(std::int32_t set, bool use, std::int32_t count, const LONG* values);
-  // SetPositions: clamps, fires the events of the points that changed.
-  void SetPositions(std::int32_t white, std::int32_t black);
+  bool InsertDataEx(std::int32_t set, bool use, std::int32_t count, const LONG* values);
+  // InsertData: the values of set 0.
+  bool InsertData(std::int32_t count, const LONG* values) { return InsertDataEx(0, true, count, values); }
+  // SetPositions: clamps, fires the events of the points that changed;
+  // always true.
+  bool SetPositions(std::int32_t white, std::int32_t black);
+  // SetColor: FALSE for a set outside 0 to kSetCount - 1; each part is
+  // taken modulo 256.
+  bool SetColor(std::int32_t set, std::int32_t red, std::int32_t green, std::int32_t blue);
+  bool SetOneSliderMode() { return SetSliderMode(gt_histogram::Mode::kOneSlider); }
+  bool SetTwoSliderMode() { return SetSliderMode(gt_histogram::Mode::kTwoSliders); }
+  bool ClientEdge() const { return m_edge != FALSE; }
+  void SetClientEdgeProperty(bool edge);
 
  private:
-  HRESULT InsertDataMember(PfDispCall& call);
-  HRESULT SetPositionsMember(PfDispCall& call);
-  HRESULT InsertDataExMember(PfDispCall& call);
-  HRESULT SetColorMember(PfDispCall& call);
-  HRESULT SetOneSliderModeMember(PfDispCall& call);
-  HRESULT SetTwoSliderModeMember(PfDispCall& call);
-  HRESULT GetClientEdge(PfDispCall& call);
-  HRESULT PutClientEdge(PfDispCall& call);
+  bool SetSliderMode(gt_histogram::Mode mode);
 
   gt_histogram::Layout CurrentLayout() const;
   void OnKeyDown(WPARAM key);

@@ -21,16 +21,15 @@ BxlMiniScroll::BxlMiniScroll() : BxlBufferedControl(kWindowClass) {
   SetDispatchIID(IID_IBxlMiniScroll);
   SetEventIID(DIID__IBxlMiniScrollEvents);
   m_slider = NewSlider(1);
-  DispFunction("AddThump", VT_EMPTY, {VT_I4, VT_I4}, &BxlMiniScroll::AddThump, kAddThump);
-  DispPropertyEx("nScrollBars", VT_I4, &BxlMiniScroll::GetScrollBars, &BxlMiniScroll::PutScrollBars, kNScrollBars);
-  DispFunction("GetThumpPos", VT_I4, {VT_I4, VT_I4}, &BxlMiniScroll::GetThumpPos, kGetThumpPos);
-  const VARTYPE pi4 = static_cast<VARTYPE>(VT_BYREF | VT_I4);
-  DispFunction("GetRange", VT_I4, {VT_I4, pi4, pi4}, &BxlMiniScroll::GetRange, kGetRange);
-  DispFunction("SetThumpRange", VT_I4, {VT_I4, VT_I4, VT_I4, VT_I4}, &BxlMiniScroll::SetThumpRange, kSetThumpRange);
-  DispFunction("CountThumps", VT_I4, {VT_I4}, &BxlMiniScroll::CountThumps, kCountThumps);
-  DispFunction("SetBarColor", VT_I4, {VT_I4, VT_I4, VT_I4, VT_I4}, &BxlMiniScroll::SetBarColor, kSetBarColor);
-  DispFunction("SetRange", VT_EMPTY, {VT_I4, VT_I4, VT_I4}, &BxlMiniScroll::SetRange, kSetRange);
-  DispFunction("SetThumpPos", VT_EMPTY, {VT_I4, VT_I4, VT_I4}, &BxlMiniScroll::SetThumpPos, kSetThumpPos);
+  DispMethod<&BxlMiniScroll::AddThump>("AddThump", kAddThump);
+  DispProperty<&BxlMiniScroll::ScrollBars, &BxlMiniScroll::SetScrollBars>("nScrollBars", kNScrollBars);
+  DispMethod<&BxlMiniScroll::GetThumpPos>("GetThumpPos", kGetThumpPos);
+  DispMethod<&BxlMiniScroll::GetRange>("GetRange", kGetRange);
+  DispMethod<&BxlMiniScroll::SetThumpRange>("SetThumpRange", kSetThumpRange);
+  DispMethod<&BxlMiniScroll::CountThumps>("CountThumps", kCountThumps);
+  DispMethod<&BxlMiniScroll::SetBarColor>("SetBarColor", kSetBarColor);
+  DispMethod<&BxlMiniScroll::SetRange>("SetRange", kSetRange);
+  DispMethod<&BxlMiniScroll::SetThumpPos>("SetThumpPos", kSetThumpPos);
 }
 
 BxlMiniScroll::~BxlMiniScroll() {
@@ -39,18 +38,12 @@ BxlMiniScroll::~BxlMiniScroll() {
 
 void BxlMiniScroll::GetPropPageIDs(std::vector<CLSID>& pages) { pages = {CLSID_BxlMiniScrollProp}; }
 
-HRESULT BxlMiniScroll::AddThump(PfDispCall& call) {
-  return Answer(ocMethodAs<OcSliderBarValueFn>(m_slider, "mAddThump")(m_slider, call.I4(0), call.I4(1)));
+PfDispStatus BxlMiniScroll::AddThump(LONG bar, LONG value) {
+  return Answer(ocMethodAs<OcSliderBarValueFn>(m_slider, "mAddThump")(m_slider, bar, value));
 }
 
-HRESULT BxlMiniScroll::GetScrollBars(PfDispCall& call) {
-  call.ReturnI4(m_bars);
-  return S_OK;
-}
-
-HRESULT BxlMiniScroll::PutScrollBars(PfDispCall& call) {
-  const LONG bars = call.I4(0);
-  if (bars < 1 || bars > 100) return S_FALSE;
+PfDispStatus BxlMiniScroll::SetScrollBars(LONG bars) {
+  if (bars < 1 || bars > 100) return {false};
   m_bars = bars;
   if (ocMethodAs<OcSliderQueryFn>(m_slider, "mCountItem")(m_slider) != bars) {
     // A slider of the new count replaces the old one; its thumbs, ranges
@@ -68,63 +61,49 @@ HRESULT BxlMiniScroll::PutScrollBars(PfDispCall& call) {
     }
   }
   InvalidateControl();
-  return S_OK;
+  return {true};
 }
 
-HRESULT BxlMiniScroll::GetThumpPos(PfDispCall& call) {
-  const LONG bar = call.I4(0);
-  const LONG thumb = call.I4(1);
+LONG BxlMiniScroll::GetThumpPos(LONG bar, LONG thumb) {
   const std::int32_t count = ocMethodAs<OcSliderBarFn>(m_slider, "mCountThump")(m_slider, bar);
   if (thumb < 0 || thumb >= count) {
     std::int32_t low = 0, high = 0;
     ocMethodAs<OcSliderGetRangeFn>(m_slider, "mGetRange")(m_slider, bar, &low, &high);
-    call.ReturnI4(thumb < 0 ? low : high);
-  } else {
-    call.ReturnI4(ocMethodAs<OcSliderThumbFn>(m_slider, "mGetValue")(m_slider, bar, thumb));
+    return thumb < 0 ? low : high;
   }
-  return S_OK;
+  return ocMethodAs<OcSliderThumbFn>(m_slider, "mGetValue")(m_slider, bar, thumb);
 }
 
-HRESULT BxlMiniScroll::GetRange(PfDispCall& call) {
+LONG BxlMiniScroll::GetRange(LONG bar, LONG* lowOut, LONG* highOut) {
   // The by-reference arguments point at the caller's storage for this call
   // only; nothing keeps them. The slider writes nothing for a bar it does
   // not have, so the caller's storage then keeps what it held.
-  LONG* lowOut = call.I4Ref(1);
-  LONG* highOut = call.I4Ref(2);
   std::int32_t low = lowOut ? *lowOut : 0;
   std::int32_t high = highOut ? *highOut : 0;
-  const std::int32_t r = ocMethodAs<OcSliderGetRangeFn>(m_slider, "mGetRange")(m_slider, call.I4(0), &low, &high);
+  const std::int32_t r = ocMethodAs<OcSliderGetRangeFn>(m_slider, "mGetRange")(m_slider, bar, &low, &high);
   if (lowOut) *lowOut = low;
   if (highOut) *highOut = high;
-  call.ReturnI4(r);
-  return S_OK;
+  return r;
 }
 
-HRESULT BxlMiniScroll::SetThumpRange(PfDispCall& call) {
-  call.ReturnI4(ocMethodAs<OcSliderSetThumpRangeFn>(m_slider, "mSetThumpRange")(m_slider, call.I4(0), call.I4(1),
-                                                                                call.I4(2), call.I4(3)));
-  return S_OK;
+LONG BxlMiniScroll::SetThumpRange(LONG bar, LONG thumb, LONG minimum, LONG maximum) {
+  return ocMethodAs<OcSliderSetThumpRangeFn>(m_slider, "mSetThumpRange")(m_slider, bar, thumb, minimum, maximum);
 }
 
-HRESULT BxlMiniScroll::CountThumps(PfDispCall& call) {
-  call.ReturnI4(ocMethodAs<OcSliderBarFn>(m_slider, "mCountThump")(m_slider, call.I4(0)));
-  return S_OK;
+LONG BxlMiniScroll::CountThumps(LONG bar) {
+  return ocMethodAs<OcSliderBarFn>(m_slider, "mCountThump")(m_slider, bar);
 }
 
-HRESULT BxlMiniScroll::SetBarColor(PfDispCall& call) {
-  call.ReturnI4(ocMethodAs<OcSliderSetBarColorFn>(m_slider, "mSetBarColor")(m_slider, call.I4(0), call.I4(1),
-                                                                            call.I4(2), call.I4(3)));
-  return S_OK;
+LONG BxlMiniScroll::SetBarColor(LONG bar, LONG red, LONG green, LONG blue) {
+  return ocMethodAs<OcSliderSetBarColorFn>(m_slider, "mSetBarColor")(m_slider, bar, red, green, blue);
 }
 
-HRESULT BxlMiniScroll::SetRange(PfDispCall& call) {
-  return Answer(
-      ocMethodAs<OcSliderSetRangeFn>(m_slider, "mSetRange")(m_slider, call.I4(0), call.I4(1), call.I4(2)));
+PfDispStatus BxlMiniScroll::SetRange(LONG bar, LONG minimum, LONG maximum) {
+  return Answer(ocMethodAs<OcSliderSetRangeFn>(m_slider, "mSetRange")(m_slider, bar, minimum, maximum));
 }
 
-HRESULT BxlMiniScroll::SetThumpPos(PfDispCall& call) {
-  return Answer(
-      ocMethodAs<OcSliderSetThumpPosFn>(m_slider, "mSetThumpPos")(m_slider, call.I4(0), call.I4(1), call.I4(2)));
+PfDispStatus BxlMiniScroll::SetThumpPos(LONG bar, LONG thumb, LONG value) {
+  return Answer(ocMethodAs<OcSliderSetThumpPosFn>(m_slider, "mSetThumpPos")(m_slider, bar, thumb, value));
 }
 
 void BxlMiniScroll::FireActive(DISPID event) {

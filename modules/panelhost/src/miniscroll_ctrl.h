@@ -24,16 +24,19 @@ class BxlMiniScroll : public BxlBufferedControl {
   void DrawSurface(HDC surface, const CRect& bounds, int width, int height) override;
 
  private:
-  HRESULT AddThump(PfDispCall& call);
-  HRESULT GetScrollBars(PfDispCall& call);
-  HRESULT PutScrollBars(PfDispCall& call);
-  HRESULT GetThumpPos(PfDispCall& call);
-  HRESULT GetRange(PfDispCall& call);
-  HRESULT SetThumpRange(PfDispCall& call);
-  HRESULT CountThumps(PfDispCall& call);
-  HRESULT SetBarColor(PfDispCall& call);
-  HRESULT SetRange(PfDispCall& call);
-  HRESULT SetThumpPos(PfDispCall& call);
+  // The slider's calls; those without a value answer S_FALSE where the
+  // slider refuses.
+  PfDispStatus AddThump(LONG bar, LONG value);
+  LONG ScrollBars() const { return m_bars; }
+  // 1 to 100 bars; S_FALSE, nothing changed, for any other count.
+  PfDispStatus SetScrollBars(LONG bars);
+  LONG GetThumpPos(LONG bar, LONG thumb);
+  LONG GetRange(LONG bar, LONG* low, LONG* high);
+  LONG SetThumpRange(LONG bar, LONG thumb, LONG minimum, LONG maximum);
+  LONG CountThumps(LONG bar);
+  LONG SetBarColor(LONG bar, LONG red, LONG green, LONG blue);
+  PfDispStatus SetRange(LONG bar, LONG minimum, LONG maximum);
+  PfDispStatus SetThumpPos(LONG bar, LONG thumb, LONG value);
 
   void FireActive(DISPID event);
 

@@ -9,46 +9,27 @@ CTunerCtrl::CTunerCtrl() {
   SetDispatchIID(DIID__DTuner);
   SetEventIID(DIID__DTunerEvents);
   using namespace tuner_dispid;
-  DispFunction("BxlCreate", VT_I4, {VT_I4}, &CTunerCtrl::AnswerZero, kBxlCreate);
-  DispFunction("BxlFree", VT_I4, {VT_I4}, &CTunerCtrl::AnswerZero, kBxlFree);
-  DispFunction("BxlActivate", VT_I4, {VT_I4}, &CTunerCtrl::AnswerZero, kBxlActivate);
-  DispFunction("BxlDeActivate", VT_I4, {VT_I4}, &CTunerCtrl::AnswerZero, kBxlDeActivate);
-  DispFunction("BxlDumpLanguage", VT_BOOL, {}, &CTunerCtrl::AnswerTrue, kBxlDumpLanguage);
-  DispFunction("BxlPrint", VT_BOOL, {VT_I4}, &CTunerCtrl::AnswerTrue, kBxlPrint);
-  DispFunction("BxlSetLanguageFilename", VT_BOOL, {VT_BSTR}, &CTunerCtrl::AnswerTrue, kBxlSetLanguageFilename);
-  DispFunction("BxlSetMainRegKey", VT_BOOL, {VT_BSTR}, &CTunerCtrl::AnswerTrue, kBxlSetMainRegKey);
-  DispFunction("BxlSetUnit", VT_BOOL, {VT_I4}, &CTunerCtrl::AnswerTrue, kBxlSetUnit);
-  DispFunction("BxlShowToolTips", VT_BOOL, {VT_BOOL}, &CTunerCtrl::AnswerTrue, kBxlShowToolTips);
-  DispFunction("Setup", VT_BOOL, {VT_I4}, &CTunerCtrl::Setup, kSetup);
-  DispFunction("DoCalibration", VT_BOOL, {VT_I4}, &CTunerCtrl::DoCalibrationCall, kDoCalibration);
+  DispConstant<LONG(LONG)>("BxlCreate", 0, kBxlCreate);
+  DispConstant<LONG(LONG)>("BxlFree", 0, kBxlFree);
+  DispConstant<LONG(LONG)>("BxlActivate", 0, kBxlActivate);
+  DispConstant<LONG(LONG)>("BxlDeActivate", 0, kBxlDeActivate);
+  DispConstant<bool()>("BxlDumpLanguage", true, kBxlDumpLanguage);
+  DispConstant<bool(LONG)>("BxlPrint", true, kBxlPrint);
+  DispConstant<bool(const char*)>("BxlSetLanguageFilename", true, kBxlSetLanguageFilename);
+  DispConstant<bool(const char*)>("BxlSetMainRegKey", true, kBxlSetMainRegKey);
+  DispConstant<bool(LONG)>("BxlSetUnit", true, kBxlSetUnit);
+  DispConstant<bool(bool)>("BxlShowToolTips", true, kBxlShowToolTips);
+  DispMethod<&CTunerCtrl::Setup>("Setup", kSetup);
+  DispMethod<&CTunerCtrl::DoCalibration>("DoCalibration", kDoCalibration);
   DispStockAboutBox();
 }
 
-HRESULT CTunerCtrl::AnswerZero(PfDispCall& call) {
-  call.ReturnI4(0);
-  return S_OK;
-}
+bool CTunerCtrl::Setup(LONG opt) { return opt == 0 || opt == 1; }
 
-HRESULT CTunerCtrl::AnswerTrue(PfDispCall& call) {
-  call.ReturnBool(true);
-  return S_OK;
-}
-
-HRESULT CTunerCtrl::Setup(PfDispCall& call) {
-  const LONG opt = call.I4(0);
-  call.ReturnBool(opt == 0 || opt == 1);
-  return S_OK;
-}
-
-HRESULT CTunerCtrl::DoCalibrationCall(PfDispCall& call) {
-  call.ReturnBool(DoCalibration(call.I4(0)) != FALSE);
-  return S_OK;
-}
-
-BOOL CTunerCtrl::DoCalibration(LONG) {
+bool CTunerCtrl::DoCalibration(LONG) {
   CDlgCalibBeg wizard(MakePixtoolEngine());
   wizard.DoModal();
-  return TRUE;
+  return true;
 }
 
 void CTunerCtrl::OnDraw(CDC* dc, const CRect& bounds, const CRect&) {

@@ -17,12 +17,8 @@ class CTunerCtrl : public COleControl {
   void GetPropPageIDs(std::vector<CLSID>& pages) override;
 
   // Runs the calibration wizard modally over pixtool's calibration
-  // object; TRUE whatever the wizard's result.
-  BOOL DoCalibration(LONG opt);
-
- private:
-  HRESULT AnswerZero(PfDispCall& call);
-  HRESULT AnswerTrue(PfDispCall& call);
-  HRESULT Setup(PfDispCall& call);
-  HRESULT DoCalibrationCall(PfDispCall& call);
+  // object; true whatever the wizard's result.
+  bool DoCalibration(LONG opt);
+  // Whether `opt` is a setup option the control knows (0 or 1).
+  bool Setup(LONG opt);
 };

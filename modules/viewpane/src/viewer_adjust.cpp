@@ -44,37 +44,37 @@ BOOL CBxlViewerCtrl::RunFilterDialog(CAdjustDialog& dialog, const char* filterNa
   return TRUE;
 }
 
-BOOL CBxlViewerCtrl::BxlDlgBrightnessContrast() {
+bool CBxlViewerCtrl::BxlDlgBrightnessContrast() {
   CBrightnessContrastDlg dialog(this);
   RunFilterDialog(dialog, OC_STOCK_ADJUST_CB);
   return FALSE;
 }
 
-BOOL CBxlViewerCtrl::BxlDlgHueSaturationValue() {
+bool CBxlViewerCtrl::BxlDlgHueSaturationValue() {
   CHueSaturationValueDlg dialog(this);
   RunFilterDialog(dialog, OC_STOCK_ADJUST_HSV);
   return FALSE;
 }
 
-BOOL CBxlViewerCtrl::BxlDlgRedGreenBlue() {
+bool CBxlViewerCtrl::BxlDlgRedGreenBlue() {
   CRedGreenBlueDlg dialog(this);
   return RunFilterDialog(dialog, OC_STOCK_ADJUST_RGB);
 }
 
-BOOL CBxlViewerCtrl::BxlDlgGamma() {
+bool CBxlViewerCtrl::BxlDlgGamma() {
   if (!MethodAvailable(kImageShown)) return FALSE;
   CGammaDlg dialog(this);
   return RunFilterDialog(dialog, OC_STOCK_GAMMA);
 }
 
-BOOL CBxlViewerCtrl::BxlDlgThreshold() {
+bool CBxlViewerCtrl::BxlDlgThreshold() {
   if (!MethodAvailable(kImageShown)) return FALSE;
   CThresholdDlg dialog(this);
   RunFilterDialog(dialog, OC_STOCK_THRESHOLD);
   return FALSE;
 }
 
-BOOL CBxlViewerCtrl::BxlDlgScale() {
+bool CBxlViewerCtrl::BxlDlgScale() {
   CScaleDlg dialog(this);
   dialog.SetValue(CScaleDlg::kScale, 1);
   dialog.DoModal();
@@ -83,32 +83,3 @@ BOOL CBxlViewerCtrl::BxlDlgScale() {
 
 void CBxlViewerCtrl::GetPropPageIDs(std::vector<CLSID>& pages) { pages = {CLSID_BxlViewerPropPage}; }
 
-HRESULT CBxlViewerCtrl::BxlDlgBrightnessContrastMember(PfDispCall& call) {
-  call.ReturnBool(BxlDlgBrightnessContrast() != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::BxlDlgHueSaturationValueMember(PfDispCall& call) {
-  call.ReturnBool(BxlDlgHueSaturationValue() != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::BxlDlgRedGreenBlueMember(PfDispCall& call) {
-  call.ReturnBool(BxlDlgRedGreenBlue() != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::BxlDlgGammaMember(PfDispCall& call) {
-  call.ReturnBool(BxlDlgGamma() != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::BxlDlgThresholdMember(PfDispCall& call) {
-  call.ReturnBool(BxlDlgThreshold() != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::BxlDlgScaleMember(PfDispCall& call) {
-  call.ReturnBool(BxlDlgScale() != FALSE);
-  return S_OK;
-}

@@ -28,18 +28,13 @@ BOOL CBxlViewerCtrl::SetupRotation(CRotationSetupDlg& dialog) {
   return TRUE;
 }
 
-// ---------------------------------------------------------------------------
-// Dispatch
-
-HRESULT CBxlViewerCtrl::BxlDlgCountColorMember(PfDispCall& call) {
+bool CBxlViewerCtrl::BxlDlgCountColor() {
   CCountColorDlg dialog(this, m_hWnd ? this : nullptr);
   const INT_PTR result = dialog.DoModal();
-  call.ReturnBool(result != 0 && result != -1);
-  return S_OK;
+  return result != 0 && result != -1;
 }
 
-HRESULT CBxlViewerCtrl::BxlSetupRotationMember(PfDispCall& call) {
+bool CBxlViewerCtrl::BxlSetupRotation() {
   CRotationSetupDlg dialog(m_hWnd ? this : nullptr);
-  call.ReturnBool(SetupRotation(dialog) != FALSE);
-  return S_OK;
+  return SetupRotation(dialog) != FALSE;
 }

@@ -115,7 +115,7 @@ bool CBxlViewerCtrl::CropInto(OCHANDLE cropFile) {
   return true;
 }
 
-BOOL CBxlViewerCtrl::BxlCrop() {
+bool CBxlViewerCtrl::BxlCrop() {
   if (!m_engine || !MethodAvailable(kImageShown) || !SizeOf(m_selection.GetExtent()).Usable()) return FALSE;
   if (m_tmpImage) ocDestroy(m_tmpImage);
   m_tmpImage = nullptr;
@@ -143,12 +143,10 @@ std::string CBxlViewerCtrl::TmpImageName() const {
   return std::string(name.data());
 }
 
-void CBxlViewerCtrl::OnTmpFileNameChanged() {
+// The host cannot choose the name: the property names the temporary image
+// object, and without one it is empty; setting it marks the image modified.
+void CBxlViewerCtrl::SetTmpFileName(const char*) {
   m_tmpFileName = TmpImageName();
   SetModified(TRUE);
 }
 
-HRESULT CBxlViewerCtrl::BxlCropMember(PfDispCall& call) {
-  call.ReturnBool(BxlCrop() != FALSE);
-  return S_OK;
-}

@@ -1,7 +1,5 @@
 #include "viewer_ctrl.h"
 
-#include <numbers>
-
 #include "huekit_lut.h"
 #include "method_vocabulary.h"
 #include "rastra_cfinputdevice.h"
@@ -64,214 +62,119 @@ void CBxlViewerCtrl::AboutBox() {
 void CBxlViewerCtrl::BuildDispatchTable() {
   using C = CBxlViewerCtrl;
   namespace id = viewer_dispid;
-  const VARTYPE pi4 = static_cast<VARTYPE>(VT_BYREF | VT_I4);
-  DispPropertyEx("UiMode", VT_I4, &C::GetUiModeMember, &C::PutUiModeMember, id::kUiMode);
-  DispPropertyEx("FileName", VT_BSTR, &C::GetFileNameMember, &C::PutFileNameMember, id::kFileName);
-  DispPropertyEx("TmpFileName", VT_BSTR, &C::GetTmpFileNameMember, &C::PutTmpFileNameMember, id::kTmpFileName);
-  DispPropertyEx("Handle", VT_I4, &C::GetHandleMember, &C::PutHandleMember, id::kHandle);
-  DispFunction("FlipImage", VT_BOOL, {VT_BOOL, VT_BOOL}, &C::FlipImageMember, id::kFlipImage);
-  DispFunction("ScaleExtents", VT_BOOL, {}, &C::ScaleExtentsMember, id::kScaleExtents);
-  DispFunction("ScaleClear", VT_BOOL, {}, &C::ScaleClearMember, id::kScaleClear);
-  DispFunction("ScalePlus", VT_BOOL, {}, &C::ScalePlusMember, id::kScalePlus);
-  DispFunction("ScaleMinus", VT_BOOL, {}, &C::ScaleMinusMember, id::kScaleMinus);
-  DispFunction("Close", VT_BOOL, {}, &C::CloseMember, id::kClose);
-  DispFunction("BxlCreate", VT_I4, {VT_I4}, &C::HostProtocolMember, id::kBxlCreate);
-  DispFunction("BxlActivate", VT_I4, {VT_I4}, &C::HostProtocolMember, id::kBxlActivate);
-  DispFunction("BxlDeActivate", VT_I4, {VT_I4}, &C::HostProtocolMember, id::kBxlDeActivate);
-  DispFunction("BxlFree", VT_I4, {VT_I4}, &C::HostProtocolMember, id::kBxlFree);
-  DispFunction("IsMethodAvailable", VT_BOOL, {VT_I4}, &C::IsMethodAvailableMember, id::kIsMethodAvailable);
-  DispFunction("IsMethodActivated", VT_BOOL, {VT_I4}, &C::IsMethodActivatedMember, id::kIsMethodActivated);
-  DispFunction("TranslateMethod", VT_I4, {VT_BSTR}, &C::TranslateMethodMember, id::kTranslateMethod);
-  DispFunction("KeepViewInsideWindow", VT_BOOL, {VT_BOOL}, &C::KeepViewInsideWindowMember, id::kKeepViewInsideWindow);
-  DispFunction("EnableAutoScroll", VT_BOOL, {VT_BOOL}, &C::EnableAutoScrollMember, id::kEnableAutoScroll);
-  DispFunction("OpenFile", VT_BOOL, {VT_BSTR}, &C::OpenFileMember, id::kOpenFile);
-  DispFunction("SetFlag", VT_BOOL, {VT_I4, VT_BOOL}, &C::SetFlagMember, id::kSetFlag);
-  DispFunction("BxlDumpLanguage", VT_I4, {VT_I4}, &C::HostProtocolMember, id::kBxlDumpLanguage);
-  DispFunction("BxlSetMainRegKey", VT_I4, {VT_BSTR}, &C::SetMainRegKeyMember, id::kBxlSetMainRegKey);
-  DispFunction("BxlSetLanguageFilename", VT_I4, {VT_BSTR}, &C::SetLanguageFilenameMember, id::kBxlSetLanguageFilename);
-  DispFunction("SaveFile", VT_BOOL, {VT_BSTR}, &C::SaveFileMember, id::kSaveFile);
-  DispFunction("BxlSetupRotation", VT_BOOL, {}, &C::BxlSetupRotationMember, id::kBxlSetupRotation);
-  DispFunction("RotateLeft", VT_BOOL, {}, &C::RotateLeftMember, id::kRotateLeft);
-  DispFunction("RotateRight", VT_BOOL, {}, &C::RotateRightMember, id::kRotateRight);
-  DispFunction("Rotate180", VT_BOOL, {}, &C::Rotate180Member, id::kRotate180);
-  DispFunction("BxlDlgCountColor", VT_BOOL, {}, &C::BxlDlgCountColorMember, id::kBxlDlgCountColor);
-  DispFunction("BxlDlgBrightnessContrast", VT_BOOL, {}, &C::BxlDlgBrightnessContrastMember,
-               id::kBxlDlgBrightnessContrast);
-  DispFunction("BxlDlgHueSaturationValue", VT_BOOL, {}, &C::BxlDlgHueSaturationValueMember,
-               id::kBxlDlgHueSaturationValue);
-  DispFunction("BxlDlgRedGreenBlue", VT_BOOL, {}, &C::BxlDlgRedGreenBlueMember, id::kBxlDlgRedGreenBlue);
-  DispFunction("SaveAs", VT_BOOL, {}, &C::SaveAsMember, id::kSaveAs);
-  DispFunction("BxlPrint", VT_BOOL, {}, &C::BxlPrintMember, id::kBxlPrint);
-  DispFunction("GetFlag", VT_BOOL, {VT_I4}, &C::GetFlagMember, id::kGetFlag);
-  DispFunction("BxlCrop", VT_BOOL, {}, &C::BxlCropMember, id::kBxlCrop);
-  DispFunction("EnableGraytone", VT_BOOL, {VT_BOOL}, &C::EnableGraytoneMember, id::kEnableGraytone);
-  DispFunction("BxlDlgThreshold", VT_BOOL, {}, &C::BxlDlgThresholdMember, id::kBxlDlgThreshold);
-  DispFunction("BxlDlgScale", VT_BOOL, {}, &C::BxlDlgScaleMember, id::kBxlDlgScale);
-  DispFunction("EnableLut", VT_BOOL, {VT_BOOL}, &C::EnableLutMember, id::kEnableLut);
-  DispFunction("LutQuantisize", VT_BOOL, {VT_I4, VT_I4}, &C::LutQuantisizeMember, id::kLutQuantisize);
-  DispFunction("SetLutHandle", VT_BOOL, {VT_I4, VT_BOOL}, &C::SetLutHandleMember, id::kSetLutHandle);
-  DispFunction("GetLutHandle", VT_I4, {}, &C::GetLutHandleMember, id::kGetLutHandle);
+  DispProperty<&C::UiMode, &C::SetUiMode>("UiMode", id::kUiMode);
+  DispProperty<&C::FileName, &C::SetFileName>("FileName", id::kFileName);
+  DispProperty<&C::TmpFileName, &C::SetTmpFileName>("TmpFileName", id::kTmpFileName);
+  DispProperty<&C::HandleId, &C::SetHandleId>("Handle", id::kHandle);
+  DispMethod<&C::FlipImage>("FlipImage", id::kFlipImage);
+  DispMethod<&C::ScaleExtents>("ScaleExtents", id::kScaleExtents);
+  DispMethod<&C::ScaleClear>("ScaleClear", id::kScaleClear);
+  DispMethod<&C::ScalePlus>("ScalePlus", id::kScalePlus);
+  DispMethod<&C::ScaleMinus>("ScaleMinus", id::kScaleMinus);
+  DispMethod<&C::Close>("Close", id::kClose);
+  // The host protocol's calls that the viewer answers in form only.
+  DispConstant<LONG(LONG)>("BxlCreate", 1, id::kBxlCreate);
+  DispConstant<LONG(LONG)>("BxlActivate", 1, id::kBxlActivate);
+  DispConstant<LONG(LONG)>("BxlDeActivate", 1, id::kBxlDeActivate);
+  DispConstant<LONG(LONG)>("BxlFree", 1, id::kBxlFree);
+  DispMethod<&C::IsMethodAvailable>("IsMethodAvailable", id::kIsMethodAvailable);
+  DispMethod<&C::IsMethodActivated>("IsMethodActivated", id::kIsMethodActivated);
+  DispMethod<&C::TranslateMethod>("TranslateMethod", id::kTranslateMethod);
+  DispMethod<&C::KeepViewInsideWindowFlag>("KeepViewInsideWindow", id::kKeepViewInsideWindow);
+  DispMethod<&C::EnableAutoScroll>("EnableAutoScroll", id::kEnableAutoScroll);
+  DispMethod<&C::OpenFile>("OpenFile", id::kOpenFile);
+  DispMethod<&C::SetFlag>("SetFlag", id::kSetFlag);
+  DispConstant<LONG(LONG)>("BxlDumpLanguage", 1, id::kBxlDumpLanguage);
+  DispMethod<&C::BxlSetMainRegKey>("BxlSetMainRegKey", id::kBxlSetMainRegKey);
+  DispMethod<&C::BxlSetLanguageFilename>("BxlSetLanguageFilename", id::kBxlSetLanguageFilename);
+  DispMethod<&C::SaveFile>("SaveFile", id::kSaveFile);
+  DispMethod<&C::BxlSetupRotation>("BxlSetupRotation", id::kBxlSetupRotation);
+  DispMethod<&C::RotateLeft>("RotateLeft", id::kRotateLeft);
+  DispMethod<&C::RotateRight>("RotateRight", id::kRotateRight);
+  DispMethod<&C::Rotate180>("Rotate180", id::kRotate180);
+  DispMethod<&C::BxlDlgCountColor>("BxlDlgCountColor", id::kBxlDlgCountColor);
+  DispMethod<&C::BxlDlgBrightnessContrast>("BxlDlgBrightnessContrast", id::kBxlDlgBrightnessContrast);
+  DispMethod<&C::BxlDlgHueSaturationValue>("BxlDlgHueSaturationValue", id::kBxlDlgHueSaturationValue);
+  DispMethod<&C::BxlDlgRedGreenBlue>("BxlDlgRedGreenBlue", id::kBxlDlgRedGreenBlue);
+  DispMethod<&C::SaveAs>("SaveAs", id::kSaveAs);
+  DispMethod<&C::BxlPrint>("BxlPrint", id::kBxlPrint);
+  DispMethod<&C::GetFlag>("GetFlag", id::kGetFlag);
+  DispMethod<&C::BxlCrop>("BxlCrop", id::kBxlCrop);
+  DispMethod<&C::EnableGraytone>("EnableGraytone", id::kEnableGraytone);
+  DispMethod<&C::BxlDlgThreshold>("BxlDlgThreshold", id::kBxlDlgThreshold);
+  DispMethod<&C::BxlDlgScale>("BxlDlgScale", id::kBxlDlgScale);
+  DispMethod<&C::EnableLut>("EnableLut", id::kEnableLut);
+  DispMethod<&C::LutQuantisize>("LutQuantisize", id::kLutQuantisize);
+  DispMethod<&C::SetLutHandle>("SetLutHandle", id::kSetLutHandle);
+  DispMethod<&C::GetLutHandle>("GetLutHandle", id::kGetLutHandle);
   // The OLE colour travels as I4.
-  DispFunction("SetBgColor", VT_BOOL, {VT_I4}, &C::SetBgColorMember, id::kSetBgColor);
-  DispFunction("EnableInvertColor", VT_BOOL, {VT_BOOL}, &C::EnableInvertColorMember, id::kEnableInvertColor);
-  DispFunction("GetNamedView", VT_BOOL, {VT_BSTR}, &C::GetNamedViewMember, id::kGetNamedView);
-  DispFunction("CreateNamedView", VT_BOOL, {VT_BSTR}, &C::CreateNamedViewMember, id::kCreateNamedView);
-  DispFunction("SetNamedView", VT_BOOL, {VT_BSTR}, &C::SetNamedViewMember, id::kSetNamedView);
-  DispFunction("DeleteNamedView", VT_BOOL, {VT_BSTR}, &C::DeleteNamedViewMember, id::kDeleteNamedView);
-  DispFunction("IsNamedView", VT_BOOL, {VT_BSTR}, &C::IsNamedViewMember, id::kIsNamedView);
-  DispFunction("GetHistogram", VT_BOOL, {pi4}, &C::GetHistogramMember, id::kGetHistogram);
-  DispFunction("SetStretch", VT_BOOL, {VT_I4, VT_I4}, &C::SetStretchMember, id::kSetStretch);
-  DispFunction("GetStretch", VT_BOOL, {pi4, pi4}, &C::GetStretchMember, id::kGetStretch);
-  DispFunction("EnableStretch", VT_BOOL, {VT_BOOL}, &C::EnableStretchMember, id::kEnableStretch);
-  DispFunction("Scale", VT_BOOL, {VT_R8, VT_BOOL}, &C::ScaleMember, id::kScale);
-  DispFunction("BxlDlgGamma", VT_BOOL, {}, &C::BxlDlgGammaMember, id::kBxlDlgGamma);
-  DispFunction("LutInsertColor", VT_BOOL, {VT_I4, VT_I4, VT_I4, VT_BOOL}, &C::LutInsertColorMember,
-               id::kLutInsertColor);
-  DispFunction("LutClearSelection", VT_BOOL, {}, &C::LutClearSelectionMember, id::kLutClearSelection);
-  DispFunction("LutInvertSelection", VT_BOOL, {}, &C::LutInvertSelectionMember, id::kLutInvertSelection);
-  DispFunction("LutRemoveColor", VT_BOOL, {}, &C::LutRemoveColorMember, id::kLutRemoveColor);
-  DispFunction("Outlook", VT_BOOL, {}, &C::OutlookMember, id::kOutlook);
-  DispFunction("IsModified", VT_BOOL, {}, &C::IsModifiedMember, id::kIsModified);
-  DispFunction("Align", VT_BOOL, {}, &C::AlignMember, id::kAlign);
-  DispFunction("NewVector", VT_BOOL, {}, &C::NewVectorMember, id::kNewVector);
-  DispFunction("GetTmpFileHandle", VT_I4, {}, &C::GetTmpFileHandleMember, id::kGetTmpFileHandle);
-  DispFunction("AddSpot", VT_BOOL, {}, &C::AddSpotMember, id::kAddSpot);
-  DispFunction("ApplySpots", VT_BOOL, {VT_BOOL}, &C::ApplySpotsMember, id::kApplySpots);
-  DispFunction("SendFilterProgress", VT_BOOL, {VT_I4, VT_I4}, &C::SendFilterProgressMember, id::kSendFilterProgress);
-  DispFunction("EnableLutEx", VT_BOOL, {VT_BOOL, VT_BOOL}, &C::EnableLutExMember, id::kEnableLutEx);
-  DispFunction("Rotate", VT_BOOL, {VT_R8, VT_BOOL}, &C::RotateMember, id::kRotate);
-  DispFunction("ActivateNextPickHandle", VT_BOOL, {}, &C::ActivateNextPickHandleMember, id::kActivateNextPickHandle);
-  DispFunction("CenterActivePickHandle", VT_BOOL, {}, &C::CenterActivePickHandleMember, id::kCenterActivePickHandle);
-  DispFunction("GetRotate", VT_R8, {}, &C::GetRotateMember, id::kGetRotate);
+  DispMethod<&C::SetBgColor>("SetBgColor", id::kSetBgColor);
+  DispMethod<&C::EnableInvertColor>("EnableInvertColor", id::kEnableInvertColor);
+  DispMethod<&C::GetNamedView>("GetNamedView", id::kGetNamedView);
+  DispMethod<&C::CreateNamedView>("CreateNamedView", id::kCreateNamedView);
+  DispMethod<&C::SetNamedView>("SetNamedView", id::kSetNamedView);
+  // Named views are kept as long as the engine lives.
+  DispConstant<bool(const char*)>("DeleteNamedView", true, id::kDeleteNamedView);
+  DispMethod<&C::IsNamedView>("IsNamedView", id::kIsNamedView);
+  DispMethod<&C::GetHistogram>("GetHistogram", id::kGetHistogram);
+  DispMethod<&C::SetStretch>("SetStretch", id::kSetStretch);
+  DispMethod<&C::GetStretch>("GetStretch", id::kGetStretch);
+  DispMethod<&C::EnableStretch>("EnableStretch", id::kEnableStretch);
+  DispMethod<&C::Scale>("Scale", id::kScale);
+  DispMethod<&C::BxlDlgGamma>("BxlDlgGamma", id::kBxlDlgGamma);
+  DispMethod<&C::InsertLutColour>("LutInsertColor", id::kLutInsertColor);
+  DispMethod<&C::ClearLutSelection>("LutClearSelection", id::kLutClearSelection);
+  DispMethod<&C::InvertLutSelection>("LutInvertSelection", id::kLutInvertSelection);
+  DispMethod<&C::RemoveLutColours>("LutRemoveColor", id::kLutRemoveColor);
+  DispMethod<&C::Outlook>("Outlook", id::kOutlook);
+  DispMethod<&C::IsImageModified>("IsModified", id::kIsModified);
+  DispMethod<&C::Align>("Align", id::kAlign);
+  DispMethod<&C::NewVector>("NewVector", id::kNewVector);
+  DispMethod<&C::GetTmpFileHandle>("GetTmpFileHandle", id::kGetTmpFileHandle);
+  DispMethod<&C::AddSpot>("AddSpot", id::kAddSpot);
+  DispMethod<&C::ApplySpots>("ApplySpots", id::kApplySpots);
+  DispMethod<&C::SendFilterProgress>("SendFilterProgress", id::kSendFilterProgress);
+  DispMethod<&C::EnableLutEx>("EnableLutEx", id::kEnableLutEx);
+  DispMethod<&C::Rotate>("Rotate", id::kRotate);
+  DispMethod<&C::ActivateNextPickHandle>("ActivateNextPickHandle", id::kActivateNextPickHandle);
+  DispMethod<&C::CenterActivePickHandle>("CenterActivePickHandle", id::kCenterActivePickHandle);
+  DispMethod<&C::GetRotate>("GetRotate", id::kGetRotate);
   DispStockAboutBox();
 }
 
-HRESULT CBxlViewerCtrl::HostProtocolMember(PfDispCall& call) {
-  call.ReturnI4(1);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::SetMainRegKeyMember(PfDispCall& call) {
-  m_mainKey = call.Str(0);
-  call.ReturnI4(1);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::SetLanguageFilenameMember(PfDispCall& call) {
-  m_languageFile = call.Str(0);
-  call.ReturnI4(1);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::GetUiModeMember(PfDispCall& call) {
-  call.ReturnI4(m_uiMode);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::PutUiModeMember(PfDispCall& call) {
-  SetUiMode(call.I4(0));
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::GetFileNameMember(PfDispCall& call) {
-  call.ReturnStr(m_fileName.c_str());
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::PutFileNameMember(PfDispCall& call) {
-  m_fileName = call.Str(0);
+void CBxlViewerCtrl::SetFileName(const char* fileName) {
+  m_fileName = fileName;
   SetModified(TRUE);
-  return S_OK;
 }
 
-HRESULT CBxlViewerCtrl::GetTmpFileNameMember(PfDispCall& call) {
-  call.ReturnStr(m_tmpFileName.c_str());
-  return S_OK;
+std::int32_t CBxlViewerCtrl::TranslateMethod(const char* name) const { return TranslateMethodName(name); }
+
+std::int32_t CBxlViewerCtrl::BxlSetMainRegKey(const char* key) {
+  m_mainKey = key;
+  return 1;
 }
 
-// The host cannot choose the name: the property names the temporary image
-// object, and without one it is empty; setting it marks the image modified.
-HRESULT CBxlViewerCtrl::PutTmpFileNameMember(PfDispCall& call) {
-  OnTmpFileNameChanged();
-  (void)call;
-  return S_OK;
+std::int32_t CBxlViewerCtrl::BxlSetLanguageFilename(const char* fileName) {
+  m_languageFile = fileName;
+  return 1;
 }
 
-HRESULT CBxlViewerCtrl::IsMethodAvailableMember(PfDispCall& call) {
-  call.ReturnBool(MethodAvailable(call.I4(0)) != 0);
-  return S_OK;
-}
+bool CBxlViewerCtrl::ActivateNextPickHandle() { return m_holder && m_holder->ActivateNextPickHandle() != 0; }
 
-HRESULT CBxlViewerCtrl::IsMethodActivatedMember(PfDispCall& call) {
-  call.ReturnBool(MethodActivated(call.I4(0)) != 0);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::TranslateMethodMember(PfDispCall& call) {
-  call.ReturnI4(TranslateMethodName(call.Str(0)));
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::KeepViewInsideWindowMember(PfDispCall& call) {
-  call.ReturnBool(KeepViewInsideWindow(call.Bool(0) ? 1 : 0) != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::EnableAutoScrollMember(PfDispCall& call) {
-  call.ReturnBool(EnableAutoScroll(call.Bool(0) ? 1 : 0) != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::SetFlagMember(PfDispCall& call) {
-  call.ReturnBool(SetFlag(call.I4(0), call.Bool(1) ? 1 : 0) != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::GetFlagMember(PfDispCall& call) {
-  call.ReturnBool(GetFlag(call.I4(0)) != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::IsModifiedMember(PfDispCall& call) {
-  call.ReturnBool(m_modified != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::SetBgColorMember(PfDispCall& call) {
-  call.ReturnBool(SetBgColor(static_cast<std::uint32_t>(call.I4(0))) != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::ActivateNextPickHandleMember(PfDispCall& call) {
-  call.ReturnBool(m_holder && m_holder->ActivateNextPickHandle() != 0);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::CenterActivePickHandleMember(PfDispCall& call) {
-  call.ReturnBool(m_holder && m_holder->CenterActivePickHandle() != 0);
-  return S_OK;
-}
-
-// The engine keeps its turn in radians; hosts read degrees, as Rotate takes them.
-HRESULT CBxlViewerCtrl::GetRotateMember(PfDispCall& call) {
-  double radians = 0.0;
-  if (m_engine) ocMethodAs<OcViewGetRotateFn>(m_engine, "mGetRotate")(m_engine, &radians);
-  call.ReturnR8(radians * 180.0 / std::numbers::pi);
-  return S_OK;
-}
+bool CBxlViewerCtrl::CenterActivePickHandle() { return m_holder && m_holder->CenterActivePickHandle() != 0; }
 
 // ---------------------------------------------------------------------------
 // Availability, flags and the tool
 
-BOOL CBxlViewerCtrl::GetFlag(std::int32_t id) {
+bool CBxlViewerCtrl::GetFlag(std::int32_t id) {
   if (!MethodAvailable(id)) return FALSE;
   return MethodActivated(id) ? TRUE : FALSE;
 }
 
-BOOL CBxlViewerCtrl::SetFlag(std::int32_t id, std::int32_t value) {
+bool CBxlViewerCtrl::SetFlag(std::int32_t id, bool value) {
   if (id < kFirstSettableFlag || id > kLastSettableFlag) return FALSE;
   if (!MethodAvailable(id)) return FALSE;
-  MethodActivated(id, value != 0 ? 1 : 0);
+  MethodActivated(id, value ? 1 : 0);
   if (id == kFlagLutBlinking) {
     if (!FindFilter("ocLutFilter")) EnableLutEx(FALSE, FALSE);
     UpdateLutState(true, false);
@@ -286,8 +189,8 @@ BOOL CBxlViewerCtrl::KeepViewInsideWindow(std::int32_t value) {
   return TRUE;
 }
 
-BOOL CBxlViewerCtrl::EnableAutoScroll(std::int32_t value) {
-  MethodActivated(kScrollBars, value != 0 ? 1 : 0);
+bool CBxlViewerCtrl::EnableAutoScroll(bool value) {
+  MethodActivated(kScrollBars, value ? 1 : 0);
   return TRUE;
 }
 
@@ -327,7 +230,7 @@ BOOL CBxlViewerCtrl::CancelTool() {
   return TRUE;
 }
 
-BOOL CBxlViewerCtrl::SetBgColor(std::uint32_t colour) {
+bool CBxlViewerCtrl::SetBgColor(std::uint32_t colour) {
   m_background = colour;
   if (!m_engine) return FALSE;
   return ocMethodAs<OcViewColorFn>(m_engine, "mSetBackground")(
@@ -368,7 +271,7 @@ OCHANDLE CBxlViewerCtrl::FindFilter(const char* name) const {
   }
 }
 
-BOOL CBxlViewerCtrl::EnableLutEx(BOOL enable, BOOL skipModify) {
+bool CBxlViewerCtrl::EnableLutEx(bool enable, bool skipModify) {
   if (!MethodAvailable(kImageShown)) return FALSE;
   OCHANDLE lut = FindFilter("ocLutFilter");
   OCHANDLE blink = FindFilter("ocLutBlinkFilter");

@@ -45,12 +45,12 @@ class CBxlViewerCtrl : public COleControl {
  public:
 
   // --- Adjustment dialogs and the property page ---
-  BOOL BxlDlgBrightnessContrast();
-  BOOL BxlDlgHueSaturationValue();
-  BOOL BxlDlgRedGreenBlue();
-  BOOL BxlDlgGamma();
-  BOOL BxlDlgThreshold();
-  BOOL BxlDlgScale();
+  bool BxlDlgBrightnessContrast();
+  bool BxlDlgHueSaturationValue();
+  bool BxlDlgRedGreenBlue();
+  bool BxlDlgGamma();
+  bool BxlDlgThreshold();
+  bool BxlDlgScale();
   void GetPropPageIDs(std::vector<CLSID>& pages) override;
 
  private:
@@ -59,21 +59,22 @@ class CBxlViewerCtrl : public COleControl {
   // modified, Cancel puts the filter's old parameters back; the filter goes
   // when the dialog says so. FALSE when no filter could be had.
   BOOL RunFilterDialog(CAdjustDialog& dialog, const char* filterName);
-  HRESULT BxlDlgBrightnessContrastMember(PfDispCall& call);
-  HRESULT BxlDlgHueSaturationValueMember(PfDispCall& call);
-  HRESULT BxlDlgRedGreenBlueMember(PfDispCall& call);
-  HRESULT BxlDlgGammaMember(PfDispCall& call);
-  HRESULT BxlDlgThresholdMember(PfDispCall& call);
-  HRESULT BxlDlgScaleMember(PfDispCall& call);
 
  public:
   // --- Availability (two bits per method id) ---
   std::int32_t MethodAvailable(std::int32_t id, std::int32_t state = -1) { return m_flags.Available(id, state); }
   std::int32_t MethodActivated(std::int32_t id, std::int32_t state = -1) { return m_flags.Activated(id, state); }
-  BOOL GetFlag(std::int32_t id);
-  BOOL SetFlag(std::int32_t id, std::int32_t value);
+  bool IsMethodAvailable(std::int32_t id) { return MethodAvailable(id) != 0; }
+  bool IsMethodActivated(std::int32_t id) { return MethodActivated(id) != 0; }
+  // The method id of a method name; 0 for a name the viewer does not know.
+  std::int32_t TranslateMethod(const char* name) const;
+  bool GetFlag(std::int32_t id);
+  bool SetFlag(std::int32_t id, bool value);
+  // FALSE for a negative value; nonzero keeps the view inside.
   BOOL KeepViewInsideWindow(std::int32_t value);
-  BOOL EnableAutoScroll(std::int32_t value);
+  // The host's switch of it.
+  bool KeepViewInsideWindowFlag(bool keep) { return KeepViewInsideWindow(keep ? 1 : 0) != FALSE; }
+  bool EnableAutoScroll(bool value);
   std::int32_t UiMode() const { return m_uiMode; }
   void SetUiMode(std::int32_t mode);
   // Ends an outlook, clears the tool bits and the selection, and makes the
@@ -81,7 +82,7 @@ class CBxlViewerCtrl : public COleControl {
   void OnUiModeChanged();
 
   // --- Opening and the Handle property ---
-  BOOL OpenFile(const char* fileName);
+  bool OpenFile(const char* fileName);
   // Builds and attaches a new view engine from an opened device.
   BOOL LoadImage(CFInputDevice* device);
   std::int32_t SetEnginePalette(OCHANDLE engine, std::int32_t format, CFInputDevice* device);
@@ -89,8 +90,13 @@ class CBxlViewerCtrl : public COleControl {
   BOOL SetOutputPalette(CFOutputDevice* output);
   OCHANDLE GetHandle() const { return m_engine; }
   void SetHandle(OCHANDLE engine);
-  BOOL Close();
+  // The Handle property: the engine as an id of the process-wide table.
+  std::uint32_t HandleId() const;
+  void SetHandleId(std::uint32_t id);
+  bool Close();
   const std::string& FileName() const { return m_fileName; }
+  // The host names the file: the image then counts as modified.
+  void SetFileName(const char* fileName);
   // The device of the last file that could be opened (kept closed).
   CFInputDevice* LastInputDevice() const { return m_lastDevice.get(); }
   // The engine format of an image library data type; 0 when not shown.
@@ -98,17 +104,17 @@ class CBxlViewerCtrl : public COleControl {
 
   // --- Named views, spots, vectors, align; the count and rotation dialogs ---
   // Named views of the view engine, by case-sensitive name.
-  BOOL GetNamedView(const char* name);
-  BOOL CreateNamedView(const char* name);
-  BOOL SetNamedView(const char* name);
-  BOOL IsNamedView(const char* name);
+  bool GetNamedView(const char* name);
+  bool CreateNamedView(const char* name);
+  bool SetNamedView(const char* name);
+  bool IsNamedView(const char* name);
   // The selection's rectangle as a colour spot of the engine.
-  BOOL AddSpot();
+  bool AddSpot();
   // The LUT's counts back to the loaded image's, then the spots blended in
   // when `use`; LutChanged follows.
-  BOOL ApplySpots(BOOL use);
-  BOOL NewVector();
-  BOOL Align();
+  bool ApplySpots(bool use);
+  bool NewVector();
+  bool Align();
   // Turns the view about the line's point 0 until the line lies level, by
   // at most 90 degrees either way.
   BOOL AlignToLine(CToolPolyline& line);
@@ -121,31 +127,28 @@ class CBxlViewerCtrl : public COleControl {
   RECT ColorCountArea();
   // Runs the rotation settings in `dialog` (BxlSetupRotation makes its own).
   BOOL SetupRotation(CRotationSetupDlg& dialog);
+  bool BxlSetupRotation();
+  // The colour count dialog; true when the operator closed it with OK.
+  bool BxlDlgCountColor();
   double TurnStep() const { return m_turnStep; }
   double WheelStep() const { return m_wheelStep; }
 
- private:
-  HRESULT GetNamedViewMember(PfDispCall& call);
-  HRESULT CreateNamedViewMember(PfDispCall& call);
-  HRESULT SetNamedViewMember(PfDispCall& call);
-  HRESULT DeleteNamedViewMember(PfDispCall& call);
-  HRESULT IsNamedViewMember(PfDispCall& call);
-  HRESULT AddSpotMember(PfDispCall& call);
-  HRESULT ApplySpotsMember(PfDispCall& call);
-  HRESULT NewVectorMember(PfDispCall& call);
-  HRESULT AlignMember(PfDispCall& call);
-  HRESULT BxlDlgCountColorMember(PfDispCall& call);
-  HRESULT BxlSetupRotationMember(PfDispCall& call);
-
  public:
   // --- View operations ---
-  BOOL Scale(double factor, BOOL absolute);
-  BOOL ScaleExtents();
-  BOOL ScaleClear();
-  BOOL ScalePlus();
-  BOOL ScaleMinus();
-  BOOL Rotate(double degrees, BOOL absolute);
-  BOOL FlipImage(BOOL x, BOOL y);
+  bool Scale(double factor, bool absolute);
+  bool ScaleExtents();
+  bool ScaleClear();
+  bool ScalePlus();
+  bool ScaleMinus();
+  bool Rotate(double degrees, bool absolute);
+  // One turn step to the left or right, or half a turn; false without an
+  // image.
+  bool RotateLeft();
+  bool RotateRight();
+  bool Rotate180();
+  // The view's turn in degrees.
+  double GetRotate() const;
+  bool FlipImage(bool x, bool y);
   BOOL ApplyScale(double factor, BOOL absolute);
   BOOL ZoomCommand(double factor, BOOL absolute);
   void UpdateZoomAvailability();
@@ -180,10 +183,13 @@ class CBxlViewerCtrl : public COleControl {
   CToolHolder* ToolHolder() const { return m_holder.get(); }
   CToolPolyline& Selection() { return m_selection; }
   void SetModified(BOOL modified);
-  BOOL IsImageModified() const { return m_modified; }
+  bool IsImageModified() const { return m_modified != FALSE; }
   BOOL EndOutlook();
   BOOL CancelTool();
-  BOOL SetBgColor(std::uint32_t colour);
+  // The pick handles of the current tool's line; false without a tool.
+  bool ActivateNextPickHandle();
+  bool CenterActivePickHandle();
+  bool SetBgColor(std::uint32_t colour);
   double GetImageResolution() const;
   // The client size of the control's window (0 x 0 without one).
   SIZE ClientSize() const;
@@ -194,19 +200,21 @@ class CBxlViewerCtrl : public COleControl {
   ColorHist* Lut() const { return m_loadHistogram; }
   ColorHist* InitialLut() const { return m_initialHistogram; }
   OCHANDLE FindFilter(const char* name) const;
-  BOOL EnableLutEx(BOOL enable, BOOL skipModify);
+  bool EnableLutEx(bool enable, bool skipModify);
   void UpdateLutState(bool invalidate, bool fireEvent);
 
   // --- Save, save as, print and crop ---
-  BOOL SaveFile(const char* fileName);
-  BOOL SaveAs();
-  BOOL BxlPrint();
-  BOOL BxlCrop();
+  bool SaveFile(const char* fileName);
+  bool SaveAs();
+  bool BxlPrint();
+  bool BxlCrop();
   // The crop file as an object id of the process-wide table; 0 without one.
   std::int32_t GetTmpFileHandle() const;
-  // The host set TmpFileName: it names the crop file again, and the image
-  // counts as modified.
-  void OnTmpFileNameChanged();
+  // The TmpFileName property: the name of the crop file. The host cannot
+  // choose it: setting it names the crop file again (the value given is not
+  // read), and the image counts as modified.
+  const std::string& TmpFileName() const { return m_tmpFileName; }
+  void SetTmpFileName(const char*);
 
  private:
   // Writes the view to an opened device: palette first, then the lines.
@@ -224,20 +232,12 @@ class CBxlViewerCtrl : public COleControl {
   bool CropInto(OCHANDLE cropFile);
   // The name of the crop file; empty without one.
   std::string TmpImageName() const;
-  HRESULT SaveFileMember(PfDispCall& call);
-  HRESULT SaveAsMember(PfDispCall& call);
-  HRESULT BxlPrintMember(PfDispCall& call);
-  HRESULT BxlCropMember(PfDispCall& call);
-  HRESULT GetTmpFileHandleMember(PfDispCall& call);
 
  public:
   // --- Outlook ---
   // Starts an overview of the whole image in place of the current tool;
   // FALSE without an image or while an overview runs.
-  BOOL Outlook();
-
- private:
-  HRESULT OutlookMember(PfDispCall& call);
+  bool Outlook();
 
  public:
   // --- Busy cursor ---
@@ -249,15 +249,18 @@ class CBxlViewerCtrl : public COleControl {
 
   // --- LUT commands, blinking and filter switches ---
   // The LUT travels to hosts as huekit's 32-bit id of the viewer's own LUT.
-  BOOL LutQuantisize(std::int32_t colours, std::int32_t subtype);
+  bool LutQuantisize(std::int32_t colours, std::int32_t subtype);
   // Copies the LUT of `lutId` into the viewer's; 0 and the own id restore
   // the LUT the image brought. FALSE, nothing copied, for an id of no live LUT.
-  BOOL SetLutHandle(std::uint32_t lutId);
+  // The host's quantise flag that comes along is not read.
+  bool SetLutHandle(std::uint32_t lutId, bool quantise = false);
   std::uint32_t GetLutHandle() const { return ColorHistGetId(m_loadHistogram); }
-  BOOL InsertLutColour(std::int32_t red, std::int32_t green, std::int32_t blue, BOOL usePicked);
-  BOOL ClearLutSelection();
-  BOOL InvertLutSelection();
-  BOOL RemoveLutColours();
+  bool InsertLutColour(std::int32_t red, std::int32_t green, std::int32_t blue, bool usePicked);
+  bool ClearLutSelection();
+  bool InvertLutSelection();
+  bool RemoveLutColours();
+  // EnableLutEx without skipping the modification.
+  bool EnableLut(bool enable) { return EnableLutEx(enable, false); }
   // The colour last picked by the colour tools, inserted by InsertLutColour.
   void SetPickedColour(BYTE red, BYTE green, BYTE blue);
   // One tick of the blink timer: frame A or B over the image area.
@@ -266,37 +269,21 @@ class CBxlViewerCtrl : public COleControl {
   // The image extent in whole window pixels: left and top rounded, right
   // and bottom truncated; empty without an image.
   RECT ImagePixelRect() const;
-  BOOL EnableGraytone(BOOL enable);
-  BOOL EnableInvertColor(BOOL enable);
-  BOOL EnableStretch(BOOL enable);
-  BOOL SetStretch(std::int32_t black, std::int32_t white);
-  BOOL GetStretch(std::int32_t* black, std::int32_t* white);
+  bool EnableGraytone(bool enable);
+  bool EnableInvertColor(bool enable);
+  bool EnableStretch(bool enable);
+  bool SetStretch(std::int32_t black, std::int32_t white);
+  bool GetStretch(std::int32_t* black, std::int32_t* white);
   // The 256 grey-level counts of the image as shown (the selection alone
   // with the select tool) into `histogram`, counted in a worker.
-  BOOL GetHistogram(std::int32_t* histogram);
-  BOOL SendFilterProgress(std::int32_t current, std::int32_t end);
+  bool GetHistogram(std::int32_t* histogram);
+  bool SendFilterProgress(std::int32_t current, std::int32_t end);
 
  private:
   BOOL SwitchFilter(const char* stockName, std::int32_t methodId, BOOL enable);
   BOOL PrepareBlinkFrames();
   void DropBlinkFrames();
   BOOL FireFilterProgress(std::int32_t current, std::int32_t end, BOOL stop);
-  HRESULT EnableLutMember(PfDispCall& call);
-  HRESULT EnableLutExMember(PfDispCall& call);
-  HRESULT LutQuantisizeMember(PfDispCall& call);
-  HRESULT SetLutHandleMember(PfDispCall& call);
-  HRESULT GetLutHandleMember(PfDispCall& call);
-  HRESULT LutInsertColorMember(PfDispCall& call);
-  HRESULT LutClearSelectionMember(PfDispCall& call);
-  HRESULT LutInvertSelectionMember(PfDispCall& call);
-  HRESULT LutRemoveColorMember(PfDispCall& call);
-  HRESULT EnableGraytoneMember(PfDispCall& call);
-  HRESULT EnableInvertColorMember(PfDispCall& call);
-  HRESULT EnableStretchMember(PfDispCall& call);
-  HRESULT SetStretchMember(PfDispCall& call);
-  HRESULT GetStretchMember(PfDispCall& call);
-  HRESULT GetHistogramMember(PfDispCall& call);
-  HRESULT SendFilterProgressMember(PfDispCall& call);
   BYTE m_picked[3] = {0, 0, 0};
 
  public:
@@ -313,48 +300,15 @@ class CBxlViewerCtrl : public COleControl {
   // --- Settings kept for the host ---
   const std::string& MainKey() const { return m_mainKey; }
   const std::string& LanguageFile() const { return m_languageFile; }
+  // The host's settings key and language file; both answer 1.
+  std::int32_t BxlSetMainRegKey(const char* key);
+  std::int32_t BxlSetLanguageFilename(const char* fileName);
   int KeyRepeatCounter() const { return m_keyRepeat; }
   int ControlCursorId() const { return m_cursorId; }
   void SetToolCursor(int id);
 
  private:
   void BuildDispatchTable();
-  // Dispatch bodies.
-  HRESULT GetUiModeMember(PfDispCall& call);
-  HRESULT PutUiModeMember(PfDispCall& call);
-  HRESULT GetFileNameMember(PfDispCall& call);
-  HRESULT PutFileNameMember(PfDispCall& call);
-  HRESULT GetTmpFileNameMember(PfDispCall& call);
-  HRESULT PutTmpFileNameMember(PfDispCall& call);
-  HRESULT GetHandleMember(PfDispCall& call);
-  HRESULT PutHandleMember(PfDispCall& call);
-  HRESULT FlipImageMember(PfDispCall& call);
-  HRESULT ScaleExtentsMember(PfDispCall& call);
-  HRESULT ScaleClearMember(PfDispCall& call);
-  HRESULT ScalePlusMember(PfDispCall& call);
-  HRESULT ScaleMinusMember(PfDispCall& call);
-  HRESULT CloseMember(PfDispCall& call);
-  HRESULT HostProtocolMember(PfDispCall& call);
-  HRESULT IsMethodAvailableMember(PfDispCall& call);
-  HRESULT IsMethodActivatedMember(PfDispCall& call);
-  HRESULT TranslateMethodMember(PfDispCall& call);
-  HRESULT KeepViewInsideWindowMember(PfDispCall& call);
-  HRESULT EnableAutoScrollMember(PfDispCall& call);
-  HRESULT OpenFileMember(PfDispCall& call);
-  HRESULT SetFlagMember(PfDispCall& call);
-  HRESULT SetMainRegKeyMember(PfDispCall& call);
-  HRESULT SetLanguageFilenameMember(PfDispCall& call);
-  HRESULT RotateLeftMember(PfDispCall& call);
-  HRESULT RotateRightMember(PfDispCall& call);
-  HRESULT Rotate180Member(PfDispCall& call);
-  HRESULT GetFlagMember(PfDispCall& call);
-  HRESULT SetBgColorMember(PfDispCall& call);
-  HRESULT ScaleMember(PfDispCall& call);
-  HRESULT IsModifiedMember(PfDispCall& call);
-  HRESULT RotateMember(PfDispCall& call);
-  HRESULT ActivateNextPickHandleMember(PfDispCall& call);
-  HRESULT CenterActivePickHandleMember(PfDispCall& call);
-  HRESULT GetRotateMember(PfDispCall& call);
 
   // Window.
   void OnSize(int width, int height);

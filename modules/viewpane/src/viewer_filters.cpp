@@ -43,15 +43,15 @@ BOOL CBxlViewerCtrl::SwitchFilter(const char* stockName, std::int32_t methodId, 
   return TRUE;
 }
 
-BOOL CBxlViewerCtrl::EnableGraytone(BOOL enable) { return SwitchFilter(OC_STOCK_GRAYTONE, kViewGraytone, enable); }
+bool CBxlViewerCtrl::EnableGraytone(bool enable) { return SwitchFilter(OC_STOCK_GRAYTONE, kViewGraytone, enable); }
 
-BOOL CBxlViewerCtrl::EnableInvertColor(BOOL enable) {
+bool CBxlViewerCtrl::EnableInvertColor(bool enable) {
   return SwitchFilter(OC_STOCK_INVERT_COLOR, kColorInvert, enable);
 }
 
-BOOL CBxlViewerCtrl::EnableStretch(BOOL enable) { return SwitchFilter(OC_STOCK_STRETCH, kViewStretch, enable); }
+bool CBxlViewerCtrl::EnableStretch(bool enable) { return SwitchFilter(OC_STOCK_STRETCH, kViewStretch, enable); }
 
-BOOL CBxlViewerCtrl::SetStretch(std::int32_t black, std::int32_t white) {
+bool CBxlViewerCtrl::SetStretch(std::int32_t black, std::int32_t white) {
   OCHANDLE filter = FindFilter(OC_STOCK_STRETCH);
   if (!filter) return FALSE;
   ocMethodAs<OcFilterSetParam2Fn>(filter, "mSetParam")(filter, black, white);
@@ -59,7 +59,7 @@ BOOL CBxlViewerCtrl::SetStretch(std::int32_t black, std::int32_t white) {
   return TRUE;
 }
 
-BOOL CBxlViewerCtrl::GetStretch(std::int32_t* black, std::int32_t* white) {
+bool CBxlViewerCtrl::GetStretch(std::int32_t* black, std::int32_t* white) {
   if (black) *black = kStretchBlack;
   if (white) *white = kStretchWhite;
   OCHANDLE filter = FindFilter(OC_STOCK_STRETCH);
@@ -73,14 +73,14 @@ BOOL CBxlViewerCtrl::FireFilterProgress(std::int32_t current, std::int32_t end, 
   return stop;
 }
 
-BOOL CBxlViewerCtrl::SendFilterProgress(std::int32_t current, std::int32_t end) {
+bool CBxlViewerCtrl::SendFilterProgress(std::int32_t current, std::int32_t end) {
   return FireFilterProgress(current, end, FALSE);
 }
 
 // The worker counts while this thread reports its progress every 250 ms and
 // lets the host stop it. The caller's array is written here, after the
 // worker has ended, with the counts as far as they went.
-BOOL CBxlViewerCtrl::GetHistogram(std::int32_t* histogram) {
+bool CBxlViewerCtrl::GetHistogram(std::int32_t* histogram) {
   if (!MethodAvailable(kImageShown)) return FALSE;
   HistogramJob::Area area;
   if (MethodActivated(kToolsSelect)) {
@@ -104,42 +104,4 @@ BOOL CBxlViewerCtrl::GetHistogram(std::int32_t* histogram) {
   ShowWaitCursor(TRUE);
   if (histogram && job.Counted()) std::copy(job.Counts().begin(), job.Counts().end(), histogram);
   return TRUE;
-}
-
-// ---------------------------------------------------------------------------
-// Dispatch
-
-HRESULT CBxlViewerCtrl::EnableGraytoneMember(PfDispCall& call) {
-  call.ReturnBool(EnableGraytone(call.Bool(0) ? TRUE : FALSE) != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::EnableInvertColorMember(PfDispCall& call) {
-  call.ReturnBool(EnableInvertColor(call.Bool(0) ? TRUE : FALSE) != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::EnableStretchMember(PfDispCall& call) {
-  call.ReturnBool(EnableStretch(call.Bool(0) ? TRUE : FALSE) != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::SetStretchMember(PfDispCall& call) {
-  call.ReturnBool(SetStretch(call.I4(0), call.I4(1)) != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::GetStretchMember(PfDispCall& call) {
-  call.ReturnBool(GetStretch(call.I4Ref(0), call.I4Ref(1)) != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::GetHistogramMember(PfDispCall& call) {
-  call.ReturnBool(GetHistogram(call.I4Ref(0)) != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::SendFilterProgressMember(PfDispCall& call) {
-  call.ReturnBool(SendFilterProgress(call.I4(0), call.I4(1)) != FALSE);
-  return S_OK;
 }

@@ -7,19 +7,19 @@
 #include "viewer_ctrl.h"
 #include "viewer_events.h"
 
-BOOL CBxlViewerCtrl::GetNamedView(const char* name) {
+bool CBxlViewerCtrl::GetNamedView(const char* name) {
   if (!m_engine) return FALSE;
   EngineName engineName(name);
   return ocMethodAs<OcViewObjectQueryFn>(m_engine, "mGetNamedView")(m_engine, engineName.Object()) ? TRUE : FALSE;
 }
 
-BOOL CBxlViewerCtrl::CreateNamedView(const char* name) {
+bool CBxlViewerCtrl::CreateNamedView(const char* name) {
   if (!m_engine) return FALSE;
   EngineName engineName(name);
   return ocMethodAs<OcViewObjectFn>(m_engine, "mAddNamedView")(m_engine, engineName.Object()) ? TRUE : FALSE;
 }
 
-BOOL CBxlViewerCtrl::IsNamedView(const char* name) {
+bool CBxlViewerCtrl::IsNamedView(const char* name) {
   if (!m_engine) return FALSE;
   OCHANDLE current = ocMethodAs<OcViewObjectQueryFn>(m_engine, "mGetViewName")(m_engine, nullptr);
   if (!current) return FALSE;
@@ -27,7 +27,7 @@ BOOL CBxlViewerCtrl::IsNamedView(const char* name) {
   return ocMethodAs<OcStringCompareFn>(current, "mCompare")(current, engineName.Object()) == 1 ? TRUE : FALSE;
 }
 
-BOOL CBxlViewerCtrl::SetNamedView(const char* name) {
+bool CBxlViewerCtrl::SetNamedView(const char* name) {
   if (!MethodAvailable(kImageShown)) return FALSE;
   std::int32_t switched = 0;
   {
@@ -56,33 +56,4 @@ BOOL CBxlViewerCtrl::SetNamedView(const char* name) {
   }
   FireScaleChange();
   return TRUE;
-}
-
-// ---------------------------------------------------------------------------
-// Dispatch
-
-HRESULT CBxlViewerCtrl::GetNamedViewMember(PfDispCall& call) {
-  call.ReturnBool(GetNamedView(call.Str(0)) != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::CreateNamedViewMember(PfDispCall& call) {
-  call.ReturnBool(CreateNamedView(call.Str(0)) != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::SetNamedViewMember(PfDispCall& call) {
-  call.ReturnBool(SetNamedView(call.Str(0)) != FALSE);
-  return S_OK;
-}
-
-// Named views are kept as long as the engine lives.
-HRESULT CBxlViewerCtrl::DeleteNamedViewMember(PfDispCall& call) {
-  call.ReturnBool(true);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::IsNamedViewMember(PfDispCall& call) {
-  call.ReturnBool(IsNamedView(call.Str(0)) != FALSE);
-  return S_OK;
 }

@@ -72,7 +72,7 @@ std::int32_t OnImageNotify(OCHANDLE, OCPARAM, std::uint32_t, OCPARAM) { return 1
 
 std::int32_t CBxlViewerCtrl::EngineFormatOf(int dataType) { return LayoutOf(dataType, 0).format; }
 
-BOOL CBxlViewerCtrl::OpenFile(const char* fileName) {
+bool CBxlViewerCtrl::OpenFile(const char* fileName) {
   for (std::int32_t id : {kFileSave, kFileSaveAs, kFileClose, kFilePrint}) MethodAvailable(id, 0);
   std::unique_ptr<CFInputSelector> selector;
   std::unique_ptr<CFInputDevice> device;
@@ -230,7 +230,7 @@ void CBxlViewerCtrl::SetHandle(OCHANDLE engine) {
   MethodActivated(kColorInvert, FindFilter("ocInvertColor") != nullptr);
 }
 
-BOOL CBxlViewerCtrl::Close() {
+bool CBxlViewerCtrl::Close() {
   if (!m_engine) return FALSE;
   if (m_tmpImage) ocDestroy(m_tmpImage);
   m_tmpImage = nullptr;
@@ -241,34 +241,16 @@ BOOL CBxlViewerCtrl::Close() {
   return TRUE;
 }
 
-// ---------------------------------------------------------------------------
-// Dispatch
-
-HRESULT CBxlViewerCtrl::OpenFileMember(PfDispCall& call) {
-  call.ReturnBool(OpenFile(call.Str(0)) != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::CloseMember(PfDispCall& call) {
-  call.ReturnBool(Close() != FALSE);
-  return S_OK;
-}
-
 // The engine crosses the 32-bit property as an id of the process-wide table.
-HRESULT CBxlViewerCtrl::GetHandleMember(PfDispCall& call) {
-  call.ReturnI4(static_cast<LONG>(ocGetHandleId(m_engine)));
-  return S_OK;
-}
+std::uint32_t CBxlViewerCtrl::HandleId() const { return ocGetHandleId(m_engine); }
 
 // Only a view engine is taken; 0 detaches; anything else changes nothing.
-HRESULT CBxlViewerCtrl::PutHandleMember(PfDispCall& call) {
-  const auto id = static_cast<std::uint32_t>(call.I4(0));
+void CBxlViewerCtrl::SetHandleId(std::uint32_t id) {
   if (id == 0) {
     SetHandle(nullptr);
-    return S_OK;
+    return;
   }
   OCHANDLE object = ocGetHandleFromId(id);
   const char* className = object ? ocGetClassName(object) : nullptr;
   if (className && std::string(className) == "ocViewEngineClass") SetHandle(object);
-  return S_OK;
 }

@@ -6,14 +6,10 @@
 #include "tools/outlook_tool.h"
 #include "viewer_ctrl.h"
 
-BOOL CBxlViewerCtrl::Outlook() {
+bool CBxlViewerCtrl::Outlook() {
   // Needs an image, and no overview already running (it closes the gate).
   if (!MethodAvailable(kImageShown) || !m_holder) return FALSE;
   // The tool puts itself into the holder, which owns it from then on.
   return new (std::nothrow) COutlookTool(this, m_holder.get()) ? TRUE : FALSE;
 }
 
-HRESULT CBxlViewerCtrl::OutlookMember(PfDispCall& call) {
-  call.ReturnBool(Outlook() != FALSE);
-  return S_OK;
-}

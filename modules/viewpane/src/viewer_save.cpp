@@ -66,7 +66,7 @@ BOOL CBxlViewerCtrl::SelectOutput(bool printer, std::unique_ptr<CFOutputDevice>*
   return TRUE;
 }
 
-BOOL CBxlViewerCtrl::SaveFile(const char* fileName) {
+bool CBxlViewerCtrl::SaveFile(const char* fileName) {
   if (!m_engine || !m_lastDevice) return FALSE;
   for (std::int32_t id : kFileCommands) MethodAvailable(id, 0);
   BOOL result = FALSE;
@@ -91,7 +91,7 @@ BOOL CBxlViewerCtrl::SaveFile(const char* fileName) {
   return result;
 }
 
-BOOL CBxlViewerCtrl::SaveAs() {
+bool CBxlViewerCtrl::SaveAs() {
   if (!m_engine) return FALSE;
   ThresholdGuard guard(m_engine);
   if (!LayoutOfEngine(m_engine).Writable()) return FALSE;
@@ -104,7 +104,7 @@ BOOL CBxlViewerCtrl::SaveAs() {
 
 // A cancelled printer choice is no failure; a printer that makes no device
 // or does not open, or a line that does not reach it, is.
-BOOL CBxlViewerCtrl::BxlPrint() {
+bool CBxlViewerCtrl::BxlPrint() {
   if (!m_engine) return FALSE;
   BOOL result = FALSE;
   {
@@ -123,27 +123,4 @@ BOOL CBxlViewerCtrl::BxlPrint() {
 
 std::int32_t CBxlViewerCtrl::GetTmpFileHandle() const {
   return static_cast<std::int32_t>(ocGetHandleId(m_tmpImage));
-}
-
-// ---------------------------------------------------------------------------
-// Dispatch
-
-HRESULT CBxlViewerCtrl::SaveFileMember(PfDispCall& call) {
-  call.ReturnBool(SaveFile(call.Str(0)) != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::SaveAsMember(PfDispCall& call) {
-  call.ReturnBool(SaveAs() != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::BxlPrintMember(PfDispCall& call) {
-  call.ReturnBool(BxlPrint() != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::GetTmpFileHandleMember(PfDispCall& call) {
-  call.ReturnI4(GetTmpFileHandle());
-  return S_OK;
 }

@@ -7,7 +7,7 @@
 #include "vengine_vector.h"
 #include "viewer_ctrl.h"
 
-BOOL CBxlViewerCtrl::AddSpot() {
+bool CBxlViewerCtrl::AddSpot() {
   if (!MethodAvailable(kLutAddSpot)) return FALSE;
   const ToolIntPoint a = m_selection.GetPointInt(0);
   const ToolIntPoint b = m_selection.GetPointInt(1);
@@ -16,7 +16,7 @@ BOOL CBxlViewerCtrl::AddSpot() {
   return ocMethodAs<OcViewAddSpotFn>(m_engine, "mAddSpot")(m_engine, a.x, a.y, b.x - a.x, b.y - a.y) ? TRUE : FALSE;
 }
 
-BOOL CBxlViewerCtrl::ApplySpots(BOOL use) {
+bool CBxlViewerCtrl::ApplySpots(bool use) {
   if (!MethodAvailable(kLutApplySpot)) return FALSE;
   ColorHistCopyCount(m_loadHistogram, m_initialHistogram);
   if (use && m_engine) ocMethodAs<OcViewApplySpotFn>(m_engine, "mApplySpot")(m_engine, m_loadHistogram);
@@ -26,7 +26,7 @@ BOOL CBxlViewerCtrl::ApplySpots(BOOL use) {
 
 // The engine links the new manager under itself and draws it from now on;
 // without an engine nobody would own it, so none is made.
-BOOL CBxlViewerCtrl::NewVector() {
+bool CBxlViewerCtrl::NewVector() {
   if (!m_engine) return FALSE;
   OCHANDLE cls = ocInitVectorManagerClass();
   OCHANDLE manager = ocMethodAs<OcVmgrCreateFn>(cls, "mCreate")(cls);
@@ -38,7 +38,7 @@ BOOL CBxlViewerCtrl::NewVector() {
   return TRUE;
 }
 
-BOOL CBxlViewerCtrl::Align() {
+bool CBxlViewerCtrl::Align() {
   if (CToolPolyline* line = m_holder ? m_holder->Polyline() : nullptr) AlignToLine(*line);
   return TRUE;
 }
@@ -75,27 +75,4 @@ BOOL CBxlViewerCtrl::SnapToPixelCentres(CToolPolyline& line, int first, int coun
   }
   MapPolyPointToPort(line);
   return TRUE;
-}
-
-// ---------------------------------------------------------------------------
-// Dispatch
-
-HRESULT CBxlViewerCtrl::AddSpotMember(PfDispCall& call) {
-  call.ReturnBool(AddSpot() != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::ApplySpotsMember(PfDispCall& call) {
-  call.ReturnBool(ApplySpots(call.Bool(0) ? TRUE : FALSE) != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::NewVectorMember(PfDispCall& call) {
-  call.ReturnBool(NewVector() != FALSE);
-  return S_OK;
-}
-
-HRESULT CBxlViewerCtrl::AlignMember(PfDispCall& call) {
-  call.ReturnBool(Align() != FALSE);
-  return S_OK;
 }

@@ -2,6 +2,7 @@
 // scrolling, the keep-inside rule and the scroll bars. Every change of the
 // view runs between the current tool's ToWorld and ToPort.
 #include <cmath>
+#include <numbers>
 
 #include "method_vocabulary.h"
 #include "view_rules.h"
@@ -104,7 +105,7 @@ void CBxlViewerCtrl::UpdateZoomAvailability() {
   MethodAvailable(kViewZoomOut, view_rules::CanZoomOut(s, s < 1.0 ? 0.0 : FitValue()));
 }
 
-BOOL CBxlViewerCtrl::Scale(double factor, BOOL absolute) {
+bool CBxlViewerCtrl::Scale(double factor, bool absolute) {
   if (!MethodAvailable(kImageShown)) return FALSE;
   const BOOL r = ApplyScale(factor, absolute);
   EnforceKeepInside();
@@ -126,15 +127,15 @@ BOOL CBxlViewerCtrl::ZoomCommand(double factor, BOOL absolute) {
   return r;
 }
 
-BOOL CBxlViewerCtrl::ScaleExtents() { return ZoomCommand(kFit, FALSE); }
-BOOL CBxlViewerCtrl::ScaleClear() { return ZoomCommand(1.0, TRUE); }
-BOOL CBxlViewerCtrl::ScalePlus() { return ZoomCommand(2.0, FALSE); }
-BOOL CBxlViewerCtrl::ScaleMinus() { return ZoomCommand(0.5, FALSE); }
+bool CBxlViewerCtrl::ScaleExtents() { return ZoomCommand(kFit, FALSE); }
+bool CBxlViewerCtrl::ScaleClear() { return ZoomCommand(1.0, TRUE); }
+bool CBxlViewerCtrl::ScalePlus() { return ZoomCommand(2.0, FALSE); }
+bool CBxlViewerCtrl::ScaleMinus() { return ZoomCommand(0.5, FALSE); }
 
 // ---------------------------------------------------------------------------
 // Rotation and mirroring
 
-BOOL CBxlViewerCtrl::Rotate(double degrees, BOOL absolute) {
+bool CBxlViewerCtrl::Rotate(double degrees, bool absolute) {
   if (!MethodAvailable(kViewRotate)) return FALSE;
   InvalidateAll(false);
   EngineRotateDeg(degrees, absolute);
@@ -142,7 +143,7 @@ BOOL CBxlViewerCtrl::Rotate(double degrees, BOOL absolute) {
   return TRUE;
 }
 
-BOOL CBxlViewerCtrl::FlipImage(BOOL x, BOOL y) {
+bool CBxlViewerCtrl::FlipImage(bool x, bool y) {
   if (!MethodAvailable(kImageShown)) return FALSE;
   InvalidateAll(false);
   const BOOL r = EngineFlip(x, y);
@@ -259,46 +260,15 @@ void CBxlViewerCtrl::UpdateScrollBars() {
   set(SB_VERT, vPos, vRange, vPage);
 }
 
-// ---------------------------------------------------------------------------
-// Dispatch
+bool CBxlViewerCtrl::RotateLeft() { return MethodAvailable(kImageShown) && Rotate(m_turnStep, false); }
 
-HRESULT CBxlViewerCtrl::FlipImageMember(PfDispCall& call) {
-  call.ReturnBool(FlipImage(call.Bool(0), call.Bool(1)) != FALSE);
-  return S_OK;
-}
-HRESULT CBxlViewerCtrl::ScaleExtentsMember(PfDispCall& call) {
-  call.ReturnBool(ScaleExtents() != FALSE);
-  return S_OK;
-}
-HRESULT CBxlViewerCtrl::ScaleClearMember(PfDispCall& call) {
-  call.ReturnBool(ScaleClear() != FALSE);
-  return S_OK;
-}
-HRESULT CBxlViewerCtrl::ScalePlusMember(PfDispCall& call) {
-  call.ReturnBool(ScalePlus() != FALSE);
-  return S_OK;
-}
-HRESULT CBxlViewerCtrl::ScaleMinusMember(PfDispCall& call) {
-  call.ReturnBool(ScaleMinus() != FALSE);
-  return S_OK;
-}
-HRESULT CBxlViewerCtrl::ScaleMember(PfDispCall& call) {
-  call.ReturnBool(Scale(call.R8(0), call.Bool(1)) != FALSE);
-  return S_OK;
-}
-HRESULT CBxlViewerCtrl::RotateMember(PfDispCall& call) {
-  call.ReturnBool(Rotate(call.R8(0), call.Bool(1)) != FALSE);
-  return S_OK;
-}
-HRESULT CBxlViewerCtrl::RotateLeftMember(PfDispCall& call) {
-  call.ReturnBool(MethodAvailable(kImageShown) && Rotate(m_turnStep, FALSE) != FALSE);
-  return S_OK;
-}
-HRESULT CBxlViewerCtrl::RotateRightMember(PfDispCall& call) {
-  call.ReturnBool(MethodAvailable(kImageShown) && Rotate(-m_turnStep, FALSE) != FALSE);
-  return S_OK;
-}
-HRESULT CBxlViewerCtrl::Rotate180Member(PfDispCall& call) {
-  call.ReturnBool(MethodAvailable(kImageShown) && Rotate(180.0, FALSE) != FALSE);
-  return S_OK;
+bool CBxlViewerCtrl::RotateRight() { return MethodAvailable(kImageShown) && Rotate(-m_turnStep, false); }
+
+bool CBxlViewerCtrl::Rotate180() { return MethodAvailable(kImageShown) && Rotate(180.0, false); }
+
+// The engine keeps its turn in radians; hosts read degrees, as Rotate takes them.
+double CBxlViewerCtrl::GetRotate() const {
+  double radians = 0.0;
+  if (m_engine) ocMethodAs<OcViewGetRotateFn>(m_engine, "mGetRotate")(m_engine, &radians);
+  return radians * 180.0 / std::numbers::pi;
 }

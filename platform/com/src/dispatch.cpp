@@ -50,13 +50,13 @@ void PfDispCall::ReturnStr(const char* text) {
 
 // ---- the table -------------------------------------------------------------
 
-PfDispTable& PfDispTable::Method(const char* name, VARTYPE result, std::initializer_list<VARTYPE> params,
-                                 PfDispFn body, DISPID id) {
+PfDispTable& PfDispTable::Method(const char* name, VARTYPE result, std::vector<VARTYPE> params, PfDispFn body,
+                                 DISPID id) {
   PfDispMember m;
   m.name = name ? name : "";
   m.dispid = id == PF_DISPID_POSITION ? next_++ : id;
   m.type = result;
-  m.params = params;
+  m.params = std::move(params);
   m.method = std::move(body);
   members_.push_back(std::move(m));
   return *this;

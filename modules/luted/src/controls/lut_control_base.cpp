@@ -200,280 +200,151 @@ void CLutControlBase::SetColorSpace(int space) {
 // ---------------------------------------------------------------------------
 // Dispatch members
 
-HRESULT CLutControlBase::PickColor(PfDispCall& call) {
-  SwitchMode(kLutEditPickColor, call.Bool(0), false);
-  return S_OK;
-}
+void CLutControlBase::PickColor(bool on) { SwitchMode(kLutEditPickColor, on, false); }
 
-HRESULT CLutControlBase::ProtectColor(PfDispCall& call) {
-  SwitchMode(kLutEditProtectColor, call.Bool(0), false);
-  return S_OK;
-}
+void CLutControlBase::ProtectColor(bool on) { SwitchMode(kLutEditProtectColor, on, false); }
 
-HRESULT CLutControlBase::MergeColor(PfDispCall& call) {
-  call.ReturnBool(SwitchMode(kLutEditMergeColor, call.Bool(0), true));
-  return S_OK;
-}
+bool CLutControlBase::MergeColor(bool on) { return SwitchMode(kLutEditMergeColor, on, true); }
 
-HRESULT CLutControlBase::MergeSimilarColors(PfDispCall& call) {
-  const bool on = call.Bool(0);
+bool CLutControlBase::MergeSimilarColors(bool on) {
   const bool switched = SwitchMode(kLutEditMergeSimilar, on, true);
   if (switched && on) m_editor->OpenSimilarDialog(this);
-  call.ReturnBool(switched);
-  return S_OK;
+  return switched;
 }
 
-HRESULT CLutControlBase::RemoveSimilarColors(PfDispCall& call) {
-  const bool on = call.Bool(0);
+bool CLutControlBase::RemoveSimilarColors(bool on) {
   const bool switched = SwitchMode(kLutEditRemoveSimilar, on, true);
   if (switched && on) m_editor->OpenSimilarDialog(this);
-  call.ReturnBool(switched);
-  return S_OK;
+  return switched;
 }
 
-HRESULT CLutControlBase::RemoveMinorColors(PfDispCall& call) {
-  const bool on = call.Bool(0);
+void CLutControlBase::RemoveMinorColors(bool on) {
   SwitchMode(kLutEditRemoveMinor, on, false);
   if (on) m_editor->OpenMinorDialog(this);
-  return S_OK;
 }
 
-HRESULT CLutControlBase::ExplodeColor(PfDispCall& call) {
-  const bool on = call.Bool(0);
+bool CLutControlBase::ExplodeColor(bool on) {
   const bool switched = SwitchMode(kLutEditExplodeColor, on, true);
   if (switched && on) m_editor->OpenExplodeDialog(this);
-  call.ReturnBool(switched);
-  return S_OK;
+  return switched;
 }
 
-HRESULT CLutControlBase::InsertColor(PfDispCall& call) {
-  SwitchMode(kLutEditInsertColor, call.Bool(0), false);
-  return S_OK;
-}
+void CLutControlBase::InsertColor(bool on) { SwitchMode(kLutEditInsertColor, on, false); }
 
-HRESULT CLutControlBase::Undo(PfDispCall& call) {
-  m_editor->Undo(call.I2(0));
-  return S_OK;
-}
+void CLutControlBase::Undo(SHORT times) { m_editor->Undo(times); }
 
-HRESULT CLutControlBase::ColorToInsert(PfDispCall& call) {
-  m_editor->SetColorToInsert(call.I4(0), call.I4(1), call.I4(2));
-  return S_OK;
-}
+void CLutControlBase::ColorToInsert(LONG red, LONG green, LONG blue) { m_editor->SetColorToInsert(red, green, blue); }
 
-HRESULT CLutControlBase::RemoveColor(PfDispCall& call) {
-  SwitchMode(kLutEditRemoveColor, call.Bool(0), false);
-  return S_OK;
-}
+void CLutControlBase::RemoveColor(bool on) { SwitchMode(kLutEditRemoveColor, on, false); }
 
-HRESULT CLutControlBase::ApplyFunction(PfDispCall& call) {
-  if (call.Bool(0))
+void CLutControlBase::ApplyFunction(bool apply) {
+  if (apply)
     m_editor->ApplyEdit();
   else
     m_editor->SetEditMode(kLutEditUnknown);
-  return S_OK;
 }
 
-HRESULT CLutControlBase::AnswerOne(PfDispCall& call) {
-  call.ReturnI4(1);
-  return S_OK;
-}
-
-HRESULT CLutControlBase::AnswerTrue(PfDispCall& call) {
-  call.ReturnBool(true);
-  return S_OK;
-}
-
-HRESULT CLutControlBase::BxlActivate(PfDispCall& call) {
+LONG CLutControlBase::BxlActivate(LONG) {
   m_editor->SetActive(1);
   InvalidateControl();
-  call.ReturnI4(1);
-  return S_OK;
+  return 1;
 }
 
-HRESULT CLutControlBase::BxlDeActivate(PfDispCall& call) {
+LONG CLutControlBase::BxlDeActivate(LONG) {
   m_editor->SetActive(0);
   InvalidateControl();
-  call.ReturnI4(1);
-  return S_OK;
+  return 1;
 }
 
-HRESULT CLutControlBase::BxlFree(PfDispCall& call) {
+LONG CLutControlBase::BxlFree(LONG) {
   SetLutHandleById(0, FALSE);
-  call.ReturnI4(1);
-  return S_OK;
+  return 1;
 }
 
-HRESULT CLutControlBase::BxlSetLanguageFilename(PfDispCall& call) {
-  m_editor->SetLanguageFilename(call.Str(0));
-  call.ReturnBool(true);
-  return S_OK;
+bool CLutControlBase::BxlSetLanguageFilename(const char* fileName) {
+  m_editor->SetLanguageFilename(fileName);
+  return true;
 }
 
-HRESULT CLutControlBase::BxlSetMainRegKey(PfDispCall& call) {
-  m_editor->SetMainRegKey(call.Str(0));
-  call.ReturnBool(true);
-  return S_OK;
+bool CLutControlBase::BxlSetMainRegKey(const char* key) {
+  m_editor->SetMainRegKey(key);
+  return true;
 }
 
-HRESULT CLutControlBase::TranslateMethod(PfDispCall& call) {
-  call.ReturnI4(m_editor->TranslateMethod(call.Str(0), kLutScopePublic));
-  return S_OK;
+LONG CLutControlBase::TranslateMethod(const char* name) { return m_editor->TranslateMethod(name, kLutScopePublic); }
+
+LONG CLutControlBase::IsMethodAvailable(LONG id) { return m_editor->IsMethodAvailable(id, kLutScopePublic); }
+
+LONG CLutControlBase::IsMethodActivated(LONG id) { return m_editor->IsMethodActivated(id, kLutScopePublic); }
+
+std::string CLutControlBase::GetFilename() const {
+  return m_kind == LutViewKind::kHistogram ? static_cast<const char*>(m_editor->GetLastPath()) : "";
 }
 
-HRESULT CLutControlBase::IsMethodAvailable(PfDispCall& call) {
-  call.ReturnI4(m_editor->IsMethodAvailable(call.I4(0), kLutScopePublic));
-  return S_OK;
+bool CLutControlBase::SetFilename(const char* path) {
+  if (m_kind == LutViewKind::kHistogram) m_editor->SetLastPath(path);
+  return true;
 }
 
-HRESULT CLutControlBase::IsMethodActivated(PfDispCall& call) {
-  call.ReturnI4(m_editor->IsMethodActivated(call.I4(0), kLutScopePublic));
-  return S_OK;
-}
+void CLutControlBase::SortByCounts() { m_editor->SetSortOrder(kLutSortPixelCount); }
 
-HRESULT CLutControlBase::GetFilename(PfDispCall& call) {
-  call.ReturnStr(m_kind == LutViewKind::kHistogram ? static_cast<const char*>(m_editor->GetLastPath()) : "");
-  return S_OK;
-}
+void CLutControlBase::SortByIndex() { m_editor->SetSortOrder(kLutSortIndex); }
 
-HRESULT CLutControlBase::SetFilename(PfDispCall& call) {
-  if (m_kind == LutViewKind::kHistogram) m_editor->SetLastPath(call.Str(0));
-  call.ReturnBool(true);
-  return S_OK;
-}
+void CLutControlBase::SortByHSV() { m_editor->SetSortOrder(kLutSortHsv); }
 
-HRESULT CLutControlBase::SortByCounts(PfDispCall&) {
-  m_editor->SetSortOrder(kLutSortPixelCount);
-  return S_OK;
-}
+void CLutControlBase::SortByRGB() { m_editor->SetSortOrder(kLutSortLuma); }
 
-HRESULT CLutControlBase::SortByIndex(PfDispCall&) {
-  m_editor->SetSortOrder(kLutSortIndex);
-  return S_OK;
-}
+void CLutControlBase::SetPickColor(LONG red, LONG green, LONG blue) { m_editor->SetCurrentRgb(red, green, blue); }
 
-HRESULT CLutControlBase::SortByHSV(PfDispCall&) {
-  m_editor->SetSortOrder(kLutSortHsv);
-  return S_OK;
-}
+void CLutControlBase::ImportColor() { m_editor->ImportColor(this); }
 
-HRESULT CLutControlBase::SortByRGB(PfDispCall&) {
-  m_editor->SetSortOrder(kLutSortLuma);
-  return S_OK;
-}
+LONG CLutControlBase::Create(LONG option) { return m_editor->Create(this, option); }
 
-HRESULT CLutControlBase::SetPickColor(PfDispCall& call) {
-  m_editor->SetCurrentRgb(call.I4(0), call.I4(1), call.I4(2));
-  return S_OK;
-}
+bool CLutControlBase::BxlIsModified(LONG) { return m_editor->IsModified() != 0; }
 
-HRESULT CLutControlBase::ImportColor(PfDispCall&) {
-  m_editor->ImportColor(this);
-  return S_OK;
-}
-
-HRESULT CLutControlBase::GetLutHandle(PfDispCall& call) {
-  call.ReturnI4(static_cast<LONG>(OwnHandleId()));
-  return S_OK;
-}
-
-HRESULT CLutControlBase::Create(PfDispCall& call) {
-  call.ReturnI4(m_editor->Create(this, call.I4(0)));
-  return S_OK;
-}
-
-HRESULT CLutControlBase::BxlIsModified(PfDispCall& call) {
-  call.ReturnBool(m_editor->IsModified() != 0);
-  return S_OK;
-}
-
-HRESULT CLutControlBase::Setup(PfDispCall&) {
+void CLutControlBase::Setup() {
   if (m_editor->IsMethodAvailable(kLutEditSetup, kLutScopeAll)) m_editor->Setup(this);
-  return S_OK;
 }
 
-HRESULT CLutControlBase::Save(PfDispCall& call) {
-  call.ReturnBool(m_editor->Save(this, call.Str(0)) != 0);
-  return S_OK;
+bool CLutControlBase::Save(const char* path) { return m_editor->Save(this, path) != 0; }
+
+void CLutControlBase::SetLutHandle(DWORD id, bool quantised) { SetLutHandleById(id, quantised ? TRUE : FALSE); }
+
+bool CLutControlBase::Open(const char* path) { return m_editor->Open(this, path) != 0; }
+
+void CLutControlBase::SetLevel(LONG maxLevel, LONG minLevel) { OnSetLevel(maxLevel, minLevel); }
+
+bool CLutControlBase::DoSelect(LONG red, LONG green, LONG blue) {
+  return m_editor->ToggleSelectRgb(red, green, blue) != 0;
 }
 
-HRESULT CLutControlBase::SetLutHandle(PfDispCall& call) {
-  SetLutHandleById(static_cast<DWORD>(call.I4(0)), call.Bool(1) ? TRUE : FALSE);
-  return S_OK;
+void CLutControlBase::DoMerge() { m_editor->MergeSelected(); }
+
+void CLutControlBase::DoRemove() { m_editor->RemoveSelected(); }
+
+void CLutControlBase::DoExplode() { m_editor->ExplodeCurrent(); }
+
+void CLutControlBase::DoProtect(LONG red, LONG green, LONG blue) { m_editor->ToggleProtectRgb(red, green, blue); }
+
+bool CLutControlBase::BxlIsValid(LONG) { return m_editor->IsQuantised() != 0; }
+
+bool CLutControlBase::IsSelected(LONG red, LONG green, LONG blue) {
+  return m_editor->IsSelectedRgb(red, green, blue) != 0;
 }
 
-HRESULT CLutControlBase::Open(PfDispCall& call) {
-  call.ReturnBool(m_editor->Open(this, call.Str(0)) != 0);
-  return S_OK;
+bool CLutControlBase::IsProtected(LONG red, LONG green, LONG blue) {
+  return m_editor->IsProtectedRgb(red, green, blue) != 0;
 }
 
-HRESULT CLutControlBase::SetLevel(PfDispCall& call) {
-  OnSetLevel(call.I4(0), call.I4(1));
-  return S_OK;
-}
+void CLutControlBase::SetRgbSpace() { SetColorSpace(kLutSpaceRgb); }
 
-HRESULT CLutControlBase::DoSelect(PfDispCall& call) {
-  call.ReturnBool(m_editor->ToggleSelectRgb(call.I4(0), call.I4(1), call.I4(2)) != 0);
-  return S_OK;
-}
+void CLutControlBase::SetHsvSpace() { SetColorSpace(kLutSpaceHsv); }
 
-HRESULT CLutControlBase::DoMerge(PfDispCall&) {
-  m_editor->MergeSelected();
-  return S_OK;
-}
+bool CLutControlBase::BxlIsLoaded(LONG) { return m_editor->GetLutHandle() != nullptr; }
 
-HRESULT CLutControlBase::DoRemove(PfDispCall&) {
-  m_editor->RemoveSelected();
-  return S_OK;
-}
+bool CLutControlBase::BxlIsNew(LONG) { return m_editor->TakeNewFlag() != 0; }
 
-HRESULT CLutControlBase::DoExplode(PfDispCall&) {
-  m_editor->ExplodeCurrent();
-  return S_OK;
-}
-
-HRESULT CLutControlBase::DoProtect(PfDispCall& call) {
-  m_editor->ToggleProtectRgb(call.I4(0), call.I4(1), call.I4(2));
-  return S_OK;
-}
-
-HRESULT CLutControlBase::BxlIsValid(PfDispCall& call) {
-  call.ReturnBool(m_editor->IsQuantised() != 0);
-  return S_OK;
-}
-
-HRESULT CLutControlBase::IsSelected(PfDispCall& call) {
-  call.ReturnBool(m_editor->IsSelectedRgb(call.I4(0), call.I4(1), call.I4(2)) != 0);
-  return S_OK;
-}
-
-HRESULT CLutControlBase::IsProtected(PfDispCall& call) {
-  call.ReturnBool(m_editor->IsProtectedRgb(call.I4(0), call.I4(1), call.I4(2)) != 0);
-  return S_OK;
-}
-
-HRESULT CLutControlBase::SetRgbSpace(PfDispCall&) {
-  SetColorSpace(kLutSpaceRgb);
-  return S_OK;
-}
-
-HRESULT CLutControlBase::SetHsvSpace(PfDispCall&) {
-  SetColorSpace(kLutSpaceHsv);
-  return S_OK;
-}
-
-HRESULT CLutControlBase::BxlIsLoaded(PfDispCall& call) {
-  call.ReturnBool(m_editor->GetLutHandle() != nullptr);
-  return S_OK;
-}
-
-HRESULT CLutControlBase::BxlIsNew(PfDispCall& call) {
-  call.ReturnBool(m_editor->TakeNewFlag() != 0);
-  return S_OK;
-}
-
-HRESULT CLutControlBase::Close(PfDispCall& call) {
+bool CLutControlBase::Close() {
   SetLutHandleById(OwnHandleId(), FALSE);
-  call.ReturnBool(true);
-  return S_OK;
+  return true;
 }

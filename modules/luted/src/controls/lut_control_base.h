@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "lut_control_seam.h"
 #include "lut_editor.h"
@@ -96,58 +97,57 @@ class CLutControlBase : public COleControl {
   // without one.
   bool SwitchMode(int mode, bool enable, bool needsCurrent);
 
-  // Dispatch members.
-  HRESULT PickColor(PfDispCall& call);
-  HRESULT ProtectColor(PfDispCall& call);
-  HRESULT MergeColor(PfDispCall& call);
-  HRESULT MergeSimilarColors(PfDispCall& call);
-  HRESULT RemoveSimilarColors(PfDispCall& call);
-  HRESULT RemoveMinorColors(PfDispCall& call);
-  HRESULT ExplodeColor(PfDispCall& call);
-  HRESULT InsertColor(PfDispCall& call);
-  HRESULT Undo(PfDispCall& call);
-  HRESULT ColorToInsert(PfDispCall& call);
-  HRESULT RemoveColor(PfDispCall& call);
-  HRESULT ApplyFunction(PfDispCall& call);
-  HRESULT AnswerOne(PfDispCall& call);
-  HRESULT BxlActivate(PfDispCall& call);
-  HRESULT BxlDeActivate(PfDispCall& call);
-  HRESULT BxlFree(PfDispCall& call);
-  HRESULT BxlSetLanguageFilename(PfDispCall& call);
-  HRESULT AnswerTrue(PfDispCall& call);
-  HRESULT BxlSetMainRegKey(PfDispCall& call);
-  HRESULT TranslateMethod(PfDispCall& call);
-  HRESULT IsMethodAvailable(PfDispCall& call);
-  HRESULT IsMethodActivated(PfDispCall& call);
-  HRESULT GetFilename(PfDispCall& call);
-  HRESULT SetFilename(PfDispCall& call);
-  HRESULT SortByCounts(PfDispCall& call);
-  HRESULT SortByIndex(PfDispCall& call);
-  HRESULT SortByHSV(PfDispCall& call);
-  HRESULT SortByRGB(PfDispCall& call);
-  HRESULT SetPickColor(PfDispCall& call);
-  HRESULT ImportColor(PfDispCall& call);
-  HRESULT GetLutHandle(PfDispCall& call);
-  HRESULT Create(PfDispCall& call);
-  HRESULT BxlIsModified(PfDispCall& call);
-  HRESULT Setup(PfDispCall& call);
-  HRESULT Save(PfDispCall& call);
-  HRESULT SetLutHandle(PfDispCall& call);
-  HRESULT Open(PfDispCall& call);
-  HRESULT SetLevel(PfDispCall& call);
-  HRESULT DoSelect(PfDispCall& call);
-  HRESULT DoMerge(PfDispCall& call);
-  HRESULT DoRemove(PfDispCall& call);
-  HRESULT DoExplode(PfDispCall& call);
-  HRESULT DoProtect(PfDispCall& call);
-  HRESULT BxlIsValid(PfDispCall& call);
-  HRESULT IsSelected(PfDispCall& call);
-  HRESULT IsProtected(PfDispCall& call);
-  HRESULT SetRgbSpace(PfDispCall& call);
-  HRESULT SetHsvSpace(PfDispCall& call);
-  HRESULT BxlIsLoaded(PfDispCall& call);
-  HRESULT BxlIsNew(PfDispCall& call);
-  HRESULT Close(PfDispCall& call);
+  // Dispatch members (the table in lut_control_dispatch.cpp). `on` switches
+  // an edit method on or off; the switches that need a current entry answer
+  // false without one.
+  void PickColor(bool on);
+  void ProtectColor(bool on);
+  bool MergeColor(bool on);
+  bool MergeSimilarColors(bool on);
+  bool RemoveSimilarColors(bool on);
+  void RemoveMinorColors(bool on);
+  bool ExplodeColor(bool on);
+  void InsertColor(bool on);
+  void Undo(SHORT times);
+  void ColorToInsert(LONG red, LONG green, LONG blue);
+  void RemoveColor(bool on);
+  void ApplyFunction(bool apply);
+  LONG BxlActivate(LONG option);
+  LONG BxlDeActivate(LONG option);
+  LONG BxlFree(LONG option);
+  bool BxlSetLanguageFilename(const char* fileName);
+  bool BxlSetMainRegKey(const char* key);
+  LONG TranslateMethod(const char* name);
+  LONG IsMethodAvailable(LONG id);
+  LONG IsMethodActivated(LONG id);
+  std::string GetFilename() const;
+  bool SetFilename(const char* path);
+  void SortByCounts();
+  void SortByIndex();
+  void SortByHSV();
+  void SortByRGB();
+  void SetPickColor(LONG red, LONG green, LONG blue);
+  void ImportColor();
+  LONG Create(LONG option);
+  bool BxlIsModified(LONG option);
+  void Setup();
+  bool Save(const char* path);
+  void SetLutHandle(DWORD id, bool quantised);
+  bool Open(const char* path);
+  void SetLevel(LONG maxLevel, LONG minLevel);
+  bool DoSelect(LONG red, LONG green, LONG blue);
+  void DoMerge();
+  void DoRemove();
+  void DoExplode();
+  void DoProtect(LONG red, LONG green, LONG blue);
+  bool BxlIsValid(LONG option);
+  bool IsSelected(LONG red, LONG green, LONG blue);
+  bool IsProtected(LONG red, LONG green, LONG blue);
+  void SetRgbSpace();
+  void SetHsvSpace();
+  bool BxlIsLoaded(LONG option);
+  bool BxlIsNew(LONG option);
+  bool Close();
 
   void SetColorSpace(int space);
 

@@ -90,23 +90,31 @@ class CScanCtrl : public COleControl,
   int BxlSetMainRegKey(const char* key);
   int BxlSetAppLongname(const char* name);
   int BxlSetAppShortname(const char* name);
-  int BxlShowTooltips(int show);
+  int BxlShowTooltips(bool show);
   int SetUnit(int unit);
-  int SetFilterMirror(int on);
-  int SetFilterInvert(int on);
-  int SetFilterAlign(int on);
-  int SetScanWindowFlag(int on);
-  int SetBatchScanFlag(int on);
+  // The switches answer the flag they had before.
+  bool SetFilterMirror(bool on);
+  bool SetFilterInvert(bool on);
+  bool SetFilterAlign(bool on);
+  bool SetScanWindowFlag(bool on);
+  bool SetBatchScanFlag(bool on);
   int SetScanDestination(int destination);
   int RescanScsiBus(int opt);
   void InvokeScannerSetup();
   void InvokeBlackAndWhitePointSetup();
   void InvokePreferences();
   void InvokeApertureCardSetup();
-  int CanClose();
-  std::string GetStatusBarText(int pane) const;
-  int IsFilenameValid() const { return m_filenameValid; }
+  bool CanClose();
+  std::string GetStatusBarText(SHORT pane) const;
+  bool IsFilenameValid() const { return m_filenameValid != 0; }
   const std::string& GetFilename() const { return m_outputFileName; }
+  bool IsMethodAvailable(int id);
+  bool IsMethodActivated(int id);
+  int TranslateMethod(const char* name) const;
+  bool IsPhysicalScannerPresent() const { return HasRealScanner() != 0; }
+  std::string GetScannerInfo(int id) const;
+  // Sets the rotation of the next scans; answers 1.
+  int SetRotation(int rotation);
 
   // ---- Window (child windows and layout).
   int CreateChildWindows();
@@ -203,45 +211,8 @@ class CScanCtrl : public COleControl,
   void OnActivated() override;
 
  private:
-  // The dispatch table (scan_ctrl_dispatch.cpp) and its members. The
-  // members get the control at the address of its COleControl part, which
-  // stays the first base.
+  // The dispatch table (scan_ctrl_dispatch.cpp).
   void BuildDispatchTable();
-  HRESULT AnswerZeroMember(PfDispCall& call);
-  HRESULT AnswerOneMember(PfDispCall& call);
-  HRESULT DoScanMember(PfDispCall& call);
-  HRESULT BxlCreateMember(PfDispCall& call);
-  HRESULT BxlActivateMember(PfDispCall& call);
-  HRESULT BxlDeActivateMember(PfDispCall& call);
-  HRESULT IsMethodAvailableMember(PfDispCall& call);
-  HRESULT IsMethodActivatedMember(PfDispCall& call);
-  HRESULT TranslateMethodMember(PfDispCall& call);
-  HRESULT BxlSetMainRegKeyMember(PfDispCall& call);
-  HRESULT BxlShowTooltipsMember(PfDispCall& call);
-  HRESULT BxlSetAppShortnameMember(PfDispCall& call);
-  HRESULT BxlSetAppLongnameMember(PfDispCall& call);
-  HRESULT CanCloseMember(PfDispCall& call);
-  HRESULT GetStatusBarTextMember(PfDispCall& call);
-  HRESULT IsFilenameValidMember(PfDispCall& call);
-  HRESULT GetFilenameMember(PfDispCall& call);
-  HRESULT SetUnitMember(PfDispCall& call);
-  HRESULT SetScanDestinationMember(PfDispCall& call);
-  HRESULT IsPhysicalScannerPresentMember(PfDispCall& call);
-  HRESULT RescanScsiBusMember(PfDispCall& call);
-  HRESULT GetScannerInfoMember(PfDispCall& call);
-  HRESULT GetScannerTypeMember(PfDispCall& call);
-  HRESULT GetScannerHandleMember(PfDispCall& call);
-  HRESULT SetFilterMirrorMember(PfDispCall& call);
-  HRESULT SetFilterInvertMember(PfDispCall& call);
-  HRESULT SetFilterAlignMember(PfDispCall& call);
-  HRESULT SetScanWindowMember(PfDispCall& call);
-  HRESULT SetBatchScanMember(PfDispCall& call);
-  HRESULT GetRotationMember(PfDispCall& call);
-  HRESULT SetRotationMember(PfDispCall& call);
-  HRESULT InvokeScannerSetupMember(PfDispCall& call);
-  HRESULT InvokeBlackAndWhitePointSetupMember(PfDispCall& call);
-  HRESULT InvokePreferencesMember(PfDispCall& call);
-  HRESULT InvokeApertureCardSetupMember(PfDispCall& call);
 
   int FindScanners(int rescan);
   void OnScannerChanged();

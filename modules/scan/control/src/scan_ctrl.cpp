@@ -71,7 +71,7 @@ void CScanCtrl::SetPane(int pane, const std::string& text, bool fire) {
   if (fire) FireUpdateStatusBar(pane);
 }
 
-std::string CScanCtrl::GetStatusBarText(int pane) const {
+std::string CScanCtrl::GetStatusBarText(SHORT pane) const {
   // A 16-bit pane number with its top bit set is negative; both it and a
   // number past the last pane read as empty.
   if (pane < 0 || (pane & 0x8000) != 0 || pane >= kPaneCount) return {};

@@ -168,7 +168,7 @@ int CScanCtrl::BxlSetAppShortname(const char* name) {
   return 0;
 }
 
-int CScanCtrl::BxlShowTooltips(int show) {
+int CScanCtrl::BxlShowTooltips(bool show) {
   TooltipsEnabled(show);
   if (m_pPanel) m_pPanel->TooltipsEnabled(show);
   return 0;
@@ -205,7 +205,7 @@ int CScanCtrl::DoScan(int scanMethod) {
   return RunScanCommand(scanMethod);
 }
 
-int CScanCtrl::CanClose() {
+bool CScanCtrl::CanClose() {
   const auto resting = [this] {
     const CXStringEnum& group = GetStateGroup();
     return group == stGrReady || group == stGrBeforeReady;
@@ -252,20 +252,20 @@ int CScanCtrl::GetCurrentScannerType() {
 // ---------------------------------------------------------------------------
 // Switches
 
-int CScanCtrl::SetFilterMirror(int on) {
+bool CScanCtrl::SetFilterMirror(bool on) {
   const int previous = GetMirror();
   SetMirror(on ? 1 : 0);
   return previous;
 }
 
-int CScanCtrl::SetFilterInvert(int on) {
+bool CScanCtrl::SetFilterInvert(bool on) {
   const int previous = GetInvert();
   SetInvert(on ? 1 : 0);
   if (m_pPanel) m_pPanel->SetOptionInverse(on ? 1 : 0);
   return previous;
 }
 
-int CScanCtrl::SetFilterAlign(int on) {
+bool CScanCtrl::SetFilterAlign(bool on) {
   const int previous = IsAlignmentOn();
   SetAlignmentOn(on ? 1 : 0);
   if (!on || (on ? 1 : 0) != previous) SetAlignmentMeasured(0);
@@ -276,7 +276,7 @@ int CScanCtrl::SetFilterAlign(int on) {
   return previous;
 }
 
-int CScanCtrl::SetScanWindowFlag(int on) {
+bool CScanCtrl::SetScanWindowFlag(bool on) {
   const int previous = GetScanWindow();
   CScanMachine::SetScanWindow(on ? 1 : 0);
   if (on) {
@@ -288,7 +288,7 @@ int CScanCtrl::SetScanWindowFlag(int on) {
   return previous;
 }
 
-int CScanCtrl::SetBatchScanFlag(int on) {
+bool CScanCtrl::SetBatchScanFlag(bool on) {
   const int previous = GetBatchScan();
   SetBatchScan(on ? 1 : 0);
   CString batch;

@@ -19,7 +19,6 @@
 #pragma once
 
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -81,7 +80,7 @@ class PF_COM_API PfDispTable {
  public:
   PfDispTable() = default;
 
-  PfDispTable& Method(const char* name, VARTYPE result, std::initializer_list<VARTYPE> params, PfDispFn body,
+  PfDispTable& Method(const char* name, VARTYPE result, std::vector<VARTYPE> params, PfDispFn body,
                       DISPID id = PF_DISPID_POSITION);
   PfDispTable& Property(const char* name, VARTYPE type, PfDispFn get, PfDispFn put,
                         DISPID id = PF_DISPID_POSITION);

@@ -23,11 +23,14 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "pf/afxdlgs.h"
 #include "pf/afxwin.h"
 #include "pf/com_all.h"
+#include "pf/dispatch_member.h"
 #include "pf_olectl_export.h"
 
 // ---------------------------------------------------------------------------
@@ -331,15 +334,54 @@ class PF_OLECTL_API COleControl : public CWnd {
         },
         id);
   }
+  // A method bound to member function `Member` of the derived class: the
+  // member's parameter and result types give the entry's VARTYPEs and the
+  // call (pf/dispatch_member.h), e.g. DispMethod<&CMyCtrl::DoScan>("DoScan", kDoScan).
+  // A member the control inherits from a base other than COleControl names
+  // the control's class too: DispMethod<&CMyCtrl::FromOtherBase, CMyCtrl>.
+  template <auto Member, class Control = typename PfDispSignature<decltype(Member)>::Class>
+  void DispMethod(const char* name, DISPID id = PF_DISPID_POSITION) {
+    using Signature = PfDispParams<decltype(Member)>;
+    m_dispatch.Method(name, Signature::kResultType, Signature::Types(), PfDispBody<Member, COleControl, Control>(),
+                      id);
+  }
+  // A property read by `Get` (no parameters) and written by `Put` (one
+  // parameter of the same dispatch type; nullptr: read-only). The type
+  // follows from Get's result.
+  template <auto Get, auto Put = nullptr>
+  void DispProperty(const char* name, DISPID id = PF_DISPID_POSITION) {
+    using GetSignature = PfDispParams<decltype(Get)>;
+    static_assert(std::tuple_size_v<typename PfDispSignature<decltype(Get)>::Params> == 0,
+                  "a property's get takes no parameters");
+    PfDispFn put;
+    if constexpr (!std::is_null_pointer_v<decltype(Put)>) {
+      static_assert(std::tuple_size_v<typename PfDispSignature<decltype(Put)>::Params> == 1,
+                    "a property's put takes its value alone");
+      static_assert(PfDispPlain<std::tuple_element_t<0, typename PfDispSignature<decltype(Put)>::Params>>::kType ==
+                        GetSignature::kResultType,
+                    "a property's put takes the type its get answers");
+      put = PfDispBody<Put, COleControl>();
+    }
+    m_dispatch.Property(name, GetSignature::kResultType, PfDispBody<Get, COleControl>(), std::move(put), id);
+  }
+  // A method that answers `value` whatever its arguments; signature F names
+  // the parameter and result types, e.g. DispConstant<LONG(LONG)>("BxlFree", 1, kBxlFree).
+  template <class F>
+  void DispConstant(const char* name, typename PfDispParams<F>::Result value, DISPID id = PF_DISPID_POSITION) {
+    using Signature = PfDispParams<F>;
+    m_dispatch.Method(name, Signature::kResultType, Signature::Types(), PfDispConstantBody<F>(value), id);
+  }
+  // Raw forms, for a body that reads the call itself (its flags, or a
+  // result together with S_FALSE).
   template <class T>
   void DispPropertyEx(const char* name, VARTYPE type, HRESULT (T::*get)(PfDispCall&), HRESULT (T::*put)(PfDispCall&),
                       DISPID id = PF_DISPID_POSITION) {
     m_dispatch.Property(name, type, get ? PfDispBind(get) : PfDispFn(), put ? PfDispBind(put) : PfDispFn(), id);
   }
   template <class T>
-  void DispFunction(const char* name, VARTYPE result, std::initializer_list<VARTYPE> params,
-                    HRESULT (T::*body)(PfDispCall&), DISPID id = PF_DISPID_POSITION) {
-    m_dispatch.Method(name, result, params, PfDispBind(body), id);
+  void DispFunction(const char* name, VARTYPE result, std::vector<VARTYPE> params, HRESULT (T::*body)(PfDispCall&),
+                    DISPID id = PF_DISPID_POSITION) {
+    m_dispatch.Method(name, result, std::move(params), PfDispBind(body), id);
   }
   void DispGap() { m_dispatch.Gap(); }
   // The stock AboutBox member (-552).
