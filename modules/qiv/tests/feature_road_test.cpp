@@ -247,11 +247,11 @@ TEST_F(FeatureRoad, ALutIsCreatedEditedSavedAndGuardedOnClose) {
   EXPECT_EQ(UsedColours(qiv_test::Peek(feature).m_histogram.GetLutHandle()), 64);
 
   // LUT save writes a file that basekit and an independent reading agree on.
-  ASSERT_TRUE(feature->IsLutModified(0));
+  ASSERT_TRUE(feature->IsLutModified(kLutControlOption));
   const std::string saved = folder.path() + "/road.lut";
   ASSERT_NO_FATAL_FAILURE(SaveLutAs(saved));
   ASSERT_TRUE(std::filesystem::exists(saved));
-  EXPECT_FALSE(feature->IsLutModified(0));
+  EXPECT_FALSE(feature->IsLutModified(kLutControlOption));
   {
     CXLutFile file(saved.c_str(), CFile::modeRead);
     ColorHist* read = nullptr;
@@ -289,14 +289,14 @@ TEST_F(FeatureRoad, ALutIsCreatedEditedSavedAndGuardedOnClose) {
   image->OnColorPicked(colours[0][0], colours[0][1], colours[0][2]);
   image->OnColorPicked(colours[1][0], colours[1][1], colours[1][2]);
   feature->SendMessage(WM_COMMAND, qiv::kLutApply);
-  ASSERT_TRUE(feature->IsLutModified(0));
+  ASSERT_TRUE(feature->IsLutModified(kLutControlOption));
   qiv_test::Peek(image).m_bAskSave = 0;
   const int asked = boxes.Count();
   frame->SendMessage(WM_CLOSE);
   EXPECT_EQ(boxes.Count(), asked + 1) << "closing asks about the LUT";
   EXPECT_TRUE(::IsWindow(frame->m_hWnd));
   EXPECT_EQ(frame->FeatureView(), feature);
-  EXPECT_TRUE(feature->IsLutModified(0));
+  EXPECT_TRUE(feature->IsLutModified(kLutControlOption));
   EXPECT_EQ(qiv_test::Peek(feature).m_histogramHasLut, 1);
   EXPECT_EQ(qiv_test::Peek(image).m_bImageOpen, 1);
   EXPECT_EQ(UsedColours(qiv_test::Peek(image).m_wndViewer.GetLutHandle()), UsedColours(qiv_test::Peek(feature).m_histogram.GetLutHandle()))

@@ -127,7 +127,7 @@ Shown Display(const Program& p, const Rule& r) {
 }
 Shown Lut(const Program& p, const Rule& r) { return p.Lut(r.name); }
 Shown LutHeld(const Program& p, const Rule& r) { return p.HoldsLut() ? p.Lut(r.name) : Shown{}; }
-Shown LutModified(const Program& p, const Rule&) { return {p.feature->IsLutModified(0) != 0, 0}; }
+Shown LutModified(const Program& p, const Rule&) { return {p.feature->IsLutModified(kLutControlOption) != 0, 0}; }
 Shown LutSave(const Program& p, const Rule& r) {
   return p.HoldsLut() && p.feature->IsAnyLutModified() ? p.Lut(r.name) : Shown{};
 }

@@ -395,7 +395,7 @@ BOOL CTabWnd::LeaveForScan(int previous) {
   const qiv::ControlId active = app ? app->ActiveControlId() : qiv::kNoControl;
   COcxHistogram* feature = frame->FeatureView();
   COcxView* image = frame->ImageView();
-  if (active == qiv::kFeatureTab && feature && feature->IsLutModified(0)) {
+  if (active == qiv::kFeatureTab && feature && feature->IsLutModified(kLutControlOption)) {
     if (feature->PromptSaveLut(kLutPromptAsk) == kLutPromptCancel) {
       Restore(previous);
       if (image) image->OnLutMainView();
@@ -412,7 +412,7 @@ BOOL CTabWnd::LeaveForView(int previous) {
   const qiv::ControlId active = app ? app->ActiveControlId() : qiv::kNoControl;
   COcxHistogram* feature = frame->FeatureView();
   if (active == qiv::kFeatureTab && feature) {
-    if (feature->IsLutModified(0) && feature->PromptSaveLut(kLutPromptAsk) == kLutPromptCancel) {
+    if (feature->IsLutModified(kLutControlOption) && feature->PromptSaveLut(kLutPromptAsk) == kLutPromptCancel) {
       Restore(previous);
       return FALSE;
     }

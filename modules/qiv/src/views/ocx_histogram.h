@@ -132,8 +132,8 @@ class COcxHistogram : public CView {
   // FALSE when the LUT must stay (cancelled, or a chosen save failed).
   BOOL CanCloseLut(int mode = 0);
   BOOL IsSavePromptArmed() const { return m_savePromptArmed; }
-  BOOL IsLutModified(int option);
-  BOOL IsAnyLutModified(int option = 0);
+  BOOL IsLutModified(LutQueryOption option);
+  BOOL IsAnyLutModified(LutQueryOption option = kLutControlOption);
   BOOL IsLutValid(LutQueryOption option);
   BOOL SaveLutToFile(LPCSTR name);
   BOOL SaveLutAs(LPCSTR name, int mode);

@@ -256,7 +256,7 @@ void COcxHistogram::OnUpdateFeatureCommand(CCmdUI* ui) {
   switch (command->update) {
     case feature_commands::Update::Disabled: feature_commands::Disable(ui); break;
     case feature_commands::Update::LutModified:
-      ui->Enable(IsLutModified(0));
+      ui->Enable(IsLutModified(kLutControlOption));
       ui->SetCheck(0);
       break;
     case feature_commands::Update::Apply:

@@ -128,11 +128,11 @@ BOOL COcxHistogram::TakeLutHandle(int lutHandle, BOOL quantised) {
   return TRUE;
 }
 
-BOOL COcxHistogram::IsLutModified(int option) {
+BOOL COcxHistogram::IsLutModified(LutQueryOption option) {
   return m_histogramCreated && m_histogram.BxlIsModified(option);
 }
 
-BOOL COcxHistogram::IsAnyLutModified(int option) {
+BOOL COcxHistogram::IsAnyLutModified(LutQueryOption option) {
   if (!m_histogramCreated) return FALSE;
   BOOL modified = m_histogram.BxlIsModified(option);
   if (m_cubeCreated) modified |= m_cube.BxlIsModified(option);
@@ -168,7 +168,7 @@ int COcxHistogram::PromptSaveLut(LutPromptMode mode) {
 }
 
 BOOL COcxHistogram::CanCloseLut(int) {
-  return !(IsLutModified(0) && PromptSaveLut(kLutPromptAsk) == kLutPromptCancel);
+  return !(IsLutModified(kLutControlOption) && PromptSaveLut(kLutPromptAsk) == kLutPromptCancel);
 }
 
 BOOL COcxHistogram::CreateLut(LutRequest) {
@@ -215,14 +215,14 @@ bool COcxHistogram::SaveChangesFirst(bool noDisarms) {
 }
 
 BOOL COcxHistogram::OpenLut(LutRequest) {
-  if (IsAnyLutModified(0) && !SaveChangesFirst(true)) return FALSE;
+  if (IsAnyLutModified(kLutControlOption) && !SaveChangesFirst(true)) return FALSE;
   if (m_histogramCreated && m_histogram.Open("")) m_savePromptArmed = true;
   ApplyDisplay(m_displayKind);
   return TRUE;
 }
 
 BOOL COcxHistogram::CloseLut(LutRequest request) {
-  if (request == kLutFromCommand && IsAnyLutModified(0) && !SaveChangesFirst(false)) return FALSE;
+  if (request == kLutFromCommand && IsAnyLutModified(kLutControlOption) && !SaveChangesFirst(false)) return FALSE;
   m_lutBlinking = false;
   m_editMode = kToolNone;
   m_lutEnabled = false;
