@@ -44,8 +44,9 @@ TEST_F(RoadX, AClickOnTheViewTabTheHelpMenuAndFileExitUnderXvfb) {
   SaveScreen("qiv_under_x_view_tab.png");
 
   // The Help menu from the keyboard, then closed; then File and its Exit.
+  ASSERT_TRUE(WaitForMainWindowActive("the main window to take alt+h")) << Log();
   const std::size_t alone = VisibleWindows(qiv->pid()).size();
-  ASSERT_EQ(XDo("key --window " + window + " alt+h").status, 0);
+  ASSERT_NO_FATAL_FAILURE(Keys("alt+h"));
   EXPECT_TRUE(WaitForWindowCount(qiv->pid(), alone + 1, "the Help menu to open")) << Log();
   ASSERT_EQ(XDo("key Escape").status, 0);
   EXPECT_TRUE(WaitForWindowCount(qiv->pid(), alone, "the Help menu to close")) << Log();

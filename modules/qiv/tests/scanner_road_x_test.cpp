@@ -57,12 +57,16 @@ class ScannerRoadX : public qiv_road::XRoadTest {
   // The item of the Scan menu with the mnemonic `item`, chosen from the
   // keyboard once the program offers it: while the item is grey (the
   // scanner not ready yet) its key leaves the menu open, and a person closes
-  // the menu and tries again.
+  // the menu and tries again. Alt+S is typed once for each try: a key that
+  // opens no menu fails the road.
   void ChooseFromTheScanMenuWhenOffered(const std::string& item) {
+    ASSERT_TRUE(WaitForMainWindowActive("the main window to take alt+s")) << Log();
     const std::size_t alone = VisibleWindows(qiv->pid()).size();
+    ::testing::AssertionResult opened = ::testing::AssertionSuccess();
     const bool chosen = suite_test::WaitUntil("the Scan menu's item " + item + " to be offered", [&] {
-      EXPECT_EQ(XDo("key --window " + window + " alt+s").status, 0);
-      if (!WaitForWindowCount(qiv->pid(), alone + 1, "the Scan menu to open")) return false;
+      EXPECT_EQ(XDo("key alt+s").status, 0);
+      opened = WaitForWindowCount(qiv->pid(), alone + 1, "the Scan menu to open after alt+s");
+      if (!opened) return true;
       EXPECT_EQ(XDo("key " + item).status, 0);
       if (suite_test::WaitUntil(
               "the Scan menu to close", [&] { return VisibleWindows(qiv->pid()).size() == alone; }, kMenuCloseLimit))
@@ -71,6 +75,7 @@ class ScannerRoadX : public qiv_road::XRoadTest {
       EXPECT_TRUE(WaitForWindowCount(qiv->pid(), alone, "Escape to close the Scan menu"));
       return false;
     });
+    ASSERT_TRUE(opened) << WhereKeysGo() << Log();
     ASSERT_TRUE(chosen) << Log();
   }
 

@@ -64,10 +64,7 @@ void XRoadTest::ChooseFromTheMenu(const std::string& menuKey, const std::string&
   ASSERT_NO_FATAL_FAILURE(Keys(menuKey));
   const std::string menu = WaitForNewWindow(before, "the menu of " + menuKey + " to open");
   // Where the key went, when the menu did not open.
-  ASSERT_FALSE(menu.empty()) << "the X server's focus: " << XDo("getwindowfocus -f").output
-                             << "the active window: " << XDo("getactivewindow").output << "the main window: " << window
-                             << "\nqiv's windows: " << ::testing::PrintToString(VisibleWindows(qiv->pid())) << "\n"
-                             << Log();
+  ASSERT_FALSE(menu.empty()) << WhereKeysGo() << Log();
   // A submenu's key, then the submenu's own window before its item's key
   // goes to it.
   std::istringstream keys(itemKey);
@@ -81,6 +78,12 @@ void XRoadTest::ChooseFromTheMenu(const std::string& menuKey, const std::string&
   }
   ASSERT_NO_FATAL_FAILURE(Keys(key));
   ASSERT_TRUE(WaitForWindowClosed(menu, "the menu of " + menuKey + " to close after " + itemKey)) << Log();
+}
+
+std::string XRoadTest::WhereKeysGo() const {
+  return "the X server's focus: " + XDo("getwindowfocus -f").output +
+         "the active window: " + XDo("getactivewindow").output + "the main window: " + window +
+         "\nqiv's windows: " + ::testing::PrintToString(VisibleWindows(qiv->pid())) + "\n";
 }
 
 ::testing::AssertionResult XRoadTest::WaitForWindowGone(const std::string& titlePattern, std::string_view what) const {

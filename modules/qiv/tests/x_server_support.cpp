@@ -426,12 +426,9 @@ std::string XRoadTest::ScreenPixels(int x, int y, int width, int height) const {
 void XRoadTest::ExitFromTheMenu() {
   ASSERT_TRUE(qiv->Running()) << "qiv ended before File Exit\n" << Log();
   ASSERT_TRUE(WaitForMainWindowActive("the main window to take alt+f")) << Log();
-  // Alt+F goes to the main window itself (xdotool's --window), as the roads
-  // have sent it: typed where the X server's focus is, it is at times lost
-  // after a scan to the viewer on a loaded machine, which is still open.
   const std::vector<std::string> before = VisibleWindows(qiv->pid());
-  ASSERT_EQ(XDo("key --window " + window + " alt+f").status, 0);
-  ASSERT_FALSE(WaitForNewWindow(before, "the File menu to open").empty()) << Log();
+  ASSERT_NO_FATAL_FAILURE(Keys("alt+f"));
+  ASSERT_FALSE(WaitForNewWindow(before, "the File menu to open").empty()) << WhereKeysGo() << Log();
   ASSERT_NO_FATAL_FAILURE(Keys("x"));
   ASSERT_TRUE(qiv->Wait("qiv to end after File Exit")) << Log();
   const std::string printed = Log();

@@ -93,6 +93,9 @@ class XRoadTest : public RoadTest {
   // one of its items by the item's mnemonic (a submenu's: "e r"); the menu
   // closes.
   void ChooseFromTheMenu(const std::string& menuKey, const std::string& itemKey) const;
+  // Where keys typed now go: the X server's focus, the active window, the
+  // main window and qiv's visible windows (for a key that did nothing).
+  std::string WhereKeysGo() const;
 
   ::testing::AssertionResult WaitForWindowGone(const std::string& titlePattern, std::string_view what) const;
   // A window of qiv that is not among `before`, waited for; empty when none

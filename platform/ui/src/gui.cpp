@@ -454,13 +454,6 @@ void FocusWidget(HWND hwnd) {
   });
 }
 
-void ActivateWidget(HWND hwnd) {
-  PfRunOnGuiThread([hwnd] {
-    QWidget* widget = PfWindowWidget(hwnd);
-    if (widget && widget->isVisible()) widget->activateWindow();
-  });
-}
-
 void RequestSync(HWND hwnd) {
   auto gui = GuiQueue();
   if (!gui) return;

@@ -143,6 +143,13 @@ HWND FocusOfThread(DWORD threadId) {
   return FindLocked(q->focus) ? q->focus : nullptr;
 }
 
+HWND ActiveOfThread(DWORD threadId) {
+  auto q = QueueOfThread(threadId);
+  if (!q) return nullptr;
+  Lock lock(Registry().mutex);
+  return FindLocked(q->active) ? q->active : nullptr;
+}
+
 void SendSetCursor(const MSG& msg) {
   {
     Lock lock(Registry().mutex);

@@ -392,6 +392,8 @@ QPoint CursorPos();
 QImage StandardIconImage(std::uintptr_t id);
 // Windows destroyed: focus and capture that were on them go.
 HWND FocusOfThread(DWORD threadId);
+// The active window of a thread (null for none).
+HWND ActiveOfThread(DWORD threadId);
 void SendSetCursor(const MSG& msg);
 std::string KeyText(LPARAM extraInfo);  // text a Qt key event carried
 LPARAM RememberKeyText(const std::string& text);
@@ -416,7 +418,6 @@ void WidgetUpdateLater(HWND hwnd);
 void WidgetRepaintNow(HWND hwnd);
 void ApplyCursor(HCURSOR cursor);
 void FocusWidget(HWND hwnd);
-void ActivateWidget(HWND hwnd);
 bool NeedsQtPolling();
 
 // ---- top-level windows and the desktop (desktop_window.cpp)
@@ -435,6 +436,13 @@ void FollowDesktop(QWidget* widget);
 // Once Qt runs: when the desktop activates a window, the control that has
 // the layer's focus in it takes Qt's focus too and shows it.
 void ShowFocusOnActivation();
+
+// ---- activation handed to the desktop (desktop_activation.cpp)
+// Asks the desktop to make the top-level window active (any thread): at once
+// when the desktop shows the window, else once it does, provided the window
+// is then still shown and the layer's active window of its thread. A later
+// request replaces a waiting one.
+void ActivateWidget(HWND hwnd);
 
 // ---- modal loops (modal.cpp)
 void EndModalLoopsOf(ThreadQueue& queue, HWND hwnd);

@@ -57,3 +57,9 @@ PF_UI_API QImage PfGrabWindowScreen(HWND window);
 PF_UI_API bool PfPostQtInput(HWND window, const QEvent* event, LPARAM extraInfo = 0);
 
 PF_UI_API QCursor PfQCursor(HCURSOR cursor);
+
+// How the layer asks the desktop to make a top-level widget its active
+// window: QWidget::activateWindow, unless a test puts a desktop of its own
+// here to see what it is asked and when (null restores Qt's).
+using PfDesktopActivator = void (*)(QWidget* topLevel, void* context);
+PF_UI_API void PfSetDesktopActivator(PfDesktopActivator activator, void* context);
