@@ -116,6 +116,11 @@ class PLEXOR_API CSBasicScanner {
   void GetScsiError(int* code, int* errorClass, int* flag) const;
   int GetErrorCode() const;
   int GetErrorClass() const;
+  // Data the scanner delivered cannot be used (its lines do not fit the
+  // window): recorded as the sense word of an unrecovered read error, so
+  // the client shows it as the failed read it is.
+  void SetUnusableDataError();
+  static constexpr int kSenseUnrecoveredReadError = 0x1100;
 
   // Window parameters.
   void SetWindowParm(int parameter, LONG value) { m_window.Set(parameter, value); }

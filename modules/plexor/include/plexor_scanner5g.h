@@ -62,8 +62,9 @@ class PLEXOR_API CS5GScanner : public CSScannerInterface {
   void BuildStateMachine(int device);
 
  private:
-  // The line size of the first block of a scan of `bytes` bytes.
-  void SettleLineSize(std::uint32_t bytes);
+  // The line size of the first block of a scan of `bytes` bytes; false when
+  // its lines do not fit the window.
+  bool SettleLineSize(std::uint32_t bytes);
 
   CSGenerationTimers m_timers;
   std::vector<std::unique_ptr<CSAction>> m_actions;

@@ -122,6 +122,13 @@ void CSBasicScanner::SetError(int code) {
   m_errorFlag = IsPositionCondition(errorClass, code) ? 0 : 1;
 }
 
+void CSBasicScanner::SetUnusableDataError() {
+  std::lock_guard<std::mutex> guard(m_errorLock);
+  m_errorCode = kSenseUnrecoveredReadError;
+  m_errorClass = kErrorClassSense;
+  m_errorFlag = 1;
+}
+
 void CSBasicScanner::GetScsiError(int* code, int* errorClass, int* flag) const {
   std::lock_guard<std::mutex> guard(m_errorLock);
   if (code) *code = m_errorCode;

@@ -79,16 +79,25 @@ int PlexorIsMediaBeingLoadedByUnitReady(CSBasicScanner& scanner) {
   return scanner.TestUnitReady() != 0 && PlexorIsCheckCondition(scanner, kMediumBeingLoaded) ? 1 : 0;
 }
 
-void PlexorSettleLineSizeFromBlock(CSScannerInterface& scanner, CSActionInfo& info, std::uint32_t block) {
+bool PlexorSettleLineSizeFromBlock(CSScannerInterface& scanner, CSActionInfo& info, std::uint32_t block) {
   CSScanDataBuffer* ring = info.GetScanDataBuffer();
   if (scanner.GetPlexorDataType() == dtRunLength) {
     ring->SetNumBytesPerLine(1);
-    return;
+    return true;
   }
+  const LONG xResolution = scanner.GetWindowParm(wpXResolution);
+  const LONG width = scanner.GetWindowParm(wpWidth);
   const PlexorLineSize size =
-      PlexorLineSizeFromBlock(block, scanner.GetBitsPerPixel(), scanner.GetWindowParm(wpXResolution),
-                              scanner.GetWindowParm(wpWidth), scanner.GetAttribute(naBufferSize));
+      PlexorLineSizeFromBlock(block, scanner.GetBitsPerPixel(), xResolution, width, scanner.GetAttribute(naBufferSize));
+  const bool wholeLines = size.bytesPerLine > 0 && block % static_cast<std::uint32_t>(size.bytesPerLine) == 0;
+  if (!wholeLines || !PlexorLineFitsWindow(size.pixelsPerLine, xResolution, width)) return false;
   scanner.SetActualLineWidth(size.pixelsPerLine);
   ring->SetNumBytesPerLine(size.bytesPerLine);
   info.SetReadSize(size.readSize);
+  return true;
+}
+
+void PlexorFailUnusableBlock(CSScannerInterface& scanner) {
+  scanner.SetUnusableDataError();
+  scanner.SendEvent(E_SCSI_ERROR, 0);
 }

@@ -48,8 +48,14 @@ void PlexorCheckWarmingUpByUnitReady(CSGenericScanner& scanner, CSEventTimer& wa
 int PlexorIsMediaBeingLoadedByUnitReady(CSBasicScanner& scanner);
 // Line size, line width and read size from the first block of `block` bytes
 // and the window (generation 4, and generation 5 when the scanner cannot
-// tell); run-length data counts one byte per line.
-void PlexorSettleLineSizeFromBlock(CSScannerInterface& scanner, CSActionInfo& info, std::uint32_t block);
+// tell); run-length data counts one byte per line. False, with nothing
+// settled, when the block is not whole lines of a width that fits the
+// window.
+bool PlexorSettleLineSizeFromBlock(CSScannerInterface& scanner, CSActionInfo& info, std::uint32_t block);
+// The first block's lines cannot be used: the failure is recorded as the
+// scanner's unrecovered read error and E_SCSI_ERROR ends the read loop, as a
+// failed read ends it.
+void PlexorFailUnusableBlock(CSScannerInterface& scanner);
 
 // ---------------------------------------------------------------------------
 // The state table.
@@ -164,7 +170,7 @@ void PlexorRequestRead(CSGenericScanner& scanner, int size);
 
 // The data pump of generations 4 and 5: the finished read into the ring and
 // the next request, or the event that ends the scan. `settleLineSize` takes
-// the first block's byte count.
+// the first block's byte count and answers whether its lines fit the window.
 template <class Scanner, class Settle>
 void PlexorHandleReadResult(Scanner& scanner, CSActionInfo& info, Settle settleLineSize) {
   unsigned char* data = nullptr;
@@ -180,7 +186,12 @@ void PlexorHandleReadResult(Scanner& scanner, CSActionInfo& info, Settle settleL
   }
   const int n = static_cast<int>(std::min<unsigned>(bytes, INT32_MAX));
   info.IncReadCount();
-  if (info.IsFirstRead()) settleLineSize(static_cast<std::uint32_t>(n));
+  // Lines that do not fit the window would be cut at the wrong places: the
+  // block never reaches the ring.
+  if (info.IsFirstRead() && !settleLineSize(static_cast<std::uint32_t>(n))) {
+    PlexorFailUnusableBlock(scanner);
+    return;
+  }
   CSScanDataBuffer* ring = info.GetScanDataBuffer();
   if (ring->Write(data, n, info.GetDirection(), kPlexorRingWriteWait) < 0) {
     // The block stays in the read buffer and is offered again with room,

@@ -2,6 +2,7 @@
 #include "linesize.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "plexor_window.h"
 
@@ -43,4 +44,18 @@ PlexorLineSize PlexorLineSizeFromBlock(std::uint32_t block, int bitsPerPixel, LO
   const std::uint32_t lines = g == 0 ? 0 : buffer / g;
   size.readSize = static_cast<int>(lines == 0 ? buffer : g * lines);
   return size;
+}
+
+LONG PlexorWindowPixels(LONG xResolution, LONG width) {
+  if (xResolution <= 0 || width <= 0) return 0;
+  const std::int64_t pixels = std::int64_t{xResolution} * width / kWindowUnitsPerInch;
+  return static_cast<LONG>(std::min<std::int64_t>(pixels, INT32_MAX));
+}
+
+bool PlexorLineFitsWindow(int pixels, LONG xResolution, LONG width) {
+  const LONG expected = PlexorWindowPixels(xResolution, width);
+  if (expected == 0) return true;
+  const std::int64_t slack = std::max<std::int64_t>(kLineSlackPixels, expected / kLineSlackShare);
+  const std::int64_t off = std::int64_t{pixels} - expected;
+  return pixels > 0 && off <= slack && -off <= slack;
 }

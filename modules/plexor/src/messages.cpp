@@ -26,6 +26,9 @@ constexpr ErrorKey kErrorKeys[] = {
     {0xB000, 1859}, {0xB001, 1860}, {0xB002, 1861}, {0xB003, 1862}, {0xB004, 1863}, {0xB005, 1864},
     {0xB006, 1865}, {0xB007, 1866}, {0xB008, 1867}, {0xB009, 1868}, {0xC000, 1869}, {0xC001, 1870},
     {0xD000, 1871}, {0xD001, 1872}, {0xD002, 1873},
+    // The unrecovered read error, which the library also records itself when
+    // a scan's lines do not fit its window.
+    {0x1100, 1875},
 };
 
 constexpr unsigned short kUnknownError = 2000;

@@ -4,6 +4,7 @@
 
 #include "act3g.h"
 #include "generation_actions.h"
+#include "linesize.h"
 
 namespace {
 
@@ -177,12 +178,13 @@ void CS3GScanner::HandleReadResult() {
       ring->SetNumBytesPerLine(1);
     } else {
       // The line size is the block over its lines; a first block that
-      // reports no lines has no line size and ends the scan as an error.
-      if (lines <= 0) {
-        SendEvent(E_SCSI_ERROR, 0);
+      // reports no lines has no line size, and lines that do not fit the
+      // window are not the window's: either ends the scan as a failed read.
+      const int g = lines > 0 ? n / lines : 0;
+      if (lines <= 0 || !PlexorLineFitsWindow(g, GetWindowParm(wpXResolution), GetWindowParm(wpWidth))) {
+        PlexorFailUnusableBlock(*this);
         return;
       }
-      const int g = n / lines;
       SetActualLineWidth(g);
       ring->SetNumBytesPerLine(g);
     }

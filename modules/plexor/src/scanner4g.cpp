@@ -128,5 +128,6 @@ void CS4GScanner::RequestRead() { PlexorRequestRead(*this, GetActionInfo()->GetR
 
 void CS4GScanner::HandleReadResult() {
   CSActionInfo* info = GetActionInfo();
-  PlexorHandleReadResult(*this, *info, [this, info](std::uint32_t n) { PlexorSettleLineSizeFromBlock(*this, *info, n); });
+  PlexorHandleReadResult(*this, *info,
+                         [this, info](std::uint32_t n) { return PlexorSettleLineSizeFromBlock(*this, *info, n); });
 }

@@ -5,6 +5,7 @@
 #include "act5g.h"
 #include "device_bytes.h"
 #include "generation_actions.h"
+#include "linesize.h"
 
 namespace {
 
@@ -149,10 +150,10 @@ void CS5GScanner::StartScanFromLine(std::uint32_t line, int halt) {
 void CS5GScanner::RequestRead() { PlexorRequestRead(*this, GetActionInfo()->GetReadSize()); }
 
 void CS5GScanner::HandleReadResult() {
-  PlexorHandleReadResult(*this, *GetActionInfo(), [this](std::uint32_t n) { SettleLineSize(n); });
+  PlexorHandleReadResult(*this, *GetActionInfo(), [this](std::uint32_t n) { return SettleLineSize(n); });
 }
 
-void CS5GScanner::SettleLineSize(std::uint32_t bytes) {
+bool CS5GScanner::SettleLineSize(std::uint32_t bytes) {
   CSActionInfo* info = GetActionInfo();
   const eDataType type = GetPlexorDataType();
   // The scanner knows its line size; run-length and indexed scans do not ask.
@@ -167,11 +168,15 @@ void CS5GScanner::SettleLineSize(std::uint32_t bytes) {
     const int bufferSize = GetAttribute(naBufferSize);
     if (size > 0 && size <= bufferSize) {
       const int bits = GetBitsPerPixel();
-      SetActualLineWidth((bits == bppPacked ? 2 * size : size) / std::max(bits / 8, 1));
+      const int pixels = (bits == bppPacked ? 2 * size : size) / std::max(bits / 8, 1);
+      // The scanner's own count is taken as it is, but a line it counts
+      // outside the window is not the window's line.
+      if (!PlexorLineFitsWindow(pixels, GetWindowParm(wpXResolution), GetWindowParm(wpWidth))) return false;
+      SetActualLineWidth(pixels);
       GetScanDataBuffer()->SetNumBytesPerLine(size);
       info->SetReadSize(size * (bufferSize / size));
-      return;
+      return true;
     }
   }
-  PlexorSettleLineSizeFromBlock(*this, *info, bytes);
+  return PlexorSettleLineSizeFromBlock(*this, *info, bytes);
 }

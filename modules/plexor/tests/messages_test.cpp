@@ -20,6 +20,7 @@ TEST(PlexorErrorMessageTest, KnownAndUnknownKeys) {
       {0x9101, 1, "上方向へのＡカメラ調整不能 ERROR 30"},
       {0x9125, 1, "EとFカメラの横方向の調整不能 ERROR 32"},
       {0xD002, 1, "Scan process aborted"},
+      {0x1100, 1, "Unrecovered read error: the scanner's lines do not fit the scan window"},
       {0xFFFF, 0, "Unknown error"},
   };
   for (const Case& c : cases) {

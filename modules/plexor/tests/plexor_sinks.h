@@ -1,10 +1,14 @@
 // Client sinks for tests: they record what the library hands them.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "plexor_basicscanner.h"
 #include "plexor_interface.h"
 
 namespace plexor_test {
@@ -56,5 +60,18 @@ class RecordingCallback final : public CSCallback {
   mutable std::mutex mutex_;
   std::vector<int> ids_;
 };
+
+// A scan whose first block did not fit its window ended as a failed read:
+// the unrecovered read error is the scanner's last, and `input` was told no
+// line width.
+inline void ExpectUnusableDataFailure(const CSBasicScanner& scanner, const RecordingInputDevice& input) {
+  int code = 0, errorClass = 0;
+  scanner.GetScsiError(&code, &errorClass, nullptr);
+  EXPECT_EQ(code, CSBasicScanner::kSenseUnrecoveredReadError);
+  EXPECT_EQ(errorClass, CSBasicScanner::kErrorClassSense);
+  const std::vector<std::string> calls = input.Calls();
+  const auto width = [](const std::string& call) { return call.rfind("width", 0) == 0; };
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), width), 0) << "the device is told no width";
+}
 
 }  // namespace plexor_test

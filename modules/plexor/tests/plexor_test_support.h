@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -351,6 +352,23 @@ class RecordAction : public CSAction {
   Log* log_;
   std::function<void(std::intptr_t)> then_;
 };
+
+// Applies a new option set of type Set whose window lies at the top left,
+// `width` x `length` pixels at `dpi` across and down.
+template <class Set>
+void ApplyPixelWindow(CSScannerInterface& scanner, int dpi, int width, int length) {
+  Set* set = nullptr;
+  ASSERT_EQ(scanner.CreateOptionSet(&set), 1);
+  std::unique_ptr<Set> owned(set);
+  const LONG unitsPerPixel = kWindowUnitsPerInch / dpi;
+  set->GetXResolution().m_Value = dpi;
+  set->GetYResolution().m_Value = dpi;
+  set->GetX().m_Value = CXValue::From1200(0);
+  set->GetY().m_Value = CXValue::From1200(0);
+  set->GetWidth().m_Value = CXValue::From1200(width * unitsPerPixel);
+  set->GetLength().m_Value = CXValue::From1200(length * unitsPerPixel);
+  ASSERT_EQ(scanner.ApplyOptionSet(set), 1);
+}
 
 // A field of a SET WINDOW block as the scanner reads it (big-endian, the
 // width of the parameter's place); 0, with a failure, when the block is too

@@ -278,16 +278,30 @@ TEST_F(Scanner3GTest, AnEmptyAnswerIsAskedAgain) {
   EXPECT_EQ(TakeRing(), (std::vector<std::string>{"0 1 ", "end"}));
 }
 
-// A first block reported without lines has no line size: the scan ends as
-// an error, without data and without an end block.
+// A first block reported without lines has no line size, and one whose
+// lines are half the window's (100 pixels) is not the window's: either ends
+// the scan as a failed read, without data and without an end block.
 TEST_F(Scanner3GTest, AFirstBlockWithoutLinesIsAnError) {
-  Ready();
-  script_.AddBlock({0, std::vector<BYTE>(300, 7)});
-  scanner_->CmdStartScan();
-  Run();
-  EXPECT_EQ(scanner_->GetState(), S_READY);
-  EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_SCAN_STARTED, NOTIFY_SCSI_ERROR}));
-  EXPECT_EQ(scanner_->ActionInfo()->GetScanDataBuffer()->GetNumBuffersInUse(), 0);
+  const struct {
+    const char* name;
+    CardScript::Block block;
+  } cases[] = {
+      {"no lines", {0, std::vector<BYTE>(300, 7)}},
+      {"half lines", {6, std::vector<BYTE>(300, 7)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Ready();
+    script_.AddBlock(c.block);
+    scanner_->CmdStartScan();
+    Run();
+    EXPECT_EQ(scanner_->GetState(), S_READY);
+    EXPECT_EQ(callback_.Ids(), Ids({NOTIFY_SCAN_STARTED, NOTIFY_SCSI_ERROR}));
+    EXPECT_EQ(scanner_->ActionInfo()->GetScanDataBuffer()->GetNumBuffersInUse(), 0);
+    ExpectUnusableDataFailure(*scanner_, input_);
+  }
 }
 
 // A halt scan with a line limit of 100: the block that crosses the limit is

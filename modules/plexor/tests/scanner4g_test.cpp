@@ -72,6 +72,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A line longer than the scanner's buffer still gives a read size above 0,
 // and a window that overflows 32 bits neither divides by 0 nor loops.
+// The window of 3000 pixels takes lines up to 93 pixels (a 32nd) off, the
+// window of 64 pixels lines up to 32 off; further off, or no pixel, is not
+// the window's line. A window of no whole pixel takes any line.
+TEST(LineSize, ALineFitsTheWindowWithinTheScannersRounding) {
+  const struct {
+    int pixels;
+    LONG xResolution;
+    LONG width;
+    bool fits;
+  } cases[] = {
+      {3000, 300, 12000, true},  {3008, 300, 12000, true}, {2992, 300, 12000, true},  {3093, 300, 12000, true},
+      {3094, 300, 12000, false}, {2907, 300, 12000, true}, {2906, 300, 12000, false}, {2000, 300, 12000, false},
+      {5000, 300, 12000, false}, {96, 300, 256, true},     {97, 300, 256, false},     {32, 300, 256, true},
+      {31, 300, 256, false},     {0, 300, 256, false},     {4096, 1, 100, true},      {4096, 0, 0, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PlexorLineFitsWindow(c.pixels, c.xResolution, c.width), c.fits)
+        << c.pixels << " pixels, " << c.xResolution << " dpi over " << c.width;
+  }
+}
+
 TEST(LineSize, TheReadSizeIsNeverZero) {
   PlexorLineSize size = PlexorLineSizeFromBlock(1000, bppByte, 300, 12000, 500);
   EXPECT_EQ(size.bytesPerLine, 1000);
@@ -385,6 +406,27 @@ TEST_F(Scanner4GTest, AnErrorEndsTheScanWithoutAnEndBlock) {
   EXPECT_EQ(HeardBesidesDelays(3),
             (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCSI_ERROR.Id()}));
   EXPECT_EQ(model_->GetScanDataBuffer()->GetNumBuffersInUse(), 0) << "no end block";
+}
+
+// A window of 100 pixels whose first block holds whole lines of 64 pixels
+// (a scanner that sends the page's rows, not the window's): it cannot be cut
+// into whole lines of about the window's width. The scan ends as a failed
+// read, recorded as the unrecovered read error; no line reaches the ring and
+// the client's device is told no width.
+TEST_F(Scanner4GTest, LinesNarrowerThanTheWindowEndTheScanAsAFailedRead) {
+  constexpr std::size_t kRowBytes = static_cast<std::size_t>(kImageWidth) * 3;
+  constexpr DWORD kFirstRead = 524288;  // the scanner's buffer
+  constexpr std::size_t kRows = kFirstRead / kRowBytes;
+  StartReady();
+  ApplyPageWindow(100);
+  device_->Queue(kOpRead, Answer::Residue(kFirstRead - static_cast<DWORD>(kRows * kRowBytes),
+                                          std::vector<BYTE>(kRows * kRowBytes, 0x80)));
+  ClockPump pump(clock_, "the scan to its failed read");
+  ASSERT_EQ(model_->StartScan(), 1);
+  EXPECT_EQ(HeardBesidesDelays(3),
+            (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCSI_ERROR.Id()}));
+  EXPECT_EQ(model_->GetScanDataBuffer()->GetNumBuffersInUse(), 0) << "no line and no end block";
+  ExpectUnusableDataFailure(*model_, input_);
 }
 
 // A halt scan sends a window 100 units longer than asked; at the end of the

@@ -46,18 +46,14 @@ class Scanner5GTest : public scanner5g_support::Scanner5GBusTest {
  protected:
   static constexpr int kWidth = 40;
   static constexpr int kHeight = 6;
+  static constexpr int kDpi = 100;
 
-  // A generation-5 scanner with a grey image at the side of its glass and a
-  // grey option set whose window is the image's width; the machine is
-  // driven on the test thread.
+  // A generation-5 scanner with a grey image and a grey option set whose
+  // window is the image; the machine is driven on the test thread.
   // `bufferSize` other than 0 replaces the scanner's buffer size.
   void Open(const std::vector<BYTE>& status = Status(1, 1), DWORD bufferSize = 0) {
     OpenScanner(GreyImage(kWidth, kHeight), bufferSize, status);
-    CSGraytoneOptionSet* set = nullptr;
-    ASSERT_EQ(scanner_->CreateOptionSet(&set), 1);
-    std::unique_ptr<CSGraytoneOptionSet> owned(set);
-    set->GetWidth().m_Value = CXValue::From1200(kWidth * kWindowUnitsPerInch / set->GetXResolution().GetValue());
-    ASSERT_EQ(scanner_->ApplyOptionSet(set), 1);
+    plexor_test::ApplyPixelWindow<CSGraytoneOptionSet>(*scanner_, kDpi, kWidth, kHeight);
   }
 
   // Loaded, the read thread's SET WINDOW done and its E_READY queued.
@@ -151,8 +147,9 @@ TEST_F(Scanner5GTest, LineSizeOfTheFirstBlock) {
     int width;
     DWORD bufferSize = 0;  // 0: the scanner's own
   } cases[] = {
-      // The estimate finds the window's lines in the block.
-      {"reported", dtGray, Answer::Data(Counts(0x0400, 0x0400, 0x0400, 0x0200)), 1, 3584},
+      // The counts say 48 pixels, a little more than the window's 40 (the
+      // estimate's line): a scanner's own rounding, taken as it is.
+      {"reported", dtGray, Answer::Data(Counts(0x0010, 0x0010, 0x0010, 0x0000)), 1, 48},
       {"all zero", dtGray, Answer::Data(Counts(0, 0, 0, 0)), 1, kWidth},
       {"short answer", dtGray, Answer::Residue(1, {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}), 1, kWidth},
       {"failed", dtGray, Answer::Sense(0x2400, pf::aspi::kSenseIllegalRequest), 1, kWidth},
@@ -160,7 +157,7 @@ TEST_F(Scanner5GTest, LineSizeOfTheFirstBlock) {
       {"4-bit indexed", dtIndexed4, {}, 0, kWidth},
       // A line longer than a read: the estimate, never a read size of 0.
       {"above the buffer", dtGray, Answer::Data(Counts(0x1000, 0x1000, 0, 0)), 1, kWidth, 4096},
-      {"within a small buffer", dtGray, Answer::Data(Counts(0x0400, 0x0400, 0x0400, 0x0200)), 1, 3584, 4096},
+      {"within a small buffer", dtGray, Answer::Data(Counts(0x0010, 0x0010, 0x0010, 0x0000)), 1, 48, 4096},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,6 +183,24 @@ TEST_F(Scanner5GTest, LineSizeOfTheFirstBlock) {
     EXPECT_EQ(scanner_->ActionInfo()->GetReadSize(), c.width * (bufferSize / c.width));
     WaitForRead();
   }
+}
+
+// Counts that add up to a line far wider than the window (3584 pixels for
+// a window of 40) are the scanner's, but not the window's line: the scan
+// ends as a failed read and the block never reaches the ring.
+TEST_F(Scanner5GTest, ACountFarOffTheWindowEndsTheScanAsAFailedRead) {
+  Open();
+  Initialize();
+  StartScan();
+  ASSERT_TRUE(plexor_test::WaitForMachineHandle(*scanner_));
+  device_->Queue(kRead, Answer::Data(Counts(0x0400, 0x0400, 0x0400, 0x0200)));
+  scanner_->SendEvent(E_READ, 0);
+  Run();
+  EXPECT_EQ(scanner_->GetState(), S_READY);
+  EXPECT_EQ(Notes(), (std::vector<int>{NOTIFY_READY.Id(), NOTIFY_SCAN_STARTED.Id(), NOTIFY_SCSI_ERROR.Id()}));
+  EXPECT_TRUE(TakeAll().empty());
+  ExpectUnusableDataFailure(*scanner_, input_);
+  EXPECT_EQ(Reads(kTypeImage).size(), 1u) << "no read follows the failed one";
 }
 
 // Media status 0x22 holds the scan back in 250 ms steps before its SCAN; a

@@ -17,13 +17,17 @@
 
 #include "bounded_wait.h"
 #include "fake_control_support.h"
+#include "image_read_script.h"
+#include "pf/aspi_simbus.h"
 #include "qiv_test_support.h"
 #include "road_support.h"
 #include "scoped_env.h"
+#include "scripted_message_boxes.h"
 #include "scripted_save_dialog.h"
 #include "stored_page_format.h"
 #include "temp_folder.h"
 #include "views/scan_command_ids.h"
+#include "whole_file.h"
 #include "window_picture.h"
 #include "qiv_test_access.h"
 
@@ -136,6 +140,59 @@ TEST_F(ScanRoad, AScanToAFileOpensOnTheNextVisitOfTheViewTab) {
   ASSERT_TRUE(PumpFor("the scanned file on the View tab", [&] { return qiv_test::Peek(view).m_bImageOpen != 0; }));
   EXPECT_EQ(std::string(qiv_test::Peek(view).m_strImagePath), save.answer);
   EXPECT_EQ(qiv_test::Peek(scan).m_bShowPending, 0) << "the file is shown once";
+}
+
+// A scan whose scanner sends no line (its data ends at once) after a scan
+// shown on the View tab: the operator is told, and the View tab keeps the
+// image it shows under its name, the main title keeps naming it, the View
+// and Feature tabs are as they were before the scan and nothing is handed
+// over for the next visit of the View tab.
+TEST_F(ScanRoad, AScanWithoutAnImageKeepsTheShownImageAndTitle) {
+  COcxScan* scan = frame->m_pScanView;
+  COcxView* view = frame->m_pImageView;
+  COcxHistogram* feature = frame->m_pFeatureView;
+  ASSERT_EQ(scan->m_bCreated, 1);
+  ASSERT_NE(feature, nullptr);
+  scan->SendMessage(WM_COMMAND, qiv::kScanToViewer);
+  scan->SendMessage(WM_COMMAND, qiv::kScanScan);
+  ASSERT_TRUE(PumpFor("the scan on the View tab", [&] { return view->m_bImageOpen != 0; }));
+  const std::string shown(view->m_strImagePath);
+  const std::string bytes = suite_test::ReadWholeFile(shown);
+  ASSERT_FALSE(bytes.empty());
+  // The operator goes back to the Scan tab.
+  ASSERT_TRUE(frame->SwitchToTab(scan->m_nTabIndex));
+  qiv_test::Pump();
+  ASSERT_EQ(tabs->GetSelectedIndex(), scan->m_nTabIndex);
+  CString title;
+  frame->GetWindowText(title);
+  ASSERT_NE(std::string(title).find("tmpfile.tif"), std::string::npos) << title;
+  const BOOL featureBefore = tabs->IsTabEnabled(feature->m_tabIndex);
+
+  // The scanner's data ends before its first line from now on.
+  std::shared_ptr<pf::aspi::Bus> bus = pf::aspi::InstalledBus();
+  ASSERT_NE(bus, nullptr);
+  auto script = std::make_shared<scan_test::ImageReadScript>(bus->DeviceAs<pf::aspi::EmulatedScanner>(0, 3));
+  script->Set([](const pf::aspi::Command&) { return scan_test::ImageReadScript::EndOfMedium(); });
+  ASSERT_TRUE(bus->Attach(0, 3, script));
+  suite_test::ScriptedMessageBoxes boxes;
+  scan->SendMessage(WM_COMMAND, qiv::kScanScan);
+  ASSERT_TRUE(PumpFor("the message that no image came", [&] { return boxes.Count() > 0; }));
+  for (int i = 0; i < 20; ++i) qiv_test::Pump();
+  ASSERT_EQ(boxes.Count(), 1);
+  EXPECT_NE(boxes.boxes[0].text.find("no image"), std::string::npos) << boxes.boxes[0].text;
+  EXPECT_EQ(tabs->GetSelectedIndex(), scan->m_nTabIndex);
+  EXPECT_TRUE(tabs->IsTabEnabled(view->m_nTabIndex));
+  EXPECT_EQ(tabs->IsTabEnabled(feature->m_tabIndex), featureBefore);
+  EXPECT_EQ(std::string(view->m_strImagePath), shown);
+  EXPECT_EQ(view->m_bImageOpen, 1);
+  EXPECT_EQ(scan->m_bShowPending, 0) << "nothing to open on the next visit of the View tab";
+  CString after;
+  frame->GetWindowText(after);
+  EXPECT_EQ(std::string(after), std::string(title));
+  EXPECT_EQ(suite_test::ReadWholeFile(shown), bytes) << "the shown image's file is kept whole";
+  ASSERT_TRUE(tabs->SelectTab(view->m_nTabIndex));
+  qiv_test::Pump();
+  EXPECT_EQ(std::string(view->m_strImagePath), shown);
 }
 
 // The real scan control's method table: with the scanner ready, the three

@@ -249,6 +249,13 @@ void COcxScan::DisableFeatureTab() {
   }
 }
 
+void COcxScan::RestoreFeatureTab() {
+  CMainFrame* frame = QivMainFrame();
+  if (!frame || !m_bCreated) return;
+  if (COcxView* image = frame->m_pImageView; image && image->m_bCreated)
+    image->UpdateFeatureTab(kFeatureTabEnableAndRedraw);
+}
+
 BOOL COcxScan::OnStateChanged(LONG group) {
   // An unknown name translates to 0 and never matches.
   auto is = [this, group](LPCSTR name) {
@@ -265,6 +272,9 @@ BOOL COcxScan::OnStateChanged(LONG group) {
   if (is("Scanning stopped")) {
     m_bCalibAllowed = true;
     EnableViewTab(TRUE);
+    // A scan that stops without completing (it got no image) hands nothing
+    // to the image view, which keeps its image: the Feature tab is its.
+    RestoreFeatureTab();
     UpdateTitle();
   }
   if (is("Scan Completed")) {

@@ -173,6 +173,9 @@ class COcxScan : public CView {
   // Enables or disables the image view's and the feature view's tabs.
   void EnableViewTab(BOOL enable);
   void DisableFeatureTab();
+  // The Feature tab as the image view's image allows it (after a scan
+  // that hands no image over, the image shown before stays).
+  void RestoreFeatureTab();
   // The completed-scan check made when the Scan tab is left.
   void CheckScanFileOnLeave();
 

@@ -51,6 +51,9 @@ enum ScanCtrlMessage : UINT {
   // The black-and-white point dialog ended; the control closes it once its
   // own handler has returned.
   kBlackWhitePointDone = WM_USER + 21,
+  // A scan ended without an image: the operator is told once the machine
+  // has left the scan.
+  kScanGotNoImage = WM_USER + 22,
 };
 
 // The five panes of GetStatusBarText.
@@ -154,9 +157,10 @@ class CScanCtrl : public COleControl,
   // label (and, in a logged batch, the log).
   void ShowCardCode();
   // The batch log's columns at the start and the end of a sheet; the end
-  // also counts the sheet and ends an aborted batch.
+  // also counts the sheet and ends an aborted batch. `noImage`: the
+  // scanner's data ended before a line came.
   void LogSheetStart();
-  void LogSheetEnd(int aborted);
+  void LogSheetEnd(int aborted, bool noImage = false);
   // On the read thread: one more line of the running pre-step.
   void CountPreStepLine();
   CScanCtrlSteps* GetSteps() const { return m_pSteps.get(); }
@@ -241,6 +245,19 @@ class CScanCtrl : public COleControl,
 
   int FindScanners(int rescan);
   void OnScannerChanged();
+  // The paper's place (scan_ctrl_paper_position.cpp). 1 when the current
+  // scanner takes its paper centred: where it fixes the place, there (an
+  // aperture-card scanner centres every card), else where the operator
+  // chose.
+  int PaperCentring() const;
+  // The scanner centres its paper by `centred`, and the Paper menu's check
+  // mark shows it.
+  void GivePaperCentring(int centred);
+  // Automatic paper size: no centring, except on an aperture-card scanner.
+  void GiveAutomaticPaperCentring();
+  // After a confirmed preferences sheet the operator's choice is the
+  // preference's paper position.
+  void TakePreferredPaperPosition();
   std::string DestinationPaneText() const;
   bool LabelsShouldShow() const;
   void ShowLabels(bool show);
@@ -284,6 +301,11 @@ class CScanCtrl : public COleControl,
   void DestroySelectionTracker();
   LRESULT OnReadThreadEvent(WPARAM param, LPARAM event);
   LRESULT OnWriteFailed();
+  LRESULT OnScanGotNoImage();
+  // A scan that got no line leaves nothing behind: the viewer's empty file
+  // goes, and a file's or the viewer's output name is the last image's
+  // again.
+  void ForgetScanWithoutImage(int destination);
   LRESULT OnSpeckleSize(WPARAM size);
   LRESULT OnSpeckleMode(WPARAM holeFilling, LPARAM despeckling);
   void OnSize(int width, int height);
@@ -340,8 +362,15 @@ class CScanCtrl : public COleControl,
   int m_panelHeight = 0;
   std::string m_outputFileName;
   int m_filenameValid = 0;
+  // The output file name of the last scan to a file or the viewer that got
+  // lines.
+  std::string m_lastImageFileName;
+  // The running scan's data ended before its first line.
+  bool m_dataEndedBeforeLine = false;
   int m_viewPending = 0;
   int m_apertureCard = 0;
+  // The operator's choice of the paper's place; the scanner's own place
+  // may override it (PaperCentring).
   int m_paperCentred = 1;
   int m_prescanDpi = 200;
   int m_searchPending = 1;

@@ -119,7 +119,11 @@ void CScanCtrlBatch::LogColumn(int column, const std::string& text) { m_log.SetE
 // store the lines of the current scan mode, as the file destination's does.
 int CScanCtrl::ConfirmBatchSettings() {
   CBatchScanDlg dialog(&m_preferences, CurrentScannerInterface(), DataTypeOfScanMode(m_record.GetScanMode()), this);
-  return dialog.DoModal() == IDOK ? 1 : 0;
+  const int confirmed = dialog.DoModal() == IDOK ? 1 : 0;
+  // Its log options open the preferences sheet: a confirmed sheet places
+  // the paper as the control's own does.
+  if (dialog.PreferencesStored() && !m_apertureCard) TakePreferredPaperPosition();
+  return confirmed;
 }
 
 int CScanCtrl::PrepareBatchFile() { return m_pBatch->OpenNextFile(); }
@@ -177,12 +181,13 @@ void CScanCtrl::LogSheetStart() {
   SetPane(kPaneBatch, static_cast<const char*>(text));
 }
 
-void CScanCtrl::LogSheetEnd(int aborted) {
+void CScanCtrl::LogSheetEnd(int aborted, bool noImage) {
   if (!m_pBatch->IsActive()) return;
   if (m_pBatch->IsLogging()) {
     const CSOPreferences& p = m_preferences;
     ScanEndLogInput in;
     in.aborted = aborted != 0;
+    in.noImage = noImage;
     in.toFile = !m_outputFileName.empty();
     const std::int64_t size = m_outputFileName.empty() ? 0 : ScannedFileSize(m_outputFileName);
     in.fileSize = p.m_nLogFileSize && size > 0 ? size : 0;

@@ -64,7 +64,7 @@ int CScanCtrl::BxlSetMainRegKey(const char* key) {
   m_pStore->AddToMainSection("scan");
   m_preferences.SetInitialization(m_pStore.get());
   m_preferences.Read();
-  m_paperCentred = m_preferences.m_nPaperPosition != 0 ? 1 : 0;
+  m_paperCentred = m_preferences.m_nPaperPosition != kPaperSide ? 1 : 0;
   Initialize(CString());
   return 1;
 }
@@ -85,10 +85,7 @@ int CScanCtrl::FindScanners(int rescan) {
     wait.DestroyWindow();
     if (m_pPanel) {
       m_pPanel->SetInputDevice(GetScanInputDevice());
-      if (m_activated) {
-        m_pPanel->SetScanner(GetCurrentScanner());
-        m_pPanel->CheckPaperCentreLoad(m_paperCentred);
-      }
+      if (m_activated) m_pPanel->SetScanner(GetCurrentScanner());
     }
     if (m_activated) OnScannerChanged();
     return 1;
@@ -119,10 +116,7 @@ int CScanCtrl::BxlActivate(int opt) {
   if (opt == 2) OpenScsilinkLib();
   if (!m_activated) {
     if (!m_childrenCreated && !CreateChildWindows()) return 0;
-    if (m_pPanel) {
-      m_pPanel->SetScanner(GetCurrentScanner());
-      m_pPanel->CheckPaperCentreLoad(m_paperCentred);
-    }
+    if (m_pPanel) m_pPanel->SetScanner(GetCurrentScanner());
     m_activated = 1;
     GetHolder().SetControl(this);
     if (m_pViews) m_pViews->SetOwner(GetSafeHwnd());
@@ -147,10 +141,8 @@ void CScanCtrl::OnScannerChanged() {
     GetClientRect(&client);
     LayoutWindows(client.Width(), client.Height());
   }
-  if (scanner) {
-    scanner->SetScanSpeed(m_preferences.m_nScanSpeed);
-    if (!m_apertureCard) scanner->SetPaperLoadCentered(m_paperCentred);
-  }
+  if (scanner) scanner->SetScanSpeed(m_preferences.m_nScanSpeed);
+  GivePaperCentring(PaperCentring());
   FireEvent(scan_dispid::kScannerChanged, VTS_NONE);
 }
 
@@ -335,13 +327,8 @@ void CScanCtrl::InvokePreferences() {
   if (sheet.DoModal() != IDOK) return;
   sheet.StoreBack();
   m_preferences.Write();
-  CSScannerInterface* scanner = CurrentScannerInterface();
-  if (scanner) scanner->SetScanSpeed(m_preferences.m_nScanSpeed);
-  if (!m_apertureCard) {
-    m_paperCentred = m_preferences.m_nPaperPosition != 0 ? 1 : 0;
-    if (m_pPanel) m_pPanel->CheckPaperCentreLoad(m_paperCentred);
-    if (scanner) scanner->SetPaperLoadCentered(m_paperCentred);
-  }
+  if (CSScannerInterface* scanner = CurrentScannerInterface()) scanner->SetScanSpeed(m_preferences.m_nScanSpeed);
+  if (!m_apertureCard) TakePreferredPaperPosition();
 }
 
 void CScanCtrl::InvokeApertureCardSetup() {

@@ -10,6 +10,7 @@
 #include "scan_ctrl_steps.h"
 #include "scan_events.h"
 #include "scan_road_ids.h"
+#include "scan_road_resource.h"
 #include "scan_state_groups.h"
 #include "scan_states.h"
 #include "scan_view.h"
@@ -76,6 +77,8 @@ LRESULT CScanCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnReadThreadEvent(wParam, lParam);
     case kReadThreadWriteFailed:
       return OnWriteFailed();
+    case kScanGotNoImage:
+      return OnScanGotNoImage();
     case kOutputDeviceFinished:
       if (m_pRoad) m_pRoad->OnOutputFinished(lParam);
       return 0;
@@ -165,6 +168,10 @@ LRESULT CScanCtrl::OnReadThreadEvent(WPARAM param, LPARAM event) {
   if (scanEvent) {
     const int state = GetCurrentStateWord().id;
     const bool moving = state == stGoForward.Id() || state == stGoBackward.Id();
+    // A scan's first line opens its output before the line is written; a
+    // scan whose data ends before it has no image.
+    if (*scanEvent == evLineRead && m_pRoad) m_pRoad->OpenOutputForFirstLine();
+    if (*scanEvent == evNoMoreScanData && state == stInitScan.Id()) m_dataEndedBeforeLine = true;
     if (!(*scanEvent == evNoMoreScanData && moving)) SendEvent(*scanEvent, static_cast<intptr_t>(param));
   }
   // The read thread waits for this before it hands the line on.
@@ -175,6 +182,11 @@ LRESULT CScanCtrl::OnReadThreadEvent(WPARAM param, LPARAM event) {
 LRESULT CScanCtrl::OnWriteFailed() {
   DoScan(kScanMethodStop);
   AfxMessageBox(IDS_SCAN_CANNOT_WRITE, MB_OK | MB_ICONERROR);
+  return 0;
+}
+
+LRESULT CScanCtrl::OnScanGotNoImage() {
+  AfxMessageBox(IDS_ROAD_NO_IMAGE, MB_OK | MB_ICONWARNING);
   return 0;
 }
 

@@ -404,7 +404,10 @@ void CScanCtrl::ApplyScanWindow() {
   in.scanWidthPixels = scanWidth.GetPixels(b);
   const bool mirrorInverted = m_apertureCard && m_preferences.m_nApertureCardType == 0;
   in.flip = (GetMirror() != 0) != mirrorInverted;
-  in.centred = m_apertureCard || m_preferences.m_nPaperPosition == kPaperCentre;
+  // The selection is placed on the glass by the flag the scanner centres
+  // its window by.
+  const CSScannerInterface* scanner = CurrentScannerInterface();
+  in.centred = m_apertureCard || (scanner && scanner->IsPaperLoadCentered());
   const ScanWindowPixels px = ScanWindowFromSelection(in);
   // The option set's own window comes back when the scan ends.
   page->SaveWindow();

@@ -105,6 +105,20 @@ int CScanCtrlRoad::SelectDestination() {
   return selector.Select(m_ctrl.GetDestination(), DataType());
 }
 
+void CScanCtrlRoad::PrepareOutput() {
+  m_outputWaiting = true;
+  m_scanGotLine = false;
+}
+
+void CScanCtrlRoad::OpenOutputForFirstLine() {
+  if (!m_outputWaiting) return;
+  m_outputWaiting = false;
+  m_scanGotLine = true;
+  // An output that does not open fails the line's write, which stops the
+  // scan with its message.
+  OpenOutput();
+}
+
 bool CScanCtrlRoad::OpenOutput() {
   CFOutputDevice* output = m_ctrl.GetHolder().GetOutputDevice();
   if (!output) return false;
@@ -114,6 +128,7 @@ bool CScanCtrlRoad::OpenOutput() {
 }
 
 bool CScanCtrlRoad::CloseOutput(bool cancel) {
+  m_outputWaiting = false;
   CFOutputDevice* output = m_ctrl.GetHolder().GetOutputDevice();
   if (!output) return false;
   if (cancel) output->Cancel();

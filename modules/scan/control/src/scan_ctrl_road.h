@@ -41,8 +41,14 @@ class CScanCtrlRoad : private CScanReadRoadOwner, private CScanDestinationOwner,
   void ClosePipe();
   // The output of the destination; 1 when the scan may start.
   int SelectDestination();
-  // Opens the output device for the scan; false without one.
-  bool OpenOutput();
+  // A scan starts: its output waits for the scan's first line, so a scan
+  // that gets none writes nothing.
+  void PrepareOutput();
+  // The scan's first line came (the read thread waits for the window to
+  // take it): the waiting output is opened before the line is written.
+  void OpenOutputForFirstLine();
+  // Whether the current (or last) scan got a line.
+  bool ScanGotLine() const { return m_scanGotLine; }
   // Closes the output (cancelled first when `cancel`); true when there was
   // one.
   bool CloseOutput(bool cancel);
@@ -73,6 +79,8 @@ class CScanCtrlRoad : private CScanReadRoadOwner, private CScanDestinationOwner,
   void ReleaseOutputDevice(CFOutputDevice* device) override;
 
   int DataType() const;
+  // Opens the output device for the scan; false without one.
+  bool OpenOutput();
 
   CScanCtrl& m_ctrl;
   CScanOutputRelay m_relay;
@@ -81,5 +89,9 @@ class CScanCtrlRoad : private CScanReadRoadOwner, private CScanDestinationOwner,
   // The data type of the lines the views were set up for (set while the
   // read thread is paused).
   int m_previewDataType = 0;
+  // The scan's output waits for its first line; the scan got one (window
+  // thread only).
+  bool m_outputWaiting = false;
+  bool m_scanGotLine = false;
   CScanReadRoad m_road;
 };

@@ -8,8 +8,19 @@
 #include "scan_file_size.h"
 #include "scan_road_resource.h"
 #include "scan_view_set.h"
+#include "scan_viewer_file.h"
 #include "so_page_basic.h"
 #include "so_scan_panel.h"
+
+namespace {
+
+// The destinations whose output is a file the host may show: a file of the
+// operator's and the viewer's temporary file.
+bool WritesAFile(int destination) {
+  return destination == kScanDestinationFile || destination == kScanDestinationViewer;
+}
+
+}  // namespace
 
 void CScanCtrl::ResumeReadThread() {
   if (m_pRoad) m_pRoad->Resume();
@@ -40,7 +51,8 @@ void CScanCtrl::OnHaltScanStarting() { ResumeReadThread(); }
 void CScanCtrl::OnScanStarting() {
   EnableSettings(0, 0);
   m_pRoad->OpenPipe();
-  m_pRoad->OpenOutput();
+  m_pRoad->PrepareOutput();
+  m_dataEndedBeforeLine = false;
   if (GetScanWindow()) {
     DestroySelectionTracker();
     if (m_pViews) m_pViews->DeleteTrackerAll();
@@ -56,15 +68,21 @@ void CScanCtrl::OnScanStarting() {
   FireStateChanged(kScanningStarted);
 }
 
+// A scan that got no line (its data ended first, or it was stopped or
+// failed before) has no output to complete: the host hears the scan stop,
+// not complete, so it keeps the image it shows and its title.
 void CScanCtrl::OnScanEnded(int aborted) {
   m_pRoad->Pause();
   FireStateChanged(kScanningStopped);
   const int destination = GetDestination();
+  const bool image = m_pRoad->ScanGotLine();
+  const bool noImage = !image && m_dataEndedBeforeLine;
+  m_dataEndedBeforeLine = false;
   m_pRoad->CloseOutput(aborted && destination == kScanDestinationPrinter);
-  FireStateChanged(kScanCompleted);
+  if (image) FireStateChanged(kScanCompleted);
   m_pRoad->ClosePipe();
   if (m_pViews) m_pViews->OnScanStoppedAll();
-  if (destination == kScanDestinationFile && !m_outputFileName.empty()) {
+  if (image && destination == kScanDestinationFile && !m_outputFileName.empty()) {
     const std::int64_t size = ScannedFileSize(m_outputFileName);
     CString format, text;
     format.LoadString(IDS_ROAD_FILE_SIZE);
@@ -86,6 +104,23 @@ void CScanCtrl::OnScanEnded(int aborted) {
   }
   // Prescans show their lines in both previews again.
   SetPreviewDisplayFlags(1, 1);
-  m_viewPending = !aborted && destination == kScanDestinationViewer ? 1 : 0;
-  LogSheetEnd(aborted);
+  m_viewPending = image && !aborted && destination == kScanDestinationViewer ? 1 : 0;
+  LogSheetEnd(aborted, noImage);
+  if (image && WritesAFile(destination)) {
+    m_lastImageFileName = m_outputFileName;
+  } else if (!image) {
+    ForgetScanWithoutImage(destination);
+  }
+  if (noImage) PostMessage(kScanGotNoImage, 0, 0);
+}
+
+void CScanCtrl::ForgetScanWithoutImage(int destination) {
+  if (destination == kScanDestinationViewer) RemoveEmptyViewerFile();
+  // A printer's name stays: its device is released as after any job.
+  if (!WritesAFile(destination)) return;
+  if (m_outputFileName == m_lastImageFileName) return;
+  m_outputFileName = m_lastImageFileName;
+  // The last image's output had finished before this scan took its own.
+  m_filenameValid = m_outputFileName.empty() ? 0 : 1;
+  FireFilenameChanged();
 }

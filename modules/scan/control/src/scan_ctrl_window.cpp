@@ -263,8 +263,7 @@ void CScanCtrl::ApplyPanelSettings(const CSOScanSettings& settings) {
   m_lengthUnknown = 0;
   std::int64_t estimate = 0;
   if (r.GetPaperMethod() == kPaperAutomaticSize) {
-    if (CSScannerInterface* scanner = CurrentScannerInterface()) scanner->SetPaperLoadCentered(0);
-    if (m_pPanel) m_pPanel->CheckPaperCentreLoad(0);
+    GiveAutomaticPaperCentring();
     int width = 0, length = 0;
     switch (r.GetAutosizeMethod()) {
       case kA4Portrait:
@@ -293,10 +292,7 @@ void CScanCtrl::ApplyPanelSettings(const CSOScanSettings& settings) {
     const int width = r.GetWidth().GetPixels(resolution);
     const int length = r.GetLength().GetPixels(resolution);
     m_pViews->SetPaperSizeAll(width, length);
-    if (!m_apertureCard) {
-      if (CSScannerInterface* scanner = CurrentScannerInterface()) scanner->SetPaperLoadCentered(m_paperCentred);
-      if (m_pPanel) m_pPanel->CheckPaperCentreLoad(m_paperCentred);
-    }
+    GivePaperCentring(PaperCentring());
     if (r.GetPaperMethod() == kPaperWidthGiven || length == 0) {
       CScanMachine::SetRotation(0);
       m_lengthUnknown = 1;
@@ -325,10 +321,7 @@ void CScanCtrl::ApplyPanelSettings(const CSOScanSettings& settings) {
   if (r.GetSizeDetermined()) {
     r.SetPaperMethod(kPaperAutomaticSize);
     const int format = r.GetAutosizeMethod();
-    if (format != 4 && format != 5 && !m_apertureCard) {
-      if (CSScannerInterface* scanner = CurrentScannerInterface()) scanner->SetPaperLoadCentered(m_paperCentred);
-      if (m_pPanel) m_pPanel->CheckPaperCentreLoad(m_paperCentred);
-    }
+    if (format != 4 && format != 5) GivePaperCentring(PaperCentring());
   }
   std::string size;
   if (estimate > 0) {
@@ -350,12 +343,6 @@ int CScanCtrl::OnSettingsChanged(CSOScanSettings* settings) {
 
 int CScanCtrl::OnScannerUnitsChanged(int) {
   UpdatePaperText();
-  return 1;
-}
-
-int CScanCtrl::SetPaperLoadCentered(int centered) {
-  m_paperCentred = centered ? 1 : 0;
-  if (CSScannerInterface* scanner = CurrentScannerInterface()) scanner->SetPaperLoadCentered(m_paperCentred);
   return 1;
 }
 

@@ -45,15 +45,7 @@ class ScanCtrlBatchSheets : public ScanCtrlPreviewTest {
  protected:
   void SetUp() override {
     ScanCtrlPreviewTest::SetUp();
-    CSOPreferences& p = ctrl_->Preferences();
-    p.m_nOverwriteExistingFiles = 0;
-    p.m_nBatchFileNamingMethod = kBatchNamingByCounter;
-    p.m_nBatchFileCountFrom = 1;
-    p.m_strBatchFileName = InFolder("a,b.tif").c_str();
-    p.m_nBatchFileImageFormat = kTiffFormat;
-    p.m_nLogToFile = 1;
-    p.m_nLogFileName = 1;
-    p.m_strLogFile = InFolder("batch.log").c_str();
+    PrepareCounterBatch("a,b.tif", false);
     EXPECT_EQ(I4(scan_dispid::kSetBatchScan, {Arg::Bool(true)}), 0);
   }
 

@@ -74,25 +74,6 @@ PeerSize IdentifySize(const std::string& file, const std::string& folder) {
   return size;
 }
 
-// The file's pixels as 8-bit RGB rows, as ImageMagick converts it to a
-// binary PPM.
-std::vector<BYTE> RgbPixels(const std::string& file, const std::string& folder, int& width, int& height) {
-  const std::string ppm = folder + "/pixels.ppm";
-  EXPECT_EQ(suite_test::RunPeer({"/usr/bin/convert", file, "-depth", "8", "ppm:" + ppm}, "", folder + "/c.out",
-                                folder + "/c.err"),
-            0)
-      << suite_test::ReadWholeFile(folder + "/c.err");
-  const std::string data = suite_test::ReadWholeFile(ppm);
-  std::istringstream header(data);
-  std::string magic;
-  int maxValue = 0;
-  header >> magic >> width >> height >> maxValue;
-  header.get();
-  const std::size_t start = static_cast<std::size_t>(header.tellg());
-  if (magic != "P6" || data.size() < start + static_cast<std::size_t>(width) * height * 3) return {};
-  return std::vector<BYTE>(data.begin() + static_cast<std::ptrdiff_t>(start), data.end());
-}
-
 class ScanCtrlGenerationTest : public ScanCtrlTest {
  protected:
   // The emulated scanner of `preset` at 0:3 with `page`, and the operator's

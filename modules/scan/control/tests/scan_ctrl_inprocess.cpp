@@ -1,5 +1,8 @@
 #include "scan_ctrl_inprocess.h"
 
+#include "batch_scan_dlg.h"
+#include "preferences.h"
+
 namespace scan_ctrl_test {
 
 CScanCtrl* InProcessScanCtrlTest::s_last = nullptr;
@@ -31,6 +34,18 @@ void InProcessScanCtrlTest::SetPaper(int method, int formatCode) {
   settings.SetPaperMethod(method);
   settings.SetAutosizeMethod(formatCode);
   ctrl_->ApplyPanelSettings(settings);
+}
+
+void InProcessScanCtrlTest::PrepareCounterBatch(const std::string& baseName, bool overwrite) {
+  CSOPreferences& p = ctrl_->Preferences();
+  p.m_nOverwriteExistingFiles = overwrite ? 1 : 0;
+  p.m_nBatchFileNamingMethod = kBatchNamingByCounter;
+  p.m_nBatchFileCountFrom = 1;
+  p.m_strBatchFileName = InFolder(baseName).c_str();
+  p.m_nBatchFileImageFormat = kTiffFormat;
+  p.m_nLogToFile = 1;
+  p.m_nLogFileName = 1;
+  p.m_strLogFile = InFolder("batch.log").c_str();
 }
 
 std::string InProcessScanCtrlTest::Text(UINT id) {

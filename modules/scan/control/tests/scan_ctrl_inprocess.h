@@ -21,6 +21,10 @@ class InProcessScanCtrlTest : public ScanCtrlTest {
   std::string InFolder(const std::string& name) const { return folder_.path() + "/" + name; }
   // The control's settings record with paper method and format code.
   void SetPaper(int method, int formatCode);
+  // Batch files named by counter from 1 over `baseName` (in the test's
+  // folder) in TIFF, existing ones overwritten or not, and the batch log
+  // with the file names in "batch.log" in the test's folder.
+  void PrepareCounterBatch(const std::string& baseName, bool overwrite);
   // The string of the resource id, as the control loads it.
   static std::string Text(UINT id);
 

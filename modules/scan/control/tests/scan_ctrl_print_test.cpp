@@ -237,6 +237,17 @@ class ScanCtrlPrintStop : public ScanCtrlPrint {
     gate_->Pass();
     ASSERT_TRUE(PumpUntil([&] { return gate_->Held() >= 1; }, "the second image read at the scanner", 20000))
         << "the page fitted into one read";
+    // The machine tells the host of its scanning group once the scan's
+    // first line reached the control; a Stop before it would end a scan
+    // without an image.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          const std::vector<LONG> s = States();
+          const auto started = std::find(s.begin(), s.end(), kScanningStarted);
+          return started != s.end() && std::find(started, s.end(), kScanStateGroupChanged) != s.end();
+        },
+        "the scan's first line at the control", 20000))
+        << "state changes so far: " << ::testing::PrintToString(States());
     ASSERT_TRUE(PumpUntil(linesWritten, "the first lines at the output", 20000));
     PumpPending();
     EXPECT_EQ(I4(scan_dispid::kDoScan, {Arg::I4(kScanMethodStop)}), 0);

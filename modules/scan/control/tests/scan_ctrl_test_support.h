@@ -67,6 +67,10 @@ struct PeerSize {
   int length = 0;
 };
 PeerSize TiffinfoSize(const std::string& file, const std::string& folder);
+// The file's pixels as 8-bit RGB rows, as ImageMagick's convert makes a
+// binary PPM of it in `folder`, and its size in `width` and `height`; empty
+// when convert cannot (the test fails with convert's complaint).
+std::vector<BYTE> RgbPixels(const std::string& file, const std::string& folder, int& width, int& height);
 
 class ScanCtrlTest : public RegisteredModuleTest {
  protected:

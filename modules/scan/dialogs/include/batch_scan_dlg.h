@@ -32,6 +32,10 @@ class CBatchScanDlg : public CDialog {
   int GetImageFormat() const { return m_nImageFormat; }
   // Whether the scanner reads cards (naType 2), so names can come from them.
   bool CanNameFromCards() const { return m_bHollerithPossible; }
+  // Whether the operator confirmed the preferences sheet of the log
+  // options, so that the preferences (the paper position among them) may
+  // have changed.
+  bool PreferencesStored() const { return m_bPreferencesStored; }
 
   static constexpr int kFirstNumberMinimum = 1;
   static constexpr int kFirstNumberMaximum = 999;
@@ -61,6 +65,7 @@ class CBatchScanDlg : public CDialog {
   CSGenericScanner* m_scanner;
   int m_nDataType;
   bool m_bHollerithPossible;
+  bool m_bPreferencesStored = false;
 
   int m_nFirstNumber;
   int m_nNaming;

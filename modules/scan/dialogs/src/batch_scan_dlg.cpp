@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "paper_format_list.h"
+#include "paper_position.h"
 #include "pf/controls.h"
 #include "plexor_genericscanner.h"
 #include "plexor_vocabulary.h"
@@ -120,9 +121,12 @@ void CBatchScanDlg::OnLogOptions() {
   if (RunPreferencesSheet(sheet) != IDOK) return;
   sheet.StoreBack();
   m_preferences->Write();
-  // An aperture-card scanner always takes its cards centred.
-  if (m_scanner != nullptr && !IsCardScanner(m_scanner)) {
-    m_scanner->SetPaperLoadCentered(m_preferences->m_nPaperPosition != kPaperSide ? 1 : 0);
+  m_bPreferencesStored = true;
+  // The scanner takes the paper where it fixes it, else where the
+  // preference puts it.
+  if (m_scanner != nullptr) {
+    const int position = LoadedPaperPosition(PaperPositionModeOf(m_scanner), m_preferences->m_nPaperPosition);
+    m_scanner->SetPaperLoadCentered(position == kPaperCentre ? 1 : 0);
   }
 }
 

@@ -37,10 +37,13 @@ using scan_dialogs_test::ItemText;
 using scan_dialogs_test::StringResource;
 using scan_dialogs_test::WindowText;
 
-// A scanner whose type the test sets.
+// A scanner whose type and paper position (naIsCentered) the test sets.
 class TypedScanner : public CSGenericScanner {
  public:
-  explicit TypedScanner(int type) { Attributes().SetNumeric(naType.GetId(), type); }
+  explicit TypedScanner(int type, int paperPosition = kPaperFixedSide) {
+    Attributes().SetNumeric(naType.GetId(), type);
+    Attributes().SetNumeric(naIsCentered.GetId(), paperPosition);
+  }
   int IsEventTimerRunning() override { return 0; }
   void SetCurrentScanMode(eScanMode) override {}
   void ApplyScanModeWindow(int, int) override {}
@@ -376,6 +379,38 @@ TEST_F(BatchScanDialog, CancelledLogOptionsStoreNothing) {
   Press(IDC_BATCH_LOG_OPTIONS);
   EXPECT_EQ(preferences_.m_nLogFileSize, 0);
   EXPECT_EQ(wide_.IsPaperLoadCentered(), 1);
+  EXPECT_FALSE(dialog_->PreferencesStored());
+}
+
+// A confirmed sheet places the paper by the scanner's own place, or by the
+// preference where the scanner leaves the choice; the dialog's owner hears
+// that the preferences were stored.
+TEST_F(BatchScanDialog, ConfirmedLogOptionsPlaceThePaperWhereTheScannerTakesIt) {
+  struct Case {
+    const char* what;
+    int reported;
+    int preference;
+    int centred;
+  };
+  const Case cases[] = {
+      {"at the side, the centre preferred", kPaperFixedSide, kPaperCentre, 0},
+      {"in the centre, the side preferred", kPaperFixedCentre, kPaperSide, 1},
+      {"free, the side preferred", kPaperFreeChoice, kPaperSide, 0},
+      {"free, the centre preferred", kPaperFreeChoice, kPaperCentre, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TypedScanner scanner(kWideFormatScanner, c.reported);
+    scanner.SetPaperLoadCentered(1 - c.centred);
+    preferences_.m_nPaperPosition = c.preference;
+    Open(&scanner);
+    EXPECT_FALSE(dialog_->PreferencesStored());
+    dialog_->sheetAnswer = [](CSOPreferencesDlg&) { return static_cast<INT_PTR>(IDOK); };
+    Press(IDC_BATCH_LOG_OPTIONS);
+    EXPECT_EQ(scanner.IsPaperLoadCentered(), c.centred);
+    EXPECT_TRUE(dialog_->PreferencesStored());
+    dialog_->DestroyWindow();
+  }
 }
 
 TEST_F(BatchScanDialog, LogOptionsWithoutAScannerStillSave) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "paper_position.h"
 #include "pf/controls.h"
 #include "plexor_interface.h"
 #include "plexor_optionsets.h"
@@ -126,12 +127,13 @@ void CSOPageSettings::OnAttached() {
   ResetPresetSelection();
   EnableControl(IDC_SETTINGS_MODE_DETAILS, m_pListener ? m_pListener->HasOptionPageDialog() : 0);
   UpdateDpiMenu();
-  const int card = ScannerType() == kApertureCardScanner;
-  if (card) {
-    m_PaperMenu.Check(ID_PAPER_CENTRE_LOAD, 1);
-    m_PaperMenu.Enable(ID_PAPER_CENTRE_LOAD, 0);
-  }
-  m_PaperMenu.Enable(ID_PAPER_WIDTH, !card);
+  // A scanner that fixes the paper's place (an aperture-card scanner
+  // centres every card) shows that place, and the operator cannot change it.
+  const int paperPosition = PaperPositionModeOf(GetScanner());
+  const bool fixed = IsPaperPositionFixed(paperPosition);
+  if (fixed) m_PaperMenu.Check(ID_PAPER_CENTRE_LOAD, paperPosition == kPaperFixedCentre);
+  m_PaperMenu.Enable(ID_PAPER_CENTRE_LOAD, !fixed);
+  m_PaperMenu.Enable(ID_PAPER_WIDTH, ScannerType() != kApertureCardScanner);
   SendScanSettings(0);
   if (m_pListener) m_pListener->SetScannerUnits(m_nUseScannerUnits);
 }
@@ -454,6 +456,8 @@ BOOL CSOPageSettings::OnCommand(WPARAM wParam, LPARAM lParam) {
     case ID_PAPER_OVERSIZE_2:
     case ID_PAPER_OVERSIZE_3: OnOversize(id - ID_PAPER_OVERSIZE_0); return TRUE;
     case ID_PAPER_CENTRE_LOAD: {
+      // Greyed while the scanner fixes the paper's place.
+      if (!m_PaperMenu.IsEnabled(ID_PAPER_CENTRE_LOAD)) return TRUE;
       const int checked = m_PaperMenu.Toggle(ID_PAPER_CENTRE_LOAD);
       if (m_pListener) m_pListener->SetPaperLoadCentered(checked);
       return TRUE;

@@ -110,6 +110,43 @@ INSTANTIATE_TEST_SUITE_P(
                       PaperItemCase{"WideWidth", 0, kPaperWidthGiven, ID_PAPER_SIZES}),
     [](const ::testing::TestParamInfo<PaperItemCase>& info) { return std::string(info.param.name); });
 
+struct CentreLoadCase {
+  const char* name;
+  int reported;  // naIsCentered
+  bool greyed;
+  int checked;  // the place shown while greyed
+};
+void PrintTo(const CentreLoadCase& c, std::ostream* os) { *os << c.name; }
+
+class PaperCentreLoadItem : public SettingsPageTest, public ::testing::WithParamInterface<CentreLoadCase> {};
+
+// A scanner that fixes the paper's place shows it in the greyed item, and
+// the item's command changes nothing; otherwise the operator's click ticks
+// or unticks it and tells the panel.
+TEST_P(PaperCentreLoadItem, IsGreyedAtThePlaceTheScannerFixes) {
+  const CentreLoadCase& c = GetParam();
+  scanner_.Set(naIsCentered, c.reported);
+  Open();
+  CPagePopupMenu& menu = page_.GetPaperMenu();
+  EXPECT_EQ(menu.IsEnabled(ID_PAPER_CENTRE_LOAD), c.greyed ? 0 : 1);
+  if (c.greyed) {
+    EXPECT_EQ(menu.IsChecked(ID_PAPER_CENTRE_LOAD), c.checked);
+  }
+  const int before = menu.IsChecked(ID_PAPER_CENTRE_LOAD);
+  page_.Command(ID_PAPER_CENTRE_LOAD);
+  const int after = c.greyed ? before : 1 - before;
+  EXPECT_EQ(menu.IsChecked(ID_PAPER_CENTRE_LOAD), after);
+  EXPECT_EQ(panel_.centred, c.greyed ? std::vector<int>{} : std::vector<int>{after});
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, PaperCentreLoadItem,
+                         ::testing::Values(CentreLoadCase{"FixedSide", 0, true, 0},
+                                           CentreLoadCase{"FixedCentre", 1, true, 1},
+                                           CentreLoadCase{"FreeChoice", 2, false, 0}),
+                         [](const ::testing::TestParamInfo<CentreLoadCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 TEST_F(SettingsPage, TypedResolutionsKeepToTheScannersLimits) {
   scanner_.Set(naVariableDPISupport, 1);
   scanner_.Set(naMinDpiX, 50);

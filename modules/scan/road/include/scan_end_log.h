@@ -1,4 +1,5 @@
-// The batch log's columns of a finished sheet: file size, scan status and,
+// The batch log's columns of a finished sheet: file size, scan status (OK,
+// interrupted, or no image from the scanner) and,
 // as the log options ask, image format, scan mode, resolution and the
 // adjustments (invert, mirror, rotation).
 #pragma once
@@ -9,6 +10,7 @@
 
 struct ScanEndLogInput {
   bool aborted = false;
+  bool noImage = false;          // the scanner's data ended before a line came
   bool toFile = false;           // the destination is a file
   std::int64_t fileSize = 0;     // bytes of the written file
   bool logImageFormat = false;

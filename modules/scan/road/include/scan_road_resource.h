@@ -22,3 +22,5 @@
 #define IDS_ROAD_CARD_NAME_FALLBACK 2162
 // The file size in status pane 4.
 #define IDS_ROAD_FILE_SIZE 2144
+// A scan ended before the scanner sent a line (message box and batch log).
+#define IDS_ROAD_NO_IMAGE 2235

@@ -17,3 +17,8 @@ std::optional<std::string> PrepareViewerFile();
 
 // The user's folder of the scan control in the temporary folder (not made).
 std::string ViewerFolder();
+
+// Removes the viewer's file when it is an empty regular file (a scan that
+// got no line left it as PrepareViewerFile made it); a link in its place is
+// not followed. A file holding an image stays.
+void RemoveEmptyViewerFile();

@@ -2,11 +2,13 @@
 
 #include "batch_scan_log.h"
 #include "batch_scan_log_resource.h"
+#include "scan_road_resource.h"
 
 void FillScanEndLog(const ScanEndLogInput& in, const std::function<std::string(int)>& text,
                     const std::function<void(int, const std::string&)>& column) {
   column(kLogFileSize, std::to_string(in.toFile ? in.fileSize : 0));
-  column(kLogScanStatus, text(in.aborted ? IDS_LOG_SCAN_INTERRUPTED : IDS_LOG_SCAN_OK));
+  const int status = in.noImage ? IDS_ROAD_NO_IMAGE : in.aborted ? IDS_LOG_SCAN_INTERRUPTED : IDS_LOG_SCAN_OK;
+  column(kLogScanStatus, text(status));
   if (in.logImageFormat) column(kLogImageFormat, in.imageFormat);
   if (in.logScanMode) column(kLogScanMode, in.scanMode);
   if (in.logDpi) column(kLogDpi, std::to_string(in.resolution));

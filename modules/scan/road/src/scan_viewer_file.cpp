@@ -34,3 +34,10 @@ std::optional<std::string> PrepareViewerFile() {
   if (!regular) return std::nullopt;
   return path;
 }
+
+void RemoveEmptyViewerFile() {
+  const std::string path = ViewerFolder() + "/" + kViewerFileName;
+  struct stat info{};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0) return;
+  ::unlink(path.c_str());
+}

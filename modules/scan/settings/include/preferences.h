@@ -10,6 +10,7 @@
 #include "basekit_common.h"
 #include "batch_log_choices.h"
 #include "length_units.h"
+#include "paper_position.h"
 #include "pf/cstring.h"
 
 // The unit of the two prescan lengths (kUnitMillimetre or kUnitInch of the
@@ -27,7 +28,6 @@ inline constexpr PrescanLengthRange kPrescanInches{1, 10};
 PrescanLengthRange PrescanRangeFor(int unit);
 
 enum DefaultScanFile : int { kNoDefaultScanFile = 0, kLastCreatedScanFile = 1 };
-enum PaperPosition : int { kPaperSide = 0, kPaperCentre = 1 };
 enum PrescanMode : int { kPrescanOnce = 0, kPrescanRepeated = 1 };
 
 class CSOPreferences : public CXCommon, public BatchLogChoices {

@@ -6,19 +6,16 @@
 #pragma once
 
 #include "batch_log_choices.h"
+#include "paper_position.h"
 #include "pf/afxdlgs.h"
 #include "pf/cstring.h"
-
-// How the operator may place the paper: the scanner fixes it at the side
-// or in the centre, or leaves the choice.
-enum PaperPositionMode : int { kPaperFixedSide = 0, kPaperFixedCentre = 1, kPaperFreeChoice = 2 };
 
 class CSOPreferencesGeneral : public CPropertyPage {
  public:
   CSOPreferencesGeneral();
 
   int m_nShowDetailView = 1;
-  int m_nPaperPosition = 1;
+  int m_nPaperPosition = kPaperCentre;
   int m_nShowOverview = 1;
   int m_nDefaultScanFile = 1;
   // 1 to 100 percent; 0 stands for 100.

@@ -10,8 +10,6 @@
 
 namespace {
 
-// naType of an aperture-card scanner, whose paper always lies in the centre.
-constexpr int kApertureCardType = 2;
 // Scanners of later generations take a scan speed.
 constexpr int kLastGenerationWithoutSpeed = 4;
 // The scanner type whose operator chooses the paper position.
@@ -26,7 +24,7 @@ PreferencesScannerTraits PreferencesScannerTraits::Of(const CSGenericScanner* sc
   PreferencesScannerTraits traits;
   if (!scanner) return traits;
   traits.type = scanner->GetAttribute(naType);
-  traits.paperPositionMode = traits.type == kApertureCardType ? kPaperFixedCentre : scanner->GetAttribute(naIsCentered);
+  traits.paperPositionMode = PaperPositionModeOf(scanner);
   traits.speedEnabled = scanner->GetAttribute(naGeneration) > kLastGenerationWithoutSpeed;
   traits.colorSupport = scanner->GetAttribute(naColorSupport) != 0;
   return traits;

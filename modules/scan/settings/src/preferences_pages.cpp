@@ -40,9 +40,9 @@ CSOPreferencesGeneral::CSOPreferencesGeneral() : CPropertyPage(IDD_PREFERENCES_G
 
 BOOL CSOPreferencesGeneral::OnInitDialog() {
   // A scanner that fixes the paper's place shows that place.
-  if (m_nPaperPositionMode < kPaperFreeChoice) m_nPaperPosition = m_nPaperPositionMode;
+  m_nPaperPosition = LoadedPaperPosition(m_nPaperPositionMode, m_nPaperPosition);
   CPropertyPage::OnInitDialog();
-  if (m_nPaperPositionMode < kPaperFreeChoice) {
+  if (IsPaperPositionFixed(m_nPaperPositionMode)) {
     for (int id : {IDC_PREF_PAPER_GROUP, IDC_PREF_PAPER_SIDE, IDC_PREF_PAPER_CENTRE}) EnablePageItem(this, id, false);
   }
   HWND slider = ::GetDlgItem(m_hWnd, IDC_PREF_SPEED_SLIDER);
