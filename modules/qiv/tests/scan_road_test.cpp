@@ -148,25 +148,25 @@ TEST_F(ScanRoad, AScanToAFileOpensOnTheNextVisitOfTheViewTab) {
 // and Feature tabs are as they were before the scan and nothing is handed
 // over for the next visit of the View tab.
 TEST_F(ScanRoad, AScanWithoutAnImageKeepsTheShownImageAndTitle) {
-  COcxScan* scan = frame->m_pScanView;
-  COcxView* view = frame->m_pImageView;
-  COcxHistogram* feature = frame->m_pFeatureView;
-  ASSERT_EQ(scan->m_bCreated, 1);
+  COcxScan* scan = frame->ScanView();
+  COcxView* view = frame->ImageView();
+  COcxHistogram* feature = frame->FeatureView();
+  ASSERT_EQ(qiv_test::Peek(scan).m_bCreated, 1);
   ASSERT_NE(feature, nullptr);
   scan->SendMessage(WM_COMMAND, qiv::kScanToViewer);
   scan->SendMessage(WM_COMMAND, qiv::kScanScan);
-  ASSERT_TRUE(PumpFor("the scan on the View tab", [&] { return view->m_bImageOpen != 0; }));
-  const std::string shown(view->m_strImagePath);
+  ASSERT_TRUE(PumpFor("the scan on the View tab", [&] { return qiv_test::Peek(view).m_bImageOpen != 0; }));
+  const std::string shown(qiv_test::Peek(view).m_strImagePath);
   const std::string bytes = suite_test::ReadWholeFile(shown);
   ASSERT_FALSE(bytes.empty());
   // The operator goes back to the Scan tab.
-  ASSERT_TRUE(frame->SwitchToTab(scan->m_nTabIndex));
+  ASSERT_TRUE(frame->SwitchToTab(qiv_test::Peek(scan).m_nTabIndex));
   qiv_test::Pump();
-  ASSERT_EQ(tabs->GetSelectedIndex(), scan->m_nTabIndex);
+  ASSERT_EQ(tabs->GetSelectedIndex(), qiv_test::Peek(scan).m_nTabIndex);
   CString title;
   frame->GetWindowText(title);
   ASSERT_NE(std::string(title).find("tmpfile.tif"), std::string::npos) << title;
-  const BOOL featureBefore = tabs->IsTabEnabled(feature->m_tabIndex);
+  const BOOL featureBefore = tabs->IsTabEnabled(qiv_test::Peek(feature).m_tabIndex);
 
   // The scanner's data ends before its first line from now on.
   std::shared_ptr<pf::aspi::Bus> bus = pf::aspi::InstalledBus();
@@ -180,19 +180,19 @@ TEST_F(ScanRoad, AScanWithoutAnImageKeepsTheShownImageAndTitle) {
   for (int i = 0; i < 20; ++i) qiv_test::Pump();
   ASSERT_EQ(boxes.Count(), 1);
   EXPECT_NE(boxes.boxes[0].text.find("no image"), std::string::npos) << boxes.boxes[0].text;
-  EXPECT_EQ(tabs->GetSelectedIndex(), scan->m_nTabIndex);
-  EXPECT_TRUE(tabs->IsTabEnabled(view->m_nTabIndex));
-  EXPECT_EQ(tabs->IsTabEnabled(feature->m_tabIndex), featureBefore);
-  EXPECT_EQ(std::string(view->m_strImagePath), shown);
-  EXPECT_EQ(view->m_bImageOpen, 1);
-  EXPECT_EQ(scan->m_bShowPending, 0) << "nothing to open on the next visit of the View tab";
+  EXPECT_EQ(tabs->GetSelectedIndex(), qiv_test::Peek(scan).m_nTabIndex);
+  EXPECT_TRUE(tabs->IsTabEnabled(qiv_test::Peek(view).m_nTabIndex));
+  EXPECT_EQ(tabs->IsTabEnabled(qiv_test::Peek(feature).m_tabIndex), featureBefore);
+  EXPECT_EQ(std::string(qiv_test::Peek(view).m_strImagePath), shown);
+  EXPECT_EQ(qiv_test::Peek(view).m_bImageOpen, 1);
+  EXPECT_EQ(qiv_test::Peek(scan).m_bShowPending, 0) << "nothing to open on the next visit of the View tab";
   CString after;
   frame->GetWindowText(after);
   EXPECT_EQ(std::string(after), std::string(title));
   EXPECT_EQ(suite_test::ReadWholeFile(shown), bytes) << "the shown image's file is kept whole";
-  ASSERT_TRUE(tabs->SelectTab(view->m_nTabIndex));
+  ASSERT_TRUE(tabs->SelectTab(qiv_test::Peek(view).m_nTabIndex));
   qiv_test::Pump();
-  EXPECT_EQ(std::string(view->m_strImagePath), shown);
+  EXPECT_EQ(std::string(qiv_test::Peek(view).m_strImagePath), shown);
 }
 
 // The real scan control's method table: with the scanner ready, the three

@@ -252,7 +252,7 @@ void COcxScan::DisableFeatureTab() {
 void COcxScan::RestoreFeatureTab() {
   CMainFrame* frame = QivMainFrame();
   if (!frame || !m_bCreated) return;
-  if (COcxView* image = frame->m_pImageView; image && image->m_bCreated)
+  if (COcxView* image = frame->ImageView(); image && image->IsCreated())
     image->UpdateFeatureTab(kFeatureTabEnableAndRedraw);
 }
 
