@@ -191,8 +191,13 @@ enum PrivateMessage : UINT {
   kOtherViewShown = WM_USER + 72,  // lParam: the view that is now shown
 };
 
+// The tab window's refusal of a disabled View or Scan tab, as it tells
+// the tab's view (the Feature tab's notices are the feature view's own).
+enum TabRefusal : int { kRefusedViewTab = 5, kRefusedScanTab = 6 };
+
 // The display units of the application and the units dialog.
-enum DisplayUnit : int { kUnitInch = 1, kUnitMillimetre = 2, kUnitScanner = 3 };
+// kUnitNone: not known (a locale that names no measurement system).
+enum DisplayUnit : int { kUnitNone = 0, kUnitInch = 1, kUnitMillimetre = 2, kUnitScanner = 3 };
 
 // The colour space of the colour read-out.
 enum ColorSpace : int { kColorSpaceRgb = 1, kColorSpaceHsv = 2 };

@@ -11,6 +11,7 @@
 #include "qiv_test_support.h"
 #include "scripted_message_boxes.h"
 #include "startup/titles.h"
+#include "qiv_test_access.h"
 
 namespace {
 
@@ -40,29 +41,29 @@ TEST_F(CalibView, TheControlFillsTheViewAndGetsOnlyTheLanguageFile) {
   const LONG locks = PfOleAppLockCount();
   COcxCalib* view = Make(host.frame);
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(frame->m_pCalibView, view);
-  EXPECT_EQ(view->m_bCreated, 1);
-  EXPECT_EQ(app->m_activeControlId, qiv::kCalibrationControl);
+  EXPECT_EQ(frame->CalibView(), view);
+  EXPECT_EQ(qiv_test::Peek(view).m_bCreated, 1);
+  EXPECT_EQ(qiv_test::Peek(app).m_activeControlId, qiv::kCalibrationControl);
   EXPECT_EQ(recorder.CallsOf("Tuner"), std::vector<std::string>{"BxlSetLanguageFilename(\"QIV.LNG\")"});
   EXPECT_EQ(PfOleAppLockCount(), locks + 1);
   view->MoveWindow(CRect(0, 0, 520, 360), TRUE);
   CRect client;
   view->GetClientRect(&client);
   CRect control;
-  view->m_wndTuner.GetWindowRect(&control);
+  qiv_test::Peek(view).m_wndTuner.GetWindowRect(&control);
   view->ScreenToClient(&control);
   EXPECT_EQ(control, client);
 
   view->OnActivateView(TRUE, view, nullptr);
   char caption[256] = {};
   ::GetWindowTextA(frame->m_hWnd, caption, sizeof caption);
-  EXPECT_EQ(std::string(caption), qiv::FrameTitle(app->m_productName, qiv::kCalibrationControl, ""));
-  EXPECT_EQ(std::string(caption).find_first_not_of(' ', app->m_productName.size()), std::string::npos) << caption;
+  EXPECT_EQ(std::string(caption), qiv::FrameTitle(qiv_test::Peek(app).m_productName, qiv::kCalibrationControl, ""));
+  EXPECT_EQ(std::string(caption).find_first_not_of(' ', qiv_test::Peek(app).m_productName.size()), std::string::npos) << caption;
 
-  COcxScan* scan = frame->m_pScanView;
+  COcxScan* scan = frame->ScanView();
   view->DestroyWindow();
-  EXPECT_EQ(frame->m_pCalibView, nullptr);
-  EXPECT_EQ(frame->m_pScanView, scan);
+  EXPECT_EQ(frame->CalibView(), nullptr);
+  EXPECT_EQ(frame->ScanView(), scan);
   EXPECT_EQ(PfOleAppLockCount(), locks);
   EXPECT_EQ(fakes.live("Tuner"), 0);
 }
@@ -74,7 +75,7 @@ TEST_F(CalibView, WithoutItsControlTheViewIsNotMade) {
   EXPECT_EQ(Make(host.frame), nullptr);
   ASSERT_EQ(boxes.Count(), 1);
   EXPECT_EQ(boxes.boxes[0].text, "Could not load Calibration Control");
-  EXPECT_EQ(frame->m_pCalibView, nullptr);
+  EXPECT_EQ(frame->CalibView(), nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "pf/menu.h"
 #include "qiv_settings_fixture.h"
 #include "qiv_test_support.h"
+#include "qiv_test_access.h"
 
 namespace {
 
@@ -55,9 +56,9 @@ class CommandResources : public qiv_test::SettingsTest {
 
   // The toolbars of the main frame, by title.
   std::map<std::string, CToolBar*> Toolbars() const {
-    return {{"Standard", &frame->m_wndStandardBar}, {"Scan", &frame->m_wndScanBar},
-            {"View", &frame->m_wndViewBar},         {"Feature", &frame->m_wndFeatureBar},
-            {"Calibration", &frame->m_wndCalibBar}, {"SQ", &frame->m_wndSqBar}};
+    return {{"Standard", &qiv_test::Peek(frame).m_wndStandardBar}, {"Scan", &qiv_test::Peek(frame).m_wndScanBar},
+            {"View", &qiv_test::Peek(frame).m_wndViewBar},         {"Feature", &qiv_test::Peek(frame).m_wndFeatureBar},
+            {"Calibration", &qiv_test::Peek(frame).m_wndCalibBar}, {"SQ", &qiv_test::Peek(frame).m_wndSqBar}};
   }
   // Commands of the menu bar and its popups, each with its popup's path.
   void MenuCommands(HMENU menu, const std::string& path, std::map<UINT, std::string>* ids) const {
@@ -96,9 +97,9 @@ class CommandResources : public qiv_test::SettingsTest {
     const std::pair<CCmdTarget*, const char*> targets[] = {
         {app, "application"},
         {frame, "main frame"},
-        {frame->m_pScanView, "scan view"},
-        {frame->m_pImageView, "image view"},
-        {frame->m_pFeatureView, "feature view"},
+        {frame->ScanView(), "scan view"},
+        {frame->ImageView(), "image view"},
+        {frame->FeatureView(), "feature view"},
     };
     std::map<UINT, std::string> ids;
     for (const auto& [target, name] : targets) {

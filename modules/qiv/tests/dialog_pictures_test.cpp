@@ -48,7 +48,7 @@ TEST(DialogPictures, TheAboutBoxWithAScanner) {
 
 TEST(DialogPictures, TheUnitDialog) {
   qiv::CUnitsDlg dialog;
-  dialog.m_nUnit = qiv::kUnitMillimetre;
+  dialog.SetUnit(qiv::kUnitMillimetre);
   ExpectPicture(dialog, qiv::kUnitsDialog, "qiv_units.png");
 }
 

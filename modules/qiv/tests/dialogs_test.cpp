@@ -102,9 +102,9 @@ class UnitsDialog : public ::testing::TestWithParam<RadioCase> {};
 TEST_P(UnitsDialog, ShowsTheStoredUnitAndTakesTheChoiceOnOk) {
   const RadioCase& c = GetParam();
   Scripted<CUnitsDlg> dialog;
-  dialog.m_nUnit = c.stored;
+  dialog.SetUnit(static_cast<qiv::DisplayUnit>(c.stored));
   ExpectRadioRun(dialog, qiv::kUnitsInchButton, qiv::kUnitsMillimetreButton, c);
-  EXPECT_EQ(dialog.m_nUnit, c.result);
+  EXPECT_EQ(dialog.Unit(), c.result);
 }
 
 const RadioCase kUnitsCases[] = {

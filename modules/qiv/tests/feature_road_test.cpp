@@ -22,6 +22,7 @@
 #include "views/feature_command_ids.h"
 #include "whole_file.h"
 #include "window_picture.h"
+#include "qiv_test_access.h"
 
 namespace {
 
@@ -100,13 +101,13 @@ class FeatureRoad : public control_test::RegisteredModuleTest {
     RegisteredModuleTest::SetUp();
     parts.Build();
     frame = parts.frame;
-    feature = frame->m_pFeatureView;
-    image = frame->m_pImageView;
+    feature = frame->FeatureView();
+    image = frame->ImageView();
     ASSERT_NE(feature, nullptr);
     ASSERT_NE(image, nullptr);
-    ASSERT_EQ(feature->m_histogramCreated, 1);
-    ASSERT_EQ(feature->m_cubeCreated, 1);
-    ASSERT_EQ(feature->m_pyramidCreated, 1);
+    ASSERT_EQ(qiv_test::Peek(feature).m_histogramCreated, 1);
+    ASSERT_EQ(qiv_test::Peek(feature).m_cubeCreated, 1);
+    ASSERT_EQ(qiv_test::Peek(feature).m_pyramidCreated, 1);
   }
   void TearDown() override {
     parts.Drop();
@@ -120,11 +121,11 @@ class FeatureRoad : public control_test::RegisteredModuleTest {
         "convert -size 96x64 -seed 7 plasma:fractal -depth 8 -type TrueColor -density 200 -units PixelsPerInch " +
         Quoted(path));
     ASSERT_EQ(made.status, 0) << "ImageMagick's convert is needed: " << made.output;
-    image->m_strDroppedPath = path.c_str();
-    ASSERT_EQ(image->m_bCreated, 1);
-    ASSERT_TRUE(image->m_wndViewer.m_hWnd != nullptr);
+    qiv_test::Peek(image).m_strDroppedPath = path.c_str();
+    ASSERT_EQ(qiv_test::Peek(image).m_bCreated, 1);
+    ASSERT_TRUE(qiv_test::Peek(image).m_wndViewer.m_hWnd != nullptr);
     image->OpenImage(kOpenDropped);
-    ASSERT_EQ(image->m_bImageOpen, 1);
+    ASSERT_EQ(qiv_test::Peek(image).m_bImageOpen, 1);
     ASSERT_TRUE(image->CanCreateLut());
     image->UpdateFeatureTab(kFeatureTabEnable);
   }
@@ -184,12 +185,12 @@ TEST_F(FeatureRoad, ALutIsCreatedEditedSavedAndGuardedOnClose) {
   suite_test::ScriptedMessageBoxes boxes(IDCANCEL);
   ASSERT_NO_FATAL_FAILURE(CreateAdaptiveLut(64));
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.boxes[0].text : "");
-  ASSERT_EQ(feature->m_lutValid, 1);
+  ASSERT_EQ(qiv_test::Peek(feature).m_lutValid, 1);
 
   // The three controls show the same 64 colours, each in a LUT of its own.
-  const LONG histogram = feature->m_histogram.GetLutHandle();
-  const LONG cube = feature->m_cube.GetLutHandle();
-  const LONG pyramid = feature->m_pyramid.GetLutHandle();
+  const LONG histogram = qiv_test::Peek(feature).m_histogram.GetLutHandle();
+  const LONG cube = qiv_test::Peek(feature).m_cube.GetLutHandle();
+  const LONG pyramid = qiv_test::Peek(feature).m_pyramid.GetLutHandle();
   EXPECT_EQ(UsedColours(histogram), 64);
   EXPECT_EQ(UsedColours(cube), 64);
   EXPECT_EQ(UsedColours(pyramid), 64);
@@ -199,25 +200,25 @@ TEST_F(FeatureRoad, ALutIsCreatedEditedSavedAndGuardedOnClose) {
     EXPECT_EQ(Entries(LutOf(histogram)), Entries(LutOf(cube)));
     EXPECT_EQ(Entries(LutOf(histogram)), Entries(LutOf(pyramid)));
   }
-  EXPECT_EQ(UsedColours(image->m_wndViewer.GetLutHandle()), 64) << "the viewer shows the new LUT";
+  EXPECT_EQ(UsedColours(qiv_test::Peek(image).m_wndViewer.GetLutHandle()), 64) << "the viewer shows the new LUT";
 
   // The histogram display, and a click in Pick Color mode makes a colour
   // current.
   feature->ShowHistogram();
   qiv_test::Pump();
-  feature->m_selectedColor[3] = -1;
+  qiv_test::Peek(feature).m_selectedColor[3] = -1;
   feature->SendMessage(WM_COMMAND, qiv::kLutPick);
-  EXPECT_EQ(feature->m_editMode, 7);
+  EXPECT_EQ(qiv_test::Peek(feature).m_editMode, 7);
   CRect bars;
-  feature->m_histogram.GetClientRect(&bars);
-  for (int x = 4; x < bars.Width() && feature->m_selectedColor[3] == -1; x += 3) {
+  qiv_test::Peek(feature).m_histogram.GetClientRect(&bars);
+  for (int x = 4; x < bars.Width() && qiv_test::Peek(feature).m_selectedColor[3] == -1; x += 3) {
     const LPARAM at = MAKELPARAM(x, bars.Height() - 8);
-    feature->m_histogram.SendMessage(WM_MOUSEMOVE, 0, at);
-    feature->m_histogram.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-    feature->m_histogram.SendMessage(WM_LBUTTONUP, 0, at);
+    qiv_test::Peek(feature).m_histogram.SendMessage(WM_MOUSEMOVE, 0, at);
+    qiv_test::Peek(feature).m_histogram.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    qiv_test::Peek(feature).m_histogram.SendMessage(WM_LBUTTONUP, 0, at);
   }
-  EXPECT_NE(feature->m_selectedColor[3], -1) << "no click made a colour current";
-  const std::string colorInfo = static_cast<LPCSTR>(frame->m_wndViewStatusBar.GetPaneText(2));
+  EXPECT_NE(qiv_test::Peek(feature).m_selectedColor[3], -1) << "no click made a colour current";
+  const std::string colorInfo = static_cast<LPCSTR>(qiv_test::Peek(frame).m_wndViewStatusBar.GetPaneText(2));
   EXPECT_EQ(colorInfo.rfind("I:", 0), 0u) << colorInfo;
   Picture(frame->m_hWnd, "qiv_feature_histogram.png");
 
@@ -228,35 +229,35 @@ TEST_F(FeatureRoad, ALutIsCreatedEditedSavedAndGuardedOnClose) {
   // Two colours picked in the viewer in merge mode are merged by execute,
   // and undo brings them back.
   feature->SendMessage(WM_COMMAND, qiv::kLutMerge);
-  EXPECT_EQ(feature->m_editMode, 4);
-  EXPECT_EQ(image->m_nToolMode, 4);
-  ColorHist* lut = LutOf(feature->m_histogram.GetLutHandle());
+  EXPECT_EQ(qiv_test::Peek(feature).m_editMode, 4);
+  EXPECT_EQ(qiv_test::Peek(image).m_nToolMode, 4);
+  ColorHist* lut = LutOf(qiv_test::Peek(feature).m_histogram.GetLutHandle());
   ASSERT_NE(lut, nullptr);
   int colours[2][3] = {};
   for (int k = 0; k < 2; ++k) ColorHistGetIndexRgb(lut, &colours[k][0], &colours[k][1], &colours[k][2], k);
   for (const auto& c : colours) image->OnColorPicked(c[0], c[1], c[2]);
   feature->SendMessage(WM_COMMAND, qiv::kLutApply);
   // The colour made current by the click above is selected too.
-  const int merged = UsedColours(feature->m_histogram.GetLutHandle());
+  const int merged = UsedColours(qiv_test::Peek(feature).m_histogram.GetLutHandle());
   EXPECT_LT(merged, 64);
   EXPECT_GE(merged, 62);
-  EXPECT_EQ(UsedColours(feature->m_cube.GetLutHandle()), merged) << "the merge reaches the Cube";
-  EXPECT_EQ(UsedColours(image->m_wndViewer.GetLutHandle()), merged) << "and the viewer";
+  EXPECT_EQ(UsedColours(qiv_test::Peek(feature).m_cube.GetLutHandle()), merged) << "the merge reaches the Cube";
+  EXPECT_EQ(UsedColours(qiv_test::Peek(image).m_wndViewer.GetLutHandle()), merged) << "and the viewer";
   feature->SendMessage(WM_COMMAND, qiv::kLutUndo);
-  EXPECT_EQ(UsedColours(feature->m_histogram.GetLutHandle()), 64);
+  EXPECT_EQ(UsedColours(qiv_test::Peek(feature).m_histogram.GetLutHandle()), 64);
 
   // LUT save writes a file that basekit and an independent reading agree on.
-  ASSERT_TRUE(feature->IsLutModified(0));
+  ASSERT_TRUE(feature->IsLutModified(kLutControlOption));
   const std::string saved = folder.path() + "/road.lut";
   ASSERT_NO_FATAL_FAILURE(SaveLutAs(saved));
   ASSERT_TRUE(std::filesystem::exists(saved));
-  EXPECT_FALSE(feature->IsLutModified(0));
+  EXPECT_FALSE(feature->IsLutModified(kLutControlOption));
   {
     CXLutFile file(saved.c_str(), CFile::modeRead);
     ColorHist* read = nullptr;
     ASSERT_TRUE(file.Read(read));
     // The file's map sends every colour to the entry the Histogram's LUT does.
-    ColorHist* shown = LutOf(feature->m_histogram.GetLutHandle());
+    ColorHist* shown = LutOf(qiv_test::Peek(feature).m_histogram.GetLutHandle());
     ASSERT_NE(shown, nullptr);
     int differing = 0;
     for (int j = 0; j < 32768; j += 97) {
@@ -273,7 +274,7 @@ TEST_F(FeatureRoad, ALutIsCreatedEditedSavedAndGuardedOnClose) {
   EXPECT_EQ(facts.paletteLines, 256);
   EXPECT_EQ(facts.mapIndexes.size(), 64u) << "the map uses the 64 colours";
   // The 64 palette lines the map uses carry the LUT's colours.
-  if (ColorHist* shown = LutOf(feature->m_histogram.GetLutHandle()); shown && facts.error.empty()) {
+  if (ColorHist* shown = LutOf(qiv_test::Peek(feature).m_histogram.GetLutHandle()); shown && facts.error.empty()) {
     const std::vector<int> entries = Entries(shown);
     std::set<int> colours;
     for (int index : facts.mapIndexes) {
@@ -288,33 +289,33 @@ TEST_F(FeatureRoad, ALutIsCreatedEditedSavedAndGuardedOnClose) {
   image->OnColorPicked(colours[0][0], colours[0][1], colours[0][2]);
   image->OnColorPicked(colours[1][0], colours[1][1], colours[1][2]);
   feature->SendMessage(WM_COMMAND, qiv::kLutApply);
-  ASSERT_TRUE(feature->IsLutModified(0));
-  image->m_bAskSave = 0;
+  ASSERT_TRUE(feature->IsLutModified(kLutControlOption));
+  qiv_test::Peek(image).m_bAskSave = 0;
   const int asked = boxes.Count();
   frame->SendMessage(WM_CLOSE);
   EXPECT_EQ(boxes.Count(), asked + 1) << "closing asks about the LUT";
   EXPECT_TRUE(::IsWindow(frame->m_hWnd));
-  EXPECT_EQ(frame->m_pFeatureView, feature);
-  EXPECT_TRUE(feature->IsLutModified(0));
-  EXPECT_EQ(feature->m_histogramHasLut, 1);
-  EXPECT_EQ(image->m_bImageOpen, 1);
-  EXPECT_EQ(UsedColours(image->m_wndViewer.GetLutHandle()), UsedColours(feature->m_histogram.GetLutHandle()))
+  EXPECT_EQ(frame->FeatureView(), feature);
+  EXPECT_TRUE(feature->IsLutModified(kLutControlOption));
+  EXPECT_EQ(qiv_test::Peek(feature).m_histogramHasLut, 1);
+  EXPECT_EQ(qiv_test::Peek(image).m_bImageOpen, 1);
+  EXPECT_EQ(UsedColours(qiv_test::Peek(image).m_wndViewer.GetLutHandle()), UsedColours(qiv_test::Peek(feature).m_histogram.GetLutHandle()))
       << "the viewer keeps the edited LUT";
 
   // The View tab in a LUT mode keeps the Feature toolbar, and the colour
   // the Histogram reports shows in the status bar there.
   feature->SendMessage(WM_COMMAND, qiv::kLutNormalMode);
   frame->SendMessage(WM_COMMAND, qiv::kMainView);
-  EXPECT_EQ(feature->m_displayKind, kDisplayMainView);
-  EXPECT_EQ(parts.app->m_activeControlId, qiv::kFeatureTab);
+  EXPECT_EQ(qiv_test::Peek(feature).m_displayKind, kDisplayMainView);
+  EXPECT_EQ(qiv_test::Peek(parts.app).m_activeControlId, qiv::kFeatureTab);
   EXPECT_TRUE(image->IsWindowVisible());
   EXPECT_FALSE(feature->IsWindowVisible());
   frame->SendMessage(WM_COMMAND, qiv::kLutPick);
-  EXPECT_EQ(image->m_nToolMode, 7);
-  EXPECT_EQ(feature->m_editMode, 7);
-  EXPECT_TRUE(frame->m_wndFeatureBar.IsWindowVisible());
-  feature->m_histogram.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(bars.Width() / 2, bars.Height() - 8));
-  const std::string viewInfo = static_cast<LPCSTR>(frame->m_wndViewStatusBar.GetPaneText(2));
+  EXPECT_EQ(qiv_test::Peek(image).m_nToolMode, 7);
+  EXPECT_EQ(qiv_test::Peek(feature).m_editMode, 7);
+  EXPECT_TRUE(qiv_test::Peek(frame).m_wndFeatureBar.IsWindowVisible());
+  qiv_test::Peek(feature).m_histogram.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(bars.Width() / 2, bars.Height() - 8));
+  const std::string viewInfo = static_cast<LPCSTR>(qiv_test::Peek(frame).m_wndViewStatusBar.GetPaneText(2));
   EXPECT_EQ(viewInfo.rfind("I:", 0), 0u) << viewInfo;
   Picture(frame->m_hWnd, "qiv_feature_view_tab.png");
 }

@@ -11,6 +11,7 @@
 #include "scripted_message_boxes.h"
 #include "views/color_info_text.h"
 #include "views/feature_command_ids.h"
+#include "qiv_test_access.h"
 
 namespace {
 
@@ -28,12 +29,12 @@ class FeatureView : public qiv_test::FakeControlTest {
       startBoxes = boxes.boxes;
     }
     frame = parts.frame;
-    feature = frame->m_pFeatureView;
-    image = frame->m_pImageView;
+    feature = frame->FeatureView();
+    image = frame->ImageView();
     ASSERT_NE(feature, nullptr);
     ASSERT_NE(image, nullptr);
     // The image view enables the Feature tab once an image can give a LUT.
-    parts.tabs->SetTabEnabled(feature->m_tabIndex, TRUE);
+    parts.tabs->SetTabEnabled(qiv_test::Peek(feature).m_tabIndex, TRUE);
     startCalls = calls;
     calls.clear();
   }
@@ -111,16 +112,16 @@ TEST_F(FeatureView, TheHistogramStartsWithTheProgramsNamesAndTheOthersStartDeact
     EXPECT_EQ(texts[1], "BxlDeActivate(0)") << side;
   }
   EXPECT_TRUE(startBoxes.empty());
-  EXPECT_EQ(feature->m_histogramCreated, 1);
-  EXPECT_EQ(feature->m_histogramActive, 1);
-  EXPECT_EQ(feature->m_cubeCreated, 1);
-  EXPECT_EQ(feature->m_pyramidCreated, 1);
+  EXPECT_EQ(qiv_test::Peek(feature).m_histogramCreated, 1);
+  EXPECT_EQ(qiv_test::Peek(feature).m_histogramActive, 1);
+  EXPECT_EQ(qiv_test::Peek(feature).m_cubeCreated, 1);
+  EXPECT_EQ(qiv_test::Peek(feature).m_pyramidCreated, 1);
 }
 
 TEST_F(FeatureViewWithoutCube, ACubeThatFailsToStartIsToldOnceAndSkippedEverAfter) {
   ASSERT_EQ(startBoxes.size(), 1u);
   EXPECT_EQ(startBoxes[0].text, "Could not Initialize ColorWheel Control");
-  EXPECT_EQ(feature->m_cubeCreated, 0);
+  EXPECT_EQ(qiv_test::Peek(feature).m_cubeCreated, 0);
   EXPECT_EQ(fakes.live("Cube"), 0) << "the failed control is destroyed";
   fakes.methodId("Pick Color", 2);
   fakes.AnswerI4("Histogram", "IsMethodActivated", 0);
@@ -166,39 +167,39 @@ TEST_F(FeatureView, TheColourWheelSplitsTheTabWithASeparatorLeftOfTheMiddle) {
   EXPECT_EQ(pyramid, CRect(0, 0, 198, 300));
   EXPECT_EQ(cube, CRect(200, 0, 400, 300));
 
-  feature->m_cubeHasLut = 1;
-  feature->m_pyramidHasLut = 1;
+  qiv_test::Peek(feature).m_cubeHasLut = 1;
+  qiv_test::Peek(feature).m_pyramidHasLut = 1;
   Command(qiv::kColorWheelDisplay);
-  EXPECT_EQ(feature->m_displayKind, kDisplayColorWheel);
+  EXPECT_EQ(qiv_test::Peek(feature).m_displayKind, kDisplayColorWheel);
   CRect client;
   feature->GetClientRect(&client);
   COcxHistogram::ColorWheelRects(client, &pyramid, &cube);
   CRect shown;
-  feature->m_pyramid.GetWindowRect(&shown);
+  qiv_test::Peek(feature).m_pyramid.GetWindowRect(&shown);
   feature->ScreenToClient(&shown);
   EXPECT_EQ(shown, pyramid);
-  feature->m_cube.GetWindowRect(&shown);
+  qiv_test::Peek(feature).m_cube.GetWindowRect(&shown);
   feature->ScreenToClient(&shown);
   EXPECT_EQ(shown, cube);
-  EXPECT_FALSE(feature->m_histogram.IsWindowVisible());
-  EXPECT_EQ(feature->m_cubeShown, 1);
-  EXPECT_EQ(feature->m_pyramidShown, 1);
-  EXPECT_EQ(feature->m_histogramShown, 0);
+  EXPECT_FALSE(qiv_test::Peek(feature).m_histogram.IsWindowVisible());
+  EXPECT_EQ(qiv_test::Peek(feature).m_cubeShown, 1);
+  EXPECT_EQ(qiv_test::Peek(feature).m_pyramidShown, 1);
+  EXPECT_EQ(qiv_test::Peek(feature).m_histogramShown, 0);
 }
 
 TEST_F(FeatureView, WithOnlyThePyramidHoldingALutTheRightHalfStaysEmpty) {
-  feature->m_pyramidHasLut = 1;
+  qiv_test::Peek(feature).m_pyramidHasLut = 1;
   Command(qiv::kColorWheelDisplay);
-  EXPECT_TRUE(feature->m_pyramid.IsWindowVisible());
-  EXPECT_FALSE(feature->m_cube.IsWindowVisible());
-  EXPECT_FALSE(feature->m_histogram.IsWindowVisible());
-  EXPECT_EQ(feature->m_cubeShown, 0) << "no separator is drawn without the Cube";
+  EXPECT_TRUE(qiv_test::Peek(feature).m_pyramid.IsWindowVisible());
+  EXPECT_FALSE(qiv_test::Peek(feature).m_cube.IsWindowVisible());
+  EXPECT_FALSE(qiv_test::Peek(feature).m_histogram.IsWindowVisible());
+  EXPECT_EQ(qiv_test::Peek(feature).m_cubeShown, 0) << "no separator is drawn without the Cube";
 }
 
 TEST_F(FeatureView, TheColourWheelWithoutLutsKeepsTheHistogram) {
   Command(qiv::kColorWheelDisplay);
-  EXPECT_EQ(feature->m_displayKind, kDisplayColorWheel);
-  EXPECT_TRUE(feature->m_histogram.IsWindowVisible());
+  EXPECT_EQ(qiv_test::Peek(feature).m_displayKind, kDisplayColorWheel);
+  EXPECT_TRUE(qiv_test::Peek(feature).m_histogram.IsWindowVisible());
   EXPECT_EQ(Count("Histogram", "BxlDeActivate(0)"), 0);
   EXPECT_TRUE(feature->IsWindowVisible()) << "the Feature tab comes forward";
 }
@@ -217,19 +218,19 @@ TEST_F(FeatureView, ActivationAtStartWakesCubeAndPyramidAndDeactivationOnlyTheHi
 
 TEST_F(FeatureView, TheHistogramDisplayHidesTheWheelAndBringsTheTabForward) {
   feature->ShowHistogram();
-  EXPECT_EQ(feature->m_displayKind, kDisplayHistogram);
-  EXPECT_EQ(feature->m_histogramShown, 1);
-  EXPECT_TRUE(feature->m_histogram.IsWindowVisible());
-  EXPECT_FALSE(feature->m_cube.IsWindowVisible());
+  EXPECT_EQ(qiv_test::Peek(feature).m_displayKind, kDisplayHistogram);
+  EXPECT_EQ(qiv_test::Peek(feature).m_histogramShown, 1);
+  EXPECT_TRUE(qiv_test::Peek(feature).m_histogram.IsWindowVisible());
+  EXPECT_FALSE(qiv_test::Peek(feature).m_cube.IsWindowVisible());
   EXPECT_TRUE(feature->IsWindowVisible()) << "the Feature tab comes forward";
-  EXPECT_EQ(parts.app->m_activeControlId, qiv::kFeatureTab);
+  EXPECT_EQ(qiv_test::Peek(parts.app).m_activeControlId, qiv::kFeatureTab);
 }
 
 // The View tab, where the image view takes the display commands, runs the
 // display each one names.
 TEST_F(FeatureView, TheDisplayCommandsOfTheViewTabShowTheirOwnDisplays) {
-  feature->m_cubeHasLut = 1;
-  feature->m_pyramidHasLut = 1;
+  qiv_test::Peek(feature).m_cubeHasLut = 1;
+  qiv_test::Peek(feature).m_pyramidHasLut = 1;
   const struct {
     UINT id;
     int kind;
@@ -239,10 +240,10 @@ TEST_F(FeatureView, TheDisplayCommandsOfTheViewTabShowTheirOwnDisplays) {
     feature->ShowMainView();
     ASSERT_TRUE(image->IsWindowVisible()) << "the View tab is shown";
     image->SendMessage(WM_COMMAND, c.id);
-    EXPECT_EQ(feature->m_displayKind, c.kind);
-    EXPECT_EQ(image->m_nNamedView, c.kind);
-    EXPECT_EQ(feature->m_cubeShown, c.kind == kDisplayColorWheel ? 1 : 0);
-    EXPECT_EQ(feature->m_histogramShown, c.kind == kDisplayHistogram ? 1 : 0);
+    EXPECT_EQ(qiv_test::Peek(feature).m_displayKind, c.kind);
+    EXPECT_EQ(qiv_test::Peek(image).m_nNamedView, c.kind);
+    EXPECT_EQ(qiv_test::Peek(feature).m_cubeShown, c.kind == kDisplayColorWheel ? 1 : 0);
+    EXPECT_EQ(qiv_test::Peek(feature).m_histogramShown, c.kind == kDisplayHistogram ? 1 : 0);
     EXPECT_TRUE(feature->IsWindowVisible()) << "the Feature tab comes forward";
   }
 }
@@ -257,19 +258,19 @@ TEST_F(FeatureView, PickTwiceSwitchesPickOnAndOffInAllThreeAndInTheImageView) {
   Command(qiv::kLutPick);
   EXPECT_EQ(CallsNamed("PickColor"),
             (std::vector<std::string>{"Histogram.PickColor(TRUE)", "Cube.PickColor(TRUE)", "Pyramid.PickColor(TRUE)"}));
-  EXPECT_EQ(feature->m_editMode, 7);
-  EXPECT_EQ(image->m_nToolMode, 7);
+  EXPECT_EQ(qiv_test::Peek(feature).m_editMode, 7);
+  EXPECT_EQ(qiv_test::Peek(image).m_nToolMode, 7);
   calls.clear();
   fakes.AnswerI4("Histogram", "IsMethodActivated", 1);
   Command(qiv::kLutPick);
   EXPECT_EQ(CallsNamed("PickColor"), (std::vector<std::string>{"Histogram.PickColor(FALSE)", "Cube.PickColor(FALSE)",
                                                                "Pyramid.PickColor(FALSE)"}));
-  EXPECT_EQ(feature->m_editMode, 0);
-  EXPECT_EQ(image->m_nToolMode, 0);
+  EXPECT_EQ(qiv_test::Peek(feature).m_editMode, 0);
+  EXPECT_EQ(qiv_test::Peek(image).m_nToolMode, 0);
 }
 
 TEST_F(FeatureView, NormalModeSwitchesTheEightEditMethodsOffInOrder) {
-  feature->SetEditMode(0, FALSE);
+  feature->SetEditMode(kToolNone, FALSE);
   const std::vector<std::string> off = {"ExplodeColor(FALSE)",       "InsertColor(FALSE)",        "MergeColor(FALSE)",
                                         "MergeSimilarColors(FALSE)", "PickColor(FALSE)",          "RemoveColor(FALSE)",
                                         "RemoveMinorColors(FALSE)",  "RemoveSimilarColors(FALSE)"};
@@ -279,8 +280,8 @@ TEST_F(FeatureView, NormalModeSwitchesTheEightEditMethodsOffInOrder) {
       if (text.find("(FALSE)") != std::string::npos) methods.push_back(text);
     EXPECT_EQ(methods, off) << control;
   }
-  EXPECT_FALSE(feature->SetEditMode(13, FALSE)) << "a number above 12 is normal mode and no success";
-  EXPECT_EQ(feature->m_editMode, 0);
+  EXPECT_FALSE(feature->SetEditMode(static_cast<LutToolMode>(13), FALSE)) << "a number above 12 is normal mode and no success";
+  EXPECT_EQ(qiv_test::Peek(feature).m_editMode, 0);
 }
 
 TEST_F(FeatureView, ExplodeWhileMergeIsOnLeavesCubeAndPyramidInMerge) {
@@ -292,15 +293,15 @@ TEST_F(FeatureView, ExplodeWhileMergeIsOnLeavesCubeAndPyramidInMerge) {
   EXPECT_EQ(recorder.CallsOf("Cube"), (std::vector<std::string>{"MergeColor(TRUE)"}));
   EXPECT_EQ(recorder.CallsOf("Pyramid"), (std::vector<std::string>{"MergeColor(TRUE)"}));
   EXPECT_EQ(Count("Histogram", "ExplodeColor(TRUE)"), 1);
-  EXPECT_EQ(feature->m_editMode, 1);
+  EXPECT_EQ(qiv_test::Peek(feature).m_editMode, 1);
 }
 
 TEST_F(FeatureView, RangeSelectionTwiceStaysInRangeSelection) {
   fakes.methodId("Tools select", 9);
   Command(qiv::kToolsSelect);
   Command(qiv::kToolsSelect);
-  EXPECT_EQ(feature->m_editMode, 9);
-  EXPECT_EQ(image->m_nToolMode, 9);
+  EXPECT_EQ(qiv_test::Peek(feature).m_editMode, 9);
+  EXPECT_EQ(qiv_test::Peek(image).m_nToolMode, 9);
 }
 
 TEST_F(FeatureView, UpdateRulesFollowTheHistogramTheModeAndTheDisplay) {
@@ -327,8 +328,8 @@ TEST_F(FeatureView, UpdateRulesFollowTheHistogramTheModeAndTheDisplay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.id << " in display " << c.displayKind << ", mode " << c.editMode);
-    feature->m_displayKind = c.displayKind;
-    feature->m_editMode = c.editMode;
+    qiv_test::Peek(feature).m_displayKind = c.displayKind;
+    qiv_test::Peek(feature).m_editMode = static_cast<LutToolMode>(c.editMode);
     const RecordedUpdate ui = Update(c.id);
     EXPECT_EQ(ui.enabled, c.enabled);
     EXPECT_EQ(ui.checked, c.checked);
@@ -352,26 +353,26 @@ TEST_F(FeatureView, ALutChangeGoesToTheViewerAndTheOtherTwoInOrder) {
     EXPECT_EQ(Fire(c.sender, lut_event_dispid::kLutChanged, "I4 BOOL", {77, 1}), 1);
     EXPECT_EQ(CallsNamed("SetLutHandle"), c.order);
   }
-  EXPECT_EQ(feature->m_histogramHasLut, 1);
-  EXPECT_EQ(feature->m_cubeHasLut, 1);
-  EXPECT_EQ(feature->m_pyramidHasLut, 1);
+  EXPECT_EQ(qiv_test::Peek(feature).m_histogramHasLut, 1);
+  EXPECT_EQ(qiv_test::Peek(feature).m_cubeHasLut, 1);
+  EXPECT_EQ(qiv_test::Peek(feature).m_pyramidHasLut, 1);
 }
 
 TEST_F(FeatureViewWithoutPyramid, ACubeChangeWithoutAPyramidReachesViewerAndHistogramOnly) {
   Fire("Cube", lut_event_dispid::kLutChanged, "I4 BOOL", {0x7fff0001, 0});
   EXPECT_EQ(CallsNamed("SetLutHandle"), (std::vector<std::string>{"Viewer.SetLutHandle(2147418113,FALSE)",
                                                                   "Histogram.SetLutHandle(2147418113,FALSE)"}));
-  EXPECT_EQ(feature->m_pyramidHasLut, 0);
+  EXPECT_EQ(qiv_test::Peek(feature).m_pyramidHasLut, 0);
 }
 
 TEST_F(FeatureView, WithoutAnImageViewALutChangeIsDropped) {
-  frame->m_pImageView = nullptr;
+  qiv_test::Peek(frame).m_pImageView = nullptr;
   Fire("Histogram", lut_event_dispid::kLutChanged, "I4 BOOL", {77, 1});
   Fire("Histogram", lut_event_dispid::kNeedLutHandle, "I4", {1});
-  frame->m_pImageView = image;
+  qiv_test::Peek(frame).m_pImageView = image;
   EXPECT_TRUE(CallsNamed("SetLutHandle").empty());
   EXPECT_TRUE(recorder.CallsOf("Viewer").empty());
-  EXPECT_EQ(feature->m_histogramHasLut, 0);
+  EXPECT_EQ(qiv_test::Peek(feature).m_histogramHasLut, 0);
 }
 
 TEST_F(FeatureView, NeedLutHandleAddsAndAppliesTheViewersSpots) {
@@ -400,43 +401,43 @@ TEST_F(FeatureView, TheLutMenusCreateHandsTheViewersLutBeforeCreating) {
   ASSERT_NE(take, histogram.end());
   ASSERT_NE(create, histogram.end());
   EXPECT_LT(take, create);
-  EXPECT_EQ(feature->m_lutValid, 1);
-  EXPECT_EQ(feature->m_histogramHasLut, 1);
+  EXPECT_EQ(qiv_test::Peek(feature).m_lutValid, 1);
+  EXPECT_EQ(qiv_test::Peek(feature).m_histogramHasLut, 1);
 }
 
 TEST_F(FeatureView, AColourSelectedIsKeptAndShownInTheSwatch) {
   Fire("Cube", lut_event_dispid::kColorSelected, "I4 I4 I4 I4", {9, 255, 128, 64});
-  EXPECT_EQ(feature->m_selectedColor[0], 255);
-  EXPECT_EQ(feature->m_selectedColor[1], 128);
-  EXPECT_EQ(feature->m_selectedColor[2], 64);
-  EXPECT_EQ(feature->m_selectedColor[3], 9);
-  EXPECT_EQ(frame->m_wndFeatureBar.GetColorStatic().GetColor(), RGB(255, 128, 64));
+  EXPECT_EQ(qiv_test::Peek(feature).m_selectedColor[0], 255);
+  EXPECT_EQ(qiv_test::Peek(feature).m_selectedColor[1], 128);
+  EXPECT_EQ(qiv_test::Peek(feature).m_selectedColor[2], 64);
+  EXPECT_EQ(qiv_test::Peek(feature).m_selectedColor[3], 9);
+  EXPECT_EQ(qiv_test::Peek(frame).m_wndFeatureBar.GetColorStatic().GetColor(), RGB(255, 128, 64));
 }
 
 // ---- prompts --------------------------------------------------------------
 
 TEST_F(FeatureView, NoSilencesTheSavePromptUntilTheNextCreate) {
-  feature->m_lutValid = 1;
+  qiv_test::Peek(feature).m_lutValid = 1;
   fakes.AnswerI4("Histogram", "BxlIsModified", 1);
   suite_test::ScriptedMessageBoxes boxes(IDNO);
-  EXPECT_EQ(feature->PromptSaveLut(2), 1);
+  EXPECT_EQ(feature->PromptSaveLut(kLutPromptAsk), 1);
   EXPECT_EQ(boxes.Count(), 1);
-  EXPECT_EQ(feature->m_savePromptArmed, 0);
-  EXPECT_EQ(feature->PromptSaveLut(2), 1);
+  EXPECT_EQ(qiv_test::Peek(feature).m_savePromptArmed, 0);
+  EXPECT_EQ(feature->PromptSaveLut(kLutPromptAsk), 1);
   EXPECT_TRUE(feature->CanCloseLut(0));
   EXPECT_EQ(boxes.Count(), 1) << "no more questions";
   EXPECT_TRUE(feature->CreateLut(kLutFromCommand));
   EXPECT_EQ(boxes.Count(), 1) << "the creation asks nothing about the old LUT";
-  EXPECT_EQ(feature->m_savePromptArmed, 1);
-  EXPECT_EQ(feature->PromptSaveLut(2), 1);
+  EXPECT_EQ(qiv_test::Peek(feature).m_savePromptArmed, 1);
+  EXPECT_EQ(feature->PromptSaveLut(kLutPromptAsk), 1);
   EXPECT_EQ(boxes.Count(), 2);
 }
 
 TEST_F(FeatureView, PromptModeFourSavesAtOnceAndCloseModeTwoClosesSilently) {
-  feature->m_lutValid = 1;
+  qiv_test::Peek(feature).m_lutValid = 1;
   fakes.AnswerI4("Histogram", "BxlIsModified", 1);
   suite_test::ScriptedMessageBoxes boxes(IDCANCEL);
-  EXPECT_EQ(feature->PromptSaveLut(4), 1);
+  EXPECT_EQ(feature->PromptSaveLut(kLutPromptSaveAtOnce), 1);
   EXPECT_EQ(Count("Histogram", "Save(\"\")"), 1);
   EXPECT_TRUE(feature->CloseLut(kLutFromTabStrip));
   EXPECT_EQ(boxes.Count(), 0);
@@ -445,13 +446,13 @@ TEST_F(FeatureView, PromptModeFourSavesAtOnceAndCloseModeTwoClosesSilently) {
 }
 
 TEST_F(FeatureView, ACancelledOrFailedSaveKeepsTheLutTheTabAndTheProgram) {
-  feature->m_lutValid = 1;
-  feature->m_histogramHasLut = 1;
+  qiv_test::Peek(feature).m_lutValid = 1;
+  qiv_test::Peek(feature).m_histogramHasLut = 1;
   fakes.AnswerI4("Histogram", "BxlIsModified", 1);
   fakes.AnswerI4("Histogram", "Save", 0);  // the save dialog cancelled, or the file not written
   fakes.AnswerI4("Viewer", "IsModified", 0);
   suite_test::ScriptedMessageBoxes boxes(IDYES);
-  EXPECT_EQ(feature->PromptSaveLut(2), 2);
+  EXPECT_EQ(feature->PromptSaveLut(kLutPromptAsk), 2);
   EXPECT_FALSE(feature->CanCloseLut(0));
   EXPECT_FALSE(feature->CloseLut(kLutFromCommand));
   EXPECT_FALSE(feature->OpenLut(kLutFromCommand));
@@ -459,22 +460,22 @@ TEST_F(FeatureView, ACancelledOrFailedSaveKeepsTheLutTheTabAndTheProgram) {
   EXPECT_EQ(Count("Histogram", "Close()"), 0);
   EXPECT_EQ(Count("Histogram", "Open(\"\")"), 0);
   EXPECT_EQ(Count("Histogram", "Create(0)") + Count("Histogram", "Create(1)"), 0);
-  EXPECT_EQ(feature->m_histogramHasLut, 1);
-  EXPECT_EQ(feature->m_savePromptArmed, 1);
+  EXPECT_EQ(qiv_test::Peek(feature).m_histogramHasLut, 1);
+  EXPECT_EQ(qiv_test::Peek(feature).m_savePromptArmed, 1);
 
   // Leaving the Feature tab for the View tab stays on the Feature tab.
-  frame->ShowTab(feature->m_tabIndex);
-  parts.app->m_activeControlId = qiv::kFeatureTab;
-  parts.tabs->SetTabEnabled(feature->m_tabIndex, TRUE);
-  EXPECT_FALSE(parts.tabs->SwitchTab(image->m_nTabIndex));
-  EXPECT_EQ(feature->m_histogramHasLut, 1);
+  frame->ShowTab(qiv_test::Peek(feature).m_tabIndex);
+  qiv_test::Peek(parts.app).m_activeControlId = qiv::kFeatureTab;
+  parts.tabs->SetTabEnabled(qiv_test::Peek(feature).m_tabIndex, TRUE);
+  EXPECT_FALSE(parts.tabs->SwitchTab(qiv_test::Peek(image).m_nTabIndex));
+  EXPECT_EQ(qiv_test::Peek(feature).m_histogramHasLut, 1);
 
   // Closing the program asks and stays.
   const int before = boxes.Count();
   frame->SendMessage(WM_CLOSE);
   EXPECT_GT(boxes.Count(), before);
   EXPECT_TRUE(::IsWindow(frame->m_hWnd));
-  EXPECT_EQ(frame->m_pFeatureView, feature);
+  EXPECT_EQ(frame->FeatureView(), feature);
 }
 
 // ---- colour line and notices ----------------------------------------------
@@ -495,7 +496,7 @@ TEST(FeatureColorInfo, TheLineRightAlignsEachNumberInItsFieldAndNamesTheState) {
 
 TEST_F(FeatureView, AColourInfoEventWritesPaneTwo) {
   Fire("Histogram", lut_event_dispid::kColorInfo, "I4 I4 I4 I4 I4 I4", {255, 0, 16, 87, 1234, 1});
-  EXPECT_EQ(std::string(frame->m_wndViewStatusBar.GetPaneText(2)),
+  EXPECT_EQ(std::string(qiv_test::Peek(frame).m_wndViewStatusBar.GetPaneText(2)),
             "I:   87    R:255    G:  0    B: 16    No:  1234  Protected");
 }
 
@@ -504,8 +505,8 @@ TEST_F(FeatureView, TheDisabledTabsNoticesHaveTheirTextsAndOtherCodesNone) {
   EXPECT_TRUE(feature->ShowFeatureMessage(kFeatureNoRgbImage));
   EXPECT_TRUE(feature->ShowFeatureMessage(kFeatureImageModified));
   EXPECT_TRUE(feature->ShowFeatureMessage(kFeatureScanPending));
-  EXPECT_FALSE(feature->ShowFeatureMessage(1));
-  EXPECT_FALSE(feature->ShowFeatureMessage(5));
+  EXPECT_FALSE(feature->ShowFeatureMessage(static_cast<FeatureMessage>(1)));
+  EXPECT_FALSE(feature->ShowFeatureMessage(static_cast<FeatureMessage>(5)));
   ASSERT_EQ(boxes.Count(), 3);
   EXPECT_EQ(boxes.boxes[0].text, "No RGB image loaded, first load or scan a RGB image");
   EXPECT_EQ(boxes.boxes[1].text, "Disabled, save or reload image");

@@ -11,6 +11,7 @@
 #include "fake_control_support.h"
 #include "qiv_test_support.h"
 #include "scripted_message_boxes.h"
+#include "qiv_test_access.h"
 
 namespace {
 
@@ -25,12 +26,12 @@ class ImageLut : public qiv_test::FakeControlTest {
       parts.Build();
     }
     frame = parts.frame;
-    feature = frame->m_pFeatureView;
-    image = frame->m_pImageView;
+    feature = frame->FeatureView();
+    image = frame->ImageView();
     ASSERT_NE(feature, nullptr);
     ASSERT_NE(image, nullptr);
-    ASSERT_EQ(feature->m_histogramCreated, 1);
-    parts.tabs->SetTabEnabled(feature->m_tabIndex, TRUE);
+    ASSERT_EQ(qiv_test::Peek(feature).m_histogramCreated, 1);
+    parts.tabs->SetTabEnabled(qiv_test::Peek(feature).m_tabIndex, TRUE);
     calls.clear();
   }
   void TearDown() override {
@@ -73,10 +74,10 @@ class ImageLut : public qiv_test::FakeControlTest {
 // feature view's Histogram, then leaves the tool.
 TEST_F(ImageLut, ExecuteCarriesOutThePendingEditOfEachToolMode) {
   fakes.methodId("Apply Function", 300);
-  feature->m_histogramHasLut = 1;
-  image->m_nPickRed = 10;
-  image->m_nPickGreen = 20;
-  image->m_nPickBlue = 30;
+  qiv_test::Peek(feature).m_histogramHasLut = 1;
+  qiv_test::Peek(image).m_nPickRed = 10;
+  qiv_test::Peek(image).m_nPickGreen = 20;
+  qiv_test::Peek(image).m_nPickBlue = 30;
   const std::set<std::string> edits = {"DoExplode", "DoMerge", "DoRemove", "ColorToInsert", "ApplyFunction"};
   const struct {
     int mode;
@@ -98,34 +99,34 @@ TEST_F(ImageLut, ExecuteCarriesOutThePendingEditOfEachToolMode) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
-    image->m_nToolMode = c.mode;
+    qiv_test::Peek(image).m_nToolMode = c.mode;
     calls.clear();
     image->SendMessage(WM_COMMAND, qiv::kLutApply);
     EXPECT_EQ(CallsOf("Histogram", edits), c.edit);
-    EXPECT_EQ(image->m_nToolMode, kToolNone) << "the tool is left";
+    EXPECT_EQ(qiv_test::Peek(image).m_nToolMode, kToolNone) << "the tool is left";
   }
 
   // Without a LUT in the feature view, or a name the Histogram does not
   // know, nothing happens.
   for (bool holdsLut : {false, true}) {
-    feature->m_histogramHasLut = holdsLut ? 1 : 0;
+    qiv_test::Peek(feature).m_histogramHasLut = holdsLut ? 1 : 0;
     if (holdsLut) fakes.methodId("Apply Function", 0);
-    image->m_nToolMode = kToolMerge;
+    qiv_test::Peek(image).m_nToolMode = kToolMerge;
     calls.clear();
     image->SendMessage(WM_COMMAND, qiv::kLutApply);
     EXPECT_EQ(CallsOf("Histogram", edits), "");
-    EXPECT_EQ(image->m_nToolMode, kToolMerge);
+    EXPECT_EQ(qiv_test::Peek(image).m_nToolMode, kToolMerge);
   }
 }
 
 TEST_F(ImageLut, UndoGoesToTheHistogramAndIgnoresLaterPicks) {
   fakes.methodId("Undo Last Change", 301);
   fakes.methodId("Tools lut merge", 75);
-  feature->m_histogramHasLut = 1;
-  image->m_nToolMode = kToolMerge;
+  qiv_test::Peek(feature).m_histogramHasLut = 1;
+  qiv_test::Peek(image).m_nToolMode = kToolMerge;
   image->SendMessage(WM_COMMAND, qiv::kLutUndo);
   EXPECT_EQ(CallsOf("Histogram", {"Undo"}), "Undo(1)");
-  EXPECT_EQ(image->m_nToolMode, kToolRemoveSimilar);
+  EXPECT_EQ(qiv_test::Peek(image).m_nToolMode, kToolRemoveSimilar);
   EXPECT_EQ(CallsOf("Viewer", {"UiMode"}), "") << "the viewer's tool stays";
 
   fakes.methodId("Undo Last Change", 0);
@@ -190,8 +191,8 @@ TEST_F(ImageLut, LutDisplayAsksOnceAndShowsTheLutOnlyWhenOneWasOpened) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    feature->m_histogramHasLut = c.holdsLut ? 1 : 0;
-    image->m_hLastLut = c.lastLut;
+    qiv_test::Peek(feature).m_histogramHasLut = c.holdsLut ? 1 : 0;
+    qiv_test::Peek(image).m_hLastLut = c.lastLut;
     LutModified(c.modified);
     fakes.AnswerI4("Histogram", "Open", c.opened);
     calls.clear();
@@ -226,11 +227,11 @@ TEST_F(ImageLut, TheDisplayUpdatesFollowTheValidLutAndTheFeatureViewsFlags) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fakes.AnswerI4("Histogram", "BxlIsValid", c.valid);
-    feature->m_histogramHasLut = c.hasLut;
-    feature->m_cubeHasLut = c.cubeHasLut;
-    feature->m_histogramShown = c.histogramShown;
-    feature->m_cubeShown = c.cubeShown;
-    feature->m_pyramidShown = c.pyramidShown;
+    qiv_test::Peek(feature).m_histogramHasLut = c.hasLut;
+    qiv_test::Peek(feature).m_cubeHasLut = c.cubeHasLut;
+    qiv_test::Peek(feature).m_histogramShown = c.histogramShown;
+    qiv_test::Peek(feature).m_cubeShown = c.cubeShown;
+    qiv_test::Peek(feature).m_pyramidShown = c.pyramidShown;
     const RecordedUpdate histogram = Update(qiv::kHistogramDisplay);
     const RecordedUpdate wheel = Update(qiv::kColorWheelDisplay);
     EXPECT_EQ(histogram.enabled, c.histogramEnabled);
@@ -244,10 +245,10 @@ TEST_F(ImageLut, TheDisplayUpdatesFollowTheValidLutAndTheFeatureViewsFlags) {
 // the viewer shows a LUT then.
 TEST_F(ImageLut, TheFirstColourPickedClearsTheSelectionOnlyOnce) {
   fakes.AnswerI4("Viewer", "GetLutHandle", 0);
-  ASSERT_EQ(image->m_bClearOnPick, 1);
+  ASSERT_EQ(qiv_test::Peek(image).m_bClearOnPick, 1);
   image->OnColorPicked(1, 2, 3);
-  EXPECT_EQ(image->m_bClearOnPick, 0);
-  EXPECT_EQ(image->m_nPickBlue, 3);
+  EXPECT_EQ(qiv_test::Peek(image).m_bClearOnPick, 0);
+  EXPECT_EQ(qiv_test::Peek(image).m_nPickBlue, 3);
 }
 
 // At idle the application lets the image view decide whether the Feature
@@ -255,8 +256,8 @@ TEST_F(ImageLut, TheFirstColourPickedClearsTheSelectionOnlyOnce) {
 // asks the same.
 TEST_F(ImageLut, TheIdlePassEnablesAndDisablesTheFeatureTab) {
   fakes.methodId("Lut create", 400);
-  image->m_bImageOpen = 1;
-  const int tab = feature->m_tabIndex;
+  qiv_test::Peek(image).m_bImageOpen = 1;
+  const int tab = qiv_test::Peek(feature).m_tabIndex;
   const struct {
     const char* what;
     LONG modified;
@@ -275,6 +276,6 @@ TEST_F(ImageLut, TheIdlePassEnablesAndDisablesTheFeatureTab) {
     fakes.AnswerI4("Viewer", "IsMethodAvailable", c.available);
     parts.app->OnIdle(0);
     EXPECT_EQ(parts.tabs->IsTabEnabled(tab) != FALSE, c.enabled);
-    EXPECT_EQ(image->m_bLutReady, c.enabled ? 1 : 0);
+    EXPECT_EQ(qiv_test::Peek(image).m_bLutReady, c.enabled ? 1 : 0);
   }
 }

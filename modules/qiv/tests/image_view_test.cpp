@@ -15,6 +15,7 @@
 #include "road_support.h"
 #include "scripted_message_boxes.h"
 #include "views/view_texts.h"
+#include "qiv_test_access.h"
 
 namespace {
 
@@ -55,10 +56,10 @@ class ImageView : public qiv_test::FakeControlTest {
   void SetUp() override {
     FakeControlTest::SetUp();
     parts.Build();
-    view = parts.frame->m_pImageView;
-    scan = parts.frame->m_pScanView;
+    view = parts.frame->ImageView();
+    scan = parts.frame->ScanView();
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->m_bCreated, 1);
+    ASSERT_EQ(qiv_test::Peek(view).m_bCreated, 1);
     calls.clear();
   }
   void TearDown() override {
@@ -68,8 +69,8 @@ class ImageView : public qiv_test::FakeControlTest {
 
   // A shown image that the viewer reports modified.
   void ShowModifiedImage(const char* path) {
-    view->m_strImagePath = path;
-    view->m_bImageOpen = 1;
+    qiv_test::Peek(view).m_strImagePath = path;
+    qiv_test::Peek(view).m_bImageOpen = 1;
     fakes.AnswerI4("Viewer", "IsModified", 1);
   }
   int Count(const std::string& call) {
@@ -124,36 +125,36 @@ TEST(ImageViewTexts, ProgressMeasureColourAndZoomTexts) {
 }
 
 TEST_F(ImageView, AScanPathUnderThreeCharactersOpensNothing) {
-  scan->m_bCreated = 1;
-  scan->m_strFileToShow = "ab";
+  qiv_test::Peek(scan).m_bCreated = 1;
+  qiv_test::Peek(scan).m_strFileToShow = "ab";
   EXPECT_EQ(view->OpenImage(kOpenScan), 0);
   EXPECT_EQ(Count("OpenFile"), 0);
 }
 
 TEST_F(ImageView, AFailedScanOpenKeepsThePathAndTheImage) {
-  scan->m_bCreated = 1;
-  scan->m_bShowPending = 1;
-  view->m_strImagePath = "/scans/old.tif";
-  view->m_bImageOpen = 1;
-  scan->m_strFileToShow = "/scans/tmpfile.tif";
+  qiv_test::Peek(scan).m_bCreated = 1;
+  qiv_test::Peek(scan).m_bShowPending = 1;
+  qiv_test::Peek(view).m_strImagePath = "/scans/old.tif";
+  qiv_test::Peek(view).m_bImageOpen = 1;
+  qiv_test::Peek(scan).m_strFileToShow = "/scans/tmpfile.tif";
   fakes.AnswerI4("Viewer", "OpenFile", 0);
   view->OpenImage(kOpenScan);
   EXPECT_EQ(Count("OpenFile"), 1) << ::testing::PrintToString(recorder.CallsOf("Viewer"));
-  EXPECT_EQ(std::string(view->m_strImagePath), "/scans/old.tif");
-  EXPECT_EQ(view->m_bImageOpen, 1);
-  EXPECT_EQ(scan->m_bShowPending, 1) << "the scan stays pending";
+  EXPECT_EQ(std::string(qiv_test::Peek(view).m_strImagePath), "/scans/old.tif");
+  EXPECT_EQ(qiv_test::Peek(view).m_bImageOpen, 1);
+  EXPECT_EQ(qiv_test::Peek(scan).m_bShowPending, 1) << "the scan stays pending";
 }
 
 TEST_F(ImageView, AGoodScanOpenTakesTheViewersNameAndClearsThePendingScan) {
-  scan->m_bCreated = 1;
-  scan->m_bShowPending = 1;
-  scan->m_strFileToShow = "/scans/tmpfile.tif";
+  qiv_test::Peek(scan).m_bCreated = 1;
+  qiv_test::Peek(scan).m_bShowPending = 1;
+  qiv_test::Peek(scan).m_strFileToShow = "/scans/tmpfile.tif";
   fakes.AnswerText("Viewer", "FileName", "/scans/tmpfile.tif");
   EXPECT_EQ(view->OpenImage(kOpenScan), 1);
-  EXPECT_EQ(std::string(view->m_strImagePath), "/scans/tmpfile.tif");
-  EXPECT_EQ(view->m_bImageOpen, 1);
-  EXPECT_EQ(scan->m_bShowPending, 0);
-  EXPECT_TRUE(std::string(scan->m_strFileToShow).empty());
+  EXPECT_EQ(std::string(qiv_test::Peek(view).m_strImagePath), "/scans/tmpfile.tif");
+  EXPECT_EQ(qiv_test::Peek(view).m_bImageOpen, 1);
+  EXPECT_EQ(qiv_test::Peek(scan).m_bShowPending, 0);
+  EXPECT_TRUE(std::string(qiv_test::Peek(scan).m_strFileToShow).empty());
   CString title;
   parts.frame->GetWindowText(title);
   EXPECT_NE(std::string(title).find("tmpfile.tif"), std::string::npos) << title;
@@ -181,9 +182,9 @@ TEST_F(ImageView, NoSilencesTheSaveQuestionUntilTheNextOpen) {
 // image library's reason (here: it cannot be read), and the shown image
 // stays. A cancelled open dialog opens nothing and says nothing.
 TEST_F(ImageView, AFileThatDoesNotOpenIsNamedWithTheLibrarysReason) {
-  scan->m_bCreated = 1;
+  qiv_test::Peek(scan).m_bCreated = 1;
   struct Case {
-    int mode;
+    OpenImageMode mode;
     const char* path;
   };
   const Case cases[] = {
@@ -192,10 +193,10 @@ TEST_F(ImageView, AFileThatDoesNotOpenIsNamedWithTheLibrarysReason) {
   fakes.AnswerI4("Viewer", "IsModified", 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    view->m_strImagePath = "/images/shown.tif";
-    view->m_bImageOpen = 1;
-    view->m_strDroppedPath = c.path;
-    scan->m_strFileToShow = c.path;
+    qiv_test::Peek(view).m_strImagePath = "/images/shown.tif";
+    qiv_test::Peek(view).m_bImageOpen = 1;
+    qiv_test::Peek(view).m_strDroppedPath = c.path;
+    qiv_test::Peek(scan).m_strFileToShow = c.path;
     ScriptedOpenDialog dialog(c.path);
     suite_test::ScriptedMessageBoxes boxes;
     calls.clear();
@@ -204,8 +205,8 @@ TEST_F(ImageView, AFileThatDoesNotOpenIsNamedWithTheLibrarysReason) {
         << ::testing::PrintToString(recorder.CallsOf("Viewer"));
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.boxes[0].text, std::string(c.path) + "\n" + LibraryText(CI_ERR_OPEN_READ));
-    EXPECT_EQ(std::string(view->m_strImagePath), "/images/shown.tif");
-    EXPECT_EQ(view->m_bImageOpen, 1);
+    EXPECT_EQ(std::string(qiv_test::Peek(view).m_strImagePath), "/images/shown.tif");
+    EXPECT_EQ(qiv_test::Peek(view).m_bImageOpen, 1);
   }
   ScriptedOpenDialog cancelled("");
   suite_test::ScriptedMessageBoxes boxes;
@@ -225,7 +226,7 @@ TEST_F(ImageView, AFailedSaveKeepsTheImageAndActsAsCancel) {
   EXPECT_EQ(view->OpenImage(kOpenAsk), 0);
   EXPECT_EQ(Count("OpenFile"), 0) << "no other image replaces the unsaved one";
   view->SendMessage(WM_COMMAND, qiv::kFileClose);
-  EXPECT_EQ(view->m_bImageOpen, 1);
+  EXPECT_EQ(qiv_test::Peek(view).m_bImageOpen, 1);
   EXPECT_EQ(Count("Close"), 0);
   EXPECT_GE(boxes.Count(), 2);
   EXPECT_EQ(boxes.boxes[1].text, "The image could not be saved; it stays open unchanged.");
@@ -233,14 +234,14 @@ TEST_F(ImageView, AFailedSaveKeepsTheImageAndActsAsCancel) {
 
 TEST_F(ImageView, TheViewersEventsWriteTheStatusBarAndTheZoomBox) {
   Fire(1, "I4 I4 PBOOL", {40, 80, 0});
-  EXPECT_EQ(std::string(parts.frame->m_wndViewStatusBar.GetPaneText(1)), "Load : 50%");
+  EXPECT_EQ(std::string(qiv_test::Peek(parts.frame).m_wndViewStatusBar.GetPaneText(1)), "Load : 50%");
   Fire(5, "I4 I4 PBOOL", {100, 100, 0});
-  EXPECT_EQ(std::string(parts.frame->m_wndViewStatusBar.GetPaneText(1)), "");
+  EXPECT_EQ(std::string(qiv_test::Peek(parts.frame).m_wndViewStatusBar.GetPaneText(1)), "");
   view->SetColorSpace(qiv::kColorSpaceHsv);
   Fire(4, "R8 R8 R8 R8 BOOL", {0, 255, 0, 150, 0});
-  EXPECT_EQ(std::string(parts.frame->m_wndViewStatusBar.GetPaneText(2)), "I:  150    H:120    S:  1    V:255");
+  EXPECT_EQ(std::string(qiv_test::Peek(parts.frame).m_wndViewStatusBar.GetPaneText(2)), "I:  150    H:120    S:  1    V:255");
   Fire(7, "I4 BOOL", {1234, 1});
-  EXPECT_EQ(view->m_hLastLut, 1234u) << "without a feature view the handle is only kept";
+  EXPECT_EQ(qiv_test::Peek(view).m_hLastLut, 1234u) << "without a feature view the handle is only kept";
 }
 
 TEST_F(ImageView, ZoomInAsksTheViewerForASmallerScale) {
@@ -256,10 +257,10 @@ TEST_F(ImageView, PickingTheLutColourTwiceSwitchesTheToolOff) {
   fakes.methodId("Flag lut blinking", 90);
   fakes.AnswerI4("Viewer", "IsMethodActivated", 0);
   EXPECT_TRUE(view->SetToolMode(kToolPickLut, TRUE));
-  EXPECT_EQ(view->m_nToolMode, kToolPickLut);
+  EXPECT_EQ(qiv_test::Peek(view).m_nToolMode, kToolPickLut);
   fakes.AnswerI4("Viewer", "IsMethodActivated", 1);
   EXPECT_TRUE(view->SetToolMode(kToolPickLut, TRUE));
-  EXPECT_EQ(view->m_nToolMode, kToolNone);
+  EXPECT_EQ(qiv_test::Peek(view).m_nToolMode, kToolNone);
   EXPECT_EQ(UiModes(), (std::vector<std::string>{"71", "0"}));
 }
 
@@ -271,24 +272,24 @@ TEST_F(ImageView, InsertGoesThroughThePickToolToThePickColourToolWithBlinking) {
   view->SetToolMode(kToolPickLut, TRUE);
   view->SetToolMode(kToolInsert, TRUE);
   EXPECT_EQ(UiModes(), (std::vector<std::string>{"71", "72"}));
-  EXPECT_EQ(view->m_nToolMode, kToolInsert);
+  EXPECT_EQ(qiv_test::Peek(view).m_nToolMode, kToolInsert);
   EXPECT_EQ(recorder.CallsOf("Viewer").back(), "SetFlag(90,TRUE)");
 }
 
 TEST_F(ImageView, AnUnknownLutHandleIsSkippedWhenAColourIsPicked) {
   fakes.AnswerI4("Viewer", "GetLutHandle", 0x7fff1234);
   view->OnColorPicked(10.7, 20.2, 30.9);
-  EXPECT_EQ(view->m_nPickRed, 10);
-  EXPECT_EQ(view->m_nPickGreen, 20);
-  EXPECT_EQ(view->m_nPickBlue, 30);
-  EXPECT_EQ(view->m_bClearOnPick, 0) << "the first pick spends the clearing, with or without a LUT";
+  EXPECT_EQ(qiv_test::Peek(view).m_nPickRed, 10);
+  EXPECT_EQ(qiv_test::Peek(view).m_nPickGreen, 20);
+  EXPECT_EQ(qiv_test::Peek(view).m_nPickBlue, 30);
+  EXPECT_EQ(qiv_test::Peek(view).m_bClearOnPick, 0) << "the first pick spends the clearing, with or without a LUT";
 }
 
 // The zoom box of the main frame scales the image view's viewer: each zoom
 // by the reciprocal of its percentage, "Whole image" to the extents, the
 // entry of the current zoom not at all; without an image view, nothing.
 TEST_F(ImageView, TheZoomBoxScalesTheViewer) {
-  CZoomToolBar& bar = parts.frame->m_wndStandardBar;
+  CZoomToolBar& bar = qiv_test::Peek(parts.frame).m_wndStandardBar;
   CZoomCombo& combo = bar.GetZoomCombo();
   ASSERT_NE(combo.m_hWnd, nullptr);
   const auto choose = [&](int index) {
@@ -304,20 +305,20 @@ TEST_F(ImageView, TheZoomBoxScalesTheViewer) {
       "Scale(0.25,TRUE)", "Scale(0.125,TRUE)", "Scale(0.0625,TRUE)", "ScaleExtents()", ""};
   ASSERT_EQ(combo.GetCount(), 10);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(choose(i), expected[i]) << i;
-  parts.frame->m_wndStandardBar.SetZoomText("150%");
+  qiv_test::Peek(parts.frame).m_wndStandardBar.SetZoomText("150%");
   EXPECT_EQ(choose(9), "");
-  parts.frame->m_pImageView = nullptr;
+  qiv_test::Peek(parts.frame).m_pImageView = nullptr;
   EXPECT_EQ(choose(3), "");
-  parts.frame->m_pImageView = view;
+  qiv_test::Peek(parts.frame).m_pImageView = view;
 }
 
 TEST_F(ImageView, TheViewerFillsTheView) {
-  parts.frame->SwitchToTab(view->m_nTabIndex);
+  parts.frame->SwitchToTab(qiv_test::Peek(view).m_nTabIndex);
   qiv_test::Pump();
   CRect client;
   view->GetClientRect(&client);
   CRect viewer;
-  view->m_wndViewer.GetWindowRect(&viewer);
+  qiv_test::Peek(view).m_wndViewer.GetWindowRect(&viewer);
   view->ScreenToClient(&viewer);
   EXPECT_EQ(viewer, client);
 }
@@ -379,8 +380,8 @@ TEST_F(ImageView, EachCommandOnTheImageCallsItsViewerMethod) {
     }
     EXPECT_EQ(made, c.calls);
   }
-  EXPECT_EQ(view->m_nNamedView, 4);
-  EXPECT_EQ(view->m_nToolMode, kToolNone);
+  EXPECT_EQ(qiv_test::Peek(view).m_nNamedView, 4);
+  EXPECT_EQ(qiv_test::Peek(view).m_nToolMode, kToolNone);
 }
 
 // A named view the viewer does not have yet is made, then shown.
@@ -392,7 +393,7 @@ TEST_F(ImageView, AMissingNamedViewIsCreatedThenSet) {
     if (text.find("NamedView") != std::string::npos) named.push_back(text);
   EXPECT_EQ(named, (std::vector<std::string>{"SetNamedView(\"View1\")", "CreateNamedView(\"View1\")",
                                              "SetNamedView(\"View1\")"}));
-  EXPECT_EQ(view->m_nNamedView, 2);
+  EXPECT_EQ(qiv_test::Peek(view).m_nNamedView, 2);
 }
 
 // The viewer's own image dialogs bring the View tab forward afterwards,
@@ -409,8 +410,8 @@ TEST_F(ImageView, TheViewersDialogsShowTheViewTabAfterwards) {
                {qiv::kImageThreshold, "BxlDlgThreshold()", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dialog);
-    parts.frame->SwitchToTab(view->m_nTabIndex);
-    ASSERT_TRUE(parts.frame->SwitchToTab(scan->m_nTabIndex));
+    parts.frame->SwitchToTab(qiv_test::Peek(view).m_nTabIndex);
+    ASSERT_TRUE(parts.frame->SwitchToTab(qiv_test::Peek(scan).m_nTabIndex));
     qiv_test::Pump();
     ASSERT_FALSE(::IsWindowVisible(view->m_hWnd)) << "the Scan tab hides the image view";
     calls.clear();
@@ -441,8 +442,8 @@ TEST_F(ImageView, EachAskboxCommandRunsItsOwnDialog) {
   std::vector<std::string> captions;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    parts.frame->SwitchToTab(view->m_nTabIndex);
-    ASSERT_TRUE(parts.frame->SwitchToTab(scan->m_nTabIndex));
+    parts.frame->SwitchToTab(qiv_test::Peek(view).m_nTabIndex);
+    ASSERT_TRUE(parts.frame->SwitchToTab(qiv_test::Peek(scan).m_nTabIndex));
     qiv_test::Pump();
     int shown = 0;
     std::string caption;
@@ -484,7 +485,7 @@ TEST_F(ImageView, UpdatesFollowTheViewersAnswers) {
   fakes.AnswerI4("Viewer", "IsMethodActivated", 1);
   fakes.AnswerI4("Viewer", "GetNamedView", 0);
   fakes.AnswerI4("Viewer", "IsNamedView", 1);
-  view->m_nNamedView = 1;
+  qiv_test::Peek(view).m_nNamedView = 1;
   struct Case {
     UINT id;
     BOOL enabled;

@@ -6,6 +6,7 @@
 #include "qiv_test_support.h"
 #include "scripted_message_boxes.h"
 #include "temp_folder.h"
+#include "qiv_test_access.h"
 
 using qiv_test::TabbedFrame;
 
@@ -63,7 +64,7 @@ TEST(ShellFailures, EachResultOfTheTableHasItsTextAndTheOthersNone) {
 }
 
 TEST_F(MainFrame, TheUnitsCommandShowsScannerUnitsAsMillimetresAndStoresTheChoice) {
-  app->m_displayUnits = qiv::kUnitScanner;
+  qiv_test::Peek(app).m_displayUnits = qiv::kUnitScanner;
   bool millimetreChecked = false;
   const bool driven = control_test::DriveModal(
       "the units dialog",
@@ -77,5 +78,5 @@ TEST_F(MainFrame, TheUnitsCommandShowsScannerUnitsAsMillimetresAndStoresTheChoic
       [&] { frame->SendMessage(WM_COMMAND, qiv::kViewUnits); });
   ASSERT_TRUE(driven);
   EXPECT_TRUE(millimetreChecked);
-  EXPECT_EQ(app->m_displayUnits, qiv::kUnitMillimetre);
+  EXPECT_EQ(qiv_test::Peek(app).m_displayUnits, qiv::kUnitMillimetre);
 }

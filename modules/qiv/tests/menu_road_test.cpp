@@ -34,6 +34,7 @@
 #include "stored_page_format.h"
 #include "views/scan_command_ids.h"
 #include "window_picture.h"
+#include "qiv_test_access.h"
 
 // File-local names in a namespace of their own: the unity batches put this
 // source beside the other roads.
@@ -77,7 +78,7 @@ class MenuRoad : public qiv_road::InProcessRoad {
   }
   std::string Spool() const { return WorkFolder() + "/spool"; }
   std::string ZoomText() {
-    CZoomCombo& combo = frame->m_wndStandardBar.GetZoomCombo();
+    CZoomCombo& combo = qiv_test::Peek(frame).m_wndStandardBar.GetZoomCombo();
     CString text;
     combo.GetLBText(combo.GetCount() - 1, text);
     return static_cast<const char*>(text);
@@ -90,23 +91,23 @@ TEST_F(MenuRoad, AnImageIsOpenedZoomedTurnedSavedPrintedAndGivesALut) {
       Convert("-size 96x64 -seed 7 plasma:fractal -depth 8 -type TrueColor -density 200 "
               "-units PixelsPerInch",
               "road.tif"));
-  COcxView* image = frame->m_pImageView;
-  COcxHistogram* feature = frame->m_pFeatureView;
+  COcxView* image = frame->ImageView();
+  COcxHistogram* feature = frame->FeatureView();
   Picture("qiv_menu_road_start.png");
 
   // File Open: the file dialog, then the View tab with the image, named in
   // the title; the Feature tab is offered for the RGB image.
   ASSERT_TRUE(FileDialog(WorkFolder() + "/road.tif", [&] { Choose({"&File", "&Open..."}); }));
-  ASSERT_TRUE(PumpFor("the image on the View tab", [&] { return image->m_bImageOpen != 0; }));
+  ASSERT_TRUE(PumpFor("the image on the View tab", [&] { return qiv_test::Peek(image).m_bImageOpen != 0; }));
   EXPECT_NE(Caption().find("road.tif"), std::string::npos) << Caption();
-  EXPECT_EQ(frame->m_wndTabs.GetSelectedIndex(), image->m_nTabIndex);
+  EXPECT_EQ(frame->Tabs().GetSelectedIndex(), qiv_test::Peek(image).m_nTabIndex);
   Idle();
-  EXPECT_TRUE(frame->m_wndTabs.IsTabEnabled(feature->m_tabIndex));
+  EXPECT_TRUE(frame->Tabs().IsTabEnabled(qiv_test::Peek(feature).m_tabIndex));
 
   // The zoom box, the View menu, a key and a toolbar button each zoom.
-  CZoomCombo& combo = frame->m_wndStandardBar.GetZoomCombo();
+  CZoomCombo& combo = qiv_test::Peek(frame).m_wndStandardBar.GetZoomCombo();
   combo.SetCurSel(4);  // 200%
-  frame->m_wndStandardBar.SendMessage(WM_COMMAND, MAKEWPARAM(qiv::kZoomCombo, CBN_SELCHANGE),
+  qiv_test::Peek(frame).m_wndStandardBar.SendMessage(WM_COMMAND, MAKEWPARAM(qiv::kZoomCombo, CBN_SELCHANGE),
                                       reinterpret_cast<LPARAM>(combo.m_hWnd));
   qiv_test::Pump();
   EXPECT_EQ(ZoomText(), "200%");
@@ -115,7 +116,7 @@ TEST_F(MenuRoad, AnImageIsOpenedZoomedTurnedSavedPrintedAndGivesALut) {
   EXPECT_NE(zoomedIn, "200%");
   TypeWithCtrl(0xBD);  // Ctrl and the main keyboard's "-"
   EXPECT_NE(ZoomText(), zoomedIn) << "Ctrl+- zooms out";
-  ASSERT_TRUE(ClickButton(frame->m_wndStandardBar, qiv::kViewScale11));
+  ASSERT_TRUE(ClickButton(qiv_test::Peek(frame).m_wndStandardBar, qiv::kViewScale11));
   EXPECT_EQ(ZoomText(), "100%");
   Picture("qiv_menu_road_view_tab.png");
 
@@ -123,7 +124,7 @@ TEST_F(MenuRoad, AnImageIsOpenedZoomedTurnedSavedPrintedAndGivesALut) {
   Choose({"&Image", "&Tools", "M&easure"});
   int tool = 0;
   image->GetUiMode(&tool);
-  EXPECT_EQ(tool, image->m_wndViewer.TranslateMethod("Tools measure"));
+  EXPECT_EQ(tool, qiv_test::Peek(image).m_wndViewer.TranslateMethod("Tools measure"));
 
   // Saved as a Windows bitmap, which ImageMagick reads at the same size.
   const std::string saved = WorkFolder() + "/road.bmp";
@@ -138,7 +139,7 @@ TEST_F(MenuRoad, AnImageIsOpenedZoomedTurnedSavedPrintedAndGivesALut) {
   // Turned right from its toolbar button the image is changed, which
   // File Save offers; Ctrl+S saves it into the file it was opened from.
   EXPECT_EQ(MenuItem({"&File", "&Save"}), 0u) << "nothing to save yet";
-  ASSERT_TRUE(ClickButton(frame->m_wndViewBar, qiv::kViewRotateRight));
+  ASSERT_TRUE(ClickButton(qiv_test::Peek(frame).m_wndViewBar, qiv::kViewRotateRight));
   EXPECT_TRUE(image->IsModified());
   EXPECT_EQ(MenuItem({"&File", "&Save"}), static_cast<UINT>(qiv::kFileSave));
   TypeWithCtrl('S');
@@ -165,56 +166,56 @@ TEST_F(MenuRoad, AnImageIsOpenedZoomedTurnedSavedPrintedAndGivesALut) {
   // from the Feature toolbar.
   Idle();
   EXPECT_FALSE(image->IsModified()) << "saved";
-  ASSERT_TRUE(frame->m_wndTabs.IsTabEnabled(feature->m_tabIndex));
-  ClickTab(feature->m_tabIndex);
-  EXPECT_EQ(frame->m_wndTabs.GetSelectedIndex(), feature->m_tabIndex);
+  ASSERT_TRUE(frame->Tabs().IsTabEnabled(qiv_test::Peek(feature).m_tabIndex));
+  ClickTab(qiv_test::Peek(feature).m_tabIndex);
+  EXPECT_EQ(frame->Tabs().GetSelectedIndex(), qiv_test::Peek(feature).m_tabIndex);
   ASSERT_EQ(qiv_test::CreateAdaptiveLut(32, [&] { Choose({"&LUT", "&Create"}); }), "") << "the Create dialog stopped";
-  EXPECT_EQ(feature->m_lutValid, 1);
+  EXPECT_EQ(qiv_test::Peek(feature).m_lutValid, 1);
   // Remove from the Feature toolbar, a click on a colour of the image, and
   // Apply from the toolbar: the LUT has one colour fewer.
-  ColorHist* lut = ColorHistFromId(static_cast<DWORD>(feature->m_histogram.GetLutHandle()));
+  ColorHist* lut = ColorHistFromId(static_cast<DWORD>(qiv_test::Peek(feature).m_histogram.GetLutHandle()));
   ASSERT_NE(lut, nullptr);
   const int colours = ColorHistGetUsedPalColors(lut);
-  ASSERT_TRUE(ClickButton(frame->m_wndFeatureBar, qiv::kLutRemove));
-  EXPECT_EQ(feature->m_editMode, kToolRemove);
-  EXPECT_EQ(image->m_nToolMode, kToolRemove);
+  ASSERT_TRUE(ClickButton(qiv_test::Peek(frame).m_wndFeatureBar, qiv::kLutRemove));
+  EXPECT_EQ(qiv_test::Peek(feature).m_editMode, kToolRemove);
+  EXPECT_EQ(qiv_test::Peek(image).m_nToolMode, kToolRemove);
   CRect shown;
-  image->m_wndViewer.GetClientRect(&shown);
+  qiv_test::Peek(image).m_wndViewer.GetClientRect(&shown);
   const LPARAM middle = MAKELPARAM(shown.CenterPoint().x, shown.CenterPoint().y);
-  ::PfPostInputMessage(image->m_wndViewer.m_hWnd, WM_MOUSEMOVE, 0, middle);
-  ::PfPostInputMessage(image->m_wndViewer.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, middle);
-  ::PfPostInputMessage(image->m_wndViewer.m_hWnd, WM_LBUTTONUP, 0, middle);
+  ::PfPostInputMessage(qiv_test::Peek(image).m_wndViewer.m_hWnd, WM_MOUSEMOVE, 0, middle);
+  ::PfPostInputMessage(qiv_test::Peek(image).m_wndViewer.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+  ::PfPostInputMessage(qiv_test::Peek(image).m_wndViewer.m_hWnd, WM_LBUTTONUP, 0, middle);
   qiv_test::Pump();
   Picture("qiv_menu_road_feature.png");
-  ASSERT_TRUE(ClickButton(frame->m_wndFeatureBar, qiv::kLutApply));
-  lut = ColorHistFromId(static_cast<DWORD>(feature->m_histogram.GetLutHandle()));
+  ASSERT_TRUE(ClickButton(qiv_test::Peek(frame).m_wndFeatureBar, qiv::kLutApply));
+  lut = ColorHistFromId(static_cast<DWORD>(qiv_test::Peek(feature).m_histogram.GetLutHandle()));
   ASSERT_NE(lut, nullptr);
   EXPECT_EQ(ColorHistGetUsedPalColors(lut), colours - 1);
-  EXPECT_EQ(image->m_nToolMode, kToolNone);
+  EXPECT_EQ(qiv_test::Peek(image).m_nToolMode, kToolNone);
 }
 
 TEST_F(MenuRoad, APageScannedToAFileIsShownOnTheViewTabAndFileExitEnds) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  COcxScan* scan = frame->m_pScanView;
-  COcxView* image = frame->m_pImageView;
-  ASSERT_EQ(scan->m_bCreated, 1);
+  COcxScan* scan = frame->ScanView();
+  COcxView* image = frame->ImageView();
+  ASSERT_EQ(qiv_test::Peek(scan).m_bCreated, 1);
   ASSERT_TRUE(PumpFor("the scanner ready for a file scan", [&] { return MenuItem({"&Scan", "Scan to F&ile"}) != 0; }));
   Choose({"&Scan", "Scan to F&ile"});
   ASSERT_TRUE(PumpFor("the scanner ready to scan", [&] {
     Idle();
-    return !(frame->m_wndScanBar.GetButtonStyle(frame->m_wndScanBar.CommandToIndex(qiv::kScanScan)) & TBBS_DISABLED);
+    return !(qiv_test::Peek(frame).m_wndScanBar.GetButtonStyle(qiv_test::Peek(frame).m_wndScanBar.CommandToIndex(qiv::kScanScan)) & TBBS_DISABLED);
   }));
   Picture("qiv_menu_road_scan_tab.png");
   const std::string scanned = WorkFolder() + "/scanned.tif";
-  ASSERT_TRUE(FileDialog(scanned, [&] { ASSERT_TRUE(ClickButton(frame->m_wndScanBar, qiv::kScanScan)); }));
-  ASSERT_TRUE(PumpFor("the scan's completion", [&] { return scan->m_bShowPending != 0 && scan->m_bFileKnown; }));
+  ASSERT_TRUE(FileDialog(scanned, [&] { ASSERT_TRUE(ClickButton(qiv_test::Peek(frame).m_wndScanBar, qiv::kScanScan)); }));
+  ASSERT_TRUE(PumpFor("the scan's completion", [&] { return qiv_test::Peek(scan).m_bShowPending != 0 && qiv_test::Peek(scan).m_bFileKnown; }));
   EXPECT_TRUE(fs::exists(scanned));
   EXPECT_EQ(Identify(scanned), std::to_string(kPageWidth) + " x " + std::to_string(kPageHeight));
 
   // The View tab shows the scanned file.
-  ClickTab(image->m_nTabIndex);
-  ASSERT_TRUE(PumpFor("the scanned file on the View tab", [&] { return image->m_bImageOpen != 0; }));
-  EXPECT_EQ(std::string(image->m_strImagePath), scanned);
+  ClickTab(qiv_test::Peek(image).m_nTabIndex);
+  ASSERT_TRUE(PumpFor("the scanned file on the View tab", [&] { return qiv_test::Peek(image).m_bImageOpen != 0; }));
+  EXPECT_EQ(std::string(qiv_test::Peek(image).m_strImagePath), scanned);
   EXPECT_NE(Caption().find("scanned.tif"), std::string::npos) << Caption();
 
   // File Exit ends the program.
@@ -232,16 +233,16 @@ TEST_F(MenuRoad, AViewArgumentOfAnRgbFileIsNamedAndOffersTheFeatureTab) {
               "-units PixelsPerInch",
               "rgb.tif"));
   ASSERT_NO_FATAL_FAILURE(Start({"-view", "rgb.tif"}));
-  COcxView* image = frame->m_pImageView;
-  COcxHistogram* feature = frame->m_pFeatureView;
-  EXPECT_EQ(image->m_bImageOpen, 1);
+  COcxView* image = frame->ImageView();
+  COcxHistogram* feature = frame->FeatureView();
+  EXPECT_EQ(qiv_test::Peek(image).m_bImageOpen, 1);
   EXPECT_NE(Caption().find("rgb.tif"), std::string::npos) << Caption();
   Idle();
-  EXPECT_TRUE(frame->m_wndTabs.IsTabEnabled(feature->m_tabIndex));
+  EXPECT_TRUE(frame->Tabs().IsTabEnabled(qiv_test::Peek(feature).m_tabIndex));
   suite_test::ScriptedMessageBoxes boxes;
-  ClickTab(feature->m_tabIndex);
+  ClickTab(qiv_test::Peek(feature).m_tabIndex);
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.boxes[0].text : "");
-  EXPECT_EQ(frame->m_wndTabs.GetSelectedIndex(), feature->m_tabIndex);
+  EXPECT_EQ(frame->Tabs().GetSelectedIndex(), qiv_test::Peek(feature).m_tabIndex);
 }
 
 // File > Open of a TIFF that ImageMagick wrote without resolution tags, which
@@ -258,8 +259,8 @@ TEST_F(MenuRoad, ATiffTheLibraryRefusesIsNamedWithItsReasonAndTheShownImageStays
   ASSERT_EQ(tags.status, 0) << "libtiff's tiffinfo is needed: " << tags.output;
   ASSERT_EQ(tags.output.find("Resolution"), std::string::npos) << tags.output;
   ASSERT_NO_FATAL_FAILURE(Start({"-view", "shown.tif"}));
-  COcxView* image = frame->m_pImageView;
-  ASSERT_EQ(image->m_bImageOpen, 1);
+  COcxView* image = frame->ImageView();
+  ASSERT_EQ(qiv_test::Peek(image).m_bImageOpen, 1);
 
   suite_test::ScriptedMessageBoxes boxes;
   ASSERT_TRUE(FileDialog(refused, [&] { Choose({"&File", "&Open..."}); }));
@@ -268,8 +269,8 @@ TEST_F(MenuRoad, ATiffTheLibraryRefusesIsNamedWithItsReasonAndTheShownImageStays
   char reason[256] = {};
   ASSERT_GT(rastra::GetErrorDescription(reason, sizeof reason, CI_ERR_OPEN_READ), 0);
   EXPECT_EQ(boxes.boxes[0].text, refused + "\n" + reason);
-  EXPECT_EQ(image->m_bImageOpen, 1);
-  EXPECT_EQ(fs::path(std::string(image->m_strImagePath)).filename(), "shown.tif");
+  EXPECT_EQ(qiv_test::Peek(image).m_bImageOpen, 1);
+  EXPECT_EQ(fs::path(std::string(qiv_test::Peek(image).m_strImagePath)).filename(), "shown.tif");
   EXPECT_NE(Caption().find("shown.tif"), std::string::npos) << Caption();
 }
 

@@ -15,6 +15,7 @@
 #include "scripted_message_boxes.h"
 #include "views/feature_command_ids.h"
 #include "views/scan_command_ids.h"
+#include "qiv_test_access.h"
 
 // File-local names in a namespace of their own: the unity batches put this
 // source beside the other roads.
@@ -58,8 +59,8 @@ struct Program {
   }
   Shown Scan(const char* name) const {
     return ByMethod(
-        scan->m_wndScan.TranslateMethod(name), [this](int id) { return scan->m_wndScan.IsMethodAvailable(id); },
-        [this](int id) { return scan->m_wndScan.IsMethodActivated(id); });
+        qiv_test::Peek(scan).m_wndScan.TranslateMethod(name), [this](int id) { return qiv_test::Peek(scan).m_wndScan.IsMethodAvailable(id); },
+        [this](int id) { return qiv_test::Peek(scan).m_wndScan.IsMethodActivated(id); });
   }
   Shown Lut(const char* name) const {
     int id = 0;
@@ -68,7 +69,7 @@ struct Program {
         id, [this](int method) { return feature->IsLutMethodAvailable(method); },
         [this](int method) { return feature->IsLutMethodActivated(method); });
   }
-  bool HoldsLut() const { return feature->m_histogramHasLut != 0; }
+  bool HoldsLut() const { return qiv_test::Peek(feature).m_histogramHasLut != 0; }
 };
 
 // A command's rule where one view is the active one: the item it gives.
@@ -86,13 +87,13 @@ Shown Always(const Program&, const Rule&) { return {true, 0}; }
 Shown Viewer(const Program& p, const Rule& r) { return p.Viewer(r.name); }
 Shown ViewerUnmarked(const Program& p, const Rule& r) { return {p.Viewer(r.name).enabled, 0}; }
 Shown ViewerOnEnabledTab(const Program& p, const Rule& r) {
-  return p.image->m_bCreated && p.image->m_bTabEnabled ? p.Viewer(r.name) : Shown{};
+  return qiv_test::Peek(p.image).m_bCreated && qiv_test::Peek(p.image).m_bTabEnabled ? p.Viewer(r.name) : Shown{};
 }
-Shown ImageOpen(const Program& p, const Rule&) { return {p.image->m_bImageOpen != 0, 0}; }
+Shown ImageOpen(const Program& p, const Rule&) { return {qiv_test::Peek(p.image).m_bImageOpen != 0, 0}; }
 Shown ImageModified(const Program& p, const Rule&) { return {p.image->IsModified() != 0, 0}; }
 Shown Print(const Program& p, const Rule& r) {
   const Shown print = p.Viewer(r.name);
-  if (!p.image->m_bImageOpen || p.SelectedTabId() != kViewerControl || !print.enabled) return {};
+  if (!qiv_test::Peek(p.image).m_bImageOpen || p.SelectedTabId() != kViewerControl || !print.enabled) return {};
   return print;
 }
 // The View menu's named views (number 0) and the LUT menu's (checked only
@@ -101,32 +102,32 @@ Shown NamedView(const Program& p, const Rule& r) {
   const int named = p.ViewerId("View named");
   BOOL selecting = FALSE;
   if (named == 0 || !p.image->GetViewerFlag(p.ViewerId("Flag select"), &selecting)) return {};
-  CBxlViewer& viewer = p.image->m_wndViewer;
-  const bool mine = r.number == 0 || p.image->m_nNamedView == r.number;
+  CBxlViewer& viewer = qiv_test::Peek(p.image).m_wndViewer;
+  const bool mine = r.number == 0 || qiv_test::Peek(p.image).m_nNamedView == r.number;
   return {viewer.GetNamedView(r.name) || (p.image->IsViewerMethodAvailable(named) && selecting),
           viewer.IsNamedView(r.name) && mine ? 1 : 0};
 }
 // The same views as the feature view gives them: only with an image, and
 // the main view (number 1) checked only in the main display.
 Shown FeatureNamedView(const Program& p, const Rule& r) {
-  const int named = p.image->m_bImageOpen ? p.ViewerId("View named") : 0;
+  const int named = qiv_test::Peek(p.image).m_bImageOpen ? p.ViewerId("View named") : 0;
   if (named == 0) return {};
   BOOL selecting = FALSE;
   p.image->GetViewerFlag(p.ViewerId("Flag select"), &selecting);
-  CBxlViewer& viewer = p.image->m_wndViewer;
-  const bool mine = r.number == 0 || p.feature->m_displayKind == kDisplayMainView;
+  CBxlViewer& viewer = qiv_test::Peek(p.image).m_wndViewer;
+  const bool mine = r.number == 0 || qiv_test::Peek(p.feature).m_displayKind == kDisplayMainView;
   return {(p.image->IsViewerMethodAvailable(named) && selecting) || viewer.GetNamedView(r.name),
           viewer.IsNamedView(r.name) && mine ? 1 : 0};
 }
 Shown Display(const Program& p, const Rule& r) {
   COcxHistogram& f = *p.feature;
   if (!f.IsLutValid(kLutControlOption)) return {};
-  if (r.number == kDisplayHistogram) return {f.m_histogramHasLut != 0, f.m_histogramShown};
-  return {f.m_cubeHasLut != 0, f.m_cubeShown || f.m_pyramidShown ? 1 : 0};
+  if (r.number == kDisplayHistogram) return {qiv_test::Peek(f).m_histogramHasLut != 0, qiv_test::Peek(f).m_histogramShown};
+  return {qiv_test::Peek(f).m_cubeHasLut != 0, qiv_test::Peek(f).m_cubeShown || qiv_test::Peek(f).m_pyramidShown ? 1 : 0};
 }
 Shown Lut(const Program& p, const Rule& r) { return p.Lut(r.name); }
 Shown LutHeld(const Program& p, const Rule& r) { return p.HoldsLut() ? p.Lut(r.name) : Shown{}; }
-Shown LutModified(const Program& p, const Rule&) { return {p.feature->IsLutModified(0) != 0, 0}; }
+Shown LutModified(const Program& p, const Rule&) { return {p.feature->IsLutModified(kLutControlOption) != 0, 0}; }
 Shown LutSave(const Program& p, const Rule& r) {
   return p.HoldsLut() && p.feature->IsAnyLutModified() ? p.Lut(r.name) : Shown{};
 }
@@ -136,12 +137,12 @@ Shown LutCreateOnFeatureTab(const Program& p, const Rule&) {
 }
 Shown LutCreateByImage(const Program& p, const Rule&) { return {p.image->CanCreateLut() != 0, 0}; }
 Shown InsertInMainView(const Program& p, const Rule& r) {
-  return p.feature->m_displayKind == kDisplayMainView ? p.Lut(r.name) : Shown{};
+  return qiv_test::Peek(p.feature).m_displayKind == kDisplayMainView ? p.Lut(r.name) : Shown{};
 }
 Shown ApplyUnlessInserting(const Program& p, const Rule& r) {
-  return p.feature->m_editMode == kToolInsert ? Shown{} : p.Lut(r.name);
+  return qiv_test::Peek(p.feature).m_editMode == kToolInsert ? Shown{} : p.Lut(r.name);
 }
-Shown ColorSpace(const Program& p, const Rule& r) { return {true, p.feature->m_lutColorSpace == r.number ? 1 : 0}; }
+Shown ColorSpace(const Program& p, const Rule& r) { return {true, qiv_test::Peek(p.feature).m_lutColorSpace == r.number ? 1 : 0}; }
 Shown Scan(const Program& p, const Rule& r) { return p.Scan(r.name); }
 Shown ScanOnScanTab(const Program& p, const Rule& r) {
   return p.SelectedTabId() == kScanControl ? p.Scan(r.name) : Shown{};
@@ -149,20 +150,20 @@ Shown ScanOnScanTab(const Program& p, const Rule& r) {
 Shown ScanOnScanTabUnmarked(const Program& p, const Rule& r) { return {ScanOnScanTab(p, r).enabled, 0}; }
 // Marked by the control's rotation.
 Shown Rotation(const Program& p, const Rule& r) {
-  const LONG id = p.scan->m_wndScan.TranslateMethod(r.name);
+  const LONG id = qiv_test::Peek(p.scan).m_wndScan.TranslateMethod(r.name);
   if (id == 0) return {};
-  return {p.scan->m_wndScan.IsMethodAvailable(id) != 0, p.scan->m_wndScan.GetRotation() == r.number ? 1 : 0};
+  return {qiv_test::Peek(p.scan).m_wndScan.IsMethodAvailable(id) != 0, qiv_test::Peek(p.scan).m_wndScan.GetRotation() == r.number ? 1 : 0};
 }
 // Read after the update, which stores the scanner's colour answer.
 Shown Calibration(const Program& p, const Rule&) {
-  return {p.SelectedTabId() == kScanControl && p.scan->m_bCalibAllowed, 0};
+  return {p.SelectedTabId() == kScanControl && qiv_test::Peek(p.scan).m_bCalibAllowed, 0};
 }
 Shown WindowTab(const Program& p, const Rule& r) {
   int index = -1;
-  if (r.number == kScanControl) index = p.scan->m_nTabIndex;
-  if (r.number == kViewerControl) index = p.image->m_nTabIndex;
-  if (r.number == kFeatureTab) index = p.feature->m_tabIndex;
-  return {p.frame->m_wndTabs.IsTabEnabled(index) != 0, index == p.frame->m_wndTabs.GetSelectedIndex() ? 1 : 0};
+  if (r.number == kScanControl) index = qiv_test::Peek(p.scan).m_nTabIndex;
+  if (r.number == kViewerControl) index = qiv_test::Peek(p.image).m_nTabIndex;
+  if (r.number == kFeatureTab) index = qiv_test::Peek(p.feature).m_tabIndex;
+  return {p.frame->Tabs().IsTabEnabled(index) != 0, index == p.frame->Tabs().GetSelectedIndex() ? 1 : 0};
 }
 
 // Each command of the menu with its rule while the scan view, the image
@@ -312,7 +313,7 @@ class MenuStatesRoad : public qiv_road::InProcessRoad {
     // What the program's main installs: the image library's file dialogs.
     rastra_InstallFileSelectorDialogs();
   }
-  Program Now() const { return {frame, frame->m_pScanView, frame->m_pImageView, frame->m_pFeatureView}; }
+  Program Now() const { return {frame, frame->ScanView(), frame->ImageView(), frame->FeatureView()}; }
   CView* ActiveView() const {
     CFrameWnd* child = frame->GetActiveFrame();
     return child ? child->GetActiveView() : nullptr;
@@ -378,35 +379,35 @@ class MenuStatesRoad : public qiv_road::InProcessRoad {
 
 TEST_F(MenuStatesRoad, EveryItemShowsTheRuleOfItsCommandOnEachTab) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  COcxScan* scan = frame->m_pScanView;
-  COcxView* image = frame->m_pImageView;
-  COcxHistogram* feature = frame->m_pFeatureView;
+  COcxScan* scan = frame->ScanView();
+  COcxView* image = frame->ImageView();
+  COcxHistogram* feature = frame->FeatureView();
   const int items = static_cast<int>(std::size(kRows));
   EXPECT_EQ(CompareEveryItem("the Scan tab at the start"), items);
-  ClickTab(image->m_nTabIndex);
+  ClickTab(qiv_test::Peek(image).m_nTabIndex);
   EXPECT_EQ(CompareEveryItem("the View tab without an image"), items);
 
   ASSERT_TRUE(FileDialog(WorkFolder() + "/rgb.tif", [&] { Choose({"&File", "&Open..."}); }));
-  ASSERT_TRUE(PumpFor("the image on the View tab", [&] { return image->m_bImageOpen != 0; }));
+  ASSERT_TRUE(PumpFor("the image on the View tab", [&] { return qiv_test::Peek(image).m_bImageOpen != 0; }));
   Idle();
   EXPECT_EQ(CompareEveryItem("the View tab with an image"), items);
 
   // The Image menu opened on the Scan tab, where nothing takes Normal Mode,
   // and then on the View tab with the image: Normal Mode is offered.
-  ClickTab(scan->m_nTabIndex);
+  ClickTab(qiv_test::Peek(scan).m_nTabIndex);
   EXPECT_EQ(MenuItem({"&Image", "&Tools", "&Normal Mode"}), 0u) << "grey on the Scan tab";
   EXPECT_EQ(CompareEveryItem("the Scan tab with an image"), items);
-  ClickTab(image->m_nTabIndex);
+  ClickTab(qiv_test::Peek(image).m_nTabIndex);
   EXPECT_EQ(MenuItem({"&Image", "&Tools", "&Normal Mode"}), static_cast<UINT>(kViewNormalMode));
   EXPECT_EQ(CompareEveryItem("the View tab again"), items);
 
   // A changed image.
-  ASSERT_TRUE(ClickButton(frame->m_wndViewBar, kViewRotateRight));
+  ASSERT_TRUE(ClickButton(qiv_test::Peek(frame).m_wndViewBar, kViewRotateRight));
   ASSERT_TRUE(image->IsModified());
   EXPECT_EQ(CompareEveryItem("the View tab with a changed image"), items);
   // Leaving the tab asks to save it: Yes saves it where it came from.
   suite_test::ScriptedMessageBoxes boxes(IDYES);
-  ClickTab(scan->m_nTabIndex);
+  ClickTab(qiv_test::Peek(scan).m_nTabIndex);
   EXPECT_EQ(boxes.Count(), 1);
   EXPECT_FALSE(image->IsModified());
   EXPECT_EQ(CompareEveryItem("the Scan tab after the image was saved"), items);
@@ -414,11 +415,11 @@ TEST_F(MenuStatesRoad, EveryItemShowsTheRuleOfItsCommandOnEachTab) {
   // The Feature tab, whose main view is the image view, then a LUT and its
   // histogram, where the feature view takes the commands.
   // The View tab's idle time offers the Feature tab for the saved image.
-  ClickTab(image->m_nTabIndex);
+  ClickTab(qiv_test::Peek(image).m_nTabIndex);
   Idle();
-  ASSERT_TRUE(frame->m_wndTabs.IsTabEnabled(feature->m_tabIndex));
-  ClickTab(feature->m_tabIndex);
-  ASSERT_EQ(frame->m_wndTabs.GetSelectedIndex(), feature->m_tabIndex);
+  ASSERT_TRUE(frame->Tabs().IsTabEnabled(qiv_test::Peek(feature).m_tabIndex));
+  ClickTab(qiv_test::Peek(feature).m_tabIndex);
+  ASSERT_EQ(frame->Tabs().GetSelectedIndex(), qiv_test::Peek(feature).m_tabIndex);
   EXPECT_EQ(CompareEveryItem("the Feature tab's main view"), items);
   ASSERT_EQ(qiv_test::CreateAdaptiveLut(16, [&] { Choose({"&LUT", "&Create"}); }), "") << "the Create dialog stopped";
   EXPECT_EQ(CompareEveryItem("the Feature tab with a LUT"), items);
@@ -428,9 +429,9 @@ TEST_F(MenuStatesRoad, EveryItemShowsTheRuleOfItsCommandOnEachTab) {
   Choose({"&LUT", "Color S&pace", "&HSV"});
   EXPECT_EQ(CompareEveryItem("the Feature tab's histogram in HSV"), items);
   boxes.answer = IDNO;  // the LUT is not kept
-  ClickTab(scan->m_nTabIndex);
+  ClickTab(qiv_test::Peek(scan).m_nTabIndex);
   EXPECT_EQ(CompareEveryItem("the Scan tab after the Feature tab"), items);
-  ClickTab(image->m_nTabIndex);
+  ClickTab(qiv_test::Peek(image).m_nTabIndex);
   EXPECT_EQ(CompareEveryItem("the View tab after the Feature tab"), items);
 }
 
@@ -439,18 +440,18 @@ TEST_F(MenuStatesRoad, EveryItemShowsTheRuleOfItsCommandOnEachTab) {
 // no Feature tab until an image gives a LUT.
 TEST_F(MenuStatesRoad, TheWindowMenuAndItsKeysChooseTheTabs) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  COcxScan* scan = frame->m_pScanView;
-  COcxView* image = frame->m_pImageView;
-  COcxHistogram* feature = frame->m_pFeatureView;
+  COcxScan* scan = frame->ScanView();
+  COcxView* image = frame->ImageView();
+  COcxHistogram* feature = frame->FeatureView();
   suite_test::ScriptedMessageBoxes boxes(IDCANCEL);
   EXPECT_TRUE(WindowItemChecked(kShowScan));
   EXPECT_EQ(MenuItem({"&Window", "&LUT"}), 0u) << "no image gives a LUT yet";
   TypeWithCtrl('L', true);
-  EXPECT_EQ(frame->m_wndTabs.GetSelectedIndex(), scan->m_nTabIndex);
+  EXPECT_EQ(frame->Tabs().GetSelectedIndex(), qiv_test::Peek(scan).m_nTabIndex);
   EXPECT_EQ(boxes.Count(), 0) << "a grey command's key does nothing";
 
   ASSERT_TRUE(FileDialog(WorkFolder() + "/rgb.tif", [&] { Choose({"&File", "&Open..."}); }));
-  ASSERT_TRUE(PumpFor("the image on the View tab", [&] { return image->m_bImageOpen != 0; }));
+  ASSERT_TRUE(PumpFor("the image on the View tab", [&] { return qiv_test::Peek(image).m_bImageOpen != 0; }));
   Idle();
   const struct {
     const char* how;
@@ -459,43 +460,43 @@ TEST_F(MenuStatesRoad, TheWindowMenuAndItsKeysChooseTheTabs) {
     int activeControl;
     UINT item;
   } steps[] = {
-      {"Ctrl+Shift+S", [&] { TypeWithCtrl('S', true); }, scan->m_nTabIndex, kScanControl, kShowScan},
+      {"Ctrl+Shift+S", [&] { TypeWithCtrl('S', true); }, qiv_test::Peek(scan).m_nTabIndex, kScanControl, kShowScan},
       {"Window > View",
        [&] {
          Choose({"&Window", "&View"});
        },
-       image->m_nTabIndex, kViewerControl, kShowView},
-      {"Ctrl+Shift+L", [&] { TypeWithCtrl('L', true); }, feature->m_tabIndex, kFeatureTab, kShowLut},
+       qiv_test::Peek(image).m_nTabIndex, kViewerControl, kShowView},
+      {"Ctrl+Shift+L", [&] { TypeWithCtrl('L', true); }, qiv_test::Peek(feature).m_tabIndex, kFeatureTab, kShowLut},
       {"Window > Scan",
        [&] {
          Choose({"&Window", "&Scan"});
        },
-       scan->m_nTabIndex, kScanControl, kShowScan},
+       qiv_test::Peek(scan).m_nTabIndex, kScanControl, kShowScan},
       {"Window > LUT",
        [&] {
          Choose({"&Window", "&LUT"});
        },
-       feature->m_tabIndex, kFeatureTab, kShowLut},
-      {"Ctrl+Shift+V", [&] { TypeWithCtrl('V', true); }, image->m_nTabIndex, kViewerControl, kShowView},
+       qiv_test::Peek(feature).m_tabIndex, kFeatureTab, kShowLut},
+      {"Ctrl+Shift+V", [&] { TypeWithCtrl('V', true); }, qiv_test::Peek(image).m_nTabIndex, kViewerControl, kShowView},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.how);
     step.choose();
-    EXPECT_EQ(frame->m_wndTabs.GetSelectedIndex(), step.tab);
-    EXPECT_EQ(app->m_activeControlId, step.activeControl);
+    EXPECT_EQ(frame->Tabs().GetSelectedIndex(), step.tab);
+    EXPECT_EQ(qiv_test::Peek(app).m_activeControlId, step.activeControl);
     EXPECT_TRUE(WindowItemChecked(step.item));
   }
   EXPECT_EQ(boxes.Count(), 0);
 
   // Turned, the image is changed: Ctrl+Shift+S asks to save it, and Cancel
   // keeps the View tab with its toolbar.
-  ASSERT_TRUE(ClickButton(frame->m_wndViewBar, kViewRotateRight));
+  ASSERT_TRUE(ClickButton(qiv_test::Peek(frame).m_wndViewBar, kViewRotateRight));
   ASSERT_TRUE(image->IsModified());
   TypeWithCtrl('S', true);
   ASSERT_EQ(boxes.Count(), 1);
   EXPECT_EQ(boxes.boxes[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNOCANCEL)) << boxes.boxes[0].text;
-  EXPECT_EQ(frame->m_wndTabs.GetSelectedIndex(), image->m_nTabIndex);
-  EXPECT_EQ(app->m_activeControlId, kViewerControl);
+  EXPECT_EQ(frame->Tabs().GetSelectedIndex(), qiv_test::Peek(image).m_nTabIndex);
+  EXPECT_EQ(qiv_test::Peek(app).m_activeControlId, kViewerControl);
   EXPECT_TRUE(image->IsWindowVisible());
   EXPECT_TRUE(image->IsModified()) << "nothing saved";
 }

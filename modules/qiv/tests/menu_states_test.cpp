@@ -13,6 +13,7 @@
 #include "qiv_settings_fixture.h"
 #include "qiv_test_support.h"
 #include "scripted_message_boxes.h"
+#include "qiv_test_access.h"
 
 // File-local names in a namespace of their own: the unity batches put this
 // source beside the other tests of the menus.
@@ -43,9 +44,9 @@ class MenuStates : public qiv_test::SettingsTest {
     ASSERT_TRUE(app->InitInstance());
     frame = QivMainFrame();
     ASSERT_NE(frame, nullptr);
-    scan = frame->m_pScanView;
-    image = frame->m_pImageView;
-    feature = frame->m_pFeatureView;
+    scan = frame->ScanView();
+    image = frame->ImageView();
+    feature = frame->FeatureView();
     ASSERT_TRUE(scan && image && feature);
     qiv_test::Pump();
   }
@@ -72,17 +73,17 @@ class MenuStates : public qiv_test::SettingsTest {
   void GoTo(Place place) {
     switch (place) {
       case Place::kScanTab:
-        frame->SwitchToTab(scan->m_nTabIndex);
+        frame->SwitchToTab(qiv_test::Peek(scan).m_nTabIndex);
         ASSERT_EQ(ActiveView(), scan);
         break;
       case Place::kViewTab:
-        frame->SwitchToTab(image->m_nTabIndex);
+        frame->SwitchToTab(qiv_test::Peek(image).m_nTabIndex);
         ASSERT_EQ(ActiveView(), image);
         break;
       case Place::kFeatureHistogram:
         // As the image view enables the tab for an image that gives a LUT.
-        frame->EnableTab(feature->m_tabIndex, TRUE);
-        frame->SwitchToTab(feature->m_tabIndex);
+        frame->EnableTab(qiv_test::Peek(feature).m_tabIndex, TRUE);
+        frame->SwitchToTab(qiv_test::Peek(feature).m_tabIndex);
         feature->ShowHistogram();
         ASSERT_EQ(ActiveView(), feature);
         break;
@@ -95,7 +96,7 @@ class MenuStates : public qiv_test::SettingsTest {
     EXPECT_TRUE(frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id << " has no update";
     return ui;
   }
-  int SelectedTab() const { return frame->m_wndTabs.GetSelectedIndex(); }
+  int SelectedTab() const { return frame->Tabs().GetSelectedIndex(); }
 
   CQivApp* app = nullptr;
   CMainFrame* frame = nullptr;
@@ -147,21 +148,21 @@ TEST_F(MenuStates, OnEveryTabEachHandledItemGetsItsEnabledStateAndItsMark) {
 
 TEST_F(MenuStates, WindowScanViewAndLutChooseTheirTabWithItsToolbars) {
   suite_test::ScriptedMessageBoxes boxes;
-  frame->EnableTab(feature->m_tabIndex, TRUE);
+  frame->EnableTab(qiv_test::Peek(feature).m_tabIndex, TRUE);
   const struct {
     UINT command;
     int tab;
     int activeControl;
   } steps[] = {
-      {qiv::kShowView, image->m_nTabIndex, qiv::kViewerControl}, {qiv::kShowLut, feature->m_tabIndex, qiv::kFeatureTab},
-      {qiv::kShowScan, scan->m_nTabIndex, qiv::kScanControl},    {qiv::kShowLut, feature->m_tabIndex, qiv::kFeatureTab},
-      {qiv::kShowView, image->m_nTabIndex, qiv::kViewerControl}, {qiv::kShowScan, scan->m_nTabIndex, qiv::kScanControl},
+      {qiv::kShowView, qiv_test::Peek(image).m_nTabIndex, qiv::kViewerControl}, {qiv::kShowLut, qiv_test::Peek(feature).m_tabIndex, qiv::kFeatureTab},
+      {qiv::kShowScan, qiv_test::Peek(scan).m_nTabIndex, qiv::kScanControl},    {qiv::kShowLut, qiv_test::Peek(feature).m_tabIndex, qiv::kFeatureTab},
+      {qiv::kShowView, qiv_test::Peek(image).m_nTabIndex, qiv::kViewerControl}, {qiv::kShowScan, qiv_test::Peek(scan).m_nTabIndex, qiv::kScanControl},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(testing::Message() << "command " << step.command);
     frame->SendMessage(WM_COMMAND, step.command);
     EXPECT_EQ(SelectedTab(), step.tab);
-    EXPECT_EQ(app->m_activeControlId, step.activeControl);
+    EXPECT_EQ(qiv_test::Peek(app).m_activeControlId, step.activeControl);
     // Each item is checked while its tab is the selected one.
     for (const UINT window : {qiv::kShowScan, qiv::kShowView, qiv::kShowLut}) {
       const RecordedUpdate ui = Update(window);
@@ -192,36 +193,36 @@ TEST_F(MenuStates, AWindowItemIsGreyWhileItsTabIsDisabled) {
   EXPECT_EQ(scanItem.enabled, TRUE);
   EXPECT_EQ(scanItem.checked, 1);
   frame->SendMessage(WM_COMMAND, qiv::kShowView);
-  EXPECT_EQ(SelectedTab(), scan->m_nTabIndex);
+  EXPECT_EQ(SelectedTab(), qiv_test::Peek(scan).m_nTabIndex);
   EXPECT_EQ(boxes.Count(), 0) << "a grey command does nothing";
 
   frame->OnCmdMsg(qiv::kShowView, CN_COMMAND, nullptr, nullptr);  // the handler, past the grey item
-  frame->m_wndTabs.SwitchTab(image->m_nTabIndex);
+  frame->Tabs().SwitchTab(qiv_test::Peek(image).m_nTabIndex);
   ASSERT_EQ(boxes.Count(), 2);
   EXPECT_EQ(boxes.boxes[0].text, boxes.boxes[1].text) << "the click's notice";
-  EXPECT_EQ(SelectedTab(), scan->m_nTabIndex);
+  EXPECT_EQ(SelectedTab(), qiv_test::Peek(scan).m_nTabIndex);
 }
 
 // Leaving the View tab with a changed image asks first, as the click does;
 // Cancel keeps the View tab, No goes on.
 TEST_F(MenuStates, WindowScanFromAChangedImageAsksToSaveIt) {
   GoTo(Place::kViewTab);
-  image->m_bImageOpen = 1;
-  image->m_strImagePath = "changed.tif";
+  qiv_test::Peek(image).m_bImageOpen = 1;
+  qiv_test::Peek(image).m_strImagePath = "changed.tif";
   fakes.AnswerI4("Viewer", "IsModified", 1);
   suite_test::ScriptedMessageBoxes boxes(IDCANCEL);
   frame->SendMessage(WM_COMMAND, qiv::kShowScan);
   ASSERT_EQ(boxes.Count(), 1);
   EXPECT_EQ(boxes.boxes[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNOCANCEL)) << boxes.boxes[0].text;
-  EXPECT_EQ(SelectedTab(), image->m_nTabIndex);
-  EXPECT_EQ(app->m_activeControlId, qiv::kViewerControl);
+  EXPECT_EQ(SelectedTab(), qiv_test::Peek(image).m_nTabIndex);
+  EXPECT_EQ(qiv_test::Peek(app).m_activeControlId, qiv::kViewerControl);
   EXPECT_EQ(ActiveView(), image);
 
   boxes.answer = IDNO;
   frame->SendMessage(WM_COMMAND, qiv::kShowScan);
   EXPECT_EQ(boxes.Count(), 2);
-  EXPECT_EQ(SelectedTab(), scan->m_nTabIndex);
-  EXPECT_EQ(app->m_activeControlId, qiv::kScanControl);
+  EXPECT_EQ(SelectedTab(), qiv_test::Peek(scan).m_nTabIndex);
+  EXPECT_EQ(qiv_test::Peek(app).m_activeControlId, qiv::kScanControl);
 }
 
 }  // namespace menu_states

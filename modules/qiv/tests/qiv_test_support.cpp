@@ -2,6 +2,7 @@
 
 #include "fake_control_support.h"
 #include "window_picture.h"
+#include "qiv_test_access.h"
 
 namespace qiv_test {
 
@@ -25,7 +26,7 @@ void TabbedFrame::SetUp() {
   app->m_pMainWnd = frame;
   child = new CMDIChildWnd;
   ASSERT_TRUE(child->Create(nullptr, "tabs", WS_CHILD | WS_VISIBLE | WS_MAXIMIZE, CFrameWnd::rectDefault, frame));
-  tabs = &frame->m_wndTabs;
+  tabs = &frame->Tabs();
   ASSERT_TRUE(tabs->Create(WS_CHILD | WS_VISIBLE, child, qiv::kTabWindow));
   CCreateContext context;
   const struct {
@@ -47,13 +48,13 @@ void TabbedFrame::SetUp() {
     tabs->SetTabEnabled(index, tab.enabled);
     ++index;
   }
-  ASSERT_NE(frame->m_pScanView, nullptr);
-  ASSERT_NE(frame->m_pImageView, nullptr);
-  ASSERT_NE(frame->m_pFeatureView, nullptr);
-  frame->m_pScanView->m_nTabIndex = 0;
-  frame->m_pImageView->m_nTabIndex = 1;
-  frame->m_pImageView->m_bCreated = 1;
-  frame->m_pFeatureView->m_tabIndex = 2;
+  ASSERT_NE(frame->ScanView(), nullptr);
+  ASSERT_NE(frame->ImageView(), nullptr);
+  ASSERT_NE(frame->FeatureView(), nullptr);
+  qiv_test::Peek(frame->ScanView()).m_nTabIndex = 0;
+  qiv_test::Peek(frame->ImageView()).m_nTabIndex = 1;
+  qiv_test::Peek(frame->ImageView()).m_bCreated = 1;
+  qiv_test::Peek(frame->FeatureView()).m_tabIndex = 2;
   frame->ShowToolbarsFor(qiv::kScanControl);
   tabs->SelectTab(0);
   frame->ShowWindow(SW_SHOW);

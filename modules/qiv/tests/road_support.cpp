@@ -13,6 +13,7 @@
 #include "pf/menu.h"
 #include "registration_cache.h"
 #include "window_picture.h"
+#include "qiv_test_access.h"
 
 namespace qiv_road {
 
@@ -127,9 +128,9 @@ void InProcessRoad::Start(std::vector<const char*> arguments, int width, int hei
   ASSERT_TRUE(app->InitInstance());
   frame = QivMainFrame();
   ASSERT_NE(frame, nullptr);
-  ASSERT_NE(frame->m_pImageView, nullptr);
-  ASSERT_NE(frame->m_pScanView, nullptr);
-  ASSERT_NE(frame->m_pFeatureView, nullptr);
+  ASSERT_NE(frame->ImageView(), nullptr);
+  ASSERT_NE(frame->ScanView(), nullptr);
+  ASSERT_NE(frame->FeatureView(), nullptr);
   frame->MoveWindow(CRect(0, 0, width, height));
   Idle();
 }
@@ -217,10 +218,10 @@ bool InProcessRoad::ClickButton(CToolBar& bar, UINT command) {
 
 void InProcessRoad::ClickTab(int index) {
   Idle();
-  frame->m_wndTabs.UpdateWindow();
-  const CPoint middle = frame->m_wndTabs.GetTabRect(index).CenterPoint();
-  ::PfPostInputMessage(frame->m_wndTabs.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(middle.x, middle.y));
-  ::PfPostInputMessage(frame->m_wndTabs.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(middle.x, middle.y));
+  frame->Tabs().UpdateWindow();
+  const CPoint middle = frame->Tabs().GetTabRect(index).CenterPoint();
+  ::PfPostInputMessage(frame->Tabs().m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(middle.x, middle.y));
+  ::PfPostInputMessage(frame->Tabs().m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(middle.x, middle.y));
   qiv_test::Pump();
 }
 

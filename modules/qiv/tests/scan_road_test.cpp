@@ -29,6 +29,7 @@
 #include "views/scan_command_ids.h"
 #include "whole_file.h"
 #include "window_picture.h"
+#include "qiv_test_access.h"
 
 namespace {
 
@@ -92,19 +93,19 @@ int TiffWidth(const std::string& tiff) {
 }
 
 TEST_F(ScanRoad, AScanToTheViewerIsShownOnTheViewTab) {
-  COcxScan* scan = frame->m_pScanView;
-  COcxView* view = frame->m_pImageView;
-  ASSERT_EQ(scan->m_bCreated, 1);
-  ASSERT_TRUE(scan->m_wndScan.IsPhysicalScannerPresent()) << "the scanner of the simulated bus is not found at start";
+  COcxScan* scan = frame->ScanView();
+  COcxView* view = frame->ImageView();
+  ASSERT_EQ(qiv_test::Peek(scan).m_bCreated, 1);
+  ASSERT_TRUE(qiv_test::Peek(scan).m_wndScan.IsPhysicalScannerPresent()) << "the scanner of the simulated bus is not found at start";
   scan->SendMessage(WM_COMMAND, qiv::kScanToViewer);
   scan->SendMessage(WM_COMMAND, qiv::kScanScan);
-  ASSERT_TRUE(PumpFor("the scan on the View tab", [&] { return view->m_bImageOpen != 0; }));
+  ASSERT_TRUE(PumpFor("the scan on the View tab", [&] { return qiv_test::Peek(view).m_bImageOpen != 0; }));
   // The scan control writes the file in a folder of its own in TMP.
-  const std::string scanned(view->m_strImagePath);
+  const std::string scanned(qiv_test::Peek(view).m_strImagePath);
   EXPECT_EQ(fs::path(scanned).filename(), "tmpfile.tif");
   EXPECT_EQ(scanned.rfind(temp + "/", 0), 0u) << scanned;
   EXPECT_TRUE(fs::exists(scanned));
-  EXPECT_EQ(tabs->GetSelectedIndex(), view->m_nTabIndex);
+  EXPECT_EQ(tabs->GetSelectedIndex(), qiv_test::Peek(view).m_nTabIndex);
   EXPECT_TRUE(::IsWindowVisible(view->m_hWnd));
   CString title;
   frame->GetWindowText(title);
@@ -118,27 +119,27 @@ TEST_F(ScanRoad, AScanToTheViewerIsShownOnTheViewTab) {
 }
 
 TEST_F(ScanRoad, AScanToAFileOpensOnTheNextVisitOfTheViewTab) {
-  COcxScan* scan = frame->m_pScanView;
-  COcxView* view = frame->m_pImageView;
-  ASSERT_EQ(scan->m_bCreated, 1);
+  COcxScan* scan = frame->ScanView();
+  COcxView* view = frame->ImageView();
+  ASSERT_EQ(qiv_test::Peek(scan).m_bCreated, 1);
   scan_test::ScriptedSaveDialog save;
   save.answer = folder.path() + "/page.tif";
   scan->SendMessage(WM_COMMAND, qiv::kScanToFile);
   scan->SendMessage(WM_COMMAND, qiv::kScanScan);
-  ASSERT_TRUE(PumpFor("the scan's completion", [&] { return scan->m_bShowPending != 0 && scan->m_bFileKnown; }));
+  ASSERT_TRUE(PumpFor("the scan's completion", [&] { return qiv_test::Peek(scan).m_bShowPending != 0 && qiv_test::Peek(scan).m_bFileKnown; }));
   EXPECT_EQ(save.runs, 1);
-  EXPECT_EQ(view->m_bImageOpen, 0) << "a file scan stays on the Scan tab";
-  EXPECT_EQ(tabs->GetSelectedIndex(), scan->m_nTabIndex);
+  EXPECT_EQ(qiv_test::Peek(view).m_bImageOpen, 0) << "a file scan stays on the Scan tab";
+  EXPECT_EQ(tabs->GetSelectedIndex(), qiv_test::Peek(scan).m_nTabIndex);
   EXPECT_EQ(TiffWidth(save.answer), kPageWidth);
   qiv_test::Pump();
   const WindowPictureFacts facts = SaveWindowPicture(frame->m_hWnd, "qiv_scan_road_scan_tab.png");
   EXPECT_TRUE(facts.saved) << facts.path;
   EXPECT_GT(facts.colours, 4);
 
-  ASSERT_TRUE(tabs->SelectTab(view->m_nTabIndex));
-  ASSERT_TRUE(PumpFor("the scanned file on the View tab", [&] { return view->m_bImageOpen != 0; }));
-  EXPECT_EQ(std::string(view->m_strImagePath), save.answer);
-  EXPECT_EQ(scan->m_bShowPending, 0) << "the file is shown once";
+  ASSERT_TRUE(tabs->SelectTab(qiv_test::Peek(view).m_nTabIndex));
+  ASSERT_TRUE(PumpFor("the scanned file on the View tab", [&] { return qiv_test::Peek(view).m_bImageOpen != 0; }));
+  EXPECT_EQ(std::string(qiv_test::Peek(view).m_strImagePath), save.answer);
+  EXPECT_EQ(qiv_test::Peek(scan).m_bShowPending, 0) << "the file is shown once";
 }
 
 // A scan whose scanner sends no line (its data ends at once) after a scan
@@ -147,25 +148,25 @@ TEST_F(ScanRoad, AScanToAFileOpensOnTheNextVisitOfTheViewTab) {
 // and Feature tabs are as they were before the scan and nothing is handed
 // over for the next visit of the View tab.
 TEST_F(ScanRoad, AScanWithoutAnImageKeepsTheShownImageAndTitle) {
-  COcxScan* scan = frame->m_pScanView;
-  COcxView* view = frame->m_pImageView;
-  COcxHistogram* feature = frame->m_pFeatureView;
-  ASSERT_EQ(scan->m_bCreated, 1);
+  COcxScan* scan = frame->ScanView();
+  COcxView* view = frame->ImageView();
+  COcxHistogram* feature = frame->FeatureView();
+  ASSERT_EQ(qiv_test::Peek(scan).m_bCreated, 1);
   ASSERT_NE(feature, nullptr);
   scan->SendMessage(WM_COMMAND, qiv::kScanToViewer);
   scan->SendMessage(WM_COMMAND, qiv::kScanScan);
-  ASSERT_TRUE(PumpFor("the scan on the View tab", [&] { return view->m_bImageOpen != 0; }));
-  const std::string shown(view->m_strImagePath);
+  ASSERT_TRUE(PumpFor("the scan on the View tab", [&] { return qiv_test::Peek(view).m_bImageOpen != 0; }));
+  const std::string shown(qiv_test::Peek(view).m_strImagePath);
   const std::string bytes = suite_test::ReadWholeFile(shown);
   ASSERT_FALSE(bytes.empty());
   // The operator goes back to the Scan tab.
-  ASSERT_TRUE(frame->SwitchToTab(scan->m_nTabIndex));
+  ASSERT_TRUE(frame->SwitchToTab(qiv_test::Peek(scan).m_nTabIndex));
   qiv_test::Pump();
-  ASSERT_EQ(tabs->GetSelectedIndex(), scan->m_nTabIndex);
+  ASSERT_EQ(tabs->GetSelectedIndex(), qiv_test::Peek(scan).m_nTabIndex);
   CString title;
   frame->GetWindowText(title);
   ASSERT_NE(std::string(title).find("tmpfile.tif"), std::string::npos) << title;
-  const BOOL featureBefore = tabs->IsTabEnabled(feature->m_tabIndex);
+  const BOOL featureBefore = tabs->IsTabEnabled(qiv_test::Peek(feature).m_tabIndex);
 
   // The scanner's data ends before its first line from now on.
   std::shared_ptr<pf::aspi::Bus> bus = pf::aspi::InstalledBus();
@@ -179,27 +180,27 @@ TEST_F(ScanRoad, AScanWithoutAnImageKeepsTheShownImageAndTitle) {
   for (int i = 0; i < 20; ++i) qiv_test::Pump();
   ASSERT_EQ(boxes.Count(), 1);
   EXPECT_NE(boxes.boxes[0].text.find("no image"), std::string::npos) << boxes.boxes[0].text;
-  EXPECT_EQ(tabs->GetSelectedIndex(), scan->m_nTabIndex);
-  EXPECT_TRUE(tabs->IsTabEnabled(view->m_nTabIndex));
-  EXPECT_EQ(tabs->IsTabEnabled(feature->m_tabIndex), featureBefore);
-  EXPECT_EQ(std::string(view->m_strImagePath), shown);
-  EXPECT_EQ(view->m_bImageOpen, 1);
-  EXPECT_EQ(scan->m_bShowPending, 0) << "nothing to open on the next visit of the View tab";
+  EXPECT_EQ(tabs->GetSelectedIndex(), qiv_test::Peek(scan).m_nTabIndex);
+  EXPECT_TRUE(tabs->IsTabEnabled(qiv_test::Peek(view).m_nTabIndex));
+  EXPECT_EQ(tabs->IsTabEnabled(qiv_test::Peek(feature).m_tabIndex), featureBefore);
+  EXPECT_EQ(std::string(qiv_test::Peek(view).m_strImagePath), shown);
+  EXPECT_EQ(qiv_test::Peek(view).m_bImageOpen, 1);
+  EXPECT_EQ(qiv_test::Peek(scan).m_bShowPending, 0) << "nothing to open on the next visit of the View tab";
   CString after;
   frame->GetWindowText(after);
   EXPECT_EQ(std::string(after), std::string(title));
   EXPECT_EQ(suite_test::ReadWholeFile(shown), bytes) << "the shown image's file is kept whole";
-  ASSERT_TRUE(tabs->SelectTab(view->m_nTabIndex));
+  ASSERT_TRUE(tabs->SelectTab(qiv_test::Peek(view).m_nTabIndex));
   qiv_test::Pump();
-  EXPECT_EQ(std::string(view->m_strImagePath), shown);
+  EXPECT_EQ(std::string(qiv_test::Peek(view).m_strImagePath), shown);
 }
 
 // The real scan control's method table: with the scanner ready, the three
 // destinations are offered on the Scan tab and the chosen one is marked;
 // on the View tab they are grey.
 TEST_F(ScanRoad, TheDestinationsAreOfferedAndMarkedByTheScanControl) {
-  COcxScan* scan = frame->m_pScanView;
-  ASSERT_EQ(scan->m_bCreated, 1);
+  COcxScan* scan = frame->ScanView();
+  ASSERT_EQ(qiv_test::Peek(scan).m_bCreated, 1);
   const auto update = [&](UINT id) {
     qiv_test::RecordedUpdate ui;
     ui.m_nID = id;
@@ -217,7 +218,7 @@ TEST_F(ScanRoad, TheDestinationsAreOfferedAndMarkedByTheScanControl) {
       EXPECT_EQ(ui.checked, id == chosen ? 1 : 0) << id;
     }
   }
-  ASSERT_TRUE(frame->SwitchToTab(frame->m_pImageView->m_nTabIndex));
+  ASSERT_TRUE(frame->SwitchToTab(qiv_test::Peek(frame->ImageView()).m_nTabIndex));
   for (UINT id : destinations) EXPECT_EQ(update(id).enabled, FALSE) << id;
 }
 

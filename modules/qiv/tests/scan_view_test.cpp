@@ -20,6 +20,7 @@
 #include "views/calibration_folder.h"
 #include "views/scan_command_ids.h"
 #include "window_picture.h"
+#include "qiv_test_access.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ class ScanView : public qiv_test::TabbedFrame {
     recorder.Attach(fakes);
     ScriptNames(fakes);
     TabbedFrame::SetUp();
-    scan = frame->m_pScanView;
+    scan = frame->ScanView();
   }
 
   // Runs a command of the scan view.
@@ -92,9 +93,9 @@ TEST_F(ScanView, TheStartNamesCreatesActivatesAndSetsTheUnit) {
   EXPECT_EQ(calls[5], "BxlActivate(0)");
   EXPECT_EQ(calls[6], "TranslateMethod(\"Unit inch\")");
   EXPECT_EQ(calls[7], "SetUnit(2002)");
-  EXPECT_EQ(scan->m_bCreated, 1);
-  EXPECT_EQ(scan->m_bActive, 1);
-  EXPECT_EQ(app->m_activeControlId, qiv::kScanControl);
+  EXPECT_EQ(qiv_test::Peek(scan).m_bCreated, 1);
+  EXPECT_EQ(qiv_test::Peek(scan).m_bActive, 1);
+  EXPECT_EQ(qiv_test::Peek(app).m_activeControlId, qiv::kScanControl);
   EXPECT_EQ(fakes.live("Scan"), 1);
 }
 
@@ -142,8 +143,8 @@ TEST_F(ScanView, EachStartFailureHasItsText) {
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.boxes[0].text, c.text);
     if (lone.created) {
-      EXPECT_EQ(view->m_bCreated, 1);
-      EXPECT_EQ(view->m_bActive, 0);
+      EXPECT_EQ(qiv_test::Peek(view).m_bCreated, 1);
+      EXPECT_EQ(qiv_test::Peek(view).m_bActive, 0);
     }
     recorder.Attach(fakes);
     ScriptNames(fakes);
@@ -151,7 +152,7 @@ TEST_F(ScanView, EachStartFailureHasItsText) {
 }
 
 TEST_F(ScanView, AMetricLocaleSetsMillimetres) {
-  app->m_localeUnits = qiv::kUnitMillimetre;
+  qiv_test::Peek(app).m_localeUnits = qiv::kUnitMillimetre;
   recorder.calls.clear();
   LoneScanView lone(new COcxScan);
   ASSERT_TRUE(lone.created);
@@ -167,15 +168,15 @@ TEST_F(ScanView, TheRotateCommandsToggleTheirAngle) {
   Command(qiv::kRotateRight);
   Command(qiv::kRotate180);
   EXPECT_EQ(Rotations(), (std::vector<std::string>{"90000", "0", "90000", "270000", "180000"}));
-  EXPECT_EQ(scan->m_nRotation, qiv::kRotation180);
+  EXPECT_EQ(qiv_test::Peek(scan).m_nRotation, qiv::kRotation180);
   // A refused rotation keeps the last one chosen.
   fakes.AnswerI4("Scan", "SetRotation", 0);
   Command(qiv::kRotate180);
-  EXPECT_EQ(scan->m_nRotation, qiv::kRotation180);
+  EXPECT_EQ(qiv_test::Peek(scan).m_nRotation, qiv::kRotation180);
 }
 
 TEST_F(ScanView, AStatusTextIsCutTo128CharactersAtACharacterBoundary) {
-  CStatusBar& bar = frame->m_wndScanStatusBar;
+  CStatusBar& bar = qiv_test::Peek(frame).m_wndScanStatusBar;
   ASSERT_NE(bar.m_hWnd, nullptr);
   // 127 letters, then two-byte characters.
   std::string text(127, 'a');
@@ -187,7 +188,7 @@ TEST_F(ScanView, AStatusTextIsCutTo128CharactersAtACharacterBoundary) {
   EXPECT_EQ(shown, text.substr(0, 129));
   // Another tab active: neither the pane nor the title follows; the title
   // names what that tab shows.
-  app->m_activeControlId = qiv::kViewerControl;
+  qiv_test::Peek(app).m_activeControlId = qiv::kViewerControl;
   app->SetFrameTitle(qiv::kViewerControl, "/images/shown.tif");
   const std::string shownTitle = Caption();
   fakes.AnswerText("Scan", "GetStatusBarText", "later");
@@ -196,7 +197,7 @@ TEST_F(ScanView, AStatusTextIsCutTo128CharactersAtACharacterBoundary) {
   EXPECT_EQ(std::string(bar.GetPaneText(2)), "");
   EXPECT_EQ(Caption(), shownTitle);
   // Back on the Scan tab the title is the scanner's again.
-  app->m_activeControlId = qiv::kScanControl;
+  qiv_test::Peek(app).m_activeControlId = qiv::kScanControl;
   Fire(4, "I2", {2});
   EXPECT_NE(Caption().find("Sim Scanner"), std::string::npos) << Caption();
 }
@@ -204,49 +205,49 @@ TEST_F(ScanView, AStatusTextIsCutTo128CharactersAtACharacterBoundary) {
 TEST_F(ScanView, AScanDisablesTheViewAndFeatureTabsAndACompletedOneIsHandedOver) {
   fakes.AnswerText("Scan", "GetScannerInfo", "Sim Scanner");
   ASSERT_TRUE(tabs->SetTabEnabled(2, TRUE));
-  scan->m_bCalibAllowed = 1;
+  qiv_test::Peek(scan).m_bCalibAllowed = 1;
   Fire(1, "I4", {kStarted});
   EXPECT_FALSE(tabs->IsTabEnabled(1));
   EXPECT_FALSE(tabs->IsTabEnabled(2));
-  EXPECT_EQ(scan->m_bCalibAllowed, 0);
+  EXPECT_EQ(qiv_test::Peek(scan).m_bCalibAllowed, 0);
   fakes.AnswerI4("Scan", "IsFilenameValid", 1);
   fakes.AnswerText("Scan", "GetFilename", "/scans/a.tif");
   Fire(1, "I4", {kCompleted});
   EXPECT_TRUE(tabs->IsTabEnabled(1));
   EXPECT_FALSE(tabs->IsTabEnabled(2));
-  EXPECT_EQ(scan->m_bShowPending, 1);
-  EXPECT_EQ(scan->m_bFileKnown, 1);
-  EXPECT_EQ(std::string(scan->m_strFileToShow), "/scans/a.tif");
-  EXPECT_EQ(scan->m_bCalibAllowed, 1);
+  EXPECT_EQ(qiv_test::Peek(scan).m_bShowPending, 1);
+  EXPECT_EQ(qiv_test::Peek(scan).m_bFileKnown, 1);
+  EXPECT_EQ(std::string(qiv_test::Peek(scan).m_strFileToShow), "/scans/a.tif");
+  EXPECT_EQ(qiv_test::Peek(scan).m_bCalibAllowed, 1);
   EXPECT_NE(Caption().find("Sim Scanner - /scans/a.tif"), std::string::npos) << "[" << Caption() << "]";
   // A group no name has changes nothing.
-  scan->m_bShowPending = 0;
+  qiv_test::Peek(scan).m_bShowPending = 0;
   Fire(1, "I4", {77});
-  EXPECT_EQ(scan->m_bShowPending, 0);
+  EXPECT_EQ(qiv_test::Peek(scan).m_bShowPending, 0);
 }
 
 TEST_F(ScanView, LeavingAfterAScanWhoseFileWentCancelsTheShow) {
-  scan->m_bFileKnown = 1;
-  scan->m_bShowPending = 1;
+  qiv_test::Peek(scan).m_bFileKnown = 1;
+  qiv_test::Peek(scan).m_bShowPending = 1;
   fakes.AnswerI4("Scan", "IsFilenameValid", 0);
   scan->OnActivateView(FALSE, nullptr, scan);
-  EXPECT_EQ(scan->m_bShowPending, 0);
-  EXPECT_EQ(scan->m_bFileKnown, 0);
-  scan->m_bFileKnown = 1;
+  EXPECT_EQ(qiv_test::Peek(scan).m_bShowPending, 0);
+  EXPECT_EQ(qiv_test::Peek(scan).m_bFileKnown, 0);
+  qiv_test::Peek(scan).m_bFileKnown = 1;
   fakes.AnswerI4("Scan", "IsFilenameValid", 1);
   fakes.AnswerText("Scan", "GetFilename", "/scans/b.tif");
   scan->OnActivateView(FALSE, nullptr, scan);
-  EXPECT_EQ(scan->m_bShowPending, 1);
-  EXPECT_EQ(scan->m_bFileKnown, 0);
-  EXPECT_TRUE(scan->m_strFilename.IsEmpty());
+  EXPECT_EQ(qiv_test::Peek(scan).m_bShowPending, 1);
+  EXPECT_EQ(qiv_test::Peek(scan).m_bFileKnown, 0);
+  EXPECT_TRUE(qiv_test::Peek(scan).m_strFilename.IsEmpty());
 }
 
 TEST_F(ScanView, TheScanCommandsTranslateTheirNameOnEveryCall) {
   fakes.methodId("DoScan Scan", 100);
   Command(qiv::kScanScan);
-  EXPECT_EQ(scan->m_bShowPending, 0);
+  EXPECT_EQ(qiv_test::Peek(scan).m_bShowPending, 0);
   Command(qiv::kScanScanShow);
-  EXPECT_EQ(scan->m_bShowPending, 1);
+  EXPECT_EQ(qiv_test::Peek(scan).m_bShowPending, 1);
   Command(qiv::kScanEject);  // a name the control does not know
   const std::vector<std::string> calls = recorder.CallsOf("Scan");
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "TranslateMethod(\"DoScan Scan\")"), 2);
@@ -360,7 +361,7 @@ TEST_F(Calibration, TheWizardRunsInTheDataFolderWhileTheScannerIsLetGo) {
     folderDuring = std::filesystem::current_path().string() + "/";
     viewTabDuring = tabs->IsTabEnabled(1);
     featureTabDuring = tabs->IsTabEnabled(2);
-    EXPECT_NE(frame->m_pCalibView, nullptr);
+    EXPECT_NE(frame->CalibView(), nullptr);
   };
   scan->OnScannerCalibration();
   EXPECT_EQ(recorder.All(), (std::vector<std::string>{"Scan.BxlDeActivate(2)", "Tuner.BxlCreate(0)",
@@ -370,8 +371,8 @@ TEST_F(Calibration, TheWizardRunsInTheDataFolderWhileTheScannerIsLetGo) {
   EXPECT_FALSE(featureTabDuring);
   EXPECT_TRUE(tabs->IsTabEnabled(1));
   EXPECT_EQ(std::filesystem::current_path().string(), work.path());
-  EXPECT_EQ(scan->m_pCalibHolder, nullptr);
-  EXPECT_EQ(frame->m_pCalibView, nullptr);
+  EXPECT_EQ(qiv_test::Peek(scan).m_pCalibHolder, nullptr);
+  EXPECT_EQ(frame->CalibView(), nullptr);
   EXPECT_EQ(fakes.live("Tuner"), 0);
 }
 
@@ -397,7 +398,7 @@ TEST_F(Calibration, AWorkingFolderThatIsGoneStillGivesTheScannerBack) {
   ASSERT_EQ(boxes.Count(), 1);
   EXPECT_EQ(boxes.boxes[0].text, "Could not change CWD");
   EXPECT_EQ(recorder.All().back(), "Scan.BxlActivate(2)");
-  EXPECT_EQ(scan->m_pCalibHolder, nullptr);
+  EXPECT_EQ(qiv_test::Peek(scan).m_pCalibHolder, nullptr);
   EXPECT_EQ(fakes.live("Tuner"), 0);
 }
 

@@ -31,6 +31,7 @@
 #include "scripted_message_boxes.h"
 #include "stored_page_format.h"
 #include "views/scan_command_ids.h"
+#include "qiv_test_access.h"
 
 // File-local names in a namespace of their own: the unity batches put this
 // source beside the other roads.
@@ -149,17 +150,17 @@ class ScannerRoad : public qiv_road::InProcessRoad {
   // The Scan button of the Scan toolbar, clicked once the scanner is ready.
   void ClickScan() {
     ASSERT_TRUE(
-        PumpFor("the scanner ready to scan", [&] { return ButtonOffered(frame->m_wndScanBar, qiv::kScanScan); }));
-    ASSERT_TRUE(ClickButton(frame->m_wndScanBar, qiv::kScanScan));
+        PumpFor("the scanner ready to scan", [&] { return ButtonOffered(qiv_test::Peek(frame).m_wndScanBar, qiv::kScanScan); }));
+    ASSERT_TRUE(ClickButton(qiv_test::Peek(frame).m_wndScanBar, qiv::kScanScan));
   }
   // Picks `dpi` in the scan panel's resolution box, the list or the box
   // that takes typed values, whichever the scanner shows.
   void ChooseResolution(int dpi) {
     int box = IDC_SETTINGS_RESOLUTION;
-    HWND shown = control_test::ChildById(frame->m_pScanView->m_wndScan.m_hWnd, box);
+    HWND shown = control_test::ChildById(qiv_test::Peek(frame->ScanView()).m_wndScan.m_hWnd, box);
     if (shown && !::IsWindowVisible(shown)) {
       box = IDC_SETTINGS_RESOLUTION_TYPED;
-      shown = control_test::ChildById(frame->m_pScanView->m_wndScan.m_hWnd, box);
+      shown = control_test::ChildById(qiv_test::Peek(frame->ScanView()).m_wndScan.m_hWnd, box);
     }
     ASSERT_TRUE(shown && ::IsWindowVisible(shown) && ::IsWindowEnabled(shown)) << "the panel shows no resolution box";
     const std::string text = std::to_string(dpi);
@@ -171,7 +172,7 @@ class ScannerRoad : public qiv_road::InProcessRoad {
     qiv_test::Pump();
   }
   // Whether the scan's file is known to qiv: the scan completed.
-  bool ScanFileKnown() const { return frame->m_pScanView->m_bShowPending != 0 && frame->m_pScanView->m_bFileKnown; }
+  bool ScanFileKnown() const { return qiv_test::Peek(frame->ScanView()).m_bShowPending != 0 && qiv_test::Peek(frame->ScanView()).m_bFileKnown; }
 
   // Set by a case whose clock runs fast; it goes after the program.
   std::unique_ptr<scan_test::FastClock> fastClock;
@@ -241,7 +242,7 @@ TEST_F(ScannerRoad, AnApertureCardBatchNamesItsFileFromTheCardsHollerithCode) {
   ASSERT_NO_FATAL_FAILURE(UseBus("scanner 0:3 preset=aperture-card image=" + WorkFolder() + "/card.pgm\n"));
   ASSERT_NO_FATAL_FAILURE(StoreSheet("EMULATED ACS    ", kBwThresholdMode));
   ASSERT_NO_FATAL_FAILURE(Start());
-  COcxScan* scan = frame->m_pScanView;
+  COcxScan* scan = frame->ScanView();
   suite_test::ScriptedMessageBoxes boxes;
   const std::string cards = WorkFolder() + "/cards";
   ASSERT_TRUE(PumpFor("Aperture Card Setup to be offered", [&] {
@@ -291,7 +292,7 @@ TEST_F(ScannerRoad, AnApertureCardBatchNamesItsFileFromTheCardsHollerithCode) {
   // The batch waits for the next card until Stop.
   ASSERT_TRUE(PumpFor("Stop to be offered", [&] { return MenuItem({"&Scan", "S&top"}) != 0; }));
   Choose({"&Scan", "S&top"});
-  ASSERT_TRUE(PumpFor("the batch to end", [&] { return ButtonOffered(frame->m_wndScanBar, qiv::kScanScan); }));
+  ASSERT_TRUE(PumpFor("the batch to end", [&] { return ButtonOffered(qiv_test::Peek(frame).m_wndScanBar, qiv::kScanScan); }));
   ASSERT_TRUE(fs::exists(file)) << file;
   EXPECT_EQ(TiffinfoSize(file), SheetAt(kCardDpi));
   EXPECT_EQ(Identify(file), SheetAt(kCardDpi));
@@ -320,7 +321,7 @@ TEST_F(ScannerRoad, AScanToThePrinterPrintsThePageOnTheXpress) {
                                  "/page.ppm\nprinter 0:" + std::to_string(kPrinterTarget) + " product=Xpress\n"));
   ASSERT_NO_FATAL_FAILURE(StoreSheet("EMULATED G4 CLR ", kRgbColourMode, kPageWidth, kPageHeight));
   ASSERT_NO_FATAL_FAILURE(Start());
-  COcxScan* scan = frame->m_pScanView;
+  COcxScan* scan = frame->ScanView();
   ASSERT_NO_FATAL_FAILURE(ChooseWhenOffered({"&Scan", "Scan to &Printer"}));
   suite_test::ScriptedMessageBoxes boxes;
   const bool printed = control_test::DriveModal(
@@ -339,7 +340,7 @@ TEST_F(ScannerRoad, AScanToThePrinterPrintsThePageOnTheXpress) {
       pf::aspi::InstalledBus()->DeviceAs<pf::aspi::EmulatedPrinter>(0, kPrinterTarget);
   ASSERT_TRUE(printer);
   ASSERT_TRUE(PumpFor("the scan's completion and the printed job", [&] {
-    return scan->m_bShowPending != 0 && !printer->Printed().empty() && !printer->Printing();
+    return qiv_test::Peek(scan).m_bShowPending != 0 && !printer->Printed().empty() && !printer->Printing();
   }));
   EXPECT_EQ(std::string(scan->GetFilename()), "Xerox Xpress");
   EXPECT_NE(Caption().find("Xerox Xpress"), std::string::npos) << Caption();
@@ -366,11 +367,11 @@ TEST_F(ScannerRoad, AScanToThePrinterPrintsThePageOnTheXpress) {
   EXPECT_EQ(inked, kPrintedLength) << "one plane a line inked on the black half";
   Picture("qiv_scanner_road_printer.png");
 
-  COcxView* image = frame->m_pImageView;
-  ClickTab(image->m_nTabIndex);
+  COcxView* image = frame->ImageView();
+  ClickTab(qiv_test::Peek(image).m_nTabIndex);
   Idle();
-  EXPECT_EQ(frame->m_wndTabs.GetSelectedIndex(), image->m_nTabIndex);
-  EXPECT_EQ(image->m_bImageOpen, 0) << image->m_strImagePath;
+  EXPECT_EQ(frame->Tabs().GetSelectedIndex(), qiv_test::Peek(image).m_nTabIndex);
+  EXPECT_EQ(qiv_test::Peek(image).m_bImageOpen, 0) << qiv_test::Peek(image).m_strImagePath;
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.boxes[0].text : "");
 }
 

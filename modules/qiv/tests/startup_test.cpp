@@ -12,6 +12,7 @@
 #include "views/ocx_scan.h"
 #include "fake_control_support.h"
 #include "qiv_test_support.h"
+#include "qiv_test_access.h"
 
 namespace {
 
@@ -72,18 +73,18 @@ TEST_F(Startup, ShowsTheProductNameTheStandardTabsAndTheHelpKeysRows) {
   int id = 0;
   ASSERT_TRUE(frame->GetActiveTabId(&id));
   EXPECT_EQ(id, qiv::kScanControl);
-  EXPECT_EQ(frame->m_wndTabs.GetTabCount(), 3);
-  EXPECT_EQ(app->m_activeControlId, qiv::kScanControl);
-  EXPECT_NE(app->m_pScanDocument, nullptr);
+  EXPECT_EQ(frame->Tabs().GetTabCount(), 3);
+  EXPECT_EQ(qiv_test::Peek(app).m_activeControlId, qiv::kScanControl);
+  EXPECT_NE(qiv_test::Peek(app).m_pScanDocument, nullptr);
 }
 
 TEST_F(Startup, TheServerServesTheLastConnectedTemplateSoTheScanDocumentHasNoAutomationObject) {
   Start();
-  ASSERT_NE(app->m_pScanDocument, nullptr);
+  ASSERT_NE(qiv_test::Peek(app).m_pScanDocument, nullptr);
   IDispatch* dispatch = nullptr;
-  EXPECT_EQ(app->m_server.GetDocumentDispatch(app->m_pScanDocument, &dispatch), E_FAIL);
+  EXPECT_EQ(qiv_test::Peek(app).m_server.GetDocumentDispatch(qiv_test::Peek(app).m_pScanDocument, &dispatch), E_FAIL);
   EXPECT_EQ(dispatch, nullptr);
-  EXPECT_EQ(app->m_server.ServedDocumentCount(), 0);
+  EXPECT_EQ(qiv_test::Peek(app).m_server.ServedDocumentCount(), 0);
 }
 
 TEST_F(Startup, WithoutHelpKeysTheHelpMenuHasTheTwoStandardRows) {
@@ -94,40 +95,40 @@ TEST_F(Startup, WithoutHelpKeysTheHelpMenuHasTheTwoStandardRows) {
 TEST_F(Startup, AUsedDeveloperFileWithOnlyTheViewSwitchMakesOnlyTheViewTab) {
   std::ofstream(WorkFolder() + "/QIV_OCX.INI") << "[USED]\nCREATED=1\n[LOAD]\nOCXVIEW=1\n";
   Start();
-  EXPECT_EQ(frame->m_wndTabs.GetTabCount(), 1);
-  EXPECT_EQ(frame->m_pScanView, nullptr);
-  ASSERT_NE(frame->m_pImageView, nullptr);
-  EXPECT_EQ(frame->m_pImageView->m_nTabIndex, 0);
+  EXPECT_EQ(frame->Tabs().GetTabCount(), 1);
+  EXPECT_EQ(frame->ScanView(), nullptr);
+  ASSERT_NE(frame->ImageView(), nullptr);
+  EXPECT_EQ(qiv_test::Peek(frame->ImageView()).m_nTabIndex, 0);
 }
 
 TEST_F(Startup, AUsedDeveloperFileWithoutSwitchesOpensNoDocumentButTheProgramRuns) {
   std::ofstream(WorkFolder() + "/QIV_OCX.INI") << "[USED]\nCREATED=1\n";
   Start();
-  EXPECT_EQ(app->m_pScanDocument, nullptr);
+  EXPECT_EQ(qiv_test::Peek(app).m_pScanDocument, nullptr);
   EXPECT_TRUE(::IsWindow(frame->m_hWnd));
 }
 
 TEST_F(Startup, EachTabShowsItsToolbarAndItsStatusBarWithTheFrameworksId) {
   Start();
   struct Case {
-    int controlId;
+    qiv::ControlId controlId;
     bool scanShown;
     CControlBar* toolbar;  // the one tab toolbar shown besides Standard
     bool zoom;
   };
-  CControlBar* tabBars[] = {&frame->m_wndScanBar, &frame->m_wndViewBar, &frame->m_wndFeatureBar,
-                            &frame->m_wndCalibBar, &frame->m_wndSqBar};
-  for (const Case& c : {Case{qiv::kViewerControl, false, &frame->m_wndViewBar, true},
-                        Case{qiv::kScanControl, true, &frame->m_wndScanBar, false},
-                        Case{qiv::kHistogramControl, false, &frame->m_wndFeatureBar, true},
-                        Case{qiv::kCalibrationControl, false, &frame->m_wndCalibBar, false}}) {
+  CControlBar* tabBars[] = {&qiv_test::Peek(frame).m_wndScanBar, &qiv_test::Peek(frame).m_wndViewBar, &qiv_test::Peek(frame).m_wndFeatureBar,
+                            &qiv_test::Peek(frame).m_wndCalibBar, &qiv_test::Peek(frame).m_wndSqBar};
+  for (const Case& c : {Case{qiv::kViewerControl, false, &qiv_test::Peek(frame).m_wndViewBar, true},
+                        Case{qiv::kScanControl, true, &qiv_test::Peek(frame).m_wndScanBar, false},
+                        Case{qiv::kHistogramControl, false, &qiv_test::Peek(frame).m_wndFeatureBar, true},
+                        Case{qiv::kCalibrationControl, false, &qiv_test::Peek(frame).m_wndCalibBar, false}}) {
     SCOPED_TRACE(c.controlId);
     frame->ShowToolbarsFor(c.controlId);
-    EXPECT_TRUE(frame->m_wndStandardBar.IsWindowVisible());
-    EXPECT_EQ(frame->m_wndStandardBar.GetZoomCombo().IsWindowEnabled(), c.zoom ? TRUE : FALSE);
+    EXPECT_TRUE(qiv_test::Peek(frame).m_wndStandardBar.IsWindowVisible());
+    EXPECT_EQ(qiv_test::Peek(frame).m_wndStandardBar.GetZoomCombo().IsWindowEnabled(), c.zoom ? TRUE : FALSE);
     for (CControlBar* bar : tabBars) EXPECT_EQ(bar->IsWindowVisible() != FALSE, bar == c.toolbar) << bar->GetDlgCtrlID();
-    CStatusBar& shown = c.scanShown ? frame->m_wndScanStatusBar : frame->m_wndViewStatusBar;
-    CStatusBar& hidden = c.scanShown ? static_cast<CStatusBar&>(frame->m_wndViewStatusBar) : frame->m_wndScanStatusBar;
+    CStatusBar& shown = c.scanShown ? qiv_test::Peek(frame).m_wndScanStatusBar : qiv_test::Peek(frame).m_wndViewStatusBar;
+    CStatusBar& hidden = c.scanShown ? static_cast<CStatusBar&>(qiv_test::Peek(frame).m_wndViewStatusBar) : qiv_test::Peek(frame).m_wndScanStatusBar;
     EXPECT_EQ(shown.GetDlgCtrlID(), static_cast<int>(qiv::kShownStatusBar));
     EXPECT_TRUE(shown.IsWindowVisible());
     EXPECT_EQ(hidden.GetDlgCtrlID(), static_cast<int>(c.scanShown ? qiv::kViewStatusBar : qiv::kScanStatusBar));
@@ -135,12 +136,12 @@ TEST_F(Startup, EachTabShowsItsToolbarAndItsStatusBarWithTheFrameworksId) {
   }
   // The Feature tab is recorded as 112 whichever of its controls asks.
   frame->ShowToolbarsFor(qiv::kHistogramControl);
-  EXPECT_EQ(app->m_activeControlId, qiv::kFeatureTab);
+  EXPECT_EQ(qiv_test::Peek(app).m_activeControlId, qiv::kFeatureTab);
 }
 
 TEST_F(Startup, ACloseWritesTheExitSettingsAndEndsTheMainWindow) {
   Start();
-  app->m_colorSpace = qiv::kColorSpaceHsv;
+  qiv_test::Peek(app).m_colorSpace = qiv::kColorSpaceHsv;
   const HWND window = frame->m_hWnd;
   frame->SendMessage(WM_CLOSE);
   qiv_test::Pump();
@@ -158,7 +159,7 @@ namespace {
 // view while it exists.
 class PendingScanView : public COcxScan {
  public:
-  PendingScanView() { m_bCreated = 1; }
+  PendingScanView() { qiv_test::Peek(*this).m_bCreated = true; }
   int QueryClose() override { return 0; }
 };
 
@@ -167,7 +168,7 @@ class PendingScanView : public COcxScan {
 TEST_F(Startup, APendingScanRefusesTheCloseAndLeavesProgramAndTabsAsTheyWere) {
   Start();
   PendingScanView pending;
-  ASSERT_EQ(frame->m_pScanView, &pending);
+  ASSERT_EQ(frame->ScanView(), &pending);
   suite_test::ScriptedMessageBoxes boxes;
   // The application's own question shows the reason.
   EXPECT_FALSE(app->SaveAllModified());
@@ -178,7 +179,7 @@ TEST_F(Startup, APendingScanRefusesTheCloseAndLeavesProgramAndTabsAsTheyWere) {
   qiv_test::Pump();
   EXPECT_TRUE(::IsWindow(frame->m_hWnd));
   EXPECT_EQ(app->m_pMainWnd, frame);
-  EXPECT_TRUE(frame->m_wndTabs.IsWindowEnabled());
-  EXPECT_EQ(frame->m_wndTabs.GetTabCount(), 3);
-  EXPECT_NE(app->m_pScanDocument, nullptr);
+  EXPECT_TRUE(frame->Tabs().IsWindowEnabled());
+  EXPECT_EQ(frame->Tabs().GetTabCount(), 3);
+  EXPECT_NE(qiv_test::Peek(app).m_pScanDocument, nullptr);
 }

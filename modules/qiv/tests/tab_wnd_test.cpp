@@ -5,6 +5,7 @@
 #include "qiv_test_support.h"
 #include "scripted_message_boxes.h"
 #include "window_picture.h"
+#include "qiv_test_access.h"
 
 using qiv_test::Pump;
 using qiv_test::TabbedFrame;
@@ -66,8 +67,8 @@ TEST_F(TabStrip, ClicksThatNameNoOtherEnabledTabChangeNothing) {
     SCOPED_TRACE(click.what);
     ClickStrip(click.point);
     EXPECT_EQ(tabs->GetSelectedIndex(), 0);
-    EXPECT_EQ(app->m_activeControlId, qiv::kScanControl);
-    EXPECT_TRUE(frame->m_pScanView->IsWindowVisible());
+    EXPECT_EQ(qiv_test::Peek(app).m_activeControlId, qiv::kScanControl);
+    EXPECT_TRUE(frame->ScanView()->IsWindowVisible());
   }
   EXPECT_EQ(boxes.Count(), 0);
   EXPECT_FALSE(tabs->SwitchTab(0)) << "the selected tab";
@@ -80,17 +81,17 @@ TEST_F(TabStrip, AClickOnTheDisabledFeatureTabIsRefusedWithTheFeatureNotice) {
   ASSERT_EQ(boxes.Count(), 1);
   EXPECT_EQ(boxes.boxes[0].text, "No RGB image loaded, first load or scan a RGB image");
   EXPECT_EQ(tabs->GetSelectedIndex(), 0);
-  EXPECT_FALSE(frame->m_pFeatureView->IsWindowVisible());
-  EXPECT_TRUE(frame->m_pScanView->IsWindowVisible());
+  EXPECT_FALSE(frame->FeatureView()->IsWindowVisible());
+  EXPECT_TRUE(frame->ScanView()->IsWindowVisible());
 }
 
 TEST_F(TabStrip, AClickOnTheViewTabShowsItsViewAndToolbars) {
   Paint();
   ClickStrip(Inside(1));
   EXPECT_EQ(tabs->GetSelectedIndex(), 1);
-  EXPECT_EQ(app->m_activeControlId, qiv::kViewerControl);
-  EXPECT_TRUE(frame->m_pImageView->IsWindowVisible());
-  EXPECT_FALSE(frame->m_pScanView->IsWindowVisible());
+  EXPECT_EQ(qiv_test::Peek(app).m_activeControlId, qiv::kViewerControl);
+  EXPECT_TRUE(frame->ImageView()->IsWindowVisible());
+  EXPECT_FALSE(frame->ScanView()->IsWindowVisible());
   int id = 0;
   ASSERT_TRUE(frame->GetActiveTabId(&id));
   EXPECT_EQ(id, qiv::kViewerControl);
@@ -104,14 +105,14 @@ TEST_F(TabStrip, AnIndexThatNamesNoTabChangesNothing) {
     EXPECT_TRUE(tabs->SwitchTab(index));
     EXPECT_FALSE(tabs->SelectTab(index));
     EXPECT_EQ(tabs->GetSelectedIndex(), 0);
-    EXPECT_TRUE(frame->m_pScanView->IsWindowVisible());
+    EXPECT_TRUE(frame->ScanView()->IsWindowVisible());
   }
 }
 
 TEST_F(TabStrip, SelectTabShowsTheViewButKeepsTheHighlight) {
   ASSERT_TRUE(tabs->SelectTab(1));
-  EXPECT_TRUE(frame->m_pImageView->IsWindowVisible());
-  EXPECT_FALSE(frame->m_pScanView->IsWindowVisible());
+  EXPECT_TRUE(frame->ImageView()->IsWindowVisible());
+  EXPECT_FALSE(frame->ScanView()->IsWindowVisible());
   EXPECT_EQ(tabs->GetSelectedIndex(), 0);
   EXPECT_FALSE(tabs->SelectTab(2)) << "a disabled tab";
 }
@@ -137,7 +138,7 @@ TEST_F(TabStrip, AFrameResizeLaysOutTheStripAndTheViewsOnce) {
   child->ScreenToClient(&strip);
   EXPECT_EQ(strip, CRect(client.left, client.bottom - 24, client.right, client.bottom));
   CRect view;
-  frame->m_pScanView->GetWindowRect(&view);
+  frame->ScanView()->GetWindowRect(&view);
   child->ScreenToClient(&view);
   EXPECT_EQ(view, CRect(client.left, client.top, client.right, client.bottom - 24));
 }

@@ -33,9 +33,9 @@ void ShowAboutBox() {
   CQivApp* app = QivApp();
   if (!app) return;
   CMainFrame* frame = QivMainFrame();
-  COcxScan* scan = frame ? frame->m_pScanView : nullptr;
+  COcxScan* scan = frame ? frame->ScanView() : nullptr;
   ScanViewInfo info(scan);
-  CAboutDlg dialog(app->m_productName.c_str(), app->m_versionText.c_str(), scan ? &info : nullptr, frame);
+  CAboutDlg dialog(app->ProductName().c_str(), app->VersionText().c_str(), scan ? &info : nullptr, frame);
   dialog.DoModal();
 }
 

@@ -93,13 +93,13 @@ BOOL CQivApp::InitInstance() {
   m_pMainWnd = m_pMainFrame;
   // The caption begins with the product name, also when the framework
   // composes it with the document's title.
-  m_pMainFrame->m_strTitle = qiv::TitleProductName(m_productName).c_str();
+  m_pMainFrame->SetProductTitle(qiv::TitleProductName(m_productName).c_str());
   m_pMainFrame->DragAcceptFiles(FALSE);
 
   // The command line was walked when the program handed over its argument
   // vector (ParseArguments); the framework's own parse ignores every word.
   m_server.UpdateRegistry();
-  m_commandLineInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
+  m_commandLineInfo.SetNothingToDo();
   ProcessShellCommand(m_commandLineInfo);
 
   if (const auto placement = qiv::ReadMainWindowPlacement()) {
@@ -114,7 +114,7 @@ BOOL CQivApp::InitInstance() {
   if (m_helpTable.empty()) {
     UseDefaultHelpEntries();
   } else {
-    m_helpTableLoaded = TRUE;
+    m_helpTableLoaded = true;
   }
 
   m_pMainFrame->UpdateWindow();
@@ -123,13 +123,13 @@ BOOL CQivApp::InitInstance() {
   m_pScanDocument = dynamic_cast<CQivDoc*>(document);
   // The document lives until the program closes it, also after its last
   // view goes. Without a tab it is not opened and the window stays empty.
-  if (m_pScanDocument) m_pScanDocument->m_bAutoDelete = FALSE;
+  if (m_pScanDocument) m_pScanDocument->KeepWithoutViews();
   // Opening the document names the frame after it; the title is the shown
   // tab's again (a "view" file's name).
-  if (m_activeControlId == qiv::kViewerControl && m_pMainFrame->m_pImageView) {
-    m_pMainFrame->m_pImageView->UpdateTitle();
-  } else if (m_activeControlId == qiv::kScanControl && m_pMainFrame->m_pScanView) {
-    m_pMainFrame->m_pScanView->UpdateTitle();
+  if (m_activeControlId == qiv::kViewerControl && m_pMainFrame->ImageView()) {
+    m_pMainFrame->ImageView()->UpdateTitle();
+  } else if (m_activeControlId == qiv::kScanControl && m_pMainFrame->ScanView()) {
+    m_pMainFrame->ScanView()->UpdateTitle();
   }
   ArmCloseHook();
   return TRUE;
@@ -141,10 +141,10 @@ void CQivApp::InitDefaults() {
   m_isWindowsNT = GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
 
   m_pMainFrame = nullptr;
-  m_localeUnits = 0;
+  m_localeUnits = qiv::kUnitNone;
   m_displayUnits = qiv::kUnitMillimetre;
   m_productName = qiv::kDefaultProductName;
-  m_activeControlId = 0;
+  m_activeControlId = qiv::kNoControl;
 
   m_localeInfo.SetNoUserOverride(false);
   m_localeUnits = qiv::LocaleUnits(m_localeInfo);
@@ -189,8 +189,8 @@ void CQivApp::ReplayArguments() {
   while (const qiv::ArgumentEntry* entry = m_arguments.Next()) {
     if (entry->command != qiv::kCommandLineView) continue;
     CMainFrame* frame = QivMainFrame();
-    if (!frame || !frame->m_pImageView) continue;
-    frame->m_pImageView->OpenArgumentFile(static_cast<int>(entry->command), entry->fileName.c_str());
+    if (!frame || !frame->ImageView()) continue;
+    frame->ImageView()->OpenArgumentFile(static_cast<int>(entry->command), entry->fileName.c_str());
   }
 }
 
@@ -211,14 +211,14 @@ BOOL CQivApp::BuildTitle(qiv::ControlId controlId, CString* text) const {
 
 BOOL CQivApp::SetFrameTitle(qiv::ControlId controlId, LPCSTR text) {
   CWnd* main = m_pMainWnd;
-  if (!main || !main->m_hWnd) return TRUE;
+  if (!main || !main->GetSafeHwnd()) return TRUE;
   const std::string caption = qiv::FrameTitle(m_productName, controlId, text ? text : "");
   main->SetWindowText(caption.c_str());
   main->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_NOCHILDREN);
   return TRUE;
 }
 
-bool CQivApp::NamesView(int controlId) {
+bool CQivApp::NamesView(qiv::ControlId controlId) {
   switch (controlId) {
     case qiv::kCubeControl:
     case qiv::kHistogramControl:
@@ -231,20 +231,20 @@ bool CQivApp::NamesView(int controlId) {
   }
 }
 
-BOOL CQivApp::ActivateView(int controlId, BOOL activate, int option) {
+BOOL CQivApp::ActivateView(qiv::ControlId controlId, BOOL activate, int option) {
   CMainFrame* frame = QivMainFrame();
   if (!frame) return FALSE;
   switch (controlId) {
     case qiv::kHistogramControl:
-      if (COcxHistogram* feature = frame->m_pFeatureView) {
+      if (COcxHistogram* feature = frame->FeatureView()) {
         return activate ? feature->Activate(option) : feature->Deactivate(option);
       }
       return FALSE;
     case qiv::kScanControl:
-      if (COcxScan* scan = frame->m_pScanView) return activate ? scan->Activate(option) : scan->Deactivate(option);
+      if (COcxScan* scan = frame->ScanView()) return activate ? scan->Activate(option) : scan->Deactivate(option);
       return FALSE;
     case qiv::kViewerControl:
-      if (COcxView* image = frame->m_pImageView) {
+      if (COcxView* image = frame->ImageView()) {
         return activate ? image->Activate(option) : image->Deactivate(option);
       }
       return FALSE;
@@ -255,7 +255,7 @@ BOOL CQivApp::ActivateView(int controlId, BOOL activate, int option) {
   }
 }
 
-BOOL CQivApp::ActivateControl(int controlId) {
+BOOL CQivApp::ActivateControl(qiv::ControlId controlId) {
   const int option = controlId == qiv::kViewerControl ? 1 : 0;
   if (!NamesView(controlId) || !ActivateView(controlId, TRUE, option)) return FALSE;
   if (!NamesView(m_activeControlId)) return TRUE;
@@ -267,24 +267,24 @@ BOOL CQivApp::ActivateControl(int controlId) {
 BOOL CQivApp::OnIdle(LONG count) {
   const BOOL more = CWinApp::OnIdle(count);
   CMainFrame* frame = QivMainFrame();
-  if (frame && frame->m_hWnd && count > 0 && m_activeControlId == qiv::kViewerControl) {
+  if (frame && frame->GetSafeHwnd() && count > 0 && m_activeControlId == qiv::kViewerControl) {
     frame->SetViewStatusText(1, "  ");
   }
   // Whether the image allows a LUT is asked at every idle time, whatever
   // menu or button shows the command whose update asks it too.
-  if (frame && frame->m_hWnd && count == 0 && frame->m_pImageView) frame->m_pImageView->RunIdleFeatureTab();
+  if (frame && frame->GetSafeHwnd() && count == 0 && frame->ImageView()) frame->ImageView()->RunIdleFeatureTab();
   return more;
 }
 
 int CQivApp::ExitInstance() {
-  if (m_pMainWnd && m_pMainWnd->m_hWnd) m_pMainWnd->DestroyWindow();
+  if (m_pMainWnd && m_pMainWnd->GetSafeHwnd()) m_pMainWnd->DestroyWindow();
   return 0;
 }
 
 BOOL CQivApp::SaveAllModified() {
   CMainFrame* frame = QivMainFrame();
-  COcxScan* scan = frame ? frame->m_pScanView : nullptr;
-  if (scan && scan->m_bCreated && !scan->QueryClose()) {
+  COcxScan* scan = frame ? frame->ScanView() : nullptr;
+  if (scan && scan->IsCreated() && !scan->QueryClose()) {
     AfxMessageBox("Pending Scan operation", MB_OK);
     return FALSE;
   }
@@ -295,14 +295,14 @@ BOOL CQivApp::SaveAllModified() {
 BOOL CQivApp::SaveSettings() {
   // Write failures are ignored: the next exit writes again.
   qiv::WriteBuild(m_versionInfo);
-  qiv::WriteColorSpace(static_cast<qiv::ColorSpace>(m_colorSpace));
-  if (CWnd* main = m_pMainWnd; main && main->m_hWnd) {
+  qiv::WriteColorSpace(m_colorSpace);
+  if (CWnd* main = m_pMainWnd; main && main->GetSafeHwnd()) {
     CRect rect;
     main->GetWindowRect(&rect);
     qiv::WriteMainWindowRect(rect);
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
-    if (::GetWindowPlacement(main->m_hWnd, &placement)) qiv::WriteMainWindowPlacement(placement);
+    if (::GetWindowPlacement(main->GetSafeHwnd(), &placement)) qiv::WriteMainWindowPlacement(placement);
   }
   m_developerOptions.WriteScanSection();
   return TRUE;
@@ -310,46 +310,62 @@ BOOL CQivApp::SaveSettings() {
 
 void CQivApp::UseDefaultHelpEntries() {
   m_helpTable = qiv::DefaultHelpEntries();
-  m_helpTableLoaded = TRUE;
+  m_helpTableLoaded = true;
 }
 
-BOOL CQivApp::IsScanCompleted(int controlId) {
+namespace {
+
+// The scan view, while control id `controlId` names its created control.
+COcxScan* CreatedScanView(qiv::ControlId controlId) {
   CMainFrame* frame = QivMainFrame();
-  COcxScan* scan = frame ? frame->m_pScanView : nullptr;
-  if (controlId != qiv::kScanControl || !scan || !scan->m_bCreated) return FALSE;
-  return scan->m_bShowPending;
+  COcxScan* scan = frame ? frame->ScanView() : nullptr;
+  return controlId == qiv::kScanControl && scan && scan->IsCreated() ? scan : nullptr;
 }
 
-BOOL CQivApp::SetScanCompleted(int controlId, BOOL value) {
-  CMainFrame* frame = QivMainFrame();
-  COcxScan* scan = frame ? frame->m_pScanView : nullptr;
-  if (controlId != qiv::kScanControl || !scan || !scan->m_bCreated) return FALSE;
-  scan->m_bShowPending = value;
+}  // namespace
+
+BOOL CQivApp::IsScanCompleted(qiv::ControlId controlId) {
+  COcxScan* scan = CreatedScanView(controlId);
+  return scan && scan->IsScanCompleted();
+}
+
+BOOL CQivApp::SetScanCompleted(qiv::ControlId controlId, BOOL value) {
+  COcxScan* scan = CreatedScanView(controlId);
+  if (!scan) return FALSE;
+  scan->SetScanCompleted(value != FALSE);
   return TRUE;
 }
 
-BOOL CQivApp::SetScanState(int controlId, int value) {
-  CMainFrame* frame = QivMainFrame();
-  COcxScan* scan = frame ? frame->m_pScanView : nullptr;
-  if (controlId != qiv::kScanControl || !scan || !scan->m_bCreated) return FALSE;
-  scan->m_nScanState = value;
+BOOL CQivApp::SetScanState(qiv::ControlId controlId, int value) {
+  COcxScan* scan = CreatedScanView(controlId);
+  if (!scan) return FALSE;
+  scan->SetScanState(value);
   return TRUE;
 }
 
-BOOL CQivApp::SetScanFileKept(int controlId, BOOL value) {
-  CMainFrame* frame = QivMainFrame();
-  COcxScan* scan = frame ? frame->m_pScanView : nullptr;
-  if (controlId != qiv::kScanControl || !scan || !scan->m_bCreated) return FALSE;
-  scan->m_bFileKnown = value;
+BOOL CQivApp::SetScanFileKept(qiv::ControlId controlId, BOOL value) {
+  COcxScan* scan = CreatedScanView(controlId);
+  if (!scan) return FALSE;
+  scan->SetScanFileKept(value != FALSE);
   return TRUE;
+}
+
+CMultiDocTemplate* CQivApp::TabTemplate(qiv::ControlId tabId) const {
+  switch (tabId) {
+    case qiv::kScanControl: return m_pScanTemplate;
+    case qiv::kViewerControl: return m_pViewTemplate;
+    case qiv::kFeatureTab: return m_pFeatureTemplate;
+    case qiv::kCalibrationControl: return m_pCalibTemplate;
+    default: return nullptr;
+  }
 }
 
 void CQivApp::OnAppAbout() { qiv::ShowAboutBox(); }
 
 void CQivApp::ArmCloseHook() {
   const char* value = std::getenv(kCloseAfterVariable);
-  if (!value || !*value || !m_pMainWnd || !m_pMainWnd->m_hWnd) return;
+  if (!value || !*value || !m_pMainWnd || !m_pMainWnd->GetSafeHwnd()) return;
   const long milliseconds = std::strtol(value, nullptr, 10);
   if (milliseconds <= 0) return;
-  SetTimer(m_pMainWnd->m_hWnd, kCloseHookTimer, static_cast<UINT>(milliseconds), CloseMainWindow);
+  SetTimer(m_pMainWnd->GetSafeHwnd(), kCloseHookTimer, static_cast<UINT>(milliseconds), CloseMainWindow);
 }

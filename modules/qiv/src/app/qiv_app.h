@@ -25,6 +25,8 @@ class CQivDoc;
 class CQivCommandLineInfo : public CCommandLineInfo {
  public:
   void ParseParam(LPCSTR, BOOL, BOOL) override {}
+  // Nothing for the framework to do at start: no document made or opened.
+  void SetNothingToDo() { m_nShellCommand = FileNothing; }
 };
 
 class QIV_API CQivApp : public CWinApp {
@@ -50,7 +52,7 @@ class QIV_API CQivApp : public CWinApp {
 
   // Activates the control of the view with `controlId`, then deactivates
   // the control of the previously active id.
-  BOOL ActivateControl(int controlId);
+  BOOL ActivateControl(qiv::ControlId controlId);
   // Writes "Build", "ColorSpace", "MainWinRc", "MainWinState" and the
   // developer file's "SCAN" section.
   BOOL SaveSettings();
@@ -64,13 +66,42 @@ class QIV_API CQivApp : public CWinApp {
   BOOL SetFrameTitle(qiv::ControlId controlId, LPCSTR text);
 
   // The scan view's state words (control id 130), while its control exists.
-  BOOL IsScanCompleted(int controlId);
-  BOOL SetScanCompleted(int controlId, BOOL value);
-  BOOL SetScanState(int controlId, int value);
-  BOOL SetScanFileKept(int controlId, BOOL value);
+  BOOL IsScanCompleted(qiv::ControlId controlId);
+  BOOL SetScanCompleted(qiv::ControlId controlId, BOOL value);
+  BOOL SetScanState(qiv::ControlId controlId, int value);
+  BOOL SetScanFileKept(qiv::ControlId controlId, BOOL value);
 
   void OnAppAbout();
 
+  // The units the image and scan views measure in, and the colour space of
+  // the colour read-out, as the operator chose them.
+  qiv::DisplayUnit DisplayUnits() const { return m_displayUnits; }
+  void SetDisplayUnits(qiv::DisplayUnit units) { m_displayUnits = units; }
+  qiv::DisplayUnit LocaleUnits() const { return m_localeUnits; }
+  qiv::ColorSpace GetColorSpace() const { return m_colorSpace; }
+  void SetColorSpace(qiv::ColorSpace space) { m_colorSpace = space; }
+  // The control whose tab's toolbars are shown.
+  qiv::ControlId ActiveControlId() const { return m_activeControlId; }
+  void SetActiveControlId(qiv::ControlId controlId) { m_activeControlId = controlId; }
+
+  // The Help menu's rows, and whether they still wait to be put into it.
+  const std::vector<qiv::HelpEntry>& HelpTable() const { return m_helpTable; }
+  bool IsHelpMenuPending() const { return m_helpTableLoaded; }
+  void MarkHelpMenuBuilt() { m_helpTableLoaded = false; }
+
+  // The document template of the tab with control id `tabId` (130, 140,
+  // 112, 100); null for another id.
+  CMultiDocTemplate* TabTemplate(qiv::ControlId tabId) const;
+  qiv::CDeveloperOptions& DeveloperOptions() { return m_developerOptions; }
+  const std::string& AppDirectory() const { return m_appDirectory; }
+  const std::string& ProductName() const { return m_productName; }
+  const std::string& VersionText() const { return m_versionText; }
+  bool IsWindowsNT() const { return m_isWindowsNT; }
+
+  // The tests' view of the state below; defined by the tests alone.
+  struct TestAccess;
+
+ private:
   COleTemplateServer m_server;
   CMultiDocTemplate* m_pCalibTemplate = nullptr;
   CMultiDocTemplate* m_pFeatureTemplate = nullptr;
@@ -88,24 +119,23 @@ class QIV_API CQivApp : public CWinApp {
 
   // The Help menu's rows; built into the menu once, at the first menu
   // initialisation, while `m_helpTableLoaded` is set.
-  BOOL m_helpTableLoaded = FALSE;
+  bool m_helpTableLoaded = false;
   std::vector<qiv::HelpEntry> m_helpTable;
 
   qiv::CLocaleInfo m_localeInfo;
-  int m_localeUnits = 0;
-  int m_displayUnits = qiv::kUnitMillimetre;
-  int m_colorSpace = qiv::kColorSpaceRgb;
+  qiv::DisplayUnit m_localeUnits{};
+  qiv::DisplayUnit m_displayUnits = qiv::kUnitMillimetre;
+  qiv::ColorSpace m_colorSpace = qiv::kColorSpaceRgb;
   CXVerInfo m_versionInfo;
   std::string m_productName = qiv::kDefaultProductName;
   std::string m_versionText;
-  int m_activeControlId = 0;
-  BOOL m_isWindowsNT = TRUE;
+  qiv::ControlId m_activeControlId = qiv::kNoControl;
+  bool m_isWindowsNT = true;
 
- private:
   // A view's control by the id of ActivateControl: activate or deactivate
   // it with `option`; FALSE when the view does not exist or refuses.
-  BOOL ActivateView(int controlId, BOOL activate, int option);
-  static bool NamesView(int controlId);
+  BOOL ActivateView(qiv::ControlId controlId, BOOL activate, int option);
+  static bool NamesView(qiv::ControlId controlId);
   // Starts the test hook that closes the main window (see the program).
   void ArmCloseHook();
 

@@ -13,10 +13,10 @@ CQivDoc::~CQivDoc() = default;
 
 void CQivDoc::OnCloseDocument() {
   if (CMainFrame* frame = QivMainFrame()) {
-    COcxView* image = frame->m_pImageView;
-    if (image && image->m_bCreated && image->IsControlActive() && !image->CanCloseImage(0)) return;
-    COcxHistogram* feature = frame->m_pFeatureView;
-    if (feature && feature->m_histogramCreated && feature->IsSavePromptArmed() && !feature->CanCloseLut()) return;
+    COcxView* image = frame->ImageView();
+    if (image && image->IsCreated() && image->IsControlActive() && !image->CanCloseImage(0)) return;
+    COcxHistogram* feature = frame->FeatureView();
+    if (feature && feature->IsCreated() && feature->IsSavePromptArmed() && !feature->CanCloseLut()) return;
   }
   COleDocument::OnCloseDocument();
 }

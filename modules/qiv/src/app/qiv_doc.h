@@ -14,6 +14,8 @@ class CQivDoc : public COleDocument {
   // Asks the save questions of a changed image and LUT first; a refusal
   // keeps the document open.
   void OnCloseDocument() override;
+  // The document stays when its last view goes: the program closes it.
+  void KeepWithoutViews() { m_bAutoDelete = FALSE; }
 };
 
 // A document template of qiv: the framework's MDI template that the

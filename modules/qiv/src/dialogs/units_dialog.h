@@ -10,8 +10,12 @@ class CUnitsDlg : public CRadioValueDlg {
  public:
   explicit CUnitsDlg(CWnd* parent = nullptr);
 
-  // A DisplayUnit: 1 inch, 2 millimetre. Scanner units (3), or any other
-  // value, show as millimetre, and OK then gives 2.
+  // The unit shown, and after OK the operator's choice: scanner units (3),
+  // or any other value, show as millimetre, and OK then gives millimetre.
+  void SetUnit(DisplayUnit unit) { m_nUnit = unit; }
+  DisplayUnit Unit() const { return static_cast<DisplayUnit>(m_nUnit); }
+
+ private:
   int m_nUnit = kUnitMillimetre;
 };
 

@@ -20,7 +20,7 @@ struct TabRow {
   TabKind kind;
   UINT labelId;
   const char* fallback;
-  int tabId;
+  qiv::ControlId tabId;
   UINT disabledIcon;
   BOOL enabled;
 };
@@ -31,10 +31,17 @@ constexpr TabRow kTabRows[] = {
     {TabKind::Calibration, 31003, "Calibration", qiv::kCalibrationControl, 144, FALSE},
 };
 
+// The frame's creation context with the document template of one tab.
+struct TabCreateContext : CCreateContext {
+  TabCreateContext(const CCreateContext& frameContext, CDocTemplate* tabTemplate) : CCreateContext(frameContext) {
+    m_pNewDocTemplate = tabTemplate;
+  }
+};
+
 }  // namespace
 
 CChildFrame::CChildFrame() {
-  if (CMainFrame* frame = QivMainFrame()) m_pTabs = &frame->m_wndTabs;
+  if (CMainFrame* frame = QivMainFrame()) m_pTabs = &frame->Tabs();
 }
 
 CChildFrame::~CChildFrame() = default;
@@ -48,7 +55,7 @@ BOOL CChildFrame::PreCreateWindow(CREATESTRUCTA& cs) {
 BOOL CChildFrame::OnEraseBkgnd(CDC*) { return TRUE; }
 
 qiv::TabChoice CChildFrame::ChooseTabs(qiv::CDeveloperOptions& options, COcxScan* scanView) {
-  if (options.IsFileUsed() && scanView && scanView->m_bCreated) {
+  if (options.IsFileUsed() && scanView && scanView->IsCreated()) {
     options.SetFeatureSwitch(scanView->IsColorScanner() != FALSE);
   }
   return options.RequestedTabs();
@@ -64,54 +71,45 @@ BOOL CChildFrame::OnCreateClient(LPCREATESTRUCTA, CCreateContext* context) {
   for (const TabRow& row : kTabRows) {
     // Asked again before each tab: the colour answer of the scan control
     // exists only once the Scan tab was made.
-    const qiv::TabChoice choice = ChooseTabs(app->m_developerOptions, frame->m_pScanView);
-    CMultiDocTemplate* docTemplate = nullptr;
+    const qiv::TabChoice choice = ChooseTabs(app->DeveloperOptions(), frame->ScanView());
     CRuntimeClass* viewClass = nullptr;
     BOOL wanted = FALSE;
     switch (row.kind) {
-      case TabKind::Scan:
-        docTemplate = app->m_pScanTemplate, viewClass = RUNTIME_CLASS(COcxScan), wanted = choice.scan;
-        break;
-      case TabKind::View:
-        docTemplate = app->m_pViewTemplate, viewClass = RUNTIME_CLASS(COcxView), wanted = choice.view;
-        break;
-      case TabKind::Feature:
-        docTemplate = app->m_pFeatureTemplate, viewClass = RUNTIME_CLASS(COcxHistogram), wanted = choice.feature;
-        break;
-      case TabKind::Calibration:
-        docTemplate = app->m_pCalibTemplate, viewClass = RUNTIME_CLASS(COcxCalib), wanted = choice.calibration;
-        break;
+      case TabKind::Scan: viewClass = RUNTIME_CLASS(COcxScan), wanted = choice.scan; break;
+      case TabKind::View: viewClass = RUNTIME_CLASS(COcxView), wanted = choice.view; break;
+      case TabKind::Feature: viewClass = RUNTIME_CLASS(COcxHistogram), wanted = choice.feature; break;
+      case TabKind::Calibration: viewClass = RUNTIME_CLASS(COcxCalib), wanted = choice.calibration; break;
     }
     if (!wanted) continue;
-    context->m_pNewDocTemplate = docTemplate;
+    TabCreateContext tabContext(*context, app->TabTemplate(row.tabId));
     const CString label = qiv::LoadQivString(row.labelId, row.fallback);
-    if (!m_pTabs->AddTab(label, this, context, viewClass)) continue;
+    if (!m_pTabs->AddTab(label, this, &tabContext, viewClass)) continue;
     bool made = false;
     switch (row.kind) {
       case TabKind::Scan:
-        if (COcxScan* scan = frame->m_pScanView) {
-          scan->m_nTabIndex = count, scan->m_nControlId = row.tabId, scan->m_bCreated = 1;
-          scan->m_isWindowsNT = app->m_isWindowsNT;
+        if (COcxScan* scan = frame->ScanView()) {
+          scan->MarkCreated(count, row.tabId);
+          scan->SetWindowsNT(app->IsWindowsNT());
           made = true;
         }
         break;
       case TabKind::View:
-        if (COcxView* image = frame->m_pImageView) {
-          image->m_nTabIndex = count, image->m_nControlId = row.tabId, image->m_bCreated = 1;
-          image->SetColorSpace(app->m_colorSpace);
+        if (COcxView* image = frame->ImageView()) {
+          image->MarkCreated(count, row.tabId);
+          image->SetColorSpace(app->GetColorSpace());
           made = true;
         }
         break;
       case TabKind::Feature:
-        if (COcxHistogram* feature = frame->m_pFeatureView) {
-          feature->m_tabIndex = count, feature->m_nControlId = row.tabId, feature->m_histogramCreated = 1;
-          feature->SetColorSpace(app->m_colorSpace);
+        if (COcxHistogram* feature = frame->FeatureView()) {
+          feature->MarkCreated(count, row.tabId);
+          feature->SetColorSpace(app->GetColorSpace());
           made = true;
         }
         break;
       case TabKind::Calibration:
-        if (COcxCalib* calib = frame->m_pCalibView) {
-          calib->m_nTabIndex = count, calib->m_nControlId = row.tabId, calib->m_bCreated = 1;
+        if (COcxCalib* calib = frame->CalibView()) {
+          calib->MarkCreated(count, row.tabId);
           made = true;
         }
         break;

@@ -5,10 +5,10 @@
 BOOL SetColorInfoText(LPCSTR text) {
   CMainFrame* frame = QivMainFrame();
   if (!frame) return FALSE;
-  frame->m_wndViewStatusBar.SetPane2Text(text);
+  frame->ViewStatusBar().SetPane2Text(text);
   return TRUE;
 }
 
 void SetSwatchColor(int red, int green, int blue) {
-  if (CMainFrame* frame = QivMainFrame()) frame->m_wndFeatureBar.SetColor(red, green, blue);
+  if (CMainFrame* frame = QivMainFrame()) frame->FeatureBar().SetColor(red, green, blue);
 }

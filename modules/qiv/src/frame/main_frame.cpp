@@ -57,13 +57,25 @@ CMainFrame::~CMainFrame() {
   // the tab window go; each clears its own entry as it goes, so every entry
   // is read again just before it is used.
   auto closeIfAlive = [](CWnd* view) {
-    if (view && ::IsWindow(view->m_hWnd)) view->SendMessage(WM_CLOSE);
+    if (view && ::IsWindow(view->GetSafeHwnd())) view->SendMessage(WM_CLOSE);
   };
   closeIfAlive(m_pCubeView);
   closeIfAlive(m_pFeatureView);
   closeIfAlive(m_pPyramidView);
   closeIfAlive(m_pScanView);
   closeIfAlive(m_pImageView);
+}
+
+void CMainFrame::LeaveView(COcxHistogram* view) {
+  if (m_pFeatureView == view) m_pFeatureView = nullptr;
+}
+
+void CMainFrame::LeaveView(COcxScan* view) {
+  if (m_pScanView == view) m_pScanView = nullptr;
+}
+
+void CMainFrame::LeaveView(COcxView* view) {
+  if (m_pImageView == view) m_pImageView = nullptr;
 }
 
 namespace {
@@ -146,14 +158,14 @@ void CMainFrame::OnUnits() {
   CQivApp* app = QivApp();
   if (!app) return;
   qiv::CUnitsDlg dialog(this);
-  dialog.m_nUnit = app->m_displayUnits;
+  dialog.SetUnit(app->DisplayUnits());
   if (dialog.DoModal() != IDOK) return;
-  app->m_displayUnits = dialog.m_nUnit;
-  if (!m_pScanView || !m_pScanView->m_bCreated) return;
+  app->SetDisplayUnits(dialog.Unit());
+  if (!m_pScanView || !m_pScanView->IsCreated()) return;
   // The scan control measures in the same units, known to it by name.
   const char* name = nullptr;
-  switch (app->m_displayUnits) {
-    case 0:
+  switch (app->DisplayUnits()) {
+    case qiv::kUnitNone:
     case qiv::kUnitInch:
       name = "Unit inch";
       break;
@@ -178,7 +190,7 @@ void CMainFrame::Disable(CCmdUI* ui) {
 
 void CMainFrame::UpdateByViewerMethod(CCmdUI* ui, LPCSTR name) {
   int id = 0;
-  if (!m_pImageView || !m_pImageView->m_bCreated || !m_pImageView->TranslateViewerMethod(name, &id) || id == 0) {
+  if (!m_pImageView || !m_pImageView->IsCreated() || !m_pImageView->TranslateViewerMethod(name, &id) || id == 0) {
     Disable(ui);
     return;
   }
@@ -203,10 +215,10 @@ void CMainFrame::UpdateByLutMethod(CCmdUI* ui, LPCSTR name) {
 }
 
 void CMainFrame::OnFileOpen() {
-  if (!m_pImageView || !m_pImageView->m_bCreated) return;
-  m_pImageView->OpenImage(1);
+  if (!m_pImageView || !m_pImageView->IsCreated()) return;
+  m_pImageView->OpenImage(kOpenAsk);
   // The View tab comes forward whether or not a file was opened.
-  SwitchToTab(m_pImageView->m_nTabIndex);
+  SwitchToTab(m_pImageView->TabIndex());
 }
 
 void CMainFrame::OnUpdateFileOpen(CCmdUI* ui) { UpdateByViewerMethod(ui, "File open"); }
@@ -217,7 +229,7 @@ void CMainFrame::OnLutCreate() {
   if (handle == 0) return;
   m_pFeatureView->TakeLutHandle(handle, TRUE);
   m_pFeatureView->CreateLut(kLutFromCommand);
-  SwitchToTab(m_pFeatureView->m_tabIndex);
+  SwitchToTab(m_pFeatureView->TabIndex());
   RedrawTabs();
   m_pImageView->SetFocus();
 }
@@ -253,13 +265,13 @@ void CMainFrame::OnUpdateLutOpen(CCmdUI* ui) {
 }
 
 void CMainFrame::OnLutClose() {
-  if (!m_pFeatureView || !m_pFeatureView->m_histogramHasLut) return;
+  if (!m_pFeatureView || !m_pFeatureView->HoldsLut()) return;
   if (LutMethod("Close LUT") != 0) m_pFeatureView->CloseLut(kLutFromCommand);
   RedrawTabs();
 }
 
 void CMainFrame::OnUpdateLutClose(CCmdUI* ui) {
-  if (!m_pFeatureView || !m_pFeatureView->m_histogramHasLut) {
+  if (!m_pFeatureView || !m_pFeatureView->HoldsLut()) {
     Disable(ui);
     return;
   }
@@ -267,13 +279,13 @@ void CMainFrame::OnUpdateLutClose(CCmdUI* ui) {
 }
 
 void CMainFrame::OnLutSave() {
-  if (!m_pFeatureView || !m_pFeatureView->m_histogramHasLut) return;
+  if (!m_pFeatureView || !m_pFeatureView->HoldsLut()) return;
   if (LutMethod("Save LUT") != 0 && m_pFeatureView->IsAnyLutModified()) m_pFeatureView->SaveLut(kLutFromCommand);
   RedrawTabs();
 }
 
 void CMainFrame::OnUpdateLutSave(CCmdUI* ui) {
-  if (!m_pFeatureView || !m_pFeatureView->m_histogramHasLut || !m_pFeatureView->IsAnyLutModified()) {
+  if (!m_pFeatureView || !m_pFeatureView->HoldsLut() || !m_pFeatureView->IsAnyLutModified()) {
     Disable(ui);
     return;
   }
@@ -281,7 +293,7 @@ void CMainFrame::OnUpdateLutSave(CCmdUI* ui) {
 }
 
 void CMainFrame::OnLutImportColor() {
-  if (!m_pFeatureView || !m_pFeatureView->m_histogramHasLut) return;
+  if (!m_pFeatureView || !m_pFeatureView->HoldsLut()) return;
   if (LutMethod("Import Color") != 0) m_pFeatureView->ImportLutColor();
 }
 
@@ -297,18 +309,19 @@ void CMainFrame::OnColorInfo() {
   CQivApp* app = QivApp();
   if (!app) return;
   qiv::CColorSpaceDlg dialog;
-  dialog.SetColorSpace(app->m_colorSpace);
+  dialog.SetColorSpace(app->GetColorSpace());
   if (dialog.DoModal() != IDOK) return;
-  int space = app->m_colorSpace;
+  int space = app->GetColorSpace();
   dialog.GetColorSpace(&space);
-  app->m_colorSpace = space;
-  if (m_pImageView) m_pImageView->SetColorSpace(space);
-  if (m_pFeatureView) m_pFeatureView->SetColorSpace(space);
+  const auto chosen = static_cast<qiv::ColorSpace>(space);
+  app->SetColorSpace(chosen);
+  if (m_pImageView) m_pImageView->SetColorSpace(chosen);
+  if (m_pFeatureView) m_pFeatureView->SetColorSpace(chosen);
 }
 
-BOOL CMainFrame::ShowToolbarsFor(int controlId) {
+BOOL CMainFrame::ShowToolbarsFor(qiv::ControlId controlId) {
   CQivApp* app = QivApp();
-  const bool bars = m_wndStandardBar.m_hWnd != nullptr;
+  const bool bars = m_wndStandardBar.GetSafeHwnd() != nullptr;
   if (bars) {
     ShowControlBar(&m_wndStandardBar, TRUE, FALSE);
     m_wndStandardBar.GetZoomCombo().EnableWindow(TRUE);
@@ -316,7 +329,7 @@ BOOL CMainFrame::ShowToolbarsFor(int controlId) {
   // The toolbar each tab shows; the others are hidden, floating ones with
   // their frames.
   CTbEx* own = nullptr;
-  int active = 0;
+  qiv::ControlId active = qiv::kNoControl;
   bool zoom = true;
   switch (controlId) {
     case qiv::kCalibrationControl:
@@ -337,8 +350,8 @@ BOOL CMainFrame::ShowToolbarsFor(int controlId) {
     default:
       break;
   }
-  if (app && active != 0) app->m_activeControlId = active;
-  if (bars && active != 0) {
+  if (app && active != qiv::kNoControl) app->SetActiveControlId(active);
+  if (bars && active != qiv::kNoControl) {
     for (CTbEx* bar : {static_cast<CTbEx*>(&m_wndCalibBar), static_cast<CTbEx*>(&m_wndFeatureBar), &m_wndScanBar,
                        &m_wndViewBar, &m_wndSqBar}) {
       if (bar != own) ShowControlBar(bar, FALSE, FALSE);
@@ -371,8 +384,8 @@ BOOL CMainFrame::GetActiveTabId(int* id) {
   return m_wndTabs.GetSelectedTabId(id);
 }
 
-void CMainFrame::ShowStatusBarFor(int controlId) {
-  if (!m_wndScanStatusBar.m_hWnd || !m_wndViewStatusBar.m_hWnd) return;
+void CMainFrame::ShowStatusBarFor(qiv::ControlId controlId) {
+  if (!m_wndScanStatusBar.GetSafeHwnd() || !m_wndViewStatusBar.GetSafeHwnd()) return;
   // The shown bar takes the framework's status-bar id, the hidden one its
   // own, so that the layout finds the one on show.
   const bool scan = controlId == qiv::kScanControl;
@@ -387,16 +400,16 @@ void CMainFrame::ShowStatusBarFor(int controlId) {
 }
 
 void CMainFrame::SetViewStatusText(int pane, LPCSTR text) {
-  if (!m_wndViewStatusBar.m_hWnd) return;
+  if (!m_wndViewStatusBar.GetSafeHwnd()) return;
   if (pane == 1) m_wndViewStatusBar.SetPane1Text(text);
   if (pane == 2) m_wndViewStatusBar.SetPane2Text(text);
 }
 
 int CMainFrame::TabOfWindowCommand(UINT id) const {
   switch (id) {
-    case qiv::kShowScan: return m_pScanView ? m_pScanView->m_nTabIndex : -1;
-    case qiv::kShowView: return m_pImageView ? m_pImageView->m_nTabIndex : -1;
-    case qiv::kShowLut: return m_pFeatureView ? m_pFeatureView->m_tabIndex : -1;
+    case qiv::kShowScan: return m_pScanView ? m_pScanView->TabIndex() : -1;
+    case qiv::kShowView: return m_pImageView ? m_pImageView->TabIndex() : -1;
+    case qiv::kShowLut: return m_pFeatureView ? m_pFeatureView->TabIndex() : -1;
     default: return -1;
   }
 }
@@ -442,9 +455,9 @@ void CMainFrame::OnInitMenu(HMENU menu) {
     }
   }
   CQivApp* app = QivApp();
-  if (app && app->m_helpTableLoaded && popups >= 1) {
+  if (app && app->IsHelpMenuPending() && popups >= 1) {
     BuildHelpMenu(access->SubMenu(menu, popups - 1));
-    app->m_helpTableLoaded = FALSE;
+    app->MarkHelpMenuBuilt();
   }
 }
 
@@ -462,9 +475,10 @@ void CMainFrame::BuildHelpMenu(HMENU help) {
     kept.insert(kept.begin(), Kept{access->ItemId(help, i)});
     access->RemoveItem(help, i);
   }
-  const std::size_t rows = std::min(app->m_helpTable.size(), qiv::kMaxHelpEntries);
+  const std::vector<qiv::HelpEntry>& table = app->HelpTable();
+  const std::size_t rows = std::min(table.size(), qiv::kMaxHelpEntries);
   for (std::size_t i = 0; i < rows; ++i) {
-    access->AppendItem(help, qiv::kHelpEntryFirst + static_cast<UINT>(i), app->m_helpTable[i].menuText.c_str());
+    access->AppendItem(help, qiv::kHelpEntryFirst + static_cast<UINT>(i), table[i].menuText.c_str());
   }
   for (const Kept& item : kept) {
     CString text;
@@ -476,26 +490,26 @@ void CMainFrame::BuildHelpMenu(HMENU help) {
 void CMainFrame::OnHelpEntry(UINT id) {
   CQivApp* app = QivApp();
   const int index = static_cast<int>(id) - static_cast<int>(qiv::kHelpEntryFirst);
-  if (!app || index < 0 || static_cast<std::size_t>(index) >= app->m_helpTable.size()) return;
+  if (!app || index < 0 || static_cast<std::size_t>(index) >= app->HelpTable().size()) return;
   // A looked-up entry names its file; a standard one its stored path.
-  const qiv::HelpEntry& entry = app->m_helpTable[static_cast<std::size_t>(index)];
+  const qiv::HelpEntry& entry = app->HelpTable()[static_cast<std::size_t>(index)];
   qiv::OpenHelpFile(m_hWnd, entry.file.empty() ? entry.path.c_str() : entry.file.c_str());
 }
 
 void CMainFrame::OnHelp() {
   CQivApp* app = QivApp();
   if (!app) return;
-  const std::string path = app->m_appDirectory + "qiv_help.chm";
+  const std::string path = app->AppDirectory() + "qiv_help.chm";
   qiv::OpenHelpFile(m_hWnd, path.c_str());
 }
 
 void CMainFrame::OnClose() {
-  if (m_pScanView && m_pScanView->m_bCreated && !m_pScanView->QueryClose()) return;
-  if (m_pImageView && m_pImageView->m_bCreated && m_pImageView->IsControlActive() &&
+  if (m_pScanView && m_pScanView->IsCreated() && !m_pScanView->QueryClose()) return;
+  if (m_pImageView && m_pImageView->IsCreated() && m_pImageView->IsControlActive() &&
       !m_pImageView->CanCloseImage(0)) {
     return;
   }
-  if (m_pFeatureView && m_pFeatureView->m_histogramCreated && m_pFeatureView->IsSavePromptArmed() &&
+  if (m_pFeatureView && m_pFeatureView->IsCreated() && m_pFeatureView->IsSavePromptArmed() &&
       !m_pFeatureView->CanCloseLut()) {
     return;
   }
@@ -511,10 +525,10 @@ void CMainFrame::OnClose() {
     document->DeleteContents();
     document->OnCloseDocument();
   }
-  if (m_wndTabs.m_hWnd) m_wndTabs.EnableWindow(FALSE);
+  if (m_wndTabs.GetSafeHwnd()) m_wndTabs.EnableWindow(FALSE);
   // The layout is stored under the bars' own ids, whichever is shown.
-  if (m_wndViewStatusBar.m_hWnd) m_wndViewStatusBar.SetDlgCtrlID(qiv::kViewStatusBar);
-  if (m_wndScanStatusBar.m_hWnd) m_wndScanStatusBar.SetDlgCtrlID(qiv::kScanStatusBar);
+  if (m_wndViewStatusBar.GetSafeHwnd()) m_wndViewStatusBar.SetDlgCtrlID(qiv::kViewStatusBar);
+  if (m_wndScanStatusBar.GetSafeHwnd()) m_wndScanStatusBar.SetDlgCtrlID(qiv::kScanStatusBar);
   SaveBarState(kBarStateSection);
   // The end of the main window ends the message loop.
   DestroyWindow();

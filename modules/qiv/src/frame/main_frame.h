@@ -7,6 +7,7 @@
 #include "frame/tab_wnd.h"
 #include "pf/afxbars.h"
 #include "pf/afxframe.h"
+#include "qiv_ids.h"
 #include "toolbars/color_toolbar.h"
 #include "toolbars/tb_ex.h"
 #include "toolbars/zoom_toolbar.h"
@@ -26,7 +27,7 @@ class CMainFrame : public CMDIFrameWnd {
 
   // Shows the toolbars and the status bar of the tab with control `id` and
   // records it as the application's active control id.
-  BOOL ShowToolbarsFor(int controlId);
+  BOOL ShowToolbarsFor(qiv::ControlId controlId);
   // Selects a tab without the leave checks, and redraws the strip.
   BOOL ShowTab(int index);
   // The operator's tab change with its save questions, and a redraw.
@@ -36,7 +37,7 @@ class CMainFrame : public CMDIFrameWnd {
   // The id (130, 140, 112 or 100) of the selected tab.
   BOOL GetActiveTabId(int* id);
   // Shows the scan status bar for 130 and the view status bar otherwise.
-  void ShowStatusBarFor(int controlId);
+  void ShowStatusBarFor(qiv::ControlId controlId);
   // Writes `text` into pane 1 or 2 of the view status bar.
   void SetViewStatusText(int pane, LPCSTR text);
 
@@ -90,6 +91,35 @@ class CMainFrame : public CMDIFrameWnd {
   void OnUpdateDisabled(CCmdUI* ui);
   void OnNothing();
 
+  // The tab window, the bars that others write into.
+  CTabWnd& Tabs() { return m_wndTabs; }
+  CZoomToolBar& StandardBar() { return m_wndStandardBar; }
+  CColorToolBar& FeatureBar() { return m_wndFeatureBar; }
+  CStatusBar& ScanStatusBar() { return m_wndScanStatusBar; }
+  qiv::CMainStatusBar& ViewStatusBar() { return m_wndViewStatusBar; }
+  // The frame's title: the product's name.
+  void SetProductTitle(LPCSTR title) { m_strTitle = title; }
+
+  // The views; each enters itself when it is made and leaves when it goes
+  // (an entry naming another view stays). The calibration entry goes
+  // whichever view it names.
+  COcxCalib* CalibView() const { return m_pCalibView; }
+  COcxHistogram* FeatureView() const { return m_pFeatureView; }
+  COcxScan* ScanView() const { return m_pScanView; }
+  COcxView* ImageView() const { return m_pImageView; }
+  void EnterView(COcxCalib* view) { m_pCalibView = view; }
+  void EnterView(COcxHistogram* view) { m_pFeatureView = view; }
+  void EnterView(COcxScan* view) { m_pScanView = view; }
+  void EnterView(COcxView* view) { m_pImageView = view; }
+  void LeaveView(COcxHistogram* view);
+  void LeaveView(COcxScan* view);
+  void LeaveView(COcxView* view);
+  void ForgetCalibView() { m_pCalibView = nullptr; }
+
+  // The tests' view of the state below; defined by the tests alone.
+  struct TestAccess;
+
+ private:
   CTabWnd m_wndTabs;
   CZoomToolBar m_wndStandardBar;
   CTbEx m_wndCalibBar;
@@ -100,9 +130,8 @@ class CMainFrame : public CMDIFrameWnd {
   CStatusBar m_wndScanStatusBar;
   qiv::CMainStatusBar m_wndViewStatusBar;
 
-  // The views; each enters itself when it is made and clears its entry
-  // when it goes. The cube and pyramid entries stay empty while the feature
-  // view hosts those controls itself.
+  // The cube and pyramid entries stay empty while the feature view hosts
+  // those controls itself.
   COcxCalib* m_pCalibView = nullptr;
   CView* m_pCubeView = nullptr;
   COcxHistogram* m_pFeatureView = nullptr;
@@ -113,7 +142,6 @@ class CMainFrame : public CMDIFrameWnd {
   // The file of the last completed scan, kept by the scan view.
   CString m_strLastScanFile;
 
- private:
   // Enables and checks `ui` as the viewer answers for its method `name`;
   // disabled and unchecked when the name is unknown.
   void UpdateByViewerMethod(CCmdUI* ui, LPCSTR name);

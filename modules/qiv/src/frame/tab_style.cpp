@@ -7,17 +7,17 @@ HFONT SansSerif(int height) {
 }  // namespace
 
 CTabStyle::CTabStyle()
-    : m_normalFont(SansSerif(8)),
-      m_selectedFont(SansSerif(12)),
-      m_faceBrush(CreateSolidBrush(GetSysColor(COLOR_BTNFACE))),
-      m_highlightPen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT))),
-      m_shadowPen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW))),
-      m_blackPen(CreatePen(PS_SOLID, 1, RGB(0, 0, 0))) {}
+    : normalFont(SansSerif(8)),
+      selectedFont(SansSerif(12)),
+      faceBrush(CreateSolidBrush(GetSysColor(COLOR_BTNFACE))),
+      highlightPen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT))),
+      shadowPen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW))),
+      blackPen(CreatePen(PS_SOLID, 1, RGB(0, 0, 0))) {}
 
 CTabStyle::~CTabStyle() {
-  for (HGDIOBJ object : {static_cast<HGDIOBJ>(m_normalFont), static_cast<HGDIOBJ>(m_selectedFont),
-                         static_cast<HGDIOBJ>(m_faceBrush), static_cast<HGDIOBJ>(m_highlightPen),
-                         static_cast<HGDIOBJ>(m_shadowPen), static_cast<HGDIOBJ>(m_blackPen)}) {
+  for (HGDIOBJ object : {static_cast<HGDIOBJ>(normalFont), static_cast<HGDIOBJ>(selectedFont),
+                         static_cast<HGDIOBJ>(faceBrush), static_cast<HGDIOBJ>(highlightPen),
+                         static_cast<HGDIOBJ>(shadowPen), static_cast<HGDIOBJ>(blackPen)}) {
     if (object) DeleteObject(object);
   }
 }

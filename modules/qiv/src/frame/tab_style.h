@@ -26,13 +26,13 @@ class CTabStyle {
   // twice, the indent and room for the icon.
   static constexpr int kExtraWidth = kMarginLeft + kMarginRight + 2 * kTextSpacing + kContentIndent + 32;
 
-  CRect m_parentClient;  // the parent's client rectangle at creation
-  CRect m_strip;         // the strip: in the parent at creation, then the client area
+  CRect parentClient;  // the parent's client rectangle at creation
+  CRect strip;         // the strip: in the parent at creation, then the client area
 
-  HFONT m_normalFont = nullptr;
-  HFONT m_selectedFont = nullptr;
-  HBRUSH m_faceBrush = nullptr;
-  HPEN m_highlightPen = nullptr;
-  HPEN m_shadowPen = nullptr;
-  HPEN m_blackPen = nullptr;
+  HFONT normalFont = nullptr;
+  HFONT selectedFont = nullptr;
+  HBRUSH faceBrush = nullptr;
+  HPEN highlightPen = nullptr;
+  HPEN shadowPen = nullptr;
+  HPEN blackPen = nullptr;
 };

@@ -57,10 +57,10 @@ BOOL CTabWnd::Create(DWORD, CWnd* parent, UINT id) {
   m_id = id;
   CRect client;
   parent->GetClientRect(&client);
-  m_style.m_parentClient = client;
-  m_style.m_strip = CRect(client.left + CTabStyle::kMarginLeft, client.bottom - CTabStyle::kStripHeight,
+  m_style.parentClient = client;
+  m_style.strip = CRect(client.left + CTabStyle::kMarginLeft, client.bottom - CTabStyle::kStripHeight,
                           client.right - CTabStyle::kMarginRight, client.bottom - CTabStyle::kMarginBottom);
-  if (!CWnd::Create(nullptr, "TabWnd", WS_CHILD | WS_VISIBLE, m_style.m_strip, parent, id)) return FALSE;
+  if (!CWnd::Create(nullptr, "TabWnd", WS_CHILD | WS_VISIBLE, m_style.strip, parent, id)) return FALSE;
   EnableWindow(TRUE);
   PostMessage(qiv::kLayoutTabs);
   return TRUE;
@@ -75,7 +75,7 @@ BOOL CTabWnd::AddTab(LPCSTR title, CWnd* parent, CCreateContext* context, CRunti
     return FALSE;
   }
   const UINT viewId = qiv::kFirstTabView + static_cast<UINT>(m_tabs.size());
-  if (!view->Create(nullptr, nullptr, WS_CHILD, m_style.m_parentClient, parent, viewId, context)) return FALSE;
+  if (!view->Create(nullptr, nullptr, WS_CHILD, m_style.parentClient, parent, viewId, context)) return FALSE;
   auto item = std::make_unique<CTabItem>();
   item->view = view;
   CopyTitle(item->title, sizeof(item->title), title);
@@ -174,7 +174,7 @@ LRESULT CTabWnd::OnLayoutTabs(WPARAM, LPARAM) {
   MoveWindow(&strip, TRUE);
   const CRect views(client.left, client.top, client.right, client.bottom - CTabStyle::kStripHeight);
   for (const auto& item : m_tabs) {
-    if (!item->view || !item->view->m_hWnd) continue;
+    if (!item->view || !item->view->GetSafeHwnd()) continue;
     item->view->MoveWindow(&views, TRUE);
     item->view->SetWindowPos(&wndTop, views.left, views.top, views.Width(), views.Height(), SWP_FRAMECHANGED);
   }
@@ -193,7 +193,7 @@ LRESULT CTabWnd::OnSizeParent(WPARAM, LPARAM) {
 BOOL CTabWnd::OnEraseBkgnd(CDC* dc) {
   CRect client;
   GetClientRect(&client);
-  FillRect(dc->GetSafeHdc(), &client, m_style.m_faceBrush);
+  FillRect(dc->GetSafeHdc(), &client, m_style.faceBrush);
   return TRUE;
 }
 
@@ -202,18 +202,18 @@ void CTabWnd::OnPaint() {
   const HDC dc = paint.GetSafeHdc();
   CRect client;
   GetClientRect(&client);
-  m_style.m_strip = client;
+  m_style.strip = client;
   const int width = client.Width();
   const int height = client.Height();
   // The 3-D frame: shadow above and left, face below and right.
   HPEN facePen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE));
-  Path(dc, m_style.m_shadowPen, {{0, height - 1}, {0, 1}, {width - 1, 1}});
+  Path(dc, m_style.shadowPen, {{0, height - 1}, {0, 1}, {width - 1, 1}});
   Path(dc, facePen, {{width - 1, 1}, {width - 1, height - 1}, {0, height - 1}});
   DeleteObject(facePen);
 
-  HGDIOBJ oldFont = SelectObject(dc, m_style.m_normalFont);
-  HGDIOBJ oldBrush = SelectObject(dc, m_style.m_faceBrush);
-  HGDIOBJ oldPen = SelectObject(dc, m_style.m_blackPen);
+  HGDIOBJ oldFont = SelectObject(dc, m_style.normalFont);
+  HGDIOBJ oldBrush = SelectObject(dc, m_style.faceBrush);
+  HGDIOBJ oldPen = SelectObject(dc, m_style.blackPen);
   int x = 0;
   for (int i = 0; i < GetTabCount(); ++i) {
     CTabItem& item = *m_tabs[static_cast<std::size_t>(i)];
@@ -227,7 +227,7 @@ void CTabWnd::OnPaint() {
 
 int CTabWnd::PaintTab(HDC dc, CTabItem& item, int x, bool selected) {
   const int height = selected ? CTabStyle::kSelectedHeight : CTabStyle::kNormalHeight;
-  SelectObject(dc, selected ? m_style.m_selectedFont : m_style.m_normalFont);
+  SelectObject(dc, selected ? m_style.selectedFont : m_style.normalFont);
   const int length = static_cast<int>(std::strlen(item.title));
   SIZE extent{0, 0};
   GetTextExtentPoint32A(dc, item.title, length, &extent);
@@ -242,24 +242,24 @@ int CTabWnd::PaintTab(HDC dc, CTabItem& item, int x, bool selected) {
   int bottom = rect.bottom;
   if (selected) {
     CRect fill(rect.left + 1, 0, rect.right, CTabStyle::kStripHeight);
-    FillRect(dc, &fill, m_style.m_faceBrush);
+    FillRect(dc, &fill, m_style.faceBrush);
     bottom = 23;
   } else {
     CRect fill(rect.left, 2, rect.right, rect.bottom);
-    FillRect(dc, &fill, m_style.m_faceBrush);
+    FillRect(dc, &fill, m_style.faceBrush);
   }
   const int left = rect.left;
   const int right = rect.right;
   const int top = rect.top;
-  Line(dc, m_style.m_highlightPen, left, 1, left, bottom - 1);
-  Path(dc, m_style.m_shadowPen,
+  Line(dc, m_style.highlightPen, left, 1, left, bottom - 1);
+  Path(dc, m_style.shadowPen,
        {{left + 1, bottom - 2}, {left + 1, bottom - 1}, {right - 2, bottom - 1}, {right - 2, bottom - 2},
         {right - 1, bottom - 2}, {right - 1, top}});
-  Path(dc, m_style.m_blackPen, {{left + 2, bottom}, {right - 2, bottom}, {right, bottom - 2}, {right, top}});
+  Path(dc, m_style.blackPen, {{left + 2, bottom}, {right - 2, bottom}, {right, bottom - 2}, {right, top}});
   if (selected) {
     // Open towards the view above: the strip's top line stops at the tab.
-    Line(dc, m_style.m_blackPen, m_style.m_strip.left - 1, top, left, top);
-    Line(dc, m_style.m_blackPen, right, top, m_style.m_strip.right, top);
+    Line(dc, m_style.blackPen, m_style.strip.left - 1, top, left, top);
+    Line(dc, m_style.blackPen, right, top, m_style.strip.right, top);
   }
 
   const int y = CTabStyle::kTextTop + (height - extent.cy) / 3;
@@ -334,9 +334,9 @@ BOOL CTabWnd::SelectTab(int index) {
   }
   CMainFrame* frame = QivMainFrame();
   if (frame && frame->GetActiveFrame()) {
-    COcxView* image = frame->m_pImageView;
+    COcxView* image = frame->ImageView();
     if (image && view != image) image->SetLutBlinking(FALSE);
-    if (image && view == image && frame->m_pFeatureView) image->SetLutBlinking(frame->m_pFeatureView->m_lutBlinking);
+    if (image && view == image && frame->FeatureView()) image->SetLutBlinking(frame->FeatureView()->IsLutBlinking());
     if (auto* asView = dynamic_cast<CView*>(view)) {
       if (CFrameWnd* owner = view->GetParentFrame()) owner->SetActiveView(asView);
     }
@@ -358,22 +358,22 @@ void CTabWnd::Restore(int previous) {
 BOOL CTabWnd::RefuseDisabled(int index) {
   CMainFrame* frame = QivMainFrame();
   if (!frame) return FALSE;
-  COcxHistogram* feature = frame->m_pFeatureView;
-  COcxView* image = frame->m_pImageView;
-  COcxScan* scan = frame->m_pScanView;
-  if (feature && index == feature->m_tabIndex) {
-    if (!image || !image->m_bCreated) return FALSE;
-    int reason = 6;
-    if (!image->m_bImageOpen || !image->CanCreateLut()) {
-      reason = 3;
-    } else if (!image->m_bLutReady) {
-      reason = 4;
+  COcxHistogram* feature = frame->FeatureView();
+  COcxView* image = frame->ImageView();
+  COcxScan* scan = frame->ScanView();
+  if (feature && index == feature->TabIndex()) {
+    if (!image || !image->IsCreated()) return FALSE;
+    FeatureMessage reason = kFeatureScanPending;
+    if (!image->IsImageOpen() || !image->CanCreateLut()) {
+      reason = kFeatureNoRgbImage;
+    } else if (!image->IsLutReady()) {
+      reason = kFeatureImageModified;
     }
-    feature->ShowDisabledNotice(reason);
-  } else if (image && index == image->m_nTabIndex) {
-    image->ShowDisabledNotice(5);
-  } else if (scan && index == scan->m_nTabIndex) {
-    scan->ShowDisabledNotice(6);
+    feature->ShowFeatureMessage(reason);
+  } else if (image && index == image->TabIndex()) {
+    image->ShowDisabledNotice(qiv::kRefusedViewTab);
+  } else if (scan && index == scan->TabIndex()) {
+    scan->ShowDisabledNotice(qiv::kRefusedScanTab);
   }
   return FALSE;
 }
@@ -384,7 +384,7 @@ BOOL CTabWnd::LeaveImage(COcxView* image, int previous) {
     image->ShowOwnTab(kOwnTabShow);
     return FALSE;
   }
-  image->SetToolMode(0, FALSE);
+  image->SetToolMode(kToolNone, FALSE);
   Redraw();
   return TRUE;
 }
@@ -392,11 +392,11 @@ BOOL CTabWnd::LeaveImage(COcxView* image, int previous) {
 BOOL CTabWnd::LeaveForScan(int previous) {
   CMainFrame* frame = QivMainFrame();
   CQivApp* app = QivApp();
-  const int active = app ? app->m_activeControlId : 0;
-  COcxHistogram* feature = frame->m_pFeatureView;
-  COcxView* image = frame->m_pImageView;
-  if (active == qiv::kFeatureTab && feature && feature->IsLutModified(0)) {
-    if (feature->QuerySaveLut(2) == IDCANCEL) {
+  const qiv::ControlId active = app ? app->ActiveControlId() : qiv::kNoControl;
+  COcxHistogram* feature = frame->FeatureView();
+  COcxView* image = frame->ImageView();
+  if (active == qiv::kFeatureTab && feature && feature->IsLutModified(kLutControlOption)) {
+    if (feature->PromptSaveLut(kLutPromptAsk) == kLutPromptCancel) {
       Restore(previous);
       if (image) image->OnLutMainView();
       return FALSE;
@@ -409,15 +409,15 @@ BOOL CTabWnd::LeaveForScan(int previous) {
 BOOL CTabWnd::LeaveForView(int previous) {
   CMainFrame* frame = QivMainFrame();
   CQivApp* app = QivApp();
-  const int active = app ? app->m_activeControlId : 0;
-  COcxHistogram* feature = frame->m_pFeatureView;
+  const qiv::ControlId active = app ? app->ActiveControlId() : qiv::kNoControl;
+  COcxHistogram* feature = frame->FeatureView();
   if (active == qiv::kFeatureTab && feature) {
-    if (feature->IsLutModified(0) && feature->QuerySaveLut(2) == IDCANCEL) {
+    if (feature->IsLutModified(kLutControlOption) && feature->PromptSaveLut(kLutPromptAsk) == kLutPromptCancel) {
       Restore(previous);
       return FALSE;
     }
-    feature->SetEditMode(0, FALSE);
-    feature->ResetLut(kLutFromTabStrip);
+    feature->SetEditMode(kToolNone, FALSE);
+    feature->CloseLut(kLutFromTabStrip);
     Redraw();
   }
   if (active == qiv::kScanControl) Redraw();
@@ -426,8 +426,8 @@ BOOL CTabWnd::LeaveForView(int previous) {
 
 BOOL CTabWnd::LeaveForFeature(int previous) {
   CQivApp* app = QivApp();
-  const int active = app ? app->m_activeControlId : 0;
-  COcxView* image = QivMainFrame()->m_pImageView;
+  const qiv::ControlId active = app ? app->ActiveControlId() : qiv::kNoControl;
+  COcxView* image = QivMainFrame()->ImageView();
   if (active == qiv::kViewerControl && image) return LeaveImage(image, previous);
   return TRUE;
 }
@@ -453,35 +453,35 @@ BOOL CTabWnd::SwitchTab(int index) {
     ShowAndActivate(item->view);
     return TRUE;
   }
-  COcxCalib* calib = frame->m_pCalibView;
-  COcxScan* scan = frame->m_pScanView;
-  COcxView* image = frame->m_pImageView;
-  COcxHistogram* feature = frame->m_pFeatureView;
+  COcxCalib* calib = frame->CalibView();
+  COcxScan* scan = frame->ScanView();
+  COcxView* image = frame->ImageView();
+  COcxHistogram* feature = frame->FeatureView();
   bool handled = false;
-  if (scan && index == scan->m_nTabIndex) {
+  if (scan && index == scan->TabIndex()) {
     if (!LeaveForScan(previous)) return FALSE;
     Redraw();
     scan->EnableWindow(TRUE);
     scan->SetFocus();
     frame->ShowToolbarsFor(qiv::kScanControl);
-  } else if (image && index == image->m_nTabIndex) {
+  } else if (image && index == image->TabIndex()) {
     if (!LeaveForView(previous)) return FALSE;
-    image->SetToolMode(0, FALSE);
+    image->SetToolMode(kToolNone, FALSE);
     frame->ShowToolbarsFor(qiv::kViewerControl);
-  } else if (feature && index == feature->m_tabIndex) {
+  } else if (feature && index == feature->TabIndex()) {
     if (!LeaveForFeature(previous)) return FALSE;
-    if (image) image->SetToolMode(0, FALSE);
+    if (image) image->SetToolMode(kToolNone, FALSE);
     frame->ShowToolbarsFor(qiv::kHistogramControl);
-    switch (feature->m_displayKind) {
-      case 2:
-      case 3:
-      case 4:
-        feature->ShowSubView(feature->m_displayKind - 1);
+    switch (const int kind = feature->DisplayKind()) {
+      case kDisplaySubView1:
+      case kDisplaySubView2:
+      case kDisplaySubView3:
+        feature->ShowSubView(kind - kDisplayMainView);
         handled = image != nullptr;
         break;
-      case 5:
-      case 6:
-      case 7:
+      case kDisplayHistogram:
+      case kDisplayColorWheel:
+      case kDisplayReserved:
         feature->ShowHistogram();
         break;
       default:
@@ -489,7 +489,7 @@ BOOL CTabWnd::SwitchTab(int index) {
         handled = image != nullptr;
         break;
     }
-  } else if (calib && index == calib->m_nTabIndex) {
+  } else if (calib && index == calib->TabIndex()) {
     frame->ShowToolbarsFor(qiv::kCalibrationControl);
   }
 

@@ -27,10 +27,10 @@ bool CLocaleInfo::GetLocaleString(LCTYPE type, std::string* text) {
   return true;
 }
 
-int LocaleUnits(CLocaleInfo& locale) {
+DisplayUnit LocaleUnits(CLocaleInfo& locale) {
   locale.SetNoUserOverride(false);
   std::string measure;
-  if (!locale.GetMeasurementSystem(&measure)) return 0;
+  if (!locale.GetMeasurementSystem(&measure)) return kUnitNone;
   return measure == "0" ? kUnitMillimetre : kUnitInch;
 }
 

@@ -31,6 +31,6 @@ class QIV_API CLocaleInfo {
 
 // The units the locale measures in: millimetres for the metric system,
 // inches otherwise, 0 when the locale cannot be asked.
-QIV_API int LocaleUnits(CLocaleInfo& locale);
+QIV_API DisplayUnit LocaleUnits(CLocaleInfo& locale);
 
 }  // namespace qiv

@@ -12,6 +12,13 @@ IMPLEMENT_DYNAMIC(CTbEx, CToolBar)
 
 namespace {
 
+// The paint DC of the bar, with the area that needs painting.
+class ToolBarPaintDC : public CPaintDC {
+ public:
+  using CPaintDC::CPaintDC;
+  const RECT& PaintedArea() const { return m_ps.rcPaint; }
+};
+
 constexpr int kHorizontalClientShift = 4;  // bars docked at the top or bottom
 constexpr int kVerticalClientShift = 6;    // other bars
 constexpr int kGripperInset = 4;
@@ -198,14 +205,14 @@ void CTbEx::OnNcPaint() {
   POINT origin{0, 0};
   ::ClientToScreen(m_hWnd, &origin);
   client.OffsetRect(origin.x - window.left, origin.y - window.top);
-  ::ExcludeClipRect(dc->m_hDC, client.left, client.top, client.right, client.bottom);
+  ::ExcludeClipRect(dc->GetSafeHdc(), client.left, client.top, client.right, client.bottom);
   CRect rect(0, 0, window.Width(), window.Height());
   DrawBorders(dc, rect);
   dc->IntersectClipRect(&rect);
   // The framework's bars erase nothing themselves: the face colour first,
   // then whatever the bar's own erasing adds.
   dc->FillSolidRect(&rect, m_clrFace);
-  SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc->m_hDC));
+  SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc->GetSafeHdc()));
   DrawGripper(dc);
   ReleaseDC(dc);
 }
@@ -271,7 +278,7 @@ LRESULT CTbEx::OnPaintMessage(WPARAM, LPARAM) {
   HIMAGELIST images = nullptr;
   {
     CClientDC probe(this);
-    images = ObtainImageList(probe.m_hDC, owned);
+    images = ObtainImageList(probe.GetSafeHdc(), owned);
   }
   if (!images) return Default();
   CRect update;
@@ -284,14 +291,14 @@ LRESULT CTbEx::OnPaintMessage(WPARAM, LPARAM) {
   ::GetCursorPos(&cursor);
   ::ScreenToClient(m_hWnd, &cursor);
 
-  CPaintDC dc(this);
+  ToolBarPaintDC dc(this);
   // Neither erasing nor the buttons cover what lies between and beside
   // the buttons.
-  dc.FillSolidRect(&dc.m_ps.rcPaint, m_clrFace);
-  HGDIOBJ oldFont = ::SelectObject(dc.m_hDC, m_textFont.m_hObject);
+  dc.FillSolidRect(&dc.PaintedArea(), m_clrFace);
+  HGDIOBJ oldFont = ::SelectObject(dc.GetSafeHdc(), m_textFont.GetSafeHandle());
   CRect client;
   GetClientRect(&client);
-  const LRESULT prePaint = NotifyCustomDraw(CDDS_PREPAINT, dc.m_hDC, client, 0, 0);
+  const LRESULT prePaint = NotifyCustomDraw(CDDS_PREPAINT, dc.GetSafeHdc(), client, 0, 0);
   const int count = static_cast<int>(SendMessage(TB_BUTTONCOUNT));
   for (int i = 0; i < count; ++i) {
     CRect rect;
@@ -306,9 +313,9 @@ LRESULT CTbEx::OnPaintMessage(WPARAM, LPARAM) {
     if (!::IntersectRect(&meet, &rect, &update)) continue;
     PaintButton(&dc, i, rect, CPoint(cursor), images, prePaint);
   }
-  ::SelectObject(dc.m_hDC, oldFont);
+  ::SelectObject(dc.GetSafeHdc(), oldFont);
   if (owned) ImageList_Destroy(images);
-  if (prePaint & CDRF_NOTIFYPOSTPAINT) NotifyCustomDraw(CDDS_POSTPAINT, dc.m_hDC, client, 0, 0);
+  if (prePaint & CDRF_NOTIFYPOSTPAINT) NotifyCustomDraw(CDDS_POSTPAINT, dc.GetSafeHdc(), client, 0, 0);
   return 0;
 }
 
@@ -330,7 +337,7 @@ void CTbEx::PaintButton(CDC* dc, int index, const CRect& rect, CPoint cursor, HI
   if (!enabled) state |= CDIS_DISABLED;
   if (pressed) state |= CDIS_CHECKED;
   LRESULT item = CDRF_DODEFAULT;
-  if (prePaint & CDRF_NOTIFYITEMDRAW) item = NotifyCustomDraw(CDDS_ITEMPREPAINT, dc->m_hDC, rect, id, state);
+  if (prePaint & CDRF_NOTIFYITEMDRAW) item = NotifyCustomDraw(CDDS_ITEMPREPAINT, dc->GetSafeHdc(), rect, id, state);
   if (!(item & CDRF_SKIPDEFAULT)) {
     dc->FillSolidRect(&rect, background);
     if (pressed) {
@@ -343,7 +350,7 @@ void CTbEx::PaintButton(CDC* dc, int index, const CRect& rect, CPoint cursor, HI
         // The checked look: a dither of highlight and face.
         dc->SetTextColor(m_clrHighlight);
         dc->SetBkColor(m_clrFace);
-        ::FillRect(dc->m_hDC, &inner, static_cast<HBRUSH>(AfxGetHalftoneBrush()->m_hObject));
+        ::FillRect(dc->GetSafeHdc(), &inner, static_cast<HBRUSH>(AfxGetHalftoneBrush()->GetSafeHandle()));
         dc->SetTextColor(RGB(0, 0, 0));
         dc->SetBkColor(background);
       }
@@ -353,13 +360,13 @@ void CTbEx::PaintButton(CDC* dc, int index, const CRect& rect, CPoint cursor, HI
       FrameInColor(dc, rect, m_clrFace);
     }
     const int p = pressed ? 1 : 0;
-    ImageList_Draw(images, image, dc->m_hDC, rect.left + offset.x + p, rect.top + offset.y + p, ILD_TRANSPARENT);
+    ImageList_Draw(images, image, dc->GetSafeHdc(), rect.left + offset.x + p, rect.top + offset.y + p, ILD_TRANSPARENT);
     if (!text.IsEmpty()) {
       CRect textRect(rect.left + p + 3, rect.top + offset.y + GetImageSize().cy + p + 1, rect.right + p - 3,
                      rect.bottom + p - 3);
-      const int oldMode = ::SetBkMode(dc->m_hDC, TRANSPARENT);
-      ::DrawTextA(dc->m_hDC, text, text.GetLength(), &textRect, DT_CENTER | DT_SINGLELINE);
-      ::SetBkMode(dc->m_hDC, oldMode);
+      const int oldMode = ::SetBkMode(dc->GetSafeHdc(), TRANSPARENT);
+      ::DrawTextA(dc->GetSafeHdc(), text, text.GetLength(), &textRect, DT_CENTER | DT_SINGLELINE);
+      ::SetBkMode(dc->GetSafeHdc(), oldMode);
     }
     if (!enabled) {
       CRect disabled = rect;
@@ -367,7 +374,7 @@ void CTbEx::PaintButton(CDC* dc, int index, const CRect& rect, CPoint cursor, HI
       DrawDisabledButton(dc, disabled);
     }
   }
-  if (item & CDRF_NOTIFYPOSTPAINT) NotifyCustomDraw(CDDS_ITEMPOSTPAINT, dc->m_hDC, rect, id, state);
+  if (item & CDRF_NOTIFYPOSTPAINT) NotifyCustomDraw(CDDS_ITEMPOSTPAINT, dc->GetSafeHdc(), rect, id, state);
 }
 
 void CTbEx::DrawDisabledButton(CDC* dc, const CRect& rect) {
@@ -376,14 +383,14 @@ void CTbEx::DrawDisabledButton(CDC* dc, const CRect& rect) {
   if (width < 1 || height < 1) return;
   // A mask: white where the button shows the face or the highlight colour,
   // black where it shows the image.
-  HDC mono = ::CreateCompatibleDC(dc->m_hDC);
+  HDC mono = ::CreateCompatibleDC(dc->GetSafeHdc());
   HBITMAP mask = ::CreateBitmap(width, height, 1, 1, nullptr);
   HGDIOBJ oldMask = ::SelectObject(mono, mask);
   ::BitBlt(mono, 0, 0, width, height, nullptr, 0, 0, WHITENESS);
   const COLORREF oldBack = dc->SetBkColor(m_clrFace);
-  ::BitBlt(mono, 0, 0, width, height, dc->m_hDC, rect.left, rect.top, SRCCOPY);
+  ::BitBlt(mono, 0, 0, width, height, dc->GetSafeHdc(), rect.left, rect.top, SRCCOPY);
   dc->SetBkColor(m_clrHighlight);
-  ::BitBlt(mono, 0, 0, width, height, dc->m_hDC, rect.left, rect.top, SRCPAINT);
+  ::BitBlt(mono, 0, 0, width, height, dc->GetSafeHdc(), rect.left, rect.top, SRCPAINT);
 
   // The image embossed: highlight one pixel down and right, shadow over it.
   dc->FillSolidRect(&rect, m_clrFace);
@@ -391,11 +398,11 @@ void CTbEx::DrawDisabledButton(CDC* dc, const CRect& rect) {
   const COLORREF oldText = dc->SetTextColor(RGB(255, 255, 255));
   HBRUSH highlight = ::CreateSolidBrush(m_clrHighlight);
   HBRUSH shadow = ::CreateSolidBrush(m_clrShadow);
-  HGDIOBJ oldBrush = ::SelectObject(dc->m_hDC, highlight);
-  ::BitBlt(dc->m_hDC, rect.left + 1, rect.top + 1, width, height, mono, 0, 0, kMaskWhereSourceIsBlack);
-  ::SelectObject(dc->m_hDC, shadow);
-  ::BitBlt(dc->m_hDC, rect.left, rect.top, width, height, mono, 0, 0, kMaskWhereSourceIsBlack);
-  ::SelectObject(dc->m_hDC, oldBrush);
+  HGDIOBJ oldBrush = ::SelectObject(dc->GetSafeHdc(), highlight);
+  ::BitBlt(dc->GetSafeHdc(), rect.left + 1, rect.top + 1, width, height, mono, 0, 0, kMaskWhereSourceIsBlack);
+  ::SelectObject(dc->GetSafeHdc(), shadow);
+  ::BitBlt(dc->GetSafeHdc(), rect.left, rect.top, width, height, mono, 0, 0, kMaskWhereSourceIsBlack);
+  ::SelectObject(dc->GetSafeHdc(), oldBrush);
   ::DeleteObject(shadow);
   ::DeleteObject(highlight);
   dc->SetTextColor(oldText);

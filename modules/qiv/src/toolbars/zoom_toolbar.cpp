@@ -37,7 +37,7 @@ int CZoomToolBar::OnCreate(LPCREATESTRUCTA cs) {
 }
 
 void CZoomToolBar::SetZoomText(LPCSTR text) {
-  if (!m_zoomCombo.m_hWnd) return;
+  if (!m_zoomCombo.GetSafeHwnd()) return;
   const int last = m_zoomCombo.GetCount() - 1;
   if (last >= 0) m_zoomCombo.DeleteString(static_cast<UINT>(last));
   const int index = m_zoomCombo.AddString(text ? text : "");

@@ -14,12 +14,12 @@ constexpr WPARAM kCalibSmallIcon = 0;
 }
 
 COcxCalib::COcxCalib() {
-  if (CMainFrame* frame = QivMainFrame()) frame->m_pCalibView = this;
+  if (CMainFrame* frame = QivMainFrame()) frame->EnterView(this);
 }
 
 COcxCalib::~COcxCalib() {
   // The entry goes whichever view it names now.
-  if (CMainFrame* frame = QivMainFrame()) frame->m_pCalibView = nullptr;
+  if (CMainFrame* frame = QivMainFrame()) frame->ForgetCalibView();
   if (m_oleLocked) AfxOleUnlockApp();
 }
 
@@ -36,9 +36,9 @@ int COcxCalib::OnCreate(LPCREATESTRUCTA cs) {
     AfxMessageBox("Could not load Calibration Control", MB_OK);
     return -1;
   }
-  m_bCreated = 1;
+  m_bCreated = true;
   m_wndTuner.BxlSetLanguageFilename("QIV.LNG");
-  if (CQivApp* app = QivApp()) app->m_activeControlId = qiv::kCalibrationControl;
+  if (CQivApp* app = QivApp()) app->SetActiveControlId(qiv::kCalibrationControl);
   AfxOleLockApp();
   m_oleLocked = TRUE;
   return 0;
@@ -46,17 +46,17 @@ int COcxCalib::OnCreate(LPCREATESTRUCTA cs) {
 
 void COcxCalib::OnSize(UINT type, int cx, int cy) {
   CView::OnSize(type, cx, cy);
-  if (m_wndTuner.m_hWnd) m_wndTuner.MoveWindow(CRect(0, 0, cx, cy), TRUE);
+  if (m_wndTuner.GetSafeHwnd()) m_wndTuner.MoveWindow(CRect(0, 0, cx, cy), TRUE);
 }
 
 void COcxCalib::OnSetFocus(CWnd* old) {
   CView::OnSetFocus(old);
-  if (m_bCreated && m_wndTuner.m_hWnd && ::IsWindow(m_wndTuner.m_hWnd)) m_wndTuner.SetFocus();
+  if (m_bCreated && m_wndTuner.GetSafeHwnd() && ::IsWindow(m_wndTuner.GetSafeHwnd())) m_wndTuner.SetFocus();
 }
 
 void COcxCalib::OnDestroy() {
-  m_bCreated = 0;
-  if (CMainFrame* frame = QivMainFrame()) frame->m_pCalibView = nullptr;
+  m_bCreated = false;
+  if (CMainFrame* frame = QivMainFrame()) frame->ForgetCalibView();
   CView::OnDestroy();
 }
 
@@ -68,3 +68,9 @@ void COcxCalib::OnActivateView(BOOL activate, CView* activated, CView* deactivat
 }
 
 void COcxCalib::OnDraw(CDC*) {}
+
+void COcxCalib::MarkCreated(int tabIndex, qiv::ControlId controlId) {
+  m_nTabIndex = tabIndex;
+  m_nControlId = controlId;
+  m_bCreated = true;
+}

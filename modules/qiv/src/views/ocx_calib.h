@@ -7,6 +7,7 @@
 #pragma once
 
 #include "pf/afxframe.h"
+#include "qiv_ids.h"
 #include "wrappers/tuner_wrapper.h"
 
 class COcxCalib : public CView {
@@ -23,12 +24,21 @@ class COcxCalib : public CView {
   void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
   void OnDraw(CDC* dc) override;
 
-  qiv::CTuner m_wndTuner;
-  int m_bCreated = 0;
-  int m_nTabIndex = -1;
-  int m_nControlId = 100;
+  // The tab window made this view's tab `tabIndex` for control `controlId`.
+  void MarkCreated(int tabIndex, qiv::ControlId controlId);
+  bool IsCreated() const { return m_bCreated; }
+  int TabIndex() const { return m_nTabIndex; }
+  // The hosted calibration control.
+  qiv::CTuner& Tuner() { return m_wndTuner; }
+
+  // The tests' view of the state below; defined by the tests alone.
+  struct TestAccess;
 
  private:
+  qiv::CTuner m_wndTuner;
+  bool m_bCreated = false;
+  int m_nTabIndex = -1;
+  qiv::ControlId m_nControlId = qiv::kCalibrationControl;
   // The application lock taken when the control was made, released when
   // the view goes.
   BOOL m_oleLocked = FALSE;

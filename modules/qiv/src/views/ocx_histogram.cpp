@@ -21,7 +21,7 @@ const CRect kStartRect(0, 0, 400, 400);
 }  // namespace feature_start
 
 COcxHistogram::COcxHistogram() {
-  if (CMainFrame* frame = QivMainFrame()) frame->m_pFeatureView = this;
+  if (CMainFrame* frame = QivMainFrame()) frame->EnterView(this);
   EnterCommands();
 }
 
@@ -29,12 +29,12 @@ COcxHistogram::~COcxHistogram() {
   if (m_lutValid) m_histogram.Close();
   if (m_histogramActive) m_histogram.BxlDeActivate(0);
   CMainFrame* frame = QivMainFrame();
-  if (frame && frame->m_pFeatureView == this) frame->m_pFeatureView = nullptr;
+  if (frame) frame->LeaveView(this);
   if (m_histogramCreated) m_histogram.BxlFree(0);
   if (m_holdsOleLock) AfxOleUnlockApp();
-  if (m_histogram.m_hWnd) m_histogram.DestroyWindow();
-  if (m_cube.m_hWnd) m_cube.DestroyWindow();
-  if (m_pyramid.m_hWnd) m_pyramid.DestroyWindow();
+  if (m_histogram.GetSafeHwnd()) m_histogram.DestroyWindow();
+  if (m_cube.GetSafeHwnd()) m_cube.DestroyWindow();
+  if (m_pyramid.GetSafeHwnd()) m_pyramid.DestroyWindow();
 }
 
 void COcxHistogram::OnDraw(CDC*) {}
@@ -48,15 +48,15 @@ int COcxHistogram::OnCreate(LPCREATESTRUCTA cs) {
   if (CView::OnCreate(cs) == -1) return -1;
   const auto failHistogram = [this](LPCSTR text) {
     AfxMessageBox(text, MB_OK);
-    m_histogramActive = 0;
-    m_lutValid = 0;
-    m_histogramCreated = 0;
+    m_histogramActive = false;
+    m_lutValid = false;
+    m_histogramCreated = false;
     return -1;
   };
   if (!m_histogramCreated) {
     if (!m_histogram.Create(nullptr, WS_VISIBLE, feature_start::kStartRect, this, qiv::kHistogramControl))
       return failHistogram("Could not load Histogram Control");
-    m_histogramCreated = 1;
+    m_histogramCreated = true;
     m_histogram.BxlSetMainRegKey(feature_start::kMainRegKey);
     m_histogram.BxlSetLanguageFilename(feature_start::kLanguageFile);
     m_histogram.SetAppShortname(feature_start::kShortName);
@@ -67,11 +67,11 @@ int COcxHistogram::OnCreate(LPCREATESTRUCTA cs) {
       return -1;
     }
     if (m_histogram.BxlActivate(0) != 0) {
-      m_histogramActive = 1;
-      if (CQivApp* app = QivApp()) app->m_activeControlId = qiv::kHistogramControl;
+      m_histogramActive = true;
+      if (CQivApp* app = QivApp()) app->SetActiveControlId(qiv::kHistogramControl);
     } else {
       AfxMessageBox("Could not Activate Histogram Control", MB_OK);
-      m_histogramActive = 0;
+      m_histogramActive = false;
     }
     AfxOleLockApp();
     m_holdsOleLock = true;
@@ -103,12 +103,18 @@ void COcxHistogram::OnDestroy() {
     m_histogram.BxlDeActivate(0);
     m_histogram.BxlFree(0);
   }
-  m_histogramActive = 0;
-  m_lutValid = 0;
-  m_histogramCreated = 0;
+  m_histogramActive = false;
+  m_lutValid = false;
+  m_histogramCreated = false;
   CMainFrame* frame = QivMainFrame();
-  if (frame && frame->m_pFeatureView == this) frame->m_pFeatureView = nullptr;
+  if (frame) frame->LeaveView(this);
   CView::OnDestroy();
+}
+
+void COcxHistogram::MarkCreated(int tabIndex, qiv::ControlId controlId) {
+  m_tabIndex = tabIndex;
+  m_nControlId = controlId;
+  m_histogramCreated = true;
 }
 
 BOOL COcxHistogram::ActivateHistogram() { return m_histogramCreated ? m_histogram.BxlActivate(0) : FALSE; }
@@ -117,13 +123,13 @@ BOOL COcxHistogram::DeactivateHistogram() { return m_histogramCreated ? m_histog
 
 BOOL COcxHistogram::Activate(int) {
   const BOOL done = ActivateHistogram();
-  if (done && m_histogramCreated) m_histogramActive = 1;
+  if (done && m_histogramCreated) m_histogramActive = true;
   return done;
 }
 
 BOOL COcxHistogram::Deactivate(int) {
   const BOOL done = DeactivateHistogram();
-  if (done) m_histogramActive = 0;
+  if (done) m_histogramActive = false;
   return done;
 }
 
@@ -148,26 +154,26 @@ void COcxHistogram::OnActivateView(BOOL activate, CView* activateView, CView* de
 
 void COcxHistogram::OnSetFocus(CWnd* oldWnd) {
   CView::OnSetFocus(oldWnd);
-  if (m_histogramCreated && m_histogram.m_hWnd) {
+  if (m_histogramCreated && m_histogram.GetSafeHwnd()) {
     m_histogram.BxlActivate(0);
     m_histogram.SetFocus();
   }
 }
 
 BOOL COcxHistogram::PreTranslateMessage(MSG* msg) {
-  if (m_cubeCreated && m_cube.m_hWnd && m_cube.IsDialogMessage(msg)) return TRUE;
-  if (m_pyramidCreated && m_pyramid.m_hWnd && m_pyramid.IsDialogMessage(msg)) return TRUE;
+  if (m_cubeCreated && m_cube.GetSafeHwnd() && m_cube.IsDialogMessage(msg)) return TRUE;
+  if (m_pyramidCreated && m_pyramid.GetSafeHwnd() && m_pyramid.IsDialogMessage(msg)) return TRUE;
   return CView::PreTranslateMessage(msg);
 }
 
 COcxView* COcxHistogram::ImageView() {
   CMainFrame* frame = QivMainFrame();
-  return frame ? frame->m_pImageView : nullptr;
+  return frame ? frame->ImageView() : nullptr;
 }
 
 COcxView* COcxHistogram::ImageViewWithViewer() {
   COcxView* image = ImageView();
-  return image && image->m_bCreated && image->m_wndViewer.m_hWnd ? image : nullptr;
+  return image && image->IsCreated() && image->HasViewer() ? image : nullptr;
 }
 
 BOOL COcxHistogram::TranslateLutMethod(LPCSTR name, int* id) {

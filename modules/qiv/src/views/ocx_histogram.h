@@ -13,6 +13,8 @@
 
 #include "pf/afxdisp.h"
 #include "pf/afxframe.h"
+#include "qiv_ids.h"
+#include "views/lut_tool_mode.h"
 #include "wrappers/cube_wrapper.h"
 #include "wrappers/histogram_wrapper.h"
 #include "wrappers/pyramid_wrapper.h"
@@ -28,6 +30,7 @@ enum FeatureDisplayKind : int {
   kDisplaySubView3 = 4,
   kDisplayHistogram = 5,
   kDisplayColorWheel = 6,
+  kDisplayReserved = 7,  // never set; the tab strip shows the histogram for it
 };
 
 // The notices of the disabled Feature tab.
@@ -94,7 +97,7 @@ class COcxHistogram : public CView {
   BOOL IsLutMethodActivated(int id);
 
   // Edit modes and switches (ocx_histogram_modes.cpp).
-  BOOL SetEditMode(int mode, BOOL propagate);
+  BOOL SetEditMode(LutToolMode mode, BOOL propagate);
   BOOL SelectRange();
   BOOL SetLutBlinking(BOOL on);
   BOOL SetLutEnable(BOOL on);
@@ -107,8 +110,8 @@ class COcxHistogram : public CView {
   BOOL DoMerge();
   BOOL DoRemove();
   BOOL DoExplode();
-  BOOL ShowFeatureMessage(int code);
-  BOOL ShowDisabledNotice(int code) { return ShowFeatureMessage(code); }
+  // The notice of the disabled Feature tab; FALSE for an unknown notice.
+  BOOL ShowFeatureMessage(FeatureMessage code);
 
   // Events, LUT handles and LUT files (ocx_histogram_lut.cpp).
   void OnColorSelected(LONG index, LONG red, LONG green, LONG blue);
@@ -122,52 +125,71 @@ class COcxHistogram : public CView {
   BOOL CreateLut(LutRequest request);
   BOOL OpenLut(LutRequest request);
   BOOL CloseLut(LutRequest request);
-  BOOL ResetLut(LutRequest request) { return CloseLut(request); }
   BOOL SaveLut(LutRequest request);
   BOOL ImportLutColor();
   // 2 when the operator cancels or a chosen save did not happen, else 1.
-  int PromptSaveLut(int mode);
-  int QuerySaveLut(int mode) { return PromptSaveLut(mode); }
+  int PromptSaveLut(LutPromptMode mode);
   // FALSE when the LUT must stay (cancelled, or a chosen save failed).
   BOOL CanCloseLut(int mode = 0);
   BOOL IsSavePromptArmed() const { return m_savePromptArmed; }
-  BOOL IsLutModified(int option);
-  BOOL IsAnyLutModified(int option = 0);
+  BOOL IsLutModified(LutQueryOption option);
+  BOOL IsAnyLutModified(LutQueryOption option = kLutControlOption);
   BOOL IsLutValid(LutQueryOption option);
   BOOL SaveLutToFile(LPCSTR name);
   BOOL SaveLutAs(LPCSTR name, int mode);
   BOOL SaveLutWithDialog();
   BOOL EnableFeatureTab(BOOL on);
-  BOOL SetColorSpace(int value);
+  BOOL SetColorSpace(qiv::ColorSpace value);
 
+  // The tab window made this view's tab `tabIndex` for control `controlId`.
+  void MarkCreated(int tabIndex, qiv::ControlId controlId);
+  // The Histogram control exists and started.
+  bool IsCreated() const { return m_histogramCreated; }
+  int TabIndex() const { return m_tabIndex; }
+  // The Histogram holds a LUT; the Cube holds one.
+  bool HoldsLut() const { return m_histogramHasLut; }
+  bool CubeHoldsLut() const { return m_cubeHasLut; }
+  // The histogram display is shown; the colour wheel (Cube or Pyramid) is.
+  bool IsHistogramShown() const { return m_histogramShown; }
+  bool IsColorWheelShown() const { return m_cubeShown || m_pyramidShown; }
+  int DisplayKind() const { return m_displayKind; }
+  bool IsLutBlinking() const { return m_lutBlinking; }
+  // The hosted Histogram control.
+  qiv::CHistogram& Histogram() { return m_histogram; }
+  // Hands a LUT on to the Cube and the Pyramid that exist.
+  void PassLutToColorWheel(LONG lutHandle, BOOL quantised);
+
+  // The tests' view of the state below; defined by the tests alone.
+  struct TestAccess;
+
+  DECLARE_EVENTSINK_MAP()
+
+ private:
   qiv::CHistogram m_histogram;
-  int m_histogramHasLut = 0;
-  int m_histogramShown = 0;
+  bool m_histogramHasLut = false;
+  bool m_histogramShown = false;
   qiv::CCube m_cube;
-  int m_cubeCreated = 0;
-  int m_cubeHasLut = 0;
-  int m_cubeShown = 0;
+  bool m_cubeCreated = false;
+  bool m_cubeHasLut = false;
+  bool m_cubeShown = false;
   qiv::CPyramid m_pyramid;
-  int m_pyramidCreated = 0;
-  int m_pyramidHasLut = 0;
-  int m_pyramidShown = 0;
-  int m_histogramActive = 0;
-  int m_savePromptArmed = 1;
-  int m_lutValid = 0;
-  int m_histogramCreated = 0;
+  bool m_pyramidCreated = false;
+  bool m_pyramidHasLut = false;
+  bool m_pyramidShown = false;
+  bool m_histogramActive = false;
+  bool m_savePromptArmed = true;
+  bool m_lutValid = false;
+  bool m_histogramCreated = false;
   int m_lutColorSpace = 0;
   // Red, green, blue and palette index of the last selected colour.
   int m_selectedColor[4] = {0, 0, 0, 0};
   int m_tabIndex = -1;
   int m_displayKind = kDisplayNone;
-  int m_lutBlinking = 0;
-  int m_editMode = 0;
-  int m_lutEnabled = 0;
-  int m_nControlId = 112;
+  bool m_lutBlinking = false;
+  LutToolMode m_editMode = kToolNone;
+  bool m_lutEnabled = false;
+  qiv::ControlId m_nControlId = qiv::kFeatureTab;
 
-  DECLARE_EVENTSINK_MAP()
-
- private:
   // The OLE lock that a started Histogram takes until the view goes.
   bool m_holdsOleLock = false;
   // Starts a Cube or Pyramid at `id`; FALSE when it is absent afterwards.

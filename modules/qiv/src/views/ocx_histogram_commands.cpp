@@ -164,13 +164,13 @@ void COcxHistogram::UpdateByViewerMethod(CCmdUI* ui, LPCSTR name) {
 
 void COcxHistogram::UpdateNamedView(CCmdUI* ui, LPCSTR name, bool main) {
   COcxView* image = ImageViewWithViewer();
-  const int named = image && image->m_bImageOpen ? ViewerMethod("View named") : 0;
+  const int named = image && image->IsImageOpen() ? ViewerMethod("View named") : 0;
   if (named == 0) return feature_commands::Disable(ui);
   BOOL selecting = FALSE;
   image->GetViewerFlag(ViewerMethod("Flag select"), &selecting);
   const bool available = image->IsViewerMethodAvailable(named) != 0;
-  ui->Enable((available && selecting) || image->m_wndViewer.GetNamedView(name));
-  bool ticked = image->m_wndViewer.IsNamedView(name) != 0;
+  ui->Enable((available && selecting) || image->Viewer().GetNamedView(name));
+  bool ticked = image->Viewer().IsNamedView(name) != 0;
   if (main) ticked = ticked && m_displayKind == kDisplayMainView;
   ui->SetCheck(ticked ? 1 : 0);
 }
@@ -193,12 +193,12 @@ void COcxHistogram::OnFeatureCommand(UINT id) {
       m_histogram.ApplyFunction(TRUE);
       break;
     case feature_commands::Act::NormalMode:
-      SetEditMode(0, TRUE);
+      SetEditMode(kToolNone, TRUE);
       SetLutBlinking(FALSE);
       break;
     case feature_commands::Act::ShowHistogram: ShowHistogram(); break;
     case feature_commands::Act::ShowColorWheel: ShowColorWheel(); break;
-    case feature_commands::Act::EditMode: byLutName([this, command] { SetEditMode(command->number, TRUE); }); break;
+    case feature_commands::Act::EditMode: byLutName([this, command] { SetEditMode(static_cast<LutToolMode>(command->number), TRUE); }); break;
     case feature_commands::Act::SelectRange: SelectRange(); break;
     case feature_commands::Act::ToggleLutDisplay: {
       const int lut = ViewerMethod(command->name);
@@ -223,7 +223,7 @@ void COcxHistogram::OnFeatureCommand(UINT id) {
     case feature_commands::Act::SpaceRgb: SetColorSpaceRgb(); break;
     case feature_commands::Act::SpaceHsv: SetColorSpaceHsv(); break;
     case feature_commands::Act::Outlook:
-      if (viewer) viewer->m_wndViewer.Outlook();
+      if (viewer) viewer->Viewer().Outlook();
       break;
     case feature_commands::Act::FlagToggle: {
       const int flag = ViewerMethod(command->name);
@@ -236,14 +236,14 @@ void COcxHistogram::OnFeatureCommand(UINT id) {
     // The viewer's scale is image pixels per screen pixel: a smaller
     // factor shows the image larger.
     case feature_commands::Act::ZoomIn:
-      if (ViewerMethod(command->name) != 0) viewer->m_wndViewer.ScaleMinus();
+      if (ViewerMethod(command->name) != 0) viewer->Viewer().ScaleMinus();
       break;
     case feature_commands::Act::ZoomOut:
-      if (ViewerMethod(command->name) != 0) viewer->m_wndViewer.ScalePlus();
+      if (ViewerMethod(command->name) != 0) viewer->Viewer().ScalePlus();
       break;
     case feature_commands::Act::ZoomSelect: {
       const int tool = ViewerMethod(command->name);
-      if (tool != 0) viewer->m_wndViewer.SetUiMode(tool);
+      if (tool != 0) viewer->Viewer().SetUiMode(tool);
       break;
     }
   }
@@ -256,7 +256,7 @@ void COcxHistogram::OnUpdateFeatureCommand(CCmdUI* ui) {
   switch (command->update) {
     case feature_commands::Update::Disabled: feature_commands::Disable(ui); break;
     case feature_commands::Update::LutModified:
-      ui->Enable(IsLutModified(0));
+      ui->Enable(IsLutModified(kLutControlOption));
       ui->SetCheck(0);
       break;
     case feature_commands::Update::Apply:

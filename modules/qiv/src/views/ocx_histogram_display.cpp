@@ -35,7 +35,7 @@ void COcxHistogram::ColorWheelRects(const CRect& client, CRect* pyramid, CRect* 
 
 void COcxHistogram::OnSize(UINT type, int cx, int cy) {
   CView::OnSize(type, cx, cy);
-  if (m_histogram.m_hWnd) m_histogram.MoveWindow(CRect(0, 0, cx, cy), TRUE);
+  if (m_histogram.GetSafeHwnd()) m_histogram.MoveWindow(CRect(0, 0, cx, cy), TRUE);
 }
 
 void COcxHistogram::OnPaint() {
@@ -57,9 +57,9 @@ void COcxHistogram::ShowHistogram() {
   if (m_histogramCreated) {
     if (m_cubeCreated) feature_display::HideControl(m_cube);
     if (m_pyramidCreated) feature_display::HideControl(m_pyramid);
-    m_cubeShown = 0;
-    m_pyramidShown = 0;
-    m_histogramShown = 1;
+    m_cubeShown = false;
+    m_pyramidShown = false;
+    m_histogramShown = true;
     m_histogram.BxlActivate(0);
     m_histogram.ShowWindow(SW_SHOW);
     m_histogram.EnableWindow(TRUE);
@@ -88,13 +88,13 @@ void COcxHistogram::ShowColorWheel() {
     if (m_pyramidCreated && !pyramid) m_pyramid.ShowWindow(SW_HIDE);
   }
   if (pyramid) {
-    m_pyramidShown = 1;
-    m_histogramShown = 0;
+    m_pyramidShown = true;
+    m_histogramShown = false;
     feature_display::ShowControlAt(m_pyramid, left);
   }
   if (cube) {
-    m_cubeShown = 1;
-    m_histogramShown = 0;
+    m_cubeShown = true;
+    m_histogramShown = false;
     feature_display::ShowControlAt(m_cube, right);
   }
   Invalidate();
@@ -109,9 +109,9 @@ void COcxHistogram::ShowSubView(int number) {
 
 void COcxHistogram::ShowNamedDisplay(int kind) {
   m_displayKind = kind;
-  m_histogramShown = 0;
-  m_cubeShown = 0;
-  m_pyramidShown = 0;
+  m_histogramShown = false;
+  m_cubeShown = false;
+  m_pyramidShown = false;
   if (m_histogramCreated) {
     m_histogram.BxlDeActivate(0);
     m_histogram.ShowWindow(SW_HIDE);
@@ -152,14 +152,14 @@ BOOL COcxHistogram::ShowFeatureTab(int mode) {
   if (mode == 0) {
     frame->ShowToolbarsFor(qiv::kHistogramControl);
     frame->ShowTab(m_tabIndex);
-    if (m_histogram.m_hWnd) m_histogram.SetFocus();
+    if (m_histogram.GetSafeHwnd()) m_histogram.SetFocus();
     frame->ShowToolbarsFor(qiv::kHistogramControl);
     return TRUE;
   }
   COcxView* image = ImageView();
   if (!image) return TRUE;
   frame->ShowToolbarsFor(qiv::kHistogramControl);
-  frame->ShowTab(image->m_nTabIndex);
+  frame->ShowTab(image->TabIndex());
   SetFocus();
   frame->ShowToolbarsFor(qiv::kHistogramControl);
   return TRUE;

@@ -70,12 +70,17 @@ void COcxHistogram::OnLutChangedPyramid(LONG lutHandle, BOOL quantised) {
   FanOutLut(qiv::kPyramidControl, lutHandle, quantised);
 }
 
+void COcxHistogram::PassLutToColorWheel(LONG lutHandle, BOOL quantised) {
+  if (m_cubeCreated) m_cube.SetLutHandle(lutHandle, quantised);
+  if (m_pyramidCreated) m_pyramid.SetLutHandle(lutHandle, quantised);
+}
+
 void COcxHistogram::FanOutLut(int sender, LONG lutHandle, BOOL quantised) {
   COcxView* image = ImageView();
   if (!image) return;
-  image->m_wndViewer.SetLutHandle(lutHandle, quantised);
+  image->Viewer().SetLutHandle(lutHandle, quantised);
   image->SetLutBlinking(m_lutBlinking);
-  m_histogramHasLut = 1;
+  m_histogramHasLut = true;
   // A control given a LUT by SetLutHandle fires no LutChanged for it, so
   // the exchange ends after this one pass.
   const auto toHistogram = [&] {
@@ -84,12 +89,12 @@ void COcxHistogram::FanOutLut(int sender, LONG lutHandle, BOOL quantised) {
   const auto toCube = [&] {
     if (!m_cubeCreated) return;
     m_cube.SetLutHandle(lutHandle, quantised);
-    m_cubeHasLut = 1;
+    m_cubeHasLut = true;
   };
   const auto toPyramid = [&] {
     if (!m_pyramidCreated) return;
     m_pyramid.SetLutHandle(lutHandle, quantised);
-    m_pyramidHasLut = 1;
+    m_pyramidHasLut = true;
   };
   switch (sender) {
     case qiv::kHistogramControl:
@@ -123,11 +128,11 @@ BOOL COcxHistogram::TakeLutHandle(int lutHandle, BOOL quantised) {
   return TRUE;
 }
 
-BOOL COcxHistogram::IsLutModified(int option) {
+BOOL COcxHistogram::IsLutModified(LutQueryOption option) {
   return m_histogramCreated && m_histogram.BxlIsModified(option);
 }
 
-BOOL COcxHistogram::IsAnyLutModified(int option) {
+BOOL COcxHistogram::IsAnyLutModified(LutQueryOption option) {
   if (!m_histogramCreated) return FALSE;
   BOOL modified = m_histogram.BxlIsModified(option);
   if (m_cubeCreated) modified |= m_cube.BxlIsModified(option);
@@ -148,13 +153,13 @@ BOOL COcxHistogram::SaveLutAs(LPCSTR name, int mode) {
 
 BOOL COcxHistogram::SaveLutWithDialog() { return SaveLutToFile(""); }
 
-int COcxHistogram::PromptSaveLut(int mode) {
+int COcxHistogram::PromptSaveLut(LutPromptMode mode) {
   if (!m_savePromptArmed) return kLutPromptGoOn;
   if (!m_histogramCreated || !m_lutValid || !m_histogram.BxlIsModified(0)) return kLutPromptGoOn;
   const int answer = mode == kLutPromptSaveAtOnce ? IDYES : feature_lut::AskSave(feature_lut::kPromptQuestion);
   if (answer == IDCANCEL) return kLutPromptCancel;
   if (answer == IDNO) {
-    m_savePromptArmed = 0;
+    m_savePromptArmed = false;
     return kLutPromptGoOn;
   }
   // A save that did not happen (dialog cancelled, file not written) keeps
@@ -163,7 +168,7 @@ int COcxHistogram::PromptSaveLut(int mode) {
 }
 
 BOOL COcxHistogram::CanCloseLut(int) {
-  return !(IsLutModified(0) && PromptSaveLut(kLutPromptAsk) == kLutPromptCancel);
+  return !(IsLutModified(kLutControlOption) && PromptSaveLut(kLutPromptAsk) == kLutPromptCancel);
 }
 
 BOOL COcxHistogram::CreateLut(LutRequest) {
@@ -181,11 +186,11 @@ BOOL COcxHistogram::CreateLut(LutRequest) {
     if (m_lutValid) {
       m_histogram.SortByCounts();
       SetHasLut(1);
-      m_histogramShown = 1;
-      m_savePromptArmed = 1;
-      m_cubeShown = 0;
-      m_pyramidShown = 0;
-      SetEditMode(0, TRUE);
+      m_histogramShown = true;
+      m_savePromptArmed = true;
+      m_cubeShown = false;
+      m_pyramidShown = false;
+      SetEditMode(kToolNone, TRUE);
       ShowMainView();
       Invalidate();
     }
@@ -203,32 +208,32 @@ void COcxHistogram::SetHasLut(int on) {
 
 bool COcxHistogram::SaveChangesFirst(bool noDisarms) {
   const int answer = feature_lut::AskSave(feature_lut::kFileQuestion);
-  if (answer == IDNO && noDisarms) m_savePromptArmed = 0;
+  if (answer == IDNO && noDisarms) m_savePromptArmed = false;
   // A save that did not happen keeps the changed LUT, which nothing may
   // replace then.
   return answer == IDNO || (answer == IDYES && SaveLutToFile(""));
 }
 
 BOOL COcxHistogram::OpenLut(LutRequest) {
-  if (IsAnyLutModified(0) && !SaveChangesFirst(true)) return FALSE;
-  if (m_histogramCreated && m_histogram.Open("")) m_savePromptArmed = 1;
+  if (IsAnyLutModified(kLutControlOption) && !SaveChangesFirst(true)) return FALSE;
+  if (m_histogramCreated && m_histogram.Open("")) m_savePromptArmed = true;
   ApplyDisplay(m_displayKind);
   return TRUE;
 }
 
 BOOL COcxHistogram::CloseLut(LutRequest request) {
-  if (request == kLutFromCommand && IsAnyLutModified(0) && !SaveChangesFirst(false)) return FALSE;
-  m_lutBlinking = 0;
-  m_editMode = 0;
-  m_lutEnabled = 0;
+  if (request == kLutFromCommand && IsAnyLutModified(kLutControlOption) && !SaveChangesFirst(false)) return FALSE;
+  m_lutBlinking = false;
+  m_editMode = kToolNone;
+  m_lutEnabled = false;
   SetHasLut(0);
   ForEachControl([](qiv::CLutViewWrapper& control) { control.Close(); });
   // The image view's tool mode 0 without calling back, and the viewer
   // drops its LUT.
   if (COcxView* image = ImageView()) image->ResetTools(1);
-  SetEditMode(0, TRUE);
+  SetEditMode(kToolNone, TRUE);
   CQivApp* app = QivApp();
-  if (app && app->m_activeControlId == qiv::kFeatureTab) ShowMainView();
+  if (app && app->ActiveControlId() == qiv::kFeatureTab) ShowMainView();
   return TRUE;
 }
 
@@ -243,7 +248,7 @@ BOOL COcxHistogram::ImportLutColor() {
     m_histogram.ImportColor();
     m_histogram.Invalidate();
   }
-  m_savePromptArmed = 1;
+  m_savePromptArmed = true;
   ApplyDisplay(m_displayKind);
   return TRUE;
 }
@@ -257,7 +262,7 @@ BOOL COcxHistogram::EnableFeatureTab(BOOL on) {
   return TRUE;
 }
 
-BOOL COcxHistogram::SetColorSpace(int value) {
+BOOL COcxHistogram::SetColorSpace(qiv::ColorSpace value) {
   m_lutColorSpace = value;
   return TRUE;
 }

@@ -56,7 +56,7 @@ const EditModeRow* FindEditMode(int mode) {
 
 // The notices of the disabled Feature tab, by code.
 struct FeatureNotice {
-  int code;
+  FeatureMessage code;
   UINT stringId;
   const char* fallback;
 };
@@ -77,10 +77,10 @@ void COcxHistogram::SwitchEditMethods(int mode, BOOL on) {
   if (m_pyramidCreated) row->method(m_pyramid, on);
 }
 
-BOOL COcxHistogram::SetEditMode(int mode, BOOL propagate) {
+BOOL COcxHistogram::SetEditMode(LutToolMode mode, BOOL propagate) {
   if (!m_histogramCreated) return FALSE;
   // The image view follows without calling back.
-  const auto follow = [propagate](int toolMode) {
+  const auto follow = [propagate](LutToolMode toolMode) {
     if (COcxView* image = propagate ? ImageViewWithViewer() : nullptr) image->SetToolMode(toolMode, FALSE);
   };
   if (mode == kToolSelectArea) {
@@ -191,7 +191,7 @@ BOOL COcxHistogram::DoExplode() {
   return TRUE;
 }
 
-BOOL COcxHistogram::ShowFeatureMessage(int code) {
+BOOL COcxHistogram::ShowFeatureMessage(FeatureMessage code) {
   for (const feature_modes::FeatureNotice& notice : feature_modes::kFeatureNotices)
     if (notice.code == code) return qiv::ShowViewNotice(notice.stringId, notice.fallback) != 0;
   return FALSE;

@@ -33,13 +33,13 @@ constexpr const char* kFallbackAppName = "TARNscope";
 
 COcxScan::COcxScan() {
   EnterCommands();
-  if (CMainFrame* frame = QivMainFrame()) frame->m_pScanView = this;
+  if (CMainFrame* frame = QivMainFrame()) frame->EnterView(this);
 }
 
 COcxScan::~COcxScan() {
   if (m_bActive) m_wndScan.BxlDeActivate(0);
   CMainFrame* frame = QivMainFrame();
-  if (frame && frame->m_pScanView == this) frame->m_pScanView = nullptr;
+  if (frame) frame->LeaveView(this);
   if (m_bCreated) m_wndScan.BxlFree(0);
   delete m_pCalibHolder;
   m_pCalibHolder = nullptr;
@@ -53,7 +53,7 @@ BOOL COcxScan::PreCreateWindow(CREATESTRUCTA& cs) {
 
 BOOL COcxScan::PreTranslateMessage(MSG* msg) {
   // Keys go to the control first, as in a dialog.
-  if (m_bDialogKeys && msg && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_wndScan.m_hWnd &&
+  if (m_bDialogKeys && msg && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_wndScan.GetSafeHwnd() &&
       m_wndScan.IsDialogMessage(msg))
     return TRUE;
   return CView::PreTranslateMessage(msg);
@@ -72,10 +72,10 @@ int COcxScan::OnCreate(LPCREATESTRUCTA cs) {
 
   if (!m_wndScan.Create(nullptr, WS_VISIBLE, CRect(0, 0, 400, 400), this, qiv::kScanControl)) {
     AfxMessageBox("Could not load Scan Control", MB_OK);
-    m_bCreated = 0;
+    m_bCreated = false;
     return -1;
   }
-  m_bCreated = 1;
+  m_bCreated = true;
   CQivApp* app = QivApp();
   m_wndScan.BxlSetMainRegKey("\\Software\\Bxl\\Qiv");
   m_wndScan.BxlSetLanguageFilename("QIV.LNG");
@@ -86,22 +86,22 @@ int COcxScan::OnCreate(LPCREATESTRUCTA cs) {
 
   if (!m_wndScan.BxlCreate(0)) {
     AfxMessageBox("Could not Initialize Scanner Control", MB_OK);
-    m_bActive = 0;
-    m_bCreated = 0;
+    m_bActive = false;
+    m_bCreated = false;
     m_wndScan.DestroyWindow();
     return -1;
   }
 
   const BOOL activated = app ? app->ActivateControl(qiv::kScanControl) : Activate(0);
   if (activated) {
-    m_bActive = 1;
-    if (app) app->m_activeControlId = qiv::kScanControl;
-    const bool metric = app && app->m_localeUnits == qiv::kUnitMillimetre;
+    m_bActive = true;
+    if (app) app->SetActiveControlId(qiv::kScanControl);
+    const bool metric = app && app->LocaleUnits() == qiv::kUnitMillimetre;
     const LONG unit = MethodId(metric ? "Unit mm" : "Unit inch");
     if (unit) m_wndScan.SetUnit(unit);
   } else {
     AfxMessageBox("Could not Activate SCAN Control", MB_OK);
-    m_bActive = 0;
+    m_bActive = false;
   }
   AfxOleLockApp();
   m_oleLocked = TRUE;
@@ -112,14 +112,14 @@ int COcxScan::OnCreate(LPCREATESTRUCTA cs) {
 
 void COcxScan::OnSize(UINT type, int cx, int cy) {
   CView::OnSize(type, cx, cy);
-  if (m_wndScan.m_hWnd) m_wndScan.MoveWindow(CRect(0, 0, cx, cy), TRUE);
+  if (m_wndScan.GetSafeHwnd()) m_wndScan.MoveWindow(CRect(0, 0, cx, cy), TRUE);
 }
 
 BOOL COcxScan::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void COcxScan::OnSetFocus(CWnd* old) {
   CView::OnSetFocus(old);
-  if (!m_bCreated || !m_wndScan.m_hWnd) return;
+  if (!m_bCreated || !m_wndScan.GetSafeHwnd()) return;
   m_wndScan.BxlActivate(1);
   m_wndScan.SetFocus();
 }
@@ -143,32 +143,32 @@ void COcxScan::CheckScanFileOnLeave() {
     m_strFilename = m_wndScan.GetFilename();
     forget = m_strFilename.IsEmpty();
   }
-  m_bFileKnown = 0;
-  m_bShowPending = forget ? 0 : 1;
+  m_bFileKnown = false;
+  m_bShowPending = !forget;
   m_strFilename.Empty();
 }
 
 void COcxScan::OnDestroy() {
   m_wndScan.BxlDeActivate(0);
   m_wndScan.BxlFree(0);
-  m_bActive = 0;
-  m_bCreated = 0;
+  m_bActive = false;
+  m_bCreated = false;
   CMainFrame* frame = QivMainFrame();
-  if (frame && frame->m_pScanView == this) frame->m_pScanView = nullptr;
+  if (frame) frame->LeaveView(this);
   CView::OnDestroy();
 }
 
 BOOL COcxScan::Activate(int option) {
   if (!m_bCreated) return FALSE;
   if (!m_wndScan.BxlActivate(option)) return FALSE;
-  m_bActive = 1;
+  m_bActive = true;
   return TRUE;
 }
 
 BOOL COcxScan::Deactivate(int option) {
   if (!m_bCreated) return FALSE;
   if (!m_wndScan.BxlDeActivate(option)) return FALSE;
-  m_bActive = 0;
+  m_bActive = false;
   return TRUE;
 }
 
@@ -210,8 +210,14 @@ BOOL COcxScan::TranslateScanMethod(LPCSTR name, int* id) {
 
 int COcxScan::SetScanUnit(int id) { return m_bCreated ? m_wndScan.SetUnit(id) : 0; }
 
-int COcxScan::ShowDisabledNotice(int reason) {
-  if (reason != 6) return 0;
+void COcxScan::MarkCreated(int tabIndex, qiv::ControlId controlId) {
+  m_nTabIndex = tabIndex;
+  m_nControlId = controlId;
+  m_bCreated = true;
+}
+
+int COcxScan::ShowDisabledNotice(qiv::TabRefusal reason) {
+  if (reason != qiv::kRefusedScanTab) return 0;
   return qiv::ShowViewNotice(kScanDisabledText, "Disabled");
 }
 
@@ -224,21 +230,21 @@ int COcxScan::UpdateTitle() {
   // The title names what the shown tab shows: while another tab's toolbars
   // are up (an image on the View tab), the scanner's periodic status events
   // leave its file name in the title.
-  if (app->m_activeControlId == qiv::kScanControl) app->SetFrameTitle(qiv::kScanControl, text);
+  if (app->ActiveControlId() == qiv::kScanControl) app->SetFrameTitle(qiv::kScanControl, text);
   return 1;
 }
 
 void COcxScan::EnableViewTab(BOOL enable) {
   CMainFrame* frame = QivMainFrame();
   if (!frame || !m_bCreated) return;
-  if (COcxView* image = frame->m_pImageView; image && image->m_bCreated) image->EnableOwnTab(enable);
+  if (COcxView* image = frame->ImageView(); image && image->IsCreated()) image->EnableOwnTab(enable);
 }
 
 void COcxScan::DisableFeatureTab() {
   CMainFrame* frame = QivMainFrame();
   if (!frame || !m_bCreated) return;
-  if (COcxHistogram* feature = frame->m_pFeatureView; feature && feature->m_tabIndex >= 0) {
-    frame->EnableTab(feature->m_tabIndex, FALSE);
+  if (COcxHistogram* feature = frame->FeatureView(); feature && feature->TabIndex() >= 0) {
+    frame->EnableTab(feature->TabIndex(), FALSE);
     frame->RedrawTabs();
   }
 }
@@ -246,7 +252,7 @@ void COcxScan::DisableFeatureTab() {
 void COcxScan::RestoreFeatureTab() {
   CMainFrame* frame = QivMainFrame();
   if (!frame || !m_bCreated) return;
-  if (COcxView* image = frame->m_pImageView; image && image->m_bCreated)
+  if (COcxView* image = frame->ImageView(); image && image->IsCreated())
     image->UpdateFeatureTab(kFeatureTabEnableAndRedraw);
 }
 
@@ -258,13 +264,13 @@ BOOL COcxScan::OnStateChanged(LONG group) {
   };
   if (is("Scan Group")) UpdateTitle();
   if (is("Scanning started")) {
-    m_bCalibAllowed = 0;
+    m_bCalibAllowed = false;
     EnableViewTab(FALSE);
     DisableFeatureTab();
     UpdateTitle();
   }
   if (is("Scanning stopped")) {
-    m_bCalibAllowed = 1;
+    m_bCalibAllowed = true;
     EnableViewTab(TRUE);
     // A scan that stops without completing (it got no image) hands nothing
     // to the image view, which keeps its image: the Feature tab is its.
@@ -272,13 +278,13 @@ BOOL COcxScan::OnStateChanged(LONG group) {
     UpdateTitle();
   }
   if (is("Scan Completed")) {
-    m_bShowPending = 1;
+    m_bShowPending = true;
     if (m_wndScan.IsFilenameValid()) {
       m_strFilename = m_wndScan.GetFilename();
       m_strFileToShow = m_strFilename;
-      m_bFileKnown = 1;
+      m_bFileKnown = true;
     }
-    m_bCalibAllowed = 1;
+    m_bCalibAllowed = true;
     EnableViewTab(TRUE);
     UpdateTitle();
   }
@@ -294,19 +300,19 @@ BOOL COcxScan::OnUpdateStatusBar(short pane) {
   const CString text = m_wndScan.GetStatusBarText(pane);
   CQivApp* app = QivApp();
   CMainFrame* frame = QivMainFrame();
-  if (!app || !frame || app->m_activeControlId != qiv::kScanControl || !frame->m_wndScanStatusBar.m_hWnd)
+  if (!app || !frame || app->ActiveControlId() != qiv::kScanControl || !frame->ScanStatusBar().GetSafeHwnd())
     return TRUE;
   // Cut at a character boundary, never inside a UTF-8 sequence.
   const std::string shown(PfUtf8Prefix(static_cast<const char*>(text), qiv::kScanStatusTextLimit));
-  frame->m_wndScanStatusBar.SetPaneText(pane, shown.c_str(), TRUE);
-  frame->m_wndScanStatusBar.UpdateWindow();
+  frame->ScanStatusBar().SetPaneText(pane, shown.c_str(), TRUE);
+  frame->ScanStatusBar().UpdateWindow();
   return TRUE;
 }
 
 BOOL COcxScan::OnViewFile() {
   CMainFrame* frame = QivMainFrame();
-  COcxView* image = frame ? frame->m_pImageView : nullptr;
-  if (!image || !image->m_bCreated) return TRUE;
-  if (image->OpenImage(5)) frame->SwitchToTab(image->m_nTabIndex);
+  COcxView* image = frame ? frame->ImageView() : nullptr;
+  if (!image || !image->IsCreated()) return TRUE;
+  if (image->OpenImage(kOpenScan)) frame->SwitchToTab(image->TabIndex());
   return TRUE;
 }

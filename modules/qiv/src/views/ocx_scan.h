@@ -11,6 +11,7 @@
 
 #include "pf/afxdisp.h"
 #include "pf/afxframe.h"
+#include "qiv_ids.h"
 #include "wrappers/scan_wrapper.h"
 
 class COcxCalib;
@@ -49,7 +50,7 @@ class COcxScan : public CView {
   BOOL TranslateScanMethod(LPCSTR name, int* id);
   int SetScanUnit(int id);
   // The tab window's refusal of the disabled Scan tab (reason 6).
-  int ShowDisabledNotice(int reason);
+  int ShowDisabledNotice(qiv::TabRefusal reason);
   // The main window's title: the scanner's name and the scan file.
   int UpdateTitle();
 
@@ -64,22 +65,24 @@ class COcxScan : public CView {
   void OnScannerCalibration();
   void OnUpdateScannerCalibration(CCmdUI* ui);
 
-  qiv::CScan m_wndScan;
-  int m_bCreated = 0;
-  int m_bActive = 0;
-  int m_bCalibAllowed = 0;
-  int m_bDialogKeys = 1;
-  int m_nRotation = 0;
-  int m_nTabIndex = -1;
-  int m_nControlId = 130;
-  BOOL m_isWindowsNT = TRUE;
-  // The state words the application reads and writes for control id 130.
-  int m_bShowPending = 0;
-  int m_nScanState = 0;
-  int m_bFileKnown = 0;
-  CString m_strFilename;
-  CString m_strFileToShow;
-  COcxCalib* m_pCalibHolder = nullptr;
+  // The tab window made this view's tab `tabIndex` for control `controlId`.
+  void MarkCreated(int tabIndex, qiv::ControlId controlId);
+  void SetWindowsNT(bool isWindowsNT) { m_isWindowsNT = isWindowsNT; }
+  bool IsCreated() const { return m_bCreated; }
+  int TabIndex() const { return m_nTabIndex; }
+  // The state words the application reads and writes for control id 130:
+  // a completed scan waits to be shown, the scan's state, its file is known.
+  bool IsScanCompleted() const { return m_bShowPending; }
+  void SetScanCompleted(bool completed) { m_bShowPending = completed; }
+  void SetScanState(int state) { m_nScanState = state; }
+  void SetScanFileKept(bool kept) { m_bFileKnown = kept; }
+  // The file of the completed scan that the image view is to show; empty
+  // once taken.
+  const CString& FileToShow() const { return m_strFileToShow; }
+  void ForgetFileToShow() { m_strFileToShow.Empty(); }
+
+  // The tests' view of the state below; defined by the tests alone.
+  struct TestAccess;
 
  protected:
   // The folder the calibration works in (the calibration data folder,
@@ -87,6 +90,23 @@ class COcxScan : public CView {
   virtual std::string CalibrationFolder();
 
  private:
+  qiv::CScan m_wndScan;
+  bool m_bCreated = false;
+  bool m_bActive = false;
+  bool m_bCalibAllowed = false;
+  bool m_bDialogKeys = true;
+  int m_nRotation = 0;
+  int m_nTabIndex = -1;
+  qiv::ControlId m_nControlId = qiv::kScanControl;
+  bool m_isWindowsNT = true;
+  // The state words of control id 130.
+  bool m_bShowPending = false;
+  int m_nScanState = 0;
+  bool m_bFileKnown = false;
+  CString m_strFilename;
+  CString m_strFileToShow;
+  COcxCalib* m_pCalibHolder = nullptr;
+
   // Enters the command and update handlers below.
   void EnterCommands();
   // The control's id of a method name; 0 when it does not know the name.

@@ -59,12 +59,12 @@ void COcxScan::OnScannerCalibration() {
   if (!m_pCalibHolder) {
     // A calibration view without a window of its own, only for its wrapper.
     m_pCalibHolder = new COcxCalib;
-    m_pCalibHolder->m_wndTuner.Create(nullptr, 0, CRect(0, 0, 400, 400), this, qiv::kCalibrationControl);
-    m_pCalibHolder->m_wndTuner.BxlCreate(0);
+    m_pCalibHolder->Tuner().Create(nullptr, 0, CRect(0, 0, 400, 400), this, qiv::kCalibrationControl);
+    m_pCalibHolder->Tuner().BxlCreate(0);
   }
   EnableViewTab(FALSE);
   DisableFeatureTab();
-  m_pCalibHolder->m_wndTuner.DoCalibration(0);
+  m_pCalibHolder->Tuner().DoCalibration(0);
   EnableViewTab(TRUE);
 
   // The scan control gets the scanner back even when the old working

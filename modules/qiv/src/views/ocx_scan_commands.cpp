@@ -21,7 +21,7 @@ void COcxScan::OnScanScanShow() {
   const LONG id = MethodId("DoScan Scan");
   if (!id) return;
   m_wndScan.DoScan(id);
-  m_bShowPending = 1;
+  m_bShowPending = true;
 }
 
 void COcxScan::OnScanBackward() { RunScan("DoScan Backward"); }
@@ -78,9 +78,9 @@ void COcxScan::OnRotate180() { ToggleRotation(qiv::kRotation180); }
 
 void COcxScan::OnFileOpen() {
   CMainFrame* frame = QivMainFrame();
-  COcxView* image = frame ? frame->m_pImageView : nullptr;
-  if (!image || !image->m_bCreated) return;
-  if (image->OpenImage(1)) frame->SwitchToTab(image->m_nTabIndex);
+  COcxView* image = frame ? frame->ImageView() : nullptr;
+  if (!image || !image->IsCreated()) return;
+  if (image->OpenImage(kOpenAsk)) frame->SwitchToTab(image->TabIndex());
 }
 
 void COcxScan::OnNothing() {}
@@ -161,9 +161,9 @@ void COcxScan::OnUpdateScannerCalibration(CCmdUI* ui) {
 
 void COcxScan::OnUpdateFileOpen(CCmdUI* ui) {
   CMainFrame* frame = QivMainFrame();
-  COcxView* image = frame ? frame->m_pImageView : nullptr;
+  COcxView* image = frame ? frame->ImageView() : nullptr;
   int id = 0;
-  if (!image || !image->m_bCreated || !image->m_bTabEnabled || !image->TranslateViewerMethod("File open", &id) ||
+  if (!image || !image->IsCreated() || !image->IsTabEnabled() || !image->TranslateViewerMethod("File open", &id) ||
       !id) {
     return OnUpdateDisabled(ui);
   }

@@ -32,7 +32,7 @@ CQivApp* App() { return QivApp(); }
 }  // namespace
 
 COcxView::COcxView() {
-  if (CMainFrame* frame = QivMainFrame()) frame->m_pImageView = this;
+  if (CMainFrame* frame = QivMainFrame()) frame->EnterView(this);
   HandleCommand(qiv::kFileOpen, &COcxView::OnFileOpen);
   HandleUpdateCommandUI(qiv::kFileOpen, &COcxView::OnUpdateFileOpen);
   HandleCommand(qiv::kFileClose, &COcxView::OnFileClose);
@@ -52,12 +52,12 @@ COcxView::~COcxView() {
   if (m_bImageOpen) m_wndViewer.Close();
   if (m_bActive) Deactivate(0);
   CMainFrame* frame = QivMainFrame();
-  if (frame && frame->m_pImageView == this) frame->m_pImageView = nullptr;
+  if (frame) frame->LeaveView(this);
   if (m_bCreated) {
     m_wndViewer.BxlFree(0);
     AfxOleUnlockApp();
   }
-  if (m_wndViewer.m_hWnd) m_wndViewer.DestroyWindow();
+  if (m_wndViewer.GetSafeHwnd()) m_wndViewer.DestroyWindow();
 }
 
 void COcxView::OnDraw(CDC*) {}
@@ -72,32 +72,32 @@ int COcxView::OnCreate(LPCREATESTRUCTA cs) {
   if (!m_bCreated) {
     if (!m_wndViewer.Create(nullptr, WS_VISIBLE, CRect(0, 0, cs->cx, cs->cy), this, qiv::kViewerControl)) {
       AfxMessageBox("Could not load View Control", MB_OK);
-      m_bImageOpen = 0;
-      m_bCreated = 0;
+      m_bImageOpen = false;
+      m_bCreated = false;
       return -1;
     }
-    m_bCreated = 1;
+    m_bCreated = true;
     m_wndViewer.BxlSetMainRegKey(kMainRegKey);
     m_wndViewer.BxlSetLanguageFilename(kLanguageFile);
     if (!m_wndViewer.BxlCreate(0)) {
       AfxMessageBox("Could not Initialize View Control", MB_OK);
-      m_bActive = 0;
-      m_bImageOpen = 0;
-      m_bCreated = 0;
+      m_bActive = false;
+      m_bImageOpen = false;
+      m_bCreated = false;
       m_wndViewer.DestroyWindow();
       return -1;
     }
     if (Activate(0)) {
-      if (CQivApp* app = App()) app->m_activeControlId = qiv::kViewerControl;
+      if (CQivApp* app = App()) app->SetActiveControlId(qiv::kViewerControl);
     } else {
       AfxMessageBox("Could not Activate View Control", MB_OK);
-      m_bActive = 0;
+      m_bActive = false;
     }
     // The lock is released when the view goes (destructor).
     AfxOleLockApp();
   } else if (!m_bActive && !Activate(0)) {
     AfxMessageBox("Could not Activate View Control", MB_OK);
-    m_bActive = 0;
+    m_bActive = false;
   }
   DragAcceptFiles(TRUE);
   return 0;
@@ -107,14 +107,14 @@ void COcxView::OnSize(UINT type, int cx, int cy) {
   CView::OnSize(type, cx, cy);
   // With repaint: the viewer draws what its window gains, which the tab
   // window's layout gives it after an image may already be open.
-  if (m_wndViewer.m_hWnd) m_wndViewer.MoveWindow(CRect(0, 0, cx, cy), TRUE);
+  if (m_wndViewer.GetSafeHwnd()) m_wndViewer.MoveWindow(CRect(0, 0, cx, cy), TRUE);
 }
 
 void COcxView::OnPaint() { ::ValidateRect(m_hWnd, nullptr); }
 
 void COcxView::OnSetFocus(CWnd* oldWnd) {
   CView::OnSetFocus(oldWnd);
-  if (m_bCreated && m_wndViewer.m_hWnd) {
+  if (m_bCreated && m_wndViewer.GetSafeHwnd()) {
     Activate(0);
     m_wndViewer.SetFocus();
   }
@@ -134,12 +134,12 @@ void COcxView::OnDestroy() {
   Deactivate(0);
   m_wndViewer.Close();
   m_wndViewer.BxlFree(0);
-  m_bActive = 0;
-  m_bImageOpen = 0;
+  m_bActive = false;
+  m_bImageOpen = false;
   if (m_bCreated) AfxOleUnlockApp();
-  m_bCreated = 0;
+  m_bCreated = false;
   CMainFrame* frame = QivMainFrame();
-  if (frame && frame->m_pImageView == this) frame->m_pImageView = nullptr;
+  if (frame) frame->LeaveView(this);
   CView::OnDestroy();
 }
 
@@ -156,12 +156,12 @@ void COcxView::OnActivateView(BOOL activate, CView* activateView, CView* deactiv
 }
 
 BOOL COcxView::Activate(int option) {
-  m_bActive = 1;
+  m_bActive = true;
   return m_wndViewer.BxlActivate(option) != 0;
 }
 
 BOOL COcxView::Deactivate(int option) {
-  m_bActive = 0;
+  m_bActive = false;
   return m_wndViewer.BxlDeActivate(option) != 0;
 }
 
@@ -184,7 +184,7 @@ int COcxView::QuerySave(int) {
   const int answer = AfxMessageBox(qiv::LoadQivString(kSaveQuestionText, kSaveQuestion), MB_YESNOCANCEL);
   if (answer == IDCANCEL) return 2;
   if (answer == IDNO) {
-    m_bAskSave = 0;
+    m_bAskSave = false;
     return 1;
   }
   // A save that fails keeps the image and its changes: it stops like Cancel.
@@ -201,17 +201,17 @@ BOOL COcxView::OpenAndShow(LPCSTR path) {
     return FALSE;
   }
   m_strImagePath = m_wndViewer.GetFileName();
-  m_bImageOpen = 1;
+  m_bImageOpen = true;
   SelectNamedView(1);
   UpdateTitle();
   CMainFrame* frame = QivMainFrame();
-  if (frame && frame->m_pFeatureView) UpdateFeatureTab(kFeatureTabEnable);
+  if (frame && frame->FeatureView()) UpdateFeatureTab(kFeatureTabEnable);
   if (frame) frame->RedrawTabs();
-  m_bAskSave = 1;
+  m_bAskSave = true;
   return TRUE;
 }
 
-int COcxView::OpenImage(int mode) {
+int COcxView::OpenImage(OpenImageMode mode) {
   CMainFrame* frame = QivMainFrame();
   if (!App() || !frame || !m_bCreated) return 0;
   if (QuerySave(mode == kOpenScan ? 1 : 2) == 2) return 0;
@@ -225,12 +225,12 @@ int COcxView::OpenImage(int mode) {
   } else if (mode == kOpenDropped) {
     OpenAndShow(m_strDroppedPath);
   } else if (mode == kOpenScan) {
-    COcxScan* scan = frame->m_pScanView;
-    if (!scan || scan->m_strFileToShow.GetLength() < kShortestScanPath) return 0;
+    COcxScan* scan = frame->ScanView();
+    if (!scan || scan->FileToShow().GetLength() < kShortestScanPath) return 0;
     // The scan's path becomes the image's only once it has opened: a file
     // that does not open leaves the shown image under its own name.
-    const CString path = scan->m_strFileToShow;
-    scan->m_strFileToShow.Empty();
+    const CString path = scan->FileToShow();
+    scan->ForgetFileToShow();
     if (OpenAndShow(path)) {
       App()->SetScanCompleted(qiv::kScanControl, FALSE);
       App()->SetScanFileKept(qiv::kScanControl, FALSE);
@@ -246,8 +246,8 @@ int COcxView::OpenArgumentFile(int command, LPCSTR path) {
   if (m_bCreated && m_wndViewer.OpenFile(path ? path : "")) {
     opened = TRUE;
     m_strImagePath = m_wndViewer.GetFileName();
-    m_bImageOpen = 1;
-    m_bTabsDirty = 1;
+    m_bImageOpen = true;
+    m_bTabsDirty = true;
     SelectNamedView(1);
   }
   UpdateTitle();
@@ -271,6 +271,12 @@ BOOL COcxView::ShowOwnTab(OwnTabMode mode) {
   return shown;
 }
 
+void COcxView::MarkCreated(int tabIndex, qiv::ControlId controlId) {
+  m_nTabIndex = tabIndex;
+  m_nControlId = controlId;
+  m_bCreated = true;
+}
+
 BOOL COcxView::EnableOwnTab(BOOL enable) {
   CMainFrame* frame = QivMainFrame();
   if (!App() || !frame || !m_bCreated) return FALSE;
@@ -282,21 +288,21 @@ BOOL COcxView::EnableOwnTab(BOOL enable) {
 
 COcxHistogram* COcxView::FeatureView() const {
   CMainFrame* frame = QivMainFrame();
-  return frame ? frame->m_pFeatureView : nullptr;
+  return frame ? frame->FeatureView() : nullptr;
 }
 
 COcxHistogram* COcxView::FeatureWithControls() const {
   COcxHistogram* feature = FeatureView();
-  return feature && feature->m_histogramCreated ? feature : nullptr;
+  return feature && feature->IsCreated() ? feature : nullptr;
 }
 
 int COcxView::UpdateFeatureTab(FeatureTabUpdate mode) {
   CMainFrame* frame = QivMainFrame();
   COcxHistogram* feature = FeatureView();
   if (!App() || !frame || !feature || !m_bCreated) return 0;
-  if (feature->m_histogramCreated) {
+  if (feature->IsCreated()) {
     const bool usable = !IsModified() && CanCreateLut();
-    frame->EnableTab(feature->m_tabIndex, usable);
+    frame->EnableTab(feature->TabIndex(), usable);
     if (m_bLutReady != (usable ? 1 : 0)) {
       m_bLutReady = usable ? 1 : 0;
       frame->RedrawTabs();
@@ -306,8 +312,8 @@ int COcxView::UpdateFeatureTab(FeatureTabUpdate mode) {
   return 1;
 }
 
-int COcxView::ShowDisabledNotice(int reason) {
-  if (reason != 5 || m_bTabEnabled) return 0;
+int COcxView::ShowDisabledNotice(qiv::TabRefusal reason) {
+  if (reason != qiv::kRefusedViewTab || m_bTabEnabled) return 0;
   return qiv::ShowViewNotice(kScanPendingText, "Disabled, while a Scan operation pending");
 }
 
@@ -318,7 +324,7 @@ BOOL COcxView::CanCreateLut() {
 
 int COcxView::GetLutHandle() { return m_bCreated ? m_wndViewer.GetLutHandle() : 0; }
 
-BOOL COcxView::SetColorSpace(int colorSpace) {
+BOOL COcxView::SetColorSpace(qiv::ColorSpace colorSpace) {
   m_nColorSpace = colorSpace;
   return TRUE;
 }
@@ -339,7 +345,7 @@ BOOL COcxView::IsViewerMethodActivated(int id) { return m_bCreated && m_wndViewe
 void COcxView::OnFileOpen() {
   OpenImage(kOpenAsk);
   if (m_bImageOpen) {
-    m_bTabsDirty = 1;
+    m_bTabsDirty = true;
     SelectNamedView(1);
   }
 }
@@ -358,7 +364,7 @@ void COcxView::OnFileClose() {
       return;
     }
   }
-  m_bImageOpen = 0;
+  m_bImageOpen = false;
   m_wndViewer.Close();
   UpdateFeatureTab(kFeatureTabEnable);
 }
@@ -366,13 +372,13 @@ void COcxView::OnFileClose() {
 void COcxView::OnFileSave() {
   if (!m_bImageOpen) return;
   if (m_wndViewer.SaveFile(m_strImagePath)) {
-    m_bLutReady = 1;
+    m_bLutReady = true;
     UpdateFeatureTab(kFeatureTabEnableAndRedraw);
   }
 }
 
 void COcxView::OnFileSaveAs() {
-  if (m_wndViewer.SaveAs()) m_bLutReady = 1;
+  if (m_wndViewer.SaveAs()) m_bLutReady = true;
 }
 
 void COcxView::OnFilePrint() {

@@ -11,27 +11,12 @@
 #include "askbox_viewer.h"
 #include "pf/afxdisp.h"
 #include "pf/afxframe.h"
+#include "qiv_ids.h"
+#include "views/lut_tool_mode.h"
 #include "views/viewer_zoom.h"
 
 class COcxHistogram;
 struct ImageCommand;
-
-// The LUT tool modes, shared with the feature view's edit modes.
-enum LutToolMode : int {
-  kToolNone = 0,
-  kToolExplode = 1,
-  kToolInsert = 2,
-  kToolMergeSilent = 3,
-  kToolMerge = 4,
-  kToolMergeSimilarByFeature = 5,
-  kToolMergeSimilar = 6,
-  kToolPickLut = 7,
-  kToolProtect = 8,
-  kToolSelectArea = 9,
-  kToolRemove = 10,
-  kToolRemoveMinor = 11,
-  kToolRemoveSimilar = 12,
-};
 
 // How OpenImage finds its file.
 enum OpenImageMode : int { kOpenAsk = 1, kOpenDropped = 4, kOpenScan = 5 };
@@ -81,14 +66,14 @@ class COcxView : public CView {
   int GetLutHandle();
   // What the zoom box scales: this view's viewer.
   IZoomViewer* ZoomTarget() { return &m_zoomTarget; }
-  BOOL SetColorSpace(int colorSpace);
+  BOOL SetColorSpace(qiv::ColorSpace colorSpace);
   BOOL TranslateViewerMethod(LPCSTR name, int* id);
   BOOL IsViewerMethodAvailable(int id);
   BOOL IsViewerMethodActivated(int id);
 
   // Opens an image (OpenImageMode); nonzero when the question was not
   // cancelled (modes 4 and 5) or the open worked (mode 1).
-  int OpenImage(int mode);
+  int OpenImage(OpenImageMode mode);
   // A command-line file: shows the View tab and opens it for 57601.
   int OpenArgumentFile(int command, LPCSTR path);
 
@@ -97,7 +82,7 @@ class COcxView : public CView {
   BOOL EnableOwnTab(BOOL enable);
   // Enables the Feature tab when the image can give a LUT.
   int UpdateFeatureTab(FeatureTabUpdate mode);
-  int ShowDisabledNotice(int reason);
+  int ShowDisabledNotice(qiv::TabRefusal reason);
   void UpdateTitle();
   // The idle pass: the Feature tab re-evaluated while the viewer knows
   // "Lut create", and the tab strip repainted once when asked for. The
@@ -105,7 +90,7 @@ class COcxView : public CView {
   void RunIdleFeatureTab();
 
   // LUT tool modes, display and spots (ocx_view_lut.cpp).
-  BOOL SetToolMode(int mode, BOOL sync);
+  BOOL SetToolMode(LutToolMode mode, BOOL sync);
   BOOL SetLutBlinking(BOOL on);
   BOOL SetLutEnable(BOOL on);
   BOOL ResetTools(int mode);
@@ -128,31 +113,46 @@ class COcxView : public CView {
   void OnScaleChange(double factor);
   void OnLutChanged(LONG handle, BOOL quantised);
 
+  // The tab window made this view's tab `tabIndex` for control `controlId`.
+  void MarkCreated(int tabIndex, qiv::ControlId controlId);
+  bool IsCreated() const { return m_bCreated; }
+  int TabIndex() const { return m_nTabIndex; }
+  bool IsImageOpen() const { return m_bImageOpen; }
+  // The Feature tab was last found usable for the shown image.
+  bool IsLutReady() const { return m_bLutReady; }
+  bool IsTabEnabled() const { return m_bTabEnabled; }
+  // The hosted viewer control, and whether its window exists.
+  CBxlViewer& Viewer() { return m_wndViewer; }
+  bool HasViewer() const { return m_wndViewer.GetSafeHwnd() != nullptr; }
+
+  // The tests' view of the state below; defined by the tests alone.
+  struct TestAccess;
+
+  DECLARE_EVENTSINK_MAP()
+
+ private:
   CBxlViewer m_wndViewer;
   qiv::CViewerZoom m_zoomTarget{m_wndViewer};
-  int m_bCreated = 0;
-  int m_bActive = 0;
-  int m_bAskSave = 1;
-  int m_bImageOpen = 0;
-  int m_bTabEnabled = 1;
+  bool m_bCreated = false;
+  bool m_bActive = false;
+  bool m_bAskSave = true;
+  bool m_bImageOpen = false;
+  bool m_bTabEnabled = true;
   int m_nTabIndex = -1;
-  int m_nControlId = 140;
+  qiv::ControlId m_nControlId = qiv::kViewerControl;
   int m_nNamedView = 0;
-  int m_bTabsDirty = 0;
-  int m_bLutReady = 0;
+  bool m_bTabsDirty = false;
+  bool m_bLutReady = false;
   int m_nToolMode = 0;
   DWORD m_hLastLut = 0;
   int m_nColorSpace = 1;
   int m_nPickRed = 0;
   int m_nPickGreen = 0;
   int m_nPickBlue = 0;
-  int m_bClearOnPick = 1;
+  bool m_bClearOnPick = true;
   CString m_strImagePath;
   CString m_strDroppedPath;
 
-  DECLARE_EVENTSINK_MAP()
-
- private:
   // File commands.
   void OnFileOpen();
   void OnFileClose();

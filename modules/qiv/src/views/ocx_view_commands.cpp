@@ -348,7 +348,7 @@ bool COcxView::RunLutEditCommand(const ImageCommand& command) {
   COcxHistogram* feature = FeatureView();
   const auto lutMethod = [feature](LPCSTR name) {
     int id = 0;
-    if (feature && feature->m_histogramHasLut) feature->TranslateLutMethod(name, &id);
+    if (feature && feature->HoldsLut()) feature->TranslateLutMethod(name, &id);
     return id;
   };
   switch (command.act) {
@@ -363,7 +363,7 @@ bool COcxView::RunLutEditCommand(const ImageCommand& command) {
     case Act::LutRemoveSimilar: {
       static const struct {
         Act act;
-        int mode;
+        LutToolMode mode;
       } modes[] = {{Act::LutExplode, kToolExplode},
                    {Act::LutMerge, kToolMerge},
                    {Act::LutMergeSimilar, kToolMergeSimilar},
@@ -387,7 +387,7 @@ bool COcxView::RunLutEditCommand(const ImageCommand& command) {
         SetToolMode(kToolNone, TRUE);
       } else {
         SetToolMode(command.act == Act::LutProtect ? kToolProtect : kToolRemove, TRUE);
-        m_bClearOnPick = 0;
+        m_bClearOnPick = false;
       }
       break;
     }
@@ -398,7 +398,7 @@ bool COcxView::RunLutEditCommand(const ImageCommand& command) {
     }
     case Act::LutUndo:
       if (lutMethod(command.name) == 0) break;
-      feature->m_histogram.Undo(1);
+      feature->Histogram().Undo(1);
       // Later picks are ignored; the viewer's tool stays as it was.
       m_nToolMode = kToolRemoveSimilar;
       break;
@@ -468,11 +468,11 @@ void COcxView::OnUpdateImageCommand(CCmdUI* ui) {
       if (!feature || !feature->IsLutValid(kLutControlOption)) {
         Disable(ui);
       } else if (command->act == Act::ShowHistogram) {
-        ui->Enable(feature->m_histogramHasLut);
-        ui->SetCheck(feature->m_histogramShown ? 1 : 0);
+        ui->Enable(feature->HoldsLut());
+        ui->SetCheck(feature->IsHistogramShown() ? 1 : 0);
       } else {
-        ui->Enable(feature->m_cubeHasLut);
-        ui->SetCheck(feature->m_cubeShown || feature->m_pyramidShown ? 1 : 0);
+        ui->Enable(feature->CubeHoldsLut());
+        ui->SetCheck(feature->IsColorWheelShown() ? 1 : 0);
       }
       break;
     case Update::IdleFeatureTab:
@@ -492,7 +492,7 @@ void COcxView::OnUpdateImageCommand(CCmdUI* ui) {
     }
     case Update::LutEdit: {
       int id = 0;
-      if (feature && feature->m_histogramHasLut) feature->TranslateLutMethod(command->name, &id);
+      if (feature && feature->HoldsLut()) feature->TranslateLutMethod(command->name, &id);
       if (id == 0) {
         Disable(ui);
         break;
@@ -509,7 +509,7 @@ void COcxView::RunIdleFeatureTab() {
   CMainFrame* frame = QivMainFrame();
   if (Method("Lut create") != 0 && FeatureView()) UpdateFeatureTab(kFeatureTabEnable);
   if (m_bTabsDirty && frame) {
-    m_bTabsDirty = 0;
+    m_bTabsDirty = false;
     frame->RedrawTabs();
   }
 }

@@ -30,7 +30,7 @@ ON_EVENT(COcxView, 140, viewer_event::kLutChanged, OnLutChanged, VTS_I4 VTS_BOOL
 ON_EVENT(COcxView, 140, viewer_event::kColorPicked, OnColorPicked, VTS_R8 VTS_R8 VTS_R8)
 END_EVENTSINK_MAP()
 
-BOOL COcxView::SetToolMode(int mode, BOOL sync) {
+BOOL COcxView::SetToolMode(LutToolMode mode, BOOL sync) {
   if (!QivApp() || !m_bCreated) return FALSE;
   const bool known = mode >= kToolNone && mode <= kToolRemoveSimilar;
   const auto toolOff = [this] {
@@ -40,7 +40,7 @@ BOOL COcxView::SetToolMode(int mode, BOOL sync) {
   };
   // The tool that `name` names, set with `blink`; false when the viewer
   // does not know it (nothing changes then).
-  const auto tool = [this](int toolMode, LPCSTR name, BOOL blink) {
+  const auto tool = [this](LutToolMode toolMode, LPCSTR name, BOOL blink) {
     const int id = Method(name);
     if (id == 0) return false;
     m_nToolMode = toolMode;
@@ -156,7 +156,7 @@ void COcxView::OnColorPicked(double red, double green, double blue) {
   ColorHist* lut = handle != 0 ? ColorHistFromId(handle) : nullptr;
   // Only the first pick clears the selection, whether or not a LUT is shown.
   if (m_bClearOnPick) {
-    m_bClearOnPick = 0;
+    m_bClearOnPick = false;
     if (lut) LutClearSelection(lut);
   }
   if (!lut) return;
@@ -172,12 +172,12 @@ void COcxView::OnColorPicked(double red, double green, double blue) {
     case kToolRemove: feature->DoSelect(r, g, b); return;
     case kToolInsert: break;
     case kToolPickLut:
-      if (!feature->m_histogramHasLut) return;
+      if (!feature->HoldsLut()) return;
       break;
     case kToolProtect:
-      if (!feature->m_histogramHasLut) return;
+      if (!feature->HoldsLut()) return;
       feature->DoProtect(r, g, b);
-      feature->m_histogram.SetPickColor(r, g, b);
+      feature->Histogram().SetPickColor(r, g, b);
       break;
     default: return;
   }
@@ -188,7 +188,7 @@ void COcxView::OnColorPicked(double red, double green, double blue) {
 void COcxView::OnLutDisplay() {
   COcxHistogram* feature = FeatureView();
   if (!feature) return;
-  if (feature->m_histogramHasLut) {
+  if (feature->HoldsLut()) {
     if (feature->IsAnyLutModified()) {
       const int answer =
           AfxMessageBox(qiv::LoadQivString(kLutSaveQuestionText, kLutSaveQuestion), MB_YESNOCANCEL);
@@ -199,42 +199,42 @@ void COcxView::OnLutDisplay() {
         return;
       }
     }
-  } else if (!feature->m_histogramCreated || m_hLastLut == 0) {
+  } else if (!feature->IsCreated() || m_hLastLut == 0) {
     return;
   } else {
     feature->TakeLutHandle(static_cast<int>(m_hLastLut), TRUE);
   }
   // The question was asked once, above: the Histogram asks for the file
   // itself, and the viewer shows the LUT only when one was opened.
-  if (feature->m_histogramCreated && feature->m_histogram.Open("")) m_wndViewer.EnableLutEx(TRUE, FALSE);
+  if (feature->IsCreated() && feature->Histogram().Open("")) m_wndViewer.EnableLutEx(TRUE, FALSE);
 }
 
 // ---- viewer events -------------------------------------------------------
 
 void COcxView::OnLoadInProgress(LONG current, LONG end, BOOL*) {
-  if (CMainFrame* frame = QivMainFrame()) frame->m_wndViewStatusBar.SetPane1Text(qiv::LoadProgressText(current, end).c_str());
+  if (CMainFrame* frame = QivMainFrame()) frame->ViewStatusBar().SetPane1Text(qiv::LoadProgressText(current, end).c_str());
 }
 
 void COcxView::OnSaveInProgress(LONG current, LONG end, BOOL*) {
-  if (CMainFrame* frame = QivMainFrame()) frame->m_wndViewStatusBar.SetPane1Text(qiv::SaveProgressText(current, end).c_str());
+  if (CMainFrame* frame = QivMainFrame()) frame->ViewStatusBar().SetPane1Text(qiv::SaveProgressText(current, end).c_str());
 }
 
 void COcxView::OnMeasure(double, double, double length, double angle, double pixelSize) {
   CMainFrame* frame = QivMainFrame();
   CQivApp* app = QivApp();
   if (!frame) return;
-  const bool millimetres = app && app->m_displayUnits == qiv::kUnitMillimetre;
-  frame->m_wndViewStatusBar.SetPane2Text(qiv::MeasureText(length, angle, pixelSize, millimetres).c_str());
+  const bool millimetres = app && app->DisplayUnits() == qiv::kUnitMillimetre;
+  frame->ViewStatusBar().SetPane2Text(qiv::MeasureText(length, angle, pixelSize, millimetres).c_str());
 }
 
 void COcxView::OnColorHit(double red, double green, double blue, double grey, BOOL) {
   CMainFrame* frame = QivMainFrame();
   const std::string text = qiv::ColorHitText(red, green, blue, grey, m_nColorSpace);
-  if (frame && !text.empty()) frame->m_wndViewStatusBar.SetPane2Text(text.c_str());
+  if (frame && !text.empty()) frame->ViewStatusBar().SetPane2Text(text.c_str());
 }
 
 void COcxView::OnScaleChange(double factor) {
-  if (CMainFrame* frame = QivMainFrame()) frame->m_wndStandardBar.SetZoomText(qiv::ZoomText(factor).c_str());
+  if (CMainFrame* frame = QivMainFrame()) frame->StandardBar().SetZoomText(qiv::ZoomText(factor).c_str());
 }
 
 void COcxView::OnLutChanged(LONG handle, BOOL quantised) { RelayLut(static_cast<DWORD>(handle), quantised); }
@@ -246,6 +246,5 @@ void COcxView::RelayLut(DWORD handle, BOOL quantised) {
   if (!feature) return;
   const LONG id = static_cast<LONG>(handle);
   feature->TakeLutHandle(id, quantised);
-  if (feature->m_cubeCreated) feature->m_cube.SetLutHandle(id, quantised);
-  if (feature->m_pyramidCreated) feature->m_pyramid.SetLutHandle(id, quantised);
+  feature->PassLutToColorWheel(id, quantised);
 }
