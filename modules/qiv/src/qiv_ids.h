@@ -195,6 +195,11 @@ enum PrivateMessage : UINT {
 // the tab's view (the Feature tab's notices are the feature view's own).
 enum TabRefusal : int { kRefusedViewTab = 5, kRefusedScanTab = 6 };
 
+// The option a view hands its control's BxlActivate and BxlDeActivate: the
+// application activates the viewer and deactivates the scan control with
+// kActivateByApplication; the controls take either alike.
+enum ActivateOption : int { kActivatePlain = 0, kActivateByApplication = 1 };
+
 // The display units of the application and the units dialog.
 // kUnitNone: not known (a locale that names no measurement system).
 enum DisplayUnit : int { kUnitNone = 0, kUnitInch = 1, kUnitMillimetre = 2, kUnitScanner = 3 };

@@ -310,7 +310,7 @@ TEST_F(FeatureView, UpdateRulesFollowTheHistogramTheModeAndTheDisplay) {
   fakes.AnswerI4("Histogram", "IsMethodActivated", 0);
   struct Case {
     UINT id;
-    int displayKind;
+    FeatureDisplayKind displayKind;
     int editMode;
     BOOL enabled;
     int checked;
@@ -424,7 +424,7 @@ TEST_F(FeatureView, NoSilencesTheSavePromptUntilTheNextCreate) {
   EXPECT_EQ(boxes.Count(), 1);
   EXPECT_EQ(qiv_test::Peek(feature).m_savePromptArmed, 0);
   EXPECT_EQ(feature->PromptSaveLut(kLutPromptAsk), 1);
-  EXPECT_TRUE(feature->CanCloseLut(0));
+  EXPECT_TRUE(feature->CanCloseLut(kLutControlOption));
   EXPECT_EQ(boxes.Count(), 1) << "no more questions";
   EXPECT_TRUE(feature->CreateLut(kLutFromCommand));
   EXPECT_EQ(boxes.Count(), 1) << "the creation asks nothing about the old LUT";
@@ -453,7 +453,7 @@ TEST_F(FeatureView, ACancelledOrFailedSaveKeepsTheLutTheTabAndTheProgram) {
   fakes.AnswerI4("Viewer", "IsModified", 0);
   suite_test::ScriptedMessageBoxes boxes(IDYES);
   EXPECT_EQ(feature->PromptSaveLut(kLutPromptAsk), 2);
-  EXPECT_FALSE(feature->CanCloseLut(0));
+  EXPECT_FALSE(feature->CanCloseLut(kLutControlOption));
   EXPECT_FALSE(feature->CloseLut(kLutFromCommand));
   EXPECT_FALSE(feature->OpenLut(kLutFromCommand));
   EXPECT_FALSE(feature->CreateLut(kLutFromCommand));

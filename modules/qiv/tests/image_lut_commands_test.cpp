@@ -147,7 +147,7 @@ TEST_F(ImageLut, LutCreateFromEveryTabAndDisplayCreatesOnceAndReturns) {
   const struct {
     const char* where;
     int tab;
-    int display;
+    FeatureDisplayKind display;
     int creates;
   } cases[] = {
       {"Scan tab", 0, kDisplayNone, 1},           {"View tab", 1, kDisplayNone, 0},

@@ -163,8 +163,8 @@ TEST_F(ImageView, AGoodScanOpenTakesTheViewersNameAndClearsThePendingScan) {
 TEST_F(ImageView, NoSilencesTheSaveQuestionUntilTheNextOpen) {
   ShowModifiedImage("/images/a.tif");
   suite_test::ScriptedMessageBoxes boxes(IDNO);
-  EXPECT_EQ(view->QuerySave(2), 1);
-  EXPECT_EQ(view->QuerySave(2), 1);
+  EXPECT_EQ(view->QuerySave(kSaveAsk), kSaveGoOn);
+  EXPECT_EQ(view->QuerySave(kSaveAsk), kSaveGoOn);
   EXPECT_EQ(view->QueryClose(), 1);
   EXPECT_EQ(boxes.Count(), 1);
   EXPECT_EQ(boxes.boxes[0].text, " View: Save changes ?");
@@ -172,7 +172,7 @@ TEST_F(ImageView, NoSilencesTheSaveQuestionUntilTheNextOpen) {
   EXPECT_EQ(view->OpenImage(kOpenAsk), 1);
   EXPECT_EQ(dialog.runs, 1);
   EXPECT_EQ(Count("OpenFile(\"/images/b.tif\")"), 1) << ::testing::PrintToString(recorder.CallsOf("Viewer"));
-  EXPECT_EQ(view->QuerySave(2), 1);
+  EXPECT_EQ(view->QuerySave(kSaveAsk), kSaveGoOn);
   EXPECT_EQ(boxes.Count(), 2) << "a new image is asked about again";
   EXPECT_EQ(Count("SaveFile"), 0);
 }
@@ -221,7 +221,7 @@ TEST_F(ImageView, AFailedSaveKeepsTheImageAndActsAsCancel) {
   ShowModifiedImage("/images/a.tif");
   fakes.AnswerI4("Viewer", "SaveFile", 0);
   suite_test::ScriptedMessageBoxes boxes(IDYES);
-  EXPECT_EQ(view->QuerySave(2), 2);
+  EXPECT_EQ(view->QuerySave(kSaveAsk), kSaveCancel);
   EXPECT_EQ(view->QueryClose(), 0);
   EXPECT_EQ(view->OpenImage(kOpenAsk), 0);
   EXPECT_EQ(Count("OpenFile"), 0) << "no other image replaces the unsaved one";

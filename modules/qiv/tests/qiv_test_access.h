@@ -75,7 +75,7 @@ struct COcxHistogram::TestAccess {
   int& m_lutColorSpace;
   int (&m_selectedColor)[4];
   int& m_tabIndex;
-  int& m_displayKind;
+  FeatureDisplayKind& m_displayKind;
   bool& m_lutBlinking;
   LutToolMode& m_editMode;
   bool& m_lutEnabled;

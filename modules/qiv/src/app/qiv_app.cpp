@@ -231,7 +231,7 @@ bool CQivApp::NamesView(qiv::ControlId controlId) {
   }
 }
 
-BOOL CQivApp::ActivateView(qiv::ControlId controlId, BOOL activate, int option) {
+BOOL CQivApp::ActivateView(qiv::ControlId controlId, BOOL activate, qiv::ActivateOption option) {
   CMainFrame* frame = QivMainFrame();
   if (!frame) return FALSE;
   switch (controlId) {
@@ -256,12 +256,12 @@ BOOL CQivApp::ActivateView(qiv::ControlId controlId, BOOL activate, int option) 
 }
 
 BOOL CQivApp::ActivateControl(qiv::ControlId controlId) {
-  const int option = controlId == qiv::kViewerControl ? 1 : 0;
+  const qiv::ActivateOption option = controlId == qiv::kViewerControl ? qiv::kActivateByApplication : qiv::kActivatePlain;
   if (!NamesView(controlId) || !ActivateView(controlId, TRUE, option)) return FALSE;
   if (!NamesView(m_activeControlId)) return TRUE;
   // The views keep their own active flags: each sets it on a good
   // activation and clears it on a good deactivation.
-  return ActivateView(m_activeControlId, FALSE, m_activeControlId == qiv::kScanControl ? 1 : 0);
+  return ActivateView(m_activeControlId, FALSE, m_activeControlId == qiv::kScanControl ? qiv::kActivateByApplication : qiv::kActivatePlain);
 }
 
 BOOL CQivApp::OnIdle(LONG count) {

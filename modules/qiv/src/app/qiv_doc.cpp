@@ -14,7 +14,7 @@ CQivDoc::~CQivDoc() = default;
 void CQivDoc::OnCloseDocument() {
   if (CMainFrame* frame = QivMainFrame()) {
     COcxView* image = frame->ImageView();
-    if (image && image->IsCreated() && image->IsControlActive() && !image->CanCloseImage(0)) return;
+    if (image && image->IsCreated() && image->IsControlActive() && !image->CanCloseImage(kImageCloseAsk)) return;
     COcxHistogram* feature = frame->FeatureView();
     if (feature && feature->IsCreated() && feature->IsSavePromptArmed() && !feature->CanCloseLut()) return;
   }

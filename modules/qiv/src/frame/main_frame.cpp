@@ -506,7 +506,7 @@ void CMainFrame::OnHelp() {
 void CMainFrame::OnClose() {
   if (m_pScanView && m_pScanView->IsCreated() && !m_pScanView->QueryClose()) return;
   if (m_pImageView && m_pImageView->IsCreated() && m_pImageView->IsControlActive() &&
-      !m_pImageView->CanCloseImage(0)) {
+      !m_pImageView->CanCloseImage(kImageCloseAsk)) {
     return;
   }
   if (m_pFeatureView && m_pFeatureView->IsCreated() && m_pFeatureView->IsSavePromptArmed() &&

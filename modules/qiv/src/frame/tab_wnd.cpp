@@ -379,7 +379,7 @@ BOOL CTabWnd::RefuseDisabled(int index) {
 }
 
 BOOL CTabWnd::LeaveImage(COcxView* image, int previous) {
-  if (image->IsModified() && image->QuerySave(2) == 2) {
+  if (image->IsModified() && image->QuerySave(kSaveAsk) == kSaveCancel) {
     Restore(previous);
     image->ShowOwnTab(kOwnTabShow);
     return FALSE;
@@ -472,7 +472,7 @@ BOOL CTabWnd::SwitchTab(int index) {
     if (!LeaveForFeature(previous)) return FALSE;
     if (image) image->SetToolMode(kToolNone, FALSE);
     frame->ShowToolbarsFor(qiv::kHistogramControl);
-    switch (const int kind = feature->DisplayKind()) {
+    switch (const FeatureDisplayKind kind = feature->DisplayKind()) {
       case kDisplaySubView1:
       case kDisplaySubView2:
       case kDisplaySubView3:

@@ -121,13 +121,13 @@ BOOL COcxHistogram::ActivateHistogram() { return m_histogramCreated ? m_histogra
 
 BOOL COcxHistogram::DeactivateHistogram() { return m_histogramCreated ? m_histogram.BxlDeActivate(0) : FALSE; }
 
-BOOL COcxHistogram::Activate(int) {
+BOOL COcxHistogram::Activate(qiv::ActivateOption) {
   const BOOL done = ActivateHistogram();
   if (done && m_histogramCreated) m_histogramActive = true;
   return done;
 }
 
-BOOL COcxHistogram::Deactivate(int) {
+BOOL COcxHistogram::Deactivate(qiv::ActivateOption) {
   const BOOL done = DeactivateHistogram();
   if (done) m_histogramActive = false;
   return done;

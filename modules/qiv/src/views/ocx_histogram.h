@@ -14,24 +14,13 @@
 #include "pf/afxdisp.h"
 #include "pf/afxframe.h"
 #include "qiv_ids.h"
+#include "views/feature_display_kind.h"
 #include "views/lut_tool_mode.h"
 #include "wrappers/cube_wrapper.h"
 #include "wrappers/histogram_wrapper.h"
 #include "wrappers/pyramid_wrapper.h"
 
 class COcxView;
-
-// Which display the Feature tab shows.
-enum FeatureDisplayKind : int {
-  kDisplayNone = 0,
-  kDisplayMainView = 1,
-  kDisplaySubView1 = 2,
-  kDisplaySubView2 = 3,
-  kDisplaySubView3 = 4,
-  kDisplayHistogram = 5,
-  kDisplayColorWheel = 6,
-  kDisplayReserved = 7,  // never set; the tab strip shows the histogram for it
-};
 
 // The notices of the disabled Feature tab.
 enum FeatureMessage : int {
@@ -42,6 +31,15 @@ enum FeatureMessage : int {
 
 // The answers of the LUT save prompt.
 enum LutPromptAnswer : int { kLutPromptGoOn = 1, kLutPromptCancel = 2 };
+
+// Where ShowFeatureTab leaves the operator: on the Feature tab, or on the
+// View tab (the main and sub views show the image there), in both cases
+// with the Feature toolbar.
+enum FeatureTabMode : int { kBringFeatureTab = 0, kBringViewTab = 1 };
+
+// SaveLutAs writes the named file for kLutSaveAsFile; for any other mode it
+// does nothing.
+enum LutSaveAsMode : int { kLutSaveAsNothing = 0, kLutSaveAsFile = 1 };
 
 // The modes of the LUT save prompt: 4 saves without asking.
 enum LutPromptMode : int { kLutPromptAsk = 2, kLutPromptSaveAtOnce = 4 };
@@ -76,8 +74,8 @@ class COcxHistogram : public CView {
   // application's, which keep m_histogramActive.
   BOOL ActivateHistogram();
   BOOL DeactivateHistogram();
-  BOOL Activate(int option);
-  BOOL Deactivate(int option);
+  BOOL Activate(qiv::ActivateOption option);
+  BOOL Deactivate(qiv::ActivateOption option);
 
   // Displays (ocx_histogram_display.cpp).
   void ShowHistogram();
@@ -85,8 +83,8 @@ class COcxHistogram : public CView {
   void ShowMainView();
   // Sub view 1 to 3; any other number is the main view.
   void ShowSubView(int number);
-  BOOL ApplyDisplay(int kind);
-  BOOL ShowFeatureTab(int mode);
+  BOOL ApplyDisplay(FeatureDisplayKind kind);
+  BOOL ShowFeatureTab(FeatureTabMode mode);
   // The two halves of the colour-wheel display in `client`; the separator
   // line stands at pyramid.right.
   static void ColorWheelRects(const CRect& client, CRect* pyramid, CRect* cube);
@@ -130,13 +128,13 @@ class COcxHistogram : public CView {
   // 2 when the operator cancels or a chosen save did not happen, else 1.
   int PromptSaveLut(LutPromptMode mode);
   // FALSE when the LUT must stay (cancelled, or a chosen save failed).
-  BOOL CanCloseLut(int mode = 0);
+  BOOL CanCloseLut(LutQueryOption option = kLutControlOption);
   BOOL IsSavePromptArmed() const { return m_savePromptArmed; }
   BOOL IsLutModified(LutQueryOption option);
   BOOL IsAnyLutModified(LutQueryOption option = kLutControlOption);
   BOOL IsLutValid(LutQueryOption option);
   BOOL SaveLutToFile(LPCSTR name);
-  BOOL SaveLutAs(LPCSTR name, int mode);
+  BOOL SaveLutAs(LPCSTR name, LutSaveAsMode mode);
   BOOL SaveLutWithDialog();
   BOOL EnableFeatureTab(BOOL on);
   BOOL SetColorSpace(qiv::ColorSpace value);
@@ -152,7 +150,7 @@ class COcxHistogram : public CView {
   // The histogram display is shown; the colour wheel (Cube or Pyramid) is.
   bool IsHistogramShown() const { return m_histogramShown; }
   bool IsColorWheelShown() const { return m_cubeShown || m_pyramidShown; }
-  int DisplayKind() const { return m_displayKind; }
+  FeatureDisplayKind DisplayKind() const { return m_displayKind; }
   bool IsLutBlinking() const { return m_lutBlinking; }
   // The hosted Histogram control.
   qiv::CHistogram& Histogram() { return m_histogram; }
@@ -184,7 +182,7 @@ class COcxHistogram : public CView {
   // Red, green, blue and palette index of the last selected colour.
   int m_selectedColor[4] = {0, 0, 0, 0};
   int m_tabIndex = -1;
-  int m_displayKind = kDisplayNone;
+  FeatureDisplayKind m_displayKind = kDisplayNone;
   bool m_lutBlinking = false;
   LutToolMode m_editMode = kToolNone;
   bool m_lutEnabled = false;
@@ -194,7 +192,7 @@ class COcxHistogram : public CView {
   bool m_holdsOleLock = false;
   // Starts a Cube or Pyramid at `id`; FALSE when it is absent afterwards.
   BOOL StartSideControl(qiv::CLutViewWrapper& control, UINT id, LPCSTR failure);
-  void ShowNamedDisplay(int kind);
+  void ShowNamedDisplay(FeatureDisplayKind kind);
   // The image view, and the image view whose viewer control exists.
   static COcxView* ImageView();
   static COcxView* ImageViewWithViewer();
@@ -205,14 +203,14 @@ class COcxHistogram : public CView {
     if (m_cubeCreated) f(static_cast<qiv::CLutViewWrapper&>(m_cube));
     if (m_pyramidCreated) f(static_cast<qiv::CLutViewWrapper&>(m_pyramid));
   }
-  void SwitchEditMethods(int mode, BOOL on);
-  void FanOutLut(int sender, LONG lutHandle, BOOL quantised);
+  void SwitchEditMethods(LutToolMode mode, BOOL on);
+  void FanOutLut(qiv::ControlId sender, LONG lutHandle, BOOL quantised);
   // The save question before a LUT is opened or closed: false when the
   // operator cancels or a chosen save did not happen; No disarms the save
   // prompts when `noDisarms`.
   bool SaveChangesFirst(bool noDisarms);
   // The has-LUT flags of the three controls.
-  void SetHasLut(int on);
+  void SetHasLut(bool on);
 
   // Commands (ocx_histogram_commands.cpp).
   void EnterCommands();

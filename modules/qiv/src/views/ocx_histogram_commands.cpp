@@ -189,7 +189,7 @@ void COcxHistogram::OnFeatureCommand(UINT id) {
     case feature_commands::Act::SaveLutAs: SaveLutWithDialog(); break;
     case feature_commands::Act::Apply:
       if (!m_histogramCreated) break;
-      if (m_editMode == 2) m_histogram.ColorToInsert(m_selectedColor[0], m_selectedColor[1], m_selectedColor[2]);
+      if (m_editMode == kToolInsert) m_histogram.ColorToInsert(m_selectedColor[0], m_selectedColor[1], m_selectedColor[2]);
       m_histogram.ApplyFunction(TRUE);
       break;
     case feature_commands::Act::NormalMode:
@@ -261,7 +261,7 @@ void COcxHistogram::OnUpdateFeatureCommand(CCmdUI* ui) {
       break;
     case feature_commands::Update::Apply:
       // Execute is not offered in insert mode.
-      if (m_editMode == 2) return feature_commands::Disable(ui);
+      if (m_editMode == kToolInsert) return feature_commands::Disable(ui);
       UpdateByLutMethod(ui, command->name);
       break;
     case feature_commands::Update::Always:

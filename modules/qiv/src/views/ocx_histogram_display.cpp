@@ -65,7 +65,7 @@ void COcxHistogram::ShowHistogram() {
     m_histogram.EnableWindow(TRUE);
     m_histogram.SetFocus();
   }
-  ShowFeatureTab(0);
+  ShowFeatureTab(kBringFeatureTab);
 }
 
 void COcxHistogram::ShowColorWheel() {
@@ -98,16 +98,17 @@ void COcxHistogram::ShowColorWheel() {
     feature_display::ShowControlAt(m_cube, right);
   }
   Invalidate();
-  ShowFeatureTab(0);
+  ShowFeatureTab(kBringFeatureTab);
 }
 
 void COcxHistogram::ShowMainView() { ShowNamedDisplay(kDisplayMainView); }
 
 void COcxHistogram::ShowSubView(int number) {
-  ShowNamedDisplay(number >= 1 && number <= 3 ? number + 1 : kDisplayMainView);
+  ShowNamedDisplay(number >= 1 && number <= 3 ? static_cast<FeatureDisplayKind>(kDisplayMainView + number)
+                                              : kDisplayMainView);
 }
 
-void COcxHistogram::ShowNamedDisplay(int kind) {
+void COcxHistogram::ShowNamedDisplay(FeatureDisplayKind kind) {
   m_displayKind = kind;
   m_histogramShown = false;
   m_cubeShown = false;
@@ -129,15 +130,15 @@ void COcxHistogram::ShowNamedDisplay(int kind) {
   if (!image) return;
   image->SetLutBlinking(m_lutBlinking);
   image->SelectNamedView(kind);
-  ShowFeatureTab(1);
+  ShowFeatureTab(kBringViewTab);
 }
 
-BOOL COcxHistogram::ApplyDisplay(int kind) {
+BOOL COcxHistogram::ApplyDisplay(FeatureDisplayKind kind) {
   switch (kind) {
     case kDisplayMainView: ShowMainView(); break;
     case kDisplaySubView1:
     case kDisplaySubView2:
-    case kDisplaySubView3: ShowSubView(kind - 1); break;
+    case kDisplaySubView3: ShowSubView(kind - kDisplayMainView); break;
     case kDisplayHistogram: ShowHistogram(); break;
     case kDisplayColorWheel: ShowColorWheel(); break;
     default: break;
@@ -145,11 +146,11 @@ BOOL COcxHistogram::ApplyDisplay(int kind) {
   return TRUE;
 }
 
-BOOL COcxHistogram::ShowFeatureTab(int mode) {
-  if (mode != 0 && mode != 1) return FALSE;
+BOOL COcxHistogram::ShowFeatureTab(FeatureTabMode mode) {
+  if (mode != kBringFeatureTab && mode != kBringViewTab) return FALSE;
   CMainFrame* frame = QivMainFrame();
   if (!frame) return TRUE;
-  if (mode == 0) {
+  if (mode == kBringFeatureTab) {
     frame->ShowToolbarsFor(qiv::kHistogramControl);
     frame->ShowTab(m_tabIndex);
     if (m_histogram.GetSafeHwnd()) m_histogram.SetFocus();

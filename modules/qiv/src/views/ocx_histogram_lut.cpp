@@ -75,7 +75,7 @@ void COcxHistogram::PassLutToColorWheel(LONG lutHandle, BOOL quantised) {
   if (m_pyramidCreated) m_pyramid.SetLutHandle(lutHandle, quantised);
 }
 
-void COcxHistogram::FanOutLut(int sender, LONG lutHandle, BOOL quantised) {
+void COcxHistogram::FanOutLut(qiv::ControlId sender, LONG lutHandle, BOOL quantised) {
   COcxView* image = ImageView();
   if (!image) return;
   image->Viewer().SetLutHandle(lutHandle, quantised);
@@ -146,8 +146,8 @@ BOOL COcxHistogram::SaveLutToFile(LPCSTR name) {
   return m_histogramCreated && m_histogram.Save(name ? name : "");
 }
 
-BOOL COcxHistogram::SaveLutAs(LPCSTR name, int mode) {
-  if (mode == 1) SaveLutToFile(name);
+BOOL COcxHistogram::SaveLutAs(LPCSTR name, LutSaveAsMode mode) {
+  if (mode == kLutSaveAsFile) SaveLutToFile(name);
   return TRUE;
 }
 
@@ -167,7 +167,7 @@ int COcxHistogram::PromptSaveLut(LutPromptMode mode) {
   return SaveLutToFile(m_histogram.GetFilename()) ? kLutPromptGoOn : kLutPromptCancel;
 }
 
-BOOL COcxHistogram::CanCloseLut(int) {
+BOOL COcxHistogram::CanCloseLut(LutQueryOption) {
   return !(IsLutModified(kLutControlOption) && PromptSaveLut(kLutPromptAsk) == kLutPromptCancel);
 }
 
@@ -185,7 +185,7 @@ BOOL COcxHistogram::CreateLut(LutRequest) {
     m_lutValid = m_histogram.BxlIsValid(0) ? 1 : 0;
     if (m_lutValid) {
       m_histogram.SortByCounts();
-      SetHasLut(1);
+      SetHasLut(true);
       m_histogramShown = true;
       m_savePromptArmed = true;
       m_cubeShown = false;
@@ -196,11 +196,11 @@ BOOL COcxHistogram::CreateLut(LutRequest) {
     }
   }
   ApplyDisplay(m_displayKind);
-  ShowFeatureTab(1);
+  ShowFeatureTab(kBringViewTab);
   return TRUE;
 }
 
-void COcxHistogram::SetHasLut(int on) {
+void COcxHistogram::SetHasLut(bool on) {
   m_histogramHasLut = on;
   m_cubeHasLut = on;
   m_pyramidHasLut = on;
@@ -226,11 +226,11 @@ BOOL COcxHistogram::CloseLut(LutRequest request) {
   m_lutBlinking = false;
   m_editMode = kToolNone;
   m_lutEnabled = false;
-  SetHasLut(0);
+  SetHasLut(false);
   ForEachControl([](qiv::CLutViewWrapper& control) { control.Close(); });
   // The image view's tool mode 0 without calling back, and the viewer
   // drops its LUT.
-  if (COcxView* image = ImageView()) image->ResetTools(1);
+  if (COcxView* image = ImageView()) image->ResetTools(kResetToolsQuietly);
   SetEditMode(kToolNone, TRUE);
   CQivApp* app = QivApp();
   if (app && app->ActiveControlId() == qiv::kFeatureTab) ShowMainView();

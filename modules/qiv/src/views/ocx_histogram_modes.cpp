@@ -68,7 +68,7 @@ constexpr FeatureNotice kFeatureNotices[] = {
 
 }  // namespace feature_modes
 
-void COcxHistogram::SwitchEditMethods(int mode, BOOL on) {
+void COcxHistogram::SwitchEditMethods(LutToolMode mode, BOOL on) {
   const feature_modes::EditModeRow* row = feature_modes::FindEditMode(mode);
   if (!row) return;
   row->method(m_histogram, on);

@@ -92,7 +92,7 @@ int COcxScan::OnCreate(LPCREATESTRUCTA cs) {
     return -1;
   }
 
-  const BOOL activated = app ? app->ActivateControl(qiv::kScanControl) : Activate(0);
+  const BOOL activated = app ? app->ActivateControl(qiv::kScanControl) : Activate(qiv::kActivatePlain);
   if (activated) {
     m_bActive = true;
     if (app) app->SetActiveControlId(qiv::kScanControl);
@@ -158,14 +158,14 @@ void COcxScan::OnDestroy() {
   CView::OnDestroy();
 }
 
-BOOL COcxScan::Activate(int option) {
+BOOL COcxScan::Activate(qiv::ActivateOption option) {
   if (!m_bCreated) return FALSE;
   if (!m_wndScan.BxlActivate(option)) return FALSE;
   m_bActive = true;
   return TRUE;
 }
 
-BOOL COcxScan::Deactivate(int option) {
+BOOL COcxScan::Deactivate(qiv::ActivateOption option) {
   if (!m_bCreated) return FALSE;
   if (!m_wndScan.BxlDeActivate(option)) return FALSE;
   m_bActive = false;

@@ -10,6 +10,7 @@
 #include "frame/main_frame.h"
 #include "pf/path.h"
 #include "qiv_ids.h"
+#include "scan_ctrl_ids.h"
 #include "views/calibration_folder.h"
 #include "views/ocx_calib.h"
 #include "views/ocx_scan.h"
@@ -55,7 +56,7 @@ void COcxScan::OnScannerCalibration() {
     return;
   }
 
-  m_wndScan.BxlDeActivate(2);
+  m_wndScan.BxlDeActivate(kScanActivateScannerLink);
   if (!m_pCalibHolder) {
     // A calibration view without a window of its own, only for its wrapper.
     m_pCalibHolder = new COcxCalib;
@@ -72,5 +73,5 @@ void COcxScan::OnScannerCalibration() {
   if (chdir(saved.c_str()) != 0) AfxMessageBox("Could not change CWD", MB_OK);
   delete m_pCalibHolder;
   m_pCalibHolder = nullptr;
-  m_wndScan.BxlActivate(2);
+  m_wndScan.BxlActivate(kScanActivateScannerLink);
 }

@@ -50,7 +50,7 @@ COcxView::COcxView() {
 
 COcxView::~COcxView() {
   if (m_bImageOpen) m_wndViewer.Close();
-  if (m_bActive) Deactivate(0);
+  if (m_bActive) Deactivate(qiv::kActivatePlain);
   CMainFrame* frame = QivMainFrame();
   if (frame) frame->LeaveView(this);
   if (m_bCreated) {
@@ -87,7 +87,7 @@ int COcxView::OnCreate(LPCREATESTRUCTA cs) {
       m_wndViewer.DestroyWindow();
       return -1;
     }
-    if (Activate(0)) {
+    if (Activate(qiv::kActivatePlain)) {
       if (CQivApp* app = App()) app->SetActiveControlId(qiv::kViewerControl);
     } else {
       AfxMessageBox("Could not Activate View Control", MB_OK);
@@ -95,7 +95,7 @@ int COcxView::OnCreate(LPCREATESTRUCTA cs) {
     }
     // The lock is released when the view goes (destructor).
     AfxOleLockApp();
-  } else if (!m_bActive && !Activate(0)) {
+  } else if (!m_bActive && !Activate(qiv::kActivatePlain)) {
     AfxMessageBox("Could not Activate View Control", MB_OK);
     m_bActive = false;
   }
@@ -115,7 +115,7 @@ void COcxView::OnPaint() { ::ValidateRect(m_hWnd, nullptr); }
 void COcxView::OnSetFocus(CWnd* oldWnd) {
   CView::OnSetFocus(oldWnd);
   if (m_bCreated && m_wndViewer.GetSafeHwnd()) {
-    Activate(0);
+    Activate(qiv::kActivatePlain);
     m_wndViewer.SetFocus();
   }
 }
@@ -131,7 +131,7 @@ void COcxView::OnDropFiles(HDROP drop) {
 }
 
 void COcxView::OnDestroy() {
-  Deactivate(0);
+  Deactivate(qiv::kActivatePlain);
   m_wndViewer.Close();
   m_wndViewer.BxlFree(0);
   m_bActive = false;
@@ -145,22 +145,22 @@ void COcxView::OnDestroy() {
 
 void COcxView::OnActivateView(BOOL activate, CView* activateView, CView* deactivateView) {
   if (!activate) {
-    Deactivate(0);
+    Deactivate(qiv::kActivatePlain);
   } else if (CQivApp* app = App()) {
     // The image stays as it was when the scan's file does not open.
     if (app->IsScanCompleted(qiv::kScanControl)) OpenImage(kOpenScan);
     UpdateTitle();
-    Activate(0);
+    Activate(qiv::kActivatePlain);
   }
   if (activateView && deactivateView) CView::OnActivateView(activate, activateView, deactivateView);
 }
 
-BOOL COcxView::Activate(int option) {
+BOOL COcxView::Activate(qiv::ActivateOption option) {
   m_bActive = true;
   return m_wndViewer.BxlActivate(option) != 0;
 }
 
-BOOL COcxView::Deactivate(int option) {
+BOOL COcxView::Deactivate(qiv::ActivateOption option) {
   m_bActive = false;
   return m_wndViewer.BxlDeActivate(option) != 0;
 }
@@ -169,7 +169,7 @@ int COcxView::IsModified() { return m_bCreated ? m_wndViewer.IsModified() : 0; }
 
 int COcxView::QueryClose() {
   if (!IsModified()) return 1;
-  return QuerySave(2) == 2 ? 0 : 1;
+  return QuerySave(kSaveAsk) == kSaveCancel ? 0 : 1;
 }
 
 void COcxView::ReportFailedSave() { AfxMessageBox(kSaveFailed, MB_OK | MB_ICONEXCLAMATION); }
@@ -179,20 +179,20 @@ void COcxView::ReportFailedOpen(LPCSTR path) {
   AfxMessageBox((file + "\n" + qiv::OpenFailureText(file)).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-int COcxView::QuerySave(int) {
-  if (!m_bAskSave || !m_bCreated || !m_bImageOpen || !IsModified()) return 1;
+SaveQuestionAnswer COcxView::QuerySave(SaveQuestionMode) {
+  if (!m_bAskSave || !m_bCreated || !m_bImageOpen || !IsModified()) return kSaveGoOn;
   const int answer = AfxMessageBox(qiv::LoadQivString(kSaveQuestionText, kSaveQuestion), MB_YESNOCANCEL);
-  if (answer == IDCANCEL) return 2;
+  if (answer == IDCANCEL) return kSaveCancel;
   if (answer == IDNO) {
     m_bAskSave = false;
-    return 1;
+    return kSaveGoOn;
   }
   // A save that fails keeps the image and its changes: it stops like Cancel.
   if (!m_wndViewer.SaveFile("")) {
     ReportFailedSave();
-    return 2;
+    return kSaveCancel;
   }
-  return 1;
+  return kSaveGoOn;
 }
 
 BOOL COcxView::OpenAndShow(LPCSTR path) {
@@ -202,7 +202,7 @@ BOOL COcxView::OpenAndShow(LPCSTR path) {
   }
   m_strImagePath = m_wndViewer.GetFileName();
   m_bImageOpen = true;
-  SelectNamedView(1);
+  SelectNamedView(kDisplayMainView);
   UpdateTitle();
   CMainFrame* frame = QivMainFrame();
   if (frame && frame->FeatureView()) UpdateFeatureTab(kFeatureTabEnable);
@@ -214,7 +214,7 @@ BOOL COcxView::OpenAndShow(LPCSTR path) {
 int COcxView::OpenImage(OpenImageMode mode) {
   CMainFrame* frame = QivMainFrame();
   if (!App() || !frame || !m_bCreated) return 0;
-  if (QuerySave(mode == kOpenScan ? 1 : 2) == 2) return 0;
+  if (QuerySave(mode == kOpenScan ? kSaveAskForScan : kSaveAsk) == kSaveCancel) return 0;
   int result = 1;
   if (mode == kOpenAsk) {
     // The operator chooses in the image library's open dialog, as the viewer
@@ -248,7 +248,7 @@ int COcxView::OpenArgumentFile(int command, LPCSTR path) {
     m_strImagePath = m_wndViewer.GetFileName();
     m_bImageOpen = true;
     m_bTabsDirty = true;
-    SelectNamedView(1);
+    SelectNamedView(kDisplayMainView);
   }
   UpdateTitle();
   return opened;
@@ -346,7 +346,7 @@ void COcxView::OnFileOpen() {
   OpenImage(kOpenAsk);
   if (m_bImageOpen) {
     m_bTabsDirty = true;
-    SelectNamedView(1);
+    SelectNamedView(kDisplayMainView);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "pf/afxdisp.h"
 #include "pf/afxframe.h"
 #include "qiv_ids.h"
+#include "views/feature_display_kind.h"
 #include "views/lut_tool_mode.h"
 #include "views/viewer_zoom.h"
 
@@ -27,6 +28,20 @@ enum OwnTabMode : int {
   kOwnTabSwitch = 1,        // the same through the tab switch with its leave checks
   kOwnTabToolbarsOnly = 2,  // only the tab's toolbars
 };
+
+// The save question's modes: before a scan replaces the image, and at any
+// other time; both ask alike.
+enum SaveQuestionMode : int { kSaveAskForScan = 1, kSaveAsk = 2 };
+
+// The save question's answers: the image may go, or it stays.
+enum SaveQuestionAnswer : int { kSaveGoOn = 1, kSaveCancel = 2 };
+
+// The option of CanCloseImage, which makes no difference.
+enum ImageCloseOption : int { kImageCloseAsk = 0 };
+
+// ResetTools: the tool mode's change is handed on to the feature view,
+// or kept to the viewer.
+enum ToolResetMode : int { kResetToolsAndFollow = 0, kResetToolsQuietly = 1 };
 
 // What UpdateFeatureTab does besides enabling the Feature tab by the image.
 enum FeatureTabUpdate : int {
@@ -50,15 +65,15 @@ class COcxView : public CView {
   void OnDestroy() override;
   void OnActivateView(BOOL activate, CView* activateView, CView* deactivateView) override;
 
-  BOOL Activate(int option);
-  BOOL Deactivate(int option);
+  BOOL Activate(qiv::ActivateOption option);
+  BOOL Deactivate(qiv::ActivateOption option);
   BOOL IsControlActive() const { return m_bActive; }
 
   // Save questions: 1 when the image may go (unchanged, or the operator
   // agreed and a chosen save worked); QuerySave answers 2 for Cancel.
   int QueryClose();
-  int CanCloseImage(int) { return QueryClose(); }
-  int QuerySave(int mode);
+  int CanCloseImage(ImageCloseOption) { return QueryClose(); }
+  SaveQuestionAnswer QuerySave(SaveQuestionMode mode);
   int IsModified();
   BOOL WantsSavePrompt() const { return m_bAskSave; }
 
@@ -93,7 +108,7 @@ class COcxView : public CView {
   BOOL SetToolMode(LutToolMode mode, BOOL sync);
   BOOL SetLutBlinking(BOOL on);
   BOOL SetLutEnable(BOOL on);
-  BOOL ResetTools(int mode);
+  BOOL ResetTools(ToolResetMode mode);
   BOOL IsSpotAvailable();
   BOOL ApplyLutSpots(BOOL on);
   BOOL GetViewerFlag(int id, BOOL* on);
@@ -101,7 +116,7 @@ class COcxView : public CView {
   BOOL GetUiMode(int* mode);
   void OnColorPicked(double red, double green, double blue);
   // The named view "Main", "View1" to "View3" for k = 1 to 4.
-  void SelectNamedView(int k);
+  void SelectNamedView(FeatureDisplayKind view);
   // The Feature tab's main-screen command.
   void OnLutMainView();
 

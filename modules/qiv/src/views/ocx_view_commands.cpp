@@ -185,9 +185,9 @@ void COcxView::ShowNamedView(LPCSTR name) {
   }
 }
 
-void COcxView::SelectNamedView(int k) {
+void COcxView::SelectNamedView(FeatureDisplayKind view) {
   static const UINT views[] = {kViewMain, kViewSub1, kViewSub2, kViewSub3};
-  OnImageCommand(k >= 2 && k <= 4 ? views[k - 1] : kViewMain);
+  OnImageCommand(view >= kDisplaySubView1 && view <= kDisplaySubView3 ? views[view - kDisplayMainView] : kViewMain);
 }
 
 void COcxView::ToggleFlag(LPCSTR name) {
@@ -310,7 +310,7 @@ bool COcxView::RunDisplayCommand(const ImageCommand& command) {
       if (!feature) break;
       m_nNamedView = command.number;
       if (command.number == 1)
-        feature->ShowSubView(0);
+        feature->ShowMainView();
       else
         feature->ShowSubView(command.number - 1);
       break;

@@ -103,8 +103,8 @@ BOOL COcxView::SetLutEnable(BOOL on) {
   return TRUE;
 }
 
-BOOL COcxView::ResetTools(int mode) {
-  SetToolMode(kToolNone, mode != 1);
+BOOL COcxView::ResetTools(ToolResetMode mode) {
+  SetToolMode(kToolNone, mode != kResetToolsQuietly);
   return m_wndViewer.SetLutHandle(0, FALSE);
 }
 

@@ -32,6 +32,12 @@ enum ScanCtrlRegistration : DWORD {
   kScanCtrlBitmap = 1,
 };
 
+// The option of BxlActivate and BxlDeActivate: with kScanActivateScannerLink
+// the control also opens (on activation) or closes (on deactivation) the
+// scanner and its bus library, so that another program may use the scanner
+// in between, as the calibration does.
+enum ScanActivateOption : LONG { kScanActivatePlain = 0, kScanActivateScannerLink = 2 };
+
 // _DScan.
 namespace scan_dispid {
 constexpr DISPID kDoScan = 1;

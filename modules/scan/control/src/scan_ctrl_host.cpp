@@ -113,7 +113,7 @@ int CScanCtrl::RescanScsiBus(int) {
 }
 
 int CScanCtrl::BxlActivate(int opt) {
-  if (opt == 2) OpenScsilinkLib();
+  if (opt == kScanActivateScannerLink) OpenScsilinkLib();
   if (!m_activated) {
     if (!m_childrenCreated && !CreateChildWindows()) return 0;
     if (m_pPanel) m_pPanel->SetScanner(GetCurrentScanner());
@@ -147,7 +147,7 @@ void CScanCtrl::OnScannerChanged() {
 }
 
 int CScanCtrl::BxlDeActivate(int opt) {
-  if (opt == 2) {
+  if (opt == kScanActivateScannerLink) {
     if (CSScannerInterface* scanner = CurrentScannerInterface()) scanner->CloseScanner();
     CloseScsilinkLib();
   }
