@@ -109,31 +109,30 @@ class DispatchMember : public ::testing::Test {
     return hr;
   }
 
-  static VARIANT I4(LONG value) {
+  // Arguments as a client hands them over.
+  static VARIANT Typed(VARTYPE type) {
     VARIANT v;
     VariantInit(&v);
-    v.vt = VT_I4;
+    v.vt = type;
+    return v;
+  }
+  static VARIANT I4(LONG value) {
+    VARIANT v = Typed(VT_I4);
     v.lVal = value;
     return v;
   }
   static VARIANT I2(SHORT value) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I2;
+    VARIANT v = Typed(VT_I2);
     v.iVal = value;
     return v;
   }
   static VARIANT Str(const char* text) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_BSTR;
+    VARIANT v = Typed(VT_BSTR);
     v.bstrVal = SysAllocString(text);
     return v;
   }
   static VARIANT Bool(bool value) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_BOOL;
+    VARIANT v = Typed(VT_BOOL);
     v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
     return v;
   }

@@ -37,15 +37,19 @@ struct PfDispStatus {
 template <class T>
 struct PfDispType;
 
-template <>
-struct PfDispType<std::int32_t> {
-  static constexpr VARTYPE kType = VT_I4;
-  static std::int32_t Arg(const PfDispCall& call, UINT i) { return call.I4(i); }
-  static HRESULT Return(PfDispCall& call, std::int32_t value) {
-    call.ReturnI4(value);
+// A type that one PfDispCall reader gives and one PfDispCall writer stores.
+template <class T, VARTYPE kVarType, auto kRead, auto kStore>
+struct PfDispPlainType {
+  static constexpr VARTYPE kType = kVarType;
+  static T Arg(const PfDispCall& call, UINT i) { return static_cast<T>((call.*kRead)(i)); }
+  static HRESULT Return(PfDispCall& call, T value) {
+    (call.*kStore)(value);
     return S_OK;
   }
 };
+
+template <>
+struct PfDispType<std::int32_t> : PfDispPlainType<std::int32_t, VT_I4, &PfDispCall::I4, &PfDispCall::ReturnI4> {};
 
 template <>
 struct PfDispType<std::uint32_t> {
@@ -58,54 +62,19 @@ struct PfDispType<std::uint32_t> {
 };
 
 template <>
-struct PfDispType<std::int16_t> {
-  static constexpr VARTYPE kType = VT_I2;
-  static std::int16_t Arg(const PfDispCall& call, UINT i) { return call.I2(i); }
-  static HRESULT Return(PfDispCall& call, std::int16_t value) {
-    call.ReturnI2(value);
-    return S_OK;
-  }
-};
+struct PfDispType<std::int16_t> : PfDispPlainType<std::int16_t, VT_I2, &PfDispCall::I2, &PfDispCall::ReturnI2> {};
 
 template <>
-struct PfDispType<std::uint8_t> {
-  static constexpr VARTYPE kType = VT_UI1;
-  static std::uint8_t Arg(const PfDispCall& call, UINT i) { return call.UI1(i); }
-  static HRESULT Return(PfDispCall& call, std::uint8_t value) {
-    call.ReturnUI1(value);
-    return S_OK;
-  }
-};
+struct PfDispType<std::uint8_t> : PfDispPlainType<std::uint8_t, VT_UI1, &PfDispCall::UI1, &PfDispCall::ReturnUI1> {};
 
 template <>
-struct PfDispType<double> {
-  static constexpr VARTYPE kType = VT_R8;
-  static double Arg(const PfDispCall& call, UINT i) { return call.R8(i); }
-  static HRESULT Return(PfDispCall& call, double value) {
-    call.ReturnR8(value);
-    return S_OK;
-  }
-};
+struct PfDispType<double> : PfDispPlainType<double, VT_R8, &PfDispCall::R8, &PfDispCall::ReturnR8> {};
 
 template <>
-struct PfDispType<bool> {
-  static constexpr VARTYPE kType = VT_BOOL;
-  static bool Arg(const PfDispCall& call, UINT i) { return call.Bool(i); }
-  static HRESULT Return(PfDispCall& call, bool value) {
-    call.ReturnBool(value);
-    return S_OK;
-  }
-};
+struct PfDispType<bool> : PfDispPlainType<bool, VT_BOOL, &PfDispCall::Bool, &PfDispCall::ReturnBool> {};
 
 template <>
-struct PfDispType<const char*> {
-  static constexpr VARTYPE kType = VT_BSTR;
-  static const char* Arg(const PfDispCall& call, UINT i) { return call.Str(i); }
-  static HRESULT Return(PfDispCall& call, const char* value) {
-    call.ReturnStr(value);
-    return S_OK;
-  }
-};
+struct PfDispType<const char*> : PfDispPlainType<const char*, VT_BSTR, &PfDispCall::Str, &PfDispCall::ReturnStr> {};
 
 template <>
 struct PfDispType<std::string> {
