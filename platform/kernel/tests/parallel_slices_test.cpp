@@ -46,7 +46,9 @@ TEST(ParallelSlices, EveryItemOnceInConsecutiveSlicesOfAtLeastTheLeastSize) {
     std::set<std::thread::id> threads;
     for (std::size_t k = 0; k < slices.size(); ++k) {
       EXPECT_GE(slices[k].end - slices[k].first, std::min(c.minimum, c.count)) << "slice " << k;
-      if (k > 0) EXPECT_EQ(slices[k].first, slices[k - 1].end) << "slice " << k;
+      if (k > 0) {
+        EXPECT_EQ(slices[k].first, slices[k - 1].end) << "slice " << k;
+      }
       threads.insert(slices[k].thread);
     }
     EXPECT_EQ(slices.back().end, c.count);
