@@ -190,7 +190,8 @@ void CScanCtrl::LogSheetEnd(int aborted, bool noImage) {
     in.noImage = noImage;
     in.toFile = !m_outputFileName.empty();
     const std::int64_t size = m_outputFileName.empty() ? 0 : ScannedFileSize(m_outputFileName);
-    in.fileSize = p.m_nLogFileSize && size > 0 ? size : 0;
+    in.fileSize = size > 0 ? size : 0;
+    in.logFileSize = p.m_nLogFileSize != 0;
     in.logImageFormat = p.m_nLogImageFormat != 0;
     const int format = p.m_nBatchFileNamingMethod ? p.m_nAcsFileFormat : p.m_nBatchFileImageFormat;
     if (const char* description = rastra::GetImageFormatDescription(format)) in.imageFormat = description;

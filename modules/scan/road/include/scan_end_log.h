@@ -1,7 +1,7 @@
-// The batch log's columns of a finished sheet: file size, scan status (OK,
-// interrupted, or no image from the scanner) and,
-// as the log options ask, image format, scan mode, resolution and the
-// adjustments (invert, mirror, rotation).
+// The batch log's columns of a finished sheet: the scan status (OK,
+// interrupted, or no image from the scanner) always and, as the log options
+// ask, file size, image format, scan mode, resolution and the adjustments
+// (invert, mirror, rotation).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@ struct ScanEndLogInput {
   bool noImage = false;          // the scanner's data ended before a line came
   bool toFile = false;           // the destination is a file
   std::int64_t fileSize = 0;     // bytes of the written file
+  bool logFileSize = false;
   bool logImageFormat = false;
   bool logScanMode = false;
   bool logDpi = false;

@@ -6,7 +6,7 @@
 
 void FillScanEndLog(const ScanEndLogInput& in, const std::function<std::string(int)>& text,
                     const std::function<void(int, const std::string&)>& column) {
-  column(kLogFileSize, std::to_string(in.toFile ? in.fileSize : 0));
+  if (in.logFileSize) column(kLogFileSize, std::to_string(in.toFile ? in.fileSize : 0));
   const int status = in.noImage ? IDS_ROAD_NO_IMAGE : in.aborted ? IDS_LOG_SCAN_INTERRUPTED : IDS_LOG_SCAN_OK;
   column(kLogScanStatus, text(status));
   if (in.logImageFormat) column(kLogImageFormat, in.imageFormat);

@@ -18,9 +18,10 @@ std::map<int, std::string> Columns(const ScanEndLogInput& input) {
   return columns;
 }
 
-TEST(ScanEndLog, SizeAndStatusAlways) {
+TEST(ScanEndLog, StatusAlwaysAndSizeAsLogFileSizeAsks) {
   ScanEndLogInput input;
   input.toFile = true;
+  input.logFileSize = true;
   input.fileSize = 6LL * 1024 * 1024 * 1024;  // past 32 bits
   const auto columns = Columns(input);
   EXPECT_EQ(columns.size(), 2u);
@@ -31,6 +32,11 @@ TEST(ScanEndLog, SizeAndStatusAlways) {
   const auto printed = Columns(input);
   EXPECT_EQ(printed.at(kLogFileSize), "0");
   EXPECT_EQ(printed.at(kLogScanStatus), "#" + std::to_string(IDS_LOG_SCAN_INTERRUPTED));
+  input.logFileSize = false;
+  input.toFile = true;
+  const auto unasked = Columns(input);
+  EXPECT_EQ(unasked.count(kLogFileSize), 0u) << "the size column stays empty without \"Log file size\"";
+  EXPECT_EQ(unasked.size(), 1u);
 }
 
 TEST(ScanEndLog, OptionalColumnsAsTheLogOptionsAsk) {
