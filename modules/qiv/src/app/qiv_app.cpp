@@ -33,7 +33,9 @@ constexpr UINT kMainResource = 30;
 constexpr UINT kRecentFiles = 8;
 
 // The environment variable of the close hook: the main window is closed that
-// many milliseconds after start-up (tests that run the program as a process).
+// many milliseconds after the program's first idle moment, when its window
+// has been painted (tests that run the program as a process; a slow start
+// under load does not close the window before it was ever seen).
 constexpr char kCloseAfterVariable[] = "QIV_CLOSE_AFTER_MS";
 constexpr UINT_PTR kCloseHookTimer = 0x51C1;
 
@@ -131,7 +133,7 @@ BOOL CQivApp::InitInstance() {
   } else if (m_activeControlId == qiv::kScanControl && m_pMainFrame->ScanView()) {
     m_pMainFrame->ScanView()->UpdateTitle();
   }
-  ArmCloseHook();
+  m_closeHookPending = true;
   return TRUE;
 }
 
@@ -273,6 +275,7 @@ BOOL CQivApp::OnIdle(LONG count) {
   // Whether the image allows a LUT is asked at every idle time, whatever
   // menu or button shows the command whose update asks it too.
   if (frame && frame->GetSafeHwnd() && count == 0 && frame->ImageView()) frame->ImageView()->RunIdleFeatureTab();
+  if (count == 0 && m_closeHookPending) ArmCloseHook();
   return more;
 }
 
@@ -363,6 +366,7 @@ CMultiDocTemplate* CQivApp::TabTemplate(qiv::ControlId tabId) const {
 void CQivApp::OnAppAbout() { qiv::ShowAboutBox(); }
 
 void CQivApp::ArmCloseHook() {
+  m_closeHookPending = false;
   const char* value = std::getenv(kCloseAfterVariable);
   if (!value || !*value || !m_pMainWnd || !m_pMainWnd->GetSafeHwnd()) return;
   const long milliseconds = std::strtol(value, nullptr, 10);

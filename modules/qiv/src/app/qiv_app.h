@@ -136,8 +136,10 @@ class QIV_API CQivApp : public CWinApp {
   // it with `option`; FALSE when the view does not exist or refuses.
   BOOL ActivateView(qiv::ControlId controlId, BOOL activate, qiv::ActivateOption option);
   static bool NamesView(qiv::ControlId controlId);
-  // Starts the test hook that closes the main window (see the program).
+  // Starts the test hook that closes the main window (see the program), at
+  // the first idle moment after start-up.
   void ArmCloseHook();
+  bool m_closeHookPending = false;
 
   std::string m_appName;
 };
