@@ -195,10 +195,12 @@ enum PrivateMessage : UINT {
 // the tab's view (the Feature tab's notices are the feature view's own).
 enum TabRefusal : int { kRefusedViewTab = 5, kRefusedScanTab = 6 };
 
-// The option a view hands its control's BxlActivate and BxlDeActivate: the
-// application activates the viewer and deactivates the scan control with
-// kActivateByApplication; the controls take either alike.
-enum ActivateOption : int { kActivatePlain = 0, kActivateByApplication = 1 };
+// The option qiv hands its controls' host calls (BxlCreate, BxlActivate,
+// BxlDeActivate, BxlFree): kHostCallShownView when the application
+// activates the viewer or deactivates the scan control and when the scan
+// view gains the focus or is activated or deactivated, else kHostCallPlain.
+// The controls take both alike.
+enum HostCallOption : int { kHostCallPlain = 0, kHostCallShownView = 1 };
 
 // The display units of the application and the units dialog.
 // kUnitNone: not known (a locale that names no measurement system).

@@ -34,6 +34,9 @@ enum UiModes : LONG {
   UIM_ALIGN = 0x40000005,
 };
 
+// The UiMode that names no method: no tool is active.
+constexpr LONG kUiModeNoTool = 0;
+
 // _DBxlViewer.
 namespace viewer_dispid {
 constexpr DISPID kUiMode = 1;                     // I4 property

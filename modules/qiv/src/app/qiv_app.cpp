@@ -233,7 +233,7 @@ bool CQivApp::NamesView(qiv::ControlId controlId) {
   }
 }
 
-BOOL CQivApp::ActivateView(qiv::ControlId controlId, BOOL activate, qiv::ActivateOption option) {
+BOOL CQivApp::ActivateView(qiv::ControlId controlId, BOOL activate, qiv::HostCallOption option) {
   CMainFrame* frame = QivMainFrame();
   if (!frame) return FALSE;
   switch (controlId) {
@@ -258,12 +258,12 @@ BOOL CQivApp::ActivateView(qiv::ControlId controlId, BOOL activate, qiv::Activat
 }
 
 BOOL CQivApp::ActivateControl(qiv::ControlId controlId) {
-  const qiv::ActivateOption option = controlId == qiv::kViewerControl ? qiv::kActivateByApplication : qiv::kActivatePlain;
+  const qiv::HostCallOption option = controlId == qiv::kViewerControl ? qiv::kHostCallShownView : qiv::kHostCallPlain;
   if (!NamesView(controlId) || !ActivateView(controlId, TRUE, option)) return FALSE;
   if (!NamesView(m_activeControlId)) return TRUE;
   // The views keep their own active flags: each sets it on a good
   // activation and clears it on a good deactivation.
-  return ActivateView(m_activeControlId, FALSE, m_activeControlId == qiv::kScanControl ? qiv::kActivateByApplication : qiv::kActivatePlain);
+  return ActivateView(m_activeControlId, FALSE, m_activeControlId == qiv::kScanControl ? qiv::kHostCallShownView : qiv::kHostCallPlain);
 }
 
 BOOL CQivApp::OnIdle(LONG count) {

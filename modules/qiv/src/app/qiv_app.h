@@ -134,7 +134,7 @@ class QIV_API CQivApp : public CWinApp {
 
   // A view's control by the id of ActivateControl: activate or deactivate
   // it with `option`; FALSE when the view does not exist or refuses.
-  BOOL ActivateView(qiv::ControlId controlId, BOOL activate, qiv::ActivateOption option);
+  BOOL ActivateView(qiv::ControlId controlId, BOOL activate, qiv::HostCallOption option);
   static bool NamesView(qiv::ControlId controlId);
   // Starts the test hook that closes the main window (see the program), at
   // the first idle moment after start-up.

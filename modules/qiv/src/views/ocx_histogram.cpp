@@ -27,10 +27,10 @@ COcxHistogram::COcxHistogram() {
 
 COcxHistogram::~COcxHistogram() {
   if (m_lutValid) m_histogram.Close();
-  if (m_histogramActive) m_histogram.BxlDeActivate(0);
+  if (m_histogramActive) m_histogram.BxlDeActivate(qiv::kHostCallPlain);
   CMainFrame* frame = QivMainFrame();
   if (frame) frame->LeaveView(this);
-  if (m_histogramCreated) m_histogram.BxlFree(0);
+  if (m_histogramCreated) m_histogram.BxlFree(qiv::kHostCallPlain);
   if (m_holdsOleLock) AfxOleUnlockApp();
   if (m_histogram.GetSafeHwnd()) m_histogram.DestroyWindow();
   if (m_cube.GetSafeHwnd()) m_cube.DestroyWindow();
@@ -61,12 +61,12 @@ int COcxHistogram::OnCreate(LPCREATESTRUCTA cs) {
     m_histogram.BxlSetLanguageFilename(feature_start::kLanguageFile);
     m_histogram.SetAppShortname(feature_start::kShortName);
     m_histogram.SetAppLongname(feature_start::kLongName);
-    if (m_histogram.BxlCreate(0) == 0) {
+    if (m_histogram.BxlCreate(qiv::kHostCallPlain) == 0) {
       failHistogram("Could not Initialize Histogram Control");
       m_histogram.DestroyWindow();
       return -1;
     }
-    if (m_histogram.BxlActivate(0) != 0) {
+    if (m_histogram.BxlActivate(qiv::kHostCallPlain) != 0) {
       m_histogramActive = true;
       if (CQivApp* app = QivApp()) app->SetActiveControlId(qiv::kHistogramControl);
     } else {
@@ -86,12 +86,12 @@ int COcxHistogram::OnCreate(LPCREATESTRUCTA cs) {
 BOOL COcxHistogram::StartSideControl(qiv::CLutViewWrapper& control, UINT id, LPCSTR failure) {
   // A control that cannot be made is silently absent.
   if (!control.Create(nullptr, WS_VISIBLE, feature_start::kStartRect, this, id)) return FALSE;
-  if (control.BxlCreate(0) == 0) {
+  if (control.BxlCreate(qiv::kHostCallPlain) == 0) {
     AfxMessageBox(failure, MB_OK);
     control.DestroyWindow();
     return FALSE;
   }
-  control.BxlDeActivate(0);
+  control.BxlDeActivate(qiv::kHostCallPlain);
   // Only the colour-wheel display shows it; until then the Histogram has
   // the tab to itself.
   control.ShowWindow(SW_HIDE);
@@ -100,8 +100,8 @@ BOOL COcxHistogram::StartSideControl(qiv::CLutViewWrapper& control, UINT id, LPC
 
 void COcxHistogram::OnDestroy() {
   if (m_histogramCreated) {
-    m_histogram.BxlDeActivate(0);
-    m_histogram.BxlFree(0);
+    m_histogram.BxlDeActivate(qiv::kHostCallPlain);
+    m_histogram.BxlFree(qiv::kHostCallPlain);
   }
   m_histogramActive = false;
   m_lutValid = false;
@@ -117,17 +117,17 @@ void COcxHistogram::MarkCreated(int tabIndex, qiv::ControlId controlId) {
   m_histogramCreated = true;
 }
 
-BOOL COcxHistogram::ActivateHistogram() { return m_histogramCreated ? m_histogram.BxlActivate(0) : FALSE; }
+BOOL COcxHistogram::ActivateHistogram() { return m_histogramCreated ? m_histogram.BxlActivate(qiv::kHostCallPlain) : FALSE; }
 
-BOOL COcxHistogram::DeactivateHistogram() { return m_histogramCreated ? m_histogram.BxlDeActivate(0) : FALSE; }
+BOOL COcxHistogram::DeactivateHistogram() { return m_histogramCreated ? m_histogram.BxlDeActivate(qiv::kHostCallPlain) : FALSE; }
 
-BOOL COcxHistogram::Activate(qiv::ActivateOption) {
+BOOL COcxHistogram::Activate(qiv::HostCallOption) {
   const BOOL done = ActivateHistogram();
   if (done && m_histogramCreated) m_histogramActive = true;
   return done;
 }
 
-BOOL COcxHistogram::Deactivate(qiv::ActivateOption) {
+BOOL COcxHistogram::Deactivate(qiv::HostCallOption) {
   const BOOL done = DeactivateHistogram();
   if (done) m_histogramActive = false;
   return done;
@@ -142,11 +142,11 @@ void COcxHistogram::OnActivateView(BOOL activate, CView* activateView, CView* de
     app->SetFrameTitle(qiv::kHistogramControl, title);
     if (m_histogramShown) {
       ActivateHistogram();
-      if (m_cubeCreated) m_cube.BxlDeActivate(0);
-      if (m_pyramidCreated) m_pyramid.BxlDeActivate(0);
+      if (m_cubeCreated) m_cube.BxlDeActivate(qiv::kHostCallPlain);
+      if (m_pyramidCreated) m_pyramid.BxlDeActivate(qiv::kHostCallPlain);
     } else {
-      if (m_cubeCreated) m_cube.BxlActivate(0);
-      if (m_pyramidCreated) m_pyramid.BxlActivate(0);
+      if (m_cubeCreated) m_cube.BxlActivate(qiv::kHostCallPlain);
+      if (m_pyramidCreated) m_pyramid.BxlActivate(qiv::kHostCallPlain);
     }
   }
   CView::OnActivateView(activate, activateView, deactivateView);
@@ -155,7 +155,7 @@ void COcxHistogram::OnActivateView(BOOL activate, CView* activateView, CView* de
 void COcxHistogram::OnSetFocus(CWnd* oldWnd) {
   CView::OnSetFocus(oldWnd);
   if (m_histogramCreated && m_histogram.GetSafeHwnd()) {
-    m_histogram.BxlActivate(0);
+    m_histogram.BxlActivate(qiv::kHostCallPlain);
     m_histogram.SetFocus();
   }
 }

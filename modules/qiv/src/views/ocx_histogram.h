@@ -74,8 +74,8 @@ class COcxHistogram : public CView {
   // application's, which keep m_histogramActive.
   BOOL ActivateHistogram();
   BOOL DeactivateHistogram();
-  BOOL Activate(qiv::ActivateOption option);
-  BOOL Deactivate(qiv::ActivateOption option);
+  BOOL Activate(qiv::HostCallOption option);
+  BOOL Deactivate(qiv::HostCallOption option);
 
   // Displays (ocx_histogram_display.cpp).
   void ShowHistogram();
@@ -125,8 +125,8 @@ class COcxHistogram : public CView {
   BOOL CloseLut(LutRequest request);
   BOOL SaveLut(LutRequest request);
   BOOL ImportLutColor();
-  // 2 when the operator cancels or a chosen save did not happen, else 1.
-  int PromptSaveLut(LutPromptMode mode);
+  // Cancel when the operator cancels or a chosen save did not happen.
+  LutPromptAnswer PromptSaveLut(LutPromptMode mode);
   // FALSE when the LUT must stay (cancelled, or a chosen save failed).
   BOOL CanCloseLut(LutQueryOption option = kLutControlOption);
   BOOL IsSavePromptArmed() const { return m_savePromptArmed; }

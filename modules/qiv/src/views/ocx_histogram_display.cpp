@@ -14,15 +14,15 @@ constexpr int kSeparatorGap = 2;
 void HideControl(qiv::CLutViewWrapper& control) {
   control.ShowWindow(SW_HIDE);
   control.EnableWindow(FALSE);
-  control.BxlDeActivate(0);
+  control.BxlDeActivate(qiv::kHostCallPlain);
 }
 
 void ShowControlAt(qiv::CLutViewWrapper& control, const CRect& rect) {
-  control.BxlActivate(0);
+  control.BxlActivate(qiv::kHostCallPlain);
   control.ShowWindow(SW_SHOW);
   control.EnableWindow(TRUE);
   control.MoveWindow(rect, TRUE);
-  control.BxlActivate(0);
+  control.BxlActivate(qiv::kHostCallPlain);
 }
 
 }  // namespace feature_display
@@ -60,7 +60,7 @@ void COcxHistogram::ShowHistogram() {
     m_cubeShown = false;
     m_pyramidShown = false;
     m_histogramShown = true;
-    m_histogram.BxlActivate(0);
+    m_histogram.BxlActivate(qiv::kHostCallPlain);
     m_histogram.ShowWindow(SW_SHOW);
     m_histogram.EnableWindow(TRUE);
     m_histogram.SetFocus();
@@ -78,7 +78,7 @@ void COcxHistogram::ShowColorWheel() {
   CRect right;
   ColorWheelRects(client, &left, &right);
   if ((cube || pyramid) && m_histogramCreated) {
-    m_histogram.BxlDeActivate(0);
+    m_histogram.BxlDeActivate(qiv::kHostCallPlain);
     m_histogram.ShowWindow(SW_HIDE);
     m_histogram.EnableWindow(FALSE);
   }
@@ -114,16 +114,16 @@ void COcxHistogram::ShowNamedDisplay(FeatureDisplayKind kind) {
   m_cubeShown = false;
   m_pyramidShown = false;
   if (m_histogramCreated) {
-    m_histogram.BxlDeActivate(0);
+    m_histogram.BxlDeActivate(qiv::kHostCallPlain);
     m_histogram.ShowWindow(SW_HIDE);
   }
   if (m_pyramidCreated) {
     m_pyramid.ShowWindow(SW_HIDE);
-    m_pyramid.BxlDeActivate(0);
+    m_pyramid.BxlDeActivate(qiv::kHostCallPlain);
   }
   if (m_cubeCreated) {
     m_cube.ShowWindow(SW_HIDE);
-    m_cube.BxlDeActivate(0);
+    m_cube.BxlDeActivate(qiv::kHostCallPlain);
   }
   // The main view needs the viewer control; a sub view only the image view.
   COcxView* image = kind == kDisplayMainView ? ImageViewWithViewer() : ImageView();

@@ -153,9 +153,9 @@ BOOL COcxHistogram::SaveLutAs(LPCSTR name, LutSaveAsMode mode) {
 
 BOOL COcxHistogram::SaveLutWithDialog() { return SaveLutToFile(""); }
 
-int COcxHistogram::PromptSaveLut(LutPromptMode mode) {
+LutPromptAnswer COcxHistogram::PromptSaveLut(LutPromptMode mode) {
   if (!m_savePromptArmed) return kLutPromptGoOn;
-  if (!m_histogramCreated || !m_lutValid || !m_histogram.BxlIsModified(0)) return kLutPromptGoOn;
+  if (!m_histogramCreated || !m_lutValid || !m_histogram.BxlIsModified(kLutControlOption)) return kLutPromptGoOn;
   const int answer = mode == kLutPromptSaveAtOnce ? IDYES : feature_lut::AskSave(feature_lut::kPromptQuestion);
   if (answer == IDCANCEL) return kLutPromptCancel;
   if (answer == IDNO) {
@@ -182,7 +182,7 @@ BOOL COcxHistogram::CreateLut(LutRequest) {
       AfxMessageBox("Could not create LUT", MB_OK);
       return FALSE;
     }
-    m_lutValid = m_histogram.BxlIsValid(0) ? 1 : 0;
+    m_lutValid = m_histogram.BxlIsValid(kLutControlOption) != 0;
     if (m_lutValid) {
       m_histogram.SortByCounts();
       SetHasLut(true);
@@ -238,7 +238,7 @@ BOOL COcxHistogram::CloseLut(LutRequest request) {
 }
 
 BOOL COcxHistogram::SaveLut(LutRequest request) {
-  const int answer = PromptSaveLut(request == kLutFromCommand ? kLutPromptSaveAtOnce : kLutPromptAsk);
+  const LutPromptAnswer answer = PromptSaveLut(request == kLutFromCommand ? kLutPromptSaveAtOnce : kLutPromptAsk);
   ApplyDisplay(m_displayKind);
   return answer != kLutPromptCancel;
 }

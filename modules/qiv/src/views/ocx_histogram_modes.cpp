@@ -15,7 +15,7 @@ using EditMethod = void (*)(qiv::CLutViewWrapper& control, BOOL on);
 // One toggling edit mode: the Histogram's method name, the edit method,
 // and whether the Cube and Pyramid take it too.
 struct EditModeRow {
-  int mode;
+  LutToolMode mode;
   const char* name;
   EditMethod method;
   bool allThree;
@@ -48,7 +48,7 @@ constexpr EditMethod kAllOff[] = {
     [](qiv::CLutViewWrapper& c, BOOL) { c.RemoveSimilarColors(FALSE); },
 };
 
-const EditModeRow* FindEditMode(int mode) {
+const EditModeRow* FindEditMode(LutToolMode mode) {
   for (const EditModeRow& row : kEditModes)
     if (row.mode == mode) return &row;
   return nullptr;

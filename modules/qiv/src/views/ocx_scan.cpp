@@ -37,10 +37,10 @@ COcxScan::COcxScan() {
 }
 
 COcxScan::~COcxScan() {
-  if (m_bActive) m_wndScan.BxlDeActivate(0);
+  if (m_bActive) m_wndScan.BxlDeActivate(qiv::kHostCallPlain);
   CMainFrame* frame = QivMainFrame();
   if (frame) frame->LeaveView(this);
-  if (m_bCreated) m_wndScan.BxlFree(0);
+  if (m_bCreated) m_wndScan.BxlFree(qiv::kHostCallPlain);
   delete m_pCalibHolder;
   m_pCalibHolder = nullptr;
   if (m_oleLocked) AfxOleUnlockApp();
@@ -84,7 +84,7 @@ int COcxScan::OnCreate(LPCREATESTRUCTA cs) {
   if (!app || !app->BuildTitle(qiv::kScanControl, &name)) name = kFallbackAppName;
   m_wndScan.BxlSetAppLongname(name);
 
-  if (!m_wndScan.BxlCreate(0)) {
+  if (!m_wndScan.BxlCreate(qiv::kHostCallPlain)) {
     AfxMessageBox("Could not Initialize Scanner Control", MB_OK);
     m_bActive = false;
     m_bCreated = false;
@@ -92,7 +92,7 @@ int COcxScan::OnCreate(LPCREATESTRUCTA cs) {
     return -1;
   }
 
-  const BOOL activated = app ? app->ActivateControl(qiv::kScanControl) : Activate(qiv::kActivatePlain);
+  const BOOL activated = app ? app->ActivateControl(qiv::kScanControl) : Activate(qiv::kHostCallPlain);
   if (activated) {
     m_bActive = true;
     if (app) app->SetActiveControlId(qiv::kScanControl);
@@ -120,7 +120,7 @@ BOOL COcxScan::OnEraseBkgnd(CDC*) { return TRUE; }
 void COcxScan::OnSetFocus(CWnd* old) {
   CView::OnSetFocus(old);
   if (!m_bCreated || !m_wndScan.GetSafeHwnd()) return;
-  m_wndScan.BxlActivate(1);
+  m_wndScan.BxlActivate(qiv::kHostCallShownView);
   m_wndScan.SetFocus();
 }
 
@@ -129,10 +129,10 @@ void COcxScan::OnDraw(CDC*) {}
 void COcxScan::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
   if (!activate) {
     if (m_bCreated && m_bFileKnown) CheckScanFileOnLeave();
-    m_wndScan.BxlDeActivate(1);
+    m_wndScan.BxlDeActivate(qiv::kHostCallShownView);
   } else {
     UpdateTitle();
-    m_wndScan.BxlActivate(1);
+    m_wndScan.BxlActivate(qiv::kHostCallShownView);
   }
   CView::OnActivateView(activate, activated, deactivated);
 }
@@ -149,8 +149,8 @@ void COcxScan::CheckScanFileOnLeave() {
 }
 
 void COcxScan::OnDestroy() {
-  m_wndScan.BxlDeActivate(0);
-  m_wndScan.BxlFree(0);
+  m_wndScan.BxlDeActivate(qiv::kHostCallPlain);
+  m_wndScan.BxlFree(qiv::kHostCallPlain);
   m_bActive = false;
   m_bCreated = false;
   CMainFrame* frame = QivMainFrame();
@@ -158,14 +158,14 @@ void COcxScan::OnDestroy() {
   CView::OnDestroy();
 }
 
-BOOL COcxScan::Activate(qiv::ActivateOption option) {
+BOOL COcxScan::Activate(qiv::HostCallOption option) {
   if (!m_bCreated) return FALSE;
   if (!m_wndScan.BxlActivate(option)) return FALSE;
   m_bActive = true;
   return TRUE;
 }
 
-BOOL COcxScan::Deactivate(qiv::ActivateOption option) {
+BOOL COcxScan::Deactivate(qiv::HostCallOption option) {
   if (!m_bCreated) return FALSE;
   if (!m_wndScan.BxlDeActivate(option)) return FALSE;
   m_bActive = false;

@@ -35,8 +35,8 @@ class COcxScan : public CView {
 
   // Activation of the scan control through the application (option 0 at
   // start, 1 on tab changes); FALSE when there is no control.
-  BOOL Activate(qiv::ActivateOption option);
-  BOOL Deactivate(qiv::ActivateOption option);
+  BOOL Activate(qiv::HostCallOption option);
+  BOOL Deactivate(qiv::HostCallOption option);
 
   // 1 when the control was not created, else the control's CanClose.
   virtual int QueryClose();

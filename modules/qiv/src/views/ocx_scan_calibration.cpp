@@ -61,7 +61,7 @@ void COcxScan::OnScannerCalibration() {
     // A calibration view without a window of its own, only for its wrapper.
     m_pCalibHolder = new COcxCalib;
     m_pCalibHolder->Tuner().Create(nullptr, 0, CRect(0, 0, 400, 400), this, qiv::kCalibrationControl);
-    m_pCalibHolder->Tuner().BxlCreate(0);
+    m_pCalibHolder->Tuner().BxlCreate(qiv::kHostCallPlain);
   }
   EnableViewTab(FALSE);
   DisableFeatureTab();

@@ -50,11 +50,11 @@ COcxView::COcxView() {
 
 COcxView::~COcxView() {
   if (m_bImageOpen) m_wndViewer.Close();
-  if (m_bActive) Deactivate(qiv::kActivatePlain);
+  if (m_bActive) Deactivate(qiv::kHostCallPlain);
   CMainFrame* frame = QivMainFrame();
   if (frame) frame->LeaveView(this);
   if (m_bCreated) {
-    m_wndViewer.BxlFree(0);
+    m_wndViewer.BxlFree(qiv::kHostCallPlain);
     AfxOleUnlockApp();
   }
   if (m_wndViewer.GetSafeHwnd()) m_wndViewer.DestroyWindow();
@@ -79,7 +79,7 @@ int COcxView::OnCreate(LPCREATESTRUCTA cs) {
     m_bCreated = true;
     m_wndViewer.BxlSetMainRegKey(kMainRegKey);
     m_wndViewer.BxlSetLanguageFilename(kLanguageFile);
-    if (!m_wndViewer.BxlCreate(0)) {
+    if (!m_wndViewer.BxlCreate(qiv::kHostCallPlain)) {
       AfxMessageBox("Could not Initialize View Control", MB_OK);
       m_bActive = false;
       m_bImageOpen = false;
@@ -87,7 +87,7 @@ int COcxView::OnCreate(LPCREATESTRUCTA cs) {
       m_wndViewer.DestroyWindow();
       return -1;
     }
-    if (Activate(qiv::kActivatePlain)) {
+    if (Activate(qiv::kHostCallPlain)) {
       if (CQivApp* app = App()) app->SetActiveControlId(qiv::kViewerControl);
     } else {
       AfxMessageBox("Could not Activate View Control", MB_OK);
@@ -95,7 +95,7 @@ int COcxView::OnCreate(LPCREATESTRUCTA cs) {
     }
     // The lock is released when the view goes (destructor).
     AfxOleLockApp();
-  } else if (!m_bActive && !Activate(qiv::kActivatePlain)) {
+  } else if (!m_bActive && !Activate(qiv::kHostCallPlain)) {
     AfxMessageBox("Could not Activate View Control", MB_OK);
     m_bActive = false;
   }
@@ -115,7 +115,7 @@ void COcxView::OnPaint() { ::ValidateRect(m_hWnd, nullptr); }
 void COcxView::OnSetFocus(CWnd* oldWnd) {
   CView::OnSetFocus(oldWnd);
   if (m_bCreated && m_wndViewer.GetSafeHwnd()) {
-    Activate(qiv::kActivatePlain);
+    Activate(qiv::kHostCallPlain);
     m_wndViewer.SetFocus();
   }
 }
@@ -131,9 +131,9 @@ void COcxView::OnDropFiles(HDROP drop) {
 }
 
 void COcxView::OnDestroy() {
-  Deactivate(qiv::kActivatePlain);
+  Deactivate(qiv::kHostCallPlain);
   m_wndViewer.Close();
-  m_wndViewer.BxlFree(0);
+  m_wndViewer.BxlFree(qiv::kHostCallPlain);
   m_bActive = false;
   m_bImageOpen = false;
   if (m_bCreated) AfxOleUnlockApp();
@@ -145,22 +145,22 @@ void COcxView::OnDestroy() {
 
 void COcxView::OnActivateView(BOOL activate, CView* activateView, CView* deactivateView) {
   if (!activate) {
-    Deactivate(qiv::kActivatePlain);
+    Deactivate(qiv::kHostCallPlain);
   } else if (CQivApp* app = App()) {
     // The image stays as it was when the scan's file does not open.
     if (app->IsScanCompleted(qiv::kScanControl)) OpenImage(kOpenScan);
     UpdateTitle();
-    Activate(qiv::kActivatePlain);
+    Activate(qiv::kHostCallPlain);
   }
   if (activateView && deactivateView) CView::OnActivateView(activate, activateView, deactivateView);
 }
 
-BOOL COcxView::Activate(qiv::ActivateOption option) {
+BOOL COcxView::Activate(qiv::HostCallOption option) {
   m_bActive = true;
   return m_wndViewer.BxlActivate(option) != 0;
 }
 
-BOOL COcxView::Deactivate(qiv::ActivateOption option) {
+BOOL COcxView::Deactivate(qiv::HostCallOption option) {
   m_bActive = false;
   return m_wndViewer.BxlDeActivate(option) != 0;
 }

@@ -65,8 +65,8 @@ class COcxView : public CView {
   void OnDestroy() override;
   void OnActivateView(BOOL activate, CView* activateView, CView* deactivateView) override;
 
-  BOOL Activate(qiv::ActivateOption option);
-  BOOL Deactivate(qiv::ActivateOption option);
+  BOOL Activate(qiv::HostCallOption option);
+  BOOL Deactivate(qiv::HostCallOption option);
   BOOL IsControlActive() const { return m_bActive; }
 
   // Save questions: 1 when the image may go (unchanged, or the operator

@@ -35,7 +35,7 @@ BOOL COcxView::SetToolMode(LutToolMode mode, BOOL sync) {
   const bool known = mode >= kToolNone && mode <= kToolRemoveSimilar;
   const auto toolOff = [this] {
     m_nToolMode = kToolNone;
-    m_wndViewer.SetUiMode(0);
+    m_wndViewer.SetUiMode(kUiModeNoTool);
     SetLutBlinking(FALSE);
   };
   // The tool that `name` names, set with `blink`; false when the viewer
