@@ -192,7 +192,7 @@ void CQivApp::ReplayArguments() {
     if (entry->command != qiv::kCommandLineView) continue;
     CMainFrame* frame = QivMainFrame();
     if (!frame || !frame->ImageView()) continue;
-    frame->ImageView()->OpenArgumentFile(static_cast<int>(entry->command), entry->fileName.c_str());
+    frame->ImageView()->OpenArgumentFile(entry->command, entry->fileName.c_str());
   }
 }
 

@@ -33,7 +33,7 @@ std::optional<CommandLineOption> FindCommandLineOption(std::string_view word) {
   return std::nullopt;
 }
 
-bool CArgumentList::Add(UINT command, std::string fileName) {
+bool CArgumentList::Add(CommandLineCommand command, std::string fileName) {
   if (m_entries.size() >= kMaxEntries) return false;
   m_entries.push_back({command, std::move(fileName)});
   return true;

@@ -32,7 +32,7 @@ enum CommandLineCommand : UINT {
 
 struct CommandLineOption {
   std::string_view name;  // compared without regard to case
-  UINT command;
+  CommandLineCommand command;
   int argumentCount;  // the option word itself counts as one
 };
 
@@ -47,7 +47,7 @@ QIV_API const std::array<CommandLineOption, kCommandLineOptionRows>& CommandLine
 QIV_API std::optional<CommandLineOption> FindCommandLineOption(std::string_view word);
 
 struct ArgumentEntry {
-  UINT command = kCommandLineNone;
+  CommandLineCommand command = kCommandLineNone;
   std::string fileName;
 };
 
@@ -57,7 +57,7 @@ class QIV_API CArgumentList {
   static constexpr std::size_t kMaxEntries = 64;
 
   // Appends an entry; false, and nothing stored, once 64 entries are held.
-  bool Add(UINT command, std::string fileName);
+  bool Add(CommandLineCommand command, std::string fileName);
   // The entry at the read cursor, advancing it; null after the last.
   const ArgumentEntry* Next();
   // Puts the read cursor back on the first entry.

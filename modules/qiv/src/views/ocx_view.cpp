@@ -239,8 +239,8 @@ int COcxView::OpenImage(OpenImageMode mode) {
   return result;
 }
 
-int COcxView::OpenArgumentFile(int command, LPCSTR path) {
-  if (command != qiv::kFileOpen) return 0;
+int COcxView::OpenArgumentFile(qiv::CommandLineCommand command, LPCSTR path) {
+  if (command != qiv::kCommandLineView) return 0;
   ShowOwnTab(kOwnTabSwitch);
   BOOL opened = FALSE;
   if (m_bCreated && m_wndViewer.OpenFile(path ? path : "")) {

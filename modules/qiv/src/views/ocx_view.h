@@ -12,6 +12,7 @@
 #include "pf/afxdisp.h"
 #include "pf/afxframe.h"
 #include "qiv_ids.h"
+#include "startup/command_line.h"
 #include "views/feature_display_kind.h"
 #include "views/lut_tool_mode.h"
 #include "views/viewer_zoom.h"
@@ -90,7 +91,7 @@ class COcxView : public CView {
   // cancelled (modes 4 and 5) or the open worked (mode 1).
   int OpenImage(OpenImageMode mode);
   // A command-line file: shows the View tab and opens it for 57601.
-  int OpenArgumentFile(int command, LPCSTR path);
+  int OpenArgumentFile(qiv::CommandLineCommand command, LPCSTR path);
 
   // Brings the View tab forward as `mode` says; FALSE for an unknown mode.
   BOOL ShowOwnTab(OwnTabMode mode);
