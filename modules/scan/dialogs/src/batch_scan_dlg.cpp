@@ -128,7 +128,7 @@ void CBatchScanDlg::OnLogOptions() {
   // The scanner takes the paper where it fixes it, else where the
   // preference puts it.
   if (m_scanner != nullptr) {
-    const int position = LoadedPaperPosition(PaperPositionModeOf(m_scanner), m_preferences->m_nPaperPosition);
+    const PaperPosition position = LoadedPaperPosition(PaperPositionModeOf(m_scanner), m_preferences->m_nPaperPosition);
     m_scanner->SetPaperLoadCentered(position == kPaperCentre ? 1 : 0);
   }
 }

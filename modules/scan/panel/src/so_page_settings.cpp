@@ -129,7 +129,7 @@ void CSOPageSettings::OnAttached() {
   UpdateDpiMenu();
   // A scanner that fixes the paper's place (an aperture-card scanner
   // centres every card) shows that place, and the operator cannot change it.
-  const int paperPosition = PaperPositionModeOf(GetScanner());
+  const PaperPositionMode paperPosition = PaperPositionModeOf(GetScanner());
   const bool fixed = IsPaperPositionFixed(paperPosition);
   if (fixed) m_PaperMenu.Check(ID_PAPER_CENTRE_LOAD, paperPosition == kPaperFixedCentre);
   m_PaperMenu.Enable(ID_PAPER_CENTRE_LOAD, !fixed);

@@ -15,12 +15,12 @@ enum PaperPosition : int { kPaperSide = 0, kPaperCentre = 1 };
 enum PaperPositionMode : int { kPaperFixedSide = 0, kPaperFixedCentre = 1, kPaperFreeChoice = 2 };
 
 // The mode of `scanner`; free choice without a scanner.
-int PaperPositionModeOf(const CSGenericScanner* scanner);
+PaperPositionMode PaperPositionModeOf(const CSGenericScanner* scanner);
 
 // Whether a scanner of `mode` fixes the paper's place.
-bool IsPaperPositionFixed(int mode);
+bool IsPaperPositionFixed(PaperPositionMode mode);
 
 // The place (kPaperSide or kPaperCentre) where a scanner of `mode` takes
 // its paper when the operator prefers `preferred` (any value but the side
 // counts as the centre).
-int LoadedPaperPosition(int mode, int preferred);
+PaperPosition LoadedPaperPosition(PaperPositionMode mode, int preferred);

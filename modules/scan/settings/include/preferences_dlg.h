@@ -14,7 +14,7 @@ class CSGenericScanner;
 // paper position free and offers neither speed nor colour.
 struct PreferencesScannerTraits {
   int type = 0;
-  int paperPositionMode = kPaperFreeChoice;
+  PaperPositionMode paperPositionMode = kPaperFreeChoice;
   BOOL speedEnabled = FALSE;
   BOOL colorSupport = FALSE;
 

@@ -20,7 +20,7 @@ class CSOPreferencesGeneral : public CPropertyPage {
   int m_nDefaultScanFile = 1;
   // 1 to 100 percent; 0 stands for 100.
   int m_nScanSpeed = 0;
-  int m_nPaperPositionMode = kPaperFreeChoice;
+  PaperPositionMode m_nPaperPositionMode = kPaperFreeChoice;
   BOOL m_bSpeedEnabled = FALSE;
 
   static constexpr int kSlowest = 1;

@@ -5,15 +5,15 @@
 #include "plexor_genericscanner.h"
 #include "plexor_vocabulary.h"
 
-int PaperPositionModeOf(const CSGenericScanner* scanner) {
+PaperPositionMode PaperPositionModeOf(const CSGenericScanner* scanner) {
   if (!scanner) return kPaperFreeChoice;
   if (scanner->GetAttribute(naType) == kApertureCardScanner) return kPaperFixedCentre;
-  return scanner->GetAttribute(naIsCentered);
+  return static_cast<PaperPositionMode>(scanner->GetAttribute(naIsCentered));
 }
 
-bool IsPaperPositionFixed(int mode) { return mode == kPaperFixedSide || mode == kPaperFixedCentre; }
+bool IsPaperPositionFixed(PaperPositionMode mode) { return mode == kPaperFixedSide || mode == kPaperFixedCentre; }
 
-int LoadedPaperPosition(int mode, int preferred) {
+PaperPosition LoadedPaperPosition(PaperPositionMode mode, int preferred) {
   if (IsPaperPositionFixed(mode)) return mode == kPaperFixedCentre ? kPaperCentre : kPaperSide;
   return preferred != kPaperSide ? kPaperCentre : kPaperSide;
 }

@@ -32,7 +32,7 @@ TEST_P(PaperPlace, TheScannerFixesItOrTheOperatorChooses) {
   scan_machine_test::AttributeScanner<CSGenericScanner> scanner;
   scanner.Set(naType, c.type);
   scanner.Set(naIsCentered, c.reported);
-  const int mode = PaperPositionModeOf(&scanner);
+  const PaperPositionMode mode = PaperPositionModeOf(&scanner);
   EXPECT_EQ(IsPaperPositionFixed(mode), c.fixed);
   EXPECT_EQ(LoadedPaperPosition(mode, kPaperSide), c.atSide);
   EXPECT_EQ(LoadedPaperPosition(mode, kPaperCentre), c.atCentre);

@@ -134,7 +134,7 @@ TEST_F(PreferencesSheet, ScannerWithoutSpeedDisablesTheSlider) {
 struct PositionCase {
   const char* name;
   int type;
-  int mode;
+  PaperPositionMode mode;
   int stored;  // the record's position after the operator chose the side
 };
 void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
